@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Log, Warning, Error };
+
+struct ConsoleLine {
+    LogType type;
+    std::string text;
+};
+
+/// The engine console: info, warning and error lines. Safe to call from any thread.
+class Console {
+public:
+    using Sink = std::function<void(LogType, std::string_view)>;
+
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+    static void Write(LogType type, std::string_view text);
+
+    /// When false, lines reach the sinks only (the game limits engine output in release builds).
+    static void SetPrintEnabled(bool enabled);
+
+    /// Adds a sink; returns an id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+};
+
+/// Captures every console line while alive; tests read what was written.
+class ConsoleCapture {
+public:
+    explicit ConsoleCapture(bool silence = true);
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    std::vector<ConsoleLine> Lines() const;
+    bool Contains(std::string_view fragment) const;
+    bool Contains(LogType type, std::string_view fragment) const;
+    std::size_t Count(LogType type) const;
+    void Clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<ConsoleLine> m_lines;
+    int m_sink;
+    bool m_silence;
+};
+
+} // namespace engine

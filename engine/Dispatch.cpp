@@ -1,0 +1,83 @@
+#include "engine/Dispatch.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace engine {
+
+namespace {
+thread_local DispatchContext* t_current = nullptr;
+std::atomic<int> g_nextThreadId{1};
+thread_local int t_threadId = 0;
+} // namespace
+
+DispatchContext* DispatchContext::Current() noexcept { return t_current; }
+void DispatchContext::SetCurrent(DispatchContext* context) noexcept { t_current = context; }
+
+ScopedDispatchContext::ScopedDispatchContext(DispatchContext* context) noexcept : m_previous(t_current) {
+    t_current = context;
+}
+ScopedDispatchContext::~ScopedDispatchContext() { t_current = m_previous; }
+
+void MainThreadQueue::Post(std::function<void()> work) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(work));
+    }
+    m_posted.notify_all();
+}
+
+std::size_t MainThreadQueue::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_queue);
+    }
+    std::size_t ran = 0;
+    for (auto& work : batch) {
+        if (work) {
+            work();
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t MainThreadQueue::DrainUntilIdle(std::size_t maxRounds) {
+    std::size_t total = 0;
+    for (std::size_t round = 0; round < maxRounds; ++round) {
+        std::size_t ran = Drain();
+        if (ran == 0) {
+            break;
+        }
+        total += ran;
+    }
+    return total;
+}
+
+bool MainThreadQueue::DrainUntil(const std::function<bool()>& done, std::size_t maxWaits) {
+    for (std::size_t i = 0; i < maxWaits; ++i) {
+        Drain();
+        if (done()) {
+            return true;
+        }
+        std::unique_lock lock(m_mutex);
+        // The timeout only guards against a predicate that turns true without a post.
+        m_posted.wait_for(lock, std::chrono::milliseconds(50), [this] { return !m_queue.empty(); });
+    }
+    return done();
+}
+
+std::size_t MainThreadQueue::Pending() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
+int CurrentThreadId() noexcept {
+    if (t_threadId == 0) {
+        t_threadId = g_nextThreadId.fetch_add(1);
+    }
+    return t_threadId;
+}
+
+} // namespace engine
