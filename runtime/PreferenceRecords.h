@@ -3,7 +3,9 @@
 #include "runtime/DataCoder.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace runtime {
@@ -34,9 +36,18 @@ struct DataAction {
     static DataAction FromValue(const runtime::Value& value);
 };
 
+/// Hashes std::string and std::string_view alike, so lookups by a view allocate nothing.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+
+/// Key -> live value of a preference file.
+using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
 /// The result of parsing or rewriting a whole preference file.
 struct PreferenceFileHandle {
-    std::unordered_map<std::string, Value> DataFromFile;
+    ValueMap DataFromFile;
     std::int32_t FileLength = 0;   ///< offset just past the last record handled
     std::int32_t GarbageCount = 0; ///< deleted records met
     bool OccurError = false;       ///< parsing stopped at a bad record

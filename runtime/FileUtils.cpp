@@ -1,0 +1,35 @@
+#include "runtime/FileUtils.h"
+
+#include "engine/Files.h"
+#include "engine/ThreadPool.h"
+#include "runtime/ArchiveErrors.h"
+
+namespace runtime {
+
+Bytes FileUtils::ReadBytes(const std::string& filePath) {
+    auto& fs = engine::FileSystem::Default();
+    auto bytes = fs.ReadAll(filePath);
+    if (!bytes) {
+        if (!fs.Exists(filePath)) {
+            throw FileNotFoundError("Could not find file '" + filePath + "'.");
+        }
+        throw FileError("Could not read file '" + filePath + "'.");
+    }
+    return std::move(*bytes);
+}
+
+void FileUtils::WriteBytes(const std::string& filePath, const Bytes& bytes) {
+    if (auto written = engine::WriteFileAtomic(filePath, bytes); !written) {
+        throw FileError(written.error);
+    }
+}
+
+engine::Task<Bytes> FileUtils::ToBytesAsync(std::string filePath) {
+    co_return co_await engine::RunOnPool([path = std::move(filePath)] { return ReadBytes(path); });
+}
+
+engine::Task<void> FileUtils::WriteBytesAsync(std::string filePath, Bytes bytes) {
+    co_await engine::RunOnPool([path = std::move(filePath), data = std::move(bytes)] { WriteBytes(path, data); });
+}
+
+} // namespace runtime
