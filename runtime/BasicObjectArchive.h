@@ -170,11 +170,12 @@ engine::Task<void> BasicObjectArchive<T, Kind>::SyncLoop(std::shared_ptr<BasicOb
                                                          std::shared_ptr<SyncRun> run) {
     try {
         do {
-            co_await engine::RunOnPool([raw = self.get()] {
+            auto write = [raw = self.get()] {
                 do {
                     raw->Write2Disk();
                 } while (raw->m_modifier.load() != 0);
-            });
+            };
+            co_await engine::RunOnPool(std::move(write));
         } while (self->m_modifier.load() != 0);
         self->m_lastSaveError.reset();
     } catch (const std::exception& e) {

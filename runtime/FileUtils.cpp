@@ -24,12 +24,18 @@ void FileUtils::WriteBytes(const std::string& filePath, const Bytes& bytes) {
     }
 }
 
+// HACK: gcc 12 destroys the captures of a lambda written inside a co_await operand twice; every
+// worker lambda of the archive library is therefore named before it is awaited.
+
 engine::Task<Bytes> FileUtils::ToBytesAsync(std::string filePath) {
-    co_return co_await engine::RunOnPool([path = std::move(filePath)] { return ReadBytes(path); });
+    auto read = [path = std::move(filePath)] { return ReadBytes(path); };
+    Bytes bytes = co_await engine::RunOnPool(std::move(read));
+    co_return bytes;
 }
 
 engine::Task<void> FileUtils::WriteBytesAsync(std::string filePath, Bytes bytes) {
-    co_await engine::RunOnPool([path = std::move(filePath), data = std::move(bytes)] { WriteBytes(path, data); });
+    auto write = [path = std::move(filePath), data = std::move(bytes)] { WriteBytes(path, data); };
+    co_await engine::RunOnPool(std::move(write));
 }
 
 } // namespace runtime

@@ -186,7 +186,8 @@ void PreferenceArchive::Sync() {
 engine::Task<void> PreferenceArchive::SyncLoop(std::shared_ptr<PreferenceArchive> self) {
     while (true) {
         try {
-            co_await engine::RunOnPool([raw = self.get()] { raw->WriterTask(); });
+            auto write = [raw = self.get()] { raw->WriterTask(); };
+            co_await engine::RunOnPool(std::move(write));
         } catch (const std::exception& e) {
             self->_syncing = false;
             self->Failed("write", e);
@@ -282,8 +283,8 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
                 std::lock_guard lock(self->m_pendingMutex);
                 self->_pendingActions.Clear(); // the rewrite covers them
             }
-            handle = co_await engine::RunOnPool(
-                [raw = self.get(), snapshot = self->TakeSnapshot()] { return raw->RewriteTask(snapshot); });
+            auto rewrite = [raw = self.get(), snapshot = self->TakeSnapshot()] { return raw->RewriteTask(snapshot); };
+            handle = co_await engine::RunOnPool(std::move(rewrite));
         } while (self->_gcRequiredCount.load() != 0);
     } catch (const std::exception& e) {
         self->_gcRunning = false;
@@ -505,7 +506,8 @@ void PreferenceArchive::PostLoading(std::shared_ptr<void> result) {
 
 engine::Task<std::shared_ptr<PreferenceArchive>> PreferenceArchive::CreatePreferenceAsync(std::string archive) {
     auto preference = std::make_shared<PreferenceArchive>(std::move(archive));
-    auto result = co_await engine::RunOnPool([preference] { return preference->LoadingOnBackground(); });
+    auto load = [preference] { return preference->LoadingOnBackground(); };
+    auto result = co_await engine::RunOnPool(std::move(load));
     preference->PostLoading(std::move(result));
     co_return preference;
 }
@@ -515,14 +517,16 @@ engine::Task<std::shared_ptr<PreferenceArchive>> PreferenceArchive::CreatePrefer
 
 engine::Task<Bytes> PreferenceArchive::ReadAllAsync() {
     Snapshot snapshot = TakeSnapshot();
-    co_return co_await engine::RunOnPool([snapshot = std::move(snapshot)] {
+    auto encode = [snapshot = std::move(snapshot)] {
         Bytes image;
         for (const auto& [key, value] : snapshot) {
             Bytes record = DataClient::ToBytes(key, value.Data, value.TypeId);
             image.insert(image.end(), record.begin(), record.end());
         }
         return image;
-    });
+    };
+    Bytes image = co_await engine::RunOnPool(std::move(encode));
+    co_return image;
 }
 
 engine::Task<void> PreferenceArchive::WriteAllAsync(Bytes data) {
@@ -530,7 +534,8 @@ engine::Task<void> PreferenceArchive::WriteAllAsync(Bytes data) {
     if (m_isDisposed) {
         throw ArgumentError("Archive is Disposed!");
     }
-    FileHandle handle = co_await engine::RunOnPool([image = std::move(data)] { return Bytes2FileHandle(image); });
+    auto parse = [image = std::move(data)] { return Bytes2FileHandle(image); };
+    FileHandle handle = co_await engine::RunOnPool(std::move(parse));
     if (m_isDisposed) {
         throw ArgumentError("Archive is Disposed!");
     }
