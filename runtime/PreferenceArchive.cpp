@@ -302,6 +302,7 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
     self->_position = offset;
     self->m_rewriteNeeded = false;
     self->m_lastWriteError.reset();
+    ++self->m_compactions;
     if (pending) {
         self->Sync();
     } else {

@@ -81,8 +81,10 @@ public:
     std::string CorruptFilePath() const { return m_corruptPath.string(); }
     /// Why the last writer or compaction failed; nullopt once one succeeds again.
     std::optional<std::string> LastWriteError() const { return m_lastWriteError; }
-    /// Keys and values as they stand in memory.
+    /// Keys as they stand in memory.
     std::size_t Count() const noexcept { return _keyValues.size(); }
+    /// Compactions finished so far (each rewrites the whole file).
+    std::size_t CompactionCount() const noexcept { return m_compactions; }
 
     static FileHandle Bytes2FileHandle(std::span<const std::uint8_t> bytes) { return DataClient::Bytes2FileHandle(bytes); }
     /// An archive built and loaded outside the registry: loaded on a worker, installed on the caller's context.
@@ -159,6 +161,7 @@ private:
     bool m_rewriteNeeded = false;
     std::shared_ptr<Completion> _taskSource;
     std::optional<std::string> m_lastWriteError;
+    std::size_t m_compactions = 0;
     bool m_isDisposed = false;
 };
 
