@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/Task.h"
+#include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
 #include "runtime/SqliteStatement.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -318,5 +321,75 @@ std::int64_t DBConnectionImpl::TableQueryImpl<T>::Count() {
     statement.Step();
     return statement.ColumnInt64(0);
 }
+
+/// An asynchronous database connection: each operation runs on a worker and resumes the awaiting
+/// code on its own context.
+class IAsyncDBConnection {
+public:
+    template <class T>
+    class IAsyncTableQuery {
+    public:
+        virtual ~IAsyncTableQuery() = default;
+        virtual engine::Task<std::vector<T>> ToListAsync() = 0;
+        virtual engine::Task<std::int64_t> CountAsync() = 0;
+    };
+
+    virtual ~IAsyncDBConnection() = default;
+};
+
+class AsyncDBConnectionImpl final : public IAsyncDBConnection {
+public:
+    template <class T>
+    class AsyncTableQueryImpl;
+
+    /// Opens (and creates when missing) the database at path. Throws SqliteError.
+    explicit AsyncDBConnectionImpl(const std::string& path) : _connection(std::make_shared<DBConnectionImpl>(path)) {}
+
+    /// Creates T's table when missing (or adds the columns it lacks); a database error fails the task.
+    template <class T>
+    engine::Task<CreateTableResult> CreateTableAsync() {
+        // Named before it is awaited: gcc 12 destroys the captures of an inline lambda twice.
+        auto work = [connection = _connection] { return connection->template CreateTable<T>(); };
+        CreateTableResult result = co_await engine::RunOnPool(std::move(work));
+        co_return result;
+    }
+
+    template <class T>
+    engine::Task<std::int64_t> InsertAsync(T record) {
+        auto work = [connection = _connection, record = std::move(record)] { return connection->Insert(record); };
+        std::int64_t rowId = co_await engine::RunOnPool(std::move(work));
+        co_return rowId;
+    }
+
+    template <class T>
+    AsyncTableQueryImpl<T> Table() {
+        return AsyncTableQueryImpl<T>(_connection);
+    }
+
+    DBConnectionImpl& Connection() noexcept { return *_connection; }
+
+private:
+    std::shared_ptr<DBConnectionImpl> _connection;
+};
+
+template <class T>
+class AsyncDBConnectionImpl::AsyncTableQueryImpl final : public IAsyncDBConnection::IAsyncTableQuery<T> {
+public:
+    explicit AsyncTableQueryImpl(std::shared_ptr<DBConnectionImpl> connection) : m_connection(std::move(connection)) {}
+
+    engine::Task<std::vector<T>> ToListAsync() override {
+        auto work = [connection = m_connection] { return connection->template Table<T>().ToList(); };
+        std::vector<T> rows = co_await engine::RunOnPool(std::move(work));
+        co_return rows;
+    }
+    engine::Task<std::int64_t> CountAsync() override {
+        auto work = [connection = m_connection] { return connection->template Table<T>().Count(); };
+        std::int64_t count = co_await engine::RunOnPool(std::move(work));
+        co_return count;
+    }
+
+private:
+    std::shared_ptr<DBConnectionImpl> m_connection;
+};
 
 } // namespace runtime
