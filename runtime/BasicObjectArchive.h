@@ -190,6 +190,7 @@ engine::Task<void> BasicObjectArchive<T, Kind>::SyncLoop(std::shared_ptr<BasicOb
 
 template <class T, class Kind>
 void BasicObjectArchive<T, Kind>::Write2Disk() {
+    m_fs->CreateDirectories(m_rootDir); // the folder may have been removed under a running game
     const bool hadMain = m_fs->Exists(m_filePath);
     if (hadMain) {
         auto previous = m_fs->ReadAll(m_filePath);

@@ -49,22 +49,18 @@ const Coders& TheCoders() {
     return coders;
 }
 
-/// Decodes a value of a known type id into its boxed form.
-template <std::size_t Id>
-BoxedValue DecodeAs(std::span<const std::uint8_t> data) {
-    using T = std::variant_alternative_t<Id, BoxedValue>;
-    return BoxedValue(std::in_place_index<Id>, DataClient::GetDataCoder<T>().Decode(data));
-}
-
+/// Decodes a value of a known type id into its boxed form, with the coders called directly: this
+/// runs once per record of every file loaded.
 BoxedValue DecodeBoxed(std::uint8_t typeId, std::span<const std::uint8_t> data) {
+    const Coders& coders = TheCoders();
     switch (typeId) {
-    case 1: return DecodeAs<1>(data);
-    case 2: return DecodeAs<2>(data);
-    case 3: return DecodeAs<3>(data);
-    case 4: return DecodeAs<4>(data);
-    case 5: return DecodeAs<5>(data);
-    case 6: return DecodeAs<6>(data);
-    case 7: return DecodeAs<7>(data);
+    case 1: return BoxedValue(std::in_place_index<1>, coders.boolCoder.Decode(data));
+    case 2: return BoxedValue(std::in_place_index<2>, coders.intCoder.Decode(data));
+    case 3: return BoxedValue(std::in_place_index<3>, coders.floatCoder.Decode(data));
+    case 4: return BoxedValue(std::in_place_index<4>, coders.longCoder.Decode(data));
+    case 5: return BoxedValue(std::in_place_index<5>, coders.doubleCoder.Decode(data));
+    case 6: return BoxedValue(std::in_place_index<6>, coders.textCoder.Decode(data));
+    case 7: return BoxedValue(std::in_place_index<7>, coders.bytesCoder.Decode(data));
     default: throw NotSupportedError("Specified method is not supported.");
     }
 }
@@ -266,7 +262,7 @@ PreferenceFileHandle DataClient::Bytes2FileHandle(std::span<const std::uint8_t> 
     }
     PreferenceFileHandle handle;
     // A small record is about 20 bytes; reserving avoids rehashing while a large file loads.
-    handle.DataFromFile.reserve(bytes.size() / 24 + 1);
+    handle.DataFromFile.reserve(bytes.size() / 16 + 1);
     std::size_t offset = 0;
     RecordView record;
     while (offset < bytes.size()) {
@@ -284,8 +280,10 @@ PreferenceFileHandle DataClient::Bytes2FileHandle(std::span<const std::uint8_t> 
             value.Offset = static_cast<std::int32_t>(offset);
             value.FormatLength = record.formatLength;
             value.Data = DecodeBoxed(record.typeId, record.value); // lengths checked above: cannot throw
+            handle.LiveBytes += 4 + record.formatLength;
             auto [slot, inserted] = handle.DataFromFile.try_emplace(std::string(record.key), std::move(value));
             if (!inserted) {
+                handle.LiveBytes -= 4 + slot->second.FormatLength;
                 slot->second = std::move(value);
             }
         }

@@ -208,6 +208,7 @@ engine::Task<void> PreferenceArchive::SyncLoop(std::shared_ptr<PreferenceArchive
 }
 
 void PreferenceArchive::WriterTask() {
+    m_fs->CreateDirectories(m_rootDir); // the folder may have been removed under a running game
     std::optional<Bytes> image = m_fs->ReadAll(m_filePath);
     const bool hadMain = image.has_value();
     if (!hadMain && m_fs->Exists(m_filePath)) {
@@ -311,6 +312,7 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
 }
 
 PreferenceArchive::FileHandle PreferenceArchive::RewriteTask(const Snapshot& snapshot) {
+    m_fs->CreateDirectories(m_rootDir);
     // The copy brackets the rewrite as it does a writer. A main file that cannot be read is being
     // replaced from memory anyway, so it is not copied.
     const std::optional<Bytes> previous = m_fs->ReadAll(m_filePath);
@@ -486,10 +488,7 @@ void PreferenceArchive::InstallHandle(FileHandle&& handle) {
     _position = handle.FileLength;
     _garbageCounter = handle.GarbageCount;
     _keyValues = std::move(handle.DataFromFile);
-    m_liveBytes = 0;
-    for (const auto& [key, value] : _keyValues) {
-        m_liveBytes += value.FormatLength + 4;
-    }
+    m_liveBytes = handle.LiveBytes;
 }
 
 void PreferenceArchive::PostLoading(std::shared_ptr<void> result) {

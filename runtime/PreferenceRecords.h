@@ -50,6 +50,7 @@ struct PreferenceFileHandle {
     ValueMap DataFromFile;
     std::int32_t FileLength = 0;   ///< offset just past the last record handled
     std::int32_t GarbageCount = 0; ///< deleted records met
+    std::int64_t LiveBytes = 0;    ///< the length of a compact image of DataFromFile
     bool OccurError = false;       ///< parsing stopped at a bad record
     std::string Error;             ///< why it stopped (empty without an error)
 };

@@ -324,3 +324,21 @@ TEST_F(PreferenceArchiveTest, ACrashAtAnyPointLeavesTheOldOrTheNewContent) {
         EXPECT_GT(sawAfter, 0);
     }
 }
+
+TEST_F(PreferenceArchiveTest, RefusesAChangeThatWouldOutgrowAReadableFile) {
+    auto prefs = Open();
+    const std::string big(100000, 'k');
+    for (int i = 0; i < 10; ++i) {
+        prefs->SetInt(big + std::to_string(i), i);
+    }
+    try {
+        prefs->SetInt(big + "10", 10);
+        FAIL();
+    } catch (const runtime::ArgumentError& e) {
+        EXPECT_STREQ(e.what(), "Value is too long.");
+    }
+    EXPECT_EQ(prefs->GetInt(big + "10", -1), -1);
+    EXPECT_TRUE(Wait(prefs));
+    auto again = Restart();
+    EXPECT_EQ(again->Count(), 10u);
+}
