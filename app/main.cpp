@@ -1,7 +1,9 @@
 // The game, headless: boots through the engine's load phases as on a phone, then runs frames.
 #include "runtime/OrvanContext.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/DeviceStandIns.h"
 #include "runtime/StartupRegistry.h"
+#include "runtime/Target33Compat.h"
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
                        [] { runtime::SyncContextUtil::Install(); });
     registry.AddMethod("OrvanSyncContext.Install", {2147483647}, {engine::LoadPhase::BeforeSplashScreen},
                        [] { runtime::OrvanSyncContext::Install(); });
+    registry.AddModule("Target33CompatModule", {engine::LoadPhase::BeforeSceneLoad},
+                       [] { return std::make_unique<runtime::Target33CompatModule>(); });
+    runtime::RegisterDeviceStandIns();
     registry.InstallInto(engine);
     engine.Boot("");
     for (const auto& name : registry.Ran()) {
