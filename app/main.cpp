@@ -5,6 +5,7 @@
 #include "runtime/StartupRegistry.h"
 #include "runtime/Target33Compat.h"
 
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (!options.dataDir.empty()) {
+        engine::Application::SetPersistentDataPath(options.dataDir);
+    }
     engine::Engine engine;
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     runtime::IContext::OrvanContext::Instance().AddOnFirstFrameEvent([&] { firstFrames = engine::Time::frameCount(); });
     engine.StepFrames(options.frames, 1.0 / 60.0);
     std::printf("first frame handlers ran at frame %d\n", firstFrames);
+    std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
     std::printf("ran %d frames (%.2f s of game time)\n", engine::Time::frameCount(), engine::Time::time());
     return 0;
 }
