@@ -58,6 +58,10 @@ TEST(SyncSemaphore, CountsToTheExpectedNumberAndRunsOnce) {
     semaphore->OnCompleted([&] { ++late; });
     semaphore->Sync();
     EXPECT_EQ(late, 1);
+
+    // The awaiter's hold on the semaphore ends with the await.
+    task = engine::Task<void>();
+    EXPECT_EQ(semaphore.use_count(), 1);
 }
 
 TEST(SyncSemaphore, ForceSyncAllCompletesOnce) {

@@ -62,34 +62,37 @@ TEST_F(WaitInstructionTest, AFailingActionEndsInErrorAndIsLogged) {
     EXPECT_TRUE(ran);
 }
 
-engine::Task<void> Gate(std::shared_ptr<std::function<void()>> open, bool* opened) {
-    struct Awaitable {
-        std::shared_ptr<std::function<void()>> open;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) { *open = [h] { h.resume(); }; }
-        void await_resume() const noexcept {}
-    };
-    co_await Awaitable{open};
+struct GateAwaitable {
+    std::function<void()>* open;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { *open = [h] { h.resume(); }; }
+    void await_resume() const noexcept {}
+};
+
+// A task that ends when the test calls *open.
+engine::Task<void> Gate(std::function<void()>* open, bool* opened) {
+    GateAwaitable gate{open};
+    co_await gate;
     *opened = true;
 }
 
 TEST_F(WaitInstructionTest, TaskRequestWaitsForTheTask) {
-    auto open = std::make_shared<std::function<void()>>();
+    std::function<void()> open;
     bool opened = false;
-    TaskRequest request(Gate(open, &opened));
+    TaskRequest request(Gate(&open, &opened));
     EXPECT_TRUE(request.keepWaiting());
     engine.StepFrames(3);
     EXPECT_TRUE(request.keepWaiting());
-    (*open)();
+    open();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(request.keepWaiting());
 }
 
 TEST_F(WaitInstructionTest, TimeoutRunsOnUnscaledTimeEvenWhenPaused) {
-    auto open = std::make_shared<std::function<void()>>();
+    std::function<void()> open;
     bool opened = false;
     engine.SetTimeScale(0);
-    TaskTimeoutRequest request(Gate(open, &opened), 3.0f);
+    TaskTimeoutRequest request(Gate(&open, &opened), 3.0f);
     bool released = false;
     host->StartCoroutine([](TaskTimeoutRequest* r, bool* flag) -> engine::Routine {
         co_yield r->Wait();
@@ -102,17 +105,17 @@ TEST_F(WaitInstructionTest, TimeoutRunsOnUnscaledTimeEvenWhenPaused) {
     EXPECT_TRUE(released);
     EXPECT_TRUE(request.TimedOut());
     // The task goes on after the time-out.
-    (*open)();
+    open();
     EXPECT_TRUE(opened);
 }
 
 TEST_F(WaitInstructionTest, TimeoutStopsWaitingWhenTheTaskEndsFirst) {
-    auto open = std::make_shared<std::function<void()>>();
+    std::function<void()> open;
     bool opened = false;
-    TaskTimeoutRequest request(Gate(open, &opened), 3.0f);
+    TaskTimeoutRequest request(Gate(&open, &opened), 3.0f);
     engine.Step(1.0);
     EXPECT_TRUE(request.keepWaiting());
-    (*open)();
+    open();
     EXPECT_FALSE(request.keepWaiting());
     EXPECT_FALSE(request.TimedOut());
 }
