@@ -275,6 +275,9 @@ public:
         requires(sizeof...(Args) <= 2)
     EventConnection Register(int eventId, EventCallback<Args...> callback) {
         using Slot = detail::ListenerSlot<Args...>;
+        if (!callback) {
+            return {}; // an empty callback adds nothing
+        }
         detail::EventBusCore& core = *m_core;
         auto it = core.observers.find(eventId);
         Slot* slot = nullptr;
@@ -361,7 +364,7 @@ public:
     /// Drops the id, whatever it holds.
     void DisableCall(int eventId) noexcept;
 
-    /// Asks the id's query function; T{} when the id holds nothing.
+    /// Asks the id's query function; T{} when the id holds nothing (or an empty function).
     template <typename T, typename... Args>
         requires(sizeof...(Args) <= 2)
     T PostCall(int eventId, const std::type_identity_t<Args>&... args) {
@@ -374,7 +377,8 @@ public:
             detail::EventBusCore::ThrowPostMismatch(eventId);
         }
         std::shared_ptr<detail::EventSlot> holder = it->second;
-        return static_cast<Slot&>(*holder).Function()(args...);
+        const auto& function = static_cast<Slot&>(*holder).Function();
+        return function ? function(args...) : T{};
     }
 
     /// Whether the id holds listeners or a query function.

@@ -303,6 +303,15 @@ TEST(EventConnection, OutlivingTheBusIsHarmless) {
     scoped.Disconnect();
 }
 
+TEST(EventBus, EmptyCallbacksAddNothing) {
+    EventBus bus;
+    EventConnection connection = bus.Register(5, EventCallback<bool>());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_FALSE(bus.Contains(5));
+    bus.EnableCall(6, Call<int>());
+    EXPECT_EQ(bus.PostCall<int>(6), 0);
+}
+
 TEST(EventBus, InstanceIsOneBus) {
     EXPECT_EQ(&EventBus::Instance(), &EventBus::Instance());
 }
