@@ -28,6 +28,52 @@ NeighborList Collect(const std::array<HitAngle, 6>& order, int row, int column) 
     return list;
 }
 
+/// The neighbour lists as id offsets, by row kind (the ceiling row, other even rows, odd rows) and
+/// column: every search asks for neighbours many times per cell, and below the ceiling the offsets
+/// depend only on the row's parity. Built from the neighbour table itself, so the two agree.
+class OffsetTable {
+public:
+    explicit OffsetTable(const std::array<HitAngle, 6>& order) noexcept {
+        constexpr int sampleRows[3] = {0, 2, 1};
+        for (int kind = 0; kind < 3; ++kind) {
+            for (int column = 0; column < CellExtension::Columns; ++column) {
+                const int row = sampleRows[kind];
+                const int self = CellExtension::RowId(row, column);
+                for (int id : Collect(order, row, column)) {
+                    m_offsets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)].Add(id - self);
+                }
+            }
+        }
+    }
+
+    NeighborList Of(int row, int column) const noexcept {
+        if (row < 0 || column < 0 || column >= CellExtension::Columns) {
+            return {};
+        }
+        const std::size_t kind = row == 0 ? 0 : (CellExtension::OddRow(row) ? 2 : 1);
+        const NeighborList& offsets = m_offsets[kind][static_cast<std::size_t>(column)];
+        const int self = CellExtension::RowId(row, column);
+        NeighborList list;
+        for (int offset : offsets) {
+            list.Add(self + offset);
+        }
+        return list;
+    }
+
+private:
+    std::array<std::array<NeighborList, CellExtension::Columns>, 3> m_offsets{};
+};
+
+const OffsetTable& Neighbors() noexcept {
+    static const OffsetTable table(NeighborOrder);
+    return table;
+}
+
+const OffsetTable& Ring() noexcept {
+    static const OffsetTable table(RingOrder);
+    return table;
+}
+
 /// Adds (row, column) unless it lies above row 0 or outside columns 0 to 10.
 template <std::size_t N>
 void AddCell(CellArray<N>& ring, int row, int column) noexcept {
@@ -38,13 +84,11 @@ void AddCell(CellArray<N>& ring, int row, int column) noexcept {
 
 } // namespace
 
-NeighborList GetNeighbors(int row, int column) noexcept { return Collect(NeighborOrder, row, column); }
+NeighborList GetNeighbors(int row, int column) noexcept { return Neighbors().Of(row, column); }
 
-NeighborList GetNeighbors(const BubbleComponent& bubble) noexcept {
-    return Collect(NeighborOrder, bubble.Row(), bubble.Column());
-}
+NeighborList GetNeighbors(const BubbleComponent& bubble) noexcept { return Neighbors().Of(bubble.Row(), bubble.Column()); }
 
-NeighborList GetNeighborsOrder(int row, int column) noexcept { return Collect(RingOrder, row, column); }
+NeighborList GetNeighborsOrder(int row, int column) noexcept { return Ring().Of(row, column); }
 
 CellArray<19> GetTwoTilesNeighbours(int row, int column) noexcept {
     CellArray<19> cells;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/field/Eliminate.h"
+#include "game/field/NodeAllocation.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ namespace game::Algorithm {
 
 /// One bubble of an explosion ring with its colour and explosion kind packed as
 /// kind × 8 + (colour & 7). The node owns the rest of its list.
-class BubbleNode {
+class BubbleNode : public detail::NodeAllocation<BubbleNode> {
 public:
     static constexpr int ColorMask = 7;
 

@@ -26,22 +26,6 @@ BubbleTable::BubbleTable() {
     _colors.reserve(8);
 }
 
-BubbleComponent* BubbleTable::GetBubble(int id) const noexcept {
-    if (id < 0) {
-        return nullptr;
-    }
-    return GetBubble(CellExtension::Row(id), CellExtension::Column(id));
-}
-
-BubbleComponent* BubbleTable::GetBubble(int row, int column) const noexcept {
-    if (row < 0 || row >= Count() || column < 0 || column > 10) {
-        return nullptr;
-    }
-    return m_rows[static_cast<std::size_t>(row)][column];
-}
-
-bool BubbleTable::HasBubble(int id) const noexcept { return LiveBubble(id) != nullptr; }
-
 BubbleComponent* BubbleTable::LiveBubble(int id) const noexcept {
     BubbleComponent* bubble = GetBubble(id);
     return bubble != nullptr && !bubble->IsDestroyed() ? bubble : nullptr;

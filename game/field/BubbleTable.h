@@ -36,10 +36,17 @@ public:
 
     // Cell access.
     /// nullptr for a negative id, a row past the table or a column above 10.
-    BubbleComponent* GetBubble(int id) const noexcept;
-    BubbleComponent* GetBubble(int row, int column) const noexcept;
+    BubbleComponent* GetBubble(int id) const noexcept {
+        return id < 0 ? nullptr : GetBubble(id / RowData::Count, id % RowData::Count);
+    }
+    BubbleComponent* GetBubble(int row, int column) const noexcept {
+        if (row < 0 || row >= Count()) {
+            return nullptr;
+        }
+        return m_rows[static_cast<std::size_t>(row)][column];
+    }
     /// The slot holds a bubble whose object has not gone away; false outside the table.
-    bool HasBubble(int id) const noexcept;
+    bool HasBubble(int id) const noexcept { return LiveBubble(id) != nullptr; }
     /// The bubble in the cell when HasBubble, else nullptr.
     BubbleComponent* LiveBubble(int id) const noexcept;
     bool RowContains(int row, int color) const noexcept;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/field/NodeAllocation.h"
+
 #include <memory>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace game::Algorithm {
 /// A singly linked list node owning the rest of its list. New elements of these lists usually go
 /// right after the first node, not at the end.
 template <typename T>
-class Node {
+class Node : public detail::NodeAllocation<Node<T>> {
 public:
     explicit Node(T value) : Value(std::move(value)) {}
     ~Node() { DropFollowers(); }
