@@ -2,6 +2,7 @@
 
 #include "engine/Vector.h"
 #include "game/field/CellList.h"
+#include "game/field/Fwd.h"
 #include "game/field/RowData.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace game {
-
-class BubbleComponent;
 
 /// The hexagonal bubble field of one play of a level: rows of 11 slots (row 0 is the ceiling,
 /// rows count downwards), plus the cells that anchor the field, the mesh and vine cells, the

@@ -2,11 +2,13 @@
 
 #include "game/foundation/EnumFlags.h"
 
+#include <cstdint>
+
 namespace game {
 
 /// The six neighbour directions in integer degrees: 0 is straight up and angles grow
 /// counterclockwise, so Left is 90 and Right is 270.
-enum class HitAngle : int {
+enum class HitAngle : std::int32_t {
     TopLeft = 30,
     Left = 90,
     BottomLeft = 150,
@@ -16,7 +18,7 @@ enum class HitAngle : int {
 };
 
 /// A direction as bits: Horizontal picks the row itself, Top the row above, Right the right side.
-enum class Arrow : int {
+enum class Arrow : std::int32_t {
     None = 0,
     Top = 1,
     Right = 2,
