@@ -24,6 +24,9 @@ bool Excluded(const BubbleComponent& b) {
 
 bool Hangs(const BubbleComponent& b) { return BubbleStateExtension::Active(b.State); }
 
+/// A slot holding a bubble whose object is still there.
+bool Exists(const BubbleComponent* b) { return b != nullptr && !b->IsDestroyed(); }
+
 template <typename T>
 T Pick(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(items.size())))];
@@ -41,7 +44,7 @@ std::vector<BubbleComponent*> BubbleTable::RandomBubbleImpl(int randomCount, con
     std::vector<BubbleComponent*> rest;
     for (int row = FirstVisibleRow(); row < Count(); ++row) {
         for (BubbleComponent* b : m_rows[static_cast<std::size_t>(row)]) {
-            if (b == nullptr || !Hangs(*b) || Excluded(*b)) {
+            if (!Exists(b) || !Hangs(*b) || Excluded(*b)) {
                 continue;
             }
             if (!filter || filter(*b)) {
@@ -138,7 +141,7 @@ int BubbleTable::GetRandomBubbleIdCanaryImpl() {
     const float top = static_cast<float>(rows) - BubbleScreen::LayoutLines();
     for (int row = rows - 1; row >= 0 && static_cast<float>(row) >= top; --row) {
         for (BubbleComponent* b : m_rows[static_cast<std::size_t>(row)]) {
-            if (b != nullptr && b->VisibleInScreen() && Hangs(*b) && !b->ContainsAttachment(BubbleAttachment::CANARY)) {
+            if (Exists(b) && b->VisibleInScreen() && Hangs(*b) && !b->ContainsAttachment(BubbleAttachment::CANARY)) {
                 bubbles.push_back(b);
             }
         }
@@ -152,7 +155,7 @@ int BubbleTable::GetRandomBubbleIdCanaryImpl() {
     bubbles.clear();
     for (int row = rows - 1; row >= 0; --row) {
         for (BubbleComponent* b : m_rows[static_cast<std::size_t>(row)]) {
-            if (b != nullptr && Hangs(*b)) {
+            if (Exists(b) && Hangs(*b)) {
                 bubbles.push_back(b);
             }
         }
@@ -215,7 +218,7 @@ BubbleComponent* BubbleTable::GetRandomBubbleRoundWind() {
         const int last = CellExtension::OddRow(row) ? 8 : 9;
         for (int column = 1; column <= last; ++column) {
             BubbleComponent* b = m_rows[static_cast<std::size_t>(row)][column];
-            if (b != nullptr && !b->IsDestroyed() && b->VisibleInScreen() && !blocked(*b) && !Excluded(*b) &&
+            if (Exists(b) && b->VisibleInScreen() && !blocked(*b) && !Excluded(*b) &&
                 Hangs(*b)) {
                 candidates.push_back(b);
             }

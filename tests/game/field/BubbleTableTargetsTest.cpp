@@ -46,8 +46,10 @@ TEST_F(BubbleTableTargetsTest, PicksOnePerStratumOfTheScanOrder) {
 TEST_F(BubbleTableTargetsTest, FewerCandidatesThanAskedFillInScanOrder) {
     Board board({"R . R . . . . . . . .",
                  " S Rf Q . . . . . . ."});
-    // The falling bubble and the quick sand are never candidates.
+    // The falling bubble, the quick sand and a bubble whose object is gone are never candidates.
     EXPECT_EQ(Ids(board.table.RandomBubbles(4)), (std::vector<int>{0, 2, 11, -1}));
+    board.At(0, 2)->destroyed = true;
+    EXPECT_EQ(Ids(board.table.RandomBubbles(4)), (std::vector<int>{0, 11, -1, -1}));
     EXPECT_TRUE(board.table.RandomBubbles(0).empty());
 }
 
