@@ -158,8 +158,8 @@ CellArray<18> GetThirdTileNeighbours(int id) noexcept {
     return ring;
 }
 
-CellSet GetNeighborArray(std::span<const int> targets, const CellSet& excepts) {
-    CellSet cells;
+IntSet GetNeighborArray(std::span<const int> targets, const IntSet& excepts) {
+    IntSet cells;
     for (int target : targets) {
         if (target < 0) {
             continue;
@@ -174,15 +174,15 @@ CellSet GetNeighborArray(std::span<const int> targets, const CellSet& excepts) {
 }
 
 std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, int id) {
-    return GetThreeTileComponents(table, CellSet{}, id);
+    return GetThreeTileComponents(table, IntSet{}, id);
 }
 
-std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, const CellSet& excepts, int id) {
+std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, const IntSet& excepts, int id) {
     std::vector<BubbleComponent*> found;
     if (id < 0) {
         return found;
     }
-    CellSet visited;
+    IntSet visited;
     visited.Add(id);
     detail::WaveList wave;
     detail::WaveList next;

@@ -2,6 +2,7 @@
 
 #include "game/field/CellList.h"
 #include "game/foundation/BubbleData.h"
+#include "game/foundation/IntSet.h"
 
 #include <span>
 #include <vector>
@@ -30,12 +31,12 @@ CellArray<12> GetSecondTileNeighbours(int id) noexcept;
 /// The cells exactly three steps away (18 in open field), with the same edge rules.
 CellArray<18> GetThirdTileNeighbours(int id) noexcept;
 /// The union of the neighbours of every target, without the ids in `excepts`.
-CellSet GetNeighborArray(std::span<const int> targets, const CellSet& excepts);
+IntSet GetNeighborArray(std::span<const int> targets, const IntSet& excepts);
 
 /// The bubbles reached by a three-wave search from the cell through occupied cells.
 std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, int id);
 /// The same, without listing the bubbles whose id is in `excepts` (the search passes through them).
-std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, const CellSet& excepts, int id);
+std::vector<BubbleComponent*> GetThreeTileComponents(const BubbleTable& table, const IntSet& excepts, int id);
 
 /// Writes the main kind (bits 0-7 of the packed colours) of one cell record. An index outside the
 /// array is refused (false).

@@ -1,6 +1,7 @@
 #include "game/field/BubbleScreen.h"
 
-#include "engine/Console.h"
+#include "engine/Application.h"
+#include "game/foundation/QuenmarkLog.h"
 
 #include <fmt/format.h>
 
@@ -141,7 +142,7 @@ void BubbleScreen::Configure(const ScreenFacts& facts) { Process() = Compute(fac
 const BubbleScreen::Geometry& BubbleScreen::Current() {
     auto& geometry = Process();
     if (!geometry) {
-        geometry = Compute(ScreenFacts{});
+        geometry = Compute(ApplicationScreen());
     }
     return *geometry;
 }
@@ -153,6 +154,16 @@ std::string BubbleScreen::StartupLine(const Geometry& g) {
                        g.PlaygroundWidth);
 }
 
-void BubbleScreen::Initialize() { engine::Console::Log(StartupLine(Current())); }
+void BubbleScreen::Initialize() { Quenmark::Log::I(StartupLine(Current())); }
+
+ScreenFacts BubbleScreen::ApplicationScreen() {
+    ScreenFacts facts;
+    facts.width = engine::Application::screenWidth();
+    facts.height = engine::Application::screenHeight();
+    facts.dpi = engine::Application::screenDpi();
+    facts.resolutionWidth = facts.width;
+    facts.resolutionHeight = facts.height;
+    return facts;
+}
 
 } // namespace game

@@ -71,12 +71,16 @@ public:
     /// The geometry of the given screen, without touching the process-wide one.
     static Geometry Compute(const ScreenFacts& facts);
 
-    /// Sets the screen the process-wide geometry is computed from and recomputes it. The hub calls
-    /// this with the engine's screen before Initialize; tests call it in their set-up. Without a
-    /// call the geometry is that of a 1080 × 1920 phone at 480 dpi.
+    /// The engine's screen (size and density); the ad manager's tablet test is not part of it.
+    static ScreenFacts ApplicationScreen();
+
+    /// Sets the screen the process-wide geometry is computed from and recomputes it. Without a call
+    /// the first use computes it from ApplicationScreen(). The game manager's start-up calls this
+    /// when it knows more of the device (the ad manager's tablet test) and then Initialize; tests
+    /// call it in their set-up.
     static void Configure(const ScreenFacts& facts);
 
-    /// Forces the one-time computation and writes the start-up line.
+    /// Forces the one-time computation and writes the start-up line to the debug log.
     static void Initialize();
 
     static const Geometry& Current();

@@ -7,6 +7,7 @@
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
 #include "game/field/FieldRandom.h"
+#include "game/foundation/QuenmarkLog.h"
 
 #include <algorithm>
 #include <string>
@@ -109,7 +110,7 @@ void BubbleTable::LocateBubble(BubbleComponent* c, int newId) {
         return;
     }
     if (HasBubble(newId)) {
-        engine::Console::Log("Canary::id " + std::to_string(newId) + " is not empty.");
+        Quenmark::Log::I("Canary", "id " + std::to_string(newId) + " is not empty.");
     }
     ClearBubble(c->ID);
     c->ID = newId;

@@ -4,6 +4,7 @@
 #include "game/field/CellList.h"
 #include "game/field/Fwd.h"
 #include "game/field/RowData.h"
+#include "game/foundation/IntSet.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,12 +78,12 @@ public:
     void RemoveAdhesionBubble(int id);
     void RemoveMesh(int id);
     /// Snapshots of the anchor and mesh cells.
-    std::vector<int> AdhesionFields() const { return _adhesionFields.Ids(); }
-    std::vector<int> MeshFields() const { return _meshFields.Ids(); }
+    std::vector<int> AdhesionFields() const { return _adhesionFields.Items(); }
+    std::vector<int> MeshFields() const { return _meshFields.Items(); }
     /// The live sets, for the searches that only read them.
-    const CellSet& AdhesionSet() const noexcept { return _adhesionFields; }
-    const CellSet& MeshSet() const noexcept { return _meshFields; }
-    bool HasMeshes() const noexcept { return !_meshFields.empty(); }
+    const IntSet& AdhesionSet() const noexcept { return _adhesionFields; }
+    const IntSet& MeshSet() const noexcept { return _meshFields; }
+    bool HasMeshes() const noexcept { return !_meshFields.Empty(); }
     void AddRelocateID(int id);
     void CleanRelocateID();
     bool IsRelocateID(int id) const { return _relocateBubble.Contains(id); }
@@ -107,7 +108,7 @@ public:
     /// A simple-coloured bubble on screen, or nullptr.
     BubbleComponent* RandomColorBubbleFirst() const;
     /// A plain target not yet in `currentTargetIds`; its id is added there.
-    BubbleComponent* RandomPureBubble(CellSet& currentTargetIds) const;
+    BubbleComponent* RandomPureBubble(IntSet& currentTargetIds) const;
     /// A free cell for a relocating canary; never fails (may append a row).
     int GetRandomBubbleIdCanary();
     /// A random plain neighbour of the bubble, or nullptr.
@@ -122,11 +123,11 @@ private:
     int GetRandomBubbleIdCanaryImpl();
 
     std::vector<RowData> m_rows;
-    CellSet _adhesionFields;
-    CellSet _meshFields;
+    IntSet _adhesionFields;
+    IntSet _meshFields;
     std::vector<int> _colors;
     std::uint8_t _colorsStatus = 0;
-    CellSet _relocateBubble;
+    IntSet _relocateBubble;
 };
 
 } // namespace game

@@ -1,12 +1,12 @@
 // The random target pickers of the bubble field.
 #include "game/field/BubbleTable.h"
 
-#include "engine/Console.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldRandom.h"
+#include "game/foundation/QuenmarkLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,7 @@ BubbleComponent* BubbleTable::RandomColorBubbleFirst() const {
         .front();
 }
 
-BubbleComponent* BubbleTable::RandomPureBubble(CellSet& currentTargetIds) const {
+BubbleComponent* BubbleTable::RandomPureBubble(IntSet& currentTargetIds) const {
     const auto pure = [&currentTargetIds](const BubbleComponent& b) {
         const bool plain = BubbleColorExtension::SimpleColorBubble(b.ColorType) || b.ColorType == BubbleColor::CHINAWARE;
         const bool bareAttachment = b.Attachment == BubbleAttachment::None || b.Attachment == BubbleAttachment::MESH ||
@@ -116,7 +116,7 @@ int BubbleTable::GetRandomBubbleIdCanary() {
     try {
         return GetRandomBubbleIdCanaryImpl();
     } catch (const std::exception& e) {
-        engine::Console::Log(std::string("Canary::") + e.what());
+        Quenmark::Log::I("Canary", e.what());
         return 0;
     }
 }

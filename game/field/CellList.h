@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
 
 namespace game {
@@ -51,30 +50,5 @@ private:
 
 /// The neighbours of one cell: at most six.
 using NeighborList = CellArray<6>;
-
-/// A set of cell ids that keeps insertion order: the effects that consume the ring and union sets
-/// walk them in the order the cells were listed.
-class CellSet {
-public:
-    /// Adds the id unless present; true when added.
-    bool Add(int id);
-    bool Contains(int id) const;
-    bool Remove(int id);
-    void Clear() noexcept;
-
-    std::size_t size() const noexcept { return m_ids.size(); }
-    bool empty() const noexcept { return m_ids.empty(); }
-    int operator[](std::size_t index) const noexcept { return m_ids[index]; }
-    std::vector<int>::const_iterator begin() const noexcept { return m_ids.begin(); }
-    std::vector<int>::const_iterator end() const noexcept { return m_ids.end(); }
-    const std::vector<int>& Ids() const noexcept { return m_ids; }
-
-private:
-    /// Small sets are searched in place; past this size a hash index keeps look-ups constant.
-    static constexpr std::size_t IndexThreshold = 24;
-
-    std::vector<int> m_ids;
-    std::unordered_set<int> m_index; ///< filled only while m_ids is longer than IndexThreshold
-};
 
 } // namespace game

@@ -9,7 +9,6 @@ namespace game {
 class BubbleComponent;
 class BubbleTable;
 class RowData;
-class CellSet;
 class IHittable;
 class INeighborParasitic;
 enum class BubbleState : std::int32_t;

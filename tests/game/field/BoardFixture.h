@@ -191,3 +191,22 @@ struct FieldTest : ::testing::Test {
 };
 
 } // namespace game::test
+
+#include "engine/Application.h"
+#include "game/foundation/QuenmarkLog.h"
+
+namespace game::test {
+
+/// Runs as a test package, so that the debug log writes, for the span of a test.
+struct DebugPackage {
+    DebugPackage() {
+        engine::Application::SetIdentifier("com.bubble.shooter.test");
+        Quenmark::Log::Reinitialize();
+    }
+    ~DebugPackage() {
+        engine::Application::ResetForTests();
+        Quenmark::Log::Reinitialize();
+    }
+};
+
+} // namespace game::test

@@ -1,6 +1,8 @@
 #include "game/field/BubbleScreen.h"
 
+#include "engine/Application.h"
 #include "engine/Console.h"
+#include "game/foundation/QuenmarkLog.h"
 #include "game/field/BubbleComponent.h"
 
 #include <gtest/gtest.h>
@@ -108,14 +110,33 @@ TEST_F(BubbleScreenTest, ProcessGeometryFollowsTheConfiguredScreen) {
     EXPECT_EQ(BubbleScreen::LayerDefault(), 1);
 }
 
-TEST_F(BubbleScreenTest, InitializeWritesTheStartupLine) {
+TEST_F(BubbleScreenTest, InitializeWritesTheStartupLineToTheDebugLog) {
     BubbleScreen::Configure(Screen(1080, 1920));
     engine::ConsoleCapture console;
+    engine::Application::SetIdentifier("com.bubble.shooter");
+    Quenmark::Log::Reinitialize();
     BubbleScreen::Initialize();
+    EXPECT_TRUE(console.Lines().empty()); // a release package writes nothing
+
+    engine::Application::SetIdentifier("com.bubble.shooter.test");
+    Quenmark::Log::Reinitialize();
+    BubbleScreen::Initialize();
+    engine::Application::ResetForTests();
+    Quenmark::Log::Reinitialize();
     ASSERT_EQ(console.Lines().size(), 1u);
     const std::string line = console.Lines()[0].text;
     EXPECT_EQ(line.rfind("BubbleSize = 0.66,Screen[1080x1920],Physics[7.26x12.9066", 0), 0u) << line;
     EXPECT_NE(line.find("],Resolution[1080x1920],Playground = 7.26"), std::string::npos) << line;
+}
+
+TEST_F(BubbleScreenTest, ApplicationScreenIsTheEngineScreen) {
+    engine::Application::SetScreen(1440, 3200, 560);
+    const ScreenFacts facts = BubbleScreen::ApplicationScreen();
+    engine::Application::ResetForTests();
+    EXPECT_EQ(facts.width, 1440);
+    EXPECT_EQ(facts.height, 3200);
+    EXPECT_FLOAT_EQ(facts.dpi, 560);
+    EXPECT_EQ(BubbleScreen::Compute(facts).VisibleLines, 12);
 }
 
 TEST_F(BubbleScreenTest, ZeroSizedScreenFallsBackToTheDesignShape) {

@@ -94,7 +94,7 @@ TEST_F(BubbleTableTargetsTest, PureTargets) {
         SCOPED_TRACE(c.token);
         Board board;
         board.Put(0, 0, c.token);
-        CellSet targets;
+        IntSet targets;
         BubbleComponent* picked = board.table.RandomPureBubble(targets);
         EXPECT_EQ(picked != nullptr, c.pure);
         EXPECT_EQ(targets.Contains(0), c.pure);
@@ -104,7 +104,7 @@ TEST_F(BubbleTableTargetsTest, PureTargets) {
     Board nest;
     TestBubble* b = nest.Put(0, 0, "R");
     b->Attachment = BubbleAttachment::NEST;
-    CellSet targets;
+    IntSet targets;
     EXPECT_EQ(nest.table.RandomPureBubble(targets), b);
     b->Decorators = BubbleDecorator::FirePower;
     targets.Clear();

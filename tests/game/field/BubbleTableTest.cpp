@@ -155,6 +155,7 @@ TEST_F(BubbleTableTest, FillEmptyBubbleGrowsTheTableAndForgetsTheCell) {
 }
 
 TEST_F(BubbleTableTest, LocateBubbleMovesAndRefilesTheBubble) {
+    DebugPackage debug;
     engine::ConsoleCapture console;
     board.Load({". R . . . . . . . . .",
                 " . . . . . . . . . .",
@@ -314,34 +315,3 @@ TEST_F(BubbleTableTest, VisibilityBands) {
 } // namespace
 } // namespace game::test
 
-namespace game::test {
-namespace {
-
-TEST(CellSet, KeepsInsertionOrderAcrossItsIndexThreshold) {
-    CellSet set;
-    std::vector<int> expected;
-    for (int i = 0; i < 60; ++i) {
-        const int id = (i * 37) % 101;
-        EXPECT_TRUE(set.Add(id));
-        expected.push_back(id);
-    }
-    EXPECT_FALSE(set.Add(expected[10]));
-    EXPECT_EQ(set.Ids(), expected);
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_TRUE(set.Remove(expected[static_cast<std::size_t>(i)]));
-        EXPECT_FALSE(set.Contains(expected[static_cast<std::size_t>(i)]));
-        EXPECT_TRUE(set.Contains(expected.back()));
-    }
-    EXPECT_FALSE(set.Remove(expected[0]));
-    EXPECT_EQ(set.Ids(), std::vector<int>(expected.begin() + 50, expected.end()));
-    for (int i = 0; i < 30; ++i) {
-        set.Add(1000 + i);
-    }
-    EXPECT_TRUE(set.Contains(1029));
-    EXPECT_TRUE(set.Contains(expected[55]));
-    EXPECT_FALSE(set.Contains(expected[5]));
-    EXPECT_EQ(set.size(), 40u);
-}
-
-} // namespace
-} // namespace game::test

@@ -217,7 +217,7 @@ TEST(BubbleExtension, RingListingOrder) {
 }
 
 TEST(BubbleExtension, NeighbourUnionSkipsTheExcepted) {
-    CellSet excepts;
+    IntSet excepts;
     excepts.Add(Id(0, 1));
     const std::vector<int> targets{Id(0, 0), Id(0, 2)};
     EXPECT_EQ(Ids(BubbleExtension::GetNeighborArray(targets, excepts)),
@@ -235,7 +235,7 @@ TEST_F(ThreeTileTest, SearchesThreeWavesThroughOccupiedCells) {
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
 
-    CellSet excepts;
+    IntSet excepts;
     excepts.Add(Id(0, 1));
     ids.clear();
     for (BubbleComponent* b : BubbleExtension::GetThreeTileComponents(board.table, excepts, Id(0, 0))) {
