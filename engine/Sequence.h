@@ -5,8 +5,10 @@
 namespace engine {
 
 /// A handle to a timeline of tweens and callbacks. A tween added to it must be fresh (not yet
-/// stepped, not in another sequence); the sequence then owns and drives it. Items can only be
-/// added before the sequence's first step.
+/// stepped, not in another sequence); the sequence then owns and drives it: its start, update and
+/// completion callbacks run as the sequence plays it, but it is killed only with the sequence and
+/// gets no kill callback of its own. A destroyed target of any tween inside stops the whole
+/// sequence quietly. Items can only be added before the sequence's first step.
 class Sequence final : public TweenOptions<Sequence> {
 public:
     using TweenOptions::TweenOptions;
