@@ -3,17 +3,18 @@
 #include "runtime/LogCache.h"
 #include "runtime/LoggerPrinter.h"
 
+#include "engine/AndroidBridge.h"
+
 #include <exception>
 
 namespace runtime::IO {
 
 namespace {
 
-/// The one call into the native library; the bridge's stand-in answers it on this machine.
+/// The one call into the native library; throws engine::NativeLibraryException when it is missing.
 void NativePrintln(std::int32_t priority, const std::string& tag, const std::string& message) {
-    static_cast<void>(priority);
-    static_cast<void>(tag);
-    static_cast<void>(message);
+    engine::NativeLibraries::Call<LogCat::AndroidPrintln>(LogCat::LibraryName, LogCat::EntryName, priority,
+                                                          tag.c_str(), message.c_str());
 }
 
 } // namespace
