@@ -28,7 +28,8 @@ void RegisterDeviceStandIns() {
     if (!engine::NativeLibraries::Has(IO::LogCat::LibraryName, IO::LogCat::EntryName)) {
         // The Android log of this machine is the engine console, one "P/tag: message" line each.
         engine::NativeLibraries::Register<IO::LogCat::AndroidPrintln>(
-            IO::LogCat::LibraryName, IO::LogCat::EntryName, [](std::int32_t priority, const char* tag, const char* message) {
+            IO::LogCat::LibraryName, IO::LogCat::EntryName,
+            [](std::int32_t priority, const char* tag, const char* message) {
                 static constexpr char kLetters[] = "??VDIWEA";
                 char letter = priority >= 2 && priority <= 7 ? kLetters[priority] : '?';
                 std::string line = std::string(1, letter) + "/" + tag + ": " + message;

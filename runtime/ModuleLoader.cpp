@@ -142,7 +142,8 @@ engine::Routine ModuleLoader::Run(std::shared_ptr<Shared> shared) {
             if (module.IsCompleted()) {
                 if (!shared->endReported[i]) {
                     shared->endReported[i] = true;
-                    shared->moduleEnd.Raise(module, passedOver ? Loader::ErrorCode::UnknownError : Loader::ErrorCode::Ok);
+                    shared->moduleEnd.Raise(module,
+                                            passedOver ? Loader::ErrorCode::UnknownError : Loader::ErrorCode::Ok);
                     if (shared->abandoned) {
                         co_return;
                     }
@@ -153,8 +154,9 @@ engine::Routine ModuleLoader::Run(std::shared_ptr<Shared> shared) {
             sum += progress;
         }
         // Nothing to load is complete, not 0 of 0.
-        float fraction = shared->total > 0 ? static_cast<float>(static_cast<double>(sum) / static_cast<double>(shared->total))
-                                           : (busy ? 0.0f : 1.0f);
+        float fraction = shared->total > 0
+                             ? static_cast<float>(static_cast<double>(sum) / static_cast<double>(shared->total))
+                             : (busy ? 0.0f : 1.0f);
         shared->progress.Raise(fraction);
         if (shared->abandoned) {
             co_return;

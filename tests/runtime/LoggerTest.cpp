@@ -1,4 +1,5 @@
 #include "runtime/AsyncDispatcher.h"
+#include "runtime/DeviceStandIns.h"
 #include "runtime/LogBuilder.h"
 #include "runtime/LogCache.h"
 #include "runtime/LogCat.h"
@@ -49,14 +50,16 @@ struct LoggerTest : ::testing::Test {
     LoggerTest() {
         engine::NativeLibraries::ResetForTests();
         engine::NativeLibraries::Register<LogCat::AndroidPrintln>(
-            LogCat::LibraryName, LogCat::EntryName, [this](std::int32_t priority, const char* tag, const char* message) {
+            LogCat::LibraryName, LogCat::EntryName,
+            [this](std::int32_t priority, const char* tag, const char* message) {
                 std::lock_guard lock(mutex);
                 native.push_back({priority, tag, message});
             });
-        hook = LogHandler::LogMessageReceived().Add([this](std::int32_t priority, std::string_view tag, std::string_view message) {
-            std::lock_guard lock(mutex);
-            hooked.push_back({priority, std::string(tag), std::string(message)});
-        });
+        hook = LogHandler::LogMessageReceived().Add(
+            [this](std::int32_t priority, std::string_view tag, std::string_view message) {
+                std::lock_guard lock(mutex);
+                hooked.push_back({priority, std::string(tag), std::string(message)});
+            });
         LogCache::SetIsEnable(false);
         LogCache::Clear();
     }
@@ -204,7 +207,8 @@ TEST_F(LoggerTest, ConsoleOutputRaisesThreadedListenersThenCapturesThenHooks) {
     std::vector<std::string> order;
     int threaded = VirtualLogCat::OnMessageReceivedThreaded().Add(
         [&](std::int32_t, std::string_view tag, std::string_view, const std::optional<std::string>&) {
-            order.push_back("threaded " + std::string(tag) + " captured=" + std::to_string(LogCache::LOGEntries().size()));
+            auto captured = std::to_string(LogCache::LOGEntries().size());
+            order.push_back("threaded " + std::string(tag) + " captured=" + captured);
         });
     int hooked2 = LogHandler::LogMessageReceived().Add([&](std::int32_t, std::string_view, std::string_view) {
         order.push_back("hook captured=" + std::to_string(LogCache::LOGEntries().size()));
@@ -279,6 +283,22 @@ TEST_F(LoggerTest, MissingNativeLibraryPrintsTheLineRawAndStillRaisesTheHook) {
     EXPECT_NO_THROW(Mediation()->W("d", "no native log"));
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "Mediation::d : no native log"));
     EXPECT_EQ(hooked, (std::vector<Line>{{5, "Mediation::d", "no native log"}}));
+}
+
+TEST_F(LoggerTest, DeviceStandInWritesAndroidLinesToTheConsole) {
+    engine::NativeLibraries::ResetForTests();
+    runtime::RegisterDeviceStandIns();
+    engine::ConsoleCapture console;
+    auto logger = Mediation();
+    logger->W("d", "slow fill");
+    logger->I("", "ready");
+    engine::JavaRuntime::ResetForTests();
+    auto lines = console.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].type, engine::LogType::Warning);
+    EXPECT_EQ(lines[0].text, "W/Mediation::d: slow fill");
+    EXPECT_EQ(lines[1].type, engine::LogType::Log);
+    EXPECT_EQ(lines[1].text, "I/Mediation: ready");
 }
 
 TEST_F(LoggerTest, CaptureRejectionOfAnOddPriorityStaysInsideTheLogger) {

@@ -51,7 +51,8 @@ private:
 /// A task step: runs `work`, which the test supplies.
 struct TaskStep final : Module {
     using Work = std::function<engine::Task<void>(TaskStep&)>;
-    TaskStep(std::string name, int total, Work work) : m_name(std::move(name)), m_total(total), m_work(std::move(work)) {}
+    TaskStep(std::string name, int total, Work work)
+        : m_name(std::move(name)), m_total(total), m_work(std::move(work)) {}
     std::string Name() const override { return m_name; }
     std::int32_t Total() const override { return m_total; }
 
