@@ -88,7 +88,9 @@ std::optional<Value> EntryFromJson(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) {
         return std::nullopt;
     }
-    const auto& [type, value] = *entry.items().begin();
+    auto only = entry.begin();
+    const std::string& type = only.key();
+    const Json& value = only.value();
     if (type == "int") {
         if (value.is_number_integer()) {
             auto v = value.get<std::int64_t>();
