@@ -20,10 +20,9 @@ ScopedDispatchContext::ScopedDispatchContext(DispatchContext* context) noexcept 
 ScopedDispatchContext::~ScopedDispatchContext() { t_current = m_previous; }
 
 void MainThreadQueue::Post(std::function<void()> work) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(work));
-    }
+    // Notify under the lock: once the work is visible the queue may be drained and destroyed.
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(work));
     m_posted.notify_all();
 }
 

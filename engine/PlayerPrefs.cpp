@@ -88,9 +88,9 @@ std::optional<Value> EntryFromJson(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) {
         return std::nullopt;
     }
-    auto only = entry.begin();
-    const std::string& type = only.key();
-    const Json& value = only.value();
+    auto it = entry.begin(); // not items(): its proxy would die before the bindings are used
+    const std::string& type = it.key();
+    const Json& value = it.value();
     if (type == "int") {
         if (value.is_number_integer()) {
             auto v = value.get<std::int64_t>();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// A component with the engine's lifecycle calls. Start runs before its first Update.
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+    SceneObject* gameObject() const noexcept { return m_owner; }
+    bool enabled() const noexcept { return m_enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const noexcept;
+
+    /// Starts a stepped routine hosted here; its first step runs inside this call. It stops when this
+    /// behaviour is destroyed or disabled, or its object deactivated.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+
+    SceneObject* m_owner = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false;
+};
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/Engine.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Console.h"
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Current()) {
+    if (g_current != nullptr) {
+        throw std::logic_error("only one Engine may exist at a time");
+    }
+    if (options.clock) {
+        m_clock = std::move(options.clock);
+        m_manualClock = dynamic_cast<ManualFrameClock*>(m_clock.get());
+    } else {
+        auto manual = std::make_unique<ManualFrameClock>();
+        m_manualClock = manual.get();
+        m_clock = std::move(manual);
+    }
+    if (options.wallClock) {
+        m_wallClock = std::move(options.wallClock);
+        m_manualWall = dynamic_cast<ManualWallClock*>(m_wallClock.get());
+    } else {
+        auto manual = std::make_unique<ManualWallClock>();
+        m_manualWall = manual.get();
+        m_wallClock = std::move(manual);
+    }
+    m_startSeconds = m_clock->NowSeconds();
+    m_lastSeconds = m_startSeconds;
+    g_current = this;
+    DispatchContext::SetCurrent(&m_mainQueue);
+}
+
+Engine::~Engine() {
+    Input::Reset();
+    m_routines.Clear();
+    m_scenes.Clear();
+    m_routines.Clear();
+    m_behaviours.clear();
+    g_current = nullptr;
+    DispatchContext::SetCurrent(m_previousContext);
+}
+
+Engine& Engine::Current() {
+    if (g_current == nullptr) {
+        throw std::logic_error("no Engine is running");
+    }
+    return *g_current;
+}
+
+bool Engine::HasCurrent() noexcept { return g_current != nullptr; }
+
+void Engine::Step(double seconds) {
+    if (m_manualClock != nullptr) {
+        m_manualClock->Advance(seconds);
+    }
+    RunFrame();
+}
+
+void Engine::StepFrames(int frames, double seconds) {
+    for (int i = 0; i < frames; ++i) {
+        Step(seconds);
+    }
+}
+
+void Engine::Boot(const std::string& firstScene) {
+    m_loadHooks.Run(LoadPhase::SubsystemRegistration);
+    m_loadHooks.Run(LoadPhase::AfterAssembliesLoaded);
+    m_loadHooks.Run(LoadPhase::BeforeSplashScreen);
+    m_loadHooks.Run(LoadPhase::BeforeSceneLoad);
+    if (m_scenes.HasScene(firstScene)) {
+        m_scenes.LoadScene(firstScene);
+    }
+    m_loadHooks.Run(LoadPhase::AfterSceneLoad);
+}
+
+template <typename Fn>
+void Engine::ForEachBehaviour(Fn&& fn) {
+    // Behaviours added during the pass run from the next pass on; removed ones are nulled.
+    std::size_t count = m_behaviours.size();
+    for (std::size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
+        Behaviour* behaviour = m_behaviours[i];
+        if (behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            fn(*behaviour);
+        }
+    }
+}
+
+void Engine::RunFrame() {
+    double now = m_clock->NowSeconds();
+    double elapsed = std::max(0.0, now - m_lastSeconds);
+    m_lastSeconds = now;
+    float unscaled = static_cast<float>(std::min<double>(elapsed, m_time.maximumDeltaTime));
+    m_time.unscaledDeltaTime = unscaled;
+    m_time.deltaTime = unscaled * m_time.timeScale;
+    m_time.unscaledTime += unscaled;
+    ++m_time.frameCount;
+
+    Input::BeginFrame();
+    auto input = std::move(m_input);
+    m_input.clear();
+    for (auto& event : input) {
+        event();
+    }
+    RunHooks(FramePhase::Input);
+
+    // Fixed steps follow scaled time: with a time scale of 0 physics holds still.
+    double frameStart = m_time.time;
+    m_fixedAccumulator += m_time.deltaTime;
+    int steps = 0;
+    while (m_fixedAccumulator + 1e-9 >= m_time.fixedDeltaTime && steps < 10) {
+        m_fixedAccumulator -= m_time.fixedDeltaTime;
+        ++steps;
+        ++m_fixedSteps;
+        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        RunHooks(FramePhase::FixedStep);
+        m_routines.ResumeAfterFixedStep();
+    }
+    if (steps == 10) {
+        m_fixedAccumulator = 0;
+    }
+    m_time.time = frameStart + m_time.deltaTime;
+
+    m_mainQueue.Drain();
+    m_scenes.Update();
+    RunHooks(FramePhase::Posted);
+
+    ForEachBehaviour([](Behaviour& b) {
+        if (!b.m_started) {
+            b.m_started = true;
+            b.Start();
+        }
+    });
+    ForEachBehaviour([](Behaviour& b) {
+        if (b.m_started) {
+            b.Update();
+        }
+    });
+    RunHooks(FramePhase::Update);
+    m_routines.ResumeAfterUpdate();
+    RunHooks(FramePhase::AfterUpdate);
+    ForEachBehaviour([](Behaviour& b) {
+        if (b.m_started) {
+            b.LateUpdate();
+        }
+    });
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Presentation);
+    m_routines.ResumeAtEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+    FlushDestroys();
+    std::erase(m_behaviours, nullptr);
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    std::vector<int> ids;
+    for (auto& [id, hook] : m_hooks) {
+        if (hook.phase == phase) {
+            ids.push_back(id);
+        }
+    }
+    for (int id : ids) {
+        auto it = m_hooks.find(id);
+        if (it != m_hooks.end()) {
+            auto run = it->second.run; // a hook may remove itself
+            run();
+        }
+    }
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    int id = m_nextHook++;
+    m_hooks.emplace(id, FrameHook{phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) { m_hooks.erase(id); }
+
+void Engine::QueueInput(std::function<void()> event) { m_input.push_back(std::move(event)); }
+
+void Engine::SetApplicationPause(bool paused) {
+    ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    ForEachBehaviour([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void Engine::Quit() {
+    if (m_quitting) {
+        return;
+    }
+    m_quitting = true;
+    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+void Engine::DeferDestroy(Object* object) { m_pendingDestroy.push_back(object->InstanceId()); }
+
+void Engine::FlushDestroys() {
+    while (!m_pendingDestroy.empty()) {
+        auto ids = std::move(m_pendingDestroy);
+        m_pendingDestroy.clear();
+        for (auto id : ids) {
+            if (Object* object = Object::FromId(id)) {
+                object->DestroyNow();
+            }
+        }
+    }
+}
+
+void Engine::RegisterBehaviour(Behaviour* behaviour) { m_behaviours.push_back(behaviour); }
+
+void Engine::UnregisterBehaviour(Behaviour* behaviour) {
+    auto it = std::find(m_behaviours.begin(), m_behaviours.end(), behaviour);
+    if (it != m_behaviours.end()) {
+        *it = nullptr;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/Vector.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+
+/// A named object in a scene with a transform, children and components. Owned by its parent, or by
+/// its scene when it is a root.
+class SceneObject final : public Object {
+public:
+    /// Creates a root object in the active scene.
+    static SceneObject* Create(std::string name = "GameObject");
+    ~SceneObject() override;
+
+    const std::string& name() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const noexcept { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    int layer() const noexcept { return m_layer; }
+    void SetLayer(int layer) noexcept { m_layer = layer; }
+
+    bool activeSelf() const noexcept { return m_active; }
+    bool activeInHierarchy() const noexcept;
+    void SetActive(bool active);
+
+    SceneObject* parent() const noexcept { return m_parent; }
+    /// Moves this object under `parent` (nullptr: a root of its scene).
+    void SetParent(SceneObject* parent);
+    const std::vector<std::unique_ptr<SceneObject>>& children() const noexcept { return m_children; }
+    SceneObject* FindChild(std::string_view name) const;
+    Scene* scene() const noexcept { return m_scene; }
+
+    // Transform, kept flat: local position, uniform-free scale and a z rotation in degrees.
+    Vector3 localPosition{};
+    Vector3 localScale{1, 1, 1};
+    float localRotationZ = 0;
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Vector3 lossyScale() const;
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : m_components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (auto* own = GetComponent<T>()) {
+            return own;
+        }
+        for (auto& child : m_children) {
+            if (auto* found = child->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& components() const noexcept { return m_components; }
+
+    /// Moves a root object into the scene that survives scene loads.
+    void DontDestroyOnLoad();
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Scene;
+    friend class Behaviour;
+    explicit SceneObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Behaviour> component);
+    void PropagateActive(bool nowActive);
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void RemoveComponent(Behaviour* component);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_active = true;
+    SceneObject* m_parent = nullptr;
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Behaviour>> m_components;
+};
+
+} // namespace engine
