@@ -887,8 +887,9 @@ private:
         object.kind = RawObject::Kind::Array;
         object.elementType = element;
         std::vector<RawValue> values;
-        // Never trust the length for the allocation: every record is at least one byte, null runs aside.
-        values.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), Remaining()));
+        // Never size the allocation by the stated length: the vector grows with the records actually read,
+        // and those are bounded by the record limit.
+        values.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), 1024));
         std::size_t filled = 0;
         while (filled < static_cast<std::size_t>(length)) {
             RawValue value;

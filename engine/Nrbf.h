@@ -381,7 +381,7 @@ private:
 /// Caps that bound what a read may cost; the defaults fit every file the game stores with room to spare.
 struct NrbfLimits {
     std::size_t maxTotalBytes = 16u << 20;  ///< input size, and bytes of text and arrays in the result
-    std::size_t maxRecords = 1u << 20;      ///< records in the stream, nulls and references included
+    std::size_t maxRecords = 1u << 17;      ///< records in the stream, nulls and references included
     std::size_t maxArrayLength = 1u << 22;  ///< elements of one array
     std::size_t maxStringBytes = 1u << 22;  ///< bytes of one string
     std::size_t maxMembers = 1024;          ///< members of one class
