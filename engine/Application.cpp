@@ -1,0 +1,232 @@
+#include "engine/Application.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/Console.h"
+
+#ifndef BUBBLE_DEFAULT_RESOURCES_DIR
+#define BUBBLE_DEFAULT_RESOURCES_DIR "data"
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DefaultProcessorType() {
+#if defined(__aarch64__)
+    return "ARM64 FP ASIMD AES";
+#elif defined(__arm__)
+    return "ARMv7 VFPv3 NEON";
+#elif defined(__x86_64__)
+    return "x86-64";
+#else
+    return "unknown";
+#endif
+}
+
+struct Facts {
+    std::optional<fs::path> dataPath;
+    std::optional<fs::path> resourcesPath;
+    std::optional<fs::path> streamingAssetsPath;
+    std::string identifier = "com.bubble.shooter";
+    std::string version = "1.0.0";
+    bool playing = true;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string processorType = DefaultProcessorType();
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float screenDpi = 480.0f;
+};
+
+std::mutex g_mutex;
+Facts g_facts;
+
+/// A set, non-empty environment variable.
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::optional<fs::path> ExplicitDataPath() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.dataPath;
+}
+
+} // namespace
+
+fs::path Application::persistentDataPath() {
+    if (auto set = ExplicitDataPath()) {
+        return *set;
+    }
+    if (auto env = Env("BUBBLE_DATA_DIR")) {
+        return fs::path(*env);
+    }
+    // Only absolute roots: a relative one would make the folder depend on where the game was started.
+    if (auto xdg = Env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+        return fs::path(*xdg) / "bubble";
+    }
+    if (auto home = Env("HOME")) {
+        return fs::path(*home) / ".local" / "share" / "bubble";
+    }
+    return fs::current_path() / ".bubble-data";
+}
+
+void Application::SetPersistentDataPath(fs::path path) {
+    std::lock_guard lock(g_mutex);
+    if (path.empty()) {
+        g_facts.dataPath.reset();
+    } else {
+        g_facts.dataPath = std::move(path);
+    }
+}
+
+fs::path Application::resourcesPath() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_facts.resourcesPath) {
+            return *g_facts.resourcesPath;
+        }
+    }
+    if (auto env = Env("BUBBLE_RESOURCES_DIR")) {
+        return fs::path(*env);
+    }
+    return fs::path(BUBBLE_DEFAULT_RESOURCES_DIR);
+}
+
+void Application::SetResourcesPath(fs::path path) {
+    std::lock_guard lock(g_mutex);
+    if (path.empty()) {
+        g_facts.resourcesPath.reset();
+    } else {
+        g_facts.resourcesPath = std::move(path);
+    }
+}
+
+fs::path Application::streamingAssetsPath() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_facts.streamingAssetsPath) {
+            return *g_facts.streamingAssetsPath;
+        }
+    }
+    return resourcesPath() / "StreamingAssets";
+}
+
+void Application::SetStreamingAssetsPath(fs::path path) {
+    std::lock_guard lock(g_mutex);
+    if (path.empty()) {
+        g_facts.streamingAssetsPath.reset();
+    } else {
+        g_facts.streamingAssetsPath = std::move(path);
+    }
+}
+
+std::string Application::identifier() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.identifier;
+}
+
+void Application::SetIdentifier(std::string identifier) {
+    std::lock_guard lock(g_mutex);
+    g_facts.identifier = std::move(identifier);
+}
+
+std::string Application::version() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.version;
+}
+
+void Application::SetVersion(std::string version) {
+    std::lock_guard lock(g_mutex);
+    g_facts.version = std::move(version);
+}
+
+bool Application::isPlaying() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.playing;
+}
+
+void Application::SetIsPlaying(bool playing) {
+    std::lock_guard lock(g_mutex);
+    g_facts.playing = playing;
+}
+
+RuntimePlatform Application::platform() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.platform;
+}
+
+void Application::SetPlatform(RuntimePlatform platform) {
+    std::lock_guard lock(g_mutex);
+    g_facts.platform = platform;
+}
+
+std::string Application::processorType() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.processorType;
+}
+
+void Application::SetProcessorType(std::string description) {
+    std::lock_guard lock(g_mutex);
+    g_facts.processorType = std::move(description);
+}
+
+int Application::screenWidth() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.screenWidth;
+}
+
+int Application::screenHeight() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.screenHeight;
+}
+
+float Application::screenDpi() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.screenDpi;
+}
+
+void Application::SetScreen(int widthPx, int heightPx, float dpi) {
+    // The playfield geometry divides by these; a zero or negative screen is a programming error.
+    if (widthPx <= 0 || heightPx <= 0 || !(dpi > 0.0f)) {
+        throw std::invalid_argument("screen size and density must be positive");
+    }
+    std::lock_guard lock(g_mutex);
+    g_facts.screenWidth = widthPx;
+    g_facts.screenHeight = heightPx;
+    g_facts.screenDpi = dpi;
+}
+
+void Application::ResetForTests() {
+    std::lock_guard lock(g_mutex);
+    g_facts = Facts{};
+}
+
+ScopedTempDataDir::ScopedTempDataDir() : m_previous(ExplicitDataPath()) {
+    std::string pattern = (fs::temp_directory_path() / "bubble-data-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "cannot make a temporary data folder");
+    }
+    m_path = pattern;
+    Application::SetPersistentDataPath(m_path);
+}
+
+ScopedTempDataDir::~ScopedTempDataDir() {
+    Application::SetPersistentDataPath(m_previous.value_or(fs::path()));
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+    if (ec) {
+        Console::LogWarning("cannot remove the temporary data folder " + m_path.string() + ": " + ec.message());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+
+/// Facts about the running application and the folders it uses. Safe to read from any thread;
+/// the setters are for start-up and tests.
+class Application {
+public:
+    /// The folder whose content survives restarts. Set by SetPersistentDataPath (the --data-dir option),
+    /// else the environment variable BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else
+    /// $HOME/.local/share/bubble. Not created here: whoever writes into it creates it.
+    static std::filesystem::path persistentDataPath();
+    /// Empty path: back to the environment and the default.
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    /// Built-in resources (the repository's data/ folder): BUBBLE_RESOURCES_DIR, else the build's default.
+    static std::filesystem::path resourcesPath();
+    static void SetResourcesPath(std::filesystem::path path);
+    /// Files shipped beside the resources to be read as plain files: resourcesPath()/"StreamingAssets"
+    /// unless set.
+    static std::filesystem::path streamingAssetsPath();
+    static void SetStreamingAssetsPath(std::filesystem::path path);
+
+    /// The application identifier (package name); "com.bubble.shooter" unless set.
+    static std::string identifier();
+    static void SetIdentifier(std::string identifier);
+    static std::string version();
+    static void SetVersion(std::string version);
+    static bool isEditor() { return false; }
+    static bool isPlaying();
+    static void SetIsPlaying(bool playing);
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+
+    /// The processor description of the system facts, such as "ARM64 FP ASIMD AES" on a phone.
+    static std::string processorType();
+    static void SetProcessorType(std::string description);
+
+    /// Screen size in pixels and density in dots per inch (the playfield geometry is computed from them).
+    static int screenWidth();
+    static int screenHeight();
+    static float screenDpi();
+    static void SetScreen(int widthPx, int heightPx, float dpi);
+
+    /// Back to the facts at start (identifier, version, platform, screen, folders). For tests.
+    static void ResetForTests();
+};
+
+/// Test helper: a fresh empty persistent data folder for its lifetime; the previous setting comes back
+/// and the folder is deleted afterwards.
+class ScopedTempDataDir {
+public:
+    ScopedTempDataDir();
+    ~ScopedTempDataDir();
+    ScopedTempDataDir(const ScopedTempDataDir&) = delete;
+    ScopedTempDataDir& operator=(const ScopedTempDataDir&) = delete;
+
+    const std::filesystem::path& Path() const noexcept { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::optional<std::filesystem::path> m_previous; ///< the explicit setting replaced, if there was one
+};
+
+} // namespace engine
