@@ -1,8 +1,11 @@
 // The game, headless: boots through the engine's load phases as on a phone, then runs frames.
 #include "runtime/OrvanContext.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/DeviceStandIns.h"
 #include "runtime/StartupRegistry.h"
+#include "runtime/Target33Compat.h"
 
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 
@@ -75,12 +78,18 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    if (!options.dataDir.empty()) {
+        engine::Application::SetPersistentDataPath(options.dataDir);
+    }
     engine::Engine engine;
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     registry.AddMethod("OrvanSyncContext.Install", {2147483647}, {engine::LoadPhase::BeforeSplashScreen},
                        [] { runtime::OrvanSyncContext::Install(); });
+    registry.AddModule("Target33CompatModule", {engine::LoadPhase::BeforeSceneLoad},
+                       [] { return std::make_unique<runtime::Target33CompatModule>(); });
+    runtime::RegisterDeviceStandIns();
     registry.InstallInto(engine);
     engine.Boot("");
     for (const auto& name : registry.Ran()) {
@@ -90,6 +99,7 @@ int main(int argc, char** argv) {
     runtime::IContext::OrvanContext::Instance().AddOnFirstFrameEvent([&] { firstFrames = engine::Time::frameCount(); });
     engine.StepFrames(options.frames, 1.0 / 60.0);
     std::printf("first frame handlers ran at frame %d\n", firstFrames);
+    std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
     std::printf("ran %d frames (%.2f s of game time)\n", engine::Time::frameCount(), engine::Time::time());
     return 0;
 }

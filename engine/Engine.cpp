@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Curre
 }
 
 Engine::~Engine() {
+    Input::Reset();
     m_routines.Clear();
     m_scenes.Clear();
     m_routines.Clear();
@@ -103,6 +105,7 @@ void Engine::RunFrame() {
     m_time.unscaledTime += unscaled;
     ++m_time.frameCount;
 
+    Input::BeginFrame();
     auto input = std::move(m_input);
     m_input.clear();
     for (auto& event : input) {

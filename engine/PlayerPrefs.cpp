@@ -88,7 +88,9 @@ std::optional<Value> EntryFromJson(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) {
         return std::nullopt;
     }
-    const auto& [type, value] = *entry.items().begin();
+    auto it = entry.begin(); // not items(): its proxy would die before the bindings are used
+    const std::string& type = it.key();
+    const Json& value = it.value();
     if (type == "int") {
         if (value.is_number_integer()) {
             auto v = value.get<std::int64_t>();

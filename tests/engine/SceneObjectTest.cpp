@@ -1,5 +1,6 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,22 @@ TEST(WallClock, LocalDateFollowsTheOffset) {
     const std::int64_t ms = 1769902200000;
     EXPECT_EQ(engine::WallClock::DateOfUtcMs(ms, 0), (engine::LocalDate{2026, 1, 31}));
     EXPECT_EQ(engine::WallClock::DateOfUtcMs(ms, 60), (engine::LocalDate{2026, 2, 1}));
+}
+
+TEST(Input, KeysAndTouchesFedBetweenFramesAreSeenForOneFrame) {
+    engine::Engine engine;
+    engine::Input::PressKey(engine::KeyCode::M);
+    engine::Input::FeedTouch({0, {10, 20}, engine::TouchPhase::Began});
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    engine.Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::M));
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(engine::Input::GetTouch(0).position.y, 20);
+    engine::Input::ReleaseKey(engine::KeyCode::M);
+    engine.Step();
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::M));
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::M));
+    EXPECT_EQ(engine::Input::touchCount(), 0);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/foundation/EnumFlags.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+/// Bit set of what is attached to a bubble. Stored in level layouts: never renumber.
+enum class BubbleAttachment : std::int32_t {
+    None = 0,
+    ICE = 1,
+    MESH = 2,
+    EARTH_DRAGON = 4,
+    SNOW = 8,
+    NEST = 16,
+    BURNING_METEOR = 32,
+    MUD = 64,
+    ICE_BUTTERFLY = 128,
+    TREE_HOLE = 256,
+    CANARY = 512,
+    METAL = 1024,
+    FLUTTER_CLOUD = 2048, ///< marked disabled
+    VINE = 4096,
+    MEMBRANE = 8192,
+};
+
+template <>
+struct EnableEnumFlags<BubbleAttachment> : std::true_type {};
+
+namespace BubbleAttachExtension {
+
+/// The attachments whose bit is set, in ascending bit order (the order they are attached in).
+std::vector<BubbleAttachment> FlatAttach(BubbleAttachment attach);
+
+/// The number of the lowest set bit (0-31), -1 when no bit is set.
+int Index(BubbleAttachment attach) noexcept;
+
+constexpr int Value(BubbleAttachment attach) noexcept {
+    return static_cast<int>(attach);
+}
+constexpr BubbleAttachment ToAttachment(int value) noexcept {
+    return static_cast<BubbleAttachment>(value);
+}
+
+} // namespace BubbleAttachExtension
+
+} // namespace game

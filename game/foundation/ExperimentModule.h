@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/foundation/CallbackList.h"
+#include "game/foundation/ExperimentGroup.h"
+
+#include <string_view>
+
+namespace game {
+
+/// The experiment switches read across the game. They hold these defaults from the start of the
+/// process until the experiment load step sets some of them once; they are not stored.
+class ExperimentModule {
+public:
+    static inline int NewTreasureFreq = 5;
+    /// Toggled by the developer panel.
+    static inline bool isBulletAlgoOpen = true;
+    static inline bool OpenKill = true;
+    static constexpr bool isEarlyOpt = true;
+    /// Both set from "hardlevel_frequnce".
+    static inline bool isLevelIndexModify = true;
+    static inline bool isNewDDABulletCount = true;
+    /// Run by the level map when it loads.
+    static inline CallbackList<> ShooterTypeChanged;
+    static inline int dayNightCycle = 0;
+    static inline int stepLevelMax = 0;
+    static inline int moveLevelMax = 0;
+    static inline ExperimentGroup NewLevelGroup = ExperimentGroup::Invalidate;
+    static inline bool isDailyTask = true;
+    static inline bool isDailyChallenge = true;
+    static inline ExperimentGroup ADExperiment = ExperimentGroup::Invalidate;
+
+    static constexpr std::string_view KeyDayNightCycle = "day_night_cycle";
+    static constexpr std::string_view KeyStepLevelMax = "step_level_max";
+    static constexpr std::string_view KeyMoveLevelMax = "move_level_max";
+    static constexpr std::string_view KeyLevelType = "level_group";
+    static constexpr std::string_view KeyNewLevelType = "new_level_group";
+    static constexpr std::string_view KeyRemoteInterstitialInterval = "interstitial_deltatime";
+    static constexpr std::string_view KeyRemotePutonEvent = "puton_events";
+    static constexpr std::string_view KeyAdjustFirstChest = "First_Chest";
+    static constexpr std::string_view KeyBubbleGuide = "Bubble_Guide";
+    static constexpr std::string_view KeyAdTest = "AD_Test";
+    static constexpr std::string_view KeyHardLevelFrequnce = "hardlevel_frequnce";
+};
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+enum class BubbleColor : std::int32_t;
+enum class BubbleStyle : std::int32_t;
+enum class BubbleAttachment : std::int32_t;
+enum class BubbleDecorator : std::int32_t;
+enum class BubbleFlags : std::int32_t;
+enum class BubbleProp : std::int32_t;
+enum class BubbleTreasure : std::int32_t;
+enum class LevelProps : std::int32_t;
+enum class ExperimentGroup : std::int32_t;
+
+struct BubbleData;
+struct BubbleCell;
+struct TaichiBubble;
+struct Events;
+
+class BitArray;
+class IntSet;
+class EventBus;
+class EventConnection;
+class ScopedEventConnection;
+class ExperimentModule;
+class BaseBehaviour;
+class AutomicParticleSystemOwner;
+class ResourceLoad;
+class CollectionRecycler;
+class Recycles;
+
+template <typename T>
+class Recycler;
+template <typename Signature>
+class Delegate;
+
+} // namespace game
