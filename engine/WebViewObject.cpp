@@ -1,9 +1,9 @@
 #include "engine/WebViewObject.h"
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Object.h"
 
-#include <filesystem>
 #include <regex>
 
 namespace engine {
@@ -53,7 +53,7 @@ void WebViewObject::LoadURL(std::string url) {
             return;
         }
         self->RaiseStarted(url);
-        if (url.starts_with("file://") && !std::filesystem::exists(LocalPath(url))) {
+        if (url.starts_with("file://") && !FileSystem::Default().Exists(LocalPath(url))) {
             self->RaiseError("net::ERR_FILE_NOT_FOUND " + url);
             return;
         }

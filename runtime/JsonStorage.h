@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Kelvra {
 
@@ -47,8 +48,8 @@ void LogNew();
 void LogParseError(std::string_view key, const std::exception& error);
 } // namespace detail
 
-/// One plain record per file in the persistent data folder, as compact JSON with the members in
-/// declaration order (T provides to_json/from_json for nlohmann::ordered_json and a default constructor).
+/// One plain record per file in the persistent data folder, as compact JSON. T has a default constructor
+/// and to_json/from_json for nlohmann::ordered_json (members in declaration order) or nlohmann::json.
 /// Loaded lazily on the first read of Data; callers change it in place and Save. Main thread only.
 template <typename T>
 class JsonStorage : public IStorage<T> {
@@ -69,7 +70,12 @@ public:
     /// Writes the record (loading it first if that has not happened).
     void Save() {
         T& data = Data();
-        std::string text = nlohmann::ordered_json(data).dump();
+        std::string text;
+        if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
+            text = nlohmann::ordered_json(data).dump();
+        } else {
+            text = nlohmann::json(data).dump();
+        }
         detail::LogDebug("Save: " + text);
         detail::WriteStorageText(m_key, text);
     }
@@ -83,9 +89,16 @@ public:
         }
         detail::LogDebug("Load: " + *text);
         try {
-            auto json = nlohmann::ordered_json::parse(*text);
-            if (!json.is_null()) {
-                return json.template get<T>();
+            if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
+                auto json = nlohmann::ordered_json::parse(*text);
+                if (!json.is_null()) {
+                    return json.template get<T>();
+                }
+            } else {
+                auto json = nlohmann::json::parse(*text);
+                if (!json.is_null()) {
+                    return json.template get<T>();
+                }
             }
         } catch (const std::exception& error) {
             detail::LogParseError(m_key, error);
