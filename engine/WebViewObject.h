@@ -34,7 +34,7 @@ public:
         bool operator==(const Margins&) const = default;
     };
 
-    static constexpr std::string_view DefaultUserAgent = "Mozilla/5.0 (Linux; Android 13) AppleWebKit/537.36 Mobile";
+    static constexpr std::string_view DefaultUserAgent = "BubbleWebView/1.0 (Linux; Android 13; Mobile)";
 
     void Init(Callbacks callbacks, bool transparent, bool zoom, std::string userAgent);
     void SetMargins(int left, int top, int right, int bottom, bool relative);
