@@ -19,14 +19,7 @@ Collider2D::~Collider2D() { Physics2D::Unregister(this); }
 
 void Collider2D::OnDisable() { Physics2D::EndContacts(this); }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    for (SceneObject* object = gameObject(); object != nullptr; object = object->parent()) {
-        if (auto* body = object->GetComponent<Rigidbody2D>()) {
-            return body;
-        }
-    }
-    return nullptr;
-}
+Rigidbody2D* Collider2D::attachedRigidbody() const { return Physics2D::BodyOf(gameObject()); }
 
 int Collider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
 
@@ -61,9 +54,13 @@ Vector2 Collider2D::TransformPoint(Vector2 local) const {
     }
     Vector3 origin = object->position();
     Vector3 scale = object->lossyScale();
-    double radians = WorldRotation() * std::numbers::pi / 180.0;
     double x = static_cast<double>(local.x) * scale.x;
     double y = static_cast<double>(local.y) * scale.y;
+    float degrees = WorldRotation();
+    if (degrees == 0) {
+        return {static_cast<float>(origin.x + x), static_cast<float>(origin.y + y)};
+    }
+    double radians = degrees * std::numbers::pi / 180.0;
     double c = std::cos(radians);
     double s = std::sin(radians);
     return {static_cast<float>(origin.x + x * c - y * s), static_cast<float>(origin.y + x * s + y * c)};

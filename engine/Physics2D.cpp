@@ -99,14 +99,33 @@ Vec2d Normalised(Vector2 v) {
     return length > 1e-12 ? d * (1.0 / length) : Vec2d{};
 }
 
-/// Every hit of `caster` (placed at `origin`) moving along `direction`, nearest first.
+/// A circle around a shape, for the cheap test along a cast.
+struct Reach {
+    Vec2d centre;
+    double radius = 0;
+    static Reach Of(const ConvexShape2D& shape) {
+        Reach reach;
+        for (std::size_t i = 0; i < shape.count; ++i) {
+            reach.centre = reach.centre + shape.points[i];
+        }
+        reach.centre = reach.centre * (1.0 / static_cast<double>(shape.count));
+        for (std::size_t i = 0; i < shape.count; ++i) {
+            reach.radius = std::max(reach.radius, (shape.points[i] - reach.centre).Length());
+        }
+        reach.radius += shape.radius + kTouchTolerance;
+        return reach;
+    }
+};
+
+/// Every hit of `caster` (placed at `origin`) moving along `direction`, nearest first; with
+/// `nearestOnly` at most the nearest one.
 std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
-                                  int mask) {
+                                  int mask, bool nearestOnly = false) {
     World& world = TheWorld();
     Vec2d dir = Normalised(direction);
     double maxDistance = std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance);
-    // Endless casts still need finite bounds for the broad test.
-    Box2 swept = Box2::Of(caster).Union(Box2::Of(caster.Translated(dir * std::min(maxDistance, 1e7))));
+    Reach casterReach = Reach::Of(caster);
+    double nearest = maxDistance;
 
     std::vector<RaycastHit2D> hits;
     std::vector<ConvexShape2D> pieces;
@@ -119,7 +138,15 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         std::optional<detail::ShapeCast> best;
         const ConvexShape2D* bestPiece = nullptr;
         for (const ConvexShape2D& piece : pieces) {
-            if (!swept.Overlaps(Box2::Of(piece))) {
+            // Skip pieces the swept shape cannot reach (or, for a single hit, not before the nearest so far).
+            Reach reach = Reach::Of(piece);
+            Vec2d toPiece = reach.centre - casterReach.centre;
+            double along = Vec2d::Dot(toPiece, dir);
+            double sideways = std::abs(Vec2d::Cross(dir, toPiece));
+            double both = casterReach.radius + reach.radius;
+            bool reachable = dir.x == 0 && dir.y == 0 ? toPiece.Length() <= both
+                                                      : sideways <= both && along >= -both && along - both <= nearest;
+            if (!reachable) {
                 continue;
             }
             auto cast = detail::Cast(caster, dir, maxDistance, piece);
@@ -131,14 +158,14 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
                 bestPiece = &piece;
             }
         }
-        if (!best) {
+        if (!best || (nearestOnly && !hits.empty() && best->distance >= hits.front().distance)) {
             continue;
         }
         RaycastHit2D hit;
         if (best->startedOverlapping) {
-            auto nearest = detail::Separate(ConvexShape2D::Point(origin), *bestPiece);
+            auto closest = detail::Separate(ConvexShape2D::Point(origin), *bestPiece);
             hit.centroid = origin;
-            hit.point = nearest.distance <= 0 ? origin : nearest.closest.ToFloat();
+            hit.point = closest.distance <= 0 ? origin : closest.closest.ToFloat();
             hit.normal = (-dir).ToFloat();
         } else {
             hit.centroid = (Vec2d(origin) + dir * best->distance).ToFloat();
@@ -152,7 +179,12 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         hit.collider = collider;
         hit.gameObject = collider->gameObject();
         hit.rigidbody = collider->attachedRigidbody();
-        hits.push_back(hit);
+        if (nearestOnly) {
+            nearest = best->distance;
+            hits.assign(1, hit);
+        } else {
+            hits.push_back(hit);
+        }
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
@@ -458,7 +490,7 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return First(RaycastAll(origin, direction, distance, layerMask));
+    return First(CastAll(ConvexShape2D::Point(origin), origin, direction, distance, layerMask, true));
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -471,7 +503,8 @@ int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<Rayc
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
-    return First(CircleCastAll(origin, radius, direction, distance, layerMask));
+    return First(
+        CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -486,7 +519,7 @@ int Physics2D::CircleCastNonAlloc(Vector2 origin, float radius, Vector2 directio
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                                 int layerMask) {
-    return First(BoxCastAll(origin, size, angle, direction, distance, layerMask));
+    return First(CastAll(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask, true));
 }
 
 std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,
@@ -554,6 +587,22 @@ void Physics2D::Register(Rigidbody2D* body) {
 void Physics2D::Unregister(Rigidbody2D* body) {
     std::erase(TheWorld().bodies, body);
     ReleaseHookWhenEmpty();
+}
+
+Rigidbody2D* Physics2D::BodyOf(const SceneObject* object) {
+    // Bodies are few (walls, bullets, drops) and colliders many, so search the bodies.
+    const auto& bodies = TheWorld().bodies;
+    if (bodies.empty()) {
+        return nullptr;
+    }
+    for (; object != nullptr; object = object->parent()) {
+        for (Rigidbody2D* body : bodies) {
+            if (body->gameObject() == object && !body->IsDestroying()) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void Physics2D::EndContacts(Collider2D* collider) {

@@ -104,6 +104,8 @@ private:
     static void Unregister(Rigidbody2D* body);
     /// Reports the end of every contact of a collider being disabled or destroyed.
     static void EndContacts(Collider2D* collider);
+    /// The live body on `object` or its nearest parent.
+    static Rigidbody2D* BodyOf(const SceneObject* object);
 };
 
 } // namespace engine

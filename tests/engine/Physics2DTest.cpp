@@ -179,6 +179,34 @@ TEST_F(CastScene, ReflectsABoxPathOffBothSideWalls) {
     EXPECT_NEAR(third.centroid.y, 5.875f, kEps);
 }
 
+TEST_F(CastScene, ReCastNearACornerMeetsTheTopWallWithinTheWedgeDistance) {
+    // After a side-wall bounce the path re-casts from 0.1 past the contact; a top-wall hit closer
+    // than 0.1 to that origin marks the bullet as wedged in the corner.
+    struct Case {
+        const char* name;
+        Vector2 origin;
+        float contactY;    // of the box's centre on the side wall
+        float topDistance; // from the re-cast origin to the top-wall contact
+    };
+    const Case cases[] = {
+        {"wedged", {-0.37f, 4.15f}, 5.75f, 0.05625f},
+        {"clear of the corner", {-0.37f, 3.4f}, 5.0f, 0.99375f},
+    };
+    Vector2 size{0.2f, 0.05f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wall = Physics2D::BoxCast(c.origin, size, 0, {-0.6f, 0.8f}, 100, kDefault);
+        ASSERT_EQ(NameOf(wall), "Left");
+        ExpectNear(wall.centroid, {-1.57f, c.contactY}, "side contact");
+        Vector2 d{0.6f, 0.8f};
+        Vector2 o = wall.centroid + d * 0.1f;
+        auto top = Physics2D::BoxCast(o, size, 0, d, 100, kDefault);
+        ASSERT_EQ(NameOf(top), "Top");
+        EXPECT_NEAR(Vector2::Distance(top.centroid, o), c.topDistance, kEps);
+        EXPECT_NEAR(top.centroid.y, 5.875f, kEps);
+    }
+}
+
 TEST_F(Physics2DTest, RayZigZagsBetweenTwoWallsFromTheContactPoints) {
     Edge("Right", {1, 0}, {{0, -10}, {0, 10}}, 0);
     Edge("Left", {-1, 0}, {{0, -10}, {0, 10}}, 0);
