@@ -18,6 +18,18 @@ Vec2d Normalised(Vec2d v, Vec2d fallback) {
     return length > 1e-12 ? v * (1.0 / length) : fallback;
 }
 
+bool IsFinite(const ConvexShape2D& shape) {
+    if (!std::isfinite(shape.radius)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < shape.count; ++i) {
+        if (!std::isfinite(shape.points[i].x) || !std::isfinite(shape.points[i].y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vec2d ClosestOnSegment(Vec2d p, Vec2d a, Vec2d b) {
     Vec2d e = b - a;
     double lengthSq = Vec2d::Dot(e, e);
@@ -240,6 +252,9 @@ void ConvexShape2D::Bounds(Vec2d& min, Vec2d& max) const {
 }
 
 Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target) {
+    if (!IsFinite(mover) || !IsFinite(target)) {
+        return {std::numeric_limits<double>::infinity(), {0, 1}, {}};
+    }
     ConvexShape2D difference = MinkowskiDifference(target, mover);
     Closest closest = ClosestTo({0, 0}, difference);
     return {closest.distance, closest.normal, ContactPoint(target, mover, closest.normal)};
@@ -247,6 +262,9 @@ Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target) {
 
 std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, double maxDistance,
                               const ConvexShape2D& target) {
+    if (!IsFinite(mover) || !IsFinite(target) || !std::isfinite(direction.x) || !std::isfinite(direction.y)) {
+        return std::nullopt;
+    }
     // Moving the mover by d·t moves the origin by d·t relative to the difference shape, so the cast
     // is a ray from the origin into the rounded polygon target ⊖ mover.
     ConvexShape2D difference = MinkowskiDifference(target, mover);

@@ -246,6 +246,10 @@ TEST_F(Physics2DTest, AllHitsAreSortedAndNonAllocKeepsTheNearest) {
     EXPECT_EQ(Physics2D::RaycastNonAlloc({0, 0}, {0, 1}, five), 3);
     EXPECT_EQ(NameOf(Physics2D::Raycast({0, 0}, {0, 1})), "Near");
     EXPECT_EQ(Physics2D::RaycastNonAlloc({0, 0}, {0, -1}, five), 0);
+    const float nan = std::nanf("");
+    EXPECT_FALSE(Physics2D::BoxCast({nan, 0}, {0.2f, 0.05f}, 0, {0, 1})) << "bad input finds nothing";
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {nan, 1}));
+    EXPECT_EQ(Physics2D::OverlapCircle({0, nan}, 1), nullptr);
 }
 
 TEST_F(Physics2DTest, CollidersFollowTheirObjectAndLeaveWhenSwitchedOff) {
