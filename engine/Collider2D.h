@@ -31,7 +31,7 @@ public:
     bool IsInWorld() const;
     bool OverlapPoint(Vector2 point) const;
 
-    /// Appends this collider's world-space pieces (one per convex part).
+    /// Appends this collider's convex shapes in world space.
     virtual void AppendShapes(std::vector<detail::ConvexShape2D>& out) const = 0;
 
 protected:

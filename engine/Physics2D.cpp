@@ -128,34 +128,34 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
     double nearest = maxDistance;
 
     std::vector<RaycastHit2D> hits;
-    std::vector<ConvexShape2D> pieces;
+    std::vector<ConvexShape2D> shapes;
     for (Collider2D* collider : world.colliders) {
         if (!Queryable(*collider, mask)) {
             continue;
         }
-        pieces.clear();
-        collider->AppendShapes(pieces);
+        shapes.clear();
+        collider->AppendShapes(shapes);
         std::optional<detail::ShapeCast> best;
-        const ConvexShape2D* bestPiece = nullptr;
-        for (const ConvexShape2D& piece : pieces) {
-            // Skip pieces the swept shape cannot reach (or, for a single hit, not before the nearest so far).
-            Reach reach = Reach::Of(piece);
-            Vec2d toPiece = reach.centre - casterReach.centre;
-            double along = Vec2d::Dot(toPiece, dir);
-            double sideways = std::abs(Vec2d::Cross(dir, toPiece));
+        const ConvexShape2D* bestShape = nullptr;
+        for (const ConvexShape2D& shape : shapes) {
+            // Skip shapes the swept shape cannot reach (or, for a single hit, not before the nearest so far).
+            Reach reach = Reach::Of(shape);
+            Vec2d toShape = reach.centre - casterReach.centre;
+            double along = Vec2d::Dot(toShape, dir);
+            double sideways = std::abs(Vec2d::Cross(dir, toShape));
             double both = casterReach.radius + reach.radius;
-            bool reachable = dir.x == 0 && dir.y == 0 ? toPiece.Length() <= both
+            bool reachable = dir.x == 0 && dir.y == 0 ? toShape.Length() <= both
                                                       : sideways <= both && along >= -both && along - both <= nearest;
             if (!reachable) {
                 continue;
             }
-            auto cast = detail::Cast(caster, dir, maxDistance, piece);
+            auto cast = detail::Cast(caster, dir, maxDistance, shape);
             if (!cast || (cast->startedOverlapping && !world.settings.queriesStartInColliders)) {
                 continue;
             }
             if (!best || cast->distance < best->distance) {
                 best = cast;
-                bestPiece = &piece;
+                bestShape = &shape;
             }
         }
         if (!best || (nearestOnly && !hits.empty() && best->distance >= hits.front().distance)) {
@@ -163,7 +163,7 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         }
         RaycastHit2D hit;
         if (best->startedOverlapping) {
-            auto closest = detail::Separate(ConvexShape2D::Point(origin), *bestPiece);
+            auto closest = detail::Separate(ConvexShape2D::Point(origin), *bestShape);
             hit.centroid = origin;
             hit.point = closest.distance <= 0 ? origin : closest.closest.ToFloat();
             hit.normal = (-dir).ToFloat();
@@ -202,15 +202,15 @@ int CopyNearest(const std::vector<RaycastHit2D>& hits, std::span<RaycastHit2D> r
 std::vector<Collider2D*> OverlapAll(const ConvexShape2D& probe, int mask, bool firstOnly) {
     std::vector<Collider2D*> found;
     Box2 probeBox = Box2::Of(probe);
-    std::vector<ConvexShape2D> pieces;
+    std::vector<ConvexShape2D> shapes;
     for (Collider2D* collider : TheWorld().colliders) {
         if (!Queryable(*collider, mask)) {
             continue;
         }
-        pieces.clear();
-        collider->AppendShapes(pieces);
-        for (const ConvexShape2D& piece : pieces) {
-            if (probeBox.Overlaps(Box2::Of(piece)) && detail::Separate(probe, piece).distance <= kTouchTolerance) {
+        shapes.clear();
+        collider->AppendShapes(shapes);
+        for (const ConvexShape2D& shape : shapes) {
+            if (probeBox.Overlaps(Box2::Of(shape)) && detail::Separate(probe, shape).distance <= kTouchTolerance) {
                 found.push_back(collider);
                 break;
             }
@@ -232,7 +232,7 @@ PhysicsMaterial2D MaterialOf(const Collider2D& collider) {
     return {};
 }
 
-struct Piece {
+struct ColliderShape {
     ConvexShape2D shape;
     Collider2D* collider;
 };
@@ -260,18 +260,18 @@ void StepDynamic(Rigidbody2D& body, double dt) {
     }
 
     std::vector<ConvexShape2D> scratch;
-    auto piecesOf = [&scratch](const std::vector<Collider2D*>& colliders) {
-        std::vector<Piece> pieces;
+    auto shapesOf = [&scratch](const std::vector<Collider2D*>& colliders) {
+        std::vector<ColliderShape> shapes;
         for (Collider2D* collider : colliders) {
             scratch.clear();
             collider->AppendShapes(scratch);
             for (const auto& shape : scratch) {
-                pieces.push_back({shape, collider});
+                shapes.push_back({shape, collider});
             }
         }
-        return pieces;
+        return shapes;
     };
-    std::vector<Piece> targets = piecesOf(obstacles);
+    std::vector<ColliderShape> targets = shapesOf(obstacles);
 
     double remaining = dt;
     for (int iteration = 0; iteration < 4 && remaining > 0; ++iteration) {
@@ -282,12 +282,12 @@ void StepDynamic(Rigidbody2D& body, double dt) {
         }
         Vec2d dir = delta * (1.0 / length);
         std::optional<detail::ShapeCast> best;
-        const Piece* bestMover = nullptr;
-        const Piece* bestTarget = nullptr;
-        std::vector<Piece> movers = piecesOf(own);
-        for (const Piece& mover : movers) {
+        const ColliderShape* bestMover = nullptr;
+        const ColliderShape* bestTarget = nullptr;
+        std::vector<ColliderShape> movers = shapesOf(own);
+        for (const ColliderShape& mover : movers) {
             Box2 swept = Box2::Of(mover.shape).Union(Box2::Of(mover.shape.Translated(delta)));
-            for (const Piece& target : targets) {
+            for (const ColliderShape& target : targets) {
                 if (!LayersCollide(mover.collider->layer(), target.collider->layer()) ||
                     !swept.Overlaps(Box2::Of(target.shape))) {
                     continue;
@@ -398,7 +398,7 @@ void UpdateTriggers() {
     struct Entry {
         Collider2D* collider;
         Rigidbody2D* body;
-        std::vector<ConvexShape2D> pieces;
+        std::vector<ConvexShape2D> shapes;
         Box2 bounds;
     };
     std::vector<Entry> entries;
@@ -407,13 +407,13 @@ void UpdateTriggers() {
             continue;
         }
         Entry entry{collider, collider->attachedRigidbody(), {}, {}};
-        collider->AppendShapes(entry.pieces);
-        if (entry.pieces.empty()) {
+        collider->AppendShapes(entry.shapes);
+        if (entry.shapes.empty()) {
             continue;
         }
-        entry.bounds = Box2::Of(entry.pieces.front());
-        for (const auto& piece : entry.pieces) {
-            entry.bounds = entry.bounds.Union(Box2::Of(piece));
+        entry.bounds = Box2::Of(entry.shapes.front());
+        for (const auto& shape : entry.shapes) {
+            entry.bounds = entry.bounds.Union(Box2::Of(shape));
         }
         entries.push_back(std::move(entry));
     }
@@ -431,8 +431,8 @@ void UpdateTriggers() {
                 continue;
             }
             bool touching = false;
-            for (const auto& pa : a.pieces) {
-                for (const auto& pb : b.pieces) {
+            for (const auto& pa : a.shapes) {
+                for (const auto& pb : b.shapes) {
                     if (detail::Separate(pa, pb).distance <= kTouchTolerance) {
                         touching = true;
                         break;
