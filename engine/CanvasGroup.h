@@ -4,13 +4,11 @@
 
 namespace engine {
 
-/// Opacity and input handling of a user-interface object and everything below it.
-class CanvasGroup final : public Behaviour {
+/// Alpha and interaction of a whole user-interface subtree. State only; nothing is drawn headless.
+class CanvasGroup : public Behaviour {
 public:
-    float alpha = 1.0f;
-    /// Whether the controls below react to input.
+    float alpha = 1;
     bool interactable = true;
-    /// Whether it catches input, so what lies behind it gets none.
     bool blocksRaycasts = true;
 };
 
