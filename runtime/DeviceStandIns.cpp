@@ -1,9 +1,13 @@
 #include "runtime/DeviceStandIns.h"
 
+#include "runtime/LogCat.h"
 #include "runtime/Target33Compat.h"
 #include "runtime/Vibrator.h"
 
 #include "engine/AndroidBridge.h"
+#include "engine/Console.h"
+
+#include <string>
 
 namespace runtime {
 
@@ -20,6 +24,20 @@ void RegisterDeviceStandIns() {
     if (!engine::JavaRuntime::HasClass(Target33CompatHandler::kHandlerClass)) {
         engine::JavaRuntime::RegisterClass(Target33CompatHandler::kHandlerClass)
             ->StaticMethod("startCompat", [](const JavaArgs&) { return JavaValue(); });
+    }
+    if (!engine::NativeLibraries::Has(IO::LogCat::LibraryName, IO::LogCat::EntryName)) {
+        // The Android log of this machine is the engine console, one "P/tag: message" line each.
+        engine::NativeLibraries::Register<IO::LogCat::AndroidPrintln>(
+            IO::LogCat::LibraryName, IO::LogCat::EntryName,
+            [](std::int32_t priority, const char* tag, const char* message) {
+                static constexpr char kLetters[] = "??VDIWEA";
+                char letter = priority >= 2 && priority <= 7 ? kLetters[priority] : '?';
+                std::string line = std::string(1, letter) + "/" + tag + ": " + message;
+                engine::Console::Write(priority >= 6   ? engine::LogType::Error
+                                       : priority == 5 ? engine::LogType::Warning
+                                                       : engine::LogType::Log,
+                                       line);
+            });
     }
 }
 

@@ -1,0 +1,15 @@
+#include "game/field/FieldContext.h"
+
+namespace game {
+
+bool FieldContext::isIgnoreOneLine = false;
+BubbleTable* FieldContext::s_currentTable = nullptr;
+FieldContext::RemoveBubbleHook FieldContext::s_removeBubble = nullptr;
+
+void FieldContext::Reset() noexcept {
+    isIgnoreOneLine = false;
+    s_currentTable = nullptr;
+    s_removeBubble = nullptr;
+}
+
+} // namespace game

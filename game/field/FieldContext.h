@@ -1,0 +1,40 @@
+#pragma once
+
+namespace game {
+
+class BubbleTable;
+
+/// What the field logic reads of the level play and the services around it, which live in the
+/// layers above. The level play fills these in when a level loads and clears them when it ends;
+/// tests set them in their set-up and call Reset.
+class FieldContext {
+public:
+    /// The level play's flag: the layout leaves row 0 empty, so the field treats row 1 as its
+    /// ceiling row. Set at level load, cleared by the level state reset.
+    static bool isIgnoreOneLine;
+
+    /// The table of the current play, or nullptr outside a level.
+    static BubbleTable* CurrentTable() noexcept { return s_currentTable; }
+    static void SetCurrentTable(BubbleTable* table) noexcept { s_currentTable = table; }
+
+    /// Reports a bubble counted by a flood-fill result to the new-player move recorder.
+    using RemoveBubbleHook = void (*)(int id);
+    static void SetRemoveBubbleHook(RemoveBubbleHook hook) noexcept { s_removeBubble = hook; }
+    static void RemoveBubble(int id) {
+        if (s_removeBubble != nullptr) {
+            s_removeBubble(id);
+        }
+    }
+
+    /// No play, no flag, no hook.
+    static void Reset() noexcept;
+
+    /// isIgnoreOneLine as the row the field's ceiling sits in (0 or 1).
+    static int IgnoredRows() noexcept { return isIgnoreOneLine ? 1 : 0; }
+
+private:
+    static BubbleTable* s_currentTable;
+    static RemoveBubbleHook s_removeBubble;
+};
+
+} // namespace game

@@ -1,0 +1,20 @@
+#include "runtime/CoroutineModule.h"
+
+#include "runtime/CatchableEnumerator.h"
+#include "runtime/CoroutineAwaiter.h"
+
+#include <exception>
+#include <memory>
+
+namespace runtime {
+
+engine::Task<void> CoroutineModule::LoadLogic() {
+    auto error = std::make_shared<std::exception_ptr>();
+    auto routine = CatchableEnumerator::Wrap(LoadWithCoroutine(), [error](std::exception_ptr e) { *error = e; });
+    co_await CoroutineExtensions::GetAwaiter(std::move(routine));
+    if (*error) {
+        std::rethrow_exception(*error);
+    }
+}
+
+} // namespace runtime
