@@ -1,0 +1,15 @@
+#include "game/foundation/TableStore.h"
+
+namespace game::Table::detail {
+
+std::shared_ptr<engine::ResourceRequest> LoadTextAsync(std::string_view path) {
+    auto request = std::make_shared<engine::ResourceRequest>();
+    if (auto text = BuiltinText::Load(path)) {
+        request->Complete(std::move(*text));
+    } else {
+        request->Complete({});
+    }
+    return request;
+}
+
+} // namespace game::Table::detail
