@@ -51,7 +51,11 @@ void ShakeManager::ShakeScreen(int level, float duration) {
     }
     engine::SceneObject* camera = Camera();
     if (camera == nullptr) {
-        // A camera that was destroyed is fetched again, as on the first request.
+        // A camera that was destroyed is fetched again, as on the first request; its shake is over.
+        if (s.session) {
+            s.session->Tween.Kill();
+            s.session.reset();
+        }
         s.camera = s.cameraSource ? s.cameraSource() : nullptr;
         Quenmark::Log::I("震屏{0}失败，未获取到相机--------------------------------------------------------", level);
         return;
