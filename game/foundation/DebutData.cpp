@@ -1,7 +1,7 @@
 #include "game/foundation/DebutData.h"
 
 #include "engine/Console.h"
-#include "game/foundation/BuiltinText.h"
+#include "engine/Resources.h"
 #include "game/foundation/JsonSerializer.h"
 #include "game/foundation/QuenmarkLog.h"
 
@@ -42,27 +42,27 @@ void Fill(std::map<Kind, int>& map, const std::vector<int>& values, const std::v
 
 } // namespace
 
-std::optional<DebutData> DebutData::ReadDebutData() {
-    auto text = BuiltinText::Load(fileName);
+std::shared_ptr<DebutData> DebutData::ReadDebutData() {
+    auto text = engine::Resources::LoadText(fileName);
     Quenmark::Log::I_WithVersion(text ? *text : std::string(), "Debut Load");
     if (!text) {
-        return std::nullopt;
+        return nullptr;
     }
     return FromText(*text);
 }
 
-std::optional<DebutData> DebutData::FromText(std::string_view text) {
+std::shared_ptr<DebutData> DebutData::FromText(std::string_view text) {
     if (text.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
     auto raw = JsonSerializer::Decode<_IO_Assets::__DebutData>(text);
     if (!raw) {
         engine::Console::LogError("Debut: the debut text is not a debut table");
-        return std::nullopt;
+        return nullptr;
     }
-    DebutData data;
-    Fill(data.Colors, raw->colorValue, raw->colorLevel, "colour");
-    Fill(data.Attachments, raw->attachValue, raw->attachLevel, "attachment");
+    auto data = std::make_shared<DebutData>();
+    Fill(data->Colors, raw->colorValue, raw->colorLevel, "colour");
+    Fill(data->Attachments, raw->attachValue, raw->attachLevel, "attachment");
     return data;
 }
 

@@ -6,7 +6,7 @@
 #include "game/foundation/BubbleFlags.h"
 
 #include <map>
-#include <optional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +30,8 @@ struct __DebutData {
 
 namespace Playground {
 
-/// The level at which each bubble colour and attachment makes its debut. Read once at start-up.
+/// The level at which each bubble colour and attachment makes its debut. Read once at start-up and
+/// kept by the game manager (GameManager::DebutSet).
 struct DebutData {
     static constexpr std::string_view fileName = "debut";
 
@@ -42,9 +43,9 @@ struct DebutData {
     /// The table of the built-in text "debut"; nothing when the text is missing, empty or not a
     /// debut table. A kind given twice keeps its first level, and values without a level are
     /// left out; both are written to the engine's error log and the table is still read.
-    static std::optional<DebutData> ReadDebutData();
+    static std::shared_ptr<DebutData> ReadDebutData();
     /// The same from the text itself.
-    static std::optional<DebutData> FromText(std::string_view text);
+    static std::shared_ptr<DebutData> FromText(std::string_view text);
 };
 
 } // namespace Playground

@@ -1,7 +1,7 @@
 #include "game/foundation/GameSettings.h"
 
 #include "engine/Console.h"
-#include "game/foundation/BuiltinText.h"
+#include "engine/Resources.h"
 #include "game/foundation/SettingsJson.h"
 
 #include <string>
@@ -285,7 +285,7 @@ std::optional<GameSettings> GameSettings::FromJson(const Json& asset) {
 }
 
 std::optional<GameSettings> GameSettings::Load() {
-    auto text = BuiltinText::Load(AssetKey);
+    auto text = engine::Resources::LoadText(AssetKey);
     if (!text) {
         engine::Console::LogError(std::string(AssetKey) + ": no such resource");
         return std::nullopt;

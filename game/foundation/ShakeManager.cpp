@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/SettingsCheck.h"
 
@@ -56,7 +57,7 @@ void ShakeManager::ShakeScreen(int level, float duration) {
             s.session->Tween.Kill();
             s.session.reset();
         }
-        s.camera = s.cameraSource ? s.cameraSource() : nullptr;
+        s.camera = s.cameraSource ? s.cameraSource() : GameManager::MainCamera.Get();
         Quenmark::Log::I("震屏{0}失败，未获取到相机--------------------------------------------------------", level);
         return;
     }

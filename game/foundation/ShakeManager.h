@@ -30,7 +30,8 @@ public:
     /// Where the camera rests between shakes.
     static constexpr engine::Vector3 RestPosition{0, 0, -10};
 
-    /// Where the main camera comes from (the game manager's); asked when none is cached.
+    /// Where the camera comes from, asked when none is cached; without one, the game manager's main
+    /// camera.
     using CameraSource = std::function<engine::SceneObject*()>;
 
     /// Throws ArgumentError naming the first missing piece.

@@ -3,7 +3,6 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Console.h"
 #include "engine/Routine.h"
-#include "game/foundation/BuiltinText.h"
 #include "game/foundation/JsonSerializer.h"
 
 #include <any>
@@ -16,8 +15,8 @@
 
 namespace game::Table::detail {
 
-/// A built-in text resource requested for a table; the data folder answers at once, so the
-/// request is done when handed out and the routine goes on at its next resume point.
+/// A built-in text resource requested for a table; the resources answer at once, so the request
+/// is done when handed out and the routine goes on at its next resume point.
 std::shared_ptr<engine::ResourceRequest> LoadTextAsync(std::string_view path);
 
 /// The rows of one table by id, in the order their ids first appeared. Main thread only.

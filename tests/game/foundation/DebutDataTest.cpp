@@ -6,11 +6,10 @@
 #include "game/foundation/LevelAbilityInfo.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/TaskRewards.h"
+#include "game/foundation/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace game {
 namespace {
@@ -33,7 +32,7 @@ TEST_F(DebutDataTest, PairsValuesWithLevels) {
     auto debut = DebutData::FromText(R"({"colorValue": [3, 9], "colorLevel": [1, 12],
         "attachValue": [8], "attachLevel": [40], "decoratorValue": [2], "decoratorLevel": [5],
         "flagValue": [1], "flagLevel": [3]})");
-    ASSERT_TRUE(debut.has_value());
+    ASSERT_TRUE(debut);
     EXPECT_EQ(debut->Colors, (std::map<BubbleColor, int>{{BubbleColor::BLUE, 1}, {BubbleColor::STONE, 12}}));
     EXPECT_EQ(debut->Attachments, (std::map<BubbleAttachment, int>{{BubbleAttachment::SNOW, 40}}));
     EXPECT_TRUE(debut->Decorators.empty());
@@ -44,7 +43,7 @@ TEST_F(DebutDataTest, PairsValuesWithLevels) {
 TEST_F(DebutDataTest, DuplicatesKeepTheFirstAndShortListsAreCut) {
     auto debut = DebutData::FromText(R"({"colorValue": [3, 9, 3, 4], "colorLevel": [1, 12, 50],
                                          "attachValue": [1, 2], "attachLevel": []})");
-    ASSERT_TRUE(debut.has_value());
+    ASSERT_TRUE(debut);
     EXPECT_EQ(debut->Colors, (std::map<BubbleColor, int>{{BubbleColor::BLUE, 1}, {BubbleColor::STONE, 12}}));
     EXPECT_TRUE(debut->Attachments.empty());
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Debut: colour 3 given again at position 2, its first level kept"));
@@ -55,15 +54,16 @@ TEST_F(DebutDataTest, DuplicatesKeepTheFirstAndShortListsAreCut) {
 TEST_F(DebutDataTest, TextThatIsNoTableGivesNothing) {
     for (const char* text : {"", "{", "[1]", R"({"colorValue": "3"})", "null"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(DebutData::FromText(text).has_value());
+        EXPECT_FALSE(DebutData::FromText(text));
     }
     // Fields it does not know are passed over, as the engine's serialiser does.
-    EXPECT_TRUE(DebutData::FromText(R"({"version": 2})").has_value());
+    EXPECT_TRUE(DebutData::FromText(R"({"version": 2})"));
 }
 
 TEST_F(DebutDataTest, ReadsTheShippedTable) {
+    testing::ScopedResources shipped;
     auto debut = DebutData::ReadDebutData();
-    ASSERT_TRUE(debut.has_value());
+    ASSERT_TRUE(debut);
     EXPECT_EQ(debut->Colors.at(BubbleColor::RED), 1);
     EXPECT_GE(debut->Colors.size(), 30u);
     EXPECT_FALSE(debut->Attachments.empty());
@@ -73,14 +73,14 @@ TEST_F(DebutDataTest, ReadsTheShippedTable) {
 }
 
 TEST_F(DebutDataTest, AnEmptyOrMissingResourceGivesNothing) {
-    const auto dir = std::filesystem::temp_directory_path() / "bubble-debut-test";
-    std::filesystem::create_directories(dir);
-    engine::Application::SetResourcesPath(dir);
-    EXPECT_FALSE(DebutData::ReadDebutData().has_value());
-    std::ofstream(dir / "debut.json").flush();
-    EXPECT_FALSE(DebutData::ReadDebutData().has_value());
+    {
+        testing::ScopedResources none(true);
+        EXPECT_FALSE(DebutData::ReadDebutData());
+    }
+    testing::ScopedResources overridden;
+    engine::Resources::Override("debut", "");
+    EXPECT_FALSE(DebutData::ReadDebutData());
     EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SharedRecords, ValuesAndStoredFieldNames) {

@@ -138,6 +138,7 @@ TEST_F(GameSettingsTest, TextThatIsNoObjectGivesNothing) {
 
 // The shipped asset fills every manager and has a record for every kind a level can hold.
 TEST_F(GameSettingsTest, ShippedAssetFillsEveryManager) {
+    testing::ScopedResources shipped;
     engine::Engine engine;
     auto gs = GameSettings::Load();
     ASSERT_TRUE(gs.has_value());
@@ -210,12 +211,15 @@ TEST_F(GameSettingsTest, ShippedAssetFillsEveryManager) {
 }
 
 TEST_F(GameSettingsTest, AMissingAssetLoadsNothing) {
-    const auto dir = std::filesystem::temp_directory_path() / "bubble-settings-none";
-    std::filesystem::create_directories(dir);
-    engine::Application::SetResourcesPath(dir);
+    {
+        testing::ScopedResources none(true);
+        EXPECT_FALSE(GameSettings::Load().has_value());
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "asset_GameSettings: no such resource"));
+    }
+    testing::ScopedResources overridden;
+    engine::Resources::Override("asset_GameSettings", "[]");
     EXPECT_FALSE(GameSettings::Load().has_value());
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "asset_GameSettings: no such resource"));
-    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "asset_GameSettings: not an object"));
 }
 
 TEST(AttackWeightSettings, ReadsEveryWeightAndRejectsWrongKinds) {

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/Resources.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/Quenmark.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -65,6 +67,34 @@ inline GameSettings ParseAsset(const nlohmann::json& asset) {
     }
     return *settings;
 }
+
+/// Built-in resources read afresh; with `empty`, from an empty folder of their own. The shipped
+/// resources and nothing else come back afterwards.
+class ScopedResources {
+public:
+    explicit ScopedResources(bool empty = false) {
+        engine::Resources::UnloadAll();
+        if (empty) {
+            m_dir = std::filesystem::temp_directory_path() /
+                    ("bubble-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::filesystem::create_directories(m_dir);
+            engine::Application::SetResourcesPath(m_dir);
+        }
+    }
+    ~ScopedResources() {
+        engine::Resources::UnloadAll();
+        if (!m_dir.empty()) {
+            engine::Application::SetResourcesPath({});
+            std::error_code error;
+            std::filesystem::remove_all(m_dir, error);
+        }
+    }
+    ScopedResources(const ScopedResources&) = delete;
+    ScopedResources& operator=(const ScopedResources&) = delete;
+
+private:
+    std::filesystem::path m_dir;
+};
 
 /// What a call raised, or "" when it raised nothing.
 template <typename Fn>

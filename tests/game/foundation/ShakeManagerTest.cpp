@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/MissingReferenceError.h"
 #include "game/foundation/SettingsFixture.h"
 
@@ -58,6 +59,16 @@ TEST_F(ShakeManagerTest, FirstRequestOnlyFetchesTheCamera) {
     ASSERT_FALSE(synced.empty());
     EXPECT_EQ(synced.front(), ShakeManager::RestPosition);
     EXPECT_TRUE(console.Contains(std::string("震屏1成功") + kDashes));
+}
+
+TEST_F(ShakeManagerTest, WithoutASourceTheGameManagersCameraShakes) {
+    ShakeManager::SetCameraSource(nullptr);
+    GameManager::MainCamera = camera;
+    ShakeManager::ShakeScreen(0);
+    ShakeManager::ShakeScreen(0);
+    GameManager::MainCamera.Reset();
+    EXPECT_EQ(RunningLevel(), 0);
+    EXPECT_EQ(camera->position(), ShakeManager::RestPosition);
 }
 
 TEST_F(ShakeManagerTest, ARunningShakeGivesWayOnlyToTheSameOrAHigherLevel) {

@@ -6,11 +6,10 @@
 #include "game/foundation/ConstantManager.h"
 #include "game/foundation/TableManager.h"
 #include "game/foundation/TableTest.h"
+#include "game/foundation/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <variant>
 
@@ -99,6 +98,7 @@ struct TableLoading : Tables {
 };
 
 TEST_F(TableLoading, LoadsTheShippedTables) {
+    game::testing::ScopedResources shipped;
     EXPECT_TRUE(TableConstant::GetAll().empty());
     EXPECT_EQ(Run(TableConstant::Init()), "");
     EXPECT_EQ(Run(TableTest::Init()), "");
@@ -113,6 +113,7 @@ TEST_F(TableLoading, LoadsTheShippedTables) {
 }
 
 TEST_F(TableLoading, TheLoadWaitsForTheResource) {
+    game::testing::ScopedResources shipped;
     auto routine = TableConstant::Init();
     EXPECT_TRUE(routine.MoveNext()); // the request is handed to the driver
     EXPECT_TRUE(TableConstant::GetAll().empty());
@@ -121,13 +122,13 @@ TEST_F(TableLoading, TheLoadWaitsForTheResource) {
 }
 
 TEST_F(TableLoading, AMissingOrBadResourceFailsTheLoad) {
-    const auto dir = std::filesystem::temp_directory_path() / "bubble-table-test";
-    std::filesystem::create_directories(dir / "Table");
-    engine::Application::SetResourcesPath(dir);
-    EXPECT_EQ(Run(TableConstant::Init()), "TableConstant: no text resource Table/TableConstant");
-    std::ofstream(dir / "Table" / "TableTest.json") << R"({"id": "not a list"})";
+    {
+        game::testing::ScopedResources none(true);
+        EXPECT_EQ(Run(TableConstant::Init()), "TableConstant: no text resource Table/TableConstant");
+    }
+    game::testing::ScopedResources overridden;
+    engine::Resources::Override("Table/TableTest", R"({"id": "not a list"})");
     EXPECT_EQ(Run(TableTest::Init()), "TableTest: the table text is not a list of rows");
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
