@@ -325,7 +325,6 @@ void BubbleShooter::ReflectLine(engine::Vector3 origin, engine::RaycastHit2D hit
     const bool bomb = CurrentShooterMode() == ShooterMode::Bomb;
     engine::Vector2 from = origin.xy();
     for (int reflections = 0;; ++reflections) {
-        ++reflexCount;
         const engine::Vector2 contact = hitData.centroid;
         AddPoint(contact);
         if (reflections == MaxReflections) {
@@ -335,6 +334,7 @@ void BubbleShooter::ReflectLine(engine::Vector3 origin, engine::RaycastHit2D hit
             }
             return;
         }
+        ++reflexCount;
         const engine::Vector2 direction =
             engine::Vector2::Reflect((contact - from).normalized(), hitData.normal).normalized();
         const engine::Vector2 recastFrom = contact + direction * ReflectOffset;
