@@ -10,8 +10,10 @@
 #include "game/field/BubbleUtils.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/QuenmarkSettings.h"
+#include "game/foundation/Session.h"
 #include "game/play/shooter/ICancelLine.h"
 #include "game/play/shooter/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
@@ -83,6 +85,11 @@ void BubbleShooter::UpdateUpLine() {
     // sin(160°) and sin(L + 90°) are both the cosine of the limit.
     const float a = IsHalfShooterAngle() ? AimLimit() + 90.0f : 160.0f;
     UpLinePosition = FinalPosition.y + (BubbleScreen::PlaygroundRight() - 0.33f) * std::sin(a * DegreesToRadians);
+}
+
+bool BubbleShooter::IsGameRunning() const {
+    const GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->Running();
 }
 
 BubbleTable* BubbleShooter::Table() const noexcept { return FieldContext::CurrentTable(); }
@@ -385,7 +392,7 @@ void BubbleShooter::ReflectLine(engine::Vector3 origin, engine::RaycastHit2D hit
 
 bool BubbleShooter::OnHitTop(const engine::RaycastHit2D& hit) {
     const BubbleTable* table = Table();
-    const int row = std::max(FieldContext::IgnoredRows(), table != nullptr ? table->FirstVisibleRow() : 0);
+    const int row = std::max(Session::isIgnoreOneLine ? 1 : 0, table != nullptr ? table->FirstVisibleRow() : 0);
     int column = std::clamp(BubbleComponent::GetColumnByX(hit.point.x, row), 0, 10);
     if (CellExtension::OddRow(row) && column == 10) {
         column = 9; // odd rows have no column 10

@@ -152,11 +152,13 @@ protected:
     virtual void RecoveryGun() = 0;
     virtual void OnPlayerDragAngle(float angle) = 0;
 
+    /// The game manager's state is STARTED; false without a manager.
+    virtual bool IsGameRunning() const;
+
     // Seams to the shooter's other halves (states and bullets, shoot modes, booster previews) and to
-    // the services around the play. Their owners fill them in; until then they report no running
-    // game, no tutorial, no coin explosion and a bubble shot, and do nothing.
+    // the services around the play. Their owners fill them in; until then they report no tutorial,
+    // no coin explosion and a bubble shot, and do nothing.
     virtual ShooterMode CurrentShooterMode() const { return ShooterMode::Bubble; }
-    virtual bool IsGameRunning() const { return false; }
     virtual bool IsCoinExploding() const { return false; }
     virtual bool IsPlayLevelGuiding() const { return false; }
     /// A replay touch command at the touch point.

@@ -15,6 +15,7 @@
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
 #include "game/foundation/QuenmarkSettings.h"
+#include "game/foundation/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/ISelectionPool.h"
 #include "game/play/shooter/IShooterAimTarget.h"
@@ -123,6 +124,7 @@ struct AimScene : ::testing::Test {
     }
     void TearDown() override {
         FieldContext::Reset();
+        Session::isIgnoreOneLine = false;
         ISelectionPool::SetCurrent(nullptr);
         TrackRender2::BigCoinLookup = {};
         BubbleScreen::Configure(ScreenFacts{});

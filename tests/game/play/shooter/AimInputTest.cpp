@@ -1,5 +1,7 @@
 #include "AimFixture.h"
 
+#include "game/foundation/GameManager.h"
+#include "game/foundation/GameState.h"
 #include "game/play/shooter/ICancelLine.h"
 
 namespace game::test {
@@ -236,6 +238,37 @@ TEST_F(AimInputTest, TheTutorialDrivesTheTrackLikeADrag) {
     shooter->TrackFinger(TouchAt(0));
     EXPECT_EQ(shooter->Target().trackSeat, Id(0, 5));
     EXPECT_EQ(shooter->Points().size(), 2u);
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+/// The shooter's own answer to "is the game running", from the game manager.
+class ManagedShooter : public BubbleShooter {
+protected:
+    void RecoveryGun() override {}
+    void OnPlayerDragAngle(float) override {}
+};
+
+TEST_F(AimScene, PressesNeedTheGameManagerToBeRunning) {
+    auto* object = engine::SceneObject::Create("ManagedShooter");
+    object->localPosition = ShooterPosition();
+    auto* managed = object->AddComponent<ManagedShooter>();
+    managed->State = BubbleShooter::ShooterState::PREPARED;
+    managed->position = TouchAt(0);
+    managed->InputDown();
+    EXPECT_EQ(managed->State, BubbleShooter::ShooterState::PREPARED); // no manager
+    GameManager* manager = GameManager::CreateHub();
+    manager->SetGameState(GameState::STARTED);
+    managed->InputDown();
+    EXPECT_EQ(managed->State, BubbleShooter::ShooterState::TRACK);
+    manager->SetGameState(GameState::PAUSE);
+    managed->State = BubbleShooter::ShooterState::PREPARED;
+    managed->InputDown();
+    EXPECT_EQ(managed->State, BubbleShooter::ShooterState::PREPARED);
 }
 
 } // namespace

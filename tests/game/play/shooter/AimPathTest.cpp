@@ -1,5 +1,7 @@
 #include "AimFixture.h"
 
+#include "game/foundation/Session.h"
+
 #include <cmath>
 
 namespace game::test {
@@ -82,6 +84,21 @@ TEST_F(AimPathTest, TracesReflectionsAndFindsTheSeat) {
         EXPECT_EQ(shooter->Target().seat, c.seat);
         EXPECT_EQ(shooter->Target().trackSeat, c.trackSeat);
     }
+}
+
+TEST_F(AimPathTest, AnEmptyTopRowMakesRowOneTheTopRow) {
+    // Aimed to meet the top at x = 0.2: cell (0, 5), or (1, 5) beside the bubble in (1, 4).
+    SetUpField({{1, 4}});
+    const float degrees = -std::atan(0.2f / (kTopY - BubbleShooter::GetShooterY())) * 57.29578f;
+    Aim(degrees);
+    EXPECT_EQ(shooter->Target().seat, Id(0, 5)); // nothing beside (0, 5): reflect
+    EXPECT_EQ(shooter->Target().trackSeat, -1);
+    Session::isIgnoreOneLine = true;
+    shooter->ResetTarget();
+    Aim(degrees);
+    Session::isIgnoreOneLine = false;
+    EXPECT_EQ(shooter->Target().seat, Id(1, 5));
+    EXPECT_EQ(shooter->Target().trackSeat, Id(1, 5));
 }
 
 TEST_F(AimPathTest, AWedgedCornerRunsBackAlongTheLastSegment) {
