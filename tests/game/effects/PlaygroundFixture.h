@@ -82,14 +82,16 @@ struct PlaygroundTest : ::testing::Test {
         }
         return total;
     }
-    bool WasReleased(const engine::SceneObject* object) const {
+    /// Compared by id: the released object may be gone by now.
+    bool WasReleased(const engine::Handle<engine::SceneObject>& object) const {
         for (const auto& handle : released) {
-            if (handle.Get() == object) {
+            if (handle.Id() == object.Id()) {
                 return true;
             }
         }
         return false;
     }
+    bool WasReleased(engine::SceneObject* object) const { return WasReleased(engine::Handle<engine::SceneObject>(object)); }
 
     static std::string KindName(BubbleAttachment kind) { return std::to_string(BubbleAttachExtension::Value(kind)); }
 
