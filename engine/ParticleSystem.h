@@ -11,9 +11,9 @@ namespace engine {
 /// deactivated stops silently.
 class ParticleSystem : public Behaviour {
 public:
-    float duration = 1;       ///< seconds of scaled time
-    bool loop = false;        ///< a looping system never stops by itself
-    bool playOnAwake = true;  ///< starts whenever its object becomes active
+    float duration = 1;      ///< seconds of scaled time
+    bool loop = false;       ///< a looping system never stops by itself
+    bool playOnAwake = true; ///< starts whenever its object becomes active
 
     /// Starts from the beginning when stopped; a playing system keeps going. Needs an active object.
     void Play();

@@ -55,9 +55,9 @@ Recycles::Producer<Handle<U>> ComponentProducer(SceneObjectTemplate make, SceneO
 }
 
 template <typename U>
-std::unique_ptr<ReferenceComponentRecycler<U>>
-NewComponentPool(SceneObjectTemplate make, int max, SceneObject* recycleParent, SceneObject* reuseParent,
-                 Recycles::RecycleCallback<Handle<U>> recycle = {}) {
+std::unique_ptr<ReferenceComponentRecycler<U>> NewComponentPool(SceneObjectTemplate make, int max,
+                                                                SceneObject* recycleParent, SceneObject* reuseParent,
+                                                                Recycles::RecycleCallback<Handle<U>> recycle = {}) {
     return Recycles::NewComponentRecycler<U>(ComponentProducer<U>(std::move(make), reuseParent), max,
                                              std::move(recycle), nullptr, recycleParent, reuseParent);
 }
@@ -225,7 +225,8 @@ void ObjectPoolManager::MakeFixedPools() {
     _battleRevivePool = NewComponentPool<BattleReviveComponent>(s.battleRevive, 1, particles, nullptr);
     _buyPropFlyPool = NewComponentPool<BuyPropFlyComponent>(s.buyPropFly, 0, particles, nullptr);
     _specialGuidePool = NewComponentPool<SpecialGuideAnimationComponent>(s.specialGuide, 1, particles, nullptr);
-    _conRainbowPool = NewComponentPool<BulletExposeComponent>(s.conRainbowPrefab, MAXBulletExplosionSize, common, nullptr);
+    _conRainbowPool =
+        NewComponentPool<BulletExposeComponent>(s.conRainbowPrefab, MAXBulletExplosionSize, common, nullptr);
     _selectionMarkerPool = NewSceneObjectPool(s.selection, MAXSelectionSize, nullptr, _selectionPool.Get());
     _guideCirclePool = NewSceneObjectPool(s.guideCircle, 0, nullptr, nullptr);
     _taijiPool = NewComponentPool<TaijiExplosionComponent>(s.taijiErase, 6, particles, nullptr);
@@ -276,7 +277,9 @@ BubbleBehaviour* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
     return RetrieveStaticBubble();
 }
 
-StaticBubbleComponent* ObjectPoolManager::RetrieveStaticBubble() { return Take<StaticBubbleComponent>(_staticBubblePool.get()); }
+StaticBubbleComponent* ObjectPoolManager::RetrieveStaticBubble() {
+    return Take<StaticBubbleComponent>(_staticBubblePool.get());
+}
 
 void ObjectPoolManager::RecycleStaticBubble(StaticBubbleComponent* bubble) {
     if (bubble == nullptr || bubble->IsDestroyed()) {
@@ -302,7 +305,7 @@ BubbleRecycler<DynamicBubbleComponent>& ObjectPoolManager::GetDynamicRecycler(Bu
             }
         };
         return std::make_unique<BubblePool<DynamicBubbleComponent>>(10, std::move(producer), nullptr, reuse,
-                                                                   _dynamicRecyclerPool.Get(), nullptr);
+                                                                    _dynamicRecyclerPool.Get(), nullptr);
     });
     return *pool;
 }
@@ -593,7 +596,9 @@ void ObjectPoolManager::RecycleMagmeExplosion(AutomicParticleSystemOwner* splash
 
 // Fixed pools.
 
-TaijiExplosionComponent* ObjectPoolManager::RetrieveTaijiExplosion() { return Take<TaijiExplosionComponent>(_taijiPool.get()); }
+TaijiExplosionComponent* ObjectPoolManager::RetrieveTaijiExplosion() {
+    return Take<TaijiExplosionComponent>(_taijiPool.get());
+}
 
 void ObjectPoolManager::RecycleTaijiExplosion(TaijiExplosionComponent* effect) {
     Return<TaijiExplosionComponent>(_taijiPool.get(), effect, true);
@@ -607,7 +612,9 @@ void ObjectPoolManager::RecycleTreasure(TreasureComponent* treasure) {
 
 engine::SceneObject* ObjectPoolManager::RetrieveFallingTrail() { return Take(_fallingTrailPool.get()); }
 
-void ObjectPoolManager::RecycleFallingTrail(engine::SceneObject* trail) { Return(_fallingTrailPool.get(), trail, true); }
+void ObjectPoolManager::RecycleFallingTrail(engine::SceneObject* trail) {
+    Return(_fallingTrailPool.get(), trail, true);
+}
 
 CollectComponent* ObjectPoolManager::RetrieveFallingCollected() {
     return Take<CollectComponent>(_fallingCollectedPool.get());
@@ -625,13 +632,17 @@ void ObjectPoolManager::RecycleBattleRevive(BattleReviveComponent* effect) {
     Return<BattleReviveComponent>(_battleRevivePool.get(), effect, true);
 }
 
-BuyPropFlyComponent* ObjectPoolManager::RetrieveBuyPropFlay() { return Take<BuyPropFlyComponent>(_buyPropFlyPool.get()); }
+BuyPropFlyComponent* ObjectPoolManager::RetrieveBuyPropFlay() {
+    return Take<BuyPropFlyComponent>(_buyPropFlyPool.get());
+}
 
 void ObjectPoolManager::RecycleBuyPropFly(BuyPropFlyComponent* effect) {
     Return<BuyPropFlyComponent>(_buyPropFlyPool.get(), effect, true);
 }
 
-void ObjectPoolManager::RecycleBullet(BulletComponent* bullet) { Return<BulletComponent>(_bulletPool.get(), bullet, true); }
+void ObjectPoolManager::RecycleBullet(BulletComponent* bullet) {
+    Return<BulletComponent>(_bulletPool.get(), bullet, true);
+}
 
 void ObjectPoolManager::RecycleConRainbow(BulletExposeComponent* effect) {
     Return<BulletExposeComponent>(_conRainbowPool.get(), effect, true);
@@ -649,7 +660,9 @@ engine::SceneObject* ObjectPoolManager::RetrieveSelection() {
     return marker;
 }
 
-void ObjectPoolManager::RecycleSelection(engine::SceneObject* marker) { Return(_selectionMarkerPool.get(), marker, true); }
+void ObjectPoolManager::RecycleSelection(engine::SceneObject* marker) {
+    Return(_selectionMarkerPool.get(), marker, true);
+}
 
 engine::SceneObject* ObjectPoolManager::RetireveCircle() {
     SceneObject* circle = Take(_guideCirclePool.get());

@@ -55,9 +55,7 @@ SceneObjectTemplate ObjectPoolSettings::ExplosionPrefab(BubbleColor colour) cons
     return defaultExplosion;
 }
 
-engine::SceneObject* ObjectPoolSettings::InstantiateBubble() const {
-    return defaultBubble ? defaultBubble() : nullptr;
-}
+engine::SceneObject* ObjectPoolSettings::InstantiateBubble() const { return defaultBubble ? defaultBubble() : nullptr; }
 
 engine::SceneObject* ObjectPoolSettings::InstantiateBubble(BubbleColor colour) const {
     if (BubbleColorExtension::Value(colour) <= 0) {

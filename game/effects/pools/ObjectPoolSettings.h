@@ -34,7 +34,7 @@ struct BubbleConfig {
     SceneObjectTemplate explosion; ///< carries a BubbleExploseComponent
     SceneObjectTemplate skill;
     SceneObjectTemplate killed;
-    SceneObjectTemplate effect;    ///< a plain record's effect object
+    SceneObjectTemplate effect; ///< a plain record's effect object
     /// The children of the killed template, by name (the furnace's holds its lava splashes).
     std::vector<NamedTemplate> killedChildren;
 };
@@ -54,7 +54,7 @@ struct ObjectPoolSettings {
     engine::SceneObject* playLayer = nullptr;
 
     // Templates of the play scene.
-    SceneObjectTemplate scorePrefab;  ///< carries a ScoreUI
+    SceneObjectTemplate scorePrefab; ///< carries a ScoreUI
     SceneObjectTemplate bulletPrefab;
     SceneObjectTemplate conRainbowPrefab;
     SceneObjectTemplate battleRevive;

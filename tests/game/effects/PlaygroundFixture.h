@@ -27,7 +27,7 @@ struct PlaygroundTest : ::testing::Test {
     engine::Engine engine;
     engine::ConsoleCapture console;
     engine::SceneObject* play = engine::SceneObject::Create("playLayer");
-    std::map<std::string, int> made;               ///< instances made, by template name
+    std::map<std::string, int> made;                           ///< instances made, by template name
     std::vector<engine::Handle<engine::SceneObject>> released; ///< what went to the asset loader
     ObjectPoolSettings settings;
 
@@ -91,7 +91,9 @@ struct PlaygroundTest : ::testing::Test {
         }
         return false;
     }
-    bool WasReleased(engine::SceneObject* object) const { return WasReleased(engine::Handle<engine::SceneObject>(object)); }
+    bool WasReleased(engine::SceneObject* object) const {
+        return WasReleased(engine::Handle<engine::SceneObject>(object));
+    }
 
     static std::string KindName(BubbleAttachment kind) { return std::to_string(BubbleAttachExtension::Value(kind)); }
 
@@ -136,7 +138,8 @@ struct PlaygroundTest : ::testing::Test {
             c.effect = Template<>("effect-" + name);
         }
         s.bubbles[BubbleColor::PINK] = {}; // listed, with no templates
-        s.bubbles[BubbleColor::TREASURE].explosion = Template<BubbleExploseComponent>("explosion-TREASURE", ParticleSeconds);
+        s.bubbles[BubbleColor::TREASURE].explosion =
+            Template<BubbleExploseComponent>("explosion-TREASURE", ParticleSeconds);
         BubbleConfig& three = s.bubbles[BubbleColor::THREE_SHOOTS];
         three.style = BubbleStyle::Dynamic;
         three.bubble = Template<DynamicBubbleComponent>("bubble-THREE_SHOOTS");

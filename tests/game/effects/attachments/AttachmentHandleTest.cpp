@@ -61,13 +61,20 @@ TEST_F(AttachmentHandleTest, EveryKindHasItsHandleClassExceptThreeThatHaveNone) 
         bool boomInterrupted;
     };
     const Case cases[] = {
-        {BubbleAttachment::ICE, true, false, true},        {BubbleAttachment::MESH, true, true, false},
-        {BubbleAttachment::EARTH_DRAGON, false, false, false}, {BubbleAttachment::SNOW, true, true, false},
-        {BubbleAttachment::NEST, true, true, false},       {BubbleAttachment::BURNING_METEOR, true, false, false},
-        {BubbleAttachment::MUD, true, false, false},       {BubbleAttachment::ICE_BUTTERFLY, false, false, false},
-        {BubbleAttachment::TREE_HOLE, true, true, false},  {BubbleAttachment::CANARY, true, true, false},
-        {BubbleAttachment::METAL, true, true, false},      {BubbleAttachment::FLUTTER_CLOUD, false, false, false},
-        {BubbleAttachment::VINE, true, true, false},       {BubbleAttachment::MEMBRANE, true, true, false},
+        {BubbleAttachment::ICE, true, false, true},
+        {BubbleAttachment::MESH, true, true, false},
+        {BubbleAttachment::EARTH_DRAGON, false, false, false},
+        {BubbleAttachment::SNOW, true, true, false},
+        {BubbleAttachment::NEST, true, true, false},
+        {BubbleAttachment::BURNING_METEOR, true, false, false},
+        {BubbleAttachment::MUD, true, false, false},
+        {BubbleAttachment::ICE_BUTTERFLY, false, false, false},
+        {BubbleAttachment::TREE_HOLE, true, true, false},
+        {BubbleAttachment::CANARY, true, true, false},
+        {BubbleAttachment::METAL, true, true, false},
+        {BubbleAttachment::FLUTTER_CLOUD, false, false, false},
+        {BubbleAttachment::VINE, true, true, false},
+        {BubbleAttachment::MEMBRANE, true, true, false},
         {BubbleAttachment::ICE | BubbleAttachment::MESH, false, false, false},
     };
     for (const Case& c : cases) {

@@ -75,20 +75,31 @@ TEST_F(ObjectPoolManagerTest, PoolsHoldUpToTheirCap) {
         std::function<void(SceneObject*)> give;
     };
     const std::vector<Case> cases{
-        {"red explosion", "explosion-RED", 15, [&] { return ObjectOf(pools.RetrieveBubbleExplose(BubbleColor::RED, false)); },
-         [&](SceneObject* o) { pools.RecycleBubbleExplosion(BubbleColor::RED, o->GetComponent<BubbleExploseComponent>()); }},
+        {"red explosion", "explosion-RED", 15,
+         [&] { return ObjectOf(pools.RetrieveBubbleExplose(BubbleColor::RED, false)); },
+         [&](SceneObject* o) {
+             pools.RecycleBubbleExplosion(BubbleColor::RED, o->GetComponent<BubbleExploseComponent>());
+         }},
         {"yellow explosion", "explosion-YELLOW", 4,
          [&] { return ObjectOf(pools.RetrieveBubbleExplose(BubbleColor::YELLOW, false)); },
-         [&](SceneObject* o) { pools.RecycleBubbleExplosion(BubbleColor::YELLOW, o->GetComponent<BubbleExploseComponent>()); }},
+         [&](SceneObject* o) {
+             pools.RecycleBubbleExplosion(BubbleColor::YELLOW, o->GetComponent<BubbleExploseComponent>());
+         }},
         {"treasure explosion", "explosion-TREASURE", 4,
          [&] { return ObjectOf(pools.RetrieveBubbleExplose(BubbleColor::RED, true)); },
-         [&](SceneObject* o) { pools.RecycleBubbleExplosion(BubbleColor::RED, o->GetComponent<BubbleExploseComponent>()); }},
+         [&](SceneObject* o) {
+             pools.RecycleBubbleExplosion(BubbleColor::RED, o->GetComponent<BubbleExploseComponent>());
+         }},
         {"default explosion", "explosion-default", 4,
          [&] { return ObjectOf(pools.RetrieveBubbleExplose(BubbleColor::PINK, false)); },
-         [&](SceneObject* o) { pools.RecycleBubbleExplosion(BubbleColor::PINK, o->GetComponent<BubbleExploseComponent>()); }},
+         [&](SceneObject* o) {
+             pools.RecycleBubbleExplosion(BubbleColor::PINK, o->GetComponent<BubbleExploseComponent>());
+         }},
         {"attachment explosion", "attach-explosion-1", 6,
          [&] { return ObjectOf(pools.RetrieveAttachmentExplose(BubbleAttachment::ICE)); },
-         [&](SceneObject* o) { pools.RecycleAttachmentExplose(BubbleAttachment::ICE, o->GetComponent<AttachExploseComponent>()); }},
+         [&](SceneObject* o) {
+             pools.RecycleAttachmentExplose(BubbleAttachment::ICE, o->GetComponent<AttachExploseComponent>());
+         }},
         {"attachment skill", "attach-skill-8", 6, [&] { return pools.RetrieveAttachSkill(BubbleAttachment::SNOW); },
          [&](SceneObject* o) { pools.RecycleAttachSkill(BubbleAttachment::SNOW, o); }},
         {"bubble skill", "skill-BLUE", 5, [&] { return pools.RetrieveBubbleSkill(BubbleColor::BLUE); },
@@ -97,10 +108,14 @@ TEST_F(ObjectPoolManagerTest, PoolsHoldUpToTheirCap) {
          [&](SceneObject* o) { pools.RecycleBubbleKilled(BubbleColor::BLUE, o); }},
         {"bubble effect", "effect-BLUE", 10, [&] { return pools.RetrieveBubbleEffect(BubbleColor::BLUE); },
          [&](SceneObject* o) { pools.RecycleBubbleEffect(BubbleColor::BLUE, o); }},
-        {"decorator skill", "decorator-fire-skill", 5, [&] { return pools.RetrieveDecoratorSkill(BubbleDecorator::FirePower); },
+        {"decorator skill", "decorator-fire-skill", 5,
+         [&] { return pools.RetrieveDecoratorSkill(BubbleDecorator::FirePower); },
          [&](SceneObject* o) { pools.RecycleDecoratorSkill(BubbleDecorator::FirePower, o); }},
-        {"elimination", "eliminate-nectar", 5, [&] { return ObjectOf(pools.RetrieveEliminate(ExplosionEffect::Nectar)); },
-         [&](SceneObject* o) { pools.RecycleEliminate(ExplosionEffect::Nectar, o->GetComponent<EliminateExplosion>()); }},
+        {"elimination", "eliminate-nectar", 5,
+         [&] { return ObjectOf(pools.RetrieveEliminate(ExplosionEffect::Nectar)); },
+         [&](SceneObject* o) {
+             pools.RecycleEliminate(ExplosionEffect::Nectar, o->GetComponent<EliminateExplosion>());
+         }},
         {"falling trail", "trail", 6, [&] { return pools.RetrieveFallingTrail(); },
          [&](SceneObject* o) { pools.RecycleFallingTrail(o); }},
         {"treasure", "treasure", 10, [&] { return ObjectOf(pools.RetrieveTreasure()); },
@@ -115,7 +130,8 @@ TEST_F(ObjectPoolManagerTest, PoolsHoldUpToTheirCap) {
          [&](SceneObject* o) { pools.RecycleMagmeExplosion(o->GetComponent<AutomicParticleSystemOwner>()); }},
         {"plain bubble", "bubble", 66, [&] { return ObjectOf(pools.RetrieveStaticBubble()); },
          [&](SceneObject* o) { pools.RecycleStaticBubble(o->GetComponent<StaticBubbleComponent>()); }},
-        {"special bubble", "bubble-THREE_SHOOTS", 10, [&] { return ObjectOf(pools.RetrieveBubble(BubbleColor::THREE_SHOOTS)); },
+        {"special bubble", "bubble-THREE_SHOOTS", 10,
+         [&] { return ObjectOf(pools.RetrieveBubble(BubbleColor::THREE_SHOOTS)); },
          [&](SceneObject* o) {
              pools.GetDynamicRecycler(BubbleColor::THREE_SHOOTS).Recycle(o->GetComponent<DynamicBubbleComponent>());
          }},
@@ -164,7 +180,9 @@ TEST_F(ObjectPoolManagerTest, AnObjectGivenBackTwiceIsHeldOnce) {
         {"plain bubble", [&] { return ObjectOf(pools.RetrieveStaticBubble()); },
          [&](SceneObject* o) { pools.RecycleStaticBubble(o->GetComponent<StaticBubbleComponent>()); }},
         {"special bubble", [&] { return ObjectOf(pools.RetrieveBubble(BubbleColor::Air)); },
-         [&](SceneObject* o) { pools.GetDynamicRecycler(BubbleColor::Air).Recycle(o->GetComponent<DynamicBubbleComponent>()); }},
+         [&](SceneObject* o) {
+             pools.GetDynamicRecycler(BubbleColor::Air).Recycle(o->GetComponent<DynamicBubbleComponent>());
+         }},
         {"score label", [&] { return ObjectOf(pools.RetrieveScores()); },
          [&](SceneObject* o) { pools.RecycleScore(o->GetComponent<ScoreUI>()); }},
     };
@@ -241,8 +259,10 @@ TEST_F(ObjectPoolManagerTest, FurnaceMisconfigurationStopsTheSetUp) {
     };
     const std::vector<Case> cases{
         {"请先配置熔炉泡泡", [](ObjectPoolSettings& s) { s.bubbles.erase(BubbleColor::FURNACE); }},
-        {"请先配置熔炉泡泡为动态泡泡", [](ObjectPoolSettings& s) { s.bubbles[BubbleColor::FURNACE].style = BubbleStyle::Static; }},
-        {"请先配置熔炉泡泡技能击杀特效", [](ObjectPoolSettings& s) { s.bubbles[BubbleColor::FURNACE].killed = nullptr; }},
+        {"请先配置熔炉泡泡为动态泡泡",
+         [](ObjectPoolSettings& s) { s.bubbles[BubbleColor::FURNACE].style = BubbleStyle::Static; }},
+        {"请先配置熔炉泡泡技能击杀特效",
+         [](ObjectPoolSettings& s) { s.bubbles[BubbleColor::FURNACE].killed = nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -347,8 +367,10 @@ TEST_F(ObjectPoolManagerTest, MissingTemplatesGiveNoneOrRaiseWhereTheSettingsMus
     EXPECT_EQ(pools.RetrieveEliminate(ExplosionEffect::Lightning), nullptr);
     EXPECT_THROW(pools.RetrieveBubbleSkill(BubbleColor::GREEN), std::out_of_range);
     EXPECT_THROW(pools.RetrieveAttachment(BubbleAttachment::VINE), std::out_of_range);
-    EXPECT_EQ(ErrorOf([&] { pools.RetrieveDecoratorActive(BubbleDecorator::Treasure); }), "请先在BubbleDecoratorSettings中配置");
-    EXPECT_EQ(ErrorOf([&] { pools.RetrieveDecorator(BubbleDecorator::Energy); }), "请先在BubbleDecoratorSettings中配置");
+    EXPECT_EQ(ErrorOf([&] { pools.RetrieveDecoratorActive(BubbleDecorator::Treasure); }),
+              "请先在BubbleDecoratorSettings中配置");
+    EXPECT_EQ(ErrorOf([&] { pools.RetrieveDecorator(BubbleDecorator::Energy); }),
+              "请先在BubbleDecoratorSettings中配置");
 
     // What has no pool to go back to leaves the scene.
     SceneObject* skill = SceneObject::Create("skill");

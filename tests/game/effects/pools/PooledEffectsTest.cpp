@@ -26,8 +26,9 @@ TEST_F(PooledEffectsTest, ABubbleExplosionReturnsToThePoolItCameFrom) {
         bool treasure;
         BubbleColor pool;
     };
-    for (const Case& c : {Case{BubbleColor::RED, false, BubbleColor::RED}, Case{BubbleColor::RED, true, BubbleColor::TREASURE},
-                          Case{BubbleColor::YELLOW, true, BubbleColor::TREASURE}}) {
+    for (const Case& c :
+         {Case{BubbleColor::RED, false, BubbleColor::RED}, Case{BubbleColor::RED, true, BubbleColor::TREASURE},
+          Case{BubbleColor::YELLOW, true, BubbleColor::TREASURE}}) {
         SCOPED_TRACE(BubbleColorExtension::Value(c.colour) * 10 + c.treasure);
         BubbleExploseComponent* effect = pools.RetrieveBubbleExplose(c.colour, c.treasure);
         ASSERT_NE(effect, nullptr);
