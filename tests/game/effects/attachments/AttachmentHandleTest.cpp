@@ -42,6 +42,7 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
 /// Records the hooks a kind gets, in order.
 struct ProbeAttachment : IceAttachment {
     using IceAttachment::IceAttachment;
+    using IceAttachment::OnRecycle;
     std::vector<std::string> calls;
     bool answer = true;
     void OnAttachToBubble() override { calls.push_back("attach"); }
