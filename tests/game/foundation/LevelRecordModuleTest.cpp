@@ -287,7 +287,7 @@ TEST_F(LevelRecordModuleTest, LegacyRecordsNeverReplaceBetterProgress) {
     EXPECT_EQ(*Loaded()->Value(), Records({Meta(2, 10, 7, 1.0f), Meta(3, 100), Meta(2, 600, 7, 1.0f), Meta(2, 1), Meta(1, 1)}));
     EXPECT_FALSE(PartExists(0));
 
-    // Legacy progress that changes nothing is not saved again, and its file still goes.
+    // Legacy progress that is no better changes nothing stored, and its file still goes.
     WritePart(Part(0, {LegacyLevelMeta{0, 1, 7, 1.0f, 1}}));
     const auto before = engine::FileSystem::Default().ReadAll(ObjectFile("levelRecord.bytes"));
     runtime::Archives::ResetForTests();
