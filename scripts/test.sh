@@ -15,8 +15,8 @@ echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-echo "== thread sanitizer (engine, runtime and completion signals)"
-BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_field_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
+echo "== thread sanitizer (engine, runtime, haptics worker and completion signals)"
+BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
 

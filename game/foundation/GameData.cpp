@@ -1,11 +1,11 @@
 #include "game/foundation/GameData.h"
 
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideComponent.h"
 #include "game/foundation/Level.h"
-#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Session.h"

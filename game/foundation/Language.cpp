@@ -51,7 +51,8 @@ std::string Language::CoinLevel() { return Text("CoinLevelGuideTitle"); }
 std::string Language::AddMovesContinue() { return Text("AddMovesContinue"); }
 
 std::string Language::ToLower(std::string_view utf8) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     text.toLower(icu::Locale::getRoot());
     std::string lower;
     text.toUTF8String(lower);
