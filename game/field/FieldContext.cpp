@@ -2,12 +2,11 @@
 
 namespace game {
 
-bool FieldContext::isIgnoreOneLine = false;
 BubbleTable* FieldContext::s_currentTable = nullptr;
 FieldContext::RemoveBubbleHook FieldContext::s_removeBubble = nullptr;
 
 void FieldContext::Reset() noexcept {
-    isIgnoreOneLine = false;
+    Session::isIgnoreOneLine = false;
     s_currentTable = nullptr;
     s_removeBubble = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/Session.h"
+
 namespace game {
 
 class BubbleTable;
@@ -9,10 +11,6 @@ class BubbleTable;
 /// tests set them in their set-up and call Reset.
 class FieldContext {
 public:
-    /// The level play's flag: the layout leaves row 0 empty, so the field treats row 1 as its
-    /// ceiling row. Set at level load, cleared by the level state reset.
-    static bool isIgnoreOneLine;
-
     /// The table of the current play, or nullptr outside a level.
     static BubbleTable* CurrentTable() noexcept { return s_currentTable; }
     static void SetCurrentTable(BubbleTable* table) noexcept { s_currentTable = table; }
@@ -29,8 +27,9 @@ public:
     /// No play, no flag, no hook.
     static void Reset() noexcept;
 
-    /// isIgnoreOneLine as the row the field's ceiling sits in (0 or 1).
-    static int IgnoredRows() noexcept { return isIgnoreOneLine ? 1 : 0; }
+    /// The level play's `Session::isIgnoreOneLine` (row 0 of the layout is empty, so row 1 is the
+    /// ceiling) as the row the field's ceiling sits in (0 or 1).
+    static int IgnoredRows() noexcept { return Session::isIgnoreOneLine ? 1 : 0; }
 
 private:
     static BubbleTable* s_currentTable;
