@@ -203,6 +203,28 @@ void Engine::Quit() {
     ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
+int Engine::AddLowMemoryListener(std::function<void()> listener) {
+    int id = m_nextLowMemoryListener++;
+    m_lowMemoryListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveLowMemoryListener(int id) { m_lowMemoryListeners.erase(id); }
+
+void Engine::ReportLowMemory() {
+    std::vector<int> ids;
+    for (const auto& entry : m_lowMemoryListeners) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        auto it = m_lowMemoryListeners.find(id);
+        if (it != m_lowMemoryListeners.end()) {
+            auto listener = it->second; // a listener may remove itself
+            listener();
+        }
+    }
+}
+
 void Engine::DeferDestroy(Object* object) { m_pendingDestroy.push_back(object->InstanceId()); }
 
 void Engine::FlushDestroys() {

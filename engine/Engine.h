@@ -85,6 +85,13 @@ public:
     void Quit();
     bool IsQuitting() const noexcept { return m_quitting; }
 
+    /// The platform's low-memory report. Listeners run on the main thread, in the order added; one may
+    /// remove itself while it runs.
+    int AddLowMemoryListener(std::function<void()> listener);
+    void RemoveLowMemoryListener(int id);
+    /// Raised by the device layer (or a test) on the main thread.
+    void ReportLowMemory();
+
     /// The first live, enabled-or-not behaviour of type T, in creation order.
     template <typename T>
     T* FindObjectOfType() const {
@@ -131,6 +138,8 @@ private:
     };
     std::map<int, FrameHook> m_hooks;
     int m_nextHook = 1;
+    std::map<int, std::function<void()>> m_lowMemoryListeners;
+    int m_nextLowMemoryListener = 1;
     // Last, so scenes are destroyed first and their objects can still reach the engine.
     SceneManager m_scenes;
 };

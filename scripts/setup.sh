@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev
+  nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -13,11 +13,14 @@ enum class BubbleProp : std::int32_t;
 enum class BubbleTreasure : std::int32_t;
 enum class LevelProps : std::int32_t;
 enum class ExperimentGroup : std::int32_t;
+enum class GameState : std::int32_t;
+enum class LevelMode : std::int32_t;
 
 struct BubbleData;
 struct BubbleCell;
 struct TaichiBubble;
 struct Events;
+struct Level;
 
 class BitArray;
 class IntSet;
@@ -30,6 +33,19 @@ class AutomicParticleSystemOwner;
 class ResourceLoad;
 class CollectionRecycler;
 class Recycles;
+class GameManager;
+class GameData;
+class RoleComponent;
+class GUIHandler;
+class Session;
+class LoopManager;
+class BackDispatchers;
+class IBackDispatcher;
+class IAnalyticsSink;
+class Language;
+class Locale;
+class VibratorHelper;
+class DebutData;
 
 template <typename T>
 class Recycler;

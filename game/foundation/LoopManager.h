@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace game {
+
+/// The part of the cascade loop's manager the game hub uses: the play id of the last shot and the
+/// cancel. The cascade loop installs its cancel in CancelLoopEventHandler. Main thread only.
+class LoopManager {
+public:
+    static LoopManager& Instance();
+
+    /// `GameData::SessionId` when the last shot was fired.
+    int LoopSessionId = 0;
+
+    /// Resets the running loop; nothing until the cascade loop installs its handler.
+    void CancelLoopEvent();
+
+    std::function<void()> CancelLoopEventHandler;
+};
+
+} // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game {
+
+/// The store's switches the profile reads; the store layer sets them.
+class PurchaseManager {
+public:
+    static PurchaseManager& Instance() {
+        static PurchaseManager manager;
+        return manager;
+    }
+
+    /// Shop features are on.
+    bool IsActive = false;
+};
+
+} // namespace game
