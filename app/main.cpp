@@ -1,13 +1,19 @@
 // The game, headless: boots through the engine's load phases as on a phone, then runs frames.
+#include "runtime/DeviceStandIns.h"
+#include "runtime/DynamicPerformance.h"
+#include "runtime/FrameworkHostUtil.h"
+#include "runtime/MemoryAdvice.h"
 #include "runtime/OrvanContext.h"
 #include "runtime/OrvanSyncContext.h"
-#include "runtime/DeviceStandIns.h"
 #include "runtime/StartupRegistry.h"
 #include "runtime/Target33Compat.h"
 
+#include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/MemoryAdviceNative.h"
+#include "engine/ThermalNative.h"
 
 #include <charconv>
 #include <cstdio>
@@ -87,9 +93,17 @@ int main(int argc, char** argv) {
                        [] { runtime::SyncContextUtil::Install(); });
     registry.AddMethod("OrvanSyncContext.Install", {2147483647}, {engine::LoadPhase::BeforeSplashScreen},
                        [] { runtime::OrvanSyncContext::Install(); });
+    Kelvra::FrameworkHostUtil::AddTo(registry);
+    registry.AddModule("MemoryAdviceModule", {engine::LoadPhase::BeforeSceneLoad},
+                       [] { return std::make_unique<runtime::MemoryAdviceModule>(); });
+    registry.AddModule("DynamicPerformanceServiceModule", {engine::LoadPhase::BeforeSceneLoad},
+                       [] { return std::make_unique<runtime::DynamicPerformanceServiceModule>(); });
     registry.AddModule("Target33CompatModule", {engine::LoadPhase::BeforeSceneLoad},
                        [] { return std::make_unique<runtime::Target33CompatModule>(); });
     runtime::RegisterDeviceStandIns();
+    engine::AndroidBuildStandIn::Register();
+    engine::MemoryAdviceNative::Register();
+    engine::ThermalNative::Register();
     registry.InstallInto(engine);
     engine.Boot("");
     for (const auto& name : registry.Ran()) {

@@ -1,6 +1,7 @@
 #include "engine/AndroidBridge.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -50,10 +51,13 @@ void Upsert(Map& entries, std::string name, T value) {
     entries.emplace_back(std::move(name), std::move(value));
 }
 
+/// The record keeps the latest calls only: the game crosses the bridge for as long as it runs.
+constexpr std::size_t MaxRecordedCalls = 10000;
+
 struct Runtime {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<JavaClassStandIn>, std::less<>> classes;
-    std::vector<JavaCall> calls;
+    std::deque<JavaCall> calls;
 };
 
 Runtime& TheRuntime() {
@@ -63,8 +67,13 @@ Runtime& TheRuntime() {
 
 void RecordCall(JavaCall::Kind kind, std::string_view className, std::string_view member, const JavaArgs& args) {
     auto& runtime = TheRuntime();
+    std::optional<JavaCall> dropped; // released after the lock: it may hold the last reference to a proxy
     std::lock_guard lock(runtime.mutex);
     runtime.calls.push_back({kind, std::string(className), std::string(member), args, CurrentThreadId()});
+    if (runtime.calls.size() > MaxRecordedCalls) {
+        dropped = std::move(runtime.calls.front());
+        runtime.calls.pop_front();
+    }
 }
 
 /// The registered stand-in, or the Java error the real bridge gives for a missing class.
@@ -290,7 +299,7 @@ bool JavaRuntime::HasClass(std::string_view className) {
 void JavaRuntime::ResetForTests() {
     auto& runtime = TheRuntime();
     std::map<std::string, std::shared_ptr<JavaClassStandIn>, std::less<>> classes;
-    std::vector<JavaCall> calls;
+    std::deque<JavaCall> calls;
     {
         std::lock_guard lock(runtime.mutex);
         classes.swap(runtime.classes);
@@ -302,7 +311,7 @@ void JavaRuntime::ResetForTests() {
 std::vector<JavaCall> JavaRuntime::Calls() {
     auto& runtime = TheRuntime();
     std::lock_guard lock(runtime.mutex);
-    return runtime.calls;
+    return {runtime.calls.begin(), runtime.calls.end()};
 }
 
 std::vector<JavaCall> JavaRuntime::CallsTo(std::string_view className, std::string_view member) {
@@ -316,7 +325,7 @@ std::vector<JavaCall> JavaRuntime::CallsTo(std::string_view className, std::stri
 
 void JavaRuntime::ClearCalls() {
     auto& runtime = TheRuntime();
-    std::vector<JavaCall> calls;
+    std::deque<JavaCall> calls;
     std::lock_guard lock(runtime.mutex);
     calls.swap(runtime.calls);
 }

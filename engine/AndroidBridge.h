@@ -188,6 +188,7 @@ public:
     /// Drops every class and the call record.
     static void ResetForTests();
 
+    /// The latest calls (up to 10000), oldest first.
     static std::vector<JavaCall> Calls();
     /// The recorded calls of one class member (any kind), in call order.
     static std::vector<JavaCall> CallsTo(std::string_view className, std::string_view member);

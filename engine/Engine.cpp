@@ -3,6 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
 
 #include <algorithm>
@@ -189,6 +190,9 @@ void Engine::QueueInput(std::function<void()> event) { m_input.push_back(std::mo
 
 void Engine::SetApplicationPause(bool paused) {
     ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    if (paused) {
+        PlayerPrefs::Save(); // the process may be killed while in the background
+    }
 }
 
 void Engine::SetApplicationFocus(bool focused) {
@@ -201,6 +205,7 @@ void Engine::Quit() {
     }
     m_quitting = true;
     ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    PlayerPrefs::Save();
 }
 
 int Engine::AddLowMemoryListener(std::function<void()> listener) {

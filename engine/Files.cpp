@@ -138,7 +138,8 @@ public:
 
     FileResult Rename(const fs::path& from, const fs::path& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            return Errno("cannot rename to " + to.string() + ":", from, errno);
+            return FileResult::Failure("cannot rename " + from.string() + " to " + to.string() + ": " +
+                                       std::error_code(errno, std::generic_category()).message());
         }
         return FileResult::Success();
     }

@@ -143,6 +143,20 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+int SceneObject::GetSiblingIndex() const {
+    const auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+void SceneObject::SetAsLastSibling() {
+    auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    if (it != siblings.end()) {
+        std::rotate(it, it + 1, siblings.end());
+    }
+}
+
 Vector3 SceneObject::position() const {
     if (m_parent == nullptr) {
         return localPosition;

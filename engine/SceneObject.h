@@ -38,6 +38,10 @@ public:
     void SetParent(SceneObject* parent);
     const std::vector<std::unique_ptr<SceneObject>>& children() const noexcept { return m_children; }
     SceneObject* FindChild(std::string_view name) const;
+    /// Position among the siblings (the parent's children, or the scene's roots); later draws on top.
+    int GetSiblingIndex() const;
+    /// Moves this object after all its siblings, in front of them.
+    void SetAsLastSibling();
     Scene* scene() const noexcept { return m_scene; }
 
     // Transform, kept flat: local position, uniform-free scale and a z rotation in degrees.

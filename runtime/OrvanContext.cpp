@@ -6,10 +6,7 @@
 namespace runtime {
 
 std::string SimpleTypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
+    std::string name = FullTypeName(type);
     auto template_start = name.find('<');
     std::string head = name.substr(0, template_start);
     auto colon = head.rfind("::");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/TypeNames.h"
+
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -8,9 +10,6 @@
 #include <typeinfo>
 
 namespace runtime {
-
-/// The name of T without its namespaces, as the host object is named.
-std::string SimpleTypeName(const std::type_info& type);
 
 /// Base of behaviours of which one instance lives on its own hidden, persistent scene object.
 template <typename T>

@@ -258,3 +258,15 @@ TEST(NativeLibraries, EntriesAreFoundByLibraryNameAndSignature) {
     EXPECT_FALSE(engine::NativeLibraries::Has("logger", "_android_println"));
     engine::NativeLibraries::ResetForTests();
 }
+
+TEST_F(AndroidBridgeTest, TheCallRecordKeepsOnlyTheLatestCalls) {
+    JavaRuntime::RegisterClass("com.x.Busy")->StaticMethod("tick", [](const JavaArgs&) { return JavaValue(); });
+    AndroidJavaClass busy("com.x.Busy");
+    for (int i = 0; i < 10005; ++i) {
+        busy.CallStaticVoid("tick", i);
+    }
+    auto calls = JavaRuntime::Calls();
+    ASSERT_EQ(calls.size(), 10000u);
+    EXPECT_EQ(calls.front().args, (JavaArgs{5}));
+    EXPECT_EQ(calls.back().args, (JavaArgs{10004}));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The built-in resources shipped with the game (the data folder, Application::resourcesPath()), found by
+/// a path without extension such as "Settings/CoreSetting". A main-thread service, as in engines; what
+/// was loaded once is kept, so repeated loads of one path are cheap and return the same content.
+class Resources {
+public:
+    /// The text of the resource: the first file that exists of path + ".json", ".txt", ".bytes", or the
+    /// path as given. Nothing when none exists or it cannot be read. Paths that climb out of the
+    /// resources folder (absolute, or with "..") find nothing.
+    static std::optional<std::string> LoadText(std::string_view path);
+    /// The resource parsed as JSON; nothing (and an error line on the console) when it is not JSON.
+    static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+
+    /// Puts a resource in place of (or in addition to) the shipped ones, until UnloadAll. For tests.
+    static void Override(std::string_view path, std::string text);
+    /// Forgets what was loaded and the overrides; the next load reads the files again.
+    static void UnloadAll();
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#include "runtime/DynamicPerformance.h"
+
+#include "runtime/K.h"
+#include "runtime/OrvanSyncContext.h"
+
+#include "engine/AndroidBuildStandIn.h"
+#include "engine/ThermalNative.h"
+
+#include <memory>
+#include <mutex>
+
+namespace runtime {
+
+namespace {
+std::mutex g_reporterMutex;
+std::shared_ptr<Kelvra::ICondition> g_analyticReporter; // _analyticReporter
+
+bool IsMainBackend(Kelvra::Service::Platform platform) { return platform == Kelvra::Service::Platform::Firebase; }
+} // namespace
+
+ThermalCallbackImpl::ThermalCallbackImpl(std::function<void(int)> callback)
+    : engine::AndroidJavaProxy(engine::ThermalNative::kListenerInterface), _delegate(std::move(callback)) {}
+
+void ThermalCallbackImpl::onThermalStatusChanged(int status) {
+    if (_delegate) {
+        _delegate(status);
+    }
+}
+
+engine::JavaValue ThermalCallbackImpl::Invoke(const std::string& method, const engine::JavaArgs& args) {
+    if (method == "onThermalStatusChanged" && args.size() == 1) {
+        onThermalStatusChanged(args[0].AsInt());
+        return {};
+    }
+    return AndroidJavaProxy::Invoke(method, args);
+}
+
+void AndroidDynamicPerformanceWatcher::Initialize() {
+    int apiLevel = engine::AndroidJavaClass(engine::AndroidBuildStandIn::kClass).GetStatic<int>("SDK_INT");
+    if (apiLevel >= 30) {
+        engine::NativeLibraries::Call<engine::ThermalNative::StartWatchSignature>(engine::ThermalNative::kLibrary,
+                                                                                 "startWatch", &NativeCallback);
+    } else if (apiLevel == 29) {
+        auto listener = std::make_shared<ThermalCallbackImpl>(&OnThermStatusChanged);
+        engine::AndroidJavaClass(engine::ThermalNative::kManagerClass).CallStaticVoid("start", listener);
+    }
+}
+
+void AndroidDynamicPerformanceWatcher::NativeCallback(int status) { OnThermStatusChanged(status); }
+
+void AndroidDynamicPerformanceWatcher::OnThermStatusChanged(int status) {
+    if (status == _lastStatus.load()) {
+        return;
+    }
+    OrvanSyncContext::Post([status] {
+        std::shared_ptr<Kelvra::ICondition> reporter;
+        {
+            std::lock_guard lock(g_reporterMutex);
+            if (!g_analyticReporter) {
+                if (auto* analysis = Kelvra::K::Resolve<Kelvra::IAnalysis>()) {
+                    g_analyticReporter = analysis->CreateCondition(&IsMainBackend);
+                }
+            }
+            reporter = g_analyticReporter;
+        }
+        if (reporter) {
+            Kelvra::AnalysisExtension::SendEvent(*reporter, "lib_therm_status", {{"status", status}});
+        }
+        _lastStatus.store(status);
+    });
+}
+
+void AndroidDynamicPerformanceWatcher::ResetForTests() {
+    _lastStatus.store(-3);
+    std::lock_guard lock(g_reporterMutex);
+    g_analyticReporter.reset();
+}
+
+} // namespace runtime

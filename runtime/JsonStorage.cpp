@@ -1,0 +1,67 @@
+#include "runtime/JsonStorage.h"
+
+#include "runtime/K.h"
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Files.h"
+
+#include <stdexcept>
+
+namespace Kelvra {
+
+namespace StorageExtension {
+
+std::filesystem::path StoragePath(std::string_view key) {
+    return engine::Application::persistentDataPath() / std::filesystem::path(std::string(key));
+}
+
+bool Exists(std::string_view key) { return engine::FileSystem::Default().Exists(StoragePath(key)); }
+
+} // namespace StorageExtension
+
+namespace detail {
+
+std::optional<std::string> ReadStorageText(std::string_view key) {
+    auto path = StorageExtension::StoragePath(key);
+    engine::FileSystem& files = engine::FileSystem::Default();
+    if (!files.Exists(path)) {
+        return std::nullopt;
+    }
+    auto bytes = files.ReadAll(path);
+    if (!bytes) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void DeleteStorage(std::string_view key) {
+    auto path = StorageExtension::StoragePath(key);
+    if (auto removed = engine::FileSystem::Default().Remove(path); !removed) {
+        engine::Console::LogError("cannot delete " + path.string() + ": " + removed.error);
+    }
+}
+
+void WriteStorageText(std::string_view key, const std::string& text) {
+    auto path = StorageExtension::StoragePath(key);
+    engine::FileSystem& files = engine::FileSystem::Default();
+    engine::FileResult result = files.CreateDirectories(path.parent_path());
+    if (result) {
+        result = engine::WriteFileAtomic(path, std::string_view(text), files);
+    }
+    if (!result) {
+        engine::Console::LogError("cannot write " + path.string() + ": " + result.error);
+    }
+}
+
+void LogDebug(const std::string& line) { K::Log(line, LogLevel::Debug); }
+
+void LogNew() { K::Log("Load : New", LogLevel::Debug); }
+
+void LogParseError(std::string_view key, const std::exception& error) {
+    engine::Console::LogError(std::string(key) + ": " + error.what());
+}
+
+} // namespace detail
+
+} // namespace Kelvra

@@ -1,0 +1,13 @@
+#include "runtime/StandInPurchasing.h"
+
+#include "runtime/K.h"
+
+namespace Kelvra {
+
+StandInPurchaseModule::StandInPurchaseModule()
+    : m_setting(K::ResolveSetting<PurchasingSetting>()),
+      m_logger(m_setting != nullptr ? m_setting->LogLevel : LogLevel::None) {}
+
+void StandInPurchaseModule::OnInit() { SetStatus(ModuleStatus::Initialized); }
+
+} // namespace Kelvra

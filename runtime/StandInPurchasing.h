@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runtime/FrameworkLogger.h"
+#include "runtime/ModuleBase.h"
+#include "runtime/SerializeSetting.h"
+
+namespace Kelvra {
+
+/// The purchasing module's settings asset.
+class PurchasingSetting final : public ModuleSetting {};
+
+/// The framework's purchasing; its operations come with the store.
+class IPurchasing : public IAPI {};
+
+/// Base of the purchasing modules: each publishes IPurchasing.
+class PurchasingModule : public ModuleBase, public IPurchasing {};
+
+/// Stands in for the store's purchasing module until the real one is built: it starts and sells nothing.
+class StandInPurchaseModule final : public PurchasingModule {
+public:
+    StandInPurchaseModule();
+
+    const Kelvra::ModuleSetting* ModuleSetting() const override { return m_setting; }
+    Log::ILogger& Logger() override { return m_logger; }
+
+protected:
+    void OnInit() override;
+
+private:
+    const PurchasingSetting* m_setting;
+    Log::Logger m_logger;
+};
+
+} // namespace Kelvra
