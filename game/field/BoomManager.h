@@ -36,6 +36,7 @@ template <typename T>
 const T* SettingsPointer(const std::optional<T>& p) noexcept {
     return p ? &*p : nullptr;
 }
+inline const BoomSettings* SettingsPointer(const BoomSettings& value) noexcept { return &value; }
 } // namespace detail
 
 /// The static configuration of explosions: the cascade's pacing (rings per step and the delay
@@ -71,7 +72,7 @@ public:
     static void SetHooks(Hooks hooks);
 
     /// Takes the boom settings of the game's settings asset (any record with a `boomSettings`
-    /// member holding them by pointer, smart pointer or optional). Throws std::invalid_argument
+    /// member holding them by value, pointer, smart pointer or optional). Throws std::invalid_argument
     /// with the message of the first check that fails; what earlier steps stored stays.
     template <typename Settings>
     static void SaveSettings(const Settings* settings) {

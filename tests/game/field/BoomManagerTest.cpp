@@ -146,6 +146,10 @@ TEST_F(BoomManagerTest, EmptyHandlesAreAcceptedAndALaterHandleReplacesAnEarlierO
     GameSettingsRecord record{std::make_shared<BoomSettings>(ValidSettings())};
     BoomManager::SaveSettings(&record);
     EXPECT_TRUE(BoomManager::Configs().empty());
+    struct ByValue {
+        BoomSettings boomSettings = ValidSettings();
+    } byValue;
+    BoomManager::SaveSettings(&byValue);
     EXPECT_EQ(BoomManager::Delegates().size(), 2u);
 
     int made = 0;
