@@ -45,11 +45,14 @@ class IAnalyticsSink;
 class Language;
 class Locale;
 class VibratorHelper;
-class DebutData;
 
 template <typename T>
 class Recycler;
 template <typename Signature>
 class Delegate;
+
+namespace Playground {
+struct DebutData;
+}
 
 } // namespace game
