@@ -10,10 +10,12 @@
 #include "game/field/BubbleUtils.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
+#include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/QuenmarkSettings.h"
 #include "game/foundation/Session.h"
+#include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/ICancelLine.h"
 #include "game/play/shooter/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
@@ -55,6 +57,21 @@ float BubbleShooter::GetShooterY() {
 }
 
 void BubbleShooter::Awake() {
+    _gunBulletPosition = gameObject()->FindChild("Gun");
+    engine::Handle<BubbleShooter> self(this);
+    _skillEvent = EventBus::Instance().Register<ShooterMode>(
+        Events::ID_SKILL_EVENT, EventCallback<ShooterMode>::From([self](ShooterMode mode) {
+            if (BubbleShooter* shooter = self.Get(); shooter != nullptr) {
+                shooter->SwitchShootMode(mode);
+            }
+        }));
+    InitBulletAbout();
+    if (const BulletComponent* bullet = TargetBullet(); bullet != nullptr) {
+        SwitchTargetPoints[0] = bullet->gameObject()->localPosition;
+    }
+    if (const BulletComponent* bullet = NextBullet(); bullet != nullptr) {
+        SwitchTargetPoints[1] = bullet->gameObject()->localPosition;
+    }
     _raycastLayerMask = engine::LayerMask::Bit(BubbleScreen::LayerDefault());
     _raycastLayerMaskWithAir = _raycastLayerMask | engine::LayerMask::Bit(BubbleScreen::LayerAir());
 }
@@ -71,10 +88,17 @@ void BubbleShooter::Start() {
     if (_sideWallsPosition.empty()) {
         Quenmark::Log::E("没找到SideWall");
     }
+    InitializeModes();
+}
+
+void BubbleShooter::OnDestroy() {
+    _skillEvent.Disconnect();
+    StopCoroutine(_afterReady);
 }
 
 void BubbleShooter::InitGunAbout() {
     if (engine::SceneObject* gun = gameObject()->FindChild("Gun"); gun != nullptr) {
+        _gunLock = gun->FindChild("lock");
         _boundAngleEffect = gun->FindChild("ShooterBoundEffect");
     }
     FinalPosition = {0, GetShooterY(), 0};
