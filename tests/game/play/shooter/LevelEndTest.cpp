@@ -123,3 +123,47 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
 
 } // namespace
 } // namespace game::test
+
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "game/play/shooter/StarBarComponent.h"
+
+namespace game::test {
+namespace {
+
+TEST(StarBarComponent, LightsStarsUpToTheIndexAndResetsToNothing) {
+    engine::Engine engine;
+    auto* object = engine::SceneObject::Create("StarBar");
+    auto* bar = object->AddComponent<StarBarComponent>();
+    auto* progress = engine::SceneObject::Create("Progress");
+    progress->SetParent(object);
+    bar->_ProgressImage = progress->AddComponent<engine::RectTransform>();
+    std::vector<engine::SceneObject*> lit;
+    for (auto* slot : {&bar->_Star1Sprite, &bar->_Star2Sprite, &bar->_Star3Sprite}) {
+        auto* star = engine::SceneObject::Create("Star");
+        star->SetParent(object);
+        auto* on = engine::SceneObject::Create("On");
+        on->SetParent(star);
+        on->SetActive(false);
+        *slot = star;
+        lit.push_back(on);
+    }
+    bar->SetStarHighlight(-1);
+    EXPECT_FALSE(lit[0]->activeSelf());
+    bar->SetStarHighlight(1);
+    EXPECT_TRUE(lit[0]->activeSelf());
+    EXPECT_TRUE(lit[1]->activeSelf());
+    EXPECT_FALSE(lit[2]->activeSelf());
+    GameManager::GameData().Scores = 1200;
+    bar->ProgressChange(150);
+    EXPECT_EQ(bar->_ProgressImage->sizeDelta, (engine::Vector2{150, 38}));
+    bar->ResetState();
+    EXPECT_FALSE(lit[0]->activeSelf());
+    EXPECT_FALSE(lit[1]->activeSelf());
+    EXPECT_EQ(bar->_ProgressImage->sizeDelta, (engine::Vector2{0, 38}));
+    EXPECT_FALSE(progress->activeSelf());
+    GameManager::GameData().Scores = 0;
+}
+
+} // namespace
+} // namespace game::test
