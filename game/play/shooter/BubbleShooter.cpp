@@ -3,6 +3,7 @@
 #include "engine/EdgeCollider2D.h"
 #include "engine/LayerMask.h"
 #include "engine/SceneObject.h"
+#include "engine/Tweens.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleScreen.h"
@@ -101,8 +102,40 @@ void BubbleShooter::InitGunAbout() {
         _gunLock = gun->FindChild("lock");
         _boundAngleEffect = gun->FindChild("ShooterBoundEffect");
     }
-    FinalPosition = {0, GetShooterY(), 0};
+    const float y = GetShooterY();
+    FinalPosition = {0, y, 0};
+    _offset = {0, y, 10};
     UpdateUpLine();
+    const engine::Vector2 toLeft{-BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
+    const engine::Vector2 toRight{BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
+    _startAngle = engine::Vector2::SignedAngle(Up, toLeft);
+    _endAngle = engine::Vector2::SignedAngle(Up, toRight);
+    HideBubbleGun(true);
+}
+
+float BubbleShooter::GetUIY() {
+    return BubbleScreen::PhysicSize2Dimension((BubbleScreen::LayoutLines() + 6.5f - BubbleScreen::UIBottomLines()) * 0.66f);
+}
+
+void BubbleShooter::SyncCamera(engine::Vector3 newPosition) { gameObject()->SetPosition(newPosition + _offset); }
+
+void BubbleShooter::ShootLeastBullet() {
+    ClearBullet();
+    engine::SceneObject* rotation = gameObject()->FindChild("rotation");
+    if (rotation == nullptr) {
+        return;
+    }
+    rotation->localRotationZ = _startAngle;
+    dorotate = engine::Tweens::LocalRotateTo(rotation, _endAngle, 0.6f)
+                   .SetEase(engine::Ease::Linear)
+                   .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void BubbleShooter::StopDoRotate() {
+    if (dorotate.IsActive()) {
+        dorotate.Kill(true);
+    }
+    dorotate = {};
 }
 
 void BubbleShooter::UpdateUpLine() {

@@ -6,6 +6,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
+#include "engine/Tweener.h"
 #include "engine/Vector.h"
 #include "game/field/Semaphore.h"
 #include "game/foundation/EventBus.h"
@@ -89,6 +90,13 @@ public:
 
     /// World y of the gun's home: PhysicHeight / 2 − (LayoutLines + 5) × 0.66.
     static float GetShooterY();
+    /// The canvas height at which the bottom bar places itself.
+    static float GetUIY();
+    /// Follows the camera while it shakes.
+    void SyncCamera(engine::Vector3 newPosition);
+    /// Empties the gun and swings the child "rotation" from corner to corner without end.
+    virtual void ShootLeastBullet();
+    void StopDoRotate();
 
     // Touch input; the play screen writes the touch into `position` before each call.
     void InputDown();
@@ -313,6 +321,10 @@ protected:
     engine::Handle<engine::SceneObject> _gunBulletPosition;
     ShooterMode _shooterMode = ShooterMode::Bubble;
     TargetData _targetData;
+    engine::Vector3 _offset;
+    float _startAngle = 0; ///< from up towards the screen's top-left corner
+    float _endAngle = 0;   ///< from up towards the top-right corner
+    engine::Tweener dorotate;
     std::vector<engine::Vector3> _points;
     engine::Vector2 _lineSize;
     IntSet _skillHitCache;
