@@ -322,3 +322,53 @@ TEST_F(ShooterStateTest, TheSlotPositionAnswersXOrYOnly) {
 
 } // namespace
 } // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(ShooterStateTest, TheFinalFlurryStartsOnlyWhenEveryConditionHolds) {
+    struct Case {
+        const char* name;
+        int level = 6;
+        int bubblesLeft = 3;
+        int bullets = 6;
+        bool openKill = true;
+        bool pair = false;
+        bool starts = true;
+    };
+    const std::vector<Case> cases{
+        {"all hold"},
+        {"level index 5", 5, 3, 6, true, false, false},
+        {"one bubble", 6, 1, 6, true, false, false},
+        {"eleven bubbles", 6, 11, 22, true, false, false},
+        {"fewer than twice the bullets", 6, 3, 5, true, false, false},
+        {"switched off", 6, 3, 6, false, false, false},
+        {"a same-colour pair", 6, 3, 6, true, true, false},
+    };
+    const bool openKill = ExperimentModule::OpenKill;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.ClearAll();
+        bubbles.clear();
+        for (auto [column, color] : {std::pair{0, BubbleColor::RED}, std::pair{2, BubbleColor::BLUE},
+                                     std::pair{1, c.pair ? BubbleColor::RED : BubbleColor::Air}}) {
+            auto bubble = std::make_unique<BubbleComponent>();
+            bubble->ID = CellExtension::RowId(0, column);
+            bubble->ColorType = color;
+            table.AddBubble(bubble.get());
+            bubbles.push_back(std::move(bubble));
+        }
+        GameManager::Role()->CurrentLevel = c.level;
+        GameManager::GameData().SetBubblesCount(c.bubblesLeft);
+        GameManager::GameData().BulletCount = c.bullets;
+        ExperimentModule::OpenKill = c.openKill;
+        gun->State = State::PREPARED;
+        gun->InitializeShootMode();
+        EXPECT_EQ(gun->StartKill(), c.starts);
+        EXPECT_EQ(gun->CurrentShooterMode(), c.starts ? ShooterMode::Kill : ShooterMode::Bubble);
+    }
+    ExperimentModule::OpenKill = openKill;
+}
+
+} // namespace
+} // namespace game::test
