@@ -308,6 +308,8 @@ protected:
     void ExchangeBullets();
     /// After a loading exchange: the next colour, or the last bullet's colour for the last bullet.
     void LoadNextColor(int nextColor, int bulletCount);
+    /// The next colour from the factory: the path-aware draw while its switch is on.
+    int DrawNextColor(int& current, int next) const;
     engine::Task<> RoleShootingRoutine(std::vector<engine::Vector3> path);
     engine::Task<> CancelRoundRoutine();
     void AfterReady(bool bubbleShot);

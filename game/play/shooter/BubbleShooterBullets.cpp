@@ -91,8 +91,7 @@ void BubbleShooter::SetNextBullet(int next) {
         return;
     }
     int current = target->Data();
-    // The path-aware draw is not built: the standard draw serves either setting of the switch.
-    const int color = BulletFactory::Product(current, next);
+    const int color = DrawNextColor(current, next);
     nextBullet->SetData(color);
     if (target->Data() != current) {
         SetCurrentBullet(current);
@@ -107,13 +106,21 @@ void BubbleShooter::RefreshBullet() {
     }
     int current = target->Data();
     const int next = nextBullet->Data();
-    const int color = BulletFactory::Product(current, next);
+    const int color = DrawNextColor(current, next);
     if (color != next) {
         nextBullet->SetData(color);
     }
     if (target->Data() != current) {
         SetCurrentBullet(current);
     }
+}
+
+int BubbleShooter::DrawNextColor(int& current, int next) const {
+    if (ExperimentModule::isBulletAlgoOpen) {
+        return BulletFactory::newProductBubble(current, next, gameObject()->position().xy(), _raycastLayerMask,
+                                               90 - AimLimit());
+    }
+    return BulletFactory::Product(current, next);
 }
 
 void BubbleShooter::SetCurrentBullet(int currentColor) {

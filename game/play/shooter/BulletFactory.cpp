@@ -1,6 +1,13 @@
 #include "game/play/shooter/BulletFactory.h"
 
+#include "engine/Physics2D.h"
+#include "engine/SceneObject.h"
 #include "game/field/BubbleComponent.h"
+#include "game/field/BubbleExtension.h"
+#include "game/field/BubbleUtils.h"
+#include "game/field/FieldRandom.h"
+#include "game/foundation/BubbleAttachment.h"
+#include "game/foundation/QuenmarkSettings.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/CellExtension.h"
 #include "game/field/RowData.h"
@@ -13,8 +20,12 @@
 #include "game/foundation/RoleComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <random>
+#include <set>
+#include <optional>
+#include <unordered_map>
 
 namespace game {
 
@@ -259,6 +270,227 @@ std::array<int, 2> BulletFactory::Level2Bullets(const BubbleTable& table) {
         }
     }
     return found.size() < 2 ? std::array<int, 2>{1, 3} : std::array<int, 2>{found[0], found[1]};
+}
+
+// ---- Path-aware draw ---------------------------------------------------------------------------
+
+namespace {
+
+using ColorResult = std::array<std::array<int, 8>, 2>;
+using ConnectNum = std::unordered_map<int, int>;
+
+int Converted(const BubbleComponent& bubble) {
+    return static_cast<int>(BubbleComponent::CoinTypeConvert(bubble.ColorType));
+}
+
+bool Groupable(const BubbleComponent& bubble) {
+    return SimpleColorBubble(Converted(bubble)) || static_cast<int>(bubble.ComposeColor) != 0 ||
+           IsCoin(static_cast<int>(bubble.ColorType));
+}
+
+/// The same-colour group of `first` (itself included). Visited cells go into `visited`; the
+/// group's cells without snow into `record`. An explicit stack keeps deep fields off the call stack.
+int GetConnection(const BubbleTable& table, const BubbleComponent& first, std::set<int>& visited, std::vector<int>& record) {
+    int count = 0;
+    const int color = Converted(first);
+    std::vector<const BubbleComponent*> stack{&first};
+    visited.insert(first.ID);
+    while (!stack.empty()) {
+        const BubbleComponent* bubble = stack.back();
+        stack.pop_back();
+        ++count;
+        if (!bubble->ContainsAttachment(BubbleAttachment::SNOW)) {
+            record.push_back(bubble->ID);
+        }
+        for (int cell : BubbleExtension::GetNeighbors(bubble->Row(), bubble->Column())) {
+            if (cell < 0 || visited.count(cell) != 0) {
+                continue;
+            }
+            const BubbleComponent* other = table.GetBubble(cell);
+            if (other == nullptr) {
+                continue;
+            }
+            if (!Groupable(*other)) {
+                visited.insert(cell);
+            } else if (Converted(*other) == color) {
+                visited.insert(cell);
+                stack.push_back(other);
+            }
+        }
+    }
+    return count;
+}
+
+struct LineResult {
+    int type;
+    int color;
+    int group;
+};
+
+bool HasTag(const engine::RaycastHit2D& hit, const char* tag) {
+    const engine::SceneObject* object = hit.gameObject.Get();
+    return object != nullptr && object->tag() == tag;
+}
+
+std::optional<LineResult> GetColliderResult(const BubbleTable& table, const engine::RaycastHit2D& hit, int type,
+                                            const ConnectNum& connectNum) {
+    const engine::SceneObject* object = hit.gameObject.Get();
+    const int id = BubbleComponent::GetIDByLocationPosition(object->localPosition.x, object->localPosition.y);
+    const int seat = BubbleUtils::GetLandingSeat(table, id, BubbleUtils::CalcAngle(hit.centroid, object->position().xy()));
+    if (seat < 0) {
+        return std::nullopt; // no free seat: nothing to score
+    }
+    int best = 0;
+    int color = 0;
+    for (int cell : BubbleExtension::GetNeighbors(seat / RowData::Count, seat % RowData::Count)) {
+        const BubbleComponent* bubble = table.GetBubble(cell);
+        if (bubble == nullptr || !SimpleColorBubble(Converted(*bubble))) {
+            continue;
+        }
+        const auto entry = connectNum.find(cell);
+        if (entry != connectNum.end() && entry->second > best) {
+            best = entry->second;
+            color = Converted(*bubble);
+        }
+    }
+    if (best <= 0) {
+        return std::nullopt;
+    }
+    return LineResult{type, color, best};
+}
+
+std::optional<LineResult> CheckSingleLine(const BubbleTable& table, float a, engine::Vector2 start, int mask,
+                                          const ConnectNum& connectNum) {
+    const engine::Vector2 size{0.2f, 0.05f};
+    const float radians = a * 0.017453292f;
+    const engine::Vector2 direction{std::cos(radians), std::sin(radians)};
+    const engine::RaycastHit2D hit = engine::Physics2D::BoxCast(start, size, 0, direction, Quenmark::RaycastMaxLength, mask);
+    if (!hit) {
+        return std::nullopt;
+    }
+    if (HasTag(hit, "BubbleComponent")) {
+        return GetColliderResult(table, hit, 0, connectNum);
+    }
+    if (!HasTag(hit, "SideWall")) {
+        return std::nullopt;
+    }
+    const engine::Vector2 d = engine::Vector2::Reflect((hit.point - start).normalized(), hit.normal).normalized();
+    const engine::RaycastHit2D bounce =
+        engine::Physics2D::BoxCast(hit.point + d * 0.15f, size, 0, d, Quenmark::RaycastMaxLength, mask);
+    if (!bounce || !HasTag(bounce, "BubbleComponent")) {
+        return std::nullopt;
+    }
+    return GetColliderResult(table, bounce, 1, connectNum);
+}
+
+int ResultAt(const ColorResult& result, int type, int color) {
+    return color >= 0 && color < 8 ? result[static_cast<std::size_t>(type)][static_cast<std::size_t>(color)] : 0;
+}
+
+int PickFrom(const std::vector<int>& list) {
+    return list[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(list.size())))];
+}
+
+int CheckIsMatch(int currentColor, int nextColor, const ColorResult& colorResult, const std::vector<int>& colorList) {
+    if (ResultAt(colorResult, 0, nextColor) > 1) {
+        return nextColor;
+    }
+    std::vector<int> l;
+    for (int type = 0; type < 2; ++type) {
+        for (int k = 1; k <= 7; ++k) {
+            if (ResultAt(colorResult, type, k) > 1 && std::find(l.begin(), l.end(), k) == l.end()) {
+                l.push_back(k);
+            }
+        }
+    }
+    if (l.empty()) {
+        return PickFrom(colorList);
+    }
+    const int j = FieldRandom::Range(0, static_cast<int>(l.size()));
+    if (l[static_cast<std::size_t>(j)] != currentColor || l.size() == 1) {
+        return l[static_cast<std::size_t>(j)];
+    }
+    return l[static_cast<std::size_t>((j + 1) % static_cast<int>(l.size()))];
+}
+
+} // namespace
+
+int BulletFactory::newProductBubble(int& currentColor, int nextColor, engine::Vector2 start, int raycastLayerMask,
+                                    float angle) {
+    if (nextColor < 1) {
+        const RoleComponent* role = GameManager::Role();
+        const std::vector<std::int32_t>* list = role != nullptr ? GetPresetBullet(role->CurrentLevel) : nullptr;
+        if (list != nullptr && BulletIndex >= 0 && BulletIndex < static_cast<int>(list->size())) {
+            const int entry = (*list)[static_cast<std::size_t>(BulletIndex)];
+            if (SimpleColorBubble(entry)) {
+                nextColor = entry;
+            }
+        }
+        ++BulletIndex;
+    }
+    if (rowDataSet == nullptr) {
+        return nextColor > 0 ? nextColor : 1;
+    }
+    const BubbleTable& table = *rowDataSet;
+    const std::vector<float> weights = GetWeightArray();
+    std::set<int> visited;
+    std::vector<int> record;
+    ConnectNum connectNum;
+    std::set<int> counted;
+    ForWeightedRows(table, weights, [&](const BubbleComponent& bubble, float) {
+        if (!Groupable(bubble)) {
+            visited.insert(bubble.ID);
+            return true;
+        }
+        counted.insert(Converted(bubble));
+        if (visited.count(bubble.ID) == 0) {
+            record.clear();
+            const int size = GetConnection(table, bubble, visited, record);
+            for (int cell : record) {
+                connectNum[cell] = size;
+            }
+        }
+        return true;
+    });
+    ColorResult colorResult{};
+    for (float a = angle; a < 180 - angle; a += 1) {
+        if (const auto result = CheckSingleLine(table, a, start, raycastLayerMask, connectNum); result) {
+            int& slot = colorResult[static_cast<std::size_t>(result->type)][static_cast<std::size_t>(result->color)];
+            slot = std::max(slot, result->group);
+        }
+    }
+    std::vector<int> colorList;
+    for (int color : counted) {
+        if (color >= 1 && color <= 7) {
+            colorList.push_back(color);
+        }
+    }
+    auto inList = [&](int color) { return std::find(colorList.begin(), colorList.end(), color) != colorList.end(); };
+    if (!colorList.empty()) {
+        if (currentColor != 0 && !inList(currentColor)) {
+            currentColor = CheckIsMatch(0, currentColor, colorResult, colorList);
+        }
+        if (nextColor != 0 && inList(nextColor)) {
+            return nextColor;
+        }
+        return CheckIsMatch(currentColor, nextColor, colorResult, colorList);
+    }
+    std::vector<int> field;
+    for (int row = 0; row < table.Count(); ++row) {
+        for (int column = 0; column < RowData::Count; ++column) {
+            const BubbleComponent* bubble = table.GetBubble(row, column);
+            if (bubble != nullptr && SimpleColorBubble(Converted(*bubble)) &&
+                std::find(field.begin(), field.end(), Converted(*bubble)) == field.end()) {
+                field.push_back(Converted(*bubble));
+            }
+        }
+    }
+    if (field.empty()) {
+        currentColor = FieldRandom::Range(1, 7);
+        return FieldRandom::Range(1, 7);
+    }
+    currentColor = PickFrom(field);
+    return PickFrom(field);
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Vector.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +36,12 @@ public:
 
     /// The standard draw: the next bullet's colour; may replace `currentColor`.
     static int Product(int& currentColor, int nextColor);
+    /// The path-aware draw: sweeps the aim range from `start` (`angle` to 180 − `angle` degrees, one
+    /// cast a degree, direct or after one side-wall bounce) and prefers colours that would join a
+    /// group of at least 2 same-colour bubbles, avoiding the current colour when another matches.
+    /// May replace `currentColor`. The side walls are found by the casts, so the list is not read.
+    static int newProductBubble(int& currentColor, int nextColor, engine::Vector2 start, int raycastLayerMask,
+                                float angle);
     /// The colour of the last bullet of a play.
     static int CheckCurrentBullet(int currentColor);
     /// The level's preset bullets, or nullptr (also while TestPreset is set).

@@ -72,6 +72,7 @@ struct ShooterStateTest : ::testing::Test {
         FieldContext::Reset();
         FieldContext::SetCurrentTable(&table);
         ExperimentModule::isLevelIndexModify = false;
+        ExperimentModule::isBulletAlgoOpen = false; // the standard draw
         LevelResources::ResetForTests();
         std::vector<Level> levels(1);
         levels[0].bullets = {1, 3, 4, 2, 5, 6, 7, 1, 3, 4, 2, 5, 6, 7};
@@ -122,6 +123,7 @@ struct ShooterStateTest : ::testing::Test {
         LevelResources::ResetForTests();
         FieldContext::Reset();
         ExperimentModule::isLevelIndexModify = indexModify;
+        ExperimentModule::isBulletAlgoOpen = true;
         GameManager::GameData().BulletCount = 0;
         GameManager::GameData().SetBubblesCount(0);
     }
