@@ -11,6 +11,7 @@
 #include "game/field/BubbleTable.h"
 #include "game/field/Handler.h"
 #include "game/field/RoundManager.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
@@ -458,6 +459,10 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
     RoleComponent* role = GameManager::Role();
     if (role != nullptr && role->CurrentLevel == 10 && role->ConsumeBullets > 3) {
         EventBus::Instance().PostEvent(Events::HIDE_TIPS);
+    }
+    if (role != nullptr && !role->ActiveToDay()) {
+        role->SetActiveToDay(true);
+        Analytics::SendEvent("app_daily_active");
     }
     if (CurrentShooterMode() != ShooterMode::Bubble) {
         ++Data().CostProps;
