@@ -374,3 +374,30 @@ TEST_F(ShooterStateTest, TheFinalFlurryStartsOnlyWhenEveryConditionHolds) {
 
 } // namespace
 } // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(ShooterStateTest, ABoosterRoundRestoresTheBulletsOnlyWhileBubblesRemain) {
+    Enter();
+    const int current = Current();
+    gun->SwitchShootMode(ShooterMode::Bomb);
+    ASSERT_EQ(gun->CurrentShooterMode(), ShooterMode::Bomb);
+    EXPECT_FALSE(gun->TargetBullet()->gameObject()->activeSelf()) << "the bullet hides for the booster";
+    gun->State = State::IDLE;
+    gun->OnRoundCompleted();
+    EXPECT_EQ(gun->State, State::PREPARED) << "restored at once, without a load";
+    EXPECT_EQ(Current(), current);
+    EXPECT_EQ(gun->CurrentShooterMode(), ShooterMode::Bubble);
+
+    gun->SwitchShootMode(ShooterMode::Rocket);
+    GameManager::GameData().SetBubblesCount(0);
+    gun->State = State::IDLE;
+    gun->OnRoundCompleted();
+    engine.StepFrames(20);
+    EXPECT_EQ(gun->State, State::IDLE) << "the field is clear: nothing loads";
+    EXPECT_EQ(gun->CurrentShooterMode(), ShooterMode::Bubble);
+}
+
+} // namespace
+} // namespace game::test
