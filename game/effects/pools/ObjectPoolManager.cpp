@@ -1,4 +1,5 @@
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/pools/BubbleExploseComponent.h"
 
 #include "engine/SpriteRenderer.h"
 #include "game/field/BubbleScreen.h"
@@ -162,7 +163,36 @@ ObjectPoolManager::ObjectPoolManager(ObjectPoolSettings settings)
     _settings.playLayer = nullptr; // held by handle from here on
 }
 
-ObjectPoolManager::~ObjectPoolManager() = default;
+ObjectPoolManager::~ObjectPoolManager() { PlayPools::ClearCurrent(&_playPools); }
+
+void ObjectPoolManager::ServePlay() {
+    engine::Handle<ObjectPoolManager> self(this);
+    _playPools.PlayBubbleExplose = [self](int color, engine::Vector3 at) {
+        if (self.Get() == nullptr || color <= 0) {
+            return;
+        }
+        if (BubbleExploseComponent* effect = self->RetrieveBubbleExplose(static_cast<BubbleColor>(color), false);
+            effect != nullptr) {
+            effect->Play(static_cast<BubbleColor>(color), at);
+        }
+    };
+    _playPools.RecycleBullet = [self](BulletComponent* bullet) {
+        if (self.Get() != nullptr) {
+            self->RecycleBullet(bullet);
+        }
+    };
+    _playPools.RecycleConRainbow = [self](BulletExposeComponent* effect) {
+        if (self.Get() != nullptr) {
+            self->RecycleConRainbow(effect);
+        }
+    };
+    _playPools.RecycleBattleRevive = [self](BattleReviveComponent* effect) {
+        if (self.Get() != nullptr) {
+            self->RecycleBattleRevive(effect);
+        }
+    };
+    PlayPools::SetCurrent(&_playPools);
+}
 
 engine::SceneObject* ObjectPoolManager::HoldingParent(const char* name) {
     SceneObject* own = gameObject();
@@ -182,9 +212,13 @@ void ObjectPoolManager::Awake() {
     _bubblePool = HoldingParent("BubblePool");
     _selectionPool = HoldingParent("SelectionPool");
     MakeFixedPools();
+    ServePlay();
 }
 
-void ObjectPoolManager::OnDestroy() { AnimateStarComponent::PullExistComponemt(); }
+void ObjectPoolManager::OnDestroy() {
+    AnimateStarComponent::PullExistComponemt();
+    PlayPools::ClearCurrent(&_playPools);
+}
 
 void ObjectPoolManager::MakeFixedPools() {
     SceneObject* common = _commonPool.Get();

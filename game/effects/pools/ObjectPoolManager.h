@@ -9,6 +9,7 @@
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolSettings.h"
 #include "game/effects/pools/PlaygroundComponents.h"
+#include "game/play/shooter/PlayPools.h"
 #include "game/field/Eliminate.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BaseBehaviour.h"
@@ -188,6 +189,10 @@ public:
     ComponentPool<AutomicParticleSystemOwner>* BossGhostPool() const noexcept { return _bossGhostPool.get(); }
 
 private:
+    /// What the play's objects ask of these pools, in force while this manager lives.
+    PlayPools _playPools;
+    void ServePlay();
+
     engine::SceneObject* HoldingParent(const char* name);
     void MakeFixedPools();
     void MakeMagmaPools();

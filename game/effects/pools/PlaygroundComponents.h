@@ -3,6 +3,8 @@
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/play/shooter/BattleReviveComponent.h"
+#include "game/play/shooter/BulletComponent.h"
 
 namespace game {
 
@@ -15,12 +17,8 @@ class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
 class MissileExplosionComponent : public AutomicParticleSystemOwner {};
 class TreasureComponent : public BaseBehaviour {};
-class BulletComponent : public BaseBehaviour {};
-class BattleReviveComponent : public BaseBehaviour {};
 class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-/// The rainbow bullet's explosion.
-class BulletExposeComponent : public AutomicParticleSystemOwner {};
 /// The two-colour bubble's explosion.
 class TaijiExplosionComponent : public AutomicParticleSystemOwner {};
 /// The explosion of an elimination kind (ExplosionEffect).
