@@ -4,6 +4,8 @@
 #include "engine/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/AttachmentHandle.h"
+#include "game/effects/decorators/IBubbleDecorator.h"
+#include "game/field/IFallingReLocator.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
@@ -59,6 +61,140 @@ void BubbleBehaviour::RemoveAttachment(const AttachmentHandle& handle) {
     attachObjects.erase(it);
     Attachment &= ~kind;
     OnDetachAttachment(kind);
+}
+
+IBubbleDecorator* BubbleBehaviour::DecoratorEntry::Get() const {
+    if (owned != nullptr) {
+        return owned.get();
+    }
+    return behaviour.Get() != nullptr ? decorator : nullptr;
+}
+
+void BubbleBehaviour::AddEntry(DecoratorEntry entry) {
+    IBubbleDecorator* decorator = entry.Get();
+    if (decorator == nullptr) {
+        return;
+    }
+    Decorators |= decorator->Point();
+    decorators.push_back(std::move(entry));
+}
+
+void BubbleBehaviour::AddDecorator(std::shared_ptr<IBubbleDecorator> decorator) {
+    AddEntry(DecoratorEntry{std::move(decorator), {}, nullptr});
+}
+
+void BubbleBehaviour::AddDecorator(BaseBehaviour* behaviour, IBubbleDecorator* decorator) {
+    if (behaviour == nullptr) {
+        return;
+    }
+    AddEntry(DecoratorEntry{nullptr, engine::Handle<BaseBehaviour>(behaviour), decorator});
+}
+
+void BubbleBehaviour::RemoveDecorator(const IBubbleDecorator& decorator) {
+    auto it = std::find_if(decorators.begin(), decorators.end(),
+                           [&decorator](const DecoratorEntry& e) { return e.Get() == &decorator; });
+    if (it == decorators.end()) {
+        return;
+    }
+    Decorators &= ~decorator.Point();
+    decorators.erase(it);
+}
+
+IBubbleDecorator* BubbleBehaviour::FindDecorator(BubbleDecorator kind) const {
+    for (const DecoratorEntry& e : decorators) {
+        if (IBubbleDecorator* d = e.Get(); d != nullptr && d->Point() == kind) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+int BubbleBehaviour::DecoratorCount() const {
+    return static_cast<int>(std::count_if(decorators.begin(), decorators.end(),
+                                          [](const DecoratorEntry& e) { return e.Get() != nullptr; }));
+}
+
+void BubbleBehaviour::RecycleDecorators(bool animate) {
+    // Taken out first: a decorator's recycle may reach back into the bubble.
+    std::vector<DecoratorEntry> taken = std::move(decorators);
+    decorators.clear();
+    Decorators = BubbleDecorator::None;
+    for (const DecoratorEntry& e : taken) {
+        if (IBubbleDecorator* d = e.Get(); d != nullptr) {
+            d->Recycle(animate);
+        }
+    }
+}
+
+bool BubbleBehaviour::StartFalling(int streak) {
+    if (!BubbleStateExtension::Active(State)) {
+        return false;
+    }
+    const auto self = engine::Handle<BaseBehaviour>(this);
+    AttachmentList attachments = attachObjects;
+    for (const auto& handle : attachments) {
+        if (handle->IsFallingRecycle()) {
+            handle->Recycle(false, false, -1, true);
+        }
+    }
+    bool destroyInPlace = false;
+    for (std::size_t i = decorators.size(); i-- > 0 && self.Get() != nullptr;) {
+        DecoratorEntry entry = decorators[i];
+        IBubbleDecorator* d = entry.Get();
+        if (d == nullptr) {
+            decorators.erase(decorators.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (d->DecoratedFalling()) {
+            continue;
+        }
+        destroyInPlace = destroyInPlace || d->FallingDestroy();
+        Decorators &= ~d->Point();
+        decorators.erase(decorators.begin() + static_cast<std::ptrdiff_t>(i));
+        d->Recycle(false);
+    }
+    if (self.Get() == nullptr) {
+        return false;
+    }
+    if (destroyInPlace) {
+        DestroyInPlace(streak);
+        return false;
+    }
+    return BubbleComponent::StartFalling(streak);
+}
+
+void BubbleBehaviour::DestroyInPlace(int /*streak*/) { State = BubbleState::DESTROYED; }
+
+void BubbleBehaviour::DropTo(engine::Vector3 world) {
+    if (engine::SceneObject* own = gameObject(); own != nullptr) {
+        own->SetPosition(world);
+    }
+    for (const auto& handle : AttachmentList(attachObjects)) {
+        handle->SetPosition(world);
+    }
+    for (const DecoratorEntry& e : decorators) {
+        if (IBubbleDecorator* d = e.Get(); d != nullptr) {
+            d->Move(world);
+        }
+    }
+}
+
+engine::Vector3 BubbleBehaviour::WorldPosition() const {
+    if (engine::SceneObject* own = gameObject(); own != nullptr) {
+        return own->position();
+    }
+    return BubbleComponent::WorldPosition();
+}
+
+IFallingReLocator* BubbleBehaviour::FallingReLocator() noexcept {
+    for (const auto& handle : attachObjects) {
+        if (handle->Type() == BubbleAttachment::CANARY) {
+            if (auto* relocator = dynamic_cast<IFallingReLocator*>(handle.get()); relocator != nullptr) {
+                return relocator;
+            }
+        }
+    }
+    return nullptr;
 }
 
 bool BubbleBehaviour::IsDestroyed() const noexcept {

@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/foundation/BaseBehaviour.h"
 
 namespace game {
@@ -14,7 +15,6 @@ namespace game {
 class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
 class MissileExplosionComponent : public AutomicParticleSystemOwner {};
-class TreasureComponent : public BaseBehaviour {};
 class BulletComponent : public BaseBehaviour {};
 class BattleReviveComponent : public BaseBehaviour {};
 class BuyPropFlyComponent : public BaseBehaviour {};
