@@ -9,6 +9,7 @@
 #include "game/field/FieldContext.h"
 #include "game/field/RoundManager.h"
 #include "game/foundation/LoopManager.h"
+#include "game/foundation/ResourceLoad.h"
 
 #include <stdexcept>
 
@@ -49,7 +50,7 @@ void FirePowerDecorator::Recycle(bool animate) {
         if (ObjectPoolManager* pool = _poolManager.Get(); pool != nullptr) {
             pool->RecycleDecorator(BubbleDecorator::FirePower, object);
         } else {
-            engine::Object::Destroy(object);
+            ResourceLoad::RemoveSceneObject(object);
         }
     }
     _firePower = nullptr;
@@ -103,7 +104,7 @@ void BubbleEffect::Recycle(bool /*animate*/) {
 }
 
 void BubbleEffect::Destroy() {
-    engine::Object::Destroy(_sceneObject.Get());
+    ResourceLoad::RemoveSceneObject(_sceneObject.Get());
     _sceneObject = nullptr;
 }
 
@@ -180,7 +181,7 @@ void StaticElectricity::Recycle(bool /*animate*/) {
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         pool->RecycleDecoratorActive(BubbleDecorator::Electricity, object);
     } else {
-        engine::Object::Destroy(object);
+        ResourceLoad::RemoveSceneObject(object);
     }
 }
 

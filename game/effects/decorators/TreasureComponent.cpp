@@ -8,6 +8,7 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/ResourceLoad.h"
 #include "game/foundation/TreasuresManager.h"
 
 #include <memory>
@@ -78,7 +79,7 @@ void TreasureComponent::BackToPool() {
         DisableUILayer();
         pool->RecycleTreasure(this);
     } else {
-        engine::Object::Destroy(gameObject());
+        ResourceLoad::RemoveSceneObject(gameObject());
     }
 }
 
