@@ -6,6 +6,7 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/effects/decorators/IBubbleDecorator.h"
 #include "game/field/IFallingReLocator.h"
+#include "game/field/IHittable.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
@@ -177,6 +178,27 @@ void BubbleBehaviour::DropTo(engine::Vector3 world) {
             d->Move(world);
         }
     }
+}
+
+void BubbleBehaviour::MoveLocal(engine::Vector3 local) {
+    engine::SceneObject* own = gameObject();
+    if (own == nullptr) {
+        return;
+    }
+    own->localPosition = local;
+    DropTo(own->position());
+}
+
+IHittable* BubbleBehaviour::FindHittable(BubbleAttachment kind) const noexcept {
+    if (kind != BubbleAttachment::SNOW && kind != BubbleAttachment::MEMBRANE) {
+        return nullptr;
+    }
+    for (const auto& handle : attachObjects) {
+        if (handle->Type() == kind) {
+            return dynamic_cast<IHittable*>(handle.get());
+        }
+    }
+    return nullptr;
 }
 
 engine::Vector3 BubbleBehaviour::WorldPosition() const {

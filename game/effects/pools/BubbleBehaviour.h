@@ -59,6 +59,10 @@ public:
     bool StartFalling(int streak) override;
     /// Moves the object, its attachments and decorators.
     void DropTo(engine::Vector3 world) override;
+    /// Moves the object in its parent's frame; its attachments and decorators follow.
+    void MoveLocal(engine::Vector3 local);
+    /// The snow or membrane handle while one is attached.
+    IHittable* FindHittable(BubbleAttachment kind) const noexcept override;
     engine::Vector3 WorldPosition() const override;
     /// The canary handle while one is attached.
     IFallingReLocator* FallingReLocator() noexcept override;
