@@ -4,7 +4,9 @@
 #include "engine/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/AttachmentHandle.h"
+#include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/IBubbleDecorator.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/field/IFallingReLocator.h"
 #include "game/field/IHittable.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -229,6 +231,26 @@ void BubbleBehaviour::OnDetachAttachment(BubbleAttachment kinds) {
     }
     if (BubbleTable* table = FieldContext::CurrentTable(); table != nullptr) {
         table->RemoveMesh(ID);
+    }
+}
+
+void StaticBubbleComponent::InitDecorators() {
+    ObjectPoolManager* pool = EffectsContext::PoolManager();
+    engine::SceneObject* own = gameObject();
+    if (pool == nullptr || own == nullptr) {
+        return;
+    }
+    const engine::Vector3 at = own->position();
+    if (TreasureBubble || ContainsDecorator(BubbleDecorator::Treasure)) {
+        if (TreasureComponent* treasure = TreasureComponent::Create(pool, static_cast<int>(ColorType));
+            treasure != nullptr) {
+            treasure->Move(at);
+            AddDecorator(treasure);
+        }
+    }
+    if (auto effect = BubbleEffect::FromBubbleColor(pool, ColorType); effect != nullptr) {
+        effect->Move(at);
+        AddDecorator(std::move(effect));
     }
 }
 

@@ -95,6 +95,10 @@ private:
 /// A plain bubble.
 class StaticBubbleComponent : public BubbleBehaviour {
 public:
+    /// The decorators of a plain bubble being set up: its treasure when the cell carries one (the
+    /// treasure kind is the bubble's colour value), then its colour's effect when the colour has
+    /// one, both at the bubble. Nothing without the play's pools.
+    void InitDecorators();
     /// Sets the alpha of the bubble's sprite.
     void SetAlpha(float alpha) override;
 };

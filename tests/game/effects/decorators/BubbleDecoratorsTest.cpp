@@ -203,6 +203,32 @@ TEST_F(DecoratorTest, AColourEffectFollowsItsBubbleAndGoesBackToItsPool) {
     EXPECT_EQ(Pools().RetrieveBubbleEffect(BubbleColor::RED), object);
 }
 
+TEST_F(DecoratorTest, APlainBubbleGetsItsTreasureAndColourEffect) {
+    struct Case {
+        BubbleColor colour;
+        bool treasure;
+        BubbleDecorator expected;
+    } cases[] = {{BubbleColor::RED, true, BubbleDecorator::Treasure | BubbleDecorator::Effect},
+                 {BubbleColor::RED, false, BubbleDecorator::Effect},
+                 {BubbleColor::PINK, true, BubbleDecorator::Treasure},
+                 {BubbleColor::PINK, false, BubbleDecorator::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.colour));
+        StaticBubbleComponent* bubble = Bubble(3, {2, 1, 0});
+        bubble->ColorType = c.colour;
+        bubble->TreasureBubble = c.treasure;
+        bubble->InitDecorators();
+        EXPECT_EQ(bubble->Decorators, c.expected);
+        if (IBubbleDecorator* effect = bubble->FindDecorator(BubbleDecorator::Effect); effect != nullptr) {
+            EXPECT_FLOAT_EQ(effect->GetSceneObject()->position().x, 2);
+        }
+        if (IBubbleDecorator* treasure = bubble->FindDecorator(BubbleDecorator::Treasure); treasure != nullptr) {
+            EXPECT_FLOAT_EQ(treasure->GetSceneObject()->position().x, 2);
+        }
+        bubble->RecycleDecorators(false);
+    }
+}
+
 TEST_F(DecoratorTest, WithoutAPlayScreenDecoratorsReleaseTheirObjects) {
     auto effect = BubbleEffect::FromBubbleColor(&Pools(), BubbleColor::RED);
     engine::SceneObject* object = effect->GetSceneObject();
