@@ -166,6 +166,11 @@ bool BubbleBehaviour::StartFalling(int streak) {
     return BubbleComponent::StartFalling(streak);
 }
 
+void BubbleBehaviour::Recycle() {
+    RecycleDecorators(false);
+    BubbleComponent::Recycle();
+}
+
 void BubbleBehaviour::DestroyInPlace(int /*streak*/) { State = BubbleState::DESTROYED; }
 
 void BubbleBehaviour::DropTo(engine::Vector3 world) {

@@ -64,6 +64,9 @@ public:
     /// The snow or membrane handle while one is attached.
     IHittable* FindHittable(BubbleAttachment kind) const noexcept override;
     engine::Vector3 WorldPosition() const override;
+    /// Gives the decorators back silently (Recycle(false)) and ends the bubble's life; the bubble
+    /// object's own recycle sequence builds on this.
+    void Recycle() override;
     /// The canary handle while one is attached.
     IFallingReLocator* FallingReLocator() noexcept override;
 

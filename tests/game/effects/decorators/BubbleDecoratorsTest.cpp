@@ -199,7 +199,8 @@ TEST_F(DecoratorTest, AColourEffectFollowsItsBubbleAndGoesBackToItsPool) {
     bubble->DropTo({1, 2, 0});
     EXPECT_FLOAT_EQ(object->position().x, 1);
     EXPECT_FLOAT_EQ(object->position().y, 2);
-    bubble->RecycleDecorators(false);
+    bubble->Recycle(); // the bubble object is recycled
+    EXPECT_EQ(bubble->Decorators, BubbleDecorator::None);
     EXPECT_EQ(Pools().RetrieveBubbleEffect(BubbleColor::RED), object);
 }
 
