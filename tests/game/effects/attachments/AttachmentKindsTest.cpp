@@ -196,6 +196,32 @@ TEST_F(AttachmentKindsTest, TheMeteorTakesItsBubblesColour) {
     EXPECT_FLOAT_EQ(system->startColor.a, 0.25f);
 }
 
+TEST_F(AttachmentKindsTest, AFallingBubbleDropsOnlyTheAttachmentsAFallRemoves) {
+    struct Case {
+        BubbleAttachment kind;
+        bool removed;
+    } cases[] = {{BubbleAttachment::ICE, false},  {BubbleAttachment::MUD, false},
+                 {BubbleAttachment::MESH, true},  {BubbleAttachment::SNOW, true},
+                 {BubbleAttachment::VINE, true},  {BubbleAttachment::BURNING_METEOR, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BubbleAttachExtension::Value(c.kind));
+        StaticBubbleComponent* bubble = Bubble();
+        bubble->AddAttachment(c.kind);
+        ASSERT_TRUE(bubble->ContainsAttachment(c.kind));
+        snowSounds = 0;
+        sounds.clear();
+        EXPECT_TRUE(bubble->StartFalling(1));
+        EXPECT_EQ(bubble->State, BubbleState::FALLING);
+        EXPECT_EQ(bubble->ContainsAttachment(c.kind), !c.removed);
+        EXPECT_TRUE(sounds.empty()); // a fall removes silently
+        EXPECT_EQ(snowSounds, 0);
+        if (!c.removed) {
+            bubble->DropTo({0, -2, 0}); // it falls along
+            EXPECT_FLOAT_EQ(bubble->AttachObjects().back()->SceneObject()->position().y, -2);
+        }
+    }
+}
+
 TEST(BurningMeteorConfig, AnUnlistedColourTakesTheFirstItem) {
     BurningMeteorConfig config;
     EXPECT_THROW(config.GetProjectile(BubbleColor::RED), std::out_of_range);
