@@ -25,6 +25,20 @@ bool BubbleComponent::DoLifeSkill(BubbleSkill, int) { return false; }
 
 engine::Vector3 BubbleComponent::WorldPosition() const { return GetLocalPosition(Row(), Column()); }
 
+bool BubbleComponent::StartFalling(int /*streak*/) {
+    if (!BubbleStateExtension::Active(State)) {
+        return false;
+    }
+    State = BubbleState::FALLING;
+    return true;
+}
+
+void BubbleComponent::DropTo(engine::Vector3 /*world*/) {}
+
+void BubbleComponent::CompletedFalling(int /*streak*/) { State = BubbleState::DESTROYED; }
+
+void BubbleComponent::Recycle() { State = BubbleState::DESTROYED; }
+
 bool BubbleComponent::ContainsAttachment(BubbleAttachment attachment) const noexcept {
     return (Attachment & attachment) != BubbleAttachment::None;
 }

@@ -11,10 +11,13 @@
 #include "game/foundation/BubbleDecorator.h"
 #include "game/foundation/BubbleFlags.h"
 
+#include <memory>
+
 namespace game {
 
 class BubbleTable;
 class Chain;
+class IFallingReLocator;
 class IHittable;
 
 /// A bubble hanging in the field: its cell, kind, second colour, carried bits and life state, as
@@ -87,12 +90,30 @@ public:
     /// Where the bubble is in the world; a plain field bubble answers its cell's board-frame position.
     virtual engine::Vector3 WorldPosition() const;
 
+    // The fall of a cut-off bubble, as the falling animator and monitor drive it.
+    /// Leaves the field to fall in that falling streak; false when the bubble does not fall (it is
+    /// not hanging, or it is destroyed in place instead). A plain field bubble falls while it hangs.
+    virtual bool StartFalling(int streak);
+    /// Puts the falling bubble at a world position; a plain field bubble has nowhere to draw it.
+    virtual void DropTo(engine::Vector3 world);
+    /// The fall is over (the bubble bounced its life away); the bubble is done.
+    virtual void CompletedFalling(int streak);
+    /// Gives the bubble back without effects (a fall cancelled by a change of play).
+    virtual void Recycle();
+    /// What re-locates the bubble instead of letting it fall (a canary), else nullptr.
+    virtual IFallingReLocator* FallingReLocator() noexcept { return nullptr; }
+    /// Expires when the bubble is freed: holders of a bare pointer (a falling group) check it.
+    std::weak_ptr<const int> AliveToken() const noexcept { return _alive; }
+
     /// Position of a cell in the board's own frame.
     static engine::Vector3 GetLocalPosition(int row, int column);
     /// The cell under a point of the board's frame.
     static int GetIDByLocationPosition(float x, float y);
     /// The column under x in the row; never 10 on an odd row.
     static int GetColumnByX(float x, int row);
+
+private:
+    std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
 } // namespace game

@@ -13,4 +13,18 @@ void LoopManager::CancelLoopEvent() {
     }
 }
 
+int LoopManager::LoopStartFalling() { return LoopStartFallingHandler ? LoopStartFallingHandler() : 0; }
+
+void LoopManager::CommitFalling(bool fell) {
+    if (CommitFallingHandler) {
+        CommitFallingHandler(fell);
+    }
+}
+
+void LoopManager::AddDataModifier(int modifier) {
+    if (AddDataModifierHandler) {
+        AddDataModifierHandler(modifier);
+    }
+}
+
 } // namespace game

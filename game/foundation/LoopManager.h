@@ -19,6 +19,17 @@ public:
     void CancelLoopEvent();
 
     std::function<void()> CancelLoopEventHandler;
+
+    /// A falling group starts: answers its streak number (0 until the cascade loop installs one).
+    int LoopStartFalling();
+    /// The group's bubbles did (true) or did not (false) start falling.
+    void CommitFalling(bool fell);
+    /// Marks the cascade data modified (the MODIFY kinds of the cascade loop).
+    void AddDataModifier(int modifier);
+
+    std::function<int()> LoopStartFallingHandler;
+    std::function<void(bool)> CommitFallingHandler;
+    std::function<void(int)> AddDataModifierHandler;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -16,7 +17,6 @@ namespace game {
 class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
 class MissileExplosionComponent : public AutomicParticleSystemOwner {};
-class TreasureComponent : public BaseBehaviour {};
 class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
 /// The two-colour bubble's explosion.
