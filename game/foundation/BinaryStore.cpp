@@ -66,7 +66,10 @@ engine::Task<std::optional<GamePart>> BinaryStore::DeSerializeAsync(int part) {
 }
 
 engine::Task<std::optional<GamePart>> BinaryStore::Load(std::string path) {
-    co_return co_await engine::RunOnPool([path = std::move(path)] { return ReadPart(path); });
+    // A named lambda: gcc 12 destroys an init-captured temporary inside `co_return co_await` twice.
+    auto read = [path = std::move(path)] { return ReadPart(path); };
+    std::optional<GamePart> part = co_await engine::RunOnPool(std::move(read));
+    co_return part;
 }
 
 void BinaryStore::SerializeAsync(const std::optional<GamePart>& gamePart) {

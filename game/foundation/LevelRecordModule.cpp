@@ -80,7 +80,7 @@ engine::Task<void> LevelRecordModule::LoadLogic() {
                                          archive->LastSaveError().value_or("unknown error"));
             }
         }
-        co_await engine::RunOnPool([usedParts] {
+        auto deleteParts = [usedParts] {
             for (int part : usedParts) {
                 try {
                     BinaryStore::DeletePart(part);
@@ -88,7 +88,8 @@ engine::Task<void> LevelRecordModule::LoadLogic() {
                     // Ignored: a part left behind is merged again next time and changes nothing.
                 }
             }
-        });
+        };
+        co_await engine::RunOnPool(std::move(deleteParts));
     }
     LevelResources::Assets().LoadLevelRecord(archive);
     if (followers.LoadAbilityData) {
