@@ -75,6 +75,9 @@ public:
     /// (loaded from stored preferences), the manager itself and the drawing host (disabled). Start-up
     /// adds the rest; tests use it alone.
     static GameManager* CreateHub();
+    /// The start-up sequence before the first scene: the hub, the main camera, the notification
+    /// host and the debut table.
+    static void InitializeGame();
 
     /// The back-key listener, first in every manager's UpdateEvent.
     static void ListenQuit();
@@ -109,6 +112,7 @@ public:
     void UnregisterMonthChangeEvent(const EventCallback<>& callback) noexcept { OnMonthChange.Remove(callback); }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
