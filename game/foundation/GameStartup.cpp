@@ -13,6 +13,8 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 
+#include "game/foundation/WaitFor.h"
+
 #include "runtime/CoroutineAwaiter.h"
 #include "runtime/DynamicPerformance.h"
 #include "runtime/MemoryAdvice.h"
@@ -54,8 +56,8 @@ int Connectivity() {
 engine::Task<void> Delay(float seconds, bool realtime) {
     if (realtime) {
         const double until = engine::Engine::Current().RealtimeSinceStartup() + seconds;
-        co_await runtime::CoroutineExtensions::GetAwaiter(
-            engine::WaitUntil{[until] { return engine::Engine::Current().RealtimeSinceStartup() >= until; }});
+        auto wait1 = WaitFor([until] { return engine::Engine::Current().RealtimeSinceStartup() >= until; });
+        co_await wait1;
     } else {
         co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{seconds});
     }

@@ -10,6 +10,8 @@
 #include "game/foundation/TableConstant.h"
 #include "game/foundation/TableTest.h"
 
+#include "game/foundation/WaitFor.h"
+
 #include "runtime/CoroutineAwaiter.h"
 
 #include "engine/Engine.h"
@@ -81,9 +83,10 @@ engine::Routine RemoteConfigModule::LoadWithCoroutine() {
         done->store(true);
     }(fetch, finished));
     const double until = engine::Engine::Current().RealtimeSinceStartup() + 3.0;
-    co_yield engine::WaitUntil{[finished, until] {
+    engine::WaitUntil wait{[finished, until] {
         return finished->load() || engine::Engine::Current().RealtimeSinceStartup() >= until;
     }};
+    co_yield std::move(wait);
 }
 } // namespace LoadModules
 
@@ -99,8 +102,9 @@ engine::Task<void> BackupModule::LoadLogic() {
         }
     }(fetch));
     const double until = engine::Engine::Current().RealtimeSinceStartup() + 3.0;
-    co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitUntil{
-        [fetch, until] { return fetch->has_value() || engine::Engine::Current().RealtimeSinceStartup() >= until; }});
+    auto wait1 = WaitFor(
+        [fetch, until] { return fetch->has_value() || engine::Engine::Current().RealtimeSinceStartup() >= until; });
+    co_await wait1;
     if (fetch->has_value() && **fetch) {
         std::rethrow_exception(**fetch);
     }

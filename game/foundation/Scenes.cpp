@@ -5,6 +5,8 @@
 #include "game/foundation/PerformanceEngine.h"
 #include "game/foundation/RoleComponent.h"
 
+#include "game/foundation/WaitFor.h"
+
 #include "runtime/CoroutineAwaiter.h"
 
 #include "engine/Engine.h"
@@ -89,7 +91,8 @@ engine::Task<void> ScenesExtension::OpenSceneAsync(Scenes scenes, std::function<
     const std::string name = Name(scenes);
     if (auto inFlight = loading.find(scenes); inFlight != loading.end() && !isExist(scenes)) {
         auto load = inFlight->second;
-        co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitUntil{[load] { return load->isDone(); }});
+        auto wait1 = WaitFor([load] { return load->isDone(); });
+        co_await wait1;
     }
     if (auto found = sceneData.find(scenes); found != sceneData.end()) {
         if (engine::Scene* scene = found->second.Scene()) {
@@ -108,7 +111,8 @@ engine::Task<void> ScenesExtension::OpenSceneAsync(Scenes scenes, std::function<
         throw std::runtime_error("no scene " + name);
     }
     loading[scenes] = load;
-    co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitUntil{[load] { return load->isDone(); }});
+    auto wait2 = WaitFor([load] { return load->isDone(); });
+    co_await wait2;
     loading.erase(scenes);
     sceneData[scenes] = SceneInstance{name, load};
     ChangeActiveScene(previous, Manager().GetSceneByName(name));
@@ -134,7 +138,8 @@ engine::Task<SceneInstance> ScenesExtension::OpenSceneInActive(Scenes scenes) {
         load->allowSceneActivation = false;
         loading[scenes] = load;
     }
-    co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitUntil{[load] { return Staged(*load); }});
+    auto wait3 = WaitFor([load] { return Staged(*load); });
+    co_await wait3;
     loading.erase(scenes);
     auto& instance = sceneData[scenes];
     instance = SceneInstance{name, load};
