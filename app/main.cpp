@@ -1,5 +1,7 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can) and stops at the first scene.
+#include "game/field/BubbleScreen.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/Scenes.h"
 
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
     engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
     engine.Scenes().RegisterScene("Playground", [](engine::Scene&) { engine::SceneObject::Create("Playground"); });
 
+    game::GameManager::ScreenInitializer = [] {
+        game::BubbleScreen::Initialize();
+        return game::BubbleScreen::PhysicWidth();
+    };
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });

@@ -23,6 +23,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
 
@@ -220,10 +221,12 @@ void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
 }
 
 void GameManager::InitializeGame() {
+    engine::Input::SetMultiTouchEnabled(false);
     DataPaths::Initialize();
+    const float physicWidth = ScreenInitializer ? ScreenInitializer() : 0.0f;
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
     GameManager* manager = CreateHub();
-    manager->gameObject()->SetPosition({0, 0, 0});
+    manager->gameObject()->SetPosition({-physicWidth, 0, 0});
     engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->DontDestroyOnLoad();

@@ -14,6 +14,7 @@
 #include "runtime/StartupRegistry.h"
 
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/Input.h"
 #include "engine/MemoryAdviceNative.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
@@ -48,6 +49,7 @@ void ResetStartup() {
     Launcher::OnProgress = nullptr;
     Launcher::OnFirstSceneActive = nullptr;
     Launcher::LauncherGO.Reset();
+    game::GameManager::ScreenInitializer = nullptr;
     game::LoadModules::RemoteConfigModule::FetchResult = game::LoadModules::FetchResult::Success;
     game::testing::ResetHubStatics();
 }
@@ -127,8 +129,11 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
         ++opened;
         accept = std::move(action);
     };
+    game::GameManager::ScreenInitializer = [] { return 7.5f; };
     Boot();
     ASSERT_NE(game::GameManager::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(game::GameManager::Instance()->gameObject()->position().x, -7.5f);
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
     ASSERT_NE(game::GameManager::Role(), nullptr);
     EXPECT_NE(game::GameManager::MainCamera.Get(), nullptr);
 
