@@ -1,6 +1,7 @@
 #include "game/foundation/BackupManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/HubFixture.h"
+#include "game/foundation/Language.h"
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/LoadModules.h"
 #include "game/foundation/PerformanceEngine.h"
@@ -162,7 +163,8 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // The launcher's object survives the first scene's single load; the splash is gone.
-    EXPECT_NE(Launcher::LauncherGO.Get(), nullptr);
+    ASSERT_NE(Launcher::LauncherGO.Get(), nullptr);
+    EXPECT_EQ(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex, game::Language::Loading() + "100%");
     EXPECT_EQ(engine.Scenes().GetSceneByName("Splash"), nullptr);
     // Root objects tagged "DefaultOff" stay inactive.
     engine::Scene* play = engine.Scenes().GetSceneByName("Playground");
@@ -183,6 +185,11 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     engine::PlayerPrefs::Save();
     int opened = 0;
     Launcher::OpenPrivacyDialog = [&](std::function<void()>) { ++opened; };
+    // A slow remote fetch keeps the first progress report at 5 units of 200.
+    auto slow = std::make_shared<runtime::CallbackOperation<void>>();
+    game::LoadSeams::Instance().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
+    std::vector<std::string> texts;
+    Launcher::OnProgress = [&](float) { texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex); };
     Boot();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
     EXPECT_EQ(ActiveScene(), "Level_B");
@@ -190,6 +197,12 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     EXPECT_EQ(Count("app_first_open"), 0);
     EXPECT_EQ(Count("privacy_dialog_show"), 0);
     EXPECT_EQ(game::GameManager::Role()->AppOpenCount(), 3);
+    // The text never shows less than 5 %.
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), game::Language::Loading() + "5%");
+    EXPECT_EQ(texts.back(), game::Language::Loading() + "100%");
+    slow->Callback();
+    Settle();
 }
 
 TEST_F(StartupTest, TelemetryThatFailsToStartDoesNotHangTheSplash) {
