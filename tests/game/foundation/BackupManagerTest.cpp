@@ -148,8 +148,8 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         }
     }
     void TearDown() override {
-        platform.ReleaseHeld();
-        Settle();
+        platform.SetDelivery(GamesServices::Delivery::Post);
+        RunOut();
         listeners.clear();
         game::Analytics::SetSink(nullptr);
         ResetSeams();
@@ -208,7 +208,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
     }
     /// A new process on the same device: caches, statics and the sign-in counter are gone, the files stay.
     void Restart() {
-        Settle();
+        RunOut();
         runtime::Archives::ResetForTests();
         BackupManager::ResetForTests();
         runtime::GoogleCloudBackupService::ResetForTests();
@@ -242,6 +242,11 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
             platform.ReleaseHeld();
             Settle();
             if (!BackupManager::IsBusy() && platform.HeldCount() == 0) {
+                // The preference writes that runs start without waiting end too.
+                if (auto preference = BackupManager::BackupPreference) {
+                    Await(preference->WaitForCompletion());
+                }
+                Settle();
                 return;
             }
             engine.MainQueue().DrainUntil([&] { return !BackupManager::IsBusy() || platform.HeldCount() > 0; });
