@@ -36,6 +36,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    /// A particle system on this behaviour's object stopped (see ParticleSystem).
+    virtual void OnParticleSystemStopped() {}
 
 protected:
     void DestroyNow() override;

@@ -2,14 +2,15 @@
 
 namespace game {
 
-bool FieldContext::isIgnoreOneLine = false;
 BubbleTable* FieldContext::s_currentTable = nullptr;
 FieldContext::RemoveBubbleHook FieldContext::s_removeBubble = nullptr;
+FieldContext::TransactionHook FieldContext::s_currentTransaction = nullptr;
 
 void FieldContext::Reset() noexcept {
-    isIgnoreOneLine = false;
+    Session::isIgnoreOneLine = false;
     s_currentTable = nullptr;
     s_removeBubble = nullptr;
+    s_currentTransaction = nullptr;
 }
 
 } // namespace game

@@ -62,7 +62,8 @@ engine::Task<std::optional<GamePart>> BinaryStore::DeSerializeAsync(int part) {
     if (!engine::FileSystem::Default().Exists(path)) {
         co_return std::nullopt;
     }
-    co_return co_await Load(path.string());
+    std::optional<GamePart> read = co_await Load(path.string());
+    co_return read;
 }
 
 engine::Task<std::optional<GamePart>> BinaryStore::Load(std::string path) {

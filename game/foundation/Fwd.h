@@ -21,6 +21,9 @@ struct BubbleCell;
 struct TaichiBubble;
 struct Events;
 struct Level;
+struct GameSettings;
+struct ShakeSettings;
+struct ShakeConfig;
 
 class BitArray;
 class IntSet;
@@ -45,11 +48,16 @@ class IAnalyticsSink;
 class Language;
 class Locale;
 class VibratorHelper;
-class DebutData;
+class BubblesManager;
+class ShakeManager;
 
 template <typename T>
 class Recycler;
 template <typename Signature>
 class Delegate;
+
+namespace Playground {
+struct DebutData;
+}
 
 } // namespace game

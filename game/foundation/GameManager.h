@@ -13,7 +13,9 @@
 
 namespace game {
 
-class DebutData;
+namespace Playground {
+struct DebutData;
+}
 class GameData;
 class GUIHandler;
 class RoleComponent;
@@ -60,7 +62,7 @@ public:
     static void SetGUIHandler(game::GUIHandler* handler);
 
     /// The debut table read at start-up; empty when there is none.
-    static inline std::shared_ptr<DebutData> DebutSet;
+    static inline std::shared_ptr<Playground::DebutData> DebutSet;
     /// The persistent main camera's object.
     static inline engine::Handle<engine::SceneObject> MainCamera;
     /// The back key is listened to only once the level map or the in-level top bar was shown.

@@ -21,9 +21,9 @@ struct Level {
     std::int32_t propsMask = 0; ///< LevelProps bits of the boosters offered
     /// The cells, index = cell id (row × 11 + column). Empty in the catalogue until the level's part
     /// is loaded (CheckBubbleData).
-    std::vector<BubbleData> bubbles;
+    std::vector<BubbleData> bubbles{};
     /// Preset bullet colours, shot first; an entry of 0 or less asks for a drawn colour.
-    std::vector<std::int32_t> bullets;
+    std::vector<std::int32_t> bullets{};
     /// The element the level introduces: <= 0 none, 1-998 a BubbleColor, 999 the two-colour bubble,
     /// 1000 the fire-power decorator, above 1000 the BubbleAttachment value + 1000.
     std::int32_t newBubble = 0;

@@ -2,6 +2,8 @@
 
 #include "game/foundation/ArgumentOutOfRangeError.h"
 
+#include <algorithm>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +87,13 @@ public:
 
     /// Forgets every idle item without disposing of it.
     void Clear() noexcept { m_cache.clear(); }
+
+    /// Whether the item is among the idle ones (a caller about to give an item back twice asks first).
+    bool Holds(const T& item) const
+        requires std::equality_comparable<T>
+    {
+        return std::find(m_cache.begin(), m_cache.end(), item) != m_cache.end();
+    }
 
     int IdleCount() const noexcept { return static_cast<int>(m_cache.size()); }
     int Max() const noexcept { return m_max; }

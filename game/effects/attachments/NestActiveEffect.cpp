@@ -1,0 +1,12 @@
+#include "game/effects/attachments/NestActiveEffect.h"
+
+#include "engine/SceneObject.h"
+
+namespace game {
+
+void NestActiveEffect::RecycleSceneObject() {
+    AutomicParticleSystemOwner::RecycleSceneObject();
+    engine::Object::Destroy(gameObject());
+}
+
+} // namespace game

@@ -1,0 +1,30 @@
+#include "game/effects/pools/AttachExploseComponent.h"
+
+#include "engine/SceneObject.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/foundation/ResourceLoad.h"
+
+namespace game {
+
+void AttachExploseComponent::Play(BubbleAttachment kind, engine::Vector3 position) {
+    AutomicParticleSystemOwner::Play();
+    attachment = kind;
+    engine::SceneObject* object = gameObject();
+    object->SetPosition(position);
+    if (!object->activeSelf()) {
+        object->SetActive(true);
+    }
+}
+
+void AttachExploseComponent::RecycleSceneObject() {
+    const BubbleAttachment kind = attachment;
+    attachment = BubbleAttachment::None;
+    if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
+        pool->RecycleAttachmentExplose(kind, this);
+    } else {
+        ResourceLoad::RemoveSceneObject(gameObject());
+    }
+}
+
+} // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/foundation/BaseBehaviour.h"
+
+namespace game {
+
+// Behaviours of pooled playground objects whose features are built on top of the pools (bullets,
+// boosters, missiles, treasures, score labels, star flights, ...). Each is defined here with only
+// what the pools touch, so the pools can hand them out; the feature that owns one replaces its
+// definition here with its own header.
+
+class Missile : public BaseBehaviour {};
+class SiloExplosion : public BaseBehaviour {};
+class MissileExplosionComponent : public AutomicParticleSystemOwner {};
+class TreasureComponent : public BaseBehaviour {};
+class BulletComponent : public BaseBehaviour {};
+class BattleReviveComponent : public BaseBehaviour {};
+class BuyPropFlyComponent : public BaseBehaviour {};
+class SpecialGuideAnimationComponent : public BaseBehaviour {};
+/// The rainbow bullet's explosion.
+class BulletExposeComponent : public AutomicParticleSystemOwner {};
+/// The two-colour bubble's explosion.
+class TaijiExplosionComponent : public AutomicParticleSystemOwner {};
+/// The explosion of an elimination kind (ExplosionEffect).
+class EliminateExplosion : public AutomicParticleSystemOwner {};
+/// A score label shown where bubbles burst.
+class ScoreUI : public BaseBehaviour {};
+
+/// The star that flies to the star bar. At most one waits in the pending slot.
+class AnimateStarComponent : public BaseBehaviour {
+public:
+    /// The star waiting in the pending slot, or nullptr.
+    static AnimateStarComponent* ExistComponent() noexcept { return s_exist.Get(); }
+    static void SetExistComponent(AnimateStarComponent* star) noexcept { s_exist = star; }
+    /// Empties the pending slot (the play screen goes).
+    static void PullExistComponemt() noexcept { s_exist.Reset(); }
+
+private:
+    static inline engine::Handle<AnimateStarComponent> s_exist;
+};
+
+} // namespace game

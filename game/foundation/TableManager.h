@@ -1,0 +1,15 @@
+#pragma once
+
+namespace game::Table {
+
+/// The tables' common entry; the load step reads the tables itself, so there is nothing to set up.
+class TableManager {
+public:
+    static TableManager& Instance();
+    void InitTable() {}
+
+private:
+    TableManager() = default;
+};
+
+} // namespace game::Table
