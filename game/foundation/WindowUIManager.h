@@ -45,6 +45,4 @@ public:
     std::function<void(std::string_view name)> CloseWindowHandler;
 };
 
-inline void LogicBase::CloseWindow() { WindowUIManager::Instance().CloseWindow(m_data ? m_data->uiName : std::string()); }
-
 } // namespace game
