@@ -1,5 +1,7 @@
 #include "engine/Nrbf.h"
 
+#include "NrbfBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,31 +26,7 @@ using engine::NrbfValue;
 using engine::NrbfWriter;
 using Bytes = std::vector<std::uint8_t>;
 
-/// Builds expected streams byte by byte, the way the format description lays them out.
-struct ByteBuilder {
-    Bytes bytes;
-    ByteBuilder& U8(std::uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    ByteBuilder& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        }
-        return *this;
-    }
-    /// A LengthPrefixedString shorter than 128 bytes: one length byte.
-    ByteBuilder& Str(std::string_view s) {
-        bytes.push_back(static_cast<std::uint8_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    ByteBuilder& Raw(std::initializer_list<std::uint8_t> raw) {
-        bytes.insert(bytes.end(), raw);
-        return *this;
-    }
-    ByteBuilder& Header(std::int32_t rootId = 1) { return U8(0x00).I32(rootId).I32(-1).I32(1).I32(0); }
-};
+using nrbf_test::ByteBuilder;
 
 /// Test.Sample in library Game: count (int) 7, on (bool) true, name (string) "hi", scores (int[]) {1, 2},
 /// blob (byte[]) {AB CD}.

@@ -2,6 +2,8 @@
 
 #include "game/foundation/LevelTestSupport.h"
 
+#include "NrbfBytes.h"
+
 #include "engine/Nrbf.h"
 #include "runtime/Archives.h"
 
@@ -21,36 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Codec = runtime::NrbfCodec<BackupData>;
 using CoreArchive = runtime::IBinaryArchive<BackupData>;
 
-/// Builds expected streams byte by byte, the way the format lays them out.
-struct ByteBuilder {
-    Bytes bytes;
-    ByteBuilder& U8(std::uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    ByteBuilder& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        }
-        return *this;
-    }
-    ByteBuilder& F32(float v) { return I32(std::bit_cast<std::int32_t>(v)); }
-    ByteBuilder& Str(std::string_view s) {
-        bytes.push_back(static_cast<std::uint8_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    ByteBuilder& Raw(const Bytes& raw) {
-        bytes.insert(bytes.end(), raw.begin(), raw.end());
-        return *this;
-    }
-    ByteBuilder& Ints(const std::vector<std::int32_t>& values) {
-        for (auto v : values) {
-            I32(v);
-        }
-        return *this;
-    }
-};
+using nrbf_test::ByteBuilder;
 
 /// Every member set to a value of its own.
 BackupData Full() {

@@ -5,6 +5,8 @@
 #include "game/foundation/GamePart.h"
 #include "game/foundation/LevelTestSupport.h"
 
+#include "NrbfBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,36 +27,7 @@ using level_test::Records;
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// Bytes of a stream written record by record from the format description.
-struct Stream {
-    Bytes bytes;
-    Stream& U8(std::uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    Stream& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            U8(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        }
-        return *this;
-    }
-    Stream& I64(std::int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            U8(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
-        }
-        return *this;
-    }
-    Stream& F32(float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, 4);
-        return I32(static_cast<std::int32_t>(bits));
-    }
-    Stream& Str(const std::string& s) { // length-prefixed, all shorter than 128
-        U8(static_cast<std::uint8_t>(s.size()));
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-};
+using Stream = nrbf_test::ByteBuilder;
 
 /// A part 0 file with two levels and a null entry, as the legacy writer lays it out: header, library,
 /// the GamePart, the __LevelMeta[] it references, then the two metas (the second reusing the first's
