@@ -472,32 +472,35 @@ std::optional<std::uint64_t> FaultyFileSystem::Admit(Op op, const std::string& p
 
 void FaultyFileSystem::Record(std::string line) { m_log.push_back(std::move(line)); }
 
-std::optional<Bytes> FaultyFileSystem::ReadAll(const fs::path& path) {
+template <class Query>
+auto FaultyFileSystem::GatedQuery(Op op, const std::string& paths, Query query) -> decltype(query()) {
     std::lock_guard lock(m_mutex);
     std::string line;
-    if (!Admit(Op::Read, path.string(), 0, line)) {
-        Record(line);
+    bool admitted = Admit(op, paths, 0, line).has_value();
+    Record(line);
+    if (!admitted) {
         return std::nullopt;
     }
-    Record(line);
-    return m_inner->ReadAll(path);
+    return query();
 }
 
-FileResult FaultyFileSystem::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
+template <class Write>
+FileResult FaultyFileSystem::GatedWrite(Op op, const std::string& paths, std::size_t size, const std::string& detail,
+                                        Write write) {
     std::lock_guard lock(m_mutex);
     std::string line;
     // One unit to create or truncate the file, then one per byte.
-    auto allowed = Admit(Op::Write, path.string(), 1 + bytes.size(), line);
+    auto allowed = Admit(op, paths, 1 + size, line);
     if (!allowed) {
         Record(line);
         return m_crashed ? Crashed : Injected;
     }
-    line += " " + std::to_string(bytes.size());
+    line += detail;
     if (*allowed == 0) {
         Record(line + " crashed");
         return Crashed;
     }
-    auto result = m_inner->WriteAll(path, bytes.first(static_cast<std::size_t>(*allowed - 1)));
+    auto result = write(static_cast<std::size_t>(*allowed - 1));
     if (m_crashed) {
         Record(line + " crashed after " + std::to_string(*allowed - 1));
         return Crashed;
@@ -506,26 +509,33 @@ FileResult FaultyFileSystem::WriteAll(const fs::path& path, std::span<const std:
     return result;
 }
 
-FileResult FaultyFileSystem::WriteAt(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+template <class Change>
+FileResult FaultyFileSystem::GatedChange(Op op, const std::string& paths, Change change) {
     std::lock_guard lock(m_mutex);
     std::string line;
-    auto allowed = Admit(Op::WriteAt, path.string(), 1 + bytes.size(), line);
-    if (!allowed) {
+    auto allowed = Admit(op, paths, 1, line);
+    if (!allowed || *allowed == 0) {
         Record(line);
         return m_crashed ? Crashed : Injected;
     }
-    line += " @" + std::to_string(offset) + " " + std::to_string(bytes.size());
-    if (*allowed == 0) {
-        Record(line + " crashed");
-        return Crashed;
-    }
-    auto result = m_inner->WriteAt(path, offset, bytes.first(static_cast<std::size_t>(*allowed - 1)));
-    if (m_crashed) {
-        Record(line + " crashed after " + std::to_string(*allowed - 1));
-        return Crashed;
-    }
+    auto result = change();
     Record(result ? line : line + " failed");
-    return result;
+    return m_crashed ? Crashed : result;
+}
+
+std::optional<Bytes> FaultyFileSystem::ReadAll(const fs::path& path) {
+    return GatedQuery(Op::Read, path.string(), [&] { return m_inner->ReadAll(path); });
+}
+
+FileResult FaultyFileSystem::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    return GatedWrite(Op::Write, path.string(), bytes.size(), " " + std::to_string(bytes.size()),
+                      [&](std::size_t kept) { return m_inner->WriteAll(path, bytes.first(kept)); });
+}
+
+FileResult FaultyFileSystem::WriteAt(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    return GatedWrite(Op::WriteAt, path.string(), bytes.size(),
+                      " @" + std::to_string(offset) + " " + std::to_string(bytes.size()),
+                      [&](std::size_t kept) { return m_inner->WriteAt(path, offset, bytes.first(kept)); });
 }
 
 bool FaultyFileSystem::Exists(const fs::path& path) {
@@ -537,77 +547,27 @@ bool FaultyFileSystem::Exists(const fs::path& path) {
 }
 
 FileResult FaultyFileSystem::Remove(const fs::path& path) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    auto allowed = Admit(Op::Remove, path.string(), 1, line);
-    if (!allowed || *allowed == 0) {
-        Record(line);
-        return m_crashed ? Crashed : Injected;
-    }
-    auto result = m_inner->Remove(path);
-    Record(result ? line : line + " failed");
-    return m_crashed ? Crashed : result;
+    return GatedChange(Op::Remove, path.string(), [&] { return m_inner->Remove(path); });
 }
 
 FileResult FaultyFileSystem::Rename(const fs::path& from, const fs::path& to) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    auto allowed = Admit(Op::Rename, from.string() + " " + to.string(), 1, line);
-    if (!allowed || *allowed == 0) {
-        Record(line);
-        return m_crashed ? Crashed : Injected;
-    }
-    auto result = m_inner->Rename(from, to);
-    Record(result ? line : line + " failed");
-    return m_crashed ? Crashed : result;
+    return GatedChange(Op::Rename, from.string() + " " + to.string(), [&] { return m_inner->Rename(from, to); });
 }
 
 FileResult FaultyFileSystem::CreateDirectories(const fs::path& path) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    auto allowed = Admit(Op::CreateDirectories, path.string(), 1, line);
-    if (!allowed || *allowed == 0) {
-        Record(line);
-        return m_crashed ? Crashed : Injected;
-    }
-    auto result = m_inner->CreateDirectories(path);
-    Record(result ? line : line + " failed");
-    return m_crashed ? Crashed : result;
+    return GatedChange(Op::CreateDirectories, path.string(), [&] { return m_inner->CreateDirectories(path); });
 }
 
 std::optional<std::vector<std::string>> FaultyFileSystem::ListDirectory(const fs::path& path) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    bool admitted = Admit(Op::List, path.string(), 0, line).has_value();
-    Record(line);
-    if (!admitted) {
-        return std::nullopt;
-    }
-    return m_inner->ListDirectory(path);
+    return GatedQuery(Op::List, path.string(), [&] { return m_inner->ListDirectory(path); });
 }
 
 std::optional<std::uint64_t> FaultyFileSystem::FileSize(const fs::path& path) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    bool admitted = Admit(Op::Size, path.string(), 0, line).has_value();
-    Record(line);
-    if (!admitted) {
-        return std::nullopt;
-    }
-    return m_inner->FileSize(path);
+    return GatedQuery(Op::Size, path.string(), [&] { return m_inner->FileSize(path); });
 }
 
 FileResult FaultyFileSystem::SyncDirectory(const fs::path& path) {
-    std::lock_guard lock(m_mutex);
-    std::string line;
-    auto allowed = Admit(Op::SyncDirectory, path.string(), 1, line);
-    if (!allowed || *allowed == 0) {
-        Record(line);
-        return m_crashed ? Crashed : Injected;
-    }
-    auto result = m_inner->SyncDirectory(path);
-    Record(result ? line : line + " failed");
-    return m_crashed ? Crashed : result;
+    return GatedChange(Op::SyncDirectory, path.string(), [&] { return m_inner->SyncDirectory(path); });
 }
 
 void FaultyFileSystem::CrashAfter(std::uint64_t units) {

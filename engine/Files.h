@@ -156,6 +156,15 @@ private:
     /// comes inside it), or nothing when it must fail outright.
     std::optional<std::uint64_t> Admit(Op op, const std::string& paths, std::uint64_t units, std::string& line);
     void Record(std::string line);
+    /// A read-only operation: spends nothing, yields nothing when refused.
+    template <class Query>
+    auto GatedQuery(Op op, const std::string& paths, Query query) -> decltype(query());
+    /// A write of `size` bytes: `write(kept)` writes the first `kept` of them, fewer when the crash comes inside.
+    template <class Write>
+    FileResult GatedWrite(Op op, const std::string& paths, std::size_t size, const std::string& detail, Write write);
+    /// Any other change: one unit, all or nothing.
+    template <class Change>
+    FileResult GatedChange(Op op, const std::string& paths, Change change);
 
     std::unique_ptr<FileSystem> m_inner;
     mutable std::mutex m_mutex;
