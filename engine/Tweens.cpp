@@ -302,7 +302,10 @@ float ParentRotation(const SceneObject& target) {
 
 /// A getter and setter pair on a scene object, through a handle.
 template <typename T, typename Get, typename Set>
-Tweener ObjectValue(SceneObject* target, T end, float duration, Get get, Set set) {
+Tweener ObjectValue(const char* what, SceneObject* target, T end, float duration, Get get, Set set) {
+    if (Refuse(target, what)) {
+        return {};
+    }
     Handle<SceneObject> handle(target);
     return StartValue<T>(
         [handle, get] {
@@ -340,18 +343,12 @@ Tweener To(std::function<Color()> getter, std::function<void(Color)> setter, Col
 }
 
 Tweener MoveTo(SceneObject* target, Vector3 endValue, float duration) {
-    if (Refuse(target, "MoveTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.position(); },
+    return ObjectValue("MoveTo", target, endValue, duration, [](SceneObject& o) { return o.position(); },
                        [](SceneObject& o, Vector3 v) { o.SetPosition(v); });
 }
 
 Tweener MoveXTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "MoveXTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.position().x; },
+    return ObjectValue("MoveXTo", target, endValue, duration, [](SceneObject& o) { return o.position().x; },
                        [](SceneObject& o, float x) {
                            Vector3 p = o.position();
                            o.SetPosition({x, p.y, p.z});
@@ -359,10 +356,7 @@ Tweener MoveXTo(SceneObject* target, float endValue, float duration) {
 }
 
 Tweener MoveYTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "MoveYTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.position().y; },
+    return ObjectValue("MoveYTo", target, endValue, duration, [](SceneObject& o) { return o.position().y; },
                        [](SceneObject& o, float y) {
                            Vector3 p = o.position();
                            o.SetPosition({p.x, y, p.z});
@@ -370,34 +364,22 @@ Tweener MoveYTo(SceneObject* target, float endValue, float duration) {
 }
 
 Tweener LocalMoveTo(SceneObject* target, Vector3 endValue, float duration) {
-    if (Refuse(target, "LocalMoveTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localPosition; },
+    return ObjectValue("LocalMoveTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition; },
                        [](SceneObject& o, Vector3 v) { o.localPosition = v; });
 }
 
 Tweener LocalMoveXTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "LocalMoveXTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localPosition.x; },
+    return ObjectValue("LocalMoveXTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.x; },
                        [](SceneObject& o, float x) { o.localPosition.x = x; });
 }
 
 Tweener LocalMoveYTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "LocalMoveYTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localPosition.y; },
+    return ObjectValue("LocalMoveYTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.y; },
                        [](SceneObject& o, float y) { o.localPosition.y = y; });
 }
 
 Tweener ScaleTo(SceneObject* target, Vector3 endValue, float duration) {
-    if (Refuse(target, "ScaleTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localScale; },
+    return ObjectValue("ScaleTo", target, endValue, duration, [](SceneObject& o) { return o.localScale; },
                        [](SceneObject& o, Vector3 v) { o.localScale = v; });
 }
 
@@ -406,18 +388,12 @@ Tweener ScaleTo(SceneObject* target, float uniform, float duration) {
 }
 
 Tweener ScaleXTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "ScaleXTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localScale.x; },
+    return ObjectValue("ScaleXTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.x; },
                        [](SceneObject& o, float x) { o.localScale.x = x; });
 }
 
 Tweener ScaleYTo(SceneObject* target, float endValue, float duration) {
-    if (Refuse(target, "ScaleYTo")) {
-        return {};
-    }
-    return ObjectValue(target, endValue, duration, [](SceneObject& o) { return o.localScale.y; },
+    return ObjectValue("ScaleYTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.y; },
                        [](SceneObject& o, float y) { o.localScale.y = y; });
 }
 
