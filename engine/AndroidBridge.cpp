@@ -40,15 +40,23 @@ auto FindIn(const Map& entries, std::string_view name) -> std::optional<typename
     return std::nullopt;
 }
 
+/// Moves `value` into the entry of that name; leaves it untouched and returns false when there is none.
 template <class Map, class T>
-void Upsert(Map& entries, std::string name, T value) {
+bool Replace(Map& entries, std::string_view name, T& value) {
     for (auto& [key, old] : entries) {
         if (key == name) {
             old = std::move(value);
-            return;
+            return true;
         }
     }
-    entries.emplace_back(std::move(name), std::move(value));
+    return false;
+}
+
+template <class Map, class T>
+void Upsert(Map& entries, std::string name, T value) {
+    if (!Replace(entries, name, value)) {
+        entries.emplace_back(std::move(name), std::move(value));
+    }
 }
 
 /// The record keeps the latest calls only: the game crosses the bridge for as long as it runs.
@@ -211,13 +219,7 @@ std::optional<JavaValue> JavaObjectStandIn::FindField(std::string_view name) con
 
 bool JavaObjectStandIn::SetField(std::string_view name, JavaValue value) {
     std::lock_guard lock(m_mutex);
-    for (auto& [key, old] : m_fields) {
-        if (key == name) {
-            old = std::move(value);
-            return true;
-        }
-    }
-    return false;
+    return Replace(m_fields, name, value);
 }
 
 JavaClassStandIn& JavaClassStandIn::StaticMethod(std::string name, JavaMethod body) {
@@ -250,13 +252,7 @@ std::optional<JavaValue> JavaClassStandIn::FindStaticField(std::string_view name
 
 bool JavaClassStandIn::SetStaticField(std::string_view name, JavaValue value) {
     std::lock_guard lock(m_mutex);
-    for (auto& [key, old] : m_fields) {
-        if (key == name) {
-            old = std::move(value);
-            return true;
-        }
-    }
-    return false;
+    return Replace(m_fields, name, value);
 }
 
 std::optional<JavaClassStandIn::Constructor> JavaClassStandIn::FindConstructor() const {
