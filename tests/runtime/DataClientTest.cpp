@@ -1,6 +1,7 @@
 #include "runtime/DataClient.h"
 
 #include "engine/Console.h"
+#include "runtime/ImageBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,11 @@
 #include <string>
 #include <vector>
 
+using image_test::Concat;
 using runtime::Bytes;
 using runtime::DataClient;
 
 namespace {
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) {
-        out.insert(out.end(), p.begin(), p.end());
-    }
-    return out;
-}
 
 Bytes Word(std::uint32_t w) {
     return Bytes{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w >> 16),

@@ -1,6 +1,7 @@
 #include "runtime/PreferenceArchive.h"
 
 #include "runtime/ArchiveTestSupport.h"
+#include "runtime/ImageBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,13 @@
 
 using archive_test::ArchiveTest;
 using archive_test::GatedFileSystem;
+using image_test::Concat;
 using runtime::Archives;
 using runtime::Bytes;
 using runtime::DataClient;
 using runtime::PreferenceArchive;
 
 namespace {
-
-Bytes Concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) {
-        out.insert(out.end(), p.begin(), p.end());
-    }
-    return out;
-}
 
 Bytes Int(std::string_view key, std::int32_t value) { return DataClient::ToBytes<std::int32_t>(key, value); }
 Bytes Long(std::string_view key, std::int64_t value) { return DataClient::ToBytes<std::int64_t>(key, value); }
