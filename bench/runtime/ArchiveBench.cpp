@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -126,12 +127,10 @@ public:
     std::optional<runtime::Bytes> DeserializeObject(const std::string&) override { return std::nullopt; }
 };
 
-void BM_ObjectArchiveSave1MB(benchmark::State& state) {
-    engine::Engine engine;
-    engine::ScopedTempDataDir data;
-    runtime::Archives::ResetForTests();
-    runtime::Archives::RegisterObjectArchiveCreator<runtime::Bytes>(".raw", std::make_shared<RawDelegate>());
-    auto archive = runtime::Archives::GetArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
+/// Saves a 1 MB value again and again, one byte changed each round.
+template <class Archive>
+void Save1MB(benchmark::State& state, engine::Engine& engine, std::string_view name) {
+    auto archive = runtime::Archives::GetArchive<Archive>(name);
     runtime::Bytes value(1 << 20, 0x5A);
     for (auto _ : state) {
         value[0]++;
@@ -141,6 +140,36 @@ void BM_ObjectArchiveSave1MB(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(value.size()));
 }
+
+/// Saves a 1 MB value once, then releases and reopens the archive each round.
+template <class Archive>
+void Load1MB(benchmark::State& state, engine::Engine& engine, std::string_view name) {
+    {
+        auto archive = runtime::Archives::GetArchive<Archive>(name);
+        archive->SetValue(runtime::Bytes(1 << 20, 0x5A));
+        auto saved = archive->Save();
+        Finish(engine, saved);
+    }
+    for (auto _ : state) {
+        runtime::Archives::ReleaseArchive<Archive>(name);
+        auto archive = runtime::Archives::GetArchive<Archive>(name);
+        if (archive->MemoryValue() == nullptr) {
+            state.SkipWithError("nothing loaded");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * (1 << 20));
+}
+
+using RawObjectArchive = runtime::IObjectArchive<runtime::Bytes>;
+using RawBinaryArchive = runtime::IBinaryArchive<runtime::Bytes>;
+
+void BM_ObjectArchiveSave1MB(benchmark::State& state) {
+    engine::Engine engine;
+    engine::ScopedTempDataDir data;
+    runtime::Archives::ResetForTests();
+    runtime::Archives::RegisterObjectArchiveCreator<runtime::Bytes>(".raw", std::make_shared<RawDelegate>());
+    Save1MB<RawObjectArchive>(state, engine, "bench_object");
+}
 BENCHMARK(BM_ObjectArchiveSave1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The caller's share of a 1 MB save: the copy handed to the worker.
@@ -149,7 +178,7 @@ void BM_ObjectArchiveSave1MBCallerThread(benchmark::State& state) {
     engine::ScopedTempDataDir data;
     runtime::Archives::ResetForTests();
     runtime::Archives::RegisterObjectArchiveCreator<runtime::Bytes>(".raw", std::make_shared<RawDelegate>());
-    auto archive = runtime::Archives::GetArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
+    auto archive = runtime::Archives::GetArchive<RawObjectArchive>("bench_object");
     runtime::Bytes value(1 << 20, 0x5A);
     for (auto _ : state) {
         state.PauseTiming();
@@ -169,20 +198,7 @@ void BM_ObjectArchiveLoad1MB(benchmark::State& state) {
     engine::ScopedTempDataDir data;
     runtime::Archives::ResetForTests();
     runtime::Archives::RegisterObjectArchiveCreator<runtime::Bytes>(".raw", std::make_shared<RawDelegate>());
-    {
-        auto archive = runtime::Archives::GetArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
-        archive->SetValue(runtime::Bytes(1 << 20, 0x5A));
-        auto saved = archive->Save();
-        Finish(engine, saved);
-    }
-    for (auto _ : state) {
-        runtime::Archives::ReleaseArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
-        auto archive = runtime::Archives::GetArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
-        if (archive->MemoryValue() == nullptr) {
-            state.SkipWithError("nothing loaded");
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * (1 << 20));
+    Load1MB<RawObjectArchive>(state, engine, "bench_object");
 }
 BENCHMARK(BM_ObjectArchiveLoad1MB)->Unit(benchmark::kMillisecond);
 
@@ -191,15 +207,7 @@ void BM_BinaryArchiveSave1MB(benchmark::State& state) {
     engine::Engine engine;
     engine::ScopedTempDataDir data;
     runtime::Archives::ResetForTests();
-    auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
-    runtime::Bytes value(1 << 20, 0x5A);
-    for (auto _ : state) {
-        value[0]++;
-        archive->SetValue(value);
-        auto saved = archive->Save();
-        Finish(engine, saved);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(value.size()));
+    Save1MB<RawBinaryArchive>(state, engine, "bench_binary");
 }
 BENCHMARK(BM_BinaryArchiveSave1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -207,20 +215,7 @@ void BM_BinaryArchiveLoad1MB(benchmark::State& state) {
     engine::Engine engine;
     engine::ScopedTempDataDir data;
     runtime::Archives::ResetForTests();
-    {
-        auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
-        archive->SetValue(runtime::Bytes(1 << 20, 0x5A));
-        auto saved = archive->Save();
-        Finish(engine, saved);
-    }
-    for (auto _ : state) {
-        runtime::Archives::ReleaseArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
-        auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
-        if (archive->MemoryValue() == nullptr) {
-            state.SkipWithError("nothing loaded");
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * (1 << 20));
+    Load1MB<RawBinaryArchive>(state, engine, "bench_binary");
 }
 BENCHMARK(BM_BinaryArchiveLoad1MB)->Unit(benchmark::kMillisecond);
 
