@@ -12,6 +12,20 @@
 
 namespace runtime {
 
+namespace {
+
+/// Marks the record of `key` at `offset` as deleted in place.
+DataAction DeleteMarker(std::string key, std::int32_t offset, std::int32_t formatLength) {
+    DataAction marker;
+    marker.Delete = true;
+    marker.Offset = offset;
+    marker.Data = DataClient::ToDeleteBytes(formatLength);
+    marker.Key = std::move(key);
+    return marker;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------------
 // Pending writes
 
@@ -123,12 +137,7 @@ void PreferenceArchive::SetValue(std::string_view key, const T& value) {
         ++_garbageCounter;
     }
     if (appended && present && !_gcRunning) {
-        DataAction marker;
-        marker.Delete = true;
-        marker.Offset = oldOffset;
-        marker.Data = DataClient::ToDeleteBytes(oldFormatLength);
-        marker.Key = std::string(key);
-        Enqueue(std::move(marker));
+        Enqueue(DeleteMarker(std::string(key), oldOffset, oldFormatLength));
     }
     DataAction write;
     write.Offset = entry.Offset;
@@ -356,24 +365,15 @@ bool PreferenceArchive::HandleAdditiveActions(ValueMap& map, std::int32_t& offse
         auto existing = map.find(action.Key);
         if (action.Delete) {
             if (existing != map.end()) {
-                DataAction marker;
-                marker.Delete = true;
-                marker.Offset = existing->second.Offset;
-                marker.Data = DataClient::ToDeleteBytes(existing->second.FormatLength);
-                marker.Key = action.Key;
-                _pendingActions.Enqueue(std::move(marker));
+                _pendingActions.Enqueue(
+                    DeleteMarker(action.Key, existing->second.Offset, existing->second.FormatLength));
                 map.erase(existing);
             }
             continue;
         }
         Bytes record = DataClient::ToBytes(action.Key, action.Value, action.TypeId);
         if (existing != map.end()) {
-            DataAction marker;
-            marker.Delete = true;
-            marker.Offset = existing->second.Offset;
-            marker.Data = DataClient::ToDeleteBytes(existing->second.FormatLength);
-            marker.Key = action.Key;
-            _pendingActions.Enqueue(std::move(marker));
+            _pendingActions.Enqueue(DeleteMarker(action.Key, existing->second.Offset, existing->second.FormatLength));
         }
         Value placed;
         placed.TypeId = action.TypeId;
