@@ -11,6 +11,15 @@ constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float HalfPi = Pi / 2;
 constexpr float TwoPi = Pi * 2;
 
+/// The phase shift of an elastic ease; an amplitude below 1 is raised to 1.
+float ElasticShift(float& amplitude, float period) {
+    if (amplitude < 1) {
+        amplitude = 1;
+        return period / 4;
+    }
+    return period / TwoPi * std::asin(1 / amplitude);
+}
+
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
@@ -33,13 +42,7 @@ float InElastic(float t, float amplitude, float period) {
     if (t <= 0 || t >= 1) {
         return t <= 0 ? 0.0f : 1.0f;
     }
-    float s;
-    if (amplitude < 1) {
-        amplitude = 1;
-        s = period / 4;
-    } else {
-        s = period / TwoPi * std::asin(1 / amplitude);
-    }
+    const float s = ElasticShift(amplitude, period);
     t -= 1;
     return -(amplitude * std::pow(2.0f, 10 * t) * std::sin((t - s) * TwoPi / period));
 }
@@ -48,13 +51,7 @@ float OutElastic(float t, float amplitude, float period) {
     if (t <= 0 || t >= 1) {
         return t <= 0 ? 0.0f : 1.0f;
     }
-    float s;
-    if (amplitude < 1) {
-        amplitude = 1;
-        s = period / 4;
-    } else {
-        s = period / TwoPi * std::asin(1 / amplitude);
-    }
+    const float s = ElasticShift(amplitude, period);
     return amplitude * std::pow(2.0f, -10 * t) * std::sin((t - s) * TwoPi / period) + 1;
 }
 
