@@ -1,6 +1,7 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/TweenFixture.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 
@@ -17,16 +18,9 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-struct SequenceTest : ::testing::Test {
-    engine::Engine engine;
-    SceneObject* object = SceneObject::Create("target");
+struct SequenceTest : tween_test::TweenFixture {
     std::vector<std::string> log;
 
-    void Step(double seconds, int frames = 1) { engine.StepFrames(frames, seconds); }
-    float X() const { return object->localPosition.x; }
-    engine::Tweener MoveX(float to, float duration, SceneObject* target = nullptr) {
-        return Tweens::LocalMoveXTo(target ? target : object, to, duration).SetEase(Ease::Linear);
-    }
     engine::TweenCallback Say(std::string what) {
         return [this, what] { log.push_back(what); };
     }

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TweenFixture.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 
@@ -22,16 +23,7 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-struct TweenTest : ::testing::Test {
-    engine::Engine engine;
-    SceneObject* object = SceneObject::Create("target");
-
-    void Step(double seconds, int frames = 1) { engine.StepFrames(frames, seconds); }
-    float X() const { return object->localPosition.x; }
-    engine::Tweener MoveX(float to, float duration) {
-        return Tweens::LocalMoveXTo(object, to, duration).SetEase(Ease::Linear);
-    }
-};
+struct TweenTest : tween_test::TweenFixture {};
 
 } // namespace
 
