@@ -1,21 +1,18 @@
 #include "runtime/DynamicPerformance.h"
 
 #include "runtime/K.h"
+#include "runtime/MainAnalyticReporter.h"
 #include "runtime/OrvanSyncContext.h"
 
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/ThermalNative.h"
 
 #include <memory>
-#include <mutex>
 
 namespace runtime {
 
 namespace {
-std::mutex g_reporterMutex;
-std::shared_ptr<Kelvra::ICondition> g_analyticReporter; // _analyticReporter
-
-bool IsMainBackend(Kelvra::Service::Platform platform) { return platform == Kelvra::Service::Platform::Firebase; }
+MainAnalyticReporter g_analyticReporter; // _analyticReporter
 } // namespace
 
 ThermalCallbackImpl::ThermalCallbackImpl(std::function<void(int)> callback)
@@ -53,17 +50,7 @@ void AndroidDynamicPerformanceWatcher::OnThermStatusChanged(int status) {
         return;
     }
     OrvanSyncContext::Post([status] {
-        std::shared_ptr<Kelvra::ICondition> reporter;
-        {
-            std::lock_guard lock(g_reporterMutex);
-            if (!g_analyticReporter) {
-                if (auto* analysis = Kelvra::K::Resolve<Kelvra::IAnalysis>()) {
-                    g_analyticReporter = analysis->CreateCondition(&IsMainBackend);
-                }
-            }
-            reporter = g_analyticReporter;
-        }
-        if (reporter) {
+        if (auto reporter = g_analyticReporter.Get()) {
             Kelvra::AnalysisExtension::SendEvent(*reporter, "lib_therm_status", {{"status", status}});
         }
         _lastStatus.store(status);
@@ -72,8 +59,7 @@ void AndroidDynamicPerformanceWatcher::OnThermStatusChanged(int status) {
 
 void AndroidDynamicPerformanceWatcher::ResetForTests() {
     _lastStatus.store(-3);
-    std::lock_guard lock(g_reporterMutex);
-    g_analyticReporter.reset();
+    g_analyticReporter.Reset();
 }
 
 } // namespace runtime

@@ -1,6 +1,7 @@
 #include "runtime/MemoryAdvice.h"
 
 #include "runtime/K.h"
+#include "runtime/MainAnalyticReporter.h"
 #include "runtime/OrvanContext.h"
 #include "runtime/OrvanSyncContext.h"
 
@@ -20,10 +21,7 @@ namespace {
 std::mutex g_listenersMutex;
 std::vector<MemoryAdvice::Listener> g_listeners; // MemoryWatcherListeners
 
-std::mutex g_reporterMutex;
-std::shared_ptr<Kelvra::ICondition> g_analyticReporter; // AnalyticReporter
-
-bool IsMainBackend(Kelvra::Service::Platform platform) { return platform == Kelvra::Service::Platform::Firebase; }
+MainAnalyticReporter g_analyticReporter; // AnalyticReporter
 
 } // namespace
 
@@ -126,16 +124,7 @@ void MemoryAdviceModule::OnMemoryStateChanged(MemoryState state) {
 }
 
 void MemoryAdviceModule::SendEvent(bool isFirst, MemoryState state) {
-    std::shared_ptr<Kelvra::ICondition> reporter;
-    {
-        std::lock_guard lock(g_reporterMutex);
-        if (!g_analyticReporter) {
-            if (auto* analysis = Kelvra::K::Resolve<Kelvra::IAnalysis>()) {
-                g_analyticReporter = analysis->CreateCondition(&IsMainBackend);
-            }
-        }
-        reporter = g_analyticReporter;
-    }
+    auto reporter = g_analyticReporter.Get();
     if (!reporter) {
         return; // no analytics: the lookup has logged it
     }
@@ -144,8 +133,7 @@ void MemoryAdviceModule::SendEvent(bool isFirst, MemoryState state) {
 }
 
 void MemoryAdviceModule::ResetForTests() {
-    std::lock_guard lock(g_reporterMutex);
-    g_analyticReporter.reset();
+    g_analyticReporter.Reset();
 }
 
 } // namespace runtime
