@@ -42,6 +42,11 @@ double TweenCore::LoopsSpan() const noexcept {
 
 double TweenCore::Span() const noexcept { return delay + LoopsSpan(); }
 
+double TweenCore::LoopRatio(int loopIndex, double loopTime) const noexcept {
+    double ratio = duration > 0 ? loopTime / duration : 1;
+    return loopType == LoopType::Yoyo && loopIndex % 2 == 1 ? 1 - ratio : ratio;
+}
+
 double TweenCore::EasedRatio(double linear) const {
     linear = std::clamp(linear, 0.0, 1.0);
     if (customEase) {

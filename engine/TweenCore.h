@@ -42,6 +42,8 @@ public:
     double Span() const noexcept;
     double LoopsSpan() const noexcept;
     double EasedRatio(double linear) const;
+    /// Progress through the loop before easing, running back from 1 to 0 on the way back of a yoyo.
+    double LoopRatio(int loopIndex, double loopTime) const noexcept;
 
     // Identity.
     std::uint64_t handle = 0;

@@ -85,10 +85,7 @@ protected:
     }
 
     bool Render(int loopIndex, double loopTime) override {
-        double ratio = duration > 0 ? loopTime / duration : 1;
-        if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
-            ratio = 1 - ratio;
-        }
+        double ratio = LoopRatio(loopIndex, loopTime);
         T from = m_start;
         if (loopType == LoopType::Incremental) {
             from = from + ValueMath<T>::Scale(m_change, loopIndex);
@@ -171,10 +168,7 @@ protected:
         if (target == nullptr) {
             return false;
         }
-        double ratio = duration > 0 ? loopTime / duration : 1;
-        if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
-            ratio = 1 - ratio;
-        }
+        double ratio = LoopRatio(loopIndex, loopTime);
         Vector3 point = m_path->PointAtProgress(EasedRatio(ratio));
         if (loopType == LoopType::Incremental && !m_path->Points().empty()) {
             point = point + (m_path->Points().back() - m_path->Points().front()) * static_cast<float>(loopIndex);
@@ -250,10 +244,7 @@ protected:
         if (target == nullptr) {
             return false;
         }
-        double ratio = duration > 0 ? loopTime / duration : 1;
-        if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
-            ratio = 1 - ratio;
-        }
+        double ratio = LoopRatio(loopIndex, loopTime);
         double at = std::clamp<double>(EasedRatio(ratio), 0.0, 1.0) * (m_offsets.size() - 1);
         std::size_t index = std::min(static_cast<std::size_t>(at), m_offsets.size() - 2);
         float within = static_cast<float>(at - index);
