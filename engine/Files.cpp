@@ -269,6 +269,16 @@ bool MemoryFileSystem::ParentExists(const std::string& key) const {
     return m_dirs.count(parent) != 0;
 }
 
+FileResult MemoryFileSystem::CanWriteFile(const std::string& key) const {
+    if (m_dirs.count(key) != 0) {
+        return FileResult::Failure("is a folder: " + key);
+    }
+    if (!ParentExists(key)) {
+        return FileResult::Failure("no such folder for " + key);
+    }
+    return FileResult::Success();
+}
+
 std::optional<Bytes> MemoryFileSystem::ReadAll(const fs::path& path) {
     std::lock_guard lock(m_mutex);
     auto it = m_files.find(Key(path));
@@ -281,11 +291,8 @@ std::optional<Bytes> MemoryFileSystem::ReadAll(const fs::path& path) {
 FileResult MemoryFileSystem::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(m_mutex);
     std::string key = Key(path);
-    if (m_dirs.count(key) != 0) {
-        return FileResult::Failure("is a folder: " + key);
-    }
-    if (!ParentExists(key)) {
-        return FileResult::Failure("no such folder for " + key);
+    if (auto writable = CanWriteFile(key); !writable) {
+        return writable;
     }
     m_files[key].assign(bytes.begin(), bytes.end());
     return FileResult::Success();
@@ -294,11 +301,8 @@ FileResult MemoryFileSystem::WriteAll(const fs::path& path, std::span<const std:
 FileResult MemoryFileSystem::WriteAt(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(m_mutex);
     std::string key = Key(path);
-    if (m_dirs.count(key) != 0) {
-        return FileResult::Failure("is a folder: " + key);
-    }
-    if (!ParentExists(key)) {
-        return FileResult::Failure("no such folder for " + key);
+    if (auto writable = CanWriteFile(key); !writable) {
+        return writable;
     }
     if (offset > (std::uint64_t{1} << 32)) {
         return FileResult::Failure("offset out of range for " + key);

@@ -98,6 +98,8 @@ public:
 private:
     static std::string Key(const std::filesystem::path& path);
     bool ParentExists(const std::string& key) const;
+    /// Success when `key` may hold a file: not a folder, and its folder exists.
+    FileResult CanWriteFile(const std::string& key) const;
 
     std::mutex m_mutex;
     std::map<std::string, Bytes> m_files;
