@@ -16,6 +16,9 @@ public:
     bool IsCoinLevelEnd() const { return IsCoinLevelEndHandler ? IsCoinLevelEndHandler() : false; }
 
     std::function<bool()> IsCoinLevelEndHandler;
+
+    /// Coin bubbles burst in the current play.
+    int coinCount = 0;
 };
 
 } // namespace game
