@@ -1,17 +1,12 @@
 # One place for warnings, sanitizers and definitions, applied to every target.
 option(BUBBLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BUBBLE_TSAN "Build with ThreadSanitizer" OFF)
-option(BUBBLE_FUZZ "Build libFuzzer targets (clang), with every library instrumented for them" OFF)
 
 function(bubble_setup_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(BUBBLE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
-  endif()
-  if(BUBBLE_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
   if(BUBBLE_TSAN)

@@ -1,9 +1,13 @@
 #include "engine/Resources.h"
 
 #include "engine/Application.h"
+#include "engine/AsyncOperation.h"
 #include "engine/Console.h"
+#include "engine/Dispatch.h"
 #include "engine/Files.h"
+#include "engine/Sprite.h"
 
+#include <any>
 #include <map>
 #include <mutex>
 
@@ -59,6 +63,26 @@ std::optional<std::string> ReadFromDisk(std::string_view path) {
     return std::nullopt;
 }
 
+/// What an asynchronous load hands over: JSON when the text is JSON, else the text, else a picture.
+std::any LoadAsset(const std::string& path) {
+    if (auto text = Resources::LoadText(path)) {
+        if (nlohmann::json::accept(*text)) {
+            if (auto json = Resources::LoadJson(path)) {
+                return json;
+            }
+        }
+        return *std::move(text);
+    }
+    if (IsSafeResourcePath(path)) {
+        fs::path picture = Application::resourcesPath() / fs::path(path);
+        picture += ".png";
+        if (FileSystem::Default().Exists(picture)) {
+            return Sprite{path};
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -96,6 +120,29 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     std::lock_guard lock(store.mutex);
     store.jsons[std::string(path)] = parsed;
     return parsed;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
+    auto request = std::make_shared<ResourceRequest>();
+    auto load = [request, name = std::string(path)] { request->Complete(LoadAsset(name)); };
+    // Posted, so the request is still pending when the caller yields it and completes in a later frame.
+    if (DispatchContext* context = DispatchContext::Current()) {
+        context->Post(std::move(load));
+    } else {
+        load();
+    }
+    return request;
+}
+
+void Resources::Unload(std::string_view path) {
+    Store& store = State();
+    std::lock_guard lock(store.mutex);
+    if (auto it = store.texts.find(path); it != store.texts.end()) {
+        store.texts.erase(it);
+    }
+    if (auto it = store.jsons.find(path); it != store.jsons.end()) {
+        store.jsons.erase(it);
+    }
 }
 
 void Resources::Override(std::string_view path, std::string text) {

@@ -19,6 +19,54 @@ SceneObject* SceneObject::Create(std::string name) {
     return raw;
 }
 
+namespace {
+
+void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, std::vector<SceneObject*>& found) {
+    if (!object.activeSelf() || object.IsDestroying()) {
+        return; // an inactive object hides its children too
+    }
+    if (object.tag() == tag) {
+        found.push_back(&object);
+        if (firstOnly) {
+            return;
+        }
+    }
+    for (auto& child : object.children()) {
+        if (firstOnly && !found.empty()) {
+            return;
+        }
+        CollectTagged(*child, tag, firstOnly, found);
+    }
+}
+
+std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly) {
+    std::vector<SceneObject*> found;
+    if (!Engine::HasCurrent()) {
+        return found;
+    }
+    auto& manager = Engine::Current().Scenes();
+    std::vector<Scene*> scenes = manager.LoadedScenes();
+    scenes.push_back(&manager.DontDestroyOnLoadScene());
+    for (Scene* scene : scenes) {
+        for (SceneObject* root : scene->GetRootGameObjects()) {
+            CollectTagged(*root, tag, firstOnly, found);
+            if (firstOnly && !found.empty()) {
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    auto found = FindTagged(tag, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) { return FindTagged(tag, false); }
+
 SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {}
 
 SceneObject::~SceneObject() = default;
@@ -201,6 +249,18 @@ Vector3 SceneObject::lossyScale() const {
         scale = {scale.x * p->localScale.x, scale.y * p->localScale.y, scale.z * p->localScale.z};
     }
     return scale;
+}
+
+float SceneObject::rotationZ() const {
+    float degrees = 0;
+    for (const SceneObject* o = this; o != nullptr; o = o->m_parent) {
+        degrees += o->localRotationZ;
+    }
+    return degrees;
+}
+
+void SceneObject::SetRotationZ(float worldDegrees) {
+    localRotationZ = worldDegrees - (m_parent != nullptr ? m_parent->rotationZ() : 0.0f);
 }
 
 void SceneObject::DontDestroyOnLoad() {

@@ -20,6 +20,11 @@ class SceneObject final : public Object {
 public:
     /// Creates a root object in the active scene.
     static SceneObject* Create(std::string name = "GameObject");
+    /// The first active object with the tag in the loaded scenes (the one that survives scene loads
+    /// last), searched root by root, each depth first; nullptr when there is none.
+    static SceneObject* FindWithTag(std::string_view tag);
+    /// Every active object with the tag, in the order FindWithTag searches.
+    static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
     ~SceneObject() override;
 
     const std::string& name() const noexcept { return m_name; }
@@ -51,6 +56,9 @@ public:
     Vector3 position() const;
     void SetPosition(Vector3 world);
     Vector3 lossyScale() const;
+    /// The rotation about z in world space, in degrees (the sum of the local rotations up the tree).
+    float rotationZ() const;
+    void SetRotationZ(float worldDegrees);
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
@@ -67,6 +75,17 @@ public:
             }
         }
         return nullptr;
+    }
+    /// Every live component of type T on this object, in the order they were added.
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : m_components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+                found.push_back(typed);
+            }
+        }
+        return found;
     }
     template <typename T>
     T* GetComponentInChildren() const {

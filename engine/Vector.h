@@ -28,6 +28,25 @@ struct Vector2 {
     }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+    /// `direction` mirrored about the line whose unit normal is `normal`.
+    static constexpr Vector2 Reflect(Vector2 direction, Vector2 normal) {
+        return direction - normal * (2 * Dot(direction, normal));
+    }
+    /// The unsigned angle between two directions in degrees, 0 when either is (nearly) zero.
+    static float Angle(Vector2 from, Vector2 to) {
+        float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+        if (denominator < 1e-15f) {
+            return 0;
+        }
+        float cosine = Dot(from, to) / denominator;
+        cosine = cosine < -1 ? -1 : (cosine > 1 ? 1 : cosine);
+        return std::acos(cosine) * 57.29578f;
+    }
+    /// Angle() with the sign of the turn from `from` to `to`: positive counter-clockwise.
+    static float SignedAngle(Vector2 from, Vector2 to) {
+        float cross = from.x * to.y - from.y * to.x;
+        return cross < 0 ? -Angle(from, to) : Angle(from, to);
+    }
 };
 
 struct Vector3 {

@@ -3,6 +3,7 @@
 #include "runtime/ArchiveErrors.h"
 #include "runtime/ArchiveLoaders.h"
 #include "runtime/ArchiveTypes.h"
+#include "runtime/BinaryArchive.h"
 #include "runtime/CustomObjectArchive.h"
 #include "runtime/DataClient.h"
 #include "runtime/FileArchive.h"
@@ -10,6 +11,7 @@
 #include "runtime/PreferenceArchive.h"
 #include "runtime/RuntimeChecker.h"
 #include "runtime/SqliteArchiveImpl.h"
+#include "runtime/XmlArchive.h"
 
 #include <functional>
 #include <map>
@@ -51,6 +53,34 @@ private:
 /// How the registry finds the creator of a requested kind and builds a generic kind for its record.
 template <class Kind>
 struct ArchiveKindTraits;
+
+template <class T>
+struct ArchiveKindTraits<IBinaryArchive<T>> {
+    static std::string CreatorKey() { return std::string(IBinaryArchive<T>::KindName); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) { return std::make_shared<BinaryArchive<T>>(std::move(fileName)); }
+};
+
+template <class T>
+struct ArchiveKindTraits<IXmlArchive<T>> {
+    static std::string CreatorKey() { return std::string(IXmlArchive<T>::KindName); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) { return std::make_shared<XmlArchive<T>>(std::move(fileName)); }
+};
+
+template <class T>
+struct ArchiveKindTraits<IDataContractArchive<T>> {
+    static std::string CreatorKey() { return std::string(IDataContractArchive<T>::KindName); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) {
+        return std::make_shared<DataContractArchive<T>>(std::move(fileName));
+    }
+};
+
+template <class T>
+struct ArchiveKindTraits<IDataContractJsonArchive<T>> {
+    static std::string CreatorKey() { return std::string(IDataContractJsonArchive<T>::KindName); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) {
+        return std::make_shared<DataContractJsonArchive<T>>(std::move(fileName));
+    }
+};
 
 template <class T>
 struct ArchiveKindTraits<IJsonArchive<T>> {

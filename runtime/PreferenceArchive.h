@@ -28,7 +28,9 @@ namespace runtime {
 ///
 /// On disk every writer and compaction is bracketed by "<name>.tmp", a whole copy of the file as it
 /// was before; a load that finds the copy trusts it. Both files are only ever replaced whole (scratch
-/// file, flush, rename), so a crash at any point leaves the old content or the new, never a mix.
+/// file, flush, rename): the writer applies its patches to the file's image in memory and replaces the
+/// file with the result, which holds the same bytes an in-place patch would. So a crash at any point
+/// leaves the old content or the new, never a mix.
 ///
 /// Threads: everything runs on the main thread except the load, the writer, the rewrite and the
 /// encoding of backup images, which run on workers and share only the pending writes (under a lock),

@@ -110,7 +110,9 @@ void BM_PreferenceReopen10kKeys(benchmark::State& state) {
     for (auto _ : state) {
         runtime::Archives::ReleaseArchive<runtime::IPreferenceArchive>("bench_open");
         auto prefs = runtime::Archives::GetArchive<runtime::IPreferenceArchive>("bench_open");
-        benchmark::DoNotOptimize(prefs->GetInt("key_9999", 0));
+        if (prefs->GetInt("key_9999", 0) != 9999) {
+            state.SkipWithError("keys missing");
+        }
     }
 }
 BENCHMARK(BM_PreferenceReopen10kKeys)->Unit(benchmark::kMillisecond);
@@ -176,11 +178,51 @@ void BM_ObjectArchiveLoad1MB(benchmark::State& state) {
     for (auto _ : state) {
         runtime::Archives::ReleaseArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
         auto archive = runtime::Archives::GetArchive<runtime::IObjectArchive<runtime::Bytes>>("bench_object");
-        benchmark::DoNotOptimize(archive->MemoryValue());
+        if (archive->MemoryValue() == nullptr) {
+            state.SkipWithError("nothing loaded");
+        }
     }
     state.SetBytesProcessed(state.iterations() * (1 << 20));
 }
 BENCHMARK(BM_ObjectArchiveLoad1MB)->Unit(benchmark::kMillisecond);
+
+/// The binary kind: a 1 MB byte[] written and read as an object graph.
+void BM_BinaryArchiveSave1MB(benchmark::State& state) {
+    engine::Engine engine;
+    engine::ScopedTempDataDir data;
+    runtime::Archives::ResetForTests();
+    auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
+    runtime::Bytes value(1 << 20, 0x5A);
+    for (auto _ : state) {
+        value[0]++;
+        archive->SetValue(value);
+        auto saved = archive->Save();
+        Finish(engine, saved);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(value.size()));
+}
+BENCHMARK(BM_BinaryArchiveSave1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BinaryArchiveLoad1MB(benchmark::State& state) {
+    engine::Engine engine;
+    engine::ScopedTempDataDir data;
+    runtime::Archives::ResetForTests();
+    {
+        auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
+        archive->SetValue(runtime::Bytes(1 << 20, 0x5A));
+        auto saved = archive->Save();
+        Finish(engine, saved);
+    }
+    for (auto _ : state) {
+        runtime::Archives::ReleaseArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
+        auto archive = runtime::Archives::GetArchive<runtime::IBinaryArchive<runtime::Bytes>>("bench_binary");
+        if (archive->MemoryValue() == nullptr) {
+            state.SkipWithError("nothing loaded");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * (1 << 20));
+}
+BENCHMARK(BM_BinaryArchiveLoad1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/FieldContext.h"
+#include "game/foundation/GameManager.h"
 
 namespace game {
 
@@ -9,6 +10,9 @@ engine::Handle<ObjectPoolManager> EffectsContext::s_poolManager;
 EffectsContext::AttachmentSound EffectsContext::s_attachmentSound;
 
 ObjectPoolManager* EffectsContext::PoolManager() noexcept {
+    if (GameManager::Session() == nullptr) {
+        return nullptr;
+    }
     ObjectPoolManager* poolManager = s_poolManager.Get();
     return poolManager != nullptr && !poolManager->IsDestroying() ? poolManager : nullptr;
 }

@@ -10,14 +10,15 @@
 namespace game {
 
 /// What the playground objects read of the level play and of the services around it, which live in
-/// the layers above. The play screen's session sets its pool manager when it is made and clears it
-/// when it goes; the sound service installs its hook. Tests set both and call Reset.
+/// the layers above. The level play registers the pool manager it makes with the play screen; the
+/// sound service installs its hook. Tests set both and call Reset.
 ///
-/// A pool manager of none stands for "no session": pooled effects then remove themselves instead
-/// of going back to a pool.
+/// "No session" is the game manager's: without a current play (GameManager::Session) the pools are
+/// out of reach, and pooled effects remove themselves instead of going back to a pool.
 class EffectsContext {
 public:
-    /// The current session's pool manager, or nullptr without a session (or once it is destroyed).
+    /// The registered pool manager while a play is current; nullptr without a session, without a
+    /// registered manager or once it is destroyed.
     static ObjectPoolManager* PoolManager() noexcept;
     static void SetPoolManager(ObjectPoolManager* poolManager) noexcept;
 
@@ -30,7 +31,7 @@ public:
         }
     }
 
-    /// No session, no sound.
+    /// No pool manager, no sound.
     static void Reset() noexcept;
 
 private:

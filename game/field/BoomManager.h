@@ -7,11 +7,14 @@
 #include "game/field/FollowEvent.h"
 #include "game/foundation/BubbleColor.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace game {
@@ -36,6 +39,7 @@ template <typename T>
 const T* SettingsPointer(const std::optional<T>& p) noexcept {
     return p ? &*p : nullptr;
 }
+inline const BoomSettings* SettingsPointer(const BoomSettings& value) noexcept { return &value; }
 } // namespace detail
 
 /// The static configuration of explosions: the cascade's pacing (rings per step and the delay
@@ -70,15 +74,21 @@ public:
     };
     static void SetHooks(Hooks hooks);
 
-    /// Takes the boom settings of the game's settings asset (any record with a `boomSettings`
-    /// member holding them by pointer, smart pointer or optional). Throws std::invalid_argument
+    /// Takes the boom settings of the game's settings asset: any record with a `boomSettings`
+    /// member holding them by value, pointer, smart pointer or optional, or as the asset's JSON
+    /// piece (read with BoomSettings::FromJson). Throws std::invalid_argument
     /// with the message of the first check that fails; what earlier steps stored stays.
     template <typename Settings>
     static void SaveSettings(const Settings* settings) {
         if (settings == nullptr) {
             throw std::invalid_argument("参数错误！GameSettings 不可为空!");
         }
-        SaveBoomSettings(detail::SettingsPointer(settings->boomSettings));
+        if constexpr (std::is_same_v<std::decay_t<decltype(settings->boomSettings)>, nlohmann::json>) {
+            const std::optional<BoomSettings> boomSettings = BoomSettings::FromJson(settings->boomSettings);
+            SaveBoomSettings(boomSettings ? &*boomSettings : nullptr);
+        } else {
+            SaveBoomSettings(detail::SettingsPointer(settings->boomSettings));
+        }
     }
     static void SaveBoomSettings(const BoomSettings* boomSettings);
 

@@ -4,9 +4,13 @@
 #include "game/field/Eliminate.h"
 #include "game/foundation/SceneObjectTemplate.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -34,6 +38,16 @@ struct EliminateObject {
 
 /// The explosion part of the game's settings asset. A list that is absent differs from an empty one.
 struct BoomSettings {
+    /// Turns a template object's name into the template.
+    using PrefabResolver = std::function<SceneObjectTemplate(const std::string& name)>;
+
+    /// Reads the piece as the settings asset keeps it: sounds and template objects by name, effects
+    /// by name ("Nectar") or number. Nothing for a null piece. A list of the wrong kind is left
+    /// absent and an entry that does not read is skipped, each with an error line, so that
+    /// BoomManager::SaveSettings reports what is missing. Without a resolver a template makes an
+    /// empty object of that name (the headless stand-in for instantiating it).
+    static std::optional<BoomSettings> FromJson(const nlohmann::json& piece, const PrefabResolver& resolve = {});
+
     std::optional<std::vector<engine::AudioClipRef>> exploseAudio; ///< the default sounds, at least one
     SceneObjectTemplate defaultExplosionPrefab; ///< for a bubble colour without an explosion of its own
     std::optional<std::vector<EliminateObject>> eliminateHandles;

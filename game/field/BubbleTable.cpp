@@ -70,7 +70,7 @@ bool BubbleTable::AddBubble(BubbleComponent* c) {
 }
 
 void BubbleTable::OnBubbleAdded(const BubbleComponent& c, int row, int id) {
-    if (row == 0 || c.HasFlag(BubbleFlags::Adhesion) || (row == 1 && FieldContext::isIgnoreOneLine)) {
+    if (row == 0 || c.HasFlag(BubbleFlags::Adhesion) || (row == 1 && Session::isIgnoreOneLine)) {
         _adhesionFields.Add(id);
     } else if (IsMeshOrVine(c)) {
         _meshFields.Add(id);

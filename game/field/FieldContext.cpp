@@ -4,7 +4,6 @@
 
 namespace game {
 
-bool FieldContext::isIgnoreOneLine = false;
 BubbleTable* FieldContext::s_currentTable = nullptr;
 FieldContext::RemoveBubbleHook FieldContext::s_removeBubble = nullptr;
 FieldContext::TransactionHook FieldContext::s_currentTransaction = nullptr;
@@ -46,7 +45,7 @@ bool FieldContext::PaintSkill(BubbleComponent& bubble, int argument) {
 }
 
 void FieldContext::Reset() noexcept {
-    isIgnoreOneLine = false;
+    Session::isIgnoreOneLine = false;
     s_currentTable = nullptr;
     s_removeBubble = nullptr;
     s_currentTransaction = nullptr;

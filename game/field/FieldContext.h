@@ -2,6 +2,7 @@
 
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/EnumTaskType.h"
+#include "game/foundation/Session.h"
 
 #include <functional>
 
@@ -33,10 +34,6 @@ struct BubbleServices {
 /// tests set them in their set-up and call Reset.
 class FieldContext {
 public:
-    /// The level play's flag: the layout leaves row 0 empty, so the field treats row 1 as its
-    /// ceiling row. Set at level load, cleared by the level state reset.
-    static bool isIgnoreOneLine;
-
     /// The table of the current play, or nullptr outside a level.
     static BubbleTable* CurrentTable() noexcept { return s_currentTable; }
     static void SetCurrentTable(BubbleTable* table) noexcept { s_currentTable = table; }
@@ -74,8 +71,9 @@ public:
     /// No play, no flag, no hooks, no services.
     static void Reset() noexcept;
 
-    /// isIgnoreOneLine as the row the field's ceiling sits in (0 or 1).
-    static int IgnoredRows() noexcept { return isIgnoreOneLine ? 1 : 0; }
+    /// The level play's `Session::isIgnoreOneLine` (row 0 of the layout is empty, so row 1 is the
+    /// ceiling) as the row the field's ceiling sits in (0 or 1).
+    static int IgnoredRows() noexcept { return Session::isIgnoreOneLine ? 1 : 0; }
 
 private:
     static BubbleTable* s_currentTable;

@@ -1,12 +1,20 @@
 #pragma once
 
+#include "game/foundation/Level.h"
+
+#include "engine/Routine.h"
+
 #include <functional>
+#include <string_view>
+#include <vector>
 
 namespace game {
 
-/// The coin-level test the victory rule needs; the coin-level manager installs it.
+/// The coin levels (numbered from 1000000) and the coin-level tests the rules need. Main thread only.
 class CoinLevelManager {
 public:
+    static constexpr std::string_view CoinAssetName = "CoinLevels";
+
     static CoinLevelManager& Ins() {
         static CoinLevelManager manager;
         return manager;
@@ -15,6 +23,11 @@ public:
     /// The coin level's big-coin main bubble is gone. False until a handler is installed.
     bool IsCoinLevelEnd() const { return IsCoinLevelEndHandler ? IsCoinLevelEndHandler() : false; }
 
+    /// A stepped routine: loads "CoinLevels" through the resource loader into Assets, then unloads it.
+    engine::Routine LoadLevelAsync();
+
+    /// The coin catalogue: index = coin level number − 1000000.
+    std::vector<Level> Assets;
     std::function<bool()> IsCoinLevelEndHandler;
 
     /// Coin bubbles burst in the current play.

@@ -21,6 +21,9 @@ struct BubbleCell;
 struct TaichiBubble;
 struct Events;
 struct Level;
+struct GameSettings;
+struct ShakeSettings;
+struct ShakeConfig;
 
 class BitArray;
 class IntSet;
@@ -45,6 +48,8 @@ class IAnalyticsSink;
 class Language;
 class Locale;
 class VibratorHelper;
+class BubblesManager;
+class ShakeManager;
 
 template <typename T>
 class Recycler;

@@ -88,6 +88,59 @@ TEST_F(SceneObjectTest, ChildrenFollowTheirParentAndDieWithIt) {
     EXPECT_FALSE(childHandle);
 }
 
+TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
+    auto* walls = engine::SceneObject::Create("walls");
+    walls->SetTag("SideWall");
+    auto* hidden = engine::SceneObject::Create("hiddenParent");
+    hidden->SetActive(false);
+    auto* underHidden = engine::SceneObject::Create("underHidden");
+    underHidden->SetParent(hidden);
+    underHidden->SetTag("SideWall");
+    auto* persistent = engine::SceneObject::Create("persistent");
+    persistent->DontDestroyOnLoad();
+    auto* nested = engine::SceneObject::Create("nested");
+    nested->SetParent(persistent);
+    nested->SetTag("SideWall");
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), walls);
+    EXPECT_EQ(engine::SceneObject::FindGameObjectsWithTag("SideWall"),
+              (std::vector<engine::SceneObject*>{walls, nested}));
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
+    walls->SetActive(false);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nested);
+}
+
+TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
+    auto* object = engine::SceneObject::Create("many");
+    auto* first = object->AddComponent<Recorder>();
+    auto* second = object->AddComponent<Recorder>();
+    object->AddComponent<engine::Behaviour>();
+    EXPECT_EQ(object->GetComponents<Recorder>(), (std::vector<Recorder*>{first, second}));
+    EXPECT_EQ(object->GetComponents<engine::Behaviour>().size(), 3u);
+    engine::Object::Destroy(first);
+    EXPECT_EQ(object->GetComponents<Recorder>(), std::vector<Recorder*>{second});
+}
+
+TEST_F(SceneObjectTest, WorldRotationAddsUpTheParents) {
+    auto* parent = engine::SceneObject::Create("parent");
+    parent->localRotationZ = 30;
+    auto* child = engine::SceneObject::Create("child");
+    child->SetParent(parent);
+    child->SetRotationZ(45);
+    EXPECT_FLOAT_EQ(child->localRotationZ, 15);
+    EXPECT_FLOAT_EQ(child->rotationZ(), 45);
+}
+
+TEST(Vector2, ReflectsAndMeasuresSignedAngles) {
+    using engine::Vector2;
+    const Vector2 reflected = Vector2::Reflect({0.6f, 0.8f}, {-1, 0});
+    EXPECT_FLOAT_EQ(reflected.x, -0.6f);
+    EXPECT_FLOAT_EQ(reflected.y, 0.8f);
+    EXPECT_NEAR(Vector2::SignedAngle({0, 1}, {-1, 1}), 45, 1e-4f);
+    EXPECT_NEAR(Vector2::SignedAngle({0, 1}, {1, 1}), -45, 1e-4f);
+    EXPECT_NEAR(Vector2::Angle({0, 1}, {0, -3}), 180, 1e-4f);
+    EXPECT_EQ(Vector2::Angle({0, 0}, {1, 0}), 0);
+}
+
 TEST_F(SceneObjectTest, OnlySurvivingObjectsOutliveASingleSceneLoad) {
     engine.Scenes().RegisterScene("Next", [](engine::Scene&) { engine::SceneObject::Create("fresh"); });
     auto* stays = engine::SceneObject::Create("stays");

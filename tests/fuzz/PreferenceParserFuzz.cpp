@@ -1,5 +1,5 @@
 // libFuzzer target for the preference file parser: any image, no read outside it, and what the
-// parser keeps is a clean parse of the prefix it accepted.
+// parser keeps is a clean parse of the prefix it accepted. Seeds: tests/fuzz/corpus/preferences.
 #include "runtime/DataClient.h"
 
 #include "engine/Console.h"

@@ -98,7 +98,21 @@ public:
     Gate gate;
 };
 
-struct CustomArchiveTest : FaultyArchiveTest {
+/// A record stored as an object graph, as the core-progress backup is.
+struct CoreProgress {
+    int coins = 0;
+    std::string name;
+    std::vector<int> levels;
+    bool operator==(const CoreProgress&) const = default;
+};
+
+/// A record with a trivial XML codec of its own.
+struct Setting {
+    int level = 0;
+    bool operator==(const Setting&) const = default;
+};
+
+struct CustomObjectArchiveTest : FaultyArchiveTest {
     void SetUp() override {
         FaultyArchiveTest::SetUp();
         Archives::RegisterObjectArchiveCreator<Record>(".bytes", codec);
@@ -113,7 +127,108 @@ struct CustomArchiveTest : FaultyArchiveTest {
 
 } // namespace
 
-TEST_F(ArchiveTest, JsonArchiveWritesCompactJsonInDeclarationOrderAndReadsItBack) {
+using BasicObjectArchiveTest = ArchiveTest;
+
+template <>
+struct runtime::NrbfCodec<CoreProgress> {
+    static engine::NrbfValue Encode(const CoreProgress& value) {
+        auto graph = engine::NrbfValue::Object("Backup.CoreProgress", "Assembly-CSharp");
+        graph.AsObject()
+            ->Add("coins", engine::NrbfValue::Of<std::int32_t>(value.coins))
+            .Add("name", engine::NrbfValue::String(value.name))
+            .Add("levels", engine::NrbfValue::ArrayOf<std::int32_t>(value.levels));
+        return graph;
+    }
+    static std::optional<CoreProgress> Decode(const engine::NrbfValue& graph) {
+        const auto* object = graph.AsObject();
+        if (object == nullptr || object->className != "Backup.CoreProgress") {
+            return std::nullopt;
+        }
+        auto coins = object->Get<std::int32_t>("coins");
+        const auto* name = object->Member("name");
+        const auto* levels = object->Member("levels");
+        if (!coins || name == nullptr || name->AsString() == nullptr || levels == nullptr ||
+            levels->AsPrimitiveArray() == nullptr) {
+            return std::nullopt;
+        }
+        auto values = levels->AsPrimitiveArray()->Get<std::int32_t>();
+        if (!values) {
+            return std::nullopt;
+        }
+        return CoreProgress{*coins, *name->AsString(), *values};
+    }
+};
+
+template <>
+struct runtime::XmlArchiveCodec<Setting> {
+    static Bytes Encode(const Setting& value) {
+        const std::string text = "<Setting><level>" + std::to_string(value.level) + "</level></Setting>";
+        return Bytes(text.begin(), text.end());
+    }
+    static Setting Decode(std::span<const std::uint8_t> data) {
+        const std::string text(data.begin(), data.end());
+        const std::string open = "<Setting><level>";
+        if (text.rfind(open, 0) != 0) {
+            throw std::runtime_error("root element is not Setting");
+        }
+        return Setting{std::stoi(text.substr(open.size()))};
+    }
+};
+
+TEST_F(BasicObjectArchiveTest, BinaryArchiveStoresTheRecordAsAnObjectGraph) {
+    auto archive = Archives::GetArchive<runtime::IBinaryArchive<CoreProgress>>("bubble_core_archive");
+    EXPECT_EQ(archive->FilePath(), ObjectFile("bubble_core_archive.bin"));
+    archive->SetValue(CoreProgress{120, "player", {3, 2, 1}});
+    EXPECT_TRUE(Await(archive->Save()));
+    const Bytes file = runtime::FileUtils::ReadBytes(archive->FilePath());
+    // The stream header: record 0, root id 1, header id -1, version 1.0.
+    ASSERT_GE(file.size(), 17u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 17),
+              (Bytes{0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Await(archive->ReadAllAsync()), file);
+
+    Archives::ReleaseArchive<runtime::IBinaryArchive<CoreProgress>>("bubble_core_archive");
+    auto again = Archives::GetArchive<runtime::IBinaryArchive<CoreProgress>>("bubble_core_archive");
+    EXPECT_EQ(again->Value(), (CoreProgress{120, "player", {3, 2, 1}}));
+}
+
+TEST_F(BasicObjectArchiveTest, BinaryArchiveRejectsStreamsThatAreNotItsRecord) {
+    engine::ConsoleCapture console;
+    // A well-formed stream of another graph (a plain string), and bytes that are no stream at all.
+    auto other = Archives::GetArchive<runtime::IBinaryArchive<std::string>>("other");
+    other->SetValue(std::string("not a record"));
+    Await(other->Save());
+    const Bytes stringStream = runtime::FileUtils::ReadBytes(other->FilePath());
+    runtime::FileUtils::WriteBytes(ObjectFile("core.bin"), stringStream);
+    auto archive = Archives::GetArchive<runtime::IBinaryArchive<CoreProgress>>("core");
+    EXPECT_FALSE(archive->Value().has_value());
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Deserialize failed:"));
+
+    archive->SetValue(CoreProgress{1, "kept", {}});
+    Await(archive->Save());
+    for (const Bytes& bad : {stringStream, Bytes{0, 1, 2, 3}, Bytes{}}) {
+        auto restore = archive->WriteAllAsync(bad);
+        ASSERT_TRUE(restore.IsDone());
+        EXPECT_ANY_THROW(restore.Result());
+    }
+    EXPECT_EQ(archive->Value()->name, "kept");
+}
+
+TEST_F(BasicObjectArchiveTest, XmlKindsUseTheRecordsCodecAndWarnOnFilesTheyCannotRead) {
+    auto archive = Archives::GetArchive<runtime::IXmlArchive<Setting>>("settings");
+    EXPECT_EQ(archive->FilePath(), ObjectFile("settings.xml"));
+    archive->SetValue(Setting{4});
+    Await(archive->Save());
+    Archives::ReleaseArchive<runtime::IXmlArchive<Setting>>("settings");
+    EXPECT_EQ(Archives::GetArchive<runtime::IXmlArchive<Setting>>("settings")->Value(), Setting{4});
+
+    engine::ConsoleCapture console;
+    runtime::FileUtils::WriteBytes(ObjectFile("broken.xml"), Bytes{'<', 'x', '>'});
+    EXPECT_FALSE(Archives::GetArchive<runtime::IXmlArchive<Setting>>("broken")->Value().has_value());
+    EXPECT_TRUE(console.Contains(engine::LogType::Warning, "Failed to serialize. Reason: root element is not Setting"));
+}
+
+TEST_F(BasicObjectArchiveTest, JsonArchiveWritesCompactJsonInDeclarationOrderAndReadsItBack) {
     auto archive = Archives::GetArchive<runtime::IJsonArchive<Profile>>("profile");
     EXPECT_FALSE(archive->Value().has_value());
     archive->SetValue(Profile{5, "ann", {1, 2}});
@@ -129,7 +244,7 @@ TEST_F(ArchiveTest, JsonArchiveWritesCompactJsonInDeclarationOrderAndReadsItBack
     EXPECT_EQ(again->Value(), (Profile{5, "ann", {1, 2}}));
 }
 
-TEST_F(ArchiveTest, ValueIsAnIndependentCopyAndMemoryValueIsTheLiveOne) {
+TEST_F(BasicObjectArchiveTest, ValueIsAnIndependentCopyAndMemoryValueIsTheLiveOne) {
     auto archive = Archives::GetArchive<runtime::IJsonArchive<Profile>>("profile");
     archive->SetValue(Profile{1, "a", {}});
     EXPECT_FALSE(archive->Value().has_value()); // nothing loaded or saved yet
@@ -143,7 +258,7 @@ TEST_F(ArchiveTest, ValueIsAnIndependentCopyAndMemoryValueIsTheLiveOne) {
     EXPECT_EQ(archive->Value()->coins, 7);
 }
 
-TEST_F(ArchiveTest, TextAndJsonKindsRoundTripThroughTheirByteForms) {
+TEST_F(BasicObjectArchiveTest, TextAndJsonKindsRoundTripThroughTheirByteForms) {
     auto text = Archives::GetArchive<runtime::IFileArchive>("notes");
     text->SetValue(std::string("h\xC3\xA9llo"));
     Await(text->Save());
@@ -162,7 +277,7 @@ TEST_F(ArchiveTest, TextAndJsonKindsRoundTripThroughTheirByteForms) {
     EXPECT_EQ(copy->Value(), (Profile{3, "x", {4}}));
 }
 
-TEST_F(ArchiveTest, RestoreOfUndecodableBytesFailsAndKeepsTheStoredValue) {
+TEST_F(BasicObjectArchiveTest, RestoreOfUndecodableBytesFailsAndKeepsTheStoredValue) {
     engine::ConsoleCapture console;
     auto archive = Archives::GetArchive<runtime::IJsonArchive<Profile>>("profile");
     archive->SetValue(Profile{8, "kept", {}});
@@ -176,7 +291,7 @@ TEST_F(ArchiveTest, RestoreOfUndecodableBytesFailsAndKeepsTheStoredValue) {
     EXPECT_NE(runtime::FileUtils::ReadBytes(ObjectFile("profile.json")).size(), 0u);
 }
 
-TEST_F(ArchiveTest, SaveAfterDisposeFailsButARunningSaveFinishes) {
+TEST_F(BasicObjectArchiveTest, SaveAfterDisposeFailsButARunningSaveFinishes) {
     auto archive = Archives::GetArchive<runtime::IJsonArchive<Profile>>("profile");
     archive->SetValue(Profile{1, "a", {}});
     auto running = archive->Save();
@@ -190,7 +305,7 @@ TEST_F(ArchiveTest, SaveAfterDisposeFailsButARunningSaveFinishes) {
     EXPECT_EQ(fresh->Value()->coins, 1);
 }
 
-TEST_F(CustomArchiveTest, SavesDuringAWriteCoalesceIntoOneMoreWriteOfTheNewestValue) {
+TEST_F(CustomObjectArchiveTest, SavesDuringAWriteCoalesceIntoOneMoreWriteOfTheNewestValue) {
     auto archive = Open();
     codec->gate.Close();
     archive->SetValue(Record{{1}});
@@ -214,7 +329,7 @@ TEST_F(CustomArchiveTest, SavesDuringAWriteCoalesceIntoOneMoreWriteOfTheNewestVa
     EXPECT_EQ(Read(Main()), (Bytes{'R', 4}));
 }
 
-TEST_F(CustomArchiveTest, ClearDuringASaveLoopLeavesNoFile) {
+TEST_F(CustomObjectArchiveTest, ClearDuringASaveLoopLeavesNoFile) {
     auto archive = Open();
     archive->SetValue(Record{{1}});
     Await(archive->Save());
@@ -231,7 +346,7 @@ TEST_F(CustomArchiveTest, ClearDuringASaveLoopLeavesNoFile) {
     EXPECT_EQ(archive->MemoryValue(), nullptr);
 }
 
-TEST_F(CustomArchiveTest, ClearAndDeleteAlsoRemoveTheTemporaryCopy) {
+TEST_F(CustomObjectArchiveTest, ClearAndDeleteAlsoRemoveTheTemporaryCopy) {
     Write(Main(), "R\x01");
     Write(Temp(), "R\x02");
     Open()->Clear();
@@ -247,7 +362,7 @@ TEST_F(CustomArchiveTest, ClearAndDeleteAlsoRemoveTheTemporaryCopy) {
     EXPECT_FALSE(Open()->Value().has_value());
 }
 
-TEST_F(CustomArchiveTest, LoadRecoversFromTheTemporaryCopy) {
+TEST_F(CustomObjectArchiveTest, LoadRecoversFromTheTemporaryCopy) {
     struct Case {
         const char* name;
         std::optional<std::string> main, temp;
@@ -284,7 +399,7 @@ TEST_F(CustomArchiveTest, LoadRecoversFromTheTemporaryCopy) {
     }
 }
 
-TEST_F(CustomArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRecoverable) {
+TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRecoverable) {
     auto archive = Open();
     archive->SetValue(Record{{1}});
     ASSERT_TRUE(Await(archive->Save()));
@@ -303,7 +418,7 @@ TEST_F(CustomArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRec
 }
 
 // Cut the disk at every unit a save spends: a later load must find the old value or the new one.
-TEST_F(CustomArchiveTest, ACrashAtAnyPointOfASaveLeavesTheOldOrTheNewValue) {
+TEST_F(CustomObjectArchiveTest, ACrashAtAnyPointOfASaveLeavesTheOldOrTheNewValue) {
     const Record oldValue{{1, 2, 3}};
     const Record newValue{{9, 8, 7, 6, 5}};
     auto prepare = [&] {

@@ -282,7 +282,7 @@ StaticBubbleComponent* ObjectPoolManager::RetrieveStaticBubble() {
 }
 
 void ObjectPoolManager::RecycleStaticBubble(StaticBubbleComponent* bubble) {
-    if (bubble == nullptr || bubble->IsDestroyed()) {
+    if (bubble == nullptr || bubble->IsDestroyed() || _staticBubblePool == nullptr) {
         return;
     }
     GiveBack(*_staticBubblePool, Handle<StaticBubbleComponent>(bubble));

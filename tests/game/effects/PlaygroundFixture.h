@@ -8,8 +8,10 @@
 #include "engine/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/ResourceLoad.h"
+#include "game/foundation/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +21,16 @@
 
 namespace game::testing {
 
-/// A play screen with the pool manager and counting templates for everything it pools. Tests change
-/// `settings` before the first call of Pools(), which makes the manager and sets it as the session's.
+/// The play of a level as the hub sees it.
+struct PlaySession final : Session {};
+
+/// A play screen: the game hub with a current play, the pool manager and counting templates for
+/// everything it pools. Tests change `settings` before the first call of Pools(), which makes the
+/// manager and registers it as the play's.
 struct PlaygroundTest : ::testing::Test {
     static constexpr float ParticleSeconds = 0.5f;
 
+    engine::ScopedTempDataDir dataDir;
     engine::Engine engine;
     engine::ConsoleCapture console;
     engine::SceneObject* play = engine::SceneObject::Create("playLayer");
@@ -39,8 +46,11 @@ struct PlaygroundTest : ::testing::Test {
             return false; // not the loader's own: destroyed
         });
         settings = DefaultSettings();
+        GameManager::CreateHub();
+        StartSession();
     }
     void TearDown() override {
+        EndSession();
         EffectsContext::Reset();
         ResourceLoad::SetReleaser(nullptr);
         engine::Application::ResetForTests();
@@ -54,6 +64,19 @@ struct PlaygroundTest : ::testing::Test {
             EffectsContext::SetPoolManager(m_pools);
         }
         return *m_pools;
+    }
+
+    void StartSession() {
+        if (!m_session.IsAlive()) {
+            m_session = engine::SceneObject::Create("Session")->AddComponent<PlaySession>();
+        }
+        GameManager::Instance()->SetSession(m_session.Get());
+    }
+    /// The play ends: no session from here on.
+    void EndSession() {
+        if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
+            manager->SetSession(nullptr);
+        }
     }
 
     /// Makes objects named `name` carrying the components; `particleSeconds` > 0 adds a particle
@@ -165,6 +188,7 @@ struct PlaygroundTest : ::testing::Test {
 
 private:
     ObjectPoolManager* m_pools = nullptr;
+    engine::Handle<PlaySession> m_session;
 };
 
 } // namespace game::testing

@@ -7,6 +7,7 @@
 #include "game/foundation/VibratorHelper.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -146,6 +147,10 @@ TEST_F(BoomManagerTest, EmptyHandlesAreAcceptedAndALaterHandleReplacesAnEarlierO
     GameSettingsRecord record{std::make_shared<BoomSettings>(ValidSettings())};
     BoomManager::SaveSettings(&record);
     EXPECT_TRUE(BoomManager::Configs().empty());
+    struct ByValue {
+        BoomSettings boomSettings = ValidSettings();
+    } byValue;
+    BoomManager::SaveSettings(&byValue);
     EXPECT_EQ(BoomManager::Delegates().size(), 2u);
 
     int made = 0;
@@ -207,6 +212,68 @@ TEST_F(BoomManagerTest, DefaultSoundIsDrawnAtRandomAndTheCoinSoundFallsBackToIt)
     settings.coinExploseAudio = Clip("coin");
     BoomManager::SaveBoomSettings(&settings);
     EXPECT_EQ(BoomManager::GetCoidBoomAudio()->name, "coin");
+}
+
+TEST_F(BoomManagerTest, TheSettingsAssetsPieceIsReadByName) {
+    struct AssetRecord {
+        nlohmann::json boomSettings;
+    } asset{nlohmann::json::parse(R"({
+        "exploseAudio": ["sound_bubble_explode_1", "sound_bubble_explode_2"],
+        "defaultExplosionPrefab": "prefab_fx_explosion_default",
+        "eliminateHandles": [
+            {"explosion": "Lightning", "eliminatePrefab": "prefab_fx_eliminate_lightning"},
+            {"explosion": 3, "eliminatePrefab": ""}
+        ],
+        "boomConditions": [{"maxTurns": 3, "boomRings": 1, "delay": 0.08},
+                           {"maxTurns": 9999, "boomRings": 4, "delay": 0.04}],
+        "coinExploseAudio": "sound_coin_explode"
+    })")};
+    BoomManager::SaveSettings(&asset);
+    ASSERT_EQ(BoomManager::Audios().size(), 2u);
+    EXPECT_EQ(BoomManager::Audios()[1]->name, "sound_bubble_explode_2");
+    EXPECT_EQ(BoomManager::CoinBoomAudio()->name, "sound_coin_explode");
+    EXPECT_EQ(BoomManager::BoomConditions(), (std::vector<BoomCondition>{{3, 1, 0.08f}, {9999, 4, 0.04f}}));
+    ASSERT_NE(BoomManager::EliminateConfig(ExplosionEffect::Lightning), nullptr);
+    EXPECT_TRUE(static_cast<bool>(BoomManager::EliminateConfig(ExplosionEffect::Lightning)->eliminatePrefab));
+    ASSERT_NE(BoomManager::EliminateConfig(ExplosionEffect::Mesh), nullptr);
+    EXPECT_FALSE(static_cast<bool>(BoomManager::EliminateConfig(ExplosionEffect::Mesh)->eliminatePrefab));
+
+    // Names become templates through the resolver.
+    std::vector<std::string> resolved;
+    auto read = BoomSettings::FromJson(asset.boomSettings, [&](const std::string& name) -> SceneObjectTemplate {
+        resolved.push_back(name);
+        return [] { return nullptr; };
+    });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(resolved, (std::vector<std::string>{"prefab_fx_explosion_default", "prefab_fx_eliminate_lightning"}));
+
+    AssetRecord missing{nullptr};
+    try {
+        BoomManager::SaveSettings(&missing);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "参数错误！BoomSettings 不可为空!");
+    }
+}
+
+TEST_F(BoomManagerTest, EntriesThatDoNotReadAreSkippedAndLogged) {
+    engine::ConsoleCapture console;
+    const auto read = BoomSettings::FromJson(nlohmann::json::parse(R"({
+        "exploseAudio": "sound_bubble_explode_1",
+        "defaultExplosionPrefab": 7,
+        "eliminateHandles": [{"explosion": "Fire"}, {"explosion": 9, "eliminatePrefab": "x"}, 5],
+        "boomConditions": [{"maxTurns": 3, "boomRings": 1}, {"maxTurns": "3", "boomRings": 1, "delay": 0},
+                           {"maxTurns": 5, "boomRings": 2, "delay": 0.1}]
+    })"));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->exploseAudio) << "a list of the wrong kind stays absent";
+    EXPECT_FALSE(static_cast<bool>(read->defaultExplosionPrefab));
+    ASSERT_TRUE(read->eliminateHandles);
+    EXPECT_TRUE(read->eliminateHandles->empty());
+    EXPECT_EQ(*read->boomConditions, (std::vector<BoomCondition>{{5, 2, 0.1f}}));
+    EXPECT_EQ(read->coinExploseAudio, nullptr);
+    EXPECT_GE(console.Count(engine::LogType::Error), 7u);
+    EXPECT_FALSE(BoomSettings::FromJson(nlohmann::json::parse("[1]")));
 }
 
 // --- routing ------------------------------------------------------------------------------------

@@ -116,7 +116,7 @@ TEST_F(BubbleTableTest, FilingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Board local;
-        FieldContext::isIgnoreOneLine = c.ignoreOneLine;
+        Session::isIgnoreOneLine = c.ignoreOneLine;
         const TestBubble* b = local.Put(c.row, 0, c.token);
         EXPECT_EQ(local.table.AdhesionSet().Contains(b->ID), c.anchor);
         EXPECT_EQ(local.table.MeshSet().Contains(b->ID), c.mesh);
@@ -247,7 +247,7 @@ TEST_F(BubbleTableTest, FirstVisibleRow) {
         facts.height = c.visibleLines == 11 ? 2220 : 1920;
         BubbleScreen::Configure(facts);
         ASSERT_EQ(BubbleScreen::VisibleLines(), c.visibleLines);
-        FieldContext::isIgnoreOneLine = c.ignoreOneLine;
+        Session::isIgnoreOneLine = c.ignoreOneLine;
         BubbleTable table;
         for (int r = 0; r < c.rows; ++r) {
             table.AppendRow();
@@ -298,7 +298,7 @@ TEST_F(BubbleTableTest, VisibilityBands) {
     EXPECT_FALSE(BubbleComponent::InScreen(Id(2, 9), table));
 
     // Fractional layout lines are compared as floats: none here, but the ignored row counts.
-    FieldContext::isIgnoreOneLine = true;
+    Session::isIgnoreOneLine = true;
     BubbleTable small;
     small.AppendRow();
     small.AppendRow();

@@ -33,7 +33,7 @@ struct PlayTest : FieldTest {
         manager = GameManager::CreateHub();
         GameManager::GameData().SessionId = 0;
         LoopManager::Instance().LoopSessionId = 0;
-        engine.Step(); // the hub's first frame
+        engine.Step(0.125); // the hub's first frame; eighths of a second add up exactly
     }
     void TearDown() override {
         FieldTest::TearDown();

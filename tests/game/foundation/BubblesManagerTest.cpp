@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "game/foundation/ArgumentError.h"
 #include "game/foundation/AttachmentsManager.h"
 #include "game/foundation/BubbleSpriteManager.h"
 #include "game/foundation/DecoratorsManager.h"
@@ -9,9 +10,8 @@
 #include "game/foundation/KeyNotFoundError.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/PropsManager.h"
-#include "game/foundation/TreasuresManager.h"
-#include "game/foundation/ArgumentError.h"
 #include "game/foundation/SettingsFixture.h"
+#include "game/foundation/TreasuresManager.h"
 
 #include <gtest/gtest.h>
 

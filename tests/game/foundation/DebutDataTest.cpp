@@ -5,8 +5,8 @@
 #include "game/foundation/Arguments.h"
 #include "game/foundation/LevelAbilityInfo.h"
 #include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/TaskRewards.h"
 #include "game/foundation/SettingsFixture.h"
+#include "game/foundation/TaskRewards.h"
 
 #include <gtest/gtest.h>
 

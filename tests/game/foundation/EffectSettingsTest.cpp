@@ -3,8 +3,8 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/KillSettingManager.h"
 #include "game/foundation/LevelHardManager.h"
-#include "game/foundation/StartAnimationManager.h"
 #include "game/foundation/SettingsFixture.h"
+#include "game/foundation/StartAnimationManager.h"
 
 #include <gtest/gtest.h>
 

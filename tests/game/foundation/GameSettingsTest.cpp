@@ -11,10 +11,10 @@
 #include "game/foundation/KillSettingManager.h"
 #include "game/foundation/LevelHardManager.h"
 #include "game/foundation/PropsManager.h"
+#include "game/foundation/SettingsFixture.h"
 #include "game/foundation/ShakeManager.h"
 #include "game/foundation/StartAnimationManager.h"
 #include "game/foundation/TreasuresManager.h"
-#include "game/foundation/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 

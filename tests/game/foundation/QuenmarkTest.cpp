@@ -1,5 +1,6 @@
 #include "game/foundation/Quenmark.h"
 
+#include "game/foundation/ArgumentError.h"
 #include "game/foundation/AttachmentsManager.h"
 #include "game/foundation/BubbleSpriteManager.h"
 #include "game/foundation/BubblesManager.h"
@@ -8,11 +9,10 @@
 #include "game/foundation/KillSettingManager.h"
 #include "game/foundation/LevelHardManager.h"
 #include "game/foundation/PropsManager.h"
+#include "game/foundation/SettingsFixture.h"
 #include "game/foundation/ShakeManager.h"
 #include "game/foundation/StartAnimationManager.h"
 #include "game/foundation/TreasuresManager.h"
-#include "game/foundation/ArgumentError.h"
-#include "game/foundation/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 

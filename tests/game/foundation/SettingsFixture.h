@@ -4,8 +4,8 @@
 #include "engine/Console.h"
 #include "engine/Resources.h"
 #include "game/foundation/GameSettings.h"
-#include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/Quenmark.h"
+#include "game/foundation/QuenmarkLog.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,9 +4,9 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Console.h"
 #include "game/foundation/ConstantManager.h"
+#include "game/foundation/SettingsFixture.h"
 #include "game/foundation/TableManager.h"
 #include "game/foundation/TableTest.h"
-#include "game/foundation/SettingsFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -42,6 +42,7 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
 /// Records the hooks a kind gets, in order.
 struct ProbeAttachment : IceAttachment {
     using IceAttachment::IceAttachment;
+    using IceAttachment::OnRecycle;
     std::vector<std::string> calls;
     bool answer = true;
     void OnAttachToBubble() override { calls.push_back("attach"); }
@@ -198,7 +199,7 @@ TEST_F(AttachmentHandleTest, PositionMovesOnlyAnAttachedHandle) {
 TEST_F(AttachmentHandleTest, WithoutASessionRecyclingDestroysTheObject) {
     std::shared_ptr<AttachmentHandle> nest = Attached(BubbleAttachment::NEST);
     engine::Handle<SceneObject> object(nest->SceneObject());
-    EffectsContext::SetPoolManager(nullptr);
+    EndSession();
     nest->Recycle(true, true, 0, false);
     EXPECT_EQ(nest->state(), State::Destroyed);
     EXPECT_TRUE(sounds.empty());
@@ -278,7 +279,7 @@ TEST_F(AttachmentHandleTest, ABubbleCarriesOneHandlePerKind) {
     EXPECT_EQ(bubble->Attachment, BubbleAttachment::ICE | BubbleAttachment::SNOW);
     EXPECT_EQ(Made("attach-1"), 1);
 
-    EffectsContext::SetPoolManager(nullptr);
+    EndSession();
     bubble->AddAttachment(BubbleAttachment::MUD); // no session: nothing
     EXPECT_EQ(bubble->AttachObjects().size(), 2u);
 }

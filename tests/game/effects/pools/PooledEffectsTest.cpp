@@ -114,9 +114,9 @@ TEST_F(PooledEffectsTest, WithoutASessionEffectsRemoveThemselves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EffectsContext::SetPoolManager(&pools);
+        StartSession();
         engine::Handle<SceneObject> object(c.play());
-        EffectsContext::SetPoolManager(nullptr);
+        EndSession();
         RunOut();
         EXPECT_FALSE(object.IsAlive());
         EXPECT_EQ(WasReleased(object), c.released);

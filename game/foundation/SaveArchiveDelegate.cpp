@@ -1,0 +1,34 @@
+#include "game/foundation/SaveArchiveDelegate.h"
+
+#include "game/foundation/QuenmarkLog.h"
+
+#include "engine/Files.h"
+#include "runtime/ArchiveErrors.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void SaveArchiveDelegate::ObjectSerialize(const std::string& filePath, const SavesArchive& data) {
+    const auto bytes = data.GetBytes();
+    Quenmark::Log::I("BackupManager", fmt::format("Write bytes=>{0}", bytes.size()));
+    if (auto written = engine::WriteFileAtomic(filePath, bytes); !written) {
+        throw runtime::FileError(written.error);
+    }
+}
+
+runtime::Bytes SaveArchiveDelegate::ObjectSerialize(const SavesArchive& data) { return data.GetBytes(); }
+
+std::optional<SavesArchive> SaveArchiveDelegate::DeserializeObject(const runtime::Bytes& data) {
+    return SavesArchive(data);
+}
+
+std::optional<SavesArchive> SaveArchiveDelegate::DeserializeObject(const std::string& filePath) {
+    auto bytes = engine::FileSystem::Default().ReadAll(filePath);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return SavesArchive(*bytes);
+}
+
+} // namespace game

@@ -1,0 +1,142 @@
+#include "game/foundation/BubbleCell.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/foundation/CoinLevelManager.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/LevelTestSupport.h"
+
+#include "engine/Behaviour.h"
+#include "engine/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+using game::BubbleData;
+using game::Level;
+using game::LevelResources;
+
+constexpr int RowSlots = 11;
+
+int Slots(int row) { return row % 2 == 1 ? RowSlots - 1 : RowSlots; }
+
+/// The cells joined to the ceiling; odd rows sit half a bubble to the right.
+std::set<int> Hanging(const std::vector<BubbleData>& cells) {
+    auto filled = [&](int row, int column) {
+        const int id = row * RowSlots + column;
+        return row >= 0 && column >= 0 && column < Slots(row) && id < static_cast<int>(cells.size()) &&
+               !cells[static_cast<std::size_t>(id)].Empty();
+    };
+    std::set<int> seen;
+    std::vector<std::pair<int, int>> todo;
+    for (int column = 0; column < RowSlots; ++column) {
+        if (filled(0, column)) {
+            seen.insert(column);
+            todo.emplace_back(0, column);
+        }
+    }
+    while (!todo.empty()) {
+        auto [row, column] = todo.back();
+        todo.pop_back();
+        const int left = row % 2 == 1 ? column : column - 1;
+        const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left}, {row - 1, left + 1},
+                                            {row + 1, left}, {row + 1, left + 1}};
+        for (auto [r, c] : near) {
+            if (filled(r, c) && seen.insert(r * RowSlots + c).second) {
+                todo.emplace_back(r, c);
+            }
+        }
+    }
+    return seen;
+}
+
+struct Host : engine::Behaviour {};
+
+struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
+    void SetUp() override {
+        LevelFixture::SetUp();
+        Host* host = engine::SceneObject::Create("host")->AddComponent<Host>();
+        host->StartCoroutine(LevelResources::Assets().LoadLevelAsync());
+        host->StartCoroutine(game::CoinLevelManager::Ins().LoadLevelAsync());
+        engine.StepFrames(2);
+    }
+
+    /// Loads the level's cells as play does and checks everything a play relies on.
+    static void Check(int number, std::set<int>& colours, int& rows) {
+        Level& level = LevelResources::GetLevelData(number);
+        level.CheckBubbleData(number);
+        const std::vector<BubbleData>& cells = level.Bubbles();
+        ASSERT_FALSE(cells.empty());
+        ASSERT_EQ(cells.size() % RowSlots, 0u) << "whole rows";
+        rows = static_cast<int>(cells.size()) / RowSlots;
+        EXPECT_LE(rows, 20);
+        int count = 0;
+        for (std::size_t id = 0; id < cells.size(); ++id) {
+            const int row = static_cast<int>(id) / RowSlots;
+            const int column = static_cast<int>(id) % RowSlots;
+            const BubbleData& data = cells[id];
+            if (column >= Slots(row)) {
+                EXPECT_EQ(data, BubbleData{}) << "odd row " << row << " keeps its last slot empty";
+                continue;
+            }
+            if (data.Empty()) {
+                EXPECT_EQ(data, BubbleData{}) << "cell " << id;
+                continue;
+            }
+            auto cell = game::BubbleCell::Read(data);
+            ASSERT_TRUE(cell) << "cell " << id;
+            const auto* kind = game::BubbleColorExtension::Find(cell->color);
+            ASSERT_NE(kind, nullptr) << "cell " << id;
+            EXPECT_TRUE(game::BubbleColorExtension::SimpleColorBubble(cell->color)) << "cell " << id;
+            EXPECT_FALSE(kind->disabled) << "cell " << id << " holds " << kind->name;
+            EXPECT_EQ(cell->composeColor, 0);
+            EXPECT_TRUE(cell->attachments.empty());
+            colours.insert(static_cast<int>(cell->color));
+            ++count;
+        }
+        EXPECT_EQ(static_cast<int>(Hanging(cells).size()), count) << "every bubble hangs from the ceiling";
+        EXPECT_GT(level.BulletCount(), 0);
+        EXPECT_LT(0, level.Star1());
+        EXPECT_LT(level.Star1(), level.Star2());
+        EXPECT_LT(level.Star2(), level.Star3());
+        EXPECT_EQ(level.LevelMode(), game::LevelMode::BUBBLE_EMIT);
+        for (int bullet : level.Bullets()) {
+            EXPECT_GT(bullet, 0);
+            EXPECT_TRUE(colours.contains(bullet)) << "a preset bullet of a colour on the board";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
+    ASSERT_GE(LevelResources::LevelCount(), 100);
+    int maxColours = 0;
+    for (int number = 0; number < LevelResources::LevelCount(); ++number) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        std::set<int> colours;
+        int rows = 0;
+        Check(number, colours, rows);
+        if (number < 6) {
+            EXPECT_LE(colours.size(), 3u) << "the first levels keep to two or three colours";
+            EXPECT_LE(rows, 5);
+        }
+        maxColours = std::max(maxColours, static_cast<int>(colours.size()));
+    }
+    EXPECT_GE(maxColours, 5) << "later levels bring more colours";
+    EXPECT_FALSE(console.Contains(engine::LogType::Error, "level part"));
+}
+
+TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
+    const int coins = static_cast<int>(game::CoinLevelManager::Ins().Assets.size());
+    ASSERT_GE(coins, 10);
+    for (int number = LevelResources::CoinLevelStart; number < LevelResources::CoinLevelStart + coins; ++number) {
+        SCOPED_TRACE("coin level " + std::to_string(number));
+        std::set<int> colours;
+        int rows = 0;
+        Check(number, colours, rows);
+    }
+}
