@@ -21,6 +21,7 @@ void Chain::Reset() {
     detail::Continuations waiting;
     std::swap(waiting, _action);
     _completed = false;
+    ++_resetSerial;
     _transaction.Reset();
     waiting.Run();
 }

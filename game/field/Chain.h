@@ -43,6 +43,10 @@ public:
     /// transaction has nothing left.
     void ExecuteTransaction(bool autoCompleted);
 
+    /// Changes with every Reset: a routine stepping the chain stops once it changed, since the
+    /// chain may be serving another strand by then.
+    int ResetSerial() const noexcept { return _resetSerial; }
+
     /// The number the next chain takes.
     static int NextChainId() noexcept { return s_chainId + 1; }
 
@@ -52,6 +56,7 @@ private:
     BubbleLoop* _loop;
     LoopTransaction _transaction;
     bool _completed = false;
+    int _resetSerial = 0;
     detail::Continuations _action;
 };
 

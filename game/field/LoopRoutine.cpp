@@ -1,7 +1,6 @@
 #include "game/field/LoopRoutine.h"
 
 #include "game/field/BoomManager.h"
-#include "game/field/BubbleLoop.h"
 #include "game/field/FieldSession.h"
 #include "game/field/Handler.h"
 #include "game/field/LoopManager.h"
@@ -49,12 +48,16 @@ bool Step(Chain& chain, int rings) {
 
 engine::Task<void> ChainRoutine(ChainPtr chain, bool autoCompleted, int cancelSerial) {
     const BoomCondition condition = BoomManager::GetBoomCondition(chain->Transaction().GetRingTurns());
+    const int resetSerial = chain->ResetSerial();
     while (chain->HasNext()) {
         co_await LoopRoutine::WaitForStep(condition.Delay());
         GameManager* manager = GameManager::Instance();
         if (manager == nullptr || !manager->TheSessionPlaying() ||
             LoopManager::Instance().CancelSerial() != cancelSerial) {
             co_return; // the chain stays open until its loop is reset
+        }
+        if (chain->ResetSerial() != resetSerial) {
+            co_return; // its owner ended it meanwhile
         }
         if (!Step(*chain, condition.RingsPerStep())) {
             // A failed chain ends whoever owns it, so its loop can complete.
@@ -64,7 +67,7 @@ engine::Task<void> ChainRoutine(ChainPtr chain, bool autoCompleted, int cancelSe
             co_return;
         }
     }
-    if (autoCompleted && !chain->IsCompleted()) {
+    if (autoCompleted && !chain->IsCompleted() && chain->ResetSerial() == resetSerial) {
         chain->End();
     }
 }

@@ -279,6 +279,33 @@ TEST_F(LoopRoutineTest, AFailingStrandEndsAndItsLoopCompletes) {
     ExpectBoardConsistent();
 }
 
+TEST_F(LoopRoutineTest, AStrandItsOwnerEndedStopsStepping) {
+    Start();
+    Lay({"Y Y Y Y Y Y Y", "C C C C"});
+    BubbleLoop& loop = LoopManager::Instance().StartLoop();
+    Chain& strand = loop.DefaultChain().StartNewChain();
+    auto rings = Ring({table.GetBubble(1, 0)});
+    rings->Next = Ring({table.GetBubble(1, 1)});
+    strand.Transaction().MergeChainNode(std::move(rings));
+    strand.ExecuteTransaction(false);
+    Run(0.13f);
+    ASSERT_EQ(Lines("clear"), (Log{"clear 1,0"}));
+    strand.End(); // its owner is done with it: back to the pool
+    Run(0.03f);
+    // The pool hands the same chain to a new strand, which waits a ring delay before its step.
+    Chain& next = loop.DefaultChain().StartNewChain();
+    ASSERT_EQ(&next, &strand);
+    next.Transaction().MergeChainNode(Ring({table.GetBubble(1, 2)}));
+    next.ExecuteTransaction(true);
+    Run(0.08f); // past the old routine's next step
+    EXPECT_EQ(Lines("clear"), (Log{"clear 1,0"}));
+    Run(0.1f);
+    EXPECT_EQ(Lines("clear"), (Log{"clear 1,0", "clear 1,2"}));
+    EXPECT_EQ(table.GetBubble(1, 1)->State, BubbleState::HANG); // the first strand's rest went with it
+    loop.DefaultChain().End();
+    EXPECT_TRUE(loop.IsCompleted());
+}
+
 TEST_F(LoopRoutineTest, AnEmptyStrandEndsAtOnce) {
     Start();
     BubbleLoop& loop = LoopManager::Instance().StartLoop();
