@@ -1,38 +1,50 @@
-// The game, headless: boots through the engine's load phases as on a phone, then runs frames.
+// The game, headless: boots through the engine's load phases as on a phone, runs the splash's
+// start-up chain on a manual clock (1/60 s a frame, as fast as it can) and stops at the first scene.
+#include "game/field/BubbleScreen.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/GameStartup.h"
+#include "game/foundation/Scenes.h"
+
 #include "runtime/DeviceStandIns.h"
-#include "runtime/DynamicPerformance.h"
 #include "runtime/FrameworkHostUtil.h"
-#include "runtime/MemoryAdvice.h"
-#include "runtime/OrvanContext.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
-#include "runtime/Target33Compat.h"
 
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
-#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
+#include "engine/ThreadPool.h"
+
+#include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <thread>
 
 namespace {
 
 struct Options {
-    int frames = 300;
+    int frames = 36000;
     std::string dataDir;
+    bool acceptPrivacy = false;
 };
 
 void PrintHelp() {
     std::puts("usage: bubble_game [options]\n"
-              "  --frames N      frames to run headless (default 300)\n"
-              "  --data-dir DIR  the persistent data folder\n"
-              "  --help          this text");
+              "  --accept-privacy  accept the privacy dialog without asking\n"
+              "  --frames N        most frames to run before giving up (default 36000)\n"
+              "  --data-dir DIR    the persistent data folder\n"
+              "  --help            this text");
 }
 
 bool ParseInt(std::string_view text, int& out) {
@@ -54,7 +66,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
             PrintHelp();
             return 0;
         }
-        if (arg == "--frames") {
+        if (arg == "--accept-privacy") {
+            options.acceptPrivacy = true;
+        } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (v == nullptr || !ParseInt(v, options.frames)) {
                 if (v != nullptr) {
@@ -76,6 +90,58 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return -1;
 }
 
+/// The start-up steps with their progress: one rewritten line on a terminal, plain lines otherwise.
+class ProgressDisplay {
+public:
+    explicit ProgressDisplay(bool terminal) : m_terminal(terminal) {}
+
+    void Started(const runtime::Module& module) {
+        m_startedAt[module.Name()] = {Now(), std::chrono::steady_clock::now()};
+        Show("started " + module.Name());
+    }
+    void Ended(const runtime::Module& module, bool failed) {
+        const auto& [gameStart, realStart] = m_startedAt[module.Name()];
+        const double took = Now() - gameStart;
+        const double real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - realStart).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "%-22s %s in %.3f s of game time (%.1f ms)", module.Name().c_str(),
+                      failed ? "FAILED" : "done", took, real);
+        Line(line);
+    }
+    void Progress(float fraction) {
+        m_percent = static_cast<int>(fraction * 100.0f);
+        if (m_terminal) {
+            Show("");
+        }
+    }
+    void Line(const std::string& text) {
+        if (m_terminal) {
+            std::printf("\r\033[K");
+        }
+        std::printf("start-up [%3d%%] %s\n", m_percent, text.c_str());
+        std::fflush(stdout);
+    }
+    void Finish() {
+        if (m_terminal) {
+            std::printf("\r\033[K");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    static double Now() { return engine::Engine::Current().RealtimeSinceStartup(); }
+    void Show(const std::string& text) {
+        if (!m_terminal) {
+            return;
+        }
+        std::printf("\r\033[Kloading [%3d%%] %s", m_percent, text.c_str());
+        std::fflush(stdout);
+    }
+    bool m_terminal;
+    int m_percent = 0;
+    std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,33 +153,94 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
-    engine::Engine engine;
+    engine::EngineOptions engineOptions;
+    engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
+    engine::Engine engine(std::move(engineOptions));
+    engine.Scenes().RegisterScene("Splash", [](engine::Scene& scene) { game::Launcher::BuildSplashScene(scene); });
+    engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
+    engine.Scenes().RegisterScene("Playground", [](engine::Scene&) { engine::SceneObject::Create("Playground"); });
+
+    game::GameManager::ScreenInitializer = [] {
+        game::BubbleScreen::Initialize();
+        return game::BubbleScreen::PhysicWidth();
+    };
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
-    registry.AddMethod("OrvanSyncContext.Install", {2147483647}, {engine::LoadPhase::BeforeSplashScreen},
-                       [] { runtime::OrvanSyncContext::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
-    registry.AddModule("MemoryAdviceModule", {engine::LoadPhase::BeforeSceneLoad},
-                       [] { return std::make_unique<runtime::MemoryAdviceModule>(); });
-    registry.AddModule("DynamicPerformanceServiceModule", {engine::LoadPhase::BeforeSceneLoad},
-                       [] { return std::make_unique<runtime::DynamicPerformanceServiceModule>(); });
-    registry.AddModule("Target33CompatModule", {engine::LoadPhase::BeforeSceneLoad},
-                       [] { return std::make_unique<runtime::Target33CompatModule>(); });
+    game::AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);
-    engine.Boot("");
+
+    ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
+    game::Launcher::OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
+    game::Launcher::OnStepEnded = [&](const runtime::Module& module, bool failed) { display.Ended(module, failed); };
+    game::Launcher::OnProgress = [&](float fraction) { display.Progress(fraction); };
+    bool firstScene = false;
+    game::Launcher::OnFirstSceneActive = [&] { firstScene = true; };
+
+    bool declined = false;
+    game::Launcher::OpenPrivacyDialog = [&](std::function<void()> accept) {
+        if (options.acceptPrivacy) {
+            display.Line("privacy dialog accepted (--accept-privacy)");
+            accept();
+            return;
+        }
+        if (isatty(STDIN_FILENO) == 0) {
+            std::fprintf(stderr,
+                         "bubble_game: the privacy dialog waits for the player's acceptance, and there is no "
+                         "terminal to ask on.\nRun it again with --accept-privacy to accept the privacy policy "
+                         "and the terms of service.\n");
+            declined = true;
+            return;
+        }
+        display.Finish();
+        std::printf("Privacy: the game stores your progress on this device and sends usage data.\n"
+                    "Do you accept the privacy policy and the terms of service? [y/N] ");
+        std::fflush(stdout);
+        std::string answer;
+        std::getline(std::cin, answer);
+        if (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") {
+            accept();
+        } else {
+            std::fprintf(stderr, "bubble_game: the privacy dialog was not accepted; the game stops.\n");
+            declined = true;
+        }
+    };
+
+    const double bootStart = engine.RealtimeSinceStartup();
+    engine.Boot("Splash");
     for (const auto& name : registry.Ran()) {
-        std::printf("start-up: %s\n", name.c_str());
+        display.Line("hook " + name);
     }
-    int firstFrames = 0;
-    runtime::IContext::OrvanContext::Instance().AddOnFirstFrameEvent([&] { firstFrames = engine::Time::frameCount(); });
-    engine.StepFrames(options.frames, 1.0 / 60.0);
-    std::printf("first frame handlers ran at frame %d\n", firstFrames);
+    while (!firstScene && !declined && engine::Time::frameCount() < options.frames) {
+        engine.Step(1.0 / 60.0);
+    }
+    display.Finish();
+    // Let background writes (stored preferences, archives) finish and post back before teardown.
+    engine.Quit();
+    for (int i = 0; i < 100000 && !engine::ThreadPool::Shared().Idle(); ++i) {
+        engine.Step(1.0 / 60.0);
+        std::this_thread::yield();
+    }
+    engine.Step(1.0 / 60.0);
+    engine::PlayerPrefs::Save();
+    if (declined) {
+        return 3;
+    }
+    if (!firstScene) {
+        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
+        return 1;
+    }
+    display.Progress(1.0f);
+    display.Line("first scene active");
+    engine::Scene* active = engine.Scenes().ActiveScene();
+    std::printf("first scene: %s (frame %d, %.2f s of game time, boot to scene %.2f s)\n",
+                active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(), engine::Time::time(),
+                engine.RealtimeSinceStartup() - bootStart);
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
-    std::printf("ran %d frames (%.2f s of game time)\n", engine::Time::frameCount(), engine::Time::time());
     return 0;
 }

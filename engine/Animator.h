@@ -28,6 +28,11 @@ public:
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
     void ResetTrigger(std::int32_t id) { m_triggers.erase(id); }
     bool IsTriggerSet(std::int32_t id) const { return m_triggers.count(id) != 0; }
+    /// Plays a state from its start; the headless backend only records which.
+    void Play(std::string_view state) { playingState = StringToHash(state); }
+
+    /// The hash of the state last played, 0 for none.
+    std::int32_t playingState = 0;
 
 private:
     std::set<std::int32_t> m_triggers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Color.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ public:
     float duration = 1;      ///< seconds of scaled time
     bool loop = false;       ///< a looping system never stops by itself
     bool playOnAwake = true; ///< starts whenever its object becomes active
+    Color startColor = Color::white(); ///< the colour new particles start with
 
     /// Starts from the beginning when stopped; a playing system keeps going. Needs an active object.
     void Play();

@@ -12,6 +12,7 @@ class SpriteRenderer : public Behaviour {
 public:
     std::string sprite;
     Color color = Color::white();
+    std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;

@@ -35,6 +35,11 @@ ThreadPool& ThreadPool::Shared() {
     return pool;
 }
 
+bool ThreadPool::Idle() {
+    std::lock_guard lock(m_mutex);
+    return m_queue.empty() && m_running == 0;
+}
+
 void ThreadPool::Run() {
     DispatchContext::SetCurrent(nullptr);
     for (;;) {
@@ -47,8 +52,12 @@ void ThreadPool::Run() {
             }
             work = std::move(m_queue.front());
             m_queue.pop_front();
+            ++m_running;
         }
         work();
+        work = nullptr;
+        std::lock_guard lock(m_mutex);
+        --m_running;
     }
 }
 

@@ -29,6 +29,8 @@ public:
 
     /// The process-wide pool worker tasks run on.
     static ThreadPool& Shared();
+    /// No work queued and none running (a shutdown waits for this before tearing down).
+    bool Idle();
 
 private:
     void Run();
@@ -38,6 +40,7 @@ private:
     std::deque<std::function<void()>> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
+    int m_running = 0;
 };
 
 namespace detail {

@@ -14,6 +14,8 @@ namespace runtime {
 ///       static engine::NrbfValue Encode(const BackupData& value);
 ///       /// nullopt when the graph is not exactly the record's layout (no lookup of types by name).
 ///       static std::optional<BackupData> Decode(const engine::NrbfValue& graph);
+///       /// Optional: tighter caps for reading the record's streams.
+///       static engine::NrbfLimits Limits();
 ///   };
 template <class T>
 struct NrbfCodec;
@@ -68,7 +70,11 @@ protected:
     }
 
 private:
+    /// The record's own caps when its codec gives them (a record of known small size), else these.
     static engine::NrbfLimits Limits() {
+        if constexpr (requires { NrbfCodec<T>::Limits(); }) {
+            return NrbfCodec<T>::Limits();
+        }
         engine::NrbfLimits limits;
         limits.maxTotalBytes = 64u << 20; // a save may be large; this still bounds a hostile one
         return limits;

@@ -314,36 +314,83 @@ bool BubbleComponent::FreezingIce() {
 
 // Decorators.
 
+IBubbleDecorator* BubbleComponent::DecoratorEntry::Get() const noexcept {
+    if (owned != nullptr) {
+        return owned.get();
+    }
+    return tracked && object.Get() == nullptr ? nullptr : borrowed;
+}
+
+void BubbleComponent::AddEntry(DecoratorEntry entry) {
+    IBubbleDecorator* decorator = entry.Get();
+    if (decorator == nullptr) {
+        return;
+    }
+    Decorators |= decorator->Point();
+    _decoratorObjects.push_back(std::move(entry));
+}
+
+void BubbleComponent::AddDecorator(std::shared_ptr<IBubbleDecorator> decorator) {
+    AddEntry(DecoratorEntry{std::move(decorator), nullptr, {}, false});
+}
+
 void BubbleComponent::AddDecorator(IBubbleDecorator* decorator) {
     if (decorator == nullptr) {
         return;
     }
-    _decoratorObjects.push_back(decorator);
-    Decorators |= decorator->Point();
+    engine::SceneObject* object = decorator->GetSceneObject();
+    AddEntry(DecoratorEntry{nullptr, decorator, engine::Handle<engine::SceneObject>(object), object != nullptr});
 }
 
-void BubbleComponent::RemoveDecorator(IBubbleDecorator* decorator) {
-    if (decorator == nullptr) {
+void BubbleComponent::RemoveDecorator(const IBubbleDecorator& decorator) {
+    auto it = std::find_if(_decoratorObjects.begin(), _decoratorObjects.end(),
+                           [&decorator](const DecoratorEntry& e) { return e.Get() == &decorator; });
+    if (it == _decoratorObjects.end()) {
         return;
     }
-    auto it = std::find(_decoratorObjects.begin(), _decoratorObjects.end(), decorator);
-    if (it != _decoratorObjects.end()) {
-        _decoratorObjects.erase(it);
-    }
-    Decorators &= ~decorator->Point();
+    Decorators &= ~decorator.Point();
+    _decoratorObjects.erase(it);
 }
 
-void BubbleComponent::RecycleDecoratorAt(DecoratorList::iterator it, bool animate) {
-    IBubbleDecorator* decorator = *it;
-    _decoratorObjects.erase(it);
-    Decorators &= ~decorator->Point();
-    decorator->Recycle(animate);
+BubbleComponent::DecoratorList BubbleComponent::DecoratorObjects() const {
+    DecoratorList list;
+    for (const DecoratorEntry& entry : _decoratorObjects) {
+        if (IBubbleDecorator* decorator = entry.Get(); decorator != nullptr) {
+            list.push_back(decorator);
+        }
+    }
+    return list;
+}
+
+IBubbleDecorator* BubbleComponent::FindDecorator(BubbleDecorator kind) const {
+    for (const DecoratorEntry& entry : _decoratorObjects) {
+        if (IBubbleDecorator* decorator = entry.Get(); decorator != nullptr && decorator->Point() == kind) {
+            return decorator;
+        }
+    }
+    return nullptr;
+}
+
+int BubbleComponent::DecoratorCount() const { return static_cast<int>(DecoratorObjects().size()); }
+
+void BubbleComponent::RecycleDecoratorAt(std::size_t index, bool animate) {
+    // Taken off first: a decorator's recycle may reach back into the bubble.
+    DecoratorEntry entry = std::move(_decoratorObjects[index]);
+    _decoratorObjects.erase(_decoratorObjects.begin() + static_cast<std::ptrdiff_t>(index));
+    if (IBubbleDecorator* decorator = entry.Get(); decorator != nullptr) {
+        Decorators &= ~decorator->Point();
+        decorator->Recycle(animate);
+    }
 }
 
 void BubbleComponent::RecycleTargetDecorator(BubbleDecorator target, bool first, bool animate) {
     for (std::size_t i = _decoratorObjects.size(); i-- > 0;) {
-        if (i < _decoratorObjects.size() && _decoratorObjects[i]->Point() == target) {
-            RecycleDecoratorAt(_decoratorObjects.begin() + static_cast<std::ptrdiff_t>(i), animate);
+        if (i >= _decoratorObjects.size()) {
+            continue; // a recycle took more than its own entry
+        }
+        IBubbleDecorator* decorator = _decoratorObjects[i].Get();
+        if (decorator != nullptr && decorator->Point() == target) {
+            RecycleDecoratorAt(i, animate);
             if (first) {
                 return;
             }
@@ -352,16 +399,18 @@ void BubbleComponent::RecycleTargetDecorator(BubbleDecorator target, bool first,
 }
 
 void BubbleComponent::RecycleDecorators(bool animate) {
-    DecoratorList decorators;
-    decorators.swap(_decoratorObjects);
+    std::vector<DecoratorEntry> taken;
+    taken.swap(_decoratorObjects);
     Decorators = BubbleDecorator::None;
-    for (IBubbleDecorator* decorator : decorators) {
-        decorator->Recycle(animate);
+    for (const DecoratorEntry& entry : taken) {
+        if (IBubbleDecorator* decorator = entry.Get(); decorator != nullptr) {
+            decorator->Recycle(animate);
+        }
     }
 }
 
 void BubbleComponent::MoveDecorators(engine::Vector3 position) {
-    for (IBubbleDecorator* decorator : DecoratorList(_decoratorObjects)) {
+    for (IBubbleDecorator* decorator : DecoratorObjects()) {
         decorator->Move(position);
     }
 }
@@ -372,17 +421,23 @@ bool BubbleComponent::TryRecycleDecoratorsWhenFalling() {
     }
     bool destroy = false;
     for (std::size_t i = _decoratorObjects.size(); i-- > 0;) {
-        IBubbleDecorator* decorator = _decoratorObjects[i];
-        if (!decorator->DecoratedFalling()) {
+        if (i >= _decoratorObjects.size()) {
+            continue;
+        }
+        IBubbleDecorator* decorator = _decoratorObjects[i].Get();
+        if (decorator == nullptr) {
+            _decoratorObjects.erase(_decoratorObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (!decorator->DecoratedFalling()) {
             destroy = destroy || decorator->FallingDestroy();
-            RecycleDecoratorAt(_decoratorObjects.begin() + static_cast<std::ptrdiff_t>(i), false);
+            RecycleDecoratorAt(i, false);
         }
     }
     if (_decoratorObjects.empty()) {
         return !destroy;
     }
-    const bool anyDestroys = std::any_of(_decoratorObjects.begin(), _decoratorObjects.end(),
-                                         [](const IBubbleDecorator* d) { return d->FallingDestroy(); });
+    const DecoratorList left = DecoratorObjects();
+    const bool anyDestroys =
+        std::any_of(left.begin(), left.end(), [](const IBubbleDecorator* d) { return d->FallingDestroy(); });
     if (destroy || anyDestroys) {
         RecycleDecorators(false);
         return false;

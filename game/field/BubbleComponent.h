@@ -13,6 +13,8 @@
 #include "game/foundation/BubbleFlags.h"
 #include "game/foundation/Delegate.h"
 
+#include "engine/Object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +67,8 @@ public:
     int ID = CellExtension::NoCell; ///< cell id, row × 11 + column
 
     const AttachmentList& AttachObjects() const noexcept { return attachObjects; }
-    const DecoratorList& DecoratorObjects() const noexcept { return _decoratorObjects; }
+    /// The decorators still on the bubble, in the order they were added.
+    DecoratorList DecoratorObjects() const;
     int Row() const noexcept { return CellExtension::Row(ID); }
     int Column() const noexcept { return CellExtension::Column(ID); }
     /// False for the kinds that never burst: quick sand and the dragon boss and egg.
@@ -108,7 +111,9 @@ public:
     /// The attachment object of that kind when it takes hits (SNOW, MEMBRANE), else nullptr.
     virtual IHittable* FindHittable(BubbleAttachment kind) const noexcept;
     /// The first attachment that moves its bubble instead of letting it fall (a canary), else nullptr.
-    IFallingReLocator* GetFallingReLocator() const noexcept;
+    virtual IFallingReLocator* GetFallingReLocator() const noexcept;
+    /// Expires when the bubble is freed: holders of a bare pointer (a falling group) check it.
+    std::weak_ptr<const int> AliveToken() const noexcept { return _alive; }
     /// The first attachment handle of class T, else nullptr.
     template <typename T>
     std::shared_ptr<T> FindAttach() const {
@@ -146,17 +151,25 @@ public:
 
     // Decorators.
 
+    /// A decorator the bubble owns; its bit is set. Nothing for none.
+    void AddDecorator(std::shared_ptr<IBubbleDecorator> decorator);
+    /// A decorator that lives on an object of its own (a pooled behaviour): the bubble lists it and
+    /// forgets it once that object goes. Nothing for none.
     void AddDecorator(IBubbleDecorator* decorator);
-    void RemoveDecorator(IBubbleDecorator* decorator);
+    /// Takes it off and clears its bits; nothing when it is not listed.
+    void RemoveDecorator(const IBubbleDecorator& decorator);
+    /// The listed decorator of that kind, or nullptr.
+    IBubbleDecorator* FindDecorator(BubbleDecorator kind) const;
+    int DecoratorCount() const;
     /// Recycles, from the last to the first, every decorator whose Point equals `target` (with
     /// `first`, only the last one).
     void RecycleTargetDecorator(BubbleDecorator target, bool first, bool animate);
     /// Recycles the last decorator of class T.
     template <typename T>
     void RecycleTargetDecorator(bool animate) {
-        for (auto it = _decoratorObjects.rbegin(); it != _decoratorObjects.rend(); ++it) {
-            if (dynamic_cast<T*>(*it) != nullptr) {
-                RecycleDecoratorAt(std::next(it).base(), animate);
+        for (std::size_t i = _decoratorObjects.size(); i-- > 0;) {
+            if (dynamic_cast<T*>(_decoratorObjects[i].Get()) != nullptr) {
+                RecycleDecoratorAt(i, animate);
                 return;
             }
         }
@@ -241,13 +254,24 @@ protected:
     void IgnoreRaycast();
 
 private:
+    /// A listed decorator: owned by the bubble, or borrowed and gone with its object.
+    struct DecoratorEntry {
+        std::shared_ptr<IBubbleDecorator> owned;
+        IBubbleDecorator* borrowed = nullptr;
+        engine::Handle<engine::SceneObject> object; ///< the borrowed one's object, when it has one
+        bool tracked = false;
+        IBubbleDecorator* Get() const noexcept;
+    };
+
     bool TryRecycleDecoratorsWhenFalling();
-    void RecycleDecoratorAt(DecoratorList::iterator it, bool animate);
+    void AddEntry(DecoratorEntry entry);
+    void RecycleDecoratorAt(std::size_t index, bool animate);
     /// Drops the handle from the list and its bit, when it is listed; true when it was.
     bool Unregister(const IAttachmentHandle& handle);
 
     AttachmentList attachObjects;
-    DecoratorList _decoratorObjects;
+    std::vector<DecoratorEntry> _decoratorObjects;
+    std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
 } // namespace game

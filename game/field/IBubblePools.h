@@ -38,12 +38,12 @@ public:
     /// The pool of a special colour. Throws std::runtime_error "BubbleColor 【{0}】 not dynamic
     /// bubbles" (the colour's name) for any other colour.
     virtual BubbleRecycler<DynamicBubbleComponent>& GetDynamicRecycler(BubbleColor colour) = 0;
-    /// A pooled gem decorator of that gem, or nullptr (none for 0). The pools without the gem
-    /// decorators hand out none.
+    /// A pooled gem decorator of that gem (a behaviour of its own object), or nullptr (none for 0).
+    /// The pools without the gem decorators hand out none.
     virtual IBubbleDecorator* CreateTreasure(BubbleTreasure /*treasure*/) { return nullptr; }
     /// A decorator wrapping the colour's pooled effect object, or nullptr when the colour has no
     /// effect template. The pools without the colour-effect decorators hand out none.
-    virtual IBubbleDecorator* BubbleEffectFromColor(BubbleColor /*colour*/) { return nullptr; }
+    virtual std::shared_ptr<IBubbleDecorator> BubbleEffectFromColor(BubbleColor /*colour*/) { return nullptr; }
 };
 
 } // namespace game

@@ -6,14 +6,14 @@ namespace game {
 
 class BubbleComponent;
 
-/// An attachment that moves its bubble to another cell instead of letting it fall (the canary).
+/// What a cut-off bubble carries when it flies to a new cell instead of falling (the canary).
 class IFallingReLocator {
 public:
     virtual ~IFallingReLocator() = default;
-    /// The bubble leaves its cell.
-    virtual void StartFalling(BubbleComponent& bubble) = 0;
-    /// Seats the bubble in a free cell; the signal completes when it has arrived.
-    virtual SemaphorePtr Relocate(BubbleComponent& bubble) = 0;
+    /// Takes the bubble out of its cell.
+    virtual void StartFalling(BubbleComponent* bubble) = 0;
+    /// Flies the bubble to a free cell; completes once it has arrived.
+    virtual SemaphorePtr Relocate(BubbleComponent* bubble) = 0;
 };
 
 } // namespace game

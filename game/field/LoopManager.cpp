@@ -173,6 +173,17 @@ void LoopManager::CommitFalling(FieldSession& play, bool success) {
     }
 }
 
+int LoopManager::LoopStartFalling() {
+    const FieldSession* play = FieldSession::Current();
+    return play != nullptr ? LoopStartFalling(*play) : 0;
+}
+
+void LoopManager::CommitFalling(bool success) {
+    if (FieldSession* play = FieldSession::Current(); play != nullptr) {
+        CommitFalling(*play, success);
+    }
+}
+
 void LoopManager::SaveLoopSession() {
     _loopHadFalling = false;
     _succeed = false;

@@ -85,6 +85,10 @@ public:
     int LoopStartFalling(const FieldSession& play);
     /// Settles the falling combo, once per shot: a success raises the play's count.
     void CommitFalling(FieldSession& play, bool success);
+    /// LoopStartFalling for the current play; 0 without one.
+    int LoopStartFalling();
+    /// CommitFalling for the current play; nothing without one.
+    void CommitFalling(bool success);
     /// At each shot: clears the falling marks and stores the current play id.
     void SaveLoopSession();
 

@@ -19,25 +19,31 @@ engine::SpriteRenderer* StaticBubbleComponent::Render() const {
     return object != nullptr ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
 }
 
-void StaticBubbleComponent::OnInitialized(IBubblePools* pool) {
+void StaticBubbleComponent::OnInitialized(IBubblePools* /*pool*/) {
     _recycled = false;
+    InitDecorators();
+    SetBubbleColor(ColorType, ComposeColor, true);
+}
+
+void StaticBubbleComponent::InitDecorators() {
+    IBubblePools* pool = FieldContext::Pools();
+    if (pool == nullptr) {
+        return;
+    }
     const engine::Vector3 position = WorldPosition();
-    if (pool != nullptr) {
-        if (ContainsDecorator(BubbleDecorator::Treasure)) {
-            // The gem of the bubble's colour (DIAMOND_RED for RED and so on); none for 0.
-            const int color = BubbleColorExtension::Value(ColorType);
-            IBubbleDecorator* gem = color != 0 ? pool->CreateTreasure(BubbleTreasureExtension::ToTreasure(color)) : nullptr;
-            if (gem != nullptr) {
-                gem->Move(position);
-                AddDecorator(gem);
-            }
-        }
-        if (IBubbleDecorator* effect = pool->BubbleEffectFromColor(ColorType); effect != nullptr) {
-            effect->Move(position);
-            AddDecorator(effect);
+    if (TreasureBubble || ContainsDecorator(BubbleDecorator::Treasure)) {
+        // The gem of the bubble's colour (DIAMOND_RED for RED and so on); none for 0.
+        const int color = BubbleColorExtension::Value(ColorType);
+        IBubbleDecorator* gem = color != 0 ? pool->CreateTreasure(BubbleTreasureExtension::ToTreasure(color)) : nullptr;
+        if (gem != nullptr) {
+            gem->Move(position);
+            AddDecorator(gem);
         }
     }
-    SetBubbleColor(ColorType, ComposeColor, true);
+    if (std::shared_ptr<IBubbleDecorator> effect = pool->BubbleEffectFromColor(ColorType); effect != nullptr) {
+        effect->Move(position);
+        AddDecorator(std::move(effect));
+    }
 }
 
 void StaticBubbleComponent::SetBubbleColor(BubbleColor color, BubbleColor composeColor, bool isSetSprite) {

@@ -19,6 +19,10 @@ public:
     /// Redraws the sprite: none without a kind, the gem picture for a gem bubble, the two-colour
     /// picture with a second colour, else the kind's picture.
     void SetRenderSprite(BubbleColor composeColor);
+    /// The decorators of a plain bubble being set up, at the bubble: its gem when the cell carries
+    /// one (the gem of the bubble's colour), then its colour's effect when the colour has one.
+    /// Nothing without the play's pools.
+    void InitDecorators();
     /// The sprite renderer on the bubble's own object, or nullptr.
     engine::SpriteRenderer* Render() const;
 

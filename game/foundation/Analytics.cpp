@@ -40,4 +40,33 @@ void Analytics::UserGetRainbow(int count) { SetProperty("u_tool_rainbow", count)
 void Analytics::UserGetLighting(int count) { SetProperty("u_tool_lighting", count); }
 void Analytics::UserGetTool(int count) { SetProperty("u_tool_all", count); }
 
+namespace {
+
+void Log(std::string_view name, std::vector<Kelvra::EventParameter> parameters) {
+    if (auto& sink = Sink()) {
+        sink->LogEvent(name, parameters);
+    }
+}
+
+} // namespace
+
+void Analytics::OnSavePv() { Log("save_pv", {}); }
+
+void Analytics::OnSaveDone(int which, int cloudLevel, int cloudCoins, int mobileLevel, int mobileCoins, int button) {
+    Log("save_done", {{"which", which},
+                      {"cloud_level_id", cloudLevel},
+                      {"cloud_coin", cloudCoins},
+                      {"mobile_level_id", mobileLevel},
+                      {"mobile_coin", mobileCoins},
+                      {"button", button}});
+}
+
+void Analytics::OnSaveSuccess(int mobileLevel, int mobileCoins) {
+    Log("save_success", {{"mobile_level_id", mobileLevel}, {"mobile_coin", mobileCoins}});
+}
+
+void Analytics::OnFetchSuccess(bool success) { Log("fetch_core_backup", {{"result", success ? 1 : 0}}); }
+void Analytics::OnSaveDemand() { Log("save_demand", {}); }
+void Analytics::OnLoginSuccess() { Log("service_login", {}); }
+
 } // namespace game

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "runtime/IAnalysis.h"
+
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -14,6 +17,11 @@ public:
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
     /// "level_tool_use": a booster spent, the amount and the count left.
     virtual void SendToolUse(std::string_view tool, int amount, int current) = 0;
+    /// An event with parameters, in order. A sink that keeps no parameters sends the bare event.
+    virtual void LogEvent(std::string_view name, const std::vector<Kelvra::EventParameter>& parameters) {
+        static_cast<void>(parameters);
+        SendEvent(name);
+    }
 };
 
 /// The game's analytics facade. Sends nothing until a sink is installed. Main thread only.
@@ -32,6 +40,21 @@ public:
     static void UserGetRainbow(int count);  ///< "u_tool_rainbow"
     static void UserGetLighting(int count); ///< "u_tool_lighting"
     static void UserGetTool(int count);     ///< "u_tool_all"
+
+    // The cloud copy of the core progress.
+    /// "save_pv": the restore window was shown.
+    static void OnSavePv();
+    /// "save_done": the player's answer in the restore window (which 1 cloud, 0 device; button 1
+    /// confirm, 0 cancel), with the level counts and coins of both copies.
+    static void OnSaveDone(int which, int cloudLevel, int cloudCoins, int mobileLevel, int mobileCoins, int button);
+    /// "save_success": the device's progress was uploaded.
+    static void OnSaveSuccess(int mobileLevel, int mobileCoins);
+    /// "fetch_core_backup": whether listing the cloud copies succeeded ("result" 1 or 0).
+    static void OnFetchSuccess(bool success);
+    /// "save_demand": a newer cloud copy is being downloaded.
+    static void OnSaveDemand();
+    /// "service_login": the player is signed in to the games services.
+    static void OnLoginSuccess();
 };
 
 } // namespace game

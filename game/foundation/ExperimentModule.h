@@ -3,14 +3,20 @@
 #include "game/foundation/CallbackList.h"
 #include "game/foundation/ExperimentGroup.h"
 
+#include "runtime/Module.h"
+
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace game {
 
 /// The experiment switches read across the game. They hold these defaults from the start of the
 /// process until the experiment load step sets some of them once; they are not stored.
-class ExperimentModule {
+class ExperimentModule final : public runtime::Module {
 public:
+    std::string Name() const override { return "ExperimentModule"; }
+    std::int32_t Total() const override { return 20; }
     static inline int NewTreasureFreq = 5;
     /// Toggled by the developer panel.
     static inline bool isBulletAlgoOpen = true;
@@ -40,6 +46,13 @@ public:
     static constexpr std::string_view KeyBubbleGuide = "Bubble_Guide";
     static constexpr std::string_view KeyAdTest = "AD_Test";
     static constexpr std::string_view KeyHardLevelFrequnce = "hardlevel_frequnce";
+
+    /// Sets the switches from the group of "hardlevel_frequnce" and the install version.
+    static void ApplyHardLevelGroup(ExperimentGroup group, int installVersion);
+
+protected:
+    /// The start-up step (in the load modules).
+    engine::Task<void> LoadLogic() override;
 };
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -75,6 +76,13 @@ public:
     /// (loaded from stored preferences), the manager itself and the drawing host (disabled). Start-up
     /// adds the rest; tests use it alone.
     static GameManager* CreateHub();
+    /// The start-up sequence before the first scene: the hub, the main camera, the notification
+    /// host and the debut table.
+    static void InitializeGame();
+    /// Sets up the playfield's screen geometry and gives the playfield width; installed by the field
+    /// layer (the hub is placed one playfield width left of the origin). Without it the hub stays
+    /// at the origin.
+    static inline std::function<float()> ScreenInitializer;
 
     /// The back-key listener, first in every manager's UpdateEvent.
     static void ListenQuit();
@@ -109,6 +117,7 @@ public:
     void UnregisterMonthChangeEvent(const EventCallback<>& callback) noexcept { OnMonthChange.Remove(callback); }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -12,6 +12,8 @@ public:
 
     /// Shop features are on.
     bool IsActive = false;
+    /// The player bought ad removal; the stored preference "haveFreeAD" (1 = bought) mirrors it.
+    bool haveFreeAD = false;
 };
 
 } // namespace game

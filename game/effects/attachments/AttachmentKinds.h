@@ -1,6 +1,13 @@
 #pragma once
 
 #include "game/effects/attachments/AttachmentHandle.h"
+#include "game/effects/pools/AttachExploseComponent.h"
+#include "game/field/IFallingReLocator.h"
+#include "game/field/IHittable.h"
+#include "game/foundation/BubbleColor.h"
+
+#include <functional>
+#include <limits>
 
 namespace game {
 
@@ -23,9 +30,19 @@ public:
     BubbleAttachment Type() const override { return BubbleAttachment::MESH; }
 };
 
-class SnowAttachment : public AttachmentHandle {
+/// Snow: hit by a burst next to it; its removal sound is spaced out across every snow handle.
+class SnowAttachment : public AttachmentHandle, public IHittable {
 public:
     using AttachmentHandle::AttachmentHandle;
+    static constexpr float AudioInterval = 0.1f;
+    /// Plays the "snow" sound (the sound service installs it).
+    static inline std::function<void()> SnowSound;
+    /// The game time of the last snow sound of any snow attachment.
+    static inline float _lastPlayAudioTime = -std::numeric_limits<float>::infinity();
+
+    void OnHit() override;
+    using AttachmentHandle::OnRecycle;
+    bool OnRecycle(bool playEffect, bool playAudio, bool falling) override;
     bool IsFallingRecycle() const override { return true; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::SNOW; }
@@ -39,17 +56,50 @@ public:
     BubbleAttachment Type() const override { return BubbleAttachment::NEST; }
 };
 
+class BurningMeteorComponent;
+
+/// A burning meteor: falls with its bubble and follows its colour; when the bubble bursts the meteor
+/// stays in the scene for the meteor hang skill, which ends it with RecycleImpl.
 class BurningMeteorAttachment : public AttachmentHandle {
 public:
     using AttachmentHandle::AttachmentHandle;
+    void OnAttachToBubble() override;
+    void OnDetachFromBubble() override;
+    using AttachmentHandle::OnRecycle;
+    bool OnRecycle(bool playEffect, bool playAudio, bool falling) override;
+    /// Once per binding: back to the pool with no effect, as not falling, with the kind's sound when asked.
+    void RecycleImpl(bool playAudio);
+    void SetColor(BubbleColor color);
+    BubbleColor Color() const noexcept { return _color; }
+    bool IsRecycled = false;
+    engine::SceneObject* Trail() const;
+
     bool IsFallingRecycle() const override { return false; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::BURNING_METEOR; }
+
+private:
+    BurningMeteorComponent* MeteorComponent() const;
+    BubbleColor _color{};
 };
 
+/// The mud splash left where mud is removed; it lasts a number of turns.
+class MudEffect : public AttachExploseComponent {
+public:
+    void Init(int turns) { _turns = turns; }
+    int Turns() const noexcept { return _turns; }
+
+private:
+    int _turns = 0;
+};
+
+/// Mud: falls with its bubble; leaves a splash of 3 turns whenever it is removed.
 class MudAttachment : public AttachmentHandle {
 public:
     using AttachmentHandle::AttachmentHandle;
+    static constexpr int SplashTurns = 3;
+    using AttachmentHandle::OnRecycle;
+    bool OnRecycle(bool playEffect, bool playAudio, bool falling) override;
     bool IsFallingRecycle() const override { return false; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::MUD; }
@@ -63,12 +113,27 @@ public:
     BubbleAttachment Type() const override { return BubbleAttachment::TREE_HOLE; }
 };
 
-class CanaryAttachment : public AttachmentHandle {
+/// A canary re-locates its bubble to a free cell instead of letting it fall.
+class CanaryAttachment : public AttachmentHandle, public IFallingReLocator {
 public:
     using AttachmentHandle::AttachmentHandle;
+    static constexpr float MoveSpeed = 10.0f;
+    static constexpr float MoveDelay = 0.2f;
+
+    void OnAttachToBubble() override { _isPlayIdleAnim = true; }
+    void OnDetachFromBubble() override { _isPlayIdleAnim = false; }
+    /// Idle off; the bubble's cell is emptied.
+    void StartFalling(BubbleComponent* bubble) override;
+    /// Reserves a free cell, moves the bubble there in the table and flies it there; the signal
+    /// completes on arrival.
+    SemaphorePtr Relocate(BubbleComponent* bubble) override;
+    bool IsPlayIdleAnim() const noexcept { return _isPlayIdleAnim; }
     bool IsFallingRecycle() const override { return true; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::CANARY; }
+
+private:
+    bool _isPlayIdleAnim = false;
 };
 
 /// A shell that is closed or open; only a closed shell stops an explosion.
@@ -93,9 +158,17 @@ public:
     BubbleAttachment Type() const override { return BubbleAttachment::VINE; }
 };
 
-class MembraneAttachment : public AttachmentHandle {
+/// A membrane keeps its bubble from falling until a hit removes it.
+class MembraneAttachment : public AttachmentHandle, public IHittable {
 public:
     using AttachmentHandle::AttachmentHandle;
+    static constexpr float FlySpeed = 5.0f;
+    static constexpr float GrowSeconds = 0.5f;
+
+    /// Dropped by its bubble and straight back to the pool: no effect, no sound.
+    void OnHit() override;
+    /// The fly-in of a membrane just added to a bubble, from beside `parent`; `action` on arrival.
+    void StartFly(engine::SceneObject* parent, std::function<void()> action);
     bool IsFallingRecycle() const override { return true; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::MEMBRANE; }

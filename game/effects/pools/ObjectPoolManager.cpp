@@ -1,6 +1,9 @@
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/pools/BubbleExploseComponent.h"
 
 #include "engine/SpriteRenderer.h"
+#include "game/effects/decorators/BubbleDecorators.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/Recycles.h"
@@ -162,7 +165,36 @@ ObjectPoolManager::ObjectPoolManager(ObjectPoolSettings settings)
     _settings.playLayer = nullptr; // held by handle from here on
 }
 
-ObjectPoolManager::~ObjectPoolManager() = default;
+ObjectPoolManager::~ObjectPoolManager() { PlayPools::ClearCurrent(&_playPools); }
+
+void ObjectPoolManager::ServePlay() {
+    engine::Handle<ObjectPoolManager> self(this);
+    _playPools.PlayBubbleExplose = [self](int color, engine::Vector3 at) {
+        if (self.Get() == nullptr || color <= 0) {
+            return;
+        }
+        if (BubbleExploseComponent* effect = self->RetrieveBubbleExplose(static_cast<BubbleColor>(color), false);
+            effect != nullptr) {
+            effect->Play(static_cast<BubbleColor>(color), at);
+        }
+    };
+    _playPools.RecycleBullet = [self](BulletComponent* bullet) {
+        if (self.Get() != nullptr) {
+            self->RecycleBullet(bullet);
+        }
+    };
+    _playPools.RecycleConRainbow = [self](BulletExposeComponent* effect) {
+        if (self.Get() != nullptr) {
+            self->RecycleConRainbow(effect);
+        }
+    };
+    _playPools.RecycleBattleRevive = [self](BattleReviveComponent* effect) {
+        if (self.Get() != nullptr) {
+            self->RecycleBattleRevive(effect);
+        }
+    };
+    PlayPools::SetCurrent(&_playPools);
+}
 
 engine::SceneObject* ObjectPoolManager::HoldingParent(const char* name) {
     SceneObject* own = gameObject();
@@ -182,9 +214,13 @@ void ObjectPoolManager::Awake() {
     _bubblePool = HoldingParent("BubblePool");
     _selectionPool = HoldingParent("SelectionPool");
     MakeFixedPools();
+    ServePlay();
 }
 
-void ObjectPoolManager::OnDestroy() { AnimateStarComponent::PullExistComponemt(); }
+void ObjectPoolManager::OnDestroy() {
+    AnimateStarComponent::PullExistComponemt();
+    PlayPools::ClearCurrent(&_playPools);
+}
 
 void ObjectPoolManager::MakeFixedPools() {
     SceneObject* common = _commonPool.Get();
@@ -360,6 +396,14 @@ void ObjectPoolManager::RecycleAttachment(BubbleAttachment kind, std::shared_ptr
     if (pool == nullptr || !GiveBack(*pool, handle)) {
         handle->Destroy();
     }
+}
+
+IBubbleDecorator* ObjectPoolManager::CreateTreasure(BubbleTreasure treasure) {
+    return TreasureComponent::Create(this, BubbleTreasureExtension::Value(treasure));
+}
+
+std::shared_ptr<IBubbleDecorator> ObjectPoolManager::BubbleEffectFromColor(BubbleColor colour) {
+    return BubbleEffect::FromBubbleColor(this, colour);
 }
 
 std::shared_ptr<IAttachmentHandle> ObjectPoolManager::RetrieveAttachmentHandle(BubbleAttachment kind) {

@@ -19,6 +19,7 @@
 #include "game/foundation/BubbleDecorator.h"
 #include "game/foundation/Recycler.h"
 #include "game/foundation/SceneObjectRecyclers.h"
+#include "game/play/shooter/PlayPools.h"
 
 #include <array>
 #include <map>
@@ -118,6 +119,10 @@ public:
     // Bubble effects.
     /// From the TREASURE pool for a treasure bubble, else the colour's; none for colour 0.
     BubbleExploseComponent* RetrieveBubbleExplose(BubbleColor colour, bool isTreasure) override;
+    /// TreasureComponent::Create with these pools.
+    IBubbleDecorator* CreateTreasure(BubbleTreasure treasure) override;
+    /// BubbleEffect::FromBubbleColor with these pools.
+    std::shared_ptr<IBubbleDecorator> BubbleEffectFromColor(BubbleColor colour) override;
     /// Back to the pool the effect was taken from (the colour's when it came from none); released
     /// when there is no such pool.
     void RecycleBubbleExplosion(BubbleColor colour, BubbleExploseComponent* effect);
@@ -194,6 +199,10 @@ public:
     ComponentPool<AutomicParticleSystemOwner>* BossGhostPool() const noexcept { return _bossGhostPool.get(); }
 
 private:
+    /// What the play's objects ask of these pools, in force while this manager lives.
+    PlayPools _playPools;
+    void ServePlay();
+
     engine::SceneObject* HoldingParent(const char* name);
     void MakeFixedPools();
     void MakeMagmaPools();

@@ -2,7 +2,10 @@
 
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/foundation/BaseBehaviour.h"
+#include "game/play/shooter/BattleReviveComponent.h"
+#include "game/play/shooter/BulletComponent.h"
 
 namespace game {
 
@@ -14,13 +17,8 @@ namespace game {
 class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
 class MissileExplosionComponent : public AutomicParticleSystemOwner {};
-class TreasureComponent : public BaseBehaviour {};
-class BulletComponent : public BaseBehaviour {};
-class BattleReviveComponent : public BaseBehaviour {};
 class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-/// The rainbow bullet's explosion.
-class BulletExposeComponent : public AutomicParticleSystemOwner {};
 /// The two-colour bubble's explosion.
 class TaijiExplosionComponent : public AutomicParticleSystemOwner {};
 /// The explosion of an elimination kind (ExplosionEffect).

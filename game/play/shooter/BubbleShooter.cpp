@@ -3,6 +3,7 @@
 #include "engine/EdgeCollider2D.h"
 #include "engine/LayerMask.h"
 #include "engine/SceneObject.h"
+#include "engine/Tweens.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleScreen.h"
@@ -10,10 +11,12 @@
 #include "game/field/BubbleUtils.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
+#include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/QuenmarkSettings.h"
 #include "game/foundation/Session.h"
+#include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/ICancelLine.h"
 #include "game/play/shooter/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
@@ -55,6 +58,21 @@ float BubbleShooter::GetShooterY() {
 }
 
 void BubbleShooter::Awake() {
+    _gunBulletPosition = gameObject()->FindChild("Gun");
+    engine::Handle<BubbleShooter> self(this);
+    _skillEvent = EventBus::Instance().Register<ShooterMode>(
+        Events::ID_SKILL_EVENT, EventCallback<ShooterMode>::From([self](ShooterMode mode) {
+            if (BubbleShooter* shooter = self.Get(); shooter != nullptr) {
+                shooter->SwitchShootMode(mode);
+            }
+        }));
+    InitBulletAbout();
+    if (const BulletComponent* bullet = TargetBullet(); bullet != nullptr) {
+        SwitchTargetPoints[0] = bullet->gameObject()->localPosition;
+    }
+    if (const BulletComponent* bullet = NextBullet(); bullet != nullptr) {
+        SwitchTargetPoints[1] = bullet->gameObject()->localPosition;
+    }
     _raycastLayerMask = engine::LayerMask::Bit(BubbleScreen::LayerDefault());
     _raycastLayerMaskWithAir = _raycastLayerMask | engine::LayerMask::Bit(BubbleScreen::LayerAir());
 }
@@ -71,14 +89,53 @@ void BubbleShooter::Start() {
     if (_sideWallsPosition.empty()) {
         Quenmark::Log::E("没找到SideWall");
     }
+    InitializeModes();
+}
+
+void BubbleShooter::OnDestroy() {
+    _skillEvent.Disconnect();
+    StopCoroutine(_afterReady);
 }
 
 void BubbleShooter::InitGunAbout() {
     if (engine::SceneObject* gun = gameObject()->FindChild("Gun"); gun != nullptr) {
+        _gunLock = gun->FindChild("lock");
         _boundAngleEffect = gun->FindChild("ShooterBoundEffect");
     }
-    FinalPosition = {0, GetShooterY(), 0};
+    const float y = GetShooterY();
+    FinalPosition = {0, y, 0};
+    _offset = {0, y, 10};
     UpdateUpLine();
+    const engine::Vector2 toLeft{-BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
+    const engine::Vector2 toRight{BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
+    _startAngle = engine::Vector2::SignedAngle(Up, toLeft);
+    _endAngle = engine::Vector2::SignedAngle(Up, toRight);
+    HideBubbleGun(true);
+}
+
+float BubbleShooter::GetUIY() {
+    return BubbleScreen::PhysicSize2Dimension((BubbleScreen::LayoutLines() + 6.5f - BubbleScreen::UIBottomLines()) * 0.66f);
+}
+
+void BubbleShooter::SyncCamera(engine::Vector3 newPosition) { gameObject()->SetPosition(newPosition + _offset); }
+
+void BubbleShooter::ShootLeastBullet() {
+    ClearBullet();
+    engine::SceneObject* rotation = gameObject()->FindChild("rotation");
+    if (rotation == nullptr) {
+        return;
+    }
+    rotation->localRotationZ = _startAngle;
+    dorotate = engine::Tweens::LocalRotateTo(rotation, _endAngle, 0.6f)
+                   .SetEase(engine::Ease::Linear)
+                   .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void BubbleShooter::StopDoRotate() {
+    if (dorotate.IsActive()) {
+        dorotate.Kill(true);
+    }
+    dorotate = {};
 }
 
 void BubbleShooter::UpdateUpLine() {

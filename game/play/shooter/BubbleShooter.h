@@ -4,23 +4,31 @@
 #include "engine/Color.h"
 #include "engine/Object.h"
 #include "engine/Physics2D.h"
+#include "engine/Routine.h"
+#include "engine/Task.h"
+#include "engine/Tweener.h"
 #include "engine/Vector.h"
+#include "game/field/Semaphore.h"
+#include "game/foundation/EventBus.h"
 #include "game/foundation/IntSet.h"
 #include "game/play/shooter/ShooterMode.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
 class EdgeCollider2D;
 class SceneObject;
+class Text;
 } // namespace engine
 
 namespace game {
 
 class BubbleComponent;
 class BubbleTable;
+class BulletComponent;
 class ICancelLine;
 class IShooterAimTarget;
 class TrackRender2;
@@ -30,6 +38,10 @@ class TrackRender2;
 /// (and off the top where nothing can hold the bullet), the landing seat is found from what the
 /// path hit, the bubbles next to the seat hear that they are aimed at, and the track shows the
 /// path. The gun variants derive from it. Main thread only, driven by the play screen's pointer.
+///
+/// The state half holds the two bullets (the current one in the gun, the next one beside it), loads
+/// and swaps them, and paces a shot through the round stages from the release to the next bullet
+/// being ready. How the bullets move is the gun variant's (the animation slots below).
 ///
 /// A reflection path always ends: after MaxReflections reflections the path stops at the last wall
 /// contact and the aim has no landing seat.
@@ -78,6 +90,13 @@ public:
 
     /// World y of the gun's home: PhysicHeight / 2 − (LayoutLines + 5) × 0.66.
     static float GetShooterY();
+    /// The canvas height at which the bottom bar places itself.
+    static float GetUIY();
+    /// Follows the camera while it shakes.
+    void SyncCamera(engine::Vector3 newPosition);
+    /// Empties the gun and swings the child "rotation" from corner to corner without end.
+    virtual void ShootLeastBullet();
+    void StopDoRotate();
 
     // Touch input; the play screen writes the touch into `position` before each call.
     void InputDown();
@@ -129,6 +148,72 @@ public:
     /// 90 − the aim angle, truncated: the shot's telemetry angle.
     int AimAngle() const noexcept { return aimAngle; }
 
+    // ---- Bullet queue ----
+    BulletComponent* TargetBullet() const noexcept;
+    BulletComponent* NextBullet() const noexcept;
+    /// Sets the current bullet and posts ID_CHANGE_BULLET with its colour.
+    void SetTargetBulletComponent(BulletComponent* bullet);
+    int GetNextBulletColor() const noexcept;
+    int GetCurrentBulletColor() const noexcept;
+    bool CanSwitchBullet() const noexcept { return _iceShootSwitch == 0; }
+    int IceShootSwitch() const noexcept { return _iceShootSwitch; }
+    const std::vector<BubbleComponent*>& SkillEffects() const noexcept { return _skillEffects; }
+
+    /// The first bullets of a level, placed without animation and hidden until the entry.
+    void StartCreateBubble();
+    /// Shows the gun's bullets and runs the entry; the shooter is ready at its end.
+    void BoostBubbleGun();
+    void ProductBullet();
+    void SetNextBullet(int next);
+    void RefreshBullet();
+    void SetCurrentBullet(int currentColor);
+    /// Loads the next bullet into the gun; only while IDLE.
+    void PushLoopBullet(int nextColor, bool isStart);
+    /// The load without animation; the state is not changed.
+    void DoLoopBullet(int nextColor, int bulletCount);
+    void SetRenderType(int color);
+    /// Swaps the two bullets when ready, not frozen, playing and with at least 2 bullets left.
+    void SwitchBullet();
+    void ResumeBulletState();
+    void ClearBullet();
+    void ResetBullet();
+    void ResetShooterBullet();
+    /// Freezes swapping for `count` coming bullets; the lock shows exactly while count > 0.
+    void FreezingGunSwitch(int count);
+    /// The bubble placed in cell `id` for a landed shot, or nullptr without the pools.
+    BubbleComponent* CreateBubbleOnSeat(int id, int color);
+    /// World x (0) or y (1) of the current-bullet slot; std::invalid_argument otherwise.
+    float GetTargetBulletPos(int x0Y1) const;
+    /// The gun's home with z 0.
+    engine::Vector3 TargetPosition() const noexcept { return {FinalPosition.x, FinalPosition.y, 0}; }
+
+    // ---- Firing and rounds ----
+    /// Every shoot mode calls this when its shot has arrived.
+    engine::Task<> ShootCompleted(std::function<void()> action, bool syncCompleted);
+    bool ShootBullet(const std::vector<engine::Vector3>& array);
+    /// The level play calls this when the cascade of a shot has ended.
+    void OnRoundCompleted();
+    void FlyStarAnimation();
+    bool StartKill();
+    /// The listener of ID_SKILL_EVENT: booster modes are entered only while PREPARED.
+    void SwitchShootMode(ShooterMode mode);
+    void InitializeShootMode();
+    /// The completion signal of the last round stage this shooter started, or none.
+    const SemaphorePtr& LastSemaphore() const noexcept { return _lastSemaphore; }
+
+    // ---- Count display (variant slots) ----
+    virtual void SetBulletCount(int count);
+    virtual void StartBulletBreath();
+    virtual void StopBulletBreath();
+    virtual void RecoveryBullet(int count);
+    virtual void RecoveryBossBullet();
+    virtual void HideBubbleGun(bool /*animate*/) {}
+
+    /// The bullets left at which the count turns red and the few-bullets message shows.
+    static constexpr int BulletWarningCount = 5;
+    /// ID_LOOP_COMMAND's few-bullets message.
+    static constexpr int FewBulletsCommand = 6;
+
     ShooterState State = ShooterState::IDLE;
     engine::Vector3 position;         ///< the touch point in world units
     engine::Vector3 FinalPosition;    ///< the gun's home
@@ -140,13 +225,23 @@ public:
     engine::Handle<TrackRender2> trackRender;
     /// The cancel line's behaviour (an ICancelLine), or none.
     engine::Handle<engine::Behaviour> cancelLine;
+    engine::Handle<engine::Text> bulletCountTex;
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnDestroy() override;
 
     // Gun variant slots.
+    /// The current and next bullet from the children "Bullet" and "NextBullet".
+    virtual void InitBulletAbout();
+    /// Loads the next bullet with the variant's animation; ends PRODUCT → PREPARED.
+    virtual void PlayLoopBulletAnimation(int nextColor, int bulletCount) = 0;
+    /// Swaps the bullets with the variant's animation, then FinishSwitch.
+    virtual void PlaySwitchBulletAnimation() = 0;
+    /// The level's entry animation; `callback` runs at its end.
+    virtual void BoostGunAnimation(std::function<void()> callback) = 0;
     /// Placement each time the shooter is enabled: the bound-angle effect, home and up line.
     virtual void InitGunAbout();
     virtual void RecoveryGun() = 0;
@@ -158,16 +253,37 @@ protected:
     // Seams to the shooter's other halves (states and bullets, shoot modes, booster previews) and to
     // the services around the play. Their owners fill them in; until then they report no tutorial,
     // no coin explosion and a bubble shot, and do nothing.
-    virtual ShooterMode CurrentShooterMode() const { return ShooterMode::Bubble; }
+    virtual ShooterMode CurrentShooterMode() const { return _shooterMode; }
+    /// The current mode's Shoot: whether it took the shot. Without the mode objects nothing is shot.
+    virtual bool ModeShoot(const std::vector<engine::Vector3>& /*array*/) { return false; }
+    /// Enters a shoot mode; without the mode objects the mode is only recorded.
+    virtual void EnterShootMode(ShooterMode mode) { _shooterMode = mode; }
+    /// The current mode's Switch: the bubble mode swaps the bullets.
+    virtual void ModeSwitch() {
+        if (CurrentShooterMode() == ShooterMode::Bubble) {
+            SwitchBullet();
+        }
+    }
+    virtual void InitializeModes() { _shooterMode = ShooterMode::Bubble; }
+    /// The play's cascade loop keeps its state for the shot (the level play's loop owner).
+    virtual void SaveLoopSession() {}
+    /// On a coin level: the big coin is still there; elsewhere bubbles are left.
+    virtual bool BubblesRemain() const;
+    virtual bool IsCoinLevel() const { return false; }
+    /// The level play's revive flag: the round just completed followed a revive.
+    virtual bool IsReviveRound() const { return false; }
+    virtual void ClearReviveRound() {}
+    virtual bool IsGameFinished() const;
+    virtual bool IsGamePlaying() const;
     virtual bool IsCoinExploding() const { return false; }
     virtual bool IsPlayLevelGuiding() const { return false; }
     /// A replay touch command at the touch point.
     virtual void RecordTouchCommand(engine::Vector3 /*touch*/, bool /*released*/) {}
     /// Starts round stage StartRound.
-    virtual void OnRoundStarted() {}
+    virtual void OnRoundStarted();
     /// Fires the shot along the path.
-    virtual void RoleShooting(std::vector<engine::Vector3> /*path*/) {}
-    virtual void CancelRound() {}
+    virtual void RoleShooting(std::vector<engine::Vector3> path);
+    virtual void CancelRound();
     /// The final flurry's aim point.
     virtual void KillControllerStartPoint(engine::Vector3 /*point*/) {}
     /// World position of the current bullet: the first point of every path.
@@ -186,7 +302,31 @@ protected:
         return State == ShooterState::PREPARED || State == ShooterState::TRACK;
     }
 
+    /// The end of a swap animation: the bullets exchanged, the track follows, SWITCH → PREPARED.
+    void FinishSwitch();
+    /// The old next bullet becomes the current one (posting its colour), the old current the next.
+    void ExchangeBullets();
+    /// After a loading exchange: the next colour, or the last bullet's colour for the last bullet.
+    void LoadNextColor(int nextColor, int bulletCount);
+    /// The next colour from the factory: the path-aware draw while its switch is on.
+    int DrawNextColor(int& current, int next) const;
+    engine::Task<> RoleShootingRoutine(std::vector<engine::Vector3> path);
+    engine::Task<> CancelRoundRoutine();
+    void AfterReady(bool bubbleShot);
+    engine::SceneObject* GunLock() const noexcept { return _gunLock.Get(); }
+
+    engine::Handle<BulletComponent> _targetBullet;
+    engine::Handle<BulletComponent> _nextBullet;
+    SemaphorePtr _lastSemaphore;
+    int _iceShootSwitch = 0;
+    engine::Handle<engine::SceneObject> _gunLock;
+    engine::Handle<engine::SceneObject> _gunBulletPosition;
+    ShooterMode _shooterMode = ShooterMode::Bubble;
     TargetData _targetData;
+    engine::Vector3 _offset;
+    float _startAngle = 0; ///< from up towards the screen's top-left corner
+    float _endAngle = 0;   ///< from up towards the top-right corner
+    engine::Tweener dorotate;
     std::vector<engine::Vector3> _points;
     engine::Vector2 _lineSize;
     IntSet _skillHitCache;
@@ -213,6 +353,8 @@ private:
 
     std::vector<AimTarget> _shooterAimTargets;
     std::vector<AimTarget> _tempAimTargets;
+    ScopedEventConnection _skillEvent;
+    engine::RoutineHandle _afterReady;
 };
 
 } // namespace game

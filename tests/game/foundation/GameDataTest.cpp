@@ -44,7 +44,7 @@ TEST_F(GameDataTest, ResetStateDataClearsThePlayAndKeepsTheLevel) {
         EventBus::Instance().Register<>(Events::HIDE_TIPS, EventCallback<>::From([&] { ++hideTips; }));
     int actionResets = 0;
     UserActionManager::ResetDataHandler = [&] { ++actionResets; };
-    Level level{LevelMode::DIAMOND_COLLECT, 30, 100, 200, 300, true, true, 5};
+    Level level{LevelMode::DIAMOND_COLLECT, 30, 100, 200, 300, true, true, 5, {}, {}};
     data.CopyLevelData(level, -1, true);
     data.SetTreasureCount(4);
     data.UsedBullet = 3;
@@ -118,7 +118,7 @@ TEST_F(GameDataTest, SessionIdAdvancesAndWraps) {
 }
 
 TEST_F(GameDataTest, ResetForgetsTheLevel) {
-    data.CopyLevelData(Level{LevelMode::BEAT_BOSS, 30, 100, 200, 300, true, true, 5}, 12, true);
+    data.CopyLevelData(Level{LevelMode::BEAT_BOSS, 30, 100, 200, 300, true, true, 5, {}, {}}, 12, true);
     data.BossVolume = 4;
     data.Reset();
     EXPECT_FALSE(data.Difficult);
@@ -138,7 +138,7 @@ TEST_F(GameDataTest, CopyLevelDataTakesTheAbilityBulletsWhenGiven) {
     const Case cases[] = {{-1, 25}, {0, 25}, {18, 18}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.abilityBullets);
-        data.CopyLevelData(Level{LevelMode::DIAMOND_COLLECT, 25, 1, 2, 3, false, true, 9}, c.abilityBullets, true);
+        data.CopyLevelData(Level{LevelMode::DIAMOND_COLLECT, 25, 1, 2, 3, false, true, 9, {}, {}}, c.abilityBullets, true);
         EXPECT_EQ(data.BulletCount, c.expected);
         data.BulletCount = 0;
         EXPECT_FLOAT_EQ(data.GetBulletPercent(), 1.0f); // all of the copied maximum used

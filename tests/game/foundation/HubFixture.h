@@ -47,8 +47,14 @@ struct RecordingAnalytics final : IAnalyticsSink {
     std::vector<std::string> events;
     std::vector<std::pair<std::string, std::string>> properties;
     std::vector<ToolUse> toolUses;
+    /// Events sent with parameters, also listed by name in `events`.
+    std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> logged;
 
     void SendEvent(std::string_view name) override { events.emplace_back(name); }
+    void LogEvent(std::string_view name, const std::vector<Kelvra::EventParameter>& parameters) override {
+        events.emplace_back(name);
+        logged.emplace_back(name, parameters);
+    }
     void SetUserProperty(std::string_view name, std::string_view value) override {
         properties.emplace_back(name, value);
     }
@@ -59,6 +65,7 @@ struct RecordingAnalytics final : IAnalyticsSink {
         events.clear();
         properties.clear();
         toolUses.clear();
+        logged.clear();
     }
 };
 

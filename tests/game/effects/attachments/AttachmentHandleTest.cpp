@@ -125,32 +125,33 @@ TEST_F(AttachmentHandleTest, WalksItsLifeCycleThroughTheHooks) {
     EXPECT_FALSE(handle->AttachToBubble(bubble));
 }
 
+// Ice plays the kind's own sound (snow spaces out a sound of its own).
 TEST_F(AttachmentHandleTest, RecycledWithEffectAndSoundItGoesBackToItsPool) {
     ObjectPoolManager& pools = Pools();
-    std::shared_ptr<AttachmentHandle> snow = Attached(BubbleAttachment::SNOW, {1, 2, 0});
-    ASSERT_NE(snow, nullptr);
-    SceneObject* object = snow->SceneObject();
+    std::shared_ptr<AttachmentHandle> ice = Attached(BubbleAttachment::ICE, {1, 2, 0});
+    ASSERT_NE(ice, nullptr);
+    SceneObject* object = ice->SceneObject();
     EXPECT_FLOAT_EQ(object->position().x, 1); // put where the bubble is
     EXPECT_EQ(object->parent(), play);
 
-    snow->Recycle(true, true, 0, false);
-    EXPECT_EQ(snow->state(), State::Recycled);
+    ice->Recycle(true, true, 0, false);
+    EXPECT_EQ(ice->state(), State::Recycled);
     EXPECT_FALSE(object->activeSelf());
-    EXPECT_FALSE(snow->Visible());
+    EXPECT_FALSE(ice->Visible());
     EXPECT_EQ(object->parent(), pools.CommonPool());
-    EXPECT_EQ(sounds, (std::vector<BubbleAttachment>{BubbleAttachment::SNOW}));
+    EXPECT_EQ(sounds, (std::vector<BubbleAttachment>{BubbleAttachment::ICE}));
 
-    ASSERT_EQ(Made("attach-explosion-8"), 1);
+    ASSERT_EQ(Made("attach-explosion-1"), 1);
     auto* effect = engine.FindObjectOfType<AttachExploseComponent>();
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->playActive);
-    EXPECT_EQ(effect->attachment, BubbleAttachment::SNOW);
+    EXPECT_EQ(effect->attachment, BubbleAttachment::ICE);
     EXPECT_FLOAT_EQ(effect->gameObject()->position().x, 1);
     EXPECT_FLOAT_EQ(effect->gameObject()->position().y, 2);
 
     // Handed out again: shown, under the play layer, ready to bind.
-    EXPECT_EQ(pools.RetrieveAttachment(BubbleAttachment::SNOW), snow);
-    EXPECT_EQ(snow->state(), State::Retrieved);
+    EXPECT_EQ(pools.RetrieveAttachment(BubbleAttachment::ICE), ice);
+    EXPECT_EQ(ice->state(), State::Retrieved);
     EXPECT_TRUE(object->activeSelf());
     EXPECT_EQ(object->parent(), play);
 }

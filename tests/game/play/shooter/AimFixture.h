@@ -57,6 +57,9 @@ public:
     std::vector<Vector3> killPoints;
 
 protected:
+    void PlayLoopBulletAnimation(int, int) override {}
+    void PlaySwitchBulletAnimation() override {}
+    void BoostGunAnimation(std::function<void()>) override {}
     void RecoveryGun() override { ++recoveries; }
     void OnPlayerDragAngle(float angle) override { dragAngles.push_back(angle); }
     ShooterMode CurrentShooterMode() const override { return mode; }

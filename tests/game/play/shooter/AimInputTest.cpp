@@ -249,6 +249,9 @@ namespace {
 /// The shooter's own answer to "is the game running", from the game manager.
 class ManagedShooter : public BubbleShooter {
 protected:
+    void PlayLoopBulletAnimation(int, int) override {}
+    void PlaySwitchBulletAnimation() override {}
+    void BoostGunAnimation(std::function<void()>) override {}
     void RecoveryGun() override {}
     void OnPlayerDragAngle(float) override {}
 };

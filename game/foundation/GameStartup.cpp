@@ -1,0 +1,247 @@
+#include "game/foundation/GameStartup.h"
+
+#include "game/foundation/Analytics.h"
+#include "game/foundation/DataPaths.h"
+#include "game/foundation/DebutData.h"
+#include "game/foundation/GUIHandler.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/LevelRecordModule.h"
+#include "game/foundation/LoadModules.h"
+#include "game/foundation/PerformanceEngine.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/Scenes.h"
+
+#include "game/foundation/WaitFor.h"
+
+#include "runtime/CoroutineAwaiter.h"
+#include "runtime/DynamicPerformance.h"
+#include "runtime/MemoryAdvice.h"
+#include "runtime/OrvanSyncContext.h"
+#include "runtime/Target33Compat.h"
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/NetworkReachability.h"
+#include "engine/PlayerPrefs.h"
+
+#include <algorithm>
+
+namespace game {
+
+void VersionHandler::SaveInstallVersion() {
+    engine::PlayerPrefs::SetInt(KeyVersionCode, VersionCode);
+    engine::PlayerPrefs::Save();
+}
+
+int VersionHandler::GetInstallVersion() { return engine::PlayerPrefs::GetInt(KeyVersionCode, -1); }
+
+namespace {
+constexpr int kFirstRun = 1;
+constexpr int kBetweenLevels = 5;
+constexpr int kUserTotalWait = 9;
+
+int Connectivity() {
+    switch (engine::Network::internetReachability()) {
+    case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+        return 2;
+    case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+engine::Task<void> Delay(float seconds, bool realtime) {
+    if (realtime) {
+        const double until = engine::Engine::Current().RealtimeSinceStartup() + seconds;
+        auto wait1 = WaitFor([until] { return engine::Engine::Current().RealtimeSinceStartup() >= until; });
+        co_await wait1;
+    } else {
+        co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{seconds});
+    }
+}
+} // namespace
+
+void Launcher::BuildSplashScene(engine::Scene&) {
+    engine::SceneObject* object = engine::SceneObject::Create("Launcher");
+    object->SetTag("Launcher");
+    object->AddComponent<Launcher>();
+}
+
+void Launcher::AcceptPrivacy() {
+    engine::PlayerPrefs::SetInt(KeyPrivacy, 1);
+    VersionHandler::SaveInstallVersion();
+}
+
+void Launcher::Awake() {
+    gameObject()->DontDestroyOnLoad();
+    LauncherGO = engine::Handle<engine::SceneObject>(gameObject());
+    m_sceneLoader = std::make_shared<SceneLoaderModule>();
+    auto config = runtime::ModuleLoader::WithConfig();
+    std::vector<std::shared_ptr<runtime::Module>> chain;
+    config.After(std::make_shared<PrefsMigrateModule>())
+        .After(std::make_shared<LoadModules::RemoteConfigModule>())
+        .Also(std::make_shared<BackupModule>())
+        .Also(std::make_shared<TableConfigModule>())
+        .Also(std::make_shared<PurchaseConfigModule>())
+        .Also(std::make_shared<SeasonConfigModule>())
+        .AfterAll(std::make_shared<ExperimentModule>())
+        .After(std::make_shared<BubbleConfigModule>())
+        .After(std::make_shared<LevelConfigModule>())
+        .After(std::make_shared<LevelRecordModule>())
+        .After(std::make_shared<CoinLevelConfigModule>())
+        .After(m_sceneLoader)
+        .InterruptWhenErrorHappened(false);
+    _loader = std::make_unique<runtime::ModuleLoader>(config.Build());
+    _loader->ProgressCallback().Add([this](float fraction) { OnProgressChanged(fraction); });
+    _loader->CompletedCallback().Add([this] { OnCompleted(); });
+    _loader->OnModuleStartCallback().Add([this](runtime::Module& module) {
+        moduleHandles[&module] = PerformanceEngine::StartRecordingLoadingTime({kBetweenLevels, 0, 0}, Scenes::Splash);
+        if (OnStepStarted) {
+            OnStepStarted(module);
+        }
+    });
+    _loader->OnModuleEndCallback().Add([this](runtime::Module& module, runtime::Loader::ErrorCode code) {
+        if (auto found = moduleHandles.find(&module); found != moduleHandles.end()) {
+            PerformanceEngine::StopRecordingLoadingTime(found->second);
+            moduleHandles.erase(found);
+        }
+        if (OnStepEnded) {
+            OnStepEnded(module, code != runtime::Loader::ErrorCode::Ok);
+        }
+    });
+    runtime::ModuleLoader::SetDebugLog(Quenmark::Log::DEBUG());
+}
+
+void Launcher::Start() {
+    if (RoleComponent* role = GameManager::Role(); role != nullptr && !role->AppFirstOpen()) {
+        role->SetStartedTime(engine::Engine::Current().Wall().UtcNowMs());
+    }
+    Analytics::SendEvent("app_open");
+    Analytics::SendEvent("loading_pv");
+}
+
+void Launcher::WaitingForLoadingCompleted() {
+    engine::Handle<Launcher> self(this);
+    engine::Forget([](engine::Handle<Launcher> launcher) -> engine::Task<void> {
+        co_await Delay(1.5f, false);
+        if (!launcher) {
+            co_return;
+        }
+        if (engine::PlayerPrefs::GetInt(KeyAnalyticsAppFirstOpen, 0) == 0) {
+            engine::PlayerPrefs::SetInt(KeyAnalyticsAppFirstOpen, 1);
+            Analytics::SendEvent("app_first_open");
+        }
+        if (engine::PlayerPrefs::GetInt(KeyPrivacy, 0) != 0) {
+            launcher->StartLoader();
+            co_return;
+        }
+        Analytics::SendEvent("privacy_dialog_show");
+        co_await Delay(0.1f, true);
+        if (!launcher || !OpenPrivacyDialog) {
+            co_return;
+        }
+        OpenPrivacyDialog([launcher] {
+            AcceptPrivacy();
+            if (launcher) {
+                launcher->StartLoader();
+            }
+        });
+    }(self));
+}
+
+void Launcher::StartLoader() {
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    engine::Handle<Launcher> self(this);
+    engine::Forget([](engine::Handle<Launcher> launcher) -> engine::Task<void> {
+        co_await PerformanceEngine::WaitForCompletion();
+        if (!launcher) {
+            co_return;
+        }
+        launcher->m_group =
+            PerformanceEngine::StartLoadingGroup({kFirstRun, kUserTotalWait, Connectivity()}, Scenes::Splash);
+        const std::uint64_t group = launcher->m_group;
+        launcher->_loader->CompletedCallback().Add([group] { PerformanceEngine::StopLoadingGroup(group); });
+        launcher->_loader->Start();
+    }(self));
+}
+
+void Launcher::OnProgressChanged(float fraction) {
+    const int percent = static_cast<int>(std::max(0.05f, fraction) * 100.0f);
+    progressTex = Language::Loading() + std::to_string(percent) + "%";
+    if (OnProgress) {
+        OnProgress(fraction);
+    }
+}
+
+void Launcher::OnCompleted() {
+    Analytics::SendEvent("loading_end");
+    if (RoleComponent* role = GameManager::Role()) {
+        role->SetAppFirstOpen(true);
+        role->SetAppOpenCount(role->AppOpenCount() + 1);
+    }
+    if (m_sceneLoader->IsCompleted()) {
+        m_sceneLoader->ActiveScene();
+        auto load = m_sceneLoader->SceneInstance.Load;
+        load->OnCompleted([](engine::AsyncOperation&) {
+            if (OnFirstSceneActive) {
+                OnFirstSceneActive();
+            }
+        });
+    } else {
+        engine::Console::LogError("[Launcher]:the first scene did not load");
+    }
+}
+
+void AutoRegistry::InitializedWhenBeforeSplashScreen() { runtime::OrvanSyncContext::Install(); }
+
+void AutoRegistry::InitializedWhenBeforeSceneLoad() {
+    GameManager::InitializeGame();
+    PerformanceServiceModule performance;
+    performance.OnInitialized();
+    runtime::MemoryAdviceModule memory;
+    memory.OnInitialized();
+    runtime::DynamicPerformanceServiceModule dynamic;
+    dynamic.OnInitialized();
+    runtime::Target33CompatModule target;
+    target.OnInitialized();
+}
+
+void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
+    registry.AddMethod("AutoRegistry.InitializedWhenBeforeSplashScreen", {0},
+                       {engine::LoadPhase::BeforeSplashScreen}, [] { InitializedWhenBeforeSplashScreen(); });
+    registry.AddMethod("AutoRegistry.InitializedWhenBeforeSceneLoad", {0}, {engine::LoadPhase::BeforeSceneLoad},
+                       [] { InitializedWhenBeforeSceneLoad(); });
+}
+
+void GameManager::InitializeGame() {
+    engine::Input::SetMultiTouchEnabled(false);
+    DataPaths::Initialize();
+    const float physicWidth = ScreenInitializer ? ScreenInitializer() : 0.0f;
+    // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
+    GameManager* manager = CreateHub();
+    manager->gameObject()->SetPosition({-physicWidth, 0, 0});
+    engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->DontDestroyOnLoad();
+    MainCamera = engine::Handle<engine::SceneObject>(camera);
+    engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
+    notifications->SetParent(manager->gameObject());
+    DebutSet = Playground::DebutData::ReadDebutData();
+}
+
+void GameManager::Start() {
+    if (engine::SceneObject* object = engine::SceneObject::FindWithTag("Launcher")) {
+        if (auto* launcher = object->GetComponent<Launcher>()) {
+            launcher->WaitingForLoadingCompleted();
+        }
+    }
+}
+
+} // namespace game

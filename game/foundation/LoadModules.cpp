@@ -1,0 +1,185 @@
+#include "game/foundation/LoadModules.h"
+
+#include "game/foundation/BackupManager.h"
+#include "game/foundation/CoinLevelManager.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/GameStartup.h"
+#include "game/foundation/LevelAssets.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/Quenmark.h"
+#include "game/foundation/TableConstant.h"
+#include "game/foundation/TableTest.h"
+
+#include "game/foundation/WaitFor.h"
+
+#include "runtime/CoroutineAwaiter.h"
+
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace game {
+
+LoadSeams& LoadSeams::Instance() {
+    static LoadSeams seams;
+    return seams;
+}
+
+namespace {
+constexpr std::array<std::string_view, 9> kGuideFlags = {"CLOUD", "BOUND_CHARGE", "FURNACE", "EARTH_DRAGON", "VINE",
+                                                         "METAL", "CANARY", "FLUTTER_CLOUD", "Energy"};
+constexpr std::array<std::string_view, 8> kPlainFlags = {
+    "purchaseIDstarterpack", "purchaseIDremovepopupads", "purchaseIDlevelclear", "StartPiggyBank",
+    "PiggyBank500", "PiggyBank1000", "FirstStarterPack", "ShowStarterPack"};
+
+void MoveFlag(const std::string& oldKey, std::string_view flag) {
+    auto& toggle = LoadSeams::Instance().ToggleFlag;
+    // Without the tutorial flag store the old key stays, so the flag is not lost.
+    if (!toggle || !engine::PlayerPrefs::HasKey(oldKey)) {
+        return;
+    }
+    toggle(flag, engine::PlayerPrefs::GetInt(oldKey) == 1);
+    engine::PlayerPrefs::DeleteKey(oldKey);
+}
+} // namespace
+
+engine::Task<void> PrefsMigrateModule::LoadLogic() {
+    for (int n = 3;; ++n) {
+        const std::string key = "SetUserActionScore_" + std::to_string(n);
+        if (engine::PlayerPrefs::GetInt(key, 0) != 1) {
+            break;
+        }
+        engine::PlayerPrefs::DeleteKey(key);
+    }
+    for (std::string_view flag : kGuideFlags) {
+        MoveFlag(std::string(flag) + "_guide", flag);
+    }
+    for (std::string_view flag : kPlainFlags) {
+        MoveFlag(std::string(flag), flag);
+    }
+    engine::PlayerPrefs::Save();
+    co_return;
+}
+
+namespace LoadModules {
+engine::Routine RemoteConfigModule::LoadWithCoroutine() {
+    auto& fetch = LoadSeams::Instance().FetchRemoteConfig;
+    if (!fetch) {
+        co_return;
+    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    engine::Forget([](std::function<engine::Task<void>()> run,
+                      std::shared_ptr<std::atomic<bool>> done) -> engine::Task<void> {
+        try {
+            co_await run();
+            RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Success);
+        } catch (...) {
+            RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Failure);
+        }
+        done->store(true);
+    }(fetch, finished));
+    const double until = engine::Engine::Current().RealtimeSinceStartup() + 3.0;
+    engine::WaitUntil wait{[finished, until] {
+        return finished->load() || engine::Engine::Current().RealtimeSinceStartup() >= until;
+    }};
+    co_yield std::move(wait);
+}
+} // namespace LoadModules
+
+engine::Task<void> BackupModule::LoadLogic() {
+    co_await BackupManager::Initialize();
+    auto fetch = std::make_shared<std::optional<std::exception_ptr>>();
+    engine::Forget([](std::shared_ptr<std::optional<std::exception_ptr>> outcome) -> engine::Task<void> {
+        try {
+            co_await BackupManager::FetchCoreBackup();
+            *outcome = nullptr;
+        } catch (...) {
+            *outcome = std::current_exception();
+        }
+    }(fetch));
+    const double until = engine::Engine::Current().RealtimeSinceStartup() + 3.0;
+    auto wait1 = WaitFor(
+        [fetch, until] { return fetch->has_value() || engine::Engine::Current().RealtimeSinceStartup() >= until; });
+    co_await wait1;
+    if (fetch->has_value() && **fetch) {
+        std::rethrow_exception(**fetch);
+    }
+}
+
+engine::Routine TableConfigModule::LoadWithCoroutine() {
+    co_yield Table::TableConstant::Init();
+    PostProgress(3);
+    co_yield Table::TableTest::Init();
+    PostProgress(5);
+}
+
+engine::Routine PurchaseConfigModule::LoadWithCoroutine() {
+    if (auto& load = LoadSeams::Instance().LoadGoodsConfigs) {
+        load();
+    }
+    co_return;
+}
+
+engine::Task<void> SeasonConfigModule::LoadLogic() {
+    if (auto& load = LoadSeams::Instance().LoadSeasonData) {
+        co_await load();
+    }
+}
+
+void ExperimentModule::ApplyHardLevelGroup(ExperimentGroup group, int installVersion) {
+    if (installVersion <= 108) {
+        isLevelIndexModify = false;
+        isNewDDABulletCount = false;
+        return;
+    }
+    switch (group) {
+    case ExperimentGroup::A:
+        isLevelIndexModify = false;
+        isNewDDABulletCount = false;
+        break;
+    case ExperimentGroup::B:
+        isLevelIndexModify = false;
+        isNewDDABulletCount = true;
+        break;
+    case ExperimentGroup::C:
+        isLevelIndexModify = true;
+        isNewDDABulletCount = false;
+        break;
+    case ExperimentGroup::D:
+        isLevelIndexModify = true;
+        isNewDDABulletCount = true;
+        break;
+    default:
+        break;
+    }
+}
+
+engine::Task<void> ExperimentModule::LoadLogic() {
+    // The remote values keep their defaults until the remote configuration is there.
+    PostProgress(10);
+    if (auto& init = LoadSeams::Instance().InitializeExperiments) {
+        co_await init();
+    }
+    ApplyHardLevelGroup(ExperimentGroup::Invalidate, VersionHandler::GetInstallVersion());
+    PostProgress(20);
+}
+
+engine::Routine BubbleConfigModule::LoadWithCoroutine() {
+    co_yield engine::Resources::LoadAsync(GameSettings::AssetKey);
+    // The managers may keep pointers into the asset, so it lives for the process.
+    static std::shared_ptr<GameSettings> loaded;
+    if (std::optional<GameSettings> settings = GameSettings::Load()) {
+        loaded = std::make_shared<GameSettings>(std::move(*settings));
+    }
+    Quenmark::LoadBubbleConfigs(loaded.get());
+}
+
+engine::Routine LevelConfigModule::LoadWithCoroutine() { co_yield LevelResources::Assets().LoadLevelAsync(); }
+
+engine::Routine CoinLevelConfigModule::LoadWithCoroutine() { co_yield CoinLevelManager::Ins().LoadLevelAsync(); }
+
+} // namespace game

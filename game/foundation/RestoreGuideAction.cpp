@@ -1,0 +1,42 @@
+#include "game/foundation/RestoreGuideAction.h"
+
+#include "game/foundation/BackupDialogLogic.h"
+#include "game/foundation/BackupManager.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/ExperimentModule.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/WindowUIManager.h"
+
+#include <memory>
+
+namespace game {
+
+bool RestoreGuideAction::ShouldGuide(const GuideArgs& /*args*/) { return BackupManager::ShouldShowRestoreDialog(); }
+
+void RestoreGuideAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
+    auto data = std::make_shared<LogicData>();
+    data->actionBool = [completedGuide = std::move(completedGuide)](bool restored) {
+        OnRestoreWindowClosed(restored, completedGuide);
+    };
+    WindowUIManager::Instance().OpenWindow(BackupDialogLogic::WindowName, std::move(data));
+}
+
+void RestoreGuideAction::OnRestoreWindowClosed(bool restored, const std::function<void(bool)>& completedGuide) {
+    EventBus& bus = EventBus::Instance();
+    bus.PostEvent<>(Events::ID_GOLD_CHANGED);
+    if (restored) {
+        LevelResources::Assets().NotifyLevelRecordChanged();
+        bus.PostEvent<>(Events::ID_REFRESH_LEVEL_LIST);
+        bus.PostEvent<>(Events::ID_TURN_TABLE_STATE);
+        bus.PostEvent<>(Events::ID_REFRESH_LEVEL_BUTTON);
+        bus.PostEvent<>(ExperimentModule::isDailyTask ? Events::Task_Init : Events::SEASON_INIT);
+    }
+    if (completedGuide) {
+        completedGuide(true);
+    }
+    Quenmark::Log::I(std::string("restore archive=>") + (restored ? "True" : "False"));
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Vector.h"
+
+#include <functional>
+
+namespace game {
+
+class BattleReviveComponent;
+class BubbleComponent;
+class BulletComponent;
+class BulletExposeComponent;
+
+/// What the play's objects ask of the playground's pools. The pools live in a layer above the
+/// play, so they fill this record in while a play screen has them; with no record in force the
+/// objects remove themselves instead of returning to a pool.
+struct PlayPools {
+    /// Plays the burst effect of a bubble colour at a world position.
+    std::function<void(int color, engine::Vector3 at)> PlayBubbleExplose;
+    std::function<void(BulletComponent*)> RecycleBullet;
+    std::function<void(BulletExposeComponent*)> RecycleConRainbow;
+    std::function<void(BattleReviveComponent*)> RecycleBattleRevive;
+    /// A static bubble from the pool placed in the cell, initialised with the colour alone and
+    /// parented under the play's bubbles; not yet in the table.
+    std::function<BubbleComponent*(int id, int color)> PlaceStaticBubble;
+
+    /// The record in force, or nullptr.
+    static PlayPools* Current() noexcept { return s_current; }
+    static void SetCurrent(PlayPools* pools) noexcept { s_current = pools; }
+    /// Clears the record only when it is still `pools`.
+    static void ClearCurrent(const PlayPools* pools) noexcept {
+        if (s_current == pools) {
+            s_current = nullptr;
+        }
+    }
+
+private:
+    static inline PlayPools* s_current = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,260 @@
+#include "game/foundation/BackupManager.h"
+#include "game/foundation/GameStartup.h"
+#include "game/foundation/HubFixture.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/LoadModules.h"
+#include "game/foundation/PerformanceEngine.h"
+#include "game/foundation/Quenmark.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/Scenes.h"
+
+#include "runtime/Archives.h"
+#include "runtime/DeviceStandIns.h"
+#include "runtime/OrvanSyncContext.h"
+#include "runtime/StartupRegistry.h"
+
+#include "engine/AndroidBuildStandIn.h"
+#include "engine/Input.h"
+#include "engine/MemoryAdviceNative.h"
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
+#include "engine/ThermalNative.h"
+#include "engine/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Launcher;
+using game::Scenes;
+using game::ScenesExtension;
+using game::testing::RecordingAnalytics;
+
+void ResetStartup() {
+    game::ScenesExtension::ResetForTests();
+    game::PerformanceServiceModule::ResetForTests();
+    game::BackupManager::ResetForTests();
+    game::LevelResources::ResetForTests();
+    Quenmark::ResetSettingsForTests();
+    runtime::Archives::ResetForTests();
+    engine::Resources::UnloadAll();
+    game::LoadSeams::Instance() = {};
+    Launcher::OpenPrivacyDialog = nullptr;
+    Launcher::OnStepStarted = nullptr;
+    Launcher::OnStepEnded = nullptr;
+    Launcher::OnProgress = nullptr;
+    Launcher::OnFirstSceneActive = nullptr;
+    Launcher::LauncherGO.Reset();
+    game::GameManager::ScreenInitializer = nullptr;
+    game::LoadModules::RemoteConfigModule::FetchResult = game::LoadModules::FetchResult::Success;
+    game::testing::ResetHubStatics();
+}
+
+/// An engine on manual clocks with the three scenes and the start-up hooks, as the executable has.
+struct StartupTest : ::testing::Test {
+    engine::ScopedTempDataDir dataDir;
+    engine::ConsoleCapture console;
+    engine::Engine engine;
+    RecordingAnalytics* analytics = nullptr;
+    bool firstScene = false;
+    std::vector<std::string> ended;
+    std::vector<float> progress;
+
+    StartupTest() {
+        ResetStartup();
+        auto sink = std::make_unique<RecordingAnalytics>();
+        analytics = sink.get();
+        game::Analytics::SetSink(std::move(sink));
+        game::GameManager::GameData().Reset();
+        engine.Scenes().RegisterScene("Splash", [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
+        engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
+        engine.Scenes().RegisterScene("Playground", [](engine::Scene&) {
+            engine::SceneObject::Create("Playground");
+            engine::SceneObject::Create("Hidden")->SetTag("DefaultOff");
+        });
+        Launcher::OnFirstSceneActive = [this] { firstScene = true; };
+        Launcher::OnStepEnded = [this](const runtime::Module& module, bool) { ended.push_back(module.Name()); };
+        Launcher::OnProgress = [this](float fraction) { progress.push_back(fraction); };
+    }
+    ~StartupTest() override {
+        Settle();
+        game::Analytics::SetSink(nullptr);
+        runtime::OrvanSyncContext::Reset();
+        runtime::SyncContextUtil::Reset();
+        ResetStartup();
+    }
+
+    void Boot() {
+        runtime::StartupRegistry registry;
+        registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
+                           [] { runtime::SyncContextUtil::Install(); });
+        game::AutoRegistry::AddTo(registry);
+        runtime::RegisterDeviceStandIns();
+        engine::AndroidBuildStandIn::Register();
+        engine::MemoryAdviceNative::Register();
+        engine::ThermalNative::Register();
+        registry.InstallInto(engine);
+        engine.Boot("Splash");
+    }
+    /// Lets workers finish and their results reach the main thread.
+    void Settle() {
+        engine.MainQueue().DrainUntil([] { return engine::ThreadPool::Shared().Idle(); });
+        engine.MainQueue().DrainUntilIdle();
+    }
+    /// Steps frames of 1/60 s until `done` or `frames` have passed; whether `done` holds.
+    bool StepUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            engine.Step(1.0 / 60.0);
+            Settle();
+        }
+        return done();
+    }
+    int Count(const std::string& event) const {
+        return static_cast<int>(std::count(analytics->events.begin(), analytics->events.end(), event));
+    }
+    std::string ActiveScene() {
+        engine::Scene* active = engine.Scenes().ActiveScene();
+        return active != nullptr ? active->name() : std::string();
+    }
+};
+
+TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
+    std::function<void()> accept;
+    int opened = 0;
+    Launcher::OpenPrivacyDialog = [&](std::function<void()> action) {
+        ++opened;
+        accept = std::move(action);
+    };
+    game::GameManager::ScreenInitializer = [] { return 7.5f; };
+    Boot();
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    EXPECT_FLOAT_EQ(game::GameManager::Instance()->gameObject()->position().x, -7.5f);
+    EXPECT_FALSE(engine::Input::multiTouchEnabled());
+    ASSERT_NE(game::GameManager::Role(), nullptr);
+    EXPECT_NE(game::GameManager::MainCamera.Get(), nullptr);
+
+    // The first-open event comes after the 1.5 s wait, the dialog 0.1 s later.
+    StepUntil([] { return false; }, 60);
+    EXPECT_EQ(Count("app_first_open"), 0);
+    ASSERT_TRUE(StepUntil([&] { return opened == 1; }, 60));
+    EXPECT_EQ(Count("app_first_open"), 1);
+    EXPECT_EQ(Count("privacy_dialog_show"), 1);
+
+    // Until accepted, the loader does not start.
+    StepUntil([] { return false; }, 300);
+    EXPECT_TRUE(ended.empty());
+    EXPECT_FALSE(firstScene);
+
+    accept();
+    ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
+    EXPECT_EQ(ActiveScene(), "Playground");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Launcher::KeyPrivacy), 1);
+    EXPECT_EQ(game::VersionHandler::GetInstallVersion(), game::VersionHandler::VersionCode);
+    EXPECT_TRUE(game::GameManager::Role()->AppFirstOpen());
+    EXPECT_EQ(game::GameManager::Role()->AppOpenCount(), 1);
+    EXPECT_EQ(Count("loading_end"), 1);
+    EXPECT_EQ(ended.size(), 12u);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // The launcher's object survives the first scene's single load; the splash is gone.
+    ASSERT_NE(Launcher::LauncherGO.Get(), nullptr);
+    EXPECT_EQ(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex, game::Language::Loading() + "100%");
+    EXPECT_EQ(engine.Scenes().GetSceneByName("Splash"), nullptr);
+    // Root objects tagged "DefaultOff" stay inactive.
+    engine::Scene* play = engine.Scenes().GetSceneByName("Playground");
+    ASSERT_NE(play, nullptr);
+    for (engine::SceneObject* root : play->GetRootGameObjects()) {
+        EXPECT_EQ(root->activeSelf(), root->tag() != "DefaultOff") << root->name();
+    }
+    // Every recording of the chain and the start-up group was stopped.
+    EXPECT_EQ(game::PerformanceEngine::Tuner().OpenCount(), 0);
+    EXPECT_GE(game::PerformanceEngine::Tuner().StartedRecordings(), 13);
+}
+
+TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    engine::PlayerPrefs::SetInt(Launcher::KeyAnalyticsAppFirstOpen, 1);
+    engine::PlayerPrefs::SetInt(game::RoleComponent::KeyAppFirstOpen, 1);
+    engine::PlayerPrefs::SetInt(game::RoleComponent::KeyAppOpenCount, 2);
+    engine::PlayerPrefs::Save();
+    int opened = 0;
+    Launcher::OpenPrivacyDialog = [&](std::function<void()>) { ++opened; };
+    // A slow remote fetch keeps the first progress report at 5 units of 200.
+    auto slow = std::make_shared<runtime::CallbackOperation<void>>();
+    game::LoadSeams::Instance().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
+    std::vector<std::string> texts;
+    Launcher::OnProgress = [&](float) { texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex); };
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
+    EXPECT_EQ(ActiveScene(), "Level_B");
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(Count("app_first_open"), 0);
+    EXPECT_EQ(Count("privacy_dialog_show"), 0);
+    EXPECT_EQ(game::GameManager::Role()->AppOpenCount(), 3);
+    // The text never shows less than 5 %.
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), game::Language::Loading() + "5%");
+    EXPECT_EQ(texts.back(), game::Language::Loading() + "100%");
+    slow->Callback();
+    Settle();
+}
+
+TEST_F(StartupTest, TelemetryThatFailsToStartDoesNotHangTheSplash) {
+    for (auto mode : {engine::TelemetryPlugin::StartMode::Throw, engine::TelemetryPlugin::StartMode::ReturnError}) {
+        game::PerformanceServiceModule::ResetForTests();
+        engine::TelemetryPlugin::Instance().SetStartModeForTests(mode);
+        game::PerformanceServiceModule::StartPlugin();
+        EXPECT_TRUE(game::PerformanceServiceModule::CallbackOperation()->IsCompleted());
+        // Calls on a plug-in that is not running give the invalid handle and change nothing.
+        EXPECT_EQ(game::PerformanceEngine::StartRecordingLoadingTime({5, 0, 0}, Scenes::Splash), 0u);
+        game::PerformanceEngine::StopRecordingLoadingTime(0);
+        EXPECT_EQ(game::PerformanceEngine::Tuner().OpenCount(), 0);
+    }
+}
+
+TEST_F(StartupTest, FailingModulesArePassedOverAndTheChainCompletes) {
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    game::LoadSeams::Instance().LoadSeasonData = []() -> engine::Task<void> {
+        throw std::runtime_error("season data unreadable");
+        co_return;
+    };
+    engine::TelemetryPlugin::Instance().SetStartModeForTests(engine::TelemetryPlugin::StartMode::Throw);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
+    EXPECT_EQ(ActiveScene(), "Playground");
+    EXPECT_EQ(ended.size(), 12u);
+}
+
+TEST_F(StartupTest, RemoteFetchThatNeverAnswersDelaysTheChainByThreeSeconds) {
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    auto never = std::make_shared<runtime::CallbackOperation<void>>();
+    game::LoadSeams::Instance().FetchRemoteConfig = [never]() -> engine::Task<void> { co_await *never; };
+    double remoteStart = -1;
+    double remoteEnd = -1;
+    Launcher::OnStepStarted = [&](const runtime::Module& module) {
+        if (module.Name() == "RemoteConfig") {
+            remoteStart = engine.RealtimeSinceStartup();
+        }
+    };
+    Launcher::OnStepEnded = [&](const runtime::Module& module, bool failed) {
+        if (module.Name() == "RemoteConfig") {
+            remoteEnd = engine.RealtimeSinceStartup();
+            EXPECT_FALSE(failed);
+        }
+    };
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
+    ASSERT_GE(remoteStart, 0);
+    EXPECT_GE(remoteEnd - remoteStart, 3.0);
+    EXPECT_LT(remoteEnd - remoteStart, 3.2);
+    never->Callback();
+    Settle();
+}
+
+} // namespace
