@@ -3,6 +3,7 @@
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
+#include "game/field/FieldSettings.h"
 #include "game/foundation/Scenes.h"
 
 #include "runtime/DeviceStandIns.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         game::BubbleScreen::Initialize();
         return game::BubbleScreen::PhysicWidth();
     };
+    game::InstallFieldSettingsSavers();
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });

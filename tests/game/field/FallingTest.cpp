@@ -1,3 +1,6 @@
+#include "game/field/FieldSettings.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/Quenmark.h"
 #include "PlayFixture.h"
 
 #include "engine/Console.h"
@@ -484,3 +487,12 @@ TEST_F(FallingTest, ASingleObjectBouncesUntilItsLifeIsSpent) {
 
 } // namespace
 } // namespace game::test
+
+TEST(FieldSettings, TheFlushHandsTheShippedBoomAndFallingPiecesToTheirManagers) {
+    auto settings = game::GameSettings::Load();
+    ASSERT_TRUE(settings.has_value());
+    game::FallingManager::SetSettings(std::nullopt);
+    game::InstallFieldSettingsSavers();
+    EXPECT_NO_THROW(Quenmark::FlushSettings(&*settings));
+    EXPECT_NE(game::FallingManager::Settings(), nullptr);
+}
