@@ -12,13 +12,13 @@
 #include "game/field/FallingSettings.h"
 #include "game/field/FieldContext.h"
 #include "game/field/IFallingReLocator.h"
+#include "game/field/LoopManager.h"
 #include "game/field/RoundManager.h"
 #include "game/field/RuntimeSemaphore.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelProps.h"
-#include "game/foundation/LoopManager.h"
 #include "game/foundation/RoleComponent.h"
 
 #include <algorithm>
@@ -131,7 +131,7 @@ void OnDead(const std::shared_ptr<GroupState>& group, BubbleComponent* bubble, b
     list.erase(std::remove(list.begin(), list.end(), FallingBubble(bubble)), list.end());
     GameManager* manager = Manager();
     if (manager == nullptr || !manager->CurrentSessionUnChanged()) {
-        bubble->Recycle();
+        bubble->RecycleBubble();
         return;
     }
     if (bubble->IsDestroyed()) {
@@ -163,7 +163,7 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
     if (cancelled) {
         for (const FallingBubble& ref : *group->list) {
             if (ref.Exists()) {
-                ref.Bubble->Recycle();
+                ref.Bubble->RecycleBubble();
             }
         }
     }
@@ -208,7 +208,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
             continue;
         }
         if (allowRelocate) {
-            if (IFallingReLocator* relocator = bubble->FallingReLocator(); relocator != nullptr) {
+            if (IFallingReLocator* relocator = bubble->GetFallingReLocator(); relocator != nullptr) {
                 relocators.emplace_back(bubble, relocator);
                 bubbles->erase(bubbles->begin() + static_cast<std::ptrdiff_t>(i));
             }

@@ -5,9 +5,9 @@
 #include "engine/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/BurningMeteor.h"
-#include "game/effects/pools/BubbleBehaviour.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/AsyncSemaphore.h"
+#include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
@@ -20,7 +20,7 @@
 namespace game {
 
 void MetalAttachment::OnAttachToBubble() {
-    const BubbleBehaviour* bubble = Bubble();
+    const BubbleComponent* bubble = Bubble();
     _interrupted = bubble != nullptr && bubble->HasFlag(BubbleFlags::MetalState);
 }
 
@@ -44,7 +44,7 @@ bool SnowAttachment::OnRecycle(bool playEffect, bool playAudio, bool falling) {
 // Membrane.
 
 void MembraneAttachment::OnHit() {
-    BubbleBehaviour* bubble = Bubble();
+    BubbleComponent* bubble = Bubble();
     if (bubble == nullptr) {
         return;
     }
@@ -57,7 +57,7 @@ void MembraneAttachment::OnHit() {
 
 void MembraneAttachment::StartFly(engine::SceneObject* parent, std::function<void()> action) {
     engine::SceneObject* object = SceneObject();
-    BubbleBehaviour* bubble = Bubble();
+    BubbleComponent* bubble = Bubble();
     if (object == nullptr || parent == nullptr || bubble == nullptr || bubble->gameObject() == nullptr) {
         return;
     }
@@ -109,7 +109,7 @@ void CanaryAttachment::StartFalling(BubbleComponent* bubble) {
 SemaphorePtr CanaryAttachment::Relocate(BubbleComponent* bubble) {
     std::shared_ptr<AsyncSemaphore> signal = AsyncSemaphore::Await();
     BubbleTable* table = FieldContext::CurrentTable();
-    auto* behaviour = dynamic_cast<BubbleBehaviour*>(bubble);
+    auto* behaviour = dynamic_cast<BubbleComponent*>(bubble);
     engine::SceneObject* object = behaviour != nullptr ? behaviour->gameObject() : nullptr;
     if (table == nullptr || object == nullptr) {
         _isPlayIdleAnim = true;
@@ -121,15 +121,15 @@ SemaphorePtr CanaryAttachment::Relocate(BubbleComponent* bubble) {
     table->LocateBubble(bubble, id);
     const engine::Vector3 target =
         BubbleComponent::GetLocalPosition(id / CellExtension::Columns, id % CellExtension::Columns);
-    engine::Handle<BubbleBehaviour> handle(behaviour);
+    engine::Handle<BubbleComponent> handle(behaviour);
     std::weak_ptr<AttachmentHandle> self = weak_from_this();
     engine::Tweens::To([handle] {
-                           BubbleBehaviour* b = handle.Get();
+                           BubbleComponent* b = handle.Get();
                            return b != nullptr && b->gameObject() != nullptr ? b->gameObject()->localPosition
                                                                              : engine::Vector3{};
                        },
                        [handle](engine::Vector3 local) {
-                           if (BubbleBehaviour* b = handle.Get(); b != nullptr) {
+                           if (BubbleComponent* b = handle.Get(); b != nullptr) {
                                b->MoveLocal(local);
                            }
                        },

@@ -2,13 +2,13 @@
 
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/pools/BubbleBehaviour.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/CompletedSemaphore.h"
 #include "game/field/FieldContext.h"
+#include "game/field/LoopManager.h"
 #include "game/field/RoundManager.h"
-#include "game/foundation/LoopManager.h"
 #include "game/foundation/ResourceLoad.h"
 
 #include <stdexcept>
@@ -18,7 +18,6 @@ namespace game {
 namespace {
 
 /// The cascade loop's modification kind for a changed anchor.
-constexpr int ModifyData = 4;
 
 void ReparentKeepingWorld(engine::SceneObject* object, engine::SceneObject* parent) {
     const engine::Vector3 world = object->position();
@@ -28,7 +27,7 @@ void ReparentKeepingWorld(engine::SceneObject* object, engine::SceneObject* pare
 
 } // namespace
 
-FirePowerDecorator::FirePowerDecorator(BubbleBehaviour* bubble) {
+FirePowerDecorator::FirePowerDecorator(BubbleComponent* bubble) {
     ObjectPoolManager* pool = EffectsContext::PoolManager();
     if (pool == nullptr) {
         throw std::invalid_argument("FirePowerDecorator needs the play's pools");
@@ -122,7 +121,7 @@ void StaticElectricity::OnDisable() {
     RoundManager::Instance().UnregisterRoundDispatcher(RoundLifecycle::EndRound, _dispatcher.get());
 }
 
-void StaticElectricity::SetStaticElectricity(BubbleBehaviour* bubble) {
+void StaticElectricity::SetStaticElectricity(BubbleComponent* bubble) {
     if (bubble == nullptr) {
         return;
     }
@@ -148,7 +147,7 @@ void StaticElectricity::SetAdhesionField(bool on) {
         table->AddAdhesionBubble(_bubbleId);
         return;
     }
-    const BubbleBehaviour* bubble = _bubbleComponent.Get();
+    const BubbleComponent* bubble = _bubbleComponent.Get();
     if (bubble != nullptr && bubble->ContainsDecorator(BubbleDecorator::FirePower)) {
         return; // fire power keeps the anchor
     }
@@ -162,12 +161,12 @@ SemaphorePtr StaticElectricity::Dispatch(RoundLifecycle stage) {
     if (--_staticElectricityNum > 0) {
         return CompletedSemaphore::Instance();
     }
-    LoopManager::Instance().AddDataModifier(ModifyData);
+    LoopManager::Instance().AddDataModifier(DataModifier::MODIFY);
     SetAdhesionField(false);
-    engine::Handle<BubbleBehaviour> bubble = _bubbleComponent;
+    engine::Handle<BubbleComponent> bubble = _bubbleComponent;
     engine::Handle<StaticElectricity> self(this);
     Recycle(false);
-    if (BubbleBehaviour* owner = bubble.Get(); owner != nullptr && self.Get() != nullptr) {
+    if (BubbleComponent* owner = bubble.Get(); owner != nullptr && self.Get() != nullptr) {
         owner->RemoveDecorator(*this);
     }
     return CompletedSemaphore::Instance();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "game/effects/decorators/IBubbleDecorator.h"
+#include "game/field/IBubbleDecorator.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/foundation/BubbleColor.h"
@@ -10,7 +10,7 @@
 
 namespace game {
 
-class BubbleBehaviour;
+class BubbleComponent;
 class ObjectPoolManager;
 
 /// The fire power on a bubble: a child object the fire-power hang skill takes over when the bubble
@@ -19,7 +19,7 @@ class FirePowerDecorator : public IBubbleDecorator {
 public:
     /// Takes the FirePower object from the play's pools (they raise without a template) and hangs
     /// it under the bubble at its centre.
-    explicit FirePowerDecorator(BubbleBehaviour* bubble);
+    explicit FirePowerDecorator(BubbleComponent* bubble);
 
     engine::SceneObject* GetSceneObject() const override { return _firePower.Get(); }
     BubbleDecorator Point() const override { return BubbleDecorator::FirePower; }
@@ -71,7 +71,7 @@ public:
 
     /// Charges the bubble: the counter at 4, the adhesion on, the object under the bubble and the
     /// decorator on the bubble's list.
-    void SetStaticElectricity(BubbleBehaviour* bubble);
+    void SetStaticElectricity(BubbleComponent* bubble);
     /// The count-down at EndRound.
     SemaphorePtr Dispatch(RoundLifecycle stage);
     void SetAdhesionField(bool on);
@@ -89,7 +89,7 @@ public:
 
 private:
     int _staticElectricityNum = 0;
-    engine::Handle<BubbleBehaviour> _bubbleComponent;
+    engine::Handle<BubbleComponent> _bubbleComponent;
     int _bubbleId = -1;
     std::unique_ptr<RoundDispatcher> _dispatcher;
 };

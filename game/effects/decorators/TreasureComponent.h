@@ -2,7 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Vector.h"
-#include "game/effects/decorators/IBubbleDecorator.h"
+#include "game/field/IBubbleDecorator.h"
 #include "game/foundation/BaseBehaviour.h"
 
 #include <functional>

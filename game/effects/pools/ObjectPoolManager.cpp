@@ -2,6 +2,8 @@
 #include "game/effects/pools/BubbleExploseComponent.h"
 
 #include "engine/SpriteRenderer.h"
+#include "game/effects/decorators/BubbleDecorators.h"
+#include "game/effects/decorators/TreasureComponent.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/Recycles.h"
@@ -304,7 +306,7 @@ void ObjectPoolManager::MakeMagmaPools() {
 
 // Bubbles.
 
-BubbleBehaviour* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
+BubbleComponent* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
     if (_settings.IsDynamic(colour)) {
         return GetDynamicRecycler(colour).Retrieve().Get();
     }
@@ -394,6 +396,23 @@ void ObjectPoolManager::RecycleAttachment(BubbleAttachment kind, std::shared_ptr
     if (pool == nullptr || !GiveBack(*pool, handle)) {
         handle->Destroy();
     }
+}
+
+IBubbleDecorator* ObjectPoolManager::CreateTreasure(BubbleTreasure treasure) {
+    return TreasureComponent::Create(this, BubbleTreasureExtension::Value(treasure));
+}
+
+std::shared_ptr<IBubbleDecorator> ObjectPoolManager::BubbleEffectFromColor(BubbleColor colour) {
+    return BubbleEffect::FromBubbleColor(this, colour);
+}
+
+std::shared_ptr<IAttachmentHandle> ObjectPoolManager::RetrieveAttachmentHandle(BubbleAttachment kind) {
+    AttachmentPool* pool = AttachmentPoolOf(kind, false);
+    return pool != nullptr ? pool->Retrieve() : nullptr;
+}
+
+void ObjectPoolManager::RecycleAttachmentHandle(BubbleAttachment kind, std::shared_ptr<IAttachmentHandle> handle) {
+    RecycleAttachment(kind, std::dynamic_pointer_cast<AttachmentHandle>(std::move(handle)));
 }
 
 ObjectPoolManager::ComponentPool<AttachExploseComponent>*

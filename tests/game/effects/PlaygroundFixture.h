@@ -8,10 +8,12 @@
 #include "engine/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleTable.h"
+#include "game/field/FieldContext.h"
+#include "game/field/FieldSession.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/ResourceLoad.h"
-#include "game/foundation/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,20 @@
 
 namespace game::testing {
 
-/// The play of a level as the hub sees it.
-struct PlaySession final : Session {};
+/// The level play: it empties the cell of a bubble that leaves the field, and nothing more.
+struct PlaySession final : FieldSession {
+    void ClearBubble(BubbleComponent& bubble) override {
+        if (BubbleTable* table = FieldContext::CurrentTable(); table != nullptr) {
+            table->ClearBubble(bubble.ID);
+        }
+    }
+    void IncrementBubbleScore(engine::Vector3, int, int) override {}
+    int FallingBatterCount() const override { return 0; }
+    int StartFalling() override { return 1; }
+    void CheckParasitic(Chain&, LoopTransaction&) override {}
+    engine::Task<void> LoopChecking(bool) override { co_return; }
+    engine::Task<void> PostEffect() override { co_return; }
+};
 
 /// A play screen: the game hub with a current play, the pool manager and counting templates for
 /// everything it pools. Tests change `settings` before the first call of Pools(), which makes the

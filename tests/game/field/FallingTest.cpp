@@ -69,11 +69,11 @@ public:
         ++completed;
         TestBubble::CompletedFalling(streak);
     }
-    void Recycle() override {
+    void RecycleBubble() override {
         ++recycled;
-        TestBubble::Recycle();
+        TestBubble::RecycleBubble();
     }
-    IFallingReLocator* FallingReLocator() noexcept override { return relocator; }
+    IFallingReLocator* GetFallingReLocator() const noexcept override { return relocator; }
 };
 
 struct FallingTest : PlayTest {
@@ -278,24 +278,21 @@ TEST_F(FallingTest, ASpentBubbleStaysForItsDeadDelayOnItsLastArc) {
 }
 
 TEST_F(FallingTest, ARefusingBubbleIsLeftOutAndAnAllRefusedGroupFailsTheFall) {
-    std::vector<bool> commits;
-    LoopManager::Instance().CommitFallingHandler = [&](bool fell) { commits.push_back(fell); };
     auto list = Bubbles(2);
     owned[0]->refuse = true;
     owned[1]->refuse = true;
     BubbleFallingAnimator::DropBubbleGroup(session, &list, false, false);
-    EXPECT_EQ(commits, std::vector<bool>{false});
+    EXPECT_EQ(session->fallingStarts, 0); // the shot's fall failed: no streak
     Frames(50);
     EXPECT_EQ(owned[0]->completed + owned[1]->completed, 0);
     owned[1]->refuse = false;
     owned[1]->State = BubbleState::HANG;
     auto again = std::vector<BubbleComponent*>{owned[0].get(), owned[1].get()};
     BubbleFallingAnimator::DropBubbleGroup(session, &again, false, false);
-    EXPECT_EQ(commits, (std::vector<bool>{false, true}));
+    EXPECT_EQ(session->fallingStarts, 1); // this one fell: the streak rises
     Frames(200);
     EXPECT_EQ(owned[0]->completed, 0);
     EXPECT_EQ(owned[1]->completed, 1);
-    LoopManager::Instance().CommitFallingHandler = {};
 }
 
 TEST_F(FallingTest, AChangeOfPlayRecyclesTheRemainingBubbles) {

@@ -8,17 +8,29 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "game/field/FieldSession.h"
+#include "game/field/LoopManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/LoopManager.h"
-#include "game/foundation/Session.h"
 #include "runtime/OrvanSyncContext.h"
 
 #include <gtest/gtest.h>
 
 namespace game::test {
 
-class TestSession : public Session {};
+/// A level play that answers the field and the cascade without doing anything of its own.
+class TestSession : public FieldSession {
+public:
+    int fallingStarts = 0; ///< StartFalling calls: a shot's fall committed as a success
+
+    void ClearBubble(BubbleComponent&) override {}
+    void IncrementBubbleScore(engine::Vector3, int, int) override {}
+    int FallingBatterCount() const override { return fallingStarts; }
+    int StartFalling() override { return ++fallingStarts; }
+    void CheckParasitic(Chain&, LoopTransaction&) override {}
+    engine::Task<void> LoopChecking(bool) override { co_return; }
+    engine::Task<void> PostEffect() override { co_return; }
+};
 
 struct PlayTest : FieldTest {
     engine::ScopedTempDataDir dataDir;
@@ -32,7 +44,9 @@ struct PlayTest : FieldTest {
         runtime::OrvanSyncContext::Install();
         manager = GameManager::CreateHub();
         GameManager::GameData().SessionId = 0;
-        LoopManager::Instance().LoopSessionId = 0;
+        // A new shot of this play, with no loop left from another test.
+        LoopManager::Instance().CancelLoopEvent();
+        LoopManager::Instance().SaveLoopSession();
         engine.Step(0.125); // the hub's first frame; eighths of a second add up exactly
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 #include "engine/Tweens.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/BurningMeteor.h"
-#include "game/effects/pools/BubbleBehaviour.h"
+#include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
 
@@ -139,7 +139,7 @@ TEST_F(AttachmentKindsTest, ACanaryFliesItsBubbleToAFreeCell) {
     auto canary = Attached<CanaryAttachment>(BubbleAttachment::CANARY, bubble);
     ASSERT_NE(canary, nullptr);
     EXPECT_TRUE(canary->IsPlayIdleAnim());
-    EXPECT_EQ(bubble->FallingReLocator(), static_cast<IFallingReLocator*>(canary.get()));
+    EXPECT_EQ(bubble->GetFallingReLocator(), static_cast<IFallingReLocator*>(canary.get()));
 
     canary->StartFalling(bubble);
     EXPECT_FALSE(canary->IsPlayIdleAnim());
@@ -217,7 +217,8 @@ TEST_F(AttachmentKindsTest, AFallingBubbleDropsOnlyTheAttachmentsAFallRemoves) {
         EXPECT_EQ(snowSounds, 0);
         if (!c.removed) {
             bubble->DropTo({0, -2, 0}); // it falls along
-            EXPECT_FLOAT_EQ(bubble->AttachObjects().back()->SceneObject()->position().y, -2);
+            EXPECT_FLOAT_EQ(
+                std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back())->SceneObject()->position().y, -2);
         }
     }
 }

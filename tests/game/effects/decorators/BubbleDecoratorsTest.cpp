@@ -3,14 +3,14 @@
 #include "engine/Tweens.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
-#include "game/effects/pools/BubbleBehaviour.h"
+#include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
 #include "game/field/RoundManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/Events.h"
-#include "game/foundation/LoopManager.h"
+#include "game/field/LoopManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ struct DecoratorTest : PlaygroundTest {
         bubble->gameObject()->SetPosition(at);
         return bubble;
     }
-    TreasureComponent* Treasure(BubbleBehaviour* bubble) {
+    TreasureComponent* Treasure(BubbleComponent* bubble) {
         TreasureComponent* treasure = TreasureComponent::Create(&Pools(), 3);
         treasure->Move(bubble->gameObject()->position());
         bubble->AddDecorator(treasure);
@@ -65,7 +65,7 @@ TEST_F(DecoratorTest, ATreasureBubbleBurstsWhereItHangsAndItsGemFliesToTheGoal) 
     TreasureComponent* treasure = Treasure(bubble);
     EXPECT_TRUE(bubble->ContainsDecorator(BubbleDecorator::Treasure));
     EXPECT_FALSE(bubble->StartFalling(1));
-    EXPECT_EQ(bubble->State, BubbleState::DESTROYED);
+    EXPECT_EQ(bubble->State, BubbleState::BOOM); // destroyed where it hangs, with the falling score
     EXPECT_FALSE(bubble->ContainsDecorator(BubbleDecorator::Treasure));
     EXPECT_EQ(treasure->SpriteRenderer(), nullptr); // the template has no sprite: nothing to paint
     Seconds(1.0f);
@@ -160,10 +160,12 @@ TEST_F(DecoratorTest, StaticElectricityHoldsForTheChargingShotAndThreeMore) {
     } cases[] = {{false, false}, {true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firePower);
-        int modified = 0;
-        LoopManager::Instance().AddDataModifierHandler = [&](int kind) {
-            EXPECT_EQ(kind, 4);
-            ++modified;
+        LoopManager& loops = LoopManager::Instance();
+        loops.MakeDataClearly();
+        auto modified = [&loops] {
+            const bool dirty = loops.DataDirty();
+            loops.MakeDataClearly();
+            return dirty ? 1 : 0;
         };
         StaticBubbleComponent* bubble = Bubble(14);
         if (c.firePower) {
@@ -181,10 +183,9 @@ TEST_F(DecoratorTest, StaticElectricityHoldsForTheChargingShotAndThreeMore) {
         RoundManager::Instance().SyncRoundState(RoundLifecycle::EndRound); // shot 4
         EXPECT_FALSE(bubble->ContainsDecorator(BubbleDecorator::Electricity));
         EXPECT_EQ(table.AdhesionSet().Contains(14), c.anchoredAfter);
-        EXPECT_EQ(modified, 1);
+        EXPECT_EQ(modified(), 1); // the field changed: the loop's data is marked
         RoundManager::Instance().SyncRoundState(RoundLifecycle::EndRound);
-        EXPECT_EQ(modified, 1);
-        LoopManager::Instance().AddDataModifierHandler = {};
+        EXPECT_EQ(modified(), 0);
         table.RemoveAdhesionBubble(14);
     }
 }
@@ -199,7 +200,7 @@ TEST_F(DecoratorTest, AColourEffectFollowsItsBubbleAndGoesBackToItsPool) {
     bubble->DropTo({1, 2, 0});
     EXPECT_FLOAT_EQ(object->position().x, 1);
     EXPECT_FLOAT_EQ(object->position().y, 2);
-    bubble->Recycle(); // the bubble object is recycled
+    bubble->RecycleBubble(); // the bubble object is recycled
     EXPECT_EQ(bubble->Decorators, BubbleDecorator::None);
     EXPECT_EQ(Pools().RetrieveBubbleEffect(BubbleColor::RED), object);
 }

@@ -9,20 +9,22 @@ class SceneObject;
 
 namespace game {
 
-/// An extra object a bubble carries that adds a reward or a skill without changing its matching.
-/// The bubble tells its decorators when it moves, explodes, falls or is recycled.
+/// A decorator object on a bubble (gem, fire power, static electricity, colour effect). A decorator
+/// stays alive while a bubble lists it: it leaves the bubble only through the bubble's own
+/// RemoveDecorator or recycle operations.
 class IBubbleDecorator {
 public:
     virtual ~IBubbleDecorator() = default;
+
     virtual engine::SceneObject* GetSceneObject() const = 0;
+    /// Its BubbleDecorator bits.
     virtual BubbleDecorator Point() const = 0;
-    /// Falls with its bubble; otherwise it is taken off when the bubble starts to fall.
+    /// It falls with its bubble.
     virtual bool DecoratedFalling() const = 0;
-    /// Its bubble is destroyed in place instead of falling.
+    /// Its bubble must be destroyed where it hangs instead of falling.
     virtual bool FallingDestroy() const = 0;
-    /// Follows the bubble to a world position.
     virtual void Move(engine::Vector3 position) = 0;
-    /// Gives the object back; `animate` when the bubble explodes.
+    /// Leaves the bubble: back to its pool (or its own ending), with its animation when asked.
     virtual void Recycle(bool animate) = 0;
 };
 
