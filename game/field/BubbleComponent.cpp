@@ -19,6 +19,12 @@ bool BubbleComponent::isCoinBubble() const noexcept {
     return kind >= BubbleColorExtension::SMALL_GOLDCOIN_1_VALUE && kind <= BubbleColorExtension::SMALL_GOLDCOIN_5_VALUE;
 }
 
+FollowEvent BubbleComponent::BangBubble(Chain*, const BoomCase&) { return {}; }
+
+bool BubbleComponent::DoLifeSkill(BubbleSkill, int) { return false; }
+
+engine::Vector3 BubbleComponent::WorldPosition() const { return GetLocalPosition(Row(), Column()); }
+
 bool BubbleComponent::ContainsAttachment(BubbleAttachment attachment) const noexcept {
     return (Attachment & attachment) != BubbleAttachment::None;
 }

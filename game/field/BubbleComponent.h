@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/Vector.h"
+#include "game/field/BoomCase.h"
+#include "game/field/BubbleSkill.h"
 #include "game/field/BubbleState.h"
 #include "game/field/CellExtension.h"
+#include "game/field/FollowEvent.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/BubbleDecorator.h"
@@ -11,6 +14,7 @@
 namespace game {
 
 class BubbleTable;
+class Chain;
 class IHittable;
 
 /// A bubble hanging in the field: its cell, kind, second colour, carried bits and life state, as
@@ -74,6 +78,14 @@ public:
     /// The attachment object of that kind when it takes hits (SNOW, MEMBRANE), else nullptr.
     /// A bubble that carries no attachment objects has none.
     virtual IHittable* FindHittable(BubbleAttachment kind) const noexcept;
+
+    /// The burst the boom manager routes a ring's bubble to; answers what the cascade runs next.
+    /// The bubble objects override it; a plain field bubble does not burst and answers nothing.
+    virtual FollowEvent BangBubble(Chain* chain, const BoomCase& boomCase);
+    /// Applies a colour skill; true when it took effect. A plain field bubble takes none.
+    virtual bool DoLifeSkill(BubbleSkill skill, int argument);
+    /// Where the bubble is in the world; a plain field bubble answers its cell's board-frame position.
+    virtual engine::Vector3 WorldPosition() const;
 
     /// Position of a cell in the board's own frame.
     static engine::Vector3 GetLocalPosition(int row, int column);

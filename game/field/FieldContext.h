@@ -5,6 +5,7 @@
 namespace game {
 
 class BubbleTable;
+class LoopTransaction;
 
 /// What the field logic reads of the level play and the services around it, which live in the
 /// layers above. The level play fills these in when a level loads and clears them when it ends;
@@ -24,7 +25,15 @@ public:
         }
     }
 
-    /// No play, no flag, no hook.
+    /// The transaction of the default chain of the cascade's current loop, or nullptr when no
+    /// loop runs. The cascade loop installs the hook.
+    using TransactionHook = LoopTransaction* (*)();
+    static void SetCurrentTransactionHook(TransactionHook hook) noexcept { s_currentTransaction = hook; }
+    static LoopTransaction* CurrentTransaction() {
+        return s_currentTransaction != nullptr ? s_currentTransaction() : nullptr;
+    }
+
+    /// No play, no flag, no hooks.
     static void Reset() noexcept;
 
     /// The level play's `Session::isIgnoreOneLine` (row 0 of the layout is empty, so row 1 is the
@@ -34,6 +43,7 @@ public:
 private:
     static BubbleTable* s_currentTable;
     static RemoveBubbleHook s_removeBubble;
+    static TransactionHook s_currentTransaction;
 };
 
 } // namespace game

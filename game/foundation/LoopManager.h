@@ -12,6 +12,8 @@ public:
 
     /// `GameData::SessionId` when the last shot was fired.
     int LoopSessionId = 0;
+    /// The current cascade loop moved the board; the cascade loop keeps it.
+    bool lastLoopMoved = false;
 
     /// Resets the running loop; nothing until the cascade loop installs its handler.
     void CancelLoopEvent();

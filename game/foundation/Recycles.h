@@ -4,6 +4,7 @@
 #include "engine/SceneObject.h"
 #include "game/foundation/IntSet.h"
 #include "game/foundation/Recycler.h"
+#include "game/foundation/SceneObjectTemplate.h"
 #include "game/foundation/SceneObjectRecyclers.h"
 
 #include <functional>
@@ -43,9 +44,6 @@ inline void HangUnder(engine::SceneObject& object, engine::SceneObject* parent) 
 }
 
 } // namespace detail
-
-/// A scene object template: makes a new instance each time it is called.
-using SceneObjectTemplate = std::function<engine::SceneObject*()>;
 
 /// Factories for the usual pools.
 class Recycles {

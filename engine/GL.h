@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Vector.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A material as immediate-mode drawing uses it: the shader it was made with and the pass last set.
+class Material {
+public:
+    explicit Material(std::string shaderName) : m_shader(std::move(shaderName)) {}
+    const std::string& shaderName() const noexcept { return m_shader; }
+    /// Makes `pass` current for the next drawing; true when the material has it (pass 0 always).
+    bool SetPass(int pass);
+    int PassesSet() const noexcept { return m_passesSet; }
+
+private:
+    std::string m_shader;
+    int m_passesSet = 0;
+};
+
+/// Immediate-mode drawing. The headless backend draws nothing; it keeps the last primitives drawn
+/// (a bounded record) so tests can read what was drawn. Main thread only.
+class GL {
+public:
+    static constexpr int QUADS = 7;
+
+    struct Primitive {
+        int mode = QUADS;
+        bool pixelMatrix = false; ///< drawn under LoadPixelMatrix
+        std::vector<Vector3> vertices;
+        std::vector<engine::Color> colors; ///< the current colour at each vertex
+    };
+
+    static void PushMatrix();
+    /// Unbalanced pops are ignored.
+    static void PopMatrix();
+    /// Pixel coordinates: (0, 0) bottom left, (screen width, screen height) top right.
+    static void LoadPixelMatrix();
+    static void Begin(int mode);
+    static void End();
+    static void Color(engine::Color color);
+    static void Vertex3(float x, float y, float z);
+
+    static int MatrixDepth();
+    /// The last primitives drawn, oldest first (at most 64).
+    static const std::vector<Primitive>& Drawn();
+    static void ClearDrawn();
+};
+
+} // namespace engine
