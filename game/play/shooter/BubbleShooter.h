@@ -109,6 +109,24 @@ public:
     void OnAimSeatChanged(int seat);
     void ResetTrackData();
 
+    // The bullet queue and the shoot modes, as the level play drives them. The shooter's states
+    // and bullets fill these in; until then they do nothing.
+    /// The first bullets of a level, hidden until BoostBubbleGun.
+    virtual void StartCreateBubble() {}
+    /// Shows the bullets for the level's entry animation.
+    virtual void BoostBubbleGun() {}
+    /// Both bullet colours 0, state IDLE.
+    virtual void ClearBullet() {}
+    /// The count display back to no bullets.
+    virtual void ResetBullet() {}
+    /// Swapping is frozen for the next `count` bullets (0: not frozen).
+    virtual void FreezingGunSwitch(int /*count*/) {}
+    virtual void SetBulletCount(int /*count*/) {}
+    /// Back to the bubble shoot mode (the cancel control).
+    virtual void InitializeShootMode() {}
+    /// A tap: the shoot-mode state machine's Switch (in bubble mode, the bullets swap).
+    virtual void ShootModeSwitch() {}
+
     /// The narrowed aim limit: the angle from up to the visible playground's top-left corner.
     float GetBoundedAngle() const;
     void SetShooterAngleHalf(int count);
