@@ -1,6 +1,7 @@
 #include "game/effects/EffectsContext.h"
 
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldContext.h"
 #include "game/foundation/GameManager.h"
 
 namespace game {
@@ -16,10 +17,21 @@ ObjectPoolManager* EffectsContext::PoolManager() noexcept {
     return poolManager != nullptr && !poolManager->IsDestroying() ? poolManager : nullptr;
 }
 
-void EffectsContext::SetPoolManager(ObjectPoolManager* poolManager) noexcept { s_poolManager = poolManager; }
+namespace {
+
+IBubblePools* BubblePools() { return EffectsContext::PoolManager(); }
+
+} // namespace
+
+void EffectsContext::SetPoolManager(ObjectPoolManager* poolManager) noexcept {
+    s_poolManager = poolManager;
+    // The bubble objects of the field take the same pools.
+    FieldContext::SetPoolsHook(&BubblePools);
+}
 
 void EffectsContext::Reset() noexcept {
     s_poolManager.Reset();
+    FieldContext::SetPoolsHook(nullptr);
     s_attachmentSound = nullptr;
 }
 

@@ -7,9 +7,6 @@ namespace game {
 class EffectsContext;
 class ObjectPoolManager;
 struct ObjectPoolSettings;
-class BubbleBehaviour;
-class StaticBubbleComponent;
-class DynamicBubbleComponent;
 class AttachmentHandle;
 class BubbleExploseComponent;
 class ExploseComponent;

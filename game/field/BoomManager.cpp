@@ -1,6 +1,7 @@
 #include "game/field/BoomManager.h"
 
 #include "game/field/BubbleComponent.h"
+#include "game/field/Chain.h"
 #include "game/field/FieldRandom.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
@@ -111,8 +112,11 @@ const EliminateObject* BoomManager::EliminateConfig(ExplosionEffect eliminate) {
 }
 
 int BoomManager::TurnInRound(const Chain* chain) {
+    if (chain == nullptr) {
+        return 0;
+    }
     const auto& hook = BoomState().hooks.TurnInRound;
-    return chain != nullptr && hook ? hook(*chain) : 0;
+    return hook ? hook(*chain) : chain->Transaction().TurnInRound;
 }
 
 FollowEvent BoomManager::Boom(Chain* chain, const EliminateRegistry* obj, BubbleComponent* bubble, Eliminate eliminate,

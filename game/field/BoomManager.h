@@ -64,7 +64,7 @@ public:
     /// What the routing reaches in the layers above; the level play and the sound component
     /// install them. Unset hooks do nothing (the step of a chain reads as 0).
     struct Hooks {
-        /// The step number (TurnInRound) of the chain's transaction.
+        /// The step number of a chain; unset, the TurnInRound of the chain's transaction.
         std::function<int(const Chain& chain)> TurnInRound;
         /// The sound component's explosion sound of a colour at a cascade step.
         std::function<void(BubbleColor color, int turnInRound)> OnBubbleExplose;

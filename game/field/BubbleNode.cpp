@@ -1,6 +1,19 @@
 #include "game/field/BubbleNode.h"
 
+#include "game/field/BubbleComponent.h"
+
 namespace game::Algorithm {
+
+BubbleNode::BubbleNode(BubbleComponent* bubble, int color, game::Eliminate kind) noexcept
+    : bubble(bubble), _symbol(EliminateExtension::Value(kind) * 8 + (color & ColorMask)),
+      bubbleObjectId(bubble != nullptr ? bubble->InstanceId() : 0) {}
+
+BubbleComponent* BubbleNode::Bubble() const noexcept {
+    if (bubble == nullptr || engine::Object::FromId(bubbleObjectId) != bubble) {
+        return nullptr;
+    }
+    return bubble;
+}
 
 BubbleNode::~BubbleNode() {
     // Iteratively, so that a long ring cannot overflow the stack.

@@ -3,6 +3,7 @@
 #include "game/field/Eliminate.h"
 #include "game/field/NodeAllocation.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace game {
@@ -17,16 +18,19 @@ class BubbleNode : public detail::NodeAllocation<BubbleNode> {
 public:
     static constexpr int ColorMask = 7;
 
-    BubbleNode(BubbleComponent* bubble, int color, game::Eliminate kind) noexcept
-        : bubble(bubble), _symbol(EliminateExtension::Value(kind) * 8 + (color & ColorMask)) {}
+    BubbleNode(BubbleComponent* bubble, int color, game::Eliminate kind) noexcept;
     ~BubbleNode();
     BubbleNode(const BubbleNode&) = delete;
     BubbleNode& operator=(const BubbleNode&) = delete;
 
     BubbleComponent* bubble;
     int _symbol;
+    std::uint64_t bubbleObjectId; ///< the bubble's engine id, to tell whether it still exists
     std::unique_ptr<BubbleNode> Next;
 
+    /// The bubble while its object still exists (a ring may wait several frames to burst), else
+    /// nullptr.
+    BubbleComponent* Bubble() const noexcept;
     int Color() const noexcept { return _symbol & ColorMask; }
     game::Eliminate Eliminate() const noexcept { return static_cast<game::Eliminate>(_symbol >> 3); }
     bool HasNext() const noexcept { return Next != nullptr; }

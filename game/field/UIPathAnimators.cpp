@@ -7,7 +7,7 @@
 #include "game/field/BubbleScreen.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FrameUpdate.h"
-#include "game/foundation/LoopManager.h"
+#include "game/field/LoopManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,7 +79,7 @@ engine::Tweener UIPathAnimators::DoArcPath(engine::SceneObject* target, engine::
                    std::clamp(p0.y + y * 1.77f, -halfHeight, halfHeight), p0.z}};
     engine::Tweener tween = Move(target, p0, arc, end, 30, std::move(onUpdate));
     tween.SetEase(engine::Ease::Linear);
-    if (!LoopManager::Instance().lastLoopMoved) {
+    if (!LoopManager::Instance().LastLoopMoved()) {
         tween.SetDelay(0.2f);
     }
     if (endAction) {

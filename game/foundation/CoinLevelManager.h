@@ -29,6 +29,9 @@ public:
     /// The coin catalogue: index = coin level number − 1000000.
     std::vector<Level> Assets;
     std::function<bool()> IsCoinLevelEndHandler;
+
+    /// Coin bubbles burst in the current play.
+    int coinCount = 0;
 };
 
 } // namespace game

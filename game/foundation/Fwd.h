@@ -41,7 +41,7 @@ class GameData;
 class RoleComponent;
 class GUIHandler;
 class Session;
-class LoopManager;
+class ILoopManager;
 class BackDispatchers;
 class IBackDispatcher;
 class IAnalyticsSink;

@@ -9,10 +9,10 @@
 #include "game/foundation/GUIHandler.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameReplayManager.h"
+#include "game/foundation/ILoopManager.h"
 #include "game/foundation/Level.h"
 #include "game/foundation/LevelGuideData.h"
 #include "game/foundation/LevelLookup.h"
-#include "game/foundation/LoopManager.h"
 #include "game/foundation/OrvanAdManager.h"
 #include "game/foundation/PutonManager.h"
 #include "game/foundation/RoleComponent.h"
@@ -89,7 +89,9 @@ void GameManager::SetGameState(GameState state) {
     State = state;
     switch (state) {
     case GameState::IDLE:
-        LoopManager::Instance().CancelLoopEvent();
+        if (ILoopManager* loop = ILoopManager::Current(); loop != nullptr) {
+            loop->CancelLoopEvent();
+        }
         LevelGuideData::ClearFlags();
         break;
     case GameState::START:
@@ -107,7 +109,7 @@ void GameManager::SetGameState(GameState state) {
     }
 }
 
-bool GameManager::SessionMatches() const { return GameData().SessionId == LoopManager::Instance().LoopSessionId; }
+bool GameManager::SessionMatches() const { return GameData().SessionId == ILoopManager::CurrentSessionId(); }
 
 bool GameManager::TheSessionPlaying() const { return SessionMatches() && Playing(); }
 

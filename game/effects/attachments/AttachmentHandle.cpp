@@ -3,8 +3,8 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/pools/AttachExploseComponent.h"
-#include "game/effects/pools/BubbleBehaviour.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleComponent.h"
 #include "game/foundation/QuenmarkLog.h"
 
 #include <utility>
@@ -43,7 +43,7 @@ std::shared_ptr<AttachmentHandle> AttachmentHandle::From(BubbleAttachment kind, 
     }
 }
 
-bool AttachmentHandle::AttachToBubble(BubbleBehaviour* bubble) {
+bool AttachmentHandle::AttachToBubble(BubbleComponent* bubble) {
     if (_state != State::Retrieved) {
         Quenmark::Log::E("bubble attachment is not attached!");
         return false;
@@ -59,7 +59,7 @@ void AttachmentHandle::DetachFromBubble() {
         return;
     }
     std::shared_ptr<AttachmentHandle> keep = weak_from_this().lock();
-    if (BubbleBehaviour* bubble = Bubble(); bubble != nullptr && !bubble->IsDestroyed()) {
+    if (BubbleComponent* bubble = Bubble(); bubble != nullptr && !bubble->IsDestroyed()) {
         bubble->RemoveAttachment(*this);
     }
     _bubble.Reset();
@@ -137,7 +137,7 @@ engine::SceneObject* AttachmentHandle::SceneObject() const noexcept {
     return object != nullptr && !object->IsDestroying() ? object : nullptr;
 }
 
-BubbleBehaviour* AttachmentHandle::Bubble() const noexcept { return IsAttached() ? _bubble.Get() : nullptr; }
+BubbleComponent* AttachmentHandle::Bubble() const noexcept { return IsAttached() ? _bubble.Get() : nullptr; }
 
 bool AttachmentHandle::OnRecycle(bool playEffect, bool playAudio, bool falling, int /*turn*/) {
     return OnRecycle(playEffect, playAudio, falling);

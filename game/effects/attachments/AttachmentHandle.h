@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Vector.h"
+#include "game/field/IAttachmentHandle.h"
 #include "game/foundation/BubbleAttachment.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace game {
 
-class BubbleBehaviour;
+class BubbleComponent;
 
 /// One attachment on a bubble: the attachment's scene object, the bubble it sits on and its life
 /// state between its pool and the bubble. Each kind is a subclass answering the bubble's three
@@ -20,13 +21,13 @@ class BubbleBehaviour;
 /// and the handle lives until the last lets go. Its operations keep it alive while they run, so a
 /// handle whose last owner drops it on the way (the bubble, while detaching) is not freed under them.
 /// The object and the bubble are held weakly; every operation checks they still exist.
-class AttachmentHandle : public std::enable_shared_from_this<AttachmentHandle> {
+class AttachmentHandle : public IAttachmentHandle, public std::enable_shared_from_this<AttachmentHandle> {
 public:
     enum class State : std::int32_t { Recycled = 1, Retrieved = 2, Attached = 3, Detached = 4, Destroyed = 5 };
 
     /// Wraps an attachment object; Retrieved, visible when the object exists and is active.
     explicit AttachmentHandle(engine::SceneObject* sceneObject);
-    virtual ~AttachmentHandle() = default;
+    ~AttachmentHandle() override = default;
     AttachmentHandle(const AttachmentHandle&) = delete;
     AttachmentHandle& operator=(const AttachmentHandle&) = delete;
 
@@ -36,23 +37,23 @@ public:
 
     /// Binds to a bubble, only from Retrieved. In any other state it logs
     /// "bubble attachment is not attached!", changes nothing and answers false.
-    bool AttachToBubble(BubbleBehaviour* bubble);
+    bool AttachToBubble(BubbleComponent* bubble) override;
     /// Only from Attached: the bubble (while it exists) drops the handle; then Detached.
     void DetachFromBubble();
     /// Detaches and gives the object back (Recycled) or destroys it (Destroyed). A handle that was
     /// not attached stays as it is.
-    void Recycle(bool playEffect, bool playAudio, int turn, bool isFalling);
+    void Recycle(bool playEffect, bool playAudio, int turn, bool isFalling) override;
     /// Detaches, then destroys the object while it exists (Destroyed).
-    void Destroy();
+    void Destroy() override;
     /// Handed out again by its pool: Retrieved, unless Destroyed.
     void Initialized();
 
     /// Moves the object to a world position, only while attached.
-    void SetPosition(engine::Vector3 world);
+    void SetPosition(engine::Vector3 world) override;
     bool Visible() const noexcept { return _visible; }
     void SetVisible(bool visible);
     /// Re-parents the object keeping its world position (nullptr: the scene root).
-    void SetParent(engine::SceneObject* parent);
+    void SetParent(engine::SceneObject* parent) override;
 
     bool IsAttached() const noexcept { return _state == State::Attached; }
     bool IsDestroyed() const noexcept { return _state == State::Destroyed; }
@@ -60,7 +61,7 @@ public:
     /// The attachment object while it exists.
     engine::SceneObject* SceneObject() const noexcept;
     /// The bubble while attached and while it exists.
-    BubbleBehaviour* Bubble() const noexcept;
+    BubbleComponent* Bubble() const noexcept override;
 
     // The kind's part, in the order the bubble and the pool call them.
     virtual void OnAttachToBubble() {}
@@ -71,14 +72,14 @@ public:
     /// the handle counts as recycled (false without a session: the object must be destroyed).
     virtual bool OnRecycle(bool playEffect, bool playAudio, bool falling);
     /// Removed (silently) when its bubble starts to fall; otherwise it falls with the bubble.
-    virtual bool IsFallingRecycle() const = 0;
+    bool IsFallingRecycle() const override = 0;
     /// Removing it during a non-deep explosion stops the explosion: the bubble survives.
-    virtual bool IsBoomInterrupted() const = 0;
-    virtual BubbleAttachment Type() const = 0;
+    bool IsBoomInterrupted() const override = 0;
+    BubbleAttachment Type() const override = 0;
 
 private:
     engine::Handle<engine::SceneObject> _sceneObject;
-    engine::Handle<BubbleBehaviour> _bubble;
+    engine::Handle<BubbleComponent> _bubble;
     State _state = State::Retrieved;
     bool _visible = false;
 };

@@ -1,12 +1,12 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 
-#include "game/effects/pools/BubbleBehaviour.h"
+#include "game/field/BubbleComponent.h"
 #include "game/foundation/BubbleFlags.h"
 
 namespace game {
 
 void MetalAttachment::OnAttachToBubble() {
-    const BubbleBehaviour* bubble = Bubble();
+    const BubbleComponent* bubble = Bubble();
     _interrupted = bubble != nullptr && bubble->HasFlag(BubbleFlags::MetalState);
 }
 

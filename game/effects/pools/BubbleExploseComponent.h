@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vector.h"
+#include "game/field/IBubblePools.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleColor.h"
 
@@ -12,11 +13,11 @@ namespace game {
 
 /// A bubble's burst effect. It goes back, once, to the explosion pool it was taken from when its
 /// particles stop; without a session, or when it was never played, its object is destroyed.
-class BubbleExploseComponent : public AutomicParticleSystemOwner {
+class BubbleExploseComponent : public AutomicParticleSystemOwner, public IBubbleExplose {
 public:
     using AutomicParticleSystemOwner::Play;
     /// Marks started, remembers the colour, moves to the world position, activates the object.
-    virtual void Play(BubbleColor colour, engine::Vector3 position);
+    void Play(BubbleColor colour, engine::Vector3 position) override;
     void RecycleSceneObject() override;
 
     BubbleColor BubbleColorType() const noexcept { return _bubbleColor; }

@@ -270,7 +270,7 @@ void ObjectPoolManager::MakeMagmaPools() {
 
 // Bubbles.
 
-BubbleBehaviour* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
+BubbleComponent* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
     if (_settings.IsDynamic(colour)) {
         return GetDynamicRecycler(colour).Retrieve().Get();
     }
@@ -360,6 +360,15 @@ void ObjectPoolManager::RecycleAttachment(BubbleAttachment kind, std::shared_ptr
     if (pool == nullptr || !GiveBack(*pool, handle)) {
         handle->Destroy();
     }
+}
+
+std::shared_ptr<IAttachmentHandle> ObjectPoolManager::RetrieveAttachmentHandle(BubbleAttachment kind) {
+    AttachmentPool* pool = AttachmentPoolOf(kind, false);
+    return pool != nullptr ? pool->Retrieve() : nullptr;
+}
+
+void ObjectPoolManager::RecycleAttachmentHandle(BubbleAttachment kind, std::shared_ptr<IAttachmentHandle> handle) {
+    RecycleAttachment(kind, std::dynamic_pointer_cast<AttachmentHandle>(std::move(handle)));
 }
 
 ObjectPoolManager::ComponentPool<AttachExploseComponent>*

@@ -4,12 +4,14 @@
 #include "engine/SceneObject.h"
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/effects/pools/AttachExploseComponent.h"
-#include "game/effects/pools/BubbleBehaviour.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolSettings.h"
 #include "game/effects/pools/PlaygroundComponents.h"
+#include "game/field/DynamicBubbleComponent.h"
 #include "game/field/Eliminate.h"
+#include "game/field/IBubblePools.h"
+#include "game/field/StaticBubbleComponent.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/foundation/BubbleAttachment.h"
@@ -37,7 +39,7 @@ namespace game {
 /// The fixed pools are made when the object is created (Awake); the keyed pools on first use. Main
 /// thread only. Retrieve operations answer nullptr (none) when there is nothing to make the object
 /// from; callers must accept none.
-class ObjectPoolManager : public BaseBehaviour {
+class ObjectPoolManager : public BaseBehaviour, public IBubblePools {
 public:
     template <typename T>
     using ComponentPool = ReferenceComponentRecycler<T>;
@@ -88,16 +90,20 @@ public:
 
     // Bubbles.
     /// A special colour from its own pool, any other colour from the plain-bubble pool.
-    BubbleBehaviour* RetrieveBubble(BubbleColor colour);
+    BubbleComponent* RetrieveBubble(BubbleColor colour);
     StaticBubbleComponent* RetrieveStaticBubble();
-    void RecycleStaticBubble(StaticBubbleComponent* bubble);
+    void RecycleStaticBubble(StaticBubbleComponent* bubble) override;
     /// The special-bubble pool of a dynamic colour, made on first use. Throws std::runtime_error
     /// "BubbleColor 【{0}】 not dynamic bubbles" (the colour's name) for any other colour.
-    BubbleRecycler<DynamicBubbleComponent>& GetDynamicRecycler(BubbleColor colour);
+    BubbleRecycler<DynamicBubbleComponent>& GetDynamicRecycler(BubbleColor colour) override;
 
     // Attachments.
     /// Throws std::out_of_range for a kind the attachment settings do not list.
     std::shared_ptr<AttachmentHandle> RetrieveAttachment(BubbleAttachment kind);
+    /// As RetrieveAttachment, for the bubbles; none (instead of the error) for an unlisted kind.
+    std::shared_ptr<IAttachmentHandle> RetrieveAttachmentHandle(BubbleAttachment kind) override;
+    /// As RecycleAttachment; a handle of another family is ignored.
+    void RecycleAttachmentHandle(BubbleAttachment kind, std::shared_ptr<IAttachmentHandle> handle) override;
     /// Ignores none, a Destroyed handle and a handle whose object is gone; destroys the handle when
     /// the kind has no pool or its pool is full.
     void RecycleAttachment(BubbleAttachment kind, std::shared_ptr<AttachmentHandle> handle);
@@ -111,7 +117,7 @@ public:
 
     // Bubble effects.
     /// From the TREASURE pool for a treasure bubble, else the colour's; none for colour 0.
-    BubbleExploseComponent* RetrieveBubbleExplose(BubbleColor colour, bool isTreasure);
+    BubbleExploseComponent* RetrieveBubbleExplose(BubbleColor colour, bool isTreasure) override;
     /// Back to the pool the effect was taken from (the colour's when it came from none); released
     /// when there is no such pool.
     void RecycleBubbleExplosion(BubbleColor colour, BubbleExploseComponent* effect);

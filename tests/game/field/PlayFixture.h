@@ -10,7 +10,7 @@
 #include "engine/SceneObject.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/LoopManager.h"
+#include "game/field/LoopManager.h"
 #include "game/foundation/Session.h"
 #include "runtime/OrvanSyncContext.h"
 

@@ -84,7 +84,7 @@ TEST_F(GameManagerTest, StartStampsTheTimeOnce) {
 
 TEST_F(GameManagerTest, InvalidStateIsRefusedBeforeAnythingChanges) {
     int cancels = 0;
-    LoopManager::Instance().CancelLoopEventHandler = [&] { ++cancels; };
+    testing::TestLoop().onCancel = [&] { ++cancels; };
     manager.SetGameState(GameState::PAUSE);
     for (int value : {7, -1, 100}) {
         SCOPED_TRACE(value);
@@ -102,7 +102,7 @@ TEST_F(GameManagerTest, InvalidStateIsRefusedBeforeAnythingChanges) {
 
 TEST_F(GameManagerTest, IdleCancelsTheLoopAndClearsGuideKeys) {
     std::vector<std::string> calls;
-    LoopManager::Instance().CancelLoopEventHandler = [&] { calls.push_back("cancel"); };
+    testing::TestLoop().onCancel = [&] { calls.push_back("cancel"); };
     LevelGuideData::ClearFlagsHandler = [&] { calls.push_back("clear"); };
     manager.SetGameState(GameState::IDLE); // already IDLE: nothing
     EXPECT_TRUE(calls.empty());
@@ -125,10 +125,10 @@ TEST_F(GameManagerTest, SessionTestsFollowTheStateAndThePlayId) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         manager.State = c.state;
-        LoopManager::Instance().LoopSessionId = GameManager::GameData().SessionId;
+        testing::TestLoop().LoopSessionId = GameManager::GameData().SessionId;
         EXPECT_EQ(manager.TheSessionPlaying(), c.playing);
         EXPECT_EQ(manager.CurrentSessionUnChanged(), c.unchanged);
-        LoopManager::Instance().LoopSessionId = GameManager::GameData().SessionId + 1;
+        testing::TestLoop().LoopSessionId = GameManager::GameData().SessionId + 1;
         EXPECT_FALSE(manager.TheSessionPlaying());
         EXPECT_FALSE(manager.CurrentSessionUnChanged());
     }

@@ -7,9 +7,9 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameReplayManager.h"
 #include "game/foundation/GuideComponent.h"
+#include "game/foundation/ILoopManager.h"
 #include "game/foundation/LevelGuideData.h"
 #include "game/foundation/LevelLookup.h"
-#include "game/foundation/LoopManager.h"
 #include "game/foundation/OrvanAdManager.h"
 #include "game/foundation/PurchaseManager.h"
 #include "game/foundation/PutonManager.h"
@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,22 @@ struct RecordingAnalytics final : IAnalyticsSink {
     }
 };
 
+/// The cascade's loop manager as the hub sees it; the cascade itself lives in a layer above.
+struct TestLoopManager final : ILoopManager {
+    std::function<void()> onCancel;
+    void CancelLoopEvent() override {
+        if (onCancel) {
+            onCancel();
+        }
+    }
+};
+
+/// Made at first use; current from then on.
+inline TestLoopManager& TestLoop() {
+    static TestLoopManager loop;
+    return loop;
+}
+
 /// Puts the hub's process-wide switches and the seams back to their start values.
 inline void ResetHubStatics() {
     GameManager::EnableQuit = false;
@@ -68,8 +85,8 @@ inline void ResetHubStatics() {
     GameManager::FallingScore = 20;
     GameManager::MainCamera.Reset();
     GameManager::DebutSet.reset();
-    LoopManager::Instance().LoopSessionId = 0;
-    LoopManager::Instance().CancelLoopEventHandler = nullptr;
+    TestLoop().LoopSessionId = 0;
+    TestLoop().onCancel = nullptr;
     LevelGuideData::ClearFlagsHandler = nullptr;
     UserActionManager::ResetDataHandler = nullptr;
     GameReplayManager::OpenUIHandler = nullptr;

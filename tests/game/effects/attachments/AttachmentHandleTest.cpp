@@ -2,7 +2,6 @@
 
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
-#include "game/effects/pools/BubbleBehaviour.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
 
@@ -35,7 +34,8 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
     std::shared_ptr<AttachmentHandle> Attached(BubbleAttachment kind, engine::Vector3 at = {}) {
         StaticBubbleComponent* bubble = Bubble(at);
         bubble->AddAttachment(kind);
-        return bubble->AttachObjects().empty() ? nullptr : bubble->AttachObjects().back();
+        return bubble->AttachObjects().empty() ? nullptr
+                                               : std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back());
     }
 };
 
@@ -174,7 +174,7 @@ TEST_F(AttachmentHandleTest, RecyclingAHandleThatWasNeverBoundChangesNothing) {
 
 TEST_F(AttachmentHandleTest, DestroyingAnAttachedHandleTakesItOffItsBubbleFirst) {
     std::shared_ptr<AttachmentHandle> ice = Attached(BubbleAttachment::ICE);
-    BubbleBehaviour* bubble = ice->Bubble();
+    BubbleComponent* bubble = ice->Bubble();
     engine::Handle<SceneObject> object(ice->SceneObject());
     ice->Destroy();
     EXPECT_TRUE(bubble->AttachObjects().empty());
@@ -209,7 +209,7 @@ TEST_F(AttachmentHandleTest, WithoutASessionRecyclingDestroysTheObject) {
 
 TEST_F(AttachmentHandleTest, AHandleWhoseObjectWentElsewhereEndsDestroyed) {
     std::shared_ptr<AttachmentHandle> canary = Attached(BubbleAttachment::CANARY);
-    BubbleBehaviour* bubble = canary->Bubble();
+    BubbleComponent* bubble = canary->Bubble();
     engine::Object::Destroy(canary->SceneObject());
     canary->SetVisible(false); // nothing to show or hide
     EXPECT_TRUE(canary->Visible());
@@ -244,7 +244,7 @@ TEST_F(AttachmentHandleTest, AFullPoolDestroysTheHandleComingBack) {
 TEST_F(AttachmentHandleTest, AHandleGivenBackTwiceIsHeldOnce) {
     ObjectPoolManager& pools = Pools();
     std::shared_ptr<AttachmentHandle> membrane = Attached(BubbleAttachment::MEMBRANE);
-    BubbleBehaviour* bubble = membrane->Bubble();
+    BubbleComponent* bubble = membrane->Bubble();
     // Straight back to the pool, as a hit membrane goes: its state stays.
     bubble->RemoveAttachment(*membrane);
     pools.RecycleAttachment(BubbleAttachment::MEMBRANE, membrane);
@@ -259,7 +259,7 @@ TEST_F(AttachmentHandleTest, AHandleGivenBackTwiceIsHeldOnce) {
 
 TEST_F(AttachmentHandleTest, BindingAHandleThatIsNotRetrievedOnlyLogs) {
     std::shared_ptr<AttachmentHandle> ice = Attached(BubbleAttachment::ICE);
-    BubbleBehaviour* first = ice->Bubble();
+    BubbleComponent* first = ice->Bubble();
     StaticBubbleComponent* second = Bubble();
     EXPECT_FALSE(ice->AttachToBubble(second));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "bubble attachment is not attached!"));

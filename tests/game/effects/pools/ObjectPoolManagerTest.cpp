@@ -278,9 +278,9 @@ TEST_F(ObjectPoolManagerTest, SpecialBubblesComeFromTheirColoursPool) {
     EXPECT_EQ(ErrorOf([&] { pools.GetDynamicRecycler(BubbleColor::RED); }), "BubbleColor 【RED】 not dynamic bubbles");
     EXPECT_EQ(ErrorOf([&] { pools.GetDynamicRecycler(BubbleColor{}); }), "BubbleColor 【0】 not dynamic bubbles");
 
-    BubbleBehaviour* plain = pools.RetrieveBubble(BubbleColor::RED);
+    BubbleComponent* plain = pools.RetrieveBubble(BubbleColor::RED);
     EXPECT_NE(dynamic_cast<StaticBubbleComponent*>(plain), nullptr);
-    BubbleBehaviour* special = pools.RetrieveBubble(BubbleColor::THREE_SHOOTS);
+    BubbleComponent* special = pools.RetrieveBubble(BubbleColor::THREE_SHOOTS);
     ASSERT_NE(dynamic_cast<DynamicBubbleComponent*>(special), nullptr);
     EXPECT_EQ(special->gameObject()->name(), "bubble-THREE_SHOOTS");
 

@@ -1,0 +1,9 @@
+#include "game/field/FieldSession.h"
+
+#include "game/foundation/GameManager.h"
+
+namespace game {
+
+FieldSession* FieldSession::Current() { return dynamic_cast<FieldSession*>(GameManager::Session()); }
+
+} // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Vector.h"
+#include "game/foundation/BubbleAttachment.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/foundation/BubbleTreasure.h"
+#include "game/foundation/SceneObjectRecyclers.h"
+
+#include <memory>
+
+namespace game {
+
+class DynamicBubbleComponent;
+class IAttachmentHandle;
+class IBubbleDecorator;
+class StaticBubbleComponent;
+
+/// A bubble's burst effect, from the play's pools. It goes back to its pool by itself.
+class IBubbleExplose {
+public:
+    virtual ~IBubbleExplose() = default;
+    virtual void Play(BubbleColor colour, engine::Vector3 position) = 0;
+};
+
+/// What the bubble objects take from the play's playground pools and give back to them. The pool
+/// manager of the playground implements it; the level play hands it out (FieldSession::PoolManager).
+class IBubblePools {
+public:
+    virtual ~IBubblePools() = default;
+
+    /// A fresh handle of the kind (not bound to a bubble), or nullptr when the kind has no pool.
+    virtual std::shared_ptr<IAttachmentHandle> RetrieveAttachmentHandle(BubbleAttachment kind) = 0;
+    /// Takes back a handle that was never bound.
+    virtual void RecycleAttachmentHandle(BubbleAttachment kind, std::shared_ptr<IAttachmentHandle> handle) = 0;
+    /// The colour's burst effect (the gem variant for a treasure bubble), or nullptr when it has none.
+    virtual IBubbleExplose* RetrieveBubbleExplose(BubbleColor colour, bool isTreasure) = 0;
+    virtual void RecycleStaticBubble(StaticBubbleComponent* bubble) = 0;
+    /// The pool of a special colour. Throws std::runtime_error "BubbleColor 【{0}】 not dynamic
+    /// bubbles" (the colour's name) for any other colour.
+    virtual BubbleRecycler<DynamicBubbleComponent>& GetDynamicRecycler(BubbleColor colour) = 0;
+    /// A pooled gem decorator of that gem, or nullptr (none for 0). The pools without the gem
+    /// decorators hand out none.
+    virtual IBubbleDecorator* CreateTreasure(BubbleTreasure /*treasure*/) { return nullptr; }
+    /// A decorator wrapping the colour's pooled effect object, or nullptr when the colour has no
+    /// effect template. The pools without the colour-effect decorators hand out none.
+    virtual IBubbleDecorator* BubbleEffectFromColor(BubbleColor /*colour*/) { return nullptr; }
+};
+
+} // namespace game
