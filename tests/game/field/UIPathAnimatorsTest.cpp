@@ -5,7 +5,7 @@
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FrameUpdate.h"
-#include "game/foundation/LoopManager.h"
+#include "game/field/LoopManager.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,19 @@ struct UIPathAnimatorsTest : PlayTest {
     void SetUp() override {
         PlayTest::SetUp();
         flyer = engine::SceneObject::Create("flyer");
-        LoopManager::Instance().lastLoopMoved = false;
+        SetLastLoopMoved(false);
     }
     void TearDown() override {
-        LoopManager::Instance().lastLoopMoved = false;
+        SetLastLoopMoved(false);
         PlayTest::TearDown();
+    }
+    /// The previous cascade loop moved the board or not: a loop run through with that mark.
+    static void SetLastLoopMoved(bool moved) {
+        LoopManager& loops = LoopManager::Instance();
+        loops.CancelLoopEvent();
+        loops.SetLoopMoved(moved);
+        loops.StartLoop();
+        loops.CancelLoopEvent();
     }
     void Frames(int n) { engine.StepFrames(n, kFrame); }
     std::function<void(float)> Progress() {
@@ -156,7 +164,7 @@ TEST_F(UIPathAnimatorsTest, AnArcToACellFarBelowKeepsItsControlPointsOnScreen) {
 }
 
 TEST_F(UIPathAnimatorsTest, AnArcStartsAtOnceWhenTheLoopMovedTheBoard) {
-    LoopManager::Instance().lastLoopMoved = true;
+    SetLastLoopMoved(true);
     flyer->SetPosition({0, 0, 0});
     UIPathAnimators::DoArcPath(flyer, nullptr, 0, 5, {}, {});
     Frames(1);

@@ -388,7 +388,7 @@ TEST_F(SessionTest, ScoresAddOnlyForTheCurrentPlayAndNotDuringTheVictoryBonus) {
     std::vector<int> states;
     Session::Services().SetTopUIStarState = [&](int state) { states.push_back(state); };
     posted.clear();
-    LoopManager::Instance().LoopSessionId = Data().SessionId; // as the shot's cascade stamps it
+    ILoopManager::Current()->LoopSessionId = Data().SessionId; // as the shot's cascade stamps it
     const int burst = GameManager::BubbleScore;
     const int fall = GameManager::FallingScore;
     ASSERT_NE(burst, fall);
@@ -403,7 +403,7 @@ TEST_F(SessionTest, ScoresAddOnlyForTheCurrentPlayAndNotDuringTheVictoryBonus) {
     EXPECT_EQ(states, std::vector<int>(3, SessionServices::StarStateIntercept));
 
     session->SetVictoryAddScore(false);
-    ++LoopManager::Instance().LoopSessionId; // the loop belongs to another play
+    ++ILoopManager::Current()->LoopSessionId; // the loop belongs to another play
     session->IncrementBubbleScore({}, -1, 0);
     EXPECT_EQ(Data().Scores, burst + fall);
     EXPECT_EQ(posted.size(), 3u);
