@@ -566,7 +566,7 @@ void Session::IncrementBubbleScore(engine::Vector3 /*position*/, int score, int 
     EventBus::Instance().PostEvent<>(Events::ID_SCORE_CHANGED);
 }
 
-void Session::ClearBubble(const BubbleComponent& bubble) {
+void Session::ClearBubble(BubbleComponent& bubble) {
     _dataSet.ClearBubble(bubble.ID);
     if (bubble.ContainsDecorator(BubbleDecorator::Treasure)) {
         ++_gameData->GemCount;
@@ -574,6 +574,10 @@ void Session::ClearBubble(const BubbleComponent& bubble) {
         _gameData->SetBubblesCount(_gameData->BubblesCount() - 1);
     }
 }
+
+engine::Task<void> Session::LoopChecking(bool /*collected*/) { co_return; }
+
+engine::Task<void> Session::PostEffect() { co_return; }
 
 // Pointer input.
 

@@ -8,7 +8,7 @@
 #include "game/field/BubbleTable.h"
 #include "game/foundation/AssetRef.h"
 #include "game/foundation/LevelMode.h"
-#include "game/foundation/Session.h"
+#include "game/field/FieldSession.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/session/SessionServices.h"
 
@@ -40,7 +40,7 @@ namespace play {
 ///
 /// The scene references below are set by the scene's author before the object is first enabled.
 /// Main thread only.
-class Session : public game::Session {
+class Session : public FieldSession {
 public:
     static constexpr const char* BoundariesName = "Boundaries";
     static constexpr const char* TopWoodName = "topWood";
@@ -95,9 +95,18 @@ public:
     /// A burst bubble (negative score) adds the level's bubble score, a dropped one its falling
     /// score; nothing during the victory bonus or once the play changed. `position` and `id` are
     /// not read.
-    void IncrementBubbleScore(engine::Vector3 position, int score, int id);
+    void IncrementBubbleScore(engine::Vector3 position, int score, int id) override;
     /// Takes the bubble out of the field and out of the goal counters.
-    void ClearBubble(const BubbleComponent& bubble);
+    void ClearBubble(BubbleComponent& bubble) override;
+    int FallingBatterCount() const override { return _fallingBatterCount; }
+    /// One more cascade in a row in which bubbles fell.
+    int StartFalling() override { return ++_fallingBatterCount; }
+
+    // The shot's cascade loop belongs to its own part of the play; until it is built the session
+    // bursts no parasitic bubbles, drops nothing after a loop and ends no round.
+    void CheckParasitic(Chain& /*chain*/, LoopTransaction& /*transaction*/) override {}
+    engine::Task<void> LoopChecking(bool collected) override;
+    engine::Task<void> PostEffect() override;
 
     // Pointer input of the play area, at the pointer's world point.
     void InputswitchDown(engine::Vector3 pointer);

@@ -52,6 +52,7 @@ TEST_F(SessionTest, CreationBuildsTheWallsAndBecomesTheCurrentSession) {
     EXPECT_EQ(GameManager::Session(), nullptr);
     sessionObject->SetActive(true);
     EXPECT_EQ(GameManager::Session(), session);
+    EXPECT_EQ(FieldSession::Current(), session); // the bubble objects and the cascade reach it too
     EXPECT_EQ(session->BoardComponent(), board);
     EXPECT_EQ(session->Shooter(), shooter);
     EXPECT_TRUE(shooter->gameObject()->activeSelf());
