@@ -7,7 +7,18 @@
 namespace game {
 
 class BubbleComponent;
+class BubbleLoop;
 class BubbleTable;
+class Chain;
+class ChainPool;
+class DynamicBubbleComponent;
+class FieldSession;
+class IAttachmentHandle;
+class IBubbleDecorator;
+class IBubblePools;
+class LoopManager;
+class LoopTransaction;
+class StaticBubbleComponent;
 class RowData;
 class IHittable;
 class INeighborParasitic;

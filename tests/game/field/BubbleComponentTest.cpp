@@ -110,7 +110,11 @@ TEST_F(BubbleComponentTest, OnlyAHangingBubbleOfABurstingKindBurstsDuringPlay) {
 }
 
 TEST_F(BubbleComponentTest, AnAttachmentThatStopsBurstsTakesOnlyAShallowBurst) {
-    StaticBubbleComponent* shallow = Put(1, 0, BubbleColor::RED, BubbleAttachment::ICE | BubbleAttachment::MESH);
+    // Attached out of bit order: the burst still takes them by bit.
+    StaticBubbleComponent* shallow = Put(1, 0, BubbleColor::RED);
+    shallow->AddAttachment(BubbleAttachment::MESH);
+    shallow->AddAttachment(BubbleAttachment::ICE);
+    table.AddBubble(shallow); // files the mesh cell
     ASSERT_TRUE(table.HasMeshes());
     EXPECT_FALSE(Burst(shallow));
     // ICE (bit 1) goes first and stops the burst; the mesh stays and the bubble hangs on.

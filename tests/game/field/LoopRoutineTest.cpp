@@ -222,8 +222,20 @@ TEST_P(LoopRoutineStopTest, ACascadeStopsQuietlyOnceThePlayHasChanged) {
     ExpectBoardConsistent();
 }
 
+std::string ChangeName(const ::testing::TestParamInfo<PlayChange>& info) {
+    switch (info.param) {
+    case PlayChange::NewPlay:
+        return "NewPlay";
+    case PlayChange::Idle:
+        return "Idle";
+    case PlayChange::Defeat:
+        return "Defeat";
+    }
+    return "?";
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayChanges, LoopRoutineStopTest,
-                         ::testing::Values(PlayChange::NewPlay, PlayChange::Idle, PlayChange::Defeat));
+                         ::testing::Values(PlayChange::NewPlay, PlayChange::Idle, PlayChange::Defeat), ChangeName);
 
 TEST_F(LoopRoutineTest, AFailingBurstEndsItsChainButNotTheRound) {
     Start();

@@ -35,14 +35,14 @@ struct UIPathAnimatorsTest : PlayTest {
     void SetUp() override {
         PlayTest::SetUp();
         flyer = engine::SceneObject::Create("flyer");
-        SetLastLoopMoved(false);
+        LastLoopMoved(false);
     }
     void TearDown() override {
-        SetLastLoopMoved(false);
+        LastLoopMoved(false);
         PlayTest::TearDown();
     }
-    /// The previous cascade loop moved the board or not: a loop run through with that mark.
-    static void SetLastLoopMoved(bool moved) {
+    /// A new loop that finds the previous one moved the board, or not.
+    static void LastLoopMoved(bool moved) {
         LoopManager& loops = LoopManager::Instance();
         loops.CancelLoopEvent();
         loops.SetLoopMoved(moved);
@@ -164,7 +164,7 @@ TEST_F(UIPathAnimatorsTest, AnArcToACellFarBelowKeepsItsControlPointsOnScreen) {
 }
 
 TEST_F(UIPathAnimatorsTest, AnArcStartsAtOnceWhenTheLoopMovedTheBoard) {
-    SetLastLoopMoved(true);
+    LastLoopMoved(true);
     flyer->SetPosition({0, 0, 0});
     UIPathAnimators::DoArcPath(flyer, nullptr, 0, 5, {}, {});
     Frames(1);
