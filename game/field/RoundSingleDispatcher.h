@@ -19,17 +19,18 @@ public:
     void Start();
     /// One user fewer (never below 0); at 0 the dispatcher is unregistered.
     void Stop();
-    /// Unregisters when registered and forgets every user.
-    void Reset();
+    /// Unregisters when registered and forgets every user. Kinds with state of their own add to it.
+    virtual void Reset();
 
-    /// Resets every single-stage dispatcher.
+    /// Resets every single-stage dispatcher (a new play starts with none registered).
     static void DetachAllDispatchers();
     /// The live single-stage dispatchers, in construction order.
     static const std::vector<RoundSingleDispatcher*>& SingleDispatchers();
 
     RoundLifecycle Stage() const noexcept { return m_stage; }
     int UserCount() const noexcept { return m_count; }
-    bool Registered() const noexcept { return m_registered; }
+    /// Registered with the round manager for its stage.
+    bool IsRegistered() const noexcept { return m_registered; }
 
 private:
     static std::vector<RoundSingleDispatcher*>& List();

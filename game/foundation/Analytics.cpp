@@ -33,6 +33,18 @@ void Analytics::SendToolUse(std::string_view tool, int amount, int current) {
     }
 }
 
+void Analytics::SendGameNewStartEvent(std::string_view scene, int level) {
+    if (auto& sink = Sink()) {
+        sink->SendGameNewStartEvent(scene, level);
+    }
+}
+
+void Analytics::SendToolGet(std::string_view from, int type, int count, int allcount) {
+    if (auto& sink = Sink()) {
+        sink->SendToolGet(from, type, count, allcount);
+    }
+}
+
 void Analytics::UserGetCoin(int count) { SetProperty("u_coin", count); }
 void Analytics::UserGetBomb(int count) { SetProperty("u_tool_bomb", count); }
 void Analytics::UserGetRocket(int count) { SetProperty("u_tool_rocket", count); }

@@ -22,6 +22,11 @@ public:
         static_cast<void>(parameters);
         SendEvent(name);
     }
+    /// "game_new_start": a play of a level begins ("start" or "retry"), the level 1-based. The
+    /// analytics layer adds the parameters; a sink without it drops the event.
+    virtual void SendGameNewStartEvent(std::string_view /*scene*/, int /*level*/) {}
+    /// "tool_get": boosters gained; `type` is the LevelProps value, `allcount` the new count.
+    virtual void SendToolGet(std::string_view /*from*/, int /*type*/, int /*count*/, int /*allcount*/) {}
 };
 
 /// The game's analytics facade. Sends nothing until a sink is installed. Main thread only.
@@ -32,6 +37,8 @@ public:
 
     static void SendEvent(std::string_view name);
     static void SendToolUse(std::string_view tool, int amount, int current);
+    static void SendGameNewStartEvent(std::string_view scene, int level);
+    static void SendToolGet(std::string_view from, int type, int count, int allcount);
 
     /// User properties, the number as decimal text.
     static void UserGetCoin(int count);     ///< "u_coin"

@@ -128,6 +128,11 @@ public:
     void OnAimSeatChanged(int seat);
     void ResetTrackData();
 
+    // The level play drives the bullet queue through the virtual members below; the shoot modes fill
+    // in the switch.
+    /// A tap: the shoot-mode state machine's Switch (in bubble mode, the bullets swap).
+    virtual void ShootModeSwitch() {}
+
     /// The narrowed aim limit: the angle from up to the visible playground's top-left corner.
     float GetBoundedAngle() const;
     void SetShooterAngleHalf(int count);
@@ -160,9 +165,9 @@ public:
     const std::vector<BubbleComponent*>& SkillEffects() const noexcept { return _skillEffects; }
 
     /// The first bullets of a level, placed without animation and hidden until the entry.
-    void StartCreateBubble();
+    virtual void StartCreateBubble();
     /// Shows the gun's bullets and runs the entry; the shooter is ready at its end.
-    void BoostBubbleGun();
+    virtual void BoostBubbleGun();
     void ProductBullet();
     void SetNextBullet(int next);
     void RefreshBullet();
@@ -175,11 +180,11 @@ public:
     /// Swaps the two bullets when ready, not frozen, playing and with at least 2 bullets left.
     void SwitchBullet();
     void ResumeBulletState();
-    void ClearBullet();
-    void ResetBullet();
+    virtual void ClearBullet();
+    virtual void ResetBullet();
     void ResetShooterBullet();
     /// Freezes swapping for `count` coming bullets; the lock shows exactly while count > 0.
-    void FreezingGunSwitch(int count);
+    virtual void FreezingGunSwitch(int count);
     /// The bubble placed in cell `id` for a landed shot, or nullptr without the pools.
     BubbleComponent* CreateBubbleOnSeat(int id, int color);
     /// World x (0) or y (1) of the current-bullet slot; std::invalid_argument otherwise.
@@ -197,7 +202,7 @@ public:
     bool StartKill();
     /// The listener of ID_SKILL_EVENT: booster modes are entered only while PREPARED.
     void SwitchShootMode(ShooterMode mode);
-    void InitializeShootMode();
+    virtual void InitializeShootMode();
     /// The completion signal of the last round stage this shooter started, or none.
     const SemaphorePtr& LastSemaphore() const noexcept { return _lastSemaphore; }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class BubbleComponent;
+class BubbleShooter;
+class BubbleTable;
+
+namespace play {
+
+/// What a play of a level asks of the services around it that live in the layers above the level
+/// play (sound, windows, ads, store, analytics and telemetry, progression, tutorials) and of the
+/// play's own parts built apart from the session (bullet tables, ability evaluation, dynamic
+/// difficulty, level-end presentation, cancel line). Each owner installs its functions when it
+/// starts; an empty function does nothing and a query without one answers no (false, 0, nullptr).
+/// Main thread only.
+struct SessionServices {
+    // Replay command kinds, as the shot recorder stores them.
+    static constexpr int InputClick = 1;
+    static constexpr int ClickCancel = 5;
+    static constexpr int ClickSwitch = 6;
+    static constexpr int GuideTriggerPlayLevel = 1;
+    static constexpr int StarStateIntercept = 2; ///< the top bar's star state: the next score stops a flying star
+
+    // Sound.
+    std::function<void(bool isBattle)> ChangeBgMusic;
+    std::function<void()> OnLevelMessageBubble;
+
+    // Windows and screens.
+    /// The loading screen is up.
+    std::function<bool()> IsLoadUIShown;
+    /// Closes the loading screen, then runs the action (at once when none is up).
+    std::function<void(std::function<void()> action)> CloseLoadUI;
+    /// The start-up screen object while it exists, else nullptr.
+    std::function<engine::SceneObject*()> LauncherGO;
+    /// Forgets the start-up screen object (after it was deactivated).
+    std::function<void()> ClearLauncherGO;
+    std::function<void(bool show)> TopUIActive;
+    std::function<void(int state)> SetTopUIStarState;
+    /// The defeat window's count of paid revives in this play back to 0.
+    std::function<void()> ResetDefeatReviveCount;
+
+    // Ads and store.
+    std::function<void(int level)> BannerWithExtraLocalParams;
+    std::function<void(const std::string& scene)> ShowBanner;
+    std::function<void(bool isDialog, int level)> ShowSpecialOffer;
+    std::function<void()> ShowStarterPack;
+
+    // Move telemetry and the developer replay.
+    std::function<void(int level, bool isTry)> NewUserStartLevel; ///< try count, move count, level
+    std::function<void()> NewUserEachRound;
+    /// A try count other than 1: the level is being played again.
+    std::function<bool()> IsRetryTry;
+    std::function<bool()> IsGameReplay;
+    std::function<void(int level)> ReplayStartLevel;
+    std::function<void()> ReplayStartRound;
+    std::function<void()> ReplayStartExcCommand;
+    std::function<void(int commandType, int clickType, float x, float y)> ReplaySetCommand;
+
+    // Progression.
+    std::function<void()> ClearCoinExplose;
+    std::function<void(int level, bool replay)> SendDailyChallengeLevelPv;
+    std::function<void()> ResetCoinCount;
+    std::function<void()> TaskSystemStartLevel;
+
+    // Tutorials.
+    /// Records the bubble's guide keys (special colours, attachments, decorators).
+    std::function<void(const BubbleComponent& bubble)> AttachFlags;
+    std::function<void(int trigger, std::vector<engine::SceneObject*> args)> TriggerGuide;
+    /// The star tutorial's level, and the star count it records.
+    std::function<int()> StarGuideLevel;
+    std::function<void(int stars)> SetStarGuideCount;
+
+    // The play's own parts built apart from the session.
+    std::function<void(BubbleTable& table)> BulletFactoryOnNewLevelLoaded;
+    /// The bullet-count tables are live for this player.
+    std::function<bool()> OpenDDAExperiment;
+    /// The bullet count of a catalogue level for the player's average ability score (≤ 0: none).
+    std::function<int(int catalogueIndex)> AbilityBullets;
+    std::function<void(int catalogueIndex, int bullets)> SaveDDAConfig;
+    std::function<void(BubbleTable& table, BubbleShooter* shooter)> RefreshDynamicDifficulty;
+    std::function<void()> ResetSkipSkill;
+    std::function<void()> CancelLineEnterGame;
+    /// Links a coin level's big coin: the main bubble and its edge bubbles.
+    std::function<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin;
+};
+
+} // namespace play
+} // namespace game
