@@ -13,28 +13,21 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+/// Takes the given clock, or makes a manual one when none was given; returns the manual clock or nullptr.
+template <typename Manual, typename Clock>
+Manual* TakeOrMakeManual(std::unique_ptr<Clock>& given, std::unique_ptr<Clock>& owned) {
+    owned = given ? std::move(given) : std::make_unique<Manual>();
+    return dynamic_cast<Manual*>(owned.get());
 }
+} // namespace
 
 Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Current()) {
     if (g_current != nullptr) {
         throw std::logic_error("only one Engine may exist at a time");
     }
-    if (options.clock) {
-        m_clock = std::move(options.clock);
-        m_manualClock = dynamic_cast<ManualFrameClock*>(m_clock.get());
-    } else {
-        auto manual = std::make_unique<ManualFrameClock>();
-        m_manualClock = manual.get();
-        m_clock = std::move(manual);
-    }
-    if (options.wallClock) {
-        m_wallClock = std::move(options.wallClock);
-        m_manualWall = dynamic_cast<ManualWallClock*>(m_wallClock.get());
-    } else {
-        auto manual = std::make_unique<ManualWallClock>();
-        m_manualWall = manual.get();
-        m_wallClock = std::move(manual);
-    }
+    m_manualClock = TakeOrMakeManual<ManualFrameClock>(options.clock, m_clock);
+    m_manualWall = TakeOrMakeManual<ManualWallClock>(options.wallClock, m_wallClock);
     m_startSeconds = m_clock->NowSeconds();
     m_lastSeconds = m_startSeconds;
     g_current = this;
