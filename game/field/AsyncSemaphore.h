@@ -37,4 +37,6 @@ private:
     detail::Continuations _action;
 };
 
+using AsyncSemaphorePtr = std::shared_ptr<AsyncSemaphore>;
+
 } // namespace game

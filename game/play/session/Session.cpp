@@ -575,10 +575,6 @@ void Session::ClearBubble(BubbleComponent& bubble) {
     }
 }
 
-engine::Task<void> Session::LoopChecking(bool /*collected*/) { co_return; }
-
-engine::Task<void> Session::PostEffect() { co_return; }
-
 // Pointer input.
 
 void Session::InputswitchDown(engine::Vector3 pointer) {

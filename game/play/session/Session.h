@@ -5,7 +5,12 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Vector.h"
+#include "game/field/AsyncSemaphore.h"
 #include "game/field/BubbleTable.h"
+#include "game/field/ChainRing.h"
+#include "game/field/Node.h"
+#include "game/field/RoundResult.h"
+#include "game/field/Semaphore.h"
 #include "game/foundation/AssetRef.h"
 #include "game/foundation/LevelMode.h"
 #include "game/field/FieldSession.h"
@@ -99,14 +104,66 @@ public:
     /// Takes the bubble out of the field and out of the goal counters.
     void ClearBubble(BubbleComponent& bubble) override;
     int FallingBatterCount() const override { return _fallingBatterCount; }
+
+    // ---- The shot's cascade (SessionCascade.cpp) ----
+    /// Starts the cascade of one shot; it runs by itself to its end (the caller does not wait).
+    /// `chainSignal` completes once the shot's rings are queued; `collected`: drops charge the bomb.
+    void StartLoop(AsyncSemaphorePtr chainSignal, bool collected);
+    /// The flood fill of a placed shot bubble: queues its rings or plays the miss; completes the signal.
+    void CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direction, AsyncSemaphorePtr semaphore);
+    /// A booster's fill: queues its rings or ends the combo; completes the signal.
+    void StartSkillRound(std::unique_ptr<Algorithm::RoundResult> result, AsyncSemaphorePtr semaphore);
+    /// A shot that placed nothing.
+    void OnInvalidateShoot(AsyncSemaphorePtr semaphore);
+    void CheckParasitic(Chain& chain, LoopTransaction& transaction) override;
+    engine::Task<void> LoopChecking(bool collected) override;
+    /// Drops the bubbles left without support.
+    SemaphorePtr DropOutTractionBubbles(bool needCollected);
+    /// Scrolls the board to its target height (`flag` is not read).
+    SemaphorePtr MoveToCorrectPosition(bool flag = false);
+    engine::Task<void> PostEffect() override;
+    /// Play-behaviour telemetry of the shot's same-coloured groups.
+    void CheckMultiConnection(const Algorithm::Node<Algorithm::ChainRing>* node, const BubbleComponent& bubble);
+    void OnNotMatches() {}
+    // ---- end of the cascade ----
+
+    // ---- Combos, booster charging and hit waves (SessionCombos.cpp) ----
+    void OnCombSuccessive(bool skill);
+    void ShowCombSuccessive();
+    void InterruptedComb();
+    void ClearRocketComb();
+    void ClearBombComb();
+    /// One collected dropped bubble (or more) reached the bomb gauge.
+    void BombFillAmount(int count);
+    bool TestBombCollected(int count) const;
     /// One more cascade in a row in which bubbles fell.
     int StartFalling() override { return ++_fallingBatterCount; }
+    int FallingBatter() const noexcept { return _fallingBatterCount; }
+    void SetPostMatchCount() {}
+    void ShowWaveAnimationOnNotMatches(BubbleComponent& bubble, engine::Vector3 bulletDir);
+    bool NearbyHurrience(int id) const;
+    void RewardBulletAnimation();
+    bool IsCombSuccessive() const noexcept { return isCombSuccessive; }
+    void SetCombSuccessive(bool value) noexcept { isCombSuccessive = value; }
+    int StreakBatterCount() const noexcept { return _streakBatterCount; }
+    /// The bomb gauge: collected drops since the last charge.
+    int FallingCount() const noexcept { return _fallingCount; }
+    int GuideCount() const noexcept { return _guideCount; }
+    // ---- end of the combos ----
 
-    // The shot's cascade loop belongs to its own part of the play; until it is built the session
-    // bursts no parasitic bubbles, drops nothing after a loop and ends no round.
-    void CheckParasitic(Chain& /*chain*/, LoopTransaction& /*transaction*/) override {}
-    engine::Task<void> LoopChecking(bool collected) override;
-    engine::Task<void> PostEffect() override;
+    // ---- End of a play (SessionEnd.cpp) ----
+    void CheckGameState();
+    void SwitchGameState();
+    void OnVictory();
+    void OnDefeat();
+    void OnReceiveSkipEvent();
+    /// A revive: gives `count` bullets back.
+    void Recovery(int count);
+    void Retry();
+    void NextLevel(bool isNext);
+    static void HomeBack();
+    static void HomeBacked();
+    // ---- end of the end of a play ----
 
     // Pointer input of the play area, at the pointer's world point.
     void InputswitchDown(engine::Vector3 pointer);
@@ -203,14 +260,16 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The end of a play and the booster charge listen on the bus; those parts of the play build
-    // them. The session only subscribes.
-    virtual void NextLevel(bool /*isNext*/) {}
-    virtual void OnReceiveSkipEvent() {}
-    virtual void CheckGameState() {}
-    virtual void BombFillAmount(int /*count*/) {}
-
 private:
+    // ---- cascade internals ----
+    // ---- end of cascade internals ----
+
+    // ---- combo internals ----
+    // ---- end of combo internals ----
+
+    // ---- end-of-play internals ----
+    // ---- end of end-of-play internals ----
+
     void BuildWalls();
     void StartSession();
     void SetWallSpriteAlpha(float alpha);

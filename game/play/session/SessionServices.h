@@ -91,6 +91,18 @@ struct SessionServices {
     std::function<void()> CancelLineEnterGame;
     /// Links a coin level's big coin: the main bubble and its edge bubbles.
     std::function<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin;
+
+    // ---- shoot-mode seams ----
+    // ---- end of shoot-mode seams ----
+
+    // ---- cascade seams ----
+    // ---- end of cascade seams ----
+
+    // ---- combo seams ----
+    // ---- end of combo seams ----
+
+    // ---- end-of-play seams ----
+    // ---- end of end-of-play seams ----
 };
 
 } // namespace play
