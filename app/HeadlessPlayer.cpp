@@ -174,6 +174,20 @@ std::optional<HeadlessPlayer::Aim> HeadlessPlayer::ChooseAim(BubbleShooter& shoo
     return best[m_random() % best.size()];
 }
 
+bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
+    BubbleShooter* shooter = session.Shooter();
+    if (shooter == nullptr) {
+        return false;
+    }
+    std::optional<Aim> aim = ChooseAim(*shooter, session.DataSet());
+    if (!aim.has_value()) {
+        return false;
+    }
+    m_lastShot = Describe(shooter->GetCurrentBulletColor(), *aim);
+    Shoot(engine, session, *aim);
+    return true;
+}
+
 void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const Aim& aim) {
     BubbleShooter* shooter = session.Shooter();
     const engine::Vector3 target = AimPoint(*shooter, aim.angle);
@@ -234,7 +248,6 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     int levelStart = engine::Time::frameCount();
     int shots = 0;
     bool shotToShow = false;
-    std::string lastShot;
     bool mapAsked = false;
     while (static_cast<int>(outcome.results.size()) < levels) {
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
@@ -256,7 +269,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             result.bulletsUsed = data.UsedBullet;
             result.shots = shots;
             if (shotToShow && playing) {
-                Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, lastShot));
+                Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
             }
             Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used", result.level,
                               won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
@@ -294,12 +307,10 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         if (manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
             shooter->State == State::PREPARED) {
             if (shotToShow) {
-                Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, lastShot));
+                Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));
                 shotToShow = false;
             }
-            if (std::optional<Aim> aim = ChooseAim(*shooter, session->DataSet()); aim.has_value()) {
-                lastShot = Describe(shooter->GetCurrentBulletColor(), *aim);
-                Shoot(engine, *session, *aim);
+            if (TakeShot(engine, *session)) {
                 ++shots;
                 shotToShow = true;
                 continue;

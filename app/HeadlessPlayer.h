@@ -89,6 +89,10 @@ public:
     /// cap or the game leaves the play for good.
     Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
 
+    /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
+    /// the drag and the release, a frame apart. False (nothing done) when there is no aim.
+    bool TakeShot(engine::Engine& engine, play::Session& session);
+
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
     std::optional<Aim> ChooseAim(BubbleShooter& shooter, const BubbleTable& table);
@@ -103,13 +107,13 @@ public:
     static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
 
 private:
-    struct Gesture;
     void Shoot(engine::Engine& engine, play::Session& session, const Aim& aim);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
 
     Options m_options;
     std::mt19937 m_random;
+    std::string m_lastShot; ///< what the last shot aimed at, for the board display
 };
 
 } // namespace game::app
