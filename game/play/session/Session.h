@@ -34,6 +34,8 @@ namespace Algorithm {
 class TableAlgorithm;
 }
 struct StartAnimationCondition;
+struct ExtrusionCondition;
+enum class ShooterMode : std::int32_t;
 
 namespace play {
 
@@ -140,9 +142,22 @@ public:
     int StartFalling() override { return ++_fallingBatterCount; }
     int FallingBatter() const noexcept { return _fallingBatterCount; }
     void SetPostMatchCount() {}
+    /// The round just completed: a match in it raises the rocket streak while the play runs. The
+    /// match flag is consumed either way. The shooter calls it at its round completion.
+    void OnRoundCompletedComb();
+    /// Pushes the bubbles around the placed shot bubble out and back, layer by layer; the bubble
+    /// itself moves along the bullet's direction when that is not zero.
     void ShowWaveAnimationOnNotMatches(BubbleComponent& bubble, engine::Vector3 bulletDir);
+    /// Moves the target out along `direction` (normalised) and back with the condition's timing;
+    /// the sequence stops by itself once the bubble's object is gone. Nothing for a null target.
+    static void WaveWithExtrusion(BubbleComponent* target, engine::Vector3 direction,
+                                  const ExtrusionCondition& extrusion);
+    /// A neighbour cell of `id` holds a hurricane bubble.
     bool NearbyHurrience(int id) const;
+    /// Five bullets won from a rewarded advertisement, handed over when the revive effect ends.
     void RewardBulletAnimation();
+    /// The bought booster of `mode` flies to its button, then `callback` runs. `sprite` is not read.
+    void StartPropAnimation(ShooterMode mode, const std::string& sprite, std::function<void()> callback);
     bool IsCombSuccessive() const noexcept { return isCombSuccessive; }
     void SetCombSuccessive(bool value) noexcept { isCombSuccessive = value; }
     int StreakBatterCount() const noexcept { return _streakBatterCount; }
@@ -265,6 +280,8 @@ private:
     // ---- end of cascade internals ----
 
     // ---- combo internals ----
+    /// Points the falling animation's bomb-guide counter at the current play's `_guideCount`.
+    static void InstallComboHooks();
     // ---- end of combo internals ----
 
     // ---- end-of-play internals ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/LevelProps.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +101,14 @@ struct SessionServices {
     // ---- end of cascade seams ----
 
     // ---- combo seams ----
+    /// A tutorial of any trigger is running.
+    std::function<bool()> IsGuiding;
+    /// The booster-collected tutorial (trigger PROP_COLLECTED) with the booster, the charge's
+    /// count and the parent of tutorial overlays.
+    std::function<void(LevelProps prop, int count, engine::SceneObject* uiParent)> TriggerPropCollected;
+    /// The bought booster's flight into its button; `callback` runs after the flight. Without the
+    /// flight the callback runs at once.
+    std::function<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation;
     // ---- end of combo seams ----
 
     // ---- end-of-play seams ----
