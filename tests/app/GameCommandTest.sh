@@ -36,13 +36,13 @@ done
 
 first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first run failed"
 line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used$' <<<"$first")
-[[ -n $line ]] || fail "the first run printed no result: $first"
+[[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
 second=$("$game" --data-dir "$data" --seed 3 --show) || fail "the second run failed"
 if [[ $line == *victory* ]]; then
-    grep -q '^level 2: ' <<<"$second" || fail "after a victory the second run did not play level 2: $second"
+    grep -q '^level 2: ' <<<"$second" || fail "after a victory the second run did not play level 2: $(grep "^level [0-9]*:" <<<"$second")"
 else
-    grep -q '^level 1: ' <<<"$second" || fail "after a defeat the second run did not play level 1 again: $second"
+    grep -q '^level 1: ' <<<"$second" || fail "after a defeat the second run did not play level 1 again: $(grep "^level [0-9]*:" <<<"$second")"
 fi
 grep -q 'shot 1:' <<<"$second" || fail "--show printed no board"
 
