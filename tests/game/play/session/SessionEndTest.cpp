@@ -85,6 +85,7 @@ TEST_P(SkipPanelTest, TheSkipControlShowsOnlyWhileBulletsAreLeft) {
     EXPECT_EQ(Data().Scores, fieldBonus + c.bullets * LevelEndController::ScorePerBullet);
     EXPECT_EQ(Data().BulletCount, 0);
     EXPECT_EQ(skipped, c.skip ? std::vector<std::string>{"1"} : std::vector<std::string>{});
+    engine.StepFrames(3 * Frame60); // the show's closing effect hides itself
 }
 
 INSTANTIATE_TEST_SUITE_P(EndTest, SkipPanelTest,
