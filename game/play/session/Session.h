@@ -178,6 +178,14 @@ public:
     void NextLevel(bool isNext);
     static void HomeBack();
     static void HomeBacked();
+    /// Covers the screen, then reloads the level as a retry; GameData::Retry holds for the new play.
+    engine::Routine RetryCoroutine(int level);
+    /// Covers the screen, then loads the level as a new play.
+    engine::Routine NextCoroutine(int level);
+    /// The level-end bullet show of the scene (a LevelEndController), or none.
+    engine::Handle<engine::Behaviour> levelEndController;
+    /// Sets the bomb gauge, as a scripted or restored play needs it before its end.
+    void SetFallingCount(int count) noexcept { _fallingCount = count; }
     // ---- end of the end of a play ----
 
     // Pointer input of the play area, at the pointer's world point.
@@ -285,6 +293,14 @@ private:
     // ---- end of combo internals ----
 
     // ---- end-of-play internals ----
+    engine::Task<void> CheckGameStateAsync();
+    engine::Routine Victory();
+    engine::Routine Defeat();
+    /// Step 3 of the victory: the level's record, the ability data and the rank, errors logged.
+    void SaveVictory();
+    /// The cover fades in over 1 s, then 1 s of game time passes.
+    engine::Routine CoverScreen();
+    void ResetShooterRotation();
     // ---- end of end-of-play internals ----
 
     void BuildWalls();
