@@ -23,6 +23,7 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
 
 #include <benchmark/benchmark.h>
 
