@@ -21,6 +21,7 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+#include "game/play/shooter/BulletFactory.h"
 
 #include <string>
 
@@ -95,6 +96,12 @@ void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
 }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
+    // The play's own parts that the session reaches through its services: each new level starts
+    // the bullet factory's preset list again and points its draw at the new field.
+    play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
+        BulletFactory::OnNewLevelLoaded(false, &table);
+    };
+
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
 

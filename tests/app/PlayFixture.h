@@ -162,6 +162,10 @@ struct PlayTest : ::testing::Test {
 
     /// The record of a level as stored on disk: the archive opened anew from the data folder.
     std::optional<LevelMeta> StoredRecord(int level) {
+        if (records != nullptr) {
+            // A save started without waiting is joined by this one.
+            EXPECT_TRUE(Await(records->Save())) << "the records were not saved";
+        }
         Settle();
         records.reset();
         LevelResources::Assets().LevelRecord.reset();
