@@ -20,6 +20,8 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelProps.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/PropsManager.h"
 #include "game/foundation/PurchaseManager.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
@@ -157,7 +159,13 @@ struct ShootModeTest : game::testing::HubTest {
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().SaveLoopSession();
         EventBus::Instance().EnableCall(Events::GetPropPosition,
-                                        Call<Vector3, LevelProps>::From([](LevelProps) { return BombButton; }));
+                                        Call<Vector3, LevelProps>::From([](LevelProps prop) {
+                                            // Each button at its own x; the bomb's is BombButton.
+                                            return Vector3{static_cast<float>(prop) - 4, BombButton.y, 0};
+                                        }));
+        GameSettings settings;
+        settings.propSettings = PropSettings{"prefab_selection", "prefab_click", std::vector<PropConfig>{}};
+        PropsManager::SaveSettings(&settings);
         FallingSettings falling;
         falling.horizonOffset = HorizonOffset;
         FallingManager::SetSettings(falling);
@@ -197,6 +205,7 @@ struct ShootModeTest : game::testing::HubTest {
         connections.clear();
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
+        PropsManager::ResetForTests();
         PlayPools::ClearCurrent(&pools);
         play::Session::Services() = {};
         engine::Tweens::KillAll();
@@ -341,6 +350,36 @@ TEST_F(ShootModeTest, AModeWithoutItsControllerIsRefused) {
     machine->killController = controllers.kill;
     EXPECT_TRUE(gun->StartKill());
     EXPECT_EQ(machine->CurrentMode(), ShooterMode::Kill);
+}
+
+TEST_F(ShootModeTest, ABoosterEntryLightsItsButton) {
+    engine::SceneObject* effect = machine->SkillClickEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->activeSelf());
+    EXPECT_EQ(effect->parent(), nullptr) << "placed at the root of the scene";
+
+    machine->EnterState(ShooterMode::Laser);
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_EQ(effect->position(), (Vector3{static_cast<float>(LevelProps::Laser) - 4, BombButton.y, 0}));
+
+    effect->SetActive(false);
+    machine->EnterState(ShooterMode::Laser);
+    EXPECT_FALSE(effect->activeSelf()) << "the current mode: not even the highlight";
+    machine->EnterState(ShooterMode::Kill);
+    EXPECT_FALSE(effect->activeSelf()) << "the flurry has no button";
+}
+
+TEST_F(ShootModeTest, WithoutAPlayTheShotsSignalIsStillReleased) {
+    SessionShootModePlay none; // the game manager has no play session
+    ASSERT_EQ(none.GetSession(), nullptr);
+    BubbleComponent* bubble = Put(Id(1, 1), BubbleColor::RED);
+    auto landed = std::make_shared<AsyncSemaphore>();
+    none.StartLoop(landed, true);
+    none.CalculateExplosive(*bubble, {0, 1, 0}, landed);
+    EXPECT_TRUE(landed->IsCompleted());
+    auto missed = std::make_shared<AsyncSemaphore>();
+    none.OnInvalidateShoot(missed);
+    EXPECT_TRUE(missed->IsCompleted());
 }
 
 // ---- The bubble shot ----------------------------------------------------------------------------
