@@ -21,6 +21,7 @@
 #include "game/play/shooter/PlayPools.h"
 #include "game/play/shooter/ShooterMode.h"
 #include "game/play/shooter/Tarvex.h"
+#include "game/play/shooter/modes/ShooterModeExtension.h"
 
 #include <cmath>
 #include <utility>
@@ -72,22 +73,6 @@ engine::Vector3 LocalOf(const BubbleComponent& bubble) {
         return object->localPosition;
     }
     return BubbleComponent::GetLocalPosition(bubble.Row(), bubble.Column());
-}
-
-/// The booster bit of a booster shoot mode; None for the others.
-LevelProps PropOf(ShooterMode mode) {
-    switch (mode) {
-    case ShooterMode::Bomb:
-        return LevelProps::Bomb;
-    case ShooterMode::Nectar:
-        return LevelProps::Nectar;
-    case ShooterMode::Laser:
-        return LevelProps::Laser;
-    case ShooterMode::Rocket:
-        return LevelProps::Rocket;
-    default:
-        return LevelProps::None;
-    }
 }
 
 } // namespace
@@ -302,7 +287,7 @@ void Session::RewardBulletAnimation() {
 
 void Session::StartPropAnimation(ShooterMode mode, const std::string& /*sprite*/, std::function<void()> callback) {
     if (SessionServices& services = Services(); services.PlayBuyPropFlayAnimation) {
-        services.PlayBuyPropFlayAnimation(PropOf(mode), std::move(callback));
+        services.PlayBuyPropFlayAnimation(ShooterModeExtension::Prop(mode), std::move(callback));
     } else if (callback) {
         callback(); // no flight to wait for: the purchase completes now
     }

@@ -95,6 +95,27 @@ struct SessionServices {
     std::function<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin;
 
     // ---- shoot-mode seams ----
+    // Sound of the shots and the armed boosters.
+    std::function<void()> OnBubbleEmission;
+    std::function<void()> OnBmobSkillTouch;
+    std::function<void()> OnRainbowSkillTouch;
+    std::function<void()> OnHLaserTouch;
+    std::function<void()> OnHLaserShoot;
+    std::function<void()> OnRocketTouch;
+    std::function<void()> OnRocketShoot;
+    std::function<void()> OnRocketFly;
+    /// The bottom booster menu shown or hidden, and its cancel button.
+    std::function<void(bool show, bool showCancel)> ToggleMenu;
+    /// A free booster was used on the level (1-based).
+    std::function<void(int level)> UseFreeBmob;
+    std::function<void(int level)> UseFreeRocket;
+    // Move telemetry of a shot.
+    std::function<void(int color)> NewUserBulletColor;
+    std::function<void(int count)> UserFallCount;
+    std::function<void(int seat)> NewUserSeatPosition;
+    std::function<void(bool removed)> NewUserIsRemove;
+    /// The shot's mode (a ShooterMode value) and the player's bomb, paint, h-laser and v-laser counts.
+    std::function<void(int mode, std::vector<int> propCount)> NewUserUseProp;
     // ---- end of shoot-mode seams ----
 
     // ---- cascade seams ----

@@ -20,6 +20,7 @@
 #include "game/play/shooter/ICancelLine.h"
 #include "game/play/shooter/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,13 @@ float BubbleShooter::GetShooterY() {
 
 void BubbleShooter::Awake() {
     _gunBulletPosition = gameObject()->FindChild("Gun");
+    if (!shootModeStateMachine) {
+        shootModeStateMachine = gameObject()->GetComponent<ShootModeStateMachine>();
+    }
+    if (!shootModeStateMachine) {
+        shootModeStateMachine = gameObject()->AddComponent<ShootModeStateMachine>();
+    }
+    shootModeStateMachine->SetShooter(this);
     engine::Handle<BubbleShooter> self(this);
     _skillEvent = EventBus::Instance().Register<ShooterMode>(
         Events::ID_SKILL_EVENT, EventCallback<ShooterMode>::From([self](ShooterMode mode) {

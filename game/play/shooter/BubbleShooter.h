@@ -31,6 +31,7 @@ class BubbleTable;
 class BulletComponent;
 class ICancelLine;
 class IShooterAimTarget;
+class ShootModeStateMachine;
 class TrackRender2;
 
 /// The shooter at the foot of the play screen. This part of it is the aim: a drag becomes an aim
@@ -128,10 +129,8 @@ public:
     void OnAimSeatChanged(int seat);
     void ResetTrackData();
 
-    // The level play drives the bullet queue through the virtual members below; the shoot modes fill
-    // in the switch.
     /// A tap: the shoot-mode state machine's Switch (in bubble mode, the bullets swap).
-    virtual void ShootModeSwitch() {}
+    virtual void ShootModeSwitch() { ModeSwitch(); }
 
     /// The narrowed aim limit: the angle from up to the visible playground's top-left corner.
     float GetBoundedAngle() const;
@@ -163,6 +162,8 @@ public:
     bool CanSwitchBullet() const noexcept { return _iceShootSwitch == 0; }
     int IceShootSwitch() const noexcept { return _iceShootSwitch; }
     const std::vector<BubbleComponent*>& SkillEffects() const noexcept { return _skillEffects; }
+    /// Forgets the bubbles the booster preview selected.
+    void ClearSkillEffects() noexcept { _skillEffects.clear(); }
 
     /// The first bullets of a level, placed without animation and hidden until the entry.
     virtual void StartCreateBubble();
@@ -219,6 +220,9 @@ public:
     /// ID_LOOP_COMMAND's few-bullets message.
     static constexpr int FewBulletsCommand = 6;
 
+    /// Returns the gun to its rest after an aim or a shot.
+    virtual void RecoveryGun() = 0;
+
     ShooterState State = ShooterState::IDLE;
     engine::Vector3 position;         ///< the touch point in world units
     engine::Vector3 FinalPosition;    ///< the gun's home
@@ -231,6 +235,8 @@ public:
     /// The cancel line's behaviour (an ICancelLine), or none.
     engine::Handle<engine::Behaviour> cancelLine;
     engine::Handle<engine::Text> bulletCountTex;
+    /// The shoot modes; found on the shooter's object (or made there) when none is set by creation.
+    engine::Handle<ShootModeStateMachine> shootModeStateMachine;
 
 protected:
     void Awake() override;
@@ -249,29 +255,29 @@ protected:
     virtual void BoostGunAnimation(std::function<void()> callback) = 0;
     /// Placement each time the shooter is enabled: the bound-angle effect, home and up line.
     virtual void InitGunAbout();
-    virtual void RecoveryGun() = 0;
     virtual void OnPlayerDragAngle(float angle) = 0;
 
     /// The game manager's state is STARTED; false without a manager.
     virtual bool IsGameRunning() const;
 
-    // Seams to the shooter's other halves (states and bullets, shoot modes, booster previews) and to
-    // the services around the play. Their owners fill them in; until then they report no tutorial,
-    // no coin explosion and a bubble shot, and do nothing.
-    virtual ShooterMode CurrentShooterMode() const { return _shooterMode; }
-    /// The current mode's Shoot: whether it took the shot. Without the mode objects nothing is shot.
-    virtual bool ModeShoot(const std::vector<engine::Vector3>& /*array*/) { return false; }
-    /// Enters a shoot mode; without the mode objects the mode is only recorded.
-    virtual void EnterShootMode(ShooterMode mode) { _shooterMode = mode; }
+    // The shoot modes, through shootModeStateMachine. Without a machine the mode is only recorded
+    // and nothing is shot.
+    virtual ShooterMode CurrentShooterMode() const;
+    /// The current mode's Shoot: whether it took the shot.
+    virtual bool ModeShoot(const std::vector<engine::Vector3>& array);
+    /// Enters a shoot mode; a booster without its controller is refused.
+    virtual void EnterShootMode(ShooterMode mode);
+    /// Whether EnterShootMode would take the mode.
+    virtual bool CanEnterShootMode(ShooterMode mode) const;
     /// The current mode's Switch: the bubble mode swaps the bullets.
-    virtual void ModeSwitch() {
-        if (CurrentShooterMode() == ShooterMode::Bubble) {
-            SwitchBullet();
-        }
-    }
-    virtual void InitializeModes() { _shooterMode = ShooterMode::Bubble; }
-    /// The play's cascade loop keeps its state for the shot (the level play's loop owner).
-    virtual void SaveLoopSession() {}
+    virtual void ModeSwitch();
+    virtual void InitializeModes();
+    /// The play's cascade loop keeps its state for the shot.
+    virtual void SaveLoopSession();
+
+    // Seams to the shooter's other halves (booster previews) and to the services around the play.
+    // Their owners fill them in; until then they report no tutorial and no coin explosion, and do
+    // nothing.
     /// On a coin level: the big coin is still there; elsewhere bubbles are left.
     virtual bool BubblesRemain() const;
     virtual bool IsCoinLevel() const { return false; }

@@ -10,6 +10,7 @@
 #include "game/field/BubbleScreen.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/Handler.h"
+#include "game/field/LoopManager.h"
 #include "game/field/RoundManager.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/BubbleColor.h"
@@ -24,7 +25,10 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
 #include "game/play/shooter/TrackMode.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/TrackRender2.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "game/play/shooter/modes/ShooterModeExtension.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -39,8 +43,6 @@ using Components::Handler;
 namespace {
 
 GameData& Data() { return GameManager::GameData(); }
-
-bool IsSkillMode(ShooterMode mode) noexcept { return mode != ShooterMode::Default && mode != ShooterMode::Bubble; }
 
 void SetTrack(TrackRender2* track, int color) {
     if (track != nullptr) {
@@ -139,7 +141,7 @@ void BubbleShooter::SetRenderType(int color) {
         return;
     }
     const ShooterMode mode = CurrentShooterMode();
-    track->SetTrackMode(IsSkillMode(mode) ? ToTrackMode(mode) : ToTrackMode(static_cast<BubbleColor>(color)));
+    track->SetTrackMode(ShooterModeExtension::IsSkillMode(mode) ? ToTrackMode(mode) : ToTrackMode(static_cast<BubbleColor>(color)));
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -323,6 +325,9 @@ void BubbleShooter::ResetShooterBullet() {
     ClearBullet();
     InitializeModes();
     _skillEffects.clear();
+    if (const auto& toggle = play::Session::Services().ToggleMenu; toggle) {
+        toggle(true, true);
+    }
     if (BulletComponent* target = TargetBullet(); target != nullptr) {
         target->gameObject()->SetActive(true);
     }
@@ -565,6 +570,9 @@ bool BubbleShooter::StartKill() {
             }
         }
     }
+    if (!CanEnterShootMode(ShooterMode::Kill)) {
+        return false; // no flurry controller in this play: it goes on with bubble shots
+    }
     EventBus::Instance().PostEvent(Events::ID_HIDE_BULLET_ADS);
     EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Kill);
     return true;
@@ -578,11 +586,55 @@ void BubbleShooter::SwitchShootMode(ShooterMode mode) {
         ModeSwitch();
         return;
     }
+    if (!CanEnterShootMode(mode)) {
+        return; // refused (a booster without its controller): the bullet stays in the gun
+    }
     if (BulletComponent* target = TargetBullet(); target != nullptr) {
         target->gameObject()->SetActive(false);
     }
     EnterShootMode(mode);
 }
+
+// ---- Shoot modes -------------------------------------------------------------------------------
+
+ShooterMode BubbleShooter::CurrentShooterMode() const {
+    const ShootModeStateMachine* machine = shootModeStateMachine.Get();
+    return machine != nullptr ? machine->CurrentMode() : _shooterMode;
+}
+
+bool BubbleShooter::ModeShoot(const std::vector<engine::Vector3>& array) {
+    ShootModeStateMachine* machine = shootModeStateMachine.Get();
+    return machine != nullptr && machine->Shoot(array);
+}
+
+void BubbleShooter::EnterShootMode(ShooterMode mode) {
+    if (ShootModeStateMachine* machine = shootModeStateMachine.Get(); machine != nullptr) {
+        machine->EnterState(mode);
+    } else {
+        _shooterMode = mode;
+    }
+}
+
+bool BubbleShooter::CanEnterShootMode(ShooterMode mode) const {
+    const ShootModeStateMachine* machine = shootModeStateMachine.Get();
+    return machine == nullptr || machine->CanEnter(mode);
+}
+
+void BubbleShooter::ModeSwitch() {
+    if (ShootModeStateMachine* machine = shootModeStateMachine.Get(); machine != nullptr) {
+        machine->Switch();
+    }
+}
+
+void BubbleShooter::InitializeModes() {
+    if (ShootModeStateMachine* machine = shootModeStateMachine.Get(); machine != nullptr) {
+        machine->Initialize();
+    } else {
+        _shooterMode = ShooterMode::Bubble;
+    }
+}
+
+void BubbleShooter::SaveLoopSession() { LoopManager::Instance().SaveLoopSession(); }
 
 void BubbleShooter::InitializeShootMode() {
     if (State == ShooterState::PREPARED) {

@@ -21,6 +21,9 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+
+#include "FakeSkillController.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,7 @@ struct ShooterStateTest : ::testing::Test {
     std::vector<std::unique_ptr<BubbleComponent>> bubbles;
     GameManager* manager = nullptr;
     RingGun* gun = nullptr;
+    FakeControllers controllers;
     engine::SceneObject* lock = nullptr;
     engine::Text* count = nullptr;
     std::vector<int> changed;  ///< ID_CHANGE_BULLET colours
@@ -115,6 +119,7 @@ struct ShooterStateTest : ::testing::Test {
         count = text->AddComponent<engine::Text>();
         gun = object->AddComponent<RingGun>();
         gun->bulletCountTex = count;
+        controllers.Install(*gun->shootModeStateMachine, nullptr); // the boosters can be armed
         engine.Step(); // Start
     }
     void TearDown() override {

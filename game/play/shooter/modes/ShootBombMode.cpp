@@ -1,0 +1,47 @@
+#include "game/play/shooter/modes/ShootBombMode.h"
+
+#include "engine/SceneObject.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ISkillController.h"
+#include "game/play/shooter/modes/IShootModePlay.h"
+
+#include <utility>
+
+namespace game {
+
+bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
+    BubbleShooter* shooter = Shooter();
+    if (shooter == nullptr || Controller() == nullptr) {
+        return false;
+    }
+    ClearSkillEffects();
+    const int cell = shooter->Target().trackSeat;
+    CorrectPathEnd(points, cell);
+    Play().InterruptedComb();
+    const RoleComponent* role = GameManager::Role();
+    const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
+    if (freeBombs > 0 && Services().UseFreeBmob) {
+        Services().UseFreeBmob(role->CurrentLevel + 1);
+    }
+    if (freeBombs == 1) {
+        Play().ClearBombComb(); // the last free bomb
+    }
+    return Fly(std::move(points), cell);
+}
+
+void ShootBombMode::Enter(std::function<void()> onEnterCompleted) {
+    ShowArmed(true, TrackMode::Bomb);
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
+    } else if (onEnterCompleted) {
+        onEnterCompleted();
+    }
+    if (Services().OnBmobSkillTouch) {
+        Services().OnBmobSkillTouch();
+    }
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#include "game/play/shooter/modes/ShootLaserMode.h"
+
+#include "engine/SceneObject.h"
+#include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ISkillController.h"
+#include "game/play/shooter/modes/IShootModePlay.h"
+
+#include <utility>
+
+namespace game {
+
+bool ShootLaserMode::Shoot(std::vector<engine::Vector3> points) {
+    BubbleShooter* shooter = Shooter();
+    if (shooter == nullptr || Controller() == nullptr) {
+        return false;
+    }
+    const int cell = shooter->Target().seat;
+    CorrectPathEnd(points, cell);
+    ClearSkillEffects();
+    Play().InterruptedComb();
+    Play().SetGuideStep(0);
+    if (Services().OnHLaserShoot) {
+        Services().OnHLaserShoot();
+    }
+    return Fly(std::move(points), cell);
+}
+
+void ShootLaserMode::Enter(std::function<void()> onEnterCompleted) {
+    ShowArmed(true, TrackMode::Laser);
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
+    } else if (onEnterCompleted) {
+        onEnterCompleted();
+    }
+    if (Services().OnHLaserTouch) {
+        Services().OnHLaserTouch();
+    }
+}
+
+} // namespace game

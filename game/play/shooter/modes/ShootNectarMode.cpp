@@ -1,0 +1,38 @@
+#include "game/play/shooter/modes/ShootNectarMode.h"
+
+#include "engine/SceneObject.h"
+#include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ISkillController.h"
+#include "game/play/shooter/modes/IShootModePlay.h"
+
+#include <utility>
+
+namespace game {
+
+bool ShootNectarMode::Shoot(std::vector<engine::Vector3> points) {
+    BubbleShooter* shooter = Shooter();
+    if (shooter == nullptr || Controller() == nullptr) {
+        return false;
+    }
+    ClearSkillEffects();
+    const int cell = shooter->Target().trackSeat;
+    CorrectPathEnd(points, cell);
+    Play().InterruptedComb();
+    Play().SetGuideStep(0);
+    return Fly(std::move(points), cell);
+}
+
+void ShootNectarMode::Enter(std::function<void()> onEnterCompleted) {
+    ShowArmed(true, TrackMode::Nectar);
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
+    } else if (onEnterCompleted) {
+        onEnterCompleted();
+    }
+    if (Services().OnRainbowSkillTouch) {
+        Services().OnRainbowSkillTouch();
+    }
+}
+
+} // namespace game

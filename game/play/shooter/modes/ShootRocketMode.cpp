@@ -1,0 +1,89 @@
+#include "game/play/shooter/modes/ShootRocketMode.h"
+
+#include "engine/SceneObject.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/LevelProps.h"
+#include "game/foundation/Quenmark.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ISkillController.h"
+#include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+template <typename F, typename... Args>
+void Invoke(const F& function, Args&&... args) {
+    if (function) {
+        function(std::forward<Args>(args)...);
+    }
+}
+
+} // namespace
+
+bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
+    BubbleShooter* shooter = Shooter();
+    ISkillController* controller = Controller();
+    if (shooter == nullptr || controller == nullptr) {
+        return false;
+    }
+    const int selected = static_cast<int>(shooter->SkillEffects().size());
+    if (selected > 0) {
+        Play().OnCombSuccessive(true);
+    }
+    controller->SetResults(shooter->SkillEffects());
+    shooter->ClearSkillEffects();
+    Invoke(Services().OnRocketShoot);
+    Invoke(Services().OnRocketFly);
+    Play().ClearRocketComb();
+    if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
+        Invoke(Services().UseFreeRocket, role->CurrentLevel + 1);
+    }
+    AsyncSemaphorePtr signal = AsyncSemaphore::Await();
+    Play().StartLoop(signal, false);
+    engine::Handle<ShootModeStateMachine> machine = MachineHandle();
+    controller->Shoot(std::move(points), Quenmark::RocketSpeed, [machine, this, selected, signal] {
+        if (machine.IsAlive()) {
+            OnArrived(selected, signal);
+        }
+    });
+    return true;
+}
+
+void ShootRocketMode::OnArrived(int selected, AsyncSemaphorePtr signal) {
+    BubbleShooter* shooter = Shooter();
+    // A second arrival, or one after the shot was called off, changes nothing.
+    if (shooter == nullptr || shooter->State != BubbleShooter::ShooterState::SHOOTING) {
+        return;
+    }
+    if (selected == 0) {
+        Play().InterruptedComb();
+    }
+    SpendBullet();
+    EventBus::Instance().PostEvent<LevelProps>(Events::ID_COST_PROP, LevelProps::Rocket);
+    engine::Forget(shooter->ShootCompleted(
+        [signal] {
+            Invoke(Services().NewUserIsRemove, false);
+            signal->Notify(); // the controller committed the rocket's hits during the flight
+        },
+        false));
+}
+
+void ShootRocketMode::Enter(std::function<void()> onEnterCompleted) {
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
+    } else if (onEnterCompleted) {
+        onEnterCompleted();
+    }
+    ShowArmed(true, TrackMode::Rocket);
+    Invoke(Services().OnRocketTouch);
+}
+
+} // namespace game

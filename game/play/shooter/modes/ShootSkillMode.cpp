@@ -1,0 +1,94 @@
+#include "game/play/shooter/modes/ShootSkillMode.h"
+
+#include "engine/SceneObject.h"
+#include "engine/Behaviour.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/PurchaseManager.h"
+#include "game/foundation/Quenmark.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/TrackRender2.h"
+#include "game/play/shooter/modes/ISkillController.h"
+#include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "game/play/shooter/modes/ShooterModeExtension.h"
+
+#include <utility>
+
+namespace game {
+
+void ShootSkillMode::Quit(std::function<void()> onQuitCompleted) {
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->ResetSkillState();
+    }
+    if (onQuitCompleted) {
+        onQuitCompleted();
+    }
+}
+
+ISkillController* ShootSkillMode::Controller() const {
+    engine::Behaviour* behaviour = _controller.Get();
+    return behaviour == nullptr || behaviour->IsDestroying() ? nullptr : dynamic_cast<ISkillController*>(behaviour);
+}
+
+void ShootSkillMode::ShowArmed(bool showCancel, TrackMode track) const {
+    if (const auto& toggle = Services().ToggleMenu; toggle) {
+        toggle(false, showCancel);
+    }
+    if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
+        if (TrackRender2* render = shooter->trackRender.Get(); render != nullptr) {
+            render->SetTrackMode(track);
+        }
+    }
+}
+
+void ShootSkillMode::SpendBullet() const {
+    BubbleShooter* shooter = Shooter();
+    if (shooter == nullptr) {
+        return;
+    }
+    shooter->RecoveryGun();
+    if (PurchaseManager::Instance().IsActive) {
+        SetDuration(Duration() - 1);
+        if (RoleComponent* role = GameManager::Role(); role != nullptr) {
+            ++role->ConsumeBullets;
+        }
+        shooter->SetBulletCount(Duration());
+    }
+}
+
+bool ShootSkillMode::Fly(std::vector<engine::Vector3> points, int cell) {
+    ISkillController* controller = Controller();
+    if (controller == nullptr) {
+        return false;
+    }
+    AsyncSemaphorePtr signal = AsyncSemaphore::Await();
+    Play().StartLoop(signal, false);
+    engine::Handle<ShootModeStateMachine> machine = MachineHandle();
+    const LevelProps prop = ShooterModeExtension::Prop(ShootMode());
+    controller->Shoot(std::move(points), Quenmark::BulletSpeed, [machine, this, cell, prop, signal] {
+        BubbleShooter* shooter = machine.IsAlive() ? Shooter() : nullptr;
+        if (shooter == nullptr) {
+            signal->Notify();
+            return;
+        }
+        SpendBullet();
+        EventBus::Instance().PostEvent<LevelProps>(Events::ID_COST_PROP, prop);
+        engine::Forget(shooter->ShootCompleted(
+            [machine, this, cell, signal] {
+                ISkillController* arrived = machine.IsAlive() ? Controller() : nullptr;
+                if (arrived == nullptr) {
+                    signal->Notify();
+                    return;
+                }
+                arrived->DoSkill(Play().GetSession(), cell, signal);
+            },
+            true));
+    });
+    return true;
+}
+
+} // namespace game
