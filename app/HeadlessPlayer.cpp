@@ -10,6 +10,8 @@
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/CellExtension.h"
+#include "game/field/FallingSettings.h"
+#include "game/field/FieldRandom.h"
 #include "game/field/RoundResult.h"
 #include "game/field/TableAlgorithm.h"
 #include "game/foundation/BubbleColor.h"
@@ -21,6 +23,7 @@
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletFactory.h"
 
 #include <fmt/format.h>
 
@@ -77,6 +80,15 @@ double HeadlessPlayer::Landing::Value() const noexcept {
 }
 
 HeadlessPlayer::HeadlessPlayer(Options options) : m_options(options), m_random(options.seed) {}
+
+void HeadlessPlayer::SeedGame(std::uint32_t seed) {
+    FieldRandom::Seed(seed);
+    BulletFactory::Seed(seed);
+    auto falling = std::make_shared<std::mt19937>(seed);
+    FallingRandom::SetSource([falling](float min, float max) {
+        return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;
+    });
+}
 
 void HeadlessPlayer::Print(const std::string& line) {
     if (m_options.out != nullptr) {

@@ -84,6 +84,10 @@ public:
 
     explicit HeadlessPlayer(Options options);
 
+    /// Seeds the game's own random draws (the field's pickers, the bullet colours, the falling
+    /// motion), so that with the player's seed a whole run repeats.
+    static void SeedGame(std::uint32_t seed);
+
     /// Steps the engine until `levels` plays have ended (victory or defeat), continuing after each
     /// as `then` says. Stops early, with the reason in the outcome, when a play exceeds the frame
     /// cap or the game leaves the play for good.

@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }

@@ -77,6 +77,7 @@ void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
         state.SkipWithError("the play scene or the shipped catalogue did not load");
         return;
     }
+    HeadlessPlayer::SeedGame(7);
     HeadlessPlayer::Options options;
     options.seed = 7;
     HeadlessPlayer player(options);

@@ -46,5 +46,11 @@ else
 fi
 grep -q 'shot 1:' <<<"$second" || fail "--show printed no board"
 
+# The same seed in a fresh folder repeats the first run.
+again_data=$(mktemp -d)
+again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^level [0-9]+: ')
+rm -rf "$again_data"
+[[ $again == "$line" ]] || fail "the same seed played differently: '$again' after '$line'"
+
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))

@@ -15,6 +15,7 @@
 #include "engine/ThreadPool.h"
 #include "game/effects/EffectsContext.h"
 #include "game/field/BubbleScreen.h"
+#include "game/field/FallingSettings.h"
 #include "game/field/FieldContext.h"
 #include "game/field/FieldSettings.h"
 #include "game/field/RoundSingleDispatcher.h"
@@ -84,6 +85,7 @@ struct PlayTest : ::testing::Test {
         GameManager::CreateHub();
         GameManager::GameData().Reset();
         GameScenes::Register(engine.Scenes());
+        HeadlessPlayer::SeedGame(1);
     }
     void TearDown() override {
         if (engine::Scene* scene = engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Playground))) {
@@ -100,6 +102,7 @@ struct PlayTest : ::testing::Test {
         EffectsContext::Reset();
         play::Session::Services() = {};
         Session::isIgnoreOneLine = false;
+        FallingRandom::SetSource(nullptr);
     }
 
     /// The shipped settings asset, flushed into the managers once per process as the start-up does.
