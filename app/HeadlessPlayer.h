@@ -35,8 +35,7 @@ public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
-    /// Frames a level may take before the run gives up (20 minutes of game time; the first level
-    /// also carries the start-up).
+    /// Frames one play of a level may take before the run gives up (20 minutes of game time).
     static constexpr int DefaultFrameCap = 60 * 60 * 20;
 
     /// What to do once a level has ended and more are to be played.
@@ -90,7 +89,7 @@ public:
 
     /// Steps the engine until `levels` plays have ended (victory or defeat), continuing after each
     /// as `then` says. Stops early, with the reason in the outcome, when a play exceeds the frame
-    /// cap or the game leaves the play for good.
+    /// cap (a play that never ends, or a game that never reaches a play).
     Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
 
     /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
