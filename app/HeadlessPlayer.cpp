@@ -263,7 +263,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     bool mapAsked = false;
     while (static_cast<int>(outcome.results.size()) < levels) {
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
-            outcome.error = fmt::format("level {} did not end within {} frames ({:.0f} s of game time)",
+            outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time)",
                                         CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds);
             break;
         }

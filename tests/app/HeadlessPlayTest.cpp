@@ -131,6 +131,21 @@ TEST_F(HeadlessPlay, OneShotPassesTheRoundStagesInOrder) {
     recorders.clear(); // they forget their registrations
 }
 
+TEST_F(HeadlessPlay, GivesUpOnAPlayThatOutlastsTheFrameCap) {
+    Catalogue({MakeLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y}}, {P, P, P}, 30)});
+    OpenPlay();
+    HeadlessPlayer::Options options;
+    options.frameCap = 20; // not even the enter sequence ends in that time
+    options.out = &out;
+    HeadlessPlayer player(options);
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1);
+
+    EXPECT_FALSE(outcome.Finished());
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_EQ(outcome.error, "level 1 did not end within 20 frames (0.3 s of game time)");
+}
+
 TEST(HeadlessPlayer, EvaluatesALandingOnACopyOfTheField) {
     struct Case {
         const char* name;
