@@ -188,6 +188,9 @@ void ObjectPoolManager::ServePlay() {
             self->RecycleConRainbow(effect);
         }
     };
+    _playPools.RetrieveBattleRevive = [self]() -> BattleReviveComponent* {
+        return self.Get() != nullptr ? self->RetrieveBattleRevive() : nullptr;
+    };
     _playPools.RecycleBattleRevive = [self](BattleReviveComponent* effect) {
         if (self.Get() != nullptr) {
             self->RecycleBattleRevive(effect);

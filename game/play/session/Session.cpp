@@ -133,6 +133,7 @@ void Session::Awake() {
     bus.Register<>(Events::ID_ACTION_SKIP, EventCallback<>::Bind<&Session::OnReceiveSkipEvent>(*this));
     bus.Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::Bind<&Session::CheckGameState>(*this));
     bus.Register<int>(Events::ID_BUBBLE_DROP, EventCallback<int>::Bind<&Session::BombFillAmount>(*this));
+    InstallComboHooks();
 }
 
 void Session::BuildWalls() {

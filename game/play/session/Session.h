@@ -34,6 +34,8 @@ namespace Algorithm {
 class TableAlgorithm;
 }
 struct StartAnimationCondition;
+struct ExtrusionCondition;
+enum class ShooterMode : std::int32_t;
 
 namespace play {
 
@@ -140,9 +142,22 @@ public:
     int StartFalling() override { return ++_fallingBatterCount; }
     int FallingBatter() const noexcept { return _fallingBatterCount; }
     void SetPostMatchCount() {}
+    /// The round just completed: a match in it raises the rocket streak while the play runs. The
+    /// match flag is consumed either way. The shooter calls it at its round completion.
+    void OnRoundCompletedComb();
+    /// Pushes the bubbles around the placed shot bubble out and back, layer by layer; the bubble
+    /// itself moves along the bullet's direction when that is not zero.
     void ShowWaveAnimationOnNotMatches(BubbleComponent& bubble, engine::Vector3 bulletDir);
+    /// Moves the target out along `direction` (normalised) and back with the condition's timing;
+    /// the sequence stops by itself once the bubble's object is gone. Nothing for a null target.
+    static void WaveWithExtrusion(BubbleComponent* target, engine::Vector3 direction,
+                                  const ExtrusionCondition& extrusion);
+    /// A neighbour cell of `id` holds a hurricane bubble.
     bool NearbyHurrience(int id) const;
+    /// Five bullets won from a rewarded advertisement, handed over when the revive effect ends.
     void RewardBulletAnimation();
+    /// The bought booster of `mode` flies to its button, then `callback` runs. `sprite` is not read.
+    void StartPropAnimation(ShooterMode mode, const std::string& sprite, std::function<void()> callback);
     bool IsCombSuccessive() const noexcept { return isCombSuccessive; }
     void SetCombSuccessive(bool value) noexcept { isCombSuccessive = value; }
     int StreakBatterCount() const noexcept { return _streakBatterCount; }
@@ -163,6 +178,14 @@ public:
     void NextLevel(bool isNext);
     static void HomeBack();
     static void HomeBacked();
+    /// Covers the screen, then reloads the level as a retry; GameData::Retry holds for the new play.
+    engine::Routine RetryCoroutine(int level);
+    /// Covers the screen, then loads the level as a new play.
+    engine::Routine NextCoroutine(int level);
+    /// The level-end bullet show of the scene (a LevelEndController), or none.
+    engine::Handle<engine::Behaviour> levelEndController;
+    /// Sets the bomb gauge, as a scripted or restored play needs it before its end.
+    void SetFallingCount(int count) noexcept { _fallingCount = count; }
     // ---- end of the end of a play ----
 
     // Pointer input of the play area, at the pointer's world point.
@@ -265,9 +288,19 @@ private:
     // ---- end of cascade internals ----
 
     // ---- combo internals ----
+    /// Points the falling animation's bomb-guide counter at the current play's `_guideCount`.
+    static void InstallComboHooks();
     // ---- end of combo internals ----
 
     // ---- end-of-play internals ----
+    engine::Task<void> CheckGameStateAsync();
+    engine::Routine Victory();
+    engine::Routine Defeat();
+    /// Step 3 of the victory: the level's record, the ability data and the rank, errors logged.
+    void SaveVictory();
+    /// The cover fades in over 1 s, then 1 s of game time passes.
+    engine::Routine CoverScreen();
+    void ResetShooterRotation();
     // ---- end of end-of-play internals ----
 
     void BuildWalls();

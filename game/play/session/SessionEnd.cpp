@@ -1,18 +1,341 @@
 #include "game/play/session/Session.h"
 
+#include "engine/CanvasGroup.h"
+#include "engine/Console.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+#include "game/field/BubbleComponent.h"
+#include "game/field/BubbleFallingAnimator.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/BackupManager.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/LevelHardManager.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/Scenes.h"
+#include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/LevelEndController.h"
+#include "game/play/shooter/PlayPools.h"
+#include "runtime/ArchiveErrors.h"
+#include "runtime/CoroutineAwaiter.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace game::play {
 
-void Session::CheckGameState() {}
-void Session::SwitchGameState() {}
-void Session::OnVictory() {}
-void Session::OnDefeat() {}
-void Session::OnReceiveSkipEvent() {}
-void Session::Recovery(int /*count*/) {}
-void Session::Retry() {}
-void Session::NextLevel(bool /*isNext*/) {}
-void Session::HomeBack() {}
-void Session::HomeBacked() {}
+namespace {
+
+/// The last normal level index; coin levels come after it.
+constexpr int LastNormalLevel = 999999;
+
+template <typename F, typename... Args>
+void Call(const F& function, Args&&... args) {
+    if (function) {
+        function(std::forward<Args>(args)...);
+    }
+}
+
+int CurrentLevel() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr ? role->CurrentLevel : 0;
+}
+
+bool IsCoinLevel() { return CurrentLevel() > LastNormalLevel; }
+
+LevelEndController* EndController(const engine::Handle<engine::Behaviour>& handle) {
+    return dynamic_cast<LevelEndController*>(handle.Get());
+}
+
+void Post(int id) { EventBus::Instance().PostEvent<>(id); }
+
+} // namespace
+
+// Deciding the end.
+
+void Session::CheckGameState() { engine::Forget(CheckGameStateAsync()); }
+
+engine::Task<void> Session::CheckGameStateAsync() {
+    if (!_gameData->CheckGameState()) {
+        co_return;
+    }
+    if (playStarTime > 0) {
+        playStarTime -= engine::Time::time() - playStarStartTime;
+        if (playStarTime > 0) {
+            // No window may open before the star has landed.
+            SessionServices& services = Services();
+            const engine::Handle<Session> self(this);
+            const int play = _gameData->SessionId;
+            Call(services.Lock);
+            co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{playStarTime});
+            // The lock is released even when the play went away meanwhile, or nothing could open again.
+            Call(Services().UnLock);
+            if (self.Get() == nullptr || GameManager::GameData().SessionId != play) {
+                co_return;
+            }
+        }
+    }
+    Post(Events::ID_GAME_OVER);
+    SwitchGameState();
+}
+
+void Session::SwitchGameState() {
+    const GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    if (manager->State == GameState::VICTORY) {
+        Post(Events::ID_HIDE_BULLET_ADS);
+        OnVictory();
+    } else if (manager->State == GameState::DEFEAT) {
+        Post(Events::ID_HIDE_BULLET_ADS);
+        OnDefeat();
+    }
+}
+
+// Victory.
+
+void Session::OnVictory() {
+    if (_gameData->BulletCount > 0) {
+        EventBus::Instance().PostEvent<bool>(Events::ID_UI_SKIP_PANEL, true);
+    }
+    StartCoroutine(Victory());
+}
+
+void Session::ResetShooterRotation() {
+    if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
+        shooter->gameObject()->SetRotationZ(0);
+    }
+}
+
+engine::Routine Session::Victory() {
+    SessionServices& services = Services();
+    if (const GameManager* manager = GameManager::Instance(); manager == nullptr || !manager->CurrentSessionUnChanged()) {
+        co_return;
+    }
+    Call(services.OnSuccessFulCustoms);
+    if (SessionType != LevelMode::BEAT_BOSS) {
+        EventBus::Instance().PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, _gameData->LevelMode != LevelMode::BUBBLE_EMIT
+                                                                                    ? Language::VICTORY_TREASURE()
+                                                                                    : Language::VICTORY_BUBBLES());
+    }
+    BubbleFallingAnimator::ResetOnFallingOnceTime();
+    co_yield engine::WaitForSeconds{1};
+
+    // The bubbles left are worth the bomb gauge's count plus one each; they fall without scoring again.
+    ResetShooterRotation();
+    if (_dataSet.Count() > 0) {
+        _victoryAddScore = true;
+        const int multiple = ++_fallingCount;
+        std::vector<BubbleComponent*> left;
+        for (int row = 0; row < _dataSet.Count(); ++row) {
+            for (int column = 0; column < RowData::Count; ++column) {
+                if (BubbleComponent* bubble = _dataSet.GetBubble(row, column); bubble != nullptr) {
+                    _gameData->Scores += multiple * GameManager::BubbleScore;
+                    left.push_back(bubble);
+                }
+            }
+        }
+        BubbleFallingAnimator::DropBubbleGroup(this, &left, false, false);
+        Call(services.SetTopUIStarState, SessionServices::StarStateNotFly);
+        Post(Events::ID_SCORE_CHANGED);
+    }
+    Call(services.OnVictoryTextreMinder);
+    ResetShooterRotation();
+    if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
+        shooter->ClearBullet();
+    }
+    if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
+        co_yield controller->ShootRemainingBullets(Shooter());
+    }
+
+    EventBus::Instance().PostEvent<bool>(Events::ID_UI_SKIP_PANEL, false);
+    _dataSet.ClearAll();
+    SaveVictory();
+
+    const RoleComponent* role = GameManager::Role();
+    const int level = CurrentLevel();
+    const int topest = role != nullptr ? role->TopestLevel() : level;
+    Call(services.SetEachLevel);
+    if (services.TriggerVictory) {
+        services.TriggerVictory();
+    } else {
+        Post(Events::ID_UI_VICTOTY); // no interstitial service: the victory window opens at once
+    }
+    if (IsCoinLevel()) {
+        Call(services.SendDailyChallengeSuccessPv, level - LastNormalLevel, _gameData->Stars, _gameData->UsedBullet);
+    }
+    const GameManager* manager = GameManager::Instance();
+    // nearbyint in the default rounding mode: halves go to the even neighbour.
+    const int duration = static_cast<int>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
+    Call(services.OnVictoryEvent, level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
+         _gameData->CostProps, level < topest);
+    Call(services.ReplayEndLevel);
+    HideWallSprite();
+}
+
+void Session::SaveVictory() {
+    SessionServices& services = Services();
+    RoleComponent* role = GameManager::Role();
+    try {
+        const int level = CurrentLevel();
+        if (IsCoinLevel()) {
+            Call(services.CompleteDailyChallenge);
+        } else {
+            LevelResources::SaveLevelInfo(level, _gameData->AdvanceCalculateStars(), _gameData->Scores);
+            const int index = LevelHardManager::GetLevelIndex(level, LevelResources::LevelCount());
+            Call(services.AbilitySaveData, index, role != nullptr ? role->ConsumeBullets : 0);
+            if (role != nullptr && level == role->TopestLevel()) {
+                Call(services.ToppestLevelChanged, role->TopestLevel() + 1);
+            }
+        }
+        if (role != nullptr) {
+            role->SetLevelRanklid(role->LevelRanklid() + 1);
+        }
+    } catch (const std::exception& error) {
+        engine::Console::LogError(std::string("[Session.Victory]: saving the level failed: ") + error.what());
+    } catch (...) {
+        engine::Console::LogError("[Session.Victory]: saving the level failed");
+    }
+}
+
+void Session::OnReceiveSkipEvent() {
+    if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
+        controller->SkipShootingBullets();
+    }
+    Call(Services().SkipVictory, std::to_string(CurrentLevel() + 1));
+}
+
+// Defeat and revive.
+
+void Session::OnDefeat() {
+    Call(Services().OnDefeat);
+    StartCoroutine(Defeat());
+    BackupManager::BackupCoreData();
+}
+
+engine::Routine Session::Defeat() {
+    if (SessionType != LevelMode::BEAT_BOSS) {
+        EventBus::Instance().PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, Language::OUT_BUBBLES());
+        co_yield engine::WaitForSeconds{1};
+    }
+    Post(Events::ID_SHOW_DEFEAT);
+    Call(Services().DynamicDifficultyOnFailed, CurrentLevel());
+}
+
+void Session::Recovery(int count) {
+    isRevice = true;
+    Call(Services().ShowBanner, std::string("Recovery"));
+    _gameData->PlayOnCount += 1;
+    const engine::Handle<BubbleShooter> gun(Shooter());
+    auto giveBack = [gun](int bullets) {
+        if (BubbleShooter* shooter = gun.Get(); shooter != nullptr) {
+            shooter->RecoveryBullet(bullets);
+        }
+    };
+    PlayPools* pools = PlayPools::Current();
+    BattleReviveComponent* effect =
+        pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
+    if (effect == nullptr) {
+        giveBack(count); // no effect to show: the revive still gives its bullets
+        return;
+    }
+    engine::Forget(effect->PlayBulletBattleRevive(giveBack, count));
+}
+
+// Playing again.
+
+void Session::Retry() {
+    SessionServices& services = Services();
+    engine::Tweens::KillAll();
+    Call(services.ShowBanner, std::string("Retry"));
+    if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
+        shooter->ResetShooterBullet();
+        shooter->HideBubbleGun(true);
+    }
+    EventBus::Instance().PostEvent<bool>(Events::ID_TOGGLE_BOTTOM_UI, true);
+    Call(services.CancelStarAnimation);
+    BubbleFallingAnimator::RecycleTrail();
+    RoleComponent* role = GameManager::Role();
+    if (role != nullptr) {
+        role->CurrentLevelRankLib = role->LevelRanklid();
+    }
+    if (SessionType == LevelMode::BEAT_BOSS) {
+        throw runtime::NotSupportedError("Boss level not supported now.");
+    }
+    const int level = CurrentLevel();
+    Analytics::SendGameNewStartEvent("retry", level + 1);
+    if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
+        manager->SetGameState(GameState::IDLE);
+    }
+    StartCoroutine(RetryCoroutine(level));
+}
+
+engine::Routine Session::CoverScreen() {
+    if (engine::SceneObject* cover = coverImage.Get(); cover != nullptr) {
+        cover->SetActive(true);
+        if (auto* group = cover->GetComponent<engine::CanvasGroup>(); group != nullptr) {
+            engine::Tweens::FadeTo(group, 1, 1);
+        }
+    }
+    co_yield engine::WaitForSeconds{1};
+}
+
+engine::Routine Session::RetryCoroutine(int level) {
+    co_yield CoverScreen();
+    LoadLevel(level, true);
+    _gameData->Retry = true; // after the load's reset, so the new play sees it
+}
+
+void Session::NextLevel(bool isNext) {
+    RoleComponent* role = GameManager::Role();
+    if (role == nullptr) {
+        return;
+    }
+    if (isNext) {
+        if (role->CurrentLevel >= LevelResources::LevelCount() - 1) {
+            HomeBack(); // the last level of the catalogue: back to the map
+            return;
+        }
+        role->CurrentLevel += 1;
+    }
+    role->CurrentLevelRankLib = role->LevelRanklid();
+    const int level = role->CurrentLevel;
+    Analytics::SendGameNewStartEvent("retry", level + 1);
+    if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
+        shooter->HideBubbleGun(false);
+    }
+    StartCoroutine(NextCoroutine(level));
+}
+
+engine::Routine Session::NextCoroutine(int level) {
+    co_yield CoverScreen();
+    LoadLevel(level, false);
+}
+
+// Back to the level map.
+
+void Session::HomeBack() {
+    SessionServices& services = Services();
+    Call(services.ClearWeekSignIgnoreOnce);
+    if (services.OpenLoadUI) {
+        services.OpenLoadUI(&Session::HomeBacked);
+    } else {
+        HomeBacked();
+    }
+}
+
+void Session::HomeBacked() {
+    ScenesExtension::OpenScene(
+        Scenes::Level_B, [] { Call(Services().ChangeBgMusic, false); }, true);
+}
 
 } // namespace game::play

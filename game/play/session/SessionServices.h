@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/LevelProps.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,9 +130,57 @@ struct SessionServices {
     // ---- end of cascade seams ----
 
     // ---- combo seams ----
+    /// A tutorial of any trigger is running.
+    std::function<bool()> IsGuiding;
+    /// The booster-collected tutorial (trigger PROP_COLLECTED) with the booster, the charge's
+    /// count and the parent of tutorial overlays.
+    std::function<void(LevelProps prop, int count, engine::SceneObject* uiParent)> TriggerPropCollected;
+    /// The bought booster's flight into its button; `callback` runs after the flight. Without the
+    /// flight the callback runs at once.
+    std::function<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation;
     // ---- end of combo seams ----
 
     // ---- end-of-play seams ----
+    static constexpr int StarStateNotFly = 1; ///< the top bar's star state: the bonus score flies no star
+
+    // Sound effects of the end of a play.
+    std::function<void()> OnSuccessFulCustoms;
+    std::function<void()> OnVictoryTextreMinder;
+    std::function<void()> OnDefeat;
+
+    // Windows and the top bar.
+    /// The full-screen input lock (a flag, not a count).
+    std::function<void()> Lock;
+    std::function<void()> UnLock;
+    /// Shows the loading screen and runs the action once it covers the screen. Without it the
+    /// action runs at once.
+    std::function<void(std::function<void()> action)> OpenLoadUI;
+    std::function<void()> CancelStarAnimation;
+
+    // Ads: shows the interstitial due before the victory window, then posts ID_UI_VICTOTY. Without
+    // it the event is posted at once.
+    std::function<void()> TriggerVictory;
+
+    // Progression.
+    std::function<void()> CompleteDailyChallenge;
+    std::function<void(int level, int stars, int bullets)> SendDailyChallengeSuccessPv;
+    /// Clears the weekly sign-in guide's skip-once flag.
+    std::function<void()> ClearWeekSignIgnoreOnce;
+
+    // Analytics and telemetry; levels are 1-based.
+    std::function<void(int level, int stars, int scores, int durationSeconds, int usedBullet, int propsCount,
+                       bool replay)>
+        OnVictoryEvent;
+    std::function<void(const std::string& level)> SkipVictory;
+    std::function<void(int level)> ToppestLevelChanged;
+    std::function<void()> SetEachLevel;
+    std::function<void()> ReplayEndLevel;
+
+    // The play's own parts built apart from the session.
+    /// The ability evaluation's record of a won level: catalogue index and bullets consumed.
+    std::function<void(int catalogueIndex, int consumeBullets)> AbilitySaveData;
+    /// The dynamic difficulty's defeat update; installed only while it is active.
+    std::function<void(int level)> DynamicDifficultyOnFailed;
     // ---- end of end-of-play seams ----
 };
 

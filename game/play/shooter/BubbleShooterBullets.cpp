@@ -18,6 +18,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/RoleComponent.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
@@ -511,6 +512,9 @@ void BubbleShooter::OnRoundCompleted() {
         }));
     if (!IsCoinExploding()) {
         EventBus::Instance().PostEvent(Events::ID_CHECK_GAME_STATE);
+    }
+    if (auto* session = dynamic_cast<play::Session*>(GameManager::Session()); session != nullptr) {
+        session->OnRoundCompletedComb();
     }
     FlyStarAnimation();
 }

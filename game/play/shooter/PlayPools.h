@@ -19,6 +19,8 @@ struct PlayPools {
     std::function<void(int color, engine::Vector3 at)> PlayBubbleExplose;
     std::function<void(BulletComponent*)> RecycleBullet;
     std::function<void(BulletExposeComponent*)> RecycleConRainbow;
+    /// A revive effect from its pool, its object active; nullptr when none can be made.
+    std::function<BattleReviveComponent*()> RetrieveBattleRevive;
     std::function<void(BattleReviveComponent*)> RecycleBattleRevive;
     /// A static bubble from the pool placed in the cell, initialised with the colour alone and
     /// parented under the play's bubbles; not yet in the table.
