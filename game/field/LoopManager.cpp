@@ -106,6 +106,8 @@ SemaphorePtr LoopManager::WaitingEventAllCompleted(std::vector<SkillEntry> skill
         } catch (const std::exception& error) {
             // A skill that fails counts as done, so the loop that released it goes on.
             engine::Console::LogError(std::string("[LoopManager]:skill release failed: ") + error.what());
+        } catch (...) {
+            engine::Console::LogError("[LoopManager]:skill release failed");
         }
         if (done == nullptr || done->IsCompleted()) {
             all->Sync();

@@ -46,6 +46,16 @@ bool Step(Chain& chain, int rings) {
     return false;
 }
 
+void Report(const char* what, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        engine::Console::LogError(std::string("[LoopRoutine]:") + what + " failed: " + e.what());
+    } catch (...) {
+        engine::Console::LogError(std::string("[LoopRoutine]:") + what + " failed");
+    }
+}
+
 engine::Task<void> ChainRoutine(ChainPtr chain, bool autoCompleted, int cancelSerial) {
     const BoomCondition condition = BoomManager::GetBoomCondition(chain->Transaction().GetRingTurns());
     const int resetSerial = chain->ResetSerial();
@@ -97,107 +107,140 @@ engine::Task<void> LoopRoutine::StartLoop(FieldSession& session, SemaphorePtr ch
     bool isHangSkill = false;
     bool shouldPostSkill = false;
     bool hadPostSkill = false;
+    bool postEffectStarted = false;
     Chain* chain = nullptr;
-    for (;;) {
-        // A loop: its default chain is stepped here, the extra chains step themselves.
-        BubbleLoop& loop = manager.StartLoop();
-        chain = &loop.DefaultChain();
-        LoopTransaction& transaction = chain->Transaction();
-        SemaphorePtr stageSignal = rounds.SyncRoundState(RoundLifecycle::StartLoop);
-        SemaphorePtr skillSignal;
-        if (isHangSkill) {
-            skillSignal = manager.ExecuteHangSkillRelease(transaction);
-        } else if (shouldPostSkill) {
-            skillSignal = manager.ExecutePostSkill(transaction);
-            hadPostSkill = true;
-        }
-        // The pacing of this loop: for a shot's first loop nothing is queued yet.
-        const BoomCondition condition = BoomManager::GetBoomCondition(transaction.GetRingTurns());
-        const int rings = condition.RingsPerStep();
-        if (transaction.HasNext()) {
-            Step(*chain, rings);
-        }
+    std::exception_ptr failure;
+    try {
         for (;;) {
-            while (transaction.HasNext()) {
-                co_await WaitForStep(condition.Delay());
-                if (!watch.Unchanged()) {
-                    co_return;
-                }
+            // A loop: its default chain is stepped here, the extra chains step themselves.
+            BubbleLoop& loop = manager.StartLoop();
+            chain = &loop.DefaultChain();
+            LoopTransaction& transaction = chain->Transaction();
+            SemaphorePtr stageSignal = rounds.SyncRoundState(RoundLifecycle::StartLoop);
+            SemaphorePtr skillSignal;
+            if (isHangSkill) {
+                skillSignal = manager.ExecuteHangSkillRelease(transaction);
+            } else if (shouldPostSkill) {
+                skillSignal = manager.ExecutePostSkill(transaction);
+                hadPostSkill = true;
+            }
+            // The pacing of this loop: for a shot's first loop nothing is queued yet.
+            const BoomCondition condition = BoomManager::GetBoomCondition(transaction.GetRingTurns());
+            const int rings = condition.RingsPerStep();
+            if (transaction.HasNext()) {
                 Step(*chain, rings);
             }
-            if (!watch.Unchanged()) {
-                co_return;
-            }
-            if (skillSignal != nullptr && !skillSignal->IsCompleted()) {
-                co_await skillSignal;
-                skillSignal = nullptr;
+            for (;;) {
+                while (transaction.HasNext()) {
+                    co_await WaitForStep(condition.Delay());
+                    if (!watch.Unchanged()) {
+                        co_return;
+                    }
+                    Step(*chain, rings);
+                }
                 if (!watch.Unchanged()) {
                     co_return;
                 }
-                if (transaction.HasNext()) {
-                    continue;
+                if (skillSignal != nullptr && !skillSignal->IsCompleted()) {
+                    co_await skillSignal;
+                    skillSignal = nullptr;
+                    if (!watch.Unchanged()) {
+                        co_return;
+                    }
+                    if (transaction.HasNext()) {
+                        continue;
+                    }
                 }
-            }
-            if (chainSignal != nullptr) {
-                SemaphorePtr signal = std::move(chainSignal);
-                chainSignal = nullptr;
-                co_await signal;
+                if (chainSignal != nullptr) {
+                    SemaphorePtr signal = std::move(chainSignal);
+                    chainSignal = nullptr;
+                    co_await signal;
+                    if (!watch.Unchanged()) {
+                        co_return;
+                    }
+                    if (transaction.HasNext()) {
+                        continue;
+                    }
+                }
+                chain->End();
+                co_await loop;
                 if (!watch.Unchanged()) {
                     co_return;
                 }
+                session.CheckParasitic(*chain, transaction);
                 if (transaction.HasNext()) {
                     continue;
                 }
+                break;
             }
-            chain->End();
-            co_await loop;
+            co_await stageSignal;
             if (!watch.Unchanged()) {
                 co_return;
             }
-            session.CheckParasitic(*chain, transaction);
-            if (transaction.HasNext()) {
+            co_await session.LoopChecking(collected);
+            if (!watch.Unchanged()) {
+                co_return;
+            }
+            co_await manager.EndLoop();
+            if (!watch.Unchanged()) {
+                co_return;
+            }
+            if (manager.HasHangSkillReleases()) {
+                isHangSkill = true;
+                shouldPostSkill = false;
+                co_await rounds.SyncRoundState(RoundLifecycle::HangSkill);
+                if (!watch.Unchanged()) {
+                    co_return;
+                }
                 continue;
+            }
+            if (!hadPostSkill) {
+                isHangSkill = false;
+                co_await rounds.SyncRoundState(RoundLifecycle::PostSkill);
+                if (!watch.Unchanged()) {
+                    co_return;
+                }
+                if (manager.HasPostSkills()) {
+                    shouldPostSkill = true;
+                    continue;
+                }
             }
             break;
         }
-        co_await stageSignal;
-        if (!watch.Unchanged()) {
-            co_return;
+        postEffectStarted = true;
+        co_await session.PostEffect();
+        // The last loop's chain, released by now; whatever it queues waits for the next shot's loop.
+        if (watch.play.IsAlive()) {
+            session.CheckParasitic(*chain, chain->Transaction());
         }
-        co_await session.LoopChecking(collected);
-        if (!watch.Unchanged()) {
-            co_return;
-        }
-        co_await manager.EndLoop();
-        if (!watch.Unchanged()) {
-            co_return;
-        }
-        if (manager.HasHangSkillReleases()) {
-            isHangSkill = true;
-            shouldPostSkill = false;
-            co_await rounds.SyncRoundState(RoundLifecycle::HangSkill);
-            if (!watch.Unchanged()) {
-                co_return;
-            }
-            continue;
-        }
-        if (!hadPostSkill) {
-            isHangSkill = false;
-            co_await rounds.SyncRoundState(RoundLifecycle::PostSkill);
-            if (!watch.Unchanged()) {
-                co_return;
-            }
-            if (manager.HasPostSkills()) {
-                shouldPostSkill = true;
-                continue;
-            }
-        }
-        break;
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    co_await session.PostEffect();
-    // The last loop's chain, released by now; whatever it queues waits for the next shot's loop.
-    if (watch.play.IsAlive()) {
-        session.CheckParasitic(*chain, chain->Transaction());
+    Report("cascade", failure);
+    // A failed cascade still ends its round, so the shooter is handed the next bullet. The round
+    // end runs once: a failure inside it or after it ends the routine.
+    if (postEffectStarted || !watch.Unchanged()) {
+        co_return;
+    }
+    try {
+        if (chainSignal != nullptr) {
+            // The shot has not landed yet: its round ends after it.
+            SemaphorePtr signal = std::move(chainSignal);
+            co_await signal;
+            if (!watch.Unchanged()) {
+                co_return;
+            }
+        }
+        if (manager.CurrentLoop().IsStarted()) {
+            co_await manager.EndLoop();
+            if (!watch.Unchanged()) {
+                co_return;
+            }
+        }
+        co_await session.PostEffect();
+    } catch (...) {
+        Report("round end", std::current_exception());
     }
 }
 

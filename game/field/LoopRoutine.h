@@ -13,7 +13,9 @@ class FieldSession;
 /// pacing once when they start and, before each step, wait for the pause gate while the game is
 /// paused or else for the ring delay in unscaled time. They stop quietly at a wait after which the
 /// play has changed or the loop was cancelled. An error inside a step ends that chain (and the
-/// shot's stepping goes on with the rest of its round), so the round never hangs. Main thread only.
+/// shot's stepping goes on with the rest of its round); an error elsewhere in the cascade is logged
+/// and, while the play is unchanged, the loop is closed and the round ended, so the round never
+/// hangs. Main thread only.
 class LoopRoutine {
 public:
     /// The cascade of one shot: the first loop waits once for `chainSignal` (the shot's rings merged

@@ -97,6 +97,8 @@ SemaphorePtr RoundManager::SyncRoundState(RoundLifecycle stage) {
             // A failing feature must not leave the round waiting for ever.
             Quenmark::Log::E("[RoundManager]:{0} failed at stage {1}: {2}", dispatcher->GetName(),
                              static_cast<int>(stage), std::string(e.what()));
+        } catch (...) {
+            Quenmark::Log::E("[RoundManager]:{0} failed at stage {1}", dispatcher->GetName(), static_cast<int>(stage));
         }
         if (!semaphore || semaphore->IsCompleted()) {
             sync->Sync();

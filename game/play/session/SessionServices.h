@@ -3,6 +3,7 @@
 #include "game/foundation/LevelProps.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class SceneObject;
 
 namespace game {
 
+class AsyncSemaphore;
 class BubbleComponent;
 class BubbleShooter;
 class BubbleTable;
@@ -119,6 +121,33 @@ struct SessionServices {
     // ---- end of shoot-mode seams ----
 
     // ---- cascade seams ----
+    // Encouragement words.
+    /// The loop's hit count; the words' level rises with it.
+    std::function<void(int hitCount)> InspireEliminate;
+    /// The bubbles that fall in a loop.
+    std::function<void(int count)> InspireDrop;
+    /// The highest encouragement level raised since the last read, −1 for none; reading resets it.
+    std::function<int()> InspireCommand;
+
+    // Wave sounds of a shot that matched nothing.
+    std::function<void()> OnIceWave;
+    std::function<void()> OnStoneWave;
+    std::function<void()> OnBubbleWave;
+
+    // New-player move telemetry around the shot's flood fill.
+    std::function<void(bool isRemove)> NewUserSetIsRemove;
+    std::function<void()> NewUserStartRemoveBubble;
+    std::function<void(int missCount)> NewUserSetMissCount;
+    /// The play-behaviour census of the shot's same-coloured groups: groups of one, groups of more.
+    std::function<void(int orphans, int connections)> SetUserActionConnections;
+
+    // The quicksand bubble.
+    /// The quicksand bubble among the bubble's neighbours, or nullptr.
+    std::function<BubbleComponent*(const BubbleTable& table, const BubbleComponent& bubble)> QueryQuickSandComponent;
+    /// The quicksand swallows the bubble; it completes the semaphore, then runs the action, once done.
+    std::function<void(BubbleComponent& quickSand, BubbleComponent& bubble, std::function<void()> action,
+                       std::shared_ptr<AsyncSemaphore> semaphore)>
+        SwallowBubble;
     // ---- end of cascade seams ----
 
     // ---- combo seams ----

@@ -114,6 +114,10 @@ TEST_F(LoopManagerTest, ReleasedSkillsAreConsumedAndCompleteTogether) {
         ran.push_back("failing");
         throw std::runtime_error("broken skill");
     });
+    auto odd = LoopExplosionEvent::From([&](LoopTransaction&) -> SemaphorePtr {
+        ran.push_back("odd");
+        throw 7; // not a std::exception
+    });
     auto removed = LoopExplosionEvent::From([&](LoopTransaction&) -> SemaphorePtr {
         ran.push_back("removed");
         return nullptr;
@@ -121,13 +125,14 @@ TEST_F(LoopManagerTest, ReleasedSkillsAreConsumedAndCompleteTogether) {
     loops.AddHangSkillRelease(immediate, LoopExplosionTarget::FirePower);
     loops.AddHangSkillRelease(waiting, LoopExplosionTarget::Meteor);
     loops.AddHangSkillRelease(failing);
+    loops.AddHangSkillRelease(odd);
     loops.AddHangSkillRelease(removed);
     loops.RemoveHangSkillRelease(removed);
     EXPECT_TRUE(loops.HasHangSkillReleases());
 
     engine::ConsoleCapture console;
     SemaphorePtr all = loops.ExecuteHangSkillRelease(transaction);
-    EXPECT_EQ(ran, (std::vector<std::string>{"immediate", "waiting", "failing"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"immediate", "waiting", "failing", "odd"}));
     EXPECT_EQ(counted, (std::vector<LoopExplosionTarget>{LoopExplosionTarget::FirePower, LoopExplosionTarget::Meteor}));
     EXPECT_FALSE(loops.HasHangSkillReleases());
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "broken skill"));

@@ -168,13 +168,17 @@ TEST_F(RoundManagerTest, AFailingDispatcherIsLoggedAndDoesNotHoldTheStage) {
     engine::ConsoleCapture console;
     std::vector<std::string> calls;
     RoundDispatcher failing("failing", [](RoundLifecycle) -> SemaphorePtr { throw std::runtime_error("boom"); });
+    RoundDispatcher odd("odd", [](RoundLifecycle) -> SemaphorePtr { throw 7; }); // not a std::exception
     RoundDispatcher after = Answering("after", CompletedSemaphore::Instance(), &calls);
     rounds.RegisterRoundDispatcher(kStage, &failing);
+    rounds.RegisterRoundDispatcher(kStage, &odd);
     rounds.RegisterRoundDispatcher(kStage, &after);
     EXPECT_TRUE(rounds.SyncRoundState(kStage)->IsCompleted());
     EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "failing"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "odd"));
     rounds.UnregisterRoundDispatcher(kStage, &failing);
+    rounds.UnregisterRoundDispatcher(kStage, &odd);
     rounds.UnregisterRoundDispatcher(kStage, &after);
 }
 
