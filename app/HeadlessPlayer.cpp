@@ -289,7 +289,10 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             outcome.results.push_back(result);
             won = lost = shotToShow = false;
             shots = 0;
-            if (static_cast<int>(outcome.results.size()) < levels && then == Continue::NextOrRetry && playing) {
+            if (then == Continue::Stop) {
+                break;
+            }
+            if (static_cast<int>(outcome.results.size()) < levels && playing) {
                 // What the victory window's next button and the defeat window's retry do.
                 if (result.victory) {
                     bus.PostEvent<bool>(Events::ID_NEXT_LEVEL, true);

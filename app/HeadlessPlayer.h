@@ -41,7 +41,7 @@ public:
     /// What to do once a level has ended and more are to be played.
     enum class Continue {
         NextOrRetry, ///< the next level after a victory, the same one again after a defeat
-        Stop,
+        Stop,        ///< the run ends with the first play that ends
     };
 
     struct Options {
