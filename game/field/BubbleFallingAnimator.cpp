@@ -1,4 +1,5 @@
 #include "game/field/BubbleFallingAnimator.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/Console.h"
 #include "engine/SceneObject.h"
@@ -27,13 +28,6 @@
 namespace game {
 
 namespace {
-
-template <typename F, typename... A>
-void Invoke(const F& f, A&&... a) {
-    if (f) {
-        f(std::forward<A>(a)...);
-    }
-}
 
 GameManager* Manager() { return GameManager::Instance(); }
 
@@ -116,11 +110,11 @@ void FlyTrail(const std::shared_ptr<GroupState>& group, engine::Vector3 from) {
             } else {
                 engine::Object::Destroy(object);
             }
-            Invoke(hooks.PlayCollected, group->bomb);
+            hooks::Call(hooks.PlayCollected, group->bomb);
             const float now = engine::Time::time();
             if (group->lastChargeTime < 0 || now - group->lastChargeTime > 0.08f) {
                 group->lastChargeTime = now;
-                Invoke(hooks.PlayBombCharge, ++group->chargeIndex);
+                hooks::Call(hooks.PlayBombCharge, ++group->chargeIndex);
             }
             EventBus::Instance().PostEvent<int>(Events::ID_BUBBLE_DROP, 1);
         });
@@ -153,7 +147,7 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
     if (group->hold) {
         auto hold = group->hold;
         hold->StartWaiting();
-        auto release = [] { Invoke(BubbleFallingAnimator::Callbacks().UnlockInput); };
+        auto release = [] { hooks::Call(BubbleFallingAnimator::Callbacks().UnlockInput); };
         if (hold->IsCompleted()) {
             release();
         } else {
@@ -218,7 +212,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
     std::reverse(relocators.begin(), relocators.end());
     const RoundLifecycle stage = RoundManager::Instance().CurrentCycle;
     if (!relocators.empty() && (stage == RoundLifecycle::PostEffect || stage == RoundLifecycle::EndRound)) {
-        Invoke(Callbacks().LockInput);
+        hooks::Call(Callbacks().LockInput);
         BubbleTable* table = FieldContext::CurrentTable();
         if (table != nullptr) {
             table->CleanRelocateID();
@@ -236,9 +230,9 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
             }
         }
         if (combined->IsCompleted()) {
-            Invoke(Callbacks().UnlockInput);
+            hooks::Call(Callbacks().UnlockInput);
         } else {
-            combined->OnCompleted([combined] { Invoke(Callbacks().UnlockInput); });
+            combined->OnCompleted([combined] { hooks::Call(Callbacks().UnlockInput); });
         }
     }
     if (!bubbles->empty()) {
@@ -249,7 +243,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
 
 void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bubbles, bool needCollected) {
     s_isFalling = true;
-    Invoke(Callbacks().CountFalls, static_cast<int>(bubbles.size()));
+    hooks::Call(Callbacks().CountFalls, static_cast<int>(bubbles.size()));
     const int streak = LoopManager::Instance().LoopStartFalling();
     for (std::size_t i = bubbles.size(); i-- > 0;) {
         if (!bubbles[i]->StartFalling(streak)) {
@@ -276,7 +270,7 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     if (!firstBombCollected && group->collects && Callbacks().GuideCounter) {
         int& counter = Callbacks().GuideCounter();
         if (size + counter >= GuideFullCount) {
-            Invoke(Callbacks().LockInput);
+            hooks::Call(Callbacks().LockInput);
             group->hold = std::make_shared<RuntimeSemaphore>();
         }
         counter += size;

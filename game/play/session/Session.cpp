@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/CanvasGroup.h"
 #include "engine/Console.h"
@@ -64,19 +65,7 @@ int TruncateToInt(float value) {
 
 int LayoutLinesCeiling() { return static_cast<int>(std::ceil(BubbleScreen::LayoutLines())); }
 
-template <typename F, typename... Args>
-void Call(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
-
-template <typename F>
-bool Ask(const F& function) {
-    return function && function();
-}
-
-void SetStarState(int state) { Call(Session::Services().SetTopUIStarState, state); }
+void SetStarState(int state) { hooks::Call(Session::Services().SetTopUIStarState, state); }
 
 } // namespace
 
@@ -192,7 +181,7 @@ void Session::Start() { StartSession(); }
 
 void Session::StartSession() {
     SessionServices& services = Services();
-    Call(services.ChangeBgMusic, true);
+    hooks::Call(services.ChangeBgMusic, true);
     if (boundary) {
         boundary->SetParent(gameObject());
         boundary->SetParent(nullptr);
@@ -237,11 +226,11 @@ void Session::LoadLevel(int level, bool isTry) {
     Quenmark::Log::I("[Session.Level]: LoadLevel Function, current level is " +
                      std::to_string(role != nullptr ? role->CurrentLevel : level) + ", toppest level is " +
                      std::to_string(role != nullptr ? role->TopestLevel() : -1));
-    Call(services.NewUserStartLevel, level + 1, isTry);
-    Call(services.ReplayStartLevel, level + 1);
+    hooks::Call(services.NewUserStartLevel, level + 1, isTry);
+    hooks::Call(services.ReplayStartLevel, level + 1);
 
     _gameData->ResetStateData();
-    Call(services.ResetSkipSkill);
+    hooks::Call(services.ResetSkipSkill);
     if (role != nullptr) {
         role->tempBlombCount = 0;
         role->tempRocketCount = 0;
@@ -251,10 +240,10 @@ void Session::LoadLevel(int level, bool isTry) {
     if (SessionType == LevelMode::BEAT_BOSS) {
         throw runtime::NotSupportedError("Boss level not supported now.");
     }
-    if (!Ask(services.IsGameReplay)) {
+    if (!hooks::Ask(services.IsGameReplay)) {
         LoadLevelImpl(level);
     }
-    Call(services.RefreshDynamicDifficulty, _dataSet, Shooter());
+    hooks::Call(services.RefreshDynamicDifficulty, _dataSet, Shooter());
     SetWallSpriteAlpha(0);
 }
 
@@ -274,23 +263,23 @@ void Session::LoadLevelImpl(int level) {
         return;
     }
     Level& record = *found;
-    Call(services.BulletFactoryOnNewLevelLoaded, _dataSet);
+    hooks::Call(services.BulletFactoryOnNewLevelLoaded, _dataSet);
     record.CheckBubbleData(index);
     if (record.bubbles.empty()) {
         return; // no layout: the field stays empty and the play does not start
     }
 
     int bullets = -1;
-    if (level <= LastNormalLevel && Ask(services.OpenDDAExperiment)) {
+    if (level <= LastNormalLevel && hooks::Ask(services.OpenDDAExperiment)) {
         bullets = services.AbilityBullets ? services.AbilityBullets(index) : -1;
         if (bullets > 0) {
-            Call(services.SaveDDAConfig, index, bullets);
+            hooks::Call(services.SaveDDAConfig, index, bullets);
         }
     }
     _gameData->CopyLevelData(record, bullets, record.isDifficultLevel);
 
     IsPropLock();
-    Call(services.ClearCoinExplose);
+    hooks::Call(services.ClearCoinExplose);
     EventBus::Instance().PostEvent<bool>(Events::ID_NEW_LEVEL, record.isDifficultLevel);
 
     isIgnoreOneLine = true;
@@ -355,7 +344,7 @@ void Session::LoadLevelImpl(int level) {
                          static_cast<BubbleAttachment>(cell.attachments), static_cast<BubbleDecorator>(decorators),
                          static_cast<BubbleFlags>(cell.flags));
         if (level <= LastNormalLevel) {
-            Call(services.AttachFlags, *bubble);
+            hooks::Call(services.AttachFlags, *bubble);
         }
         _dataSet.AddBubble(bubble);
 
@@ -364,7 +353,7 @@ void Session::LoadLevelImpl(int level) {
         counted += BubbleColorExtension::CountBubble(main) ? 1 : 0;
     }
     if (_bigCoinMain != nullptr) {
-        Call(services.LinkBigCoin, *_bigCoinMain, _bigCoinEdges);
+        hooks::Call(services.LinkBigCoin, *_bigCoinMain, _bigCoinEdges);
     }
 
     if (_topWall) {
@@ -388,7 +377,7 @@ void Session::LoadLevelImpl(int level) {
     }
 
     if (services.StarGuideLevel && level != services.StarGuideLevel()) {
-        Call(services.SetStarGuideCount, _gameData->Stars);
+        hooks::Call(services.SetStarGuideCount, _gameData->Stars);
     }
 
     if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
@@ -623,14 +612,14 @@ void Session::InputUp(engine::Vector3 pointer) {
 
 void Session::InputSwitch() {
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
-    Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickSwitch, 0.0f, 0.0f);
+    hooks::Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickSwitch, 0.0f, 0.0f);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->ShootModeSwitch();
     }
 }
 
 void Session::OnCancel() {
-    Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickCancel, 0.0f, 0.0f);
+    hooks::Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickCancel, 0.0f, 0.0f);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->InitializeShootMode();
     }
@@ -654,7 +643,7 @@ engine::Routine Session::FrontEnterLevelRoutine() {
     StartHideBubble();
 
     SessionServices& services = Services();
-    if (Ask(services.IsLoadUIShown)) {
+    if (hooks::Ask(services.IsLoadUIShown)) {
         engine::Handle<Session> self(this);
         services.CloseLoadUI([self] {
             if (Session* session = self.Get(); session != nullptr) {
@@ -694,7 +683,7 @@ engine::Routine Session::CloseLauncherRoutine() {
     if (engine::SceneObject* launcher = services.LauncherGO ? services.LauncherGO() : nullptr; launcher != nullptr) {
         launcher->SetActive(false);
     }
-    Call(services.ClearLauncherGO);
+    hooks::Call(services.ClearLauncherGO);
     StartCoroutine(EnterLevelAnimation());
 }
 
@@ -703,8 +692,8 @@ engine::Routine Session::EnterLevelAnimation() {
     RoleComponent* role = GameManager::Role();
     const int level = role != nullptr ? role->CurrentLevel : 0;
 
-    Call(services.BannerWithExtraLocalParams, level + 1);
-    Call(services.ShowBanner, std::string("Play"));
+    hooks::Call(services.BannerWithExtraLocalParams, level + 1);
+    hooks::Call(services.ShowBanner, std::string("Play"));
     if (guideController) {
         guideController->SetActive(false);
     }
@@ -717,30 +706,30 @@ engine::Routine Session::EnterLevelAnimation() {
     const float duration = DoBoostAnimation();
     co_yield engine::WaitForSeconds{0.1f};
 
-    Call(services.TopUIActive, true);
+    hooks::Call(services.TopUIActive, true);
     EventBus& bus = EventBus::Instance();
     bus.PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, Language::Playground_Prompt_Pop());
     bus.PostEvent<>(Events::UI_ENTRY_ANIMATION);
-    Call(services.OnLevelMessageBubble);
+    hooks::Call(services.OnLevelMessageBubble);
     bus.PostEvent<>(Events::ID_SESSION_READY);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->BoostBubbleGun();
     }
-    Call(services.ShowSpecialOffer, false, -1);
-    Call(services.ShowStarterPack);
+    hooks::Call(services.ShowSpecialOffer, false, -1);
+    hooks::Call(services.ShowStarterPack);
     if (duration - 0.4f > 0) {
         co_yield engine::WaitForSeconds{duration - 0.4f};
     }
 
     if (level > LastNormalLevel) {
-        Call(services.SendDailyChallengeLevelPv, level - LastNormalLevel, Ask(services.IsRetryTry));
-        Call(services.ResetCoinCount);
+        hooks::Call(services.SendDailyChallengeLevelPv, level - LastNormalLevel, hooks::Ask(services.IsRetryTry));
+        hooks::Call(services.ResetCoinCount);
     }
-    Call(services.ResetDefeatReviveCount);
-    Call(services.NewUserEachRound);
-    Call(services.ReplayStartRound);
-    Call(services.CancelLineEnterGame);
-    Call(services.TaskSystemStartLevel);
+    hooks::Call(services.ResetDefeatReviveCount);
+    hooks::Call(services.NewUserEachRound);
+    hooks::Call(services.ReplayStartRound);
+    hooks::Call(services.CancelLineEnterGame);
+    hooks::Call(services.TaskSystemStartLevel);
     if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
         manager->SetGameState(GameState::STARTED);
     }
@@ -750,10 +739,10 @@ engine::Routine Session::EnterLevelAnimation() {
     if (inputManager) {
         inputManager->SetActive(true);
     }
-    if (Ask(services.IsGameReplay)) {
-        Call(services.ReplayStartExcCommand);
+    if (hooks::Ask(services.IsGameReplay)) {
+        hooks::Call(services.ReplayStartExcCommand);
     } else {
-        Call(services.TriggerGuide, SessionServices::GuideTriggerPlayLevel,
+        hooks::Call(services.TriggerGuide, SessionServices::GuideTriggerPlayLevel,
              std::vector<engine::SceneObject*>{_uiParent.Get()});
     }
     const std::int64_t nowMs = engine::Engine::HasCurrent() ? engine::Engine::Current().Wall().UtcNowMs() : 0;

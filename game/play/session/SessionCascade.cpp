@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/Tweens.h"
 #include "game/field/BubbleComponent.h"
@@ -35,13 +36,6 @@ namespace {
 constexpr float NoMoveDistance = 0.2f;   ///< a board this close to its place stays
 constexpr float SlowMoveDistance = 2.5f; ///< up to this far the board scrolls at 0.4 of its speed
 constexpr float SlowMoveFactor = 0.4f;
-
-template <typename F, typename... Args>
-void Call(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
 
 void Complete(const AsyncSemaphorePtr& semaphore) {
     if (semaphore != nullptr && !semaphore->IsCompleted()) {
@@ -156,14 +150,14 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
     // Whatever fails here, the cascade waiting for this shot must get its signal.
     try {
         _currentShooterBubbleID = bubble.ID;
-        Call(services.NewUserSetIsRemove, true);
-        Call(services.NewUserStartRemoveBubble);
+        hooks::Call(services.NewUserSetIsRemove, true);
+        hooks::Call(services.NewUserStartRemoveBubble);
         result = _tableAlgorithm->Calculate(&bubble);
-        Call(services.NewUserSetIsRemove, false);
+        hooks::Call(services.NewUserSetIsRemove, false);
         if (result != nullptr && (result->GetEliminateCount() > 0 || result->GetColorCount() > 2)) {
             // Every bubble that bursts counts itself, the shot's own bubble included; it is no elimination.
             FieldContext::AddTaskCount(-1, EnumTaskType::Eliminate);
-            Call(services.NewUserSetMissCount, result->GetColorCount() - 1);
+            hooks::Call(services.NewUserSetMissCount, result->GetColorCount() - 1);
             OnCombSuccessive(false);
             result->CleanUp();
             ShowWaveAnimationOnNotMatches(bubble, direction);
@@ -171,7 +165,7 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
             LoopManager::Instance().CurrentLoop().DefaultChain().Transaction().MergeChainNode(result->TakeRings());
             Complete(semaphore);
         } else {
-            Call(services.NewUserSetMissCount, 0);
+            hooks::Call(services.NewUserSetMissCount, 0);
             if (result != nullptr) {
                 result->CleanWithHittable();
             }
@@ -194,7 +188,7 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
                         stone = stone || neighbour->ColorType == BubbleColor::STONE;
                     }
                 }
-                Call(ice ? services.OnIceWave : stone ? services.OnStoneWave : services.OnBubbleWave);
+                hooks::Call(ice ? services.OnIceWave : stone ? services.OnStoneWave : services.OnBubbleWave);
                 ShowWaveAnimationOnNotMatches(bubble, direction);
                 Complete(semaphore);
             }
@@ -257,9 +251,9 @@ SemaphorePtr Session::DropOutTractionBubbles(bool needCollected) {
     std::vector<BubbleComponent*> falling = _tableAlgorithm->CalculateFalling(rows);
     // Read even without the words service: reading starts the next loop's count.
     const int hits = LoopManager::Instance().HitCount();
-    Call(services.InspireEliminate, hits);
+    hooks::Call(services.InspireEliminate, hits);
     if (!falling.empty()) {
-        Call(services.InspireDrop, static_cast<int>(falling.size()));
+        hooks::Call(services.InspireDrop, static_cast<int>(falling.size()));
         EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, InspireCommand());
         if (TheSessionPlaying()) {
             return BubbleFallingAnimator::DropBubbleGroup(this, &falling, needCollected, true);
@@ -347,7 +341,7 @@ void Session::CheckMultiConnection(const Algorithm::Node<Algorithm::ChainRing>* 
         }
     }
     const ConnectionCensus census = CountConnections(listed, byId);
-    Call(Services().SetUserActionConnections, census.orphans, census.connections);
+    hooks::Call(Services().SetUserActionConnections, census.orphans, census.connections);
 }
 
 } // namespace game::play

@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/Task.h"
 #include "engine/Tweens.h"
@@ -38,18 +39,6 @@ constexpr int BombGuideLevel = 3;
 constexpr int BombReadyCommand = 0;   ///< ID_LOOP_COMMAND's bomb-ready message
 constexpr int RocketReadyCommand = 1; ///< ID_LOOP_COMMAND's rocket-ready message
 constexpr int RewardBullets = 5;
-
-template <typename F, typename... Args>
-void Call(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
-
-template <typename F>
-bool Ask(const F& function) {
-    return function && function();
-}
 
 void Post(int id, int value) { EventBus::Instance().PostEvent<int>(id, value); }
 
@@ -107,8 +96,8 @@ void Session::ShowCombSuccessive() {
     }
     SessionServices& services = Services();
     RoleComponent* role = GameManager::Role();
-    if (!Ask(services.IsGuiding) && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
-        Call(services.TriggerPropCollected, LevelProps::Rocket, _streakBatterCount, _uiParent.Get());
+    if (!hooks::Ask(services.IsGuiding) && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
+        hooks::Call(services.TriggerPropCollected, LevelProps::Rocket, _streakBatterCount, _uiParent.Get());
     }
     _streakBatterCount = 0;
     if (role != nullptr) {
@@ -143,8 +132,8 @@ void Session::BombFillAmount(int count) {
         return;
     }
     SessionServices& services = Services();
-    if (!Ask(services.IsGuiding) && role->CurrentLevel == BombGuideLevel) {
-        Call(services.TriggerPropCollected, LevelProps::Bomb, _fallingCount, _uiParent.Get());
+    if (!hooks::Ask(services.IsGuiding) && role->CurrentLevel == BombGuideLevel) {
+        hooks::Call(services.TriggerPropCollected, LevelProps::Bomb, _fallingCount, _uiParent.Get());
     }
     _fallingCount = 0;
     _guideCount = 0;

@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/CanvasGroup.h"
 #include "engine/Console.h"
@@ -37,13 +38,6 @@ namespace {
 /// The last normal level index; coin levels come after it.
 constexpr int LastNormalLevel = 999999;
 
-template <typename F, typename... Args>
-void Call(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
-
 int CurrentLevel() {
     const RoleComponent* role = GameManager::Role();
     return role != nullptr ? role->CurrentLevel : 0;
@@ -74,10 +68,10 @@ engine::Task<void> Session::CheckGameStateAsync() {
             SessionServices& services = Services();
             const engine::Handle<Session> self(this);
             const int play = _gameData->SessionId;
-            Call(services.Lock);
+            hooks::Call(services.Lock);
             co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{playStarTime});
             // The lock is released even when the play went away meanwhile, or nothing could open again.
-            Call(Services().UnLock);
+            hooks::Call(Services().UnLock);
             if (self.Get() == nullptr || GameManager::GameData().SessionId != play) {
                 co_return;
             }
@@ -121,7 +115,7 @@ engine::Routine Session::Victory() {
     if (const GameManager* manager = GameManager::Instance(); manager == nullptr || !manager->CurrentSessionUnChanged()) {
         co_return;
     }
-    Call(services.OnSuccessFulCustoms);
+    hooks::Call(services.OnSuccessFulCustoms);
     if (SessionType != LevelMode::BEAT_BOSS) {
         EventBus::Instance().PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, _gameData->LevelMode != LevelMode::BUBBLE_EMIT
                                                                                     ? Language::VICTORY_TREASURE()
@@ -145,10 +139,10 @@ engine::Routine Session::Victory() {
             }
         }
         BubbleFallingAnimator::DropBubbleGroup(this, &left, false, false);
-        Call(services.SetTopUIStarState, SessionServices::StarStateNotFly);
+        hooks::Call(services.SetTopUIStarState, SessionServices::StarStateNotFly);
         Post(Events::ID_SCORE_CHANGED);
     }
-    Call(services.OnVictoryTextreMinder);
+    hooks::Call(services.OnVictoryTextreMinder);
     ResetShooterRotation();
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->ClearBullet();
@@ -164,21 +158,21 @@ engine::Routine Session::Victory() {
     const RoleComponent* role = GameManager::Role();
     const int level = CurrentLevel();
     const int topest = role != nullptr ? role->TopestLevel() : level;
-    Call(services.SetEachLevel);
+    hooks::Call(services.SetEachLevel);
     if (services.TriggerVictory) {
         services.TriggerVictory();
     } else {
         Post(Events::ID_UI_VICTOTY); // no interstitial service: the victory window opens at once
     }
     if (IsCoinLevel()) {
-        Call(services.SendDailyChallengeSuccessPv, level - LastNormalLevel, _gameData->Stars, _gameData->UsedBullet);
+        hooks::Call(services.SendDailyChallengeSuccessPv, level - LastNormalLevel, _gameData->Stars, _gameData->UsedBullet);
     }
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.
     const int duration = static_cast<int>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
-    Call(services.OnVictoryEvent, level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
+    hooks::Call(services.OnVictoryEvent, level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
          _gameData->CostProps, level < topest);
-    Call(services.ReplayEndLevel);
+    hooks::Call(services.ReplayEndLevel);
     HideWallSprite();
 }
 
@@ -188,13 +182,13 @@ void Session::SaveVictory() {
     try {
         const int level = CurrentLevel();
         if (IsCoinLevel()) {
-            Call(services.CompleteDailyChallenge);
+            hooks::Call(services.CompleteDailyChallenge);
         } else {
             LevelResources::SaveLevelInfo(level, _gameData->AdvanceCalculateStars(), _gameData->Scores);
             const int index = LevelHardManager::GetLevelIndex(level, LevelResources::LevelCount());
-            Call(services.AbilitySaveData, index, role != nullptr ? role->ConsumeBullets : 0);
+            hooks::Call(services.AbilitySaveData, index, role != nullptr ? role->ConsumeBullets : 0);
             if (role != nullptr && level == role->TopestLevel()) {
-                Call(services.ToppestLevelChanged, role->TopestLevel() + 1);
+                hooks::Call(services.ToppestLevelChanged, role->TopestLevel() + 1);
             }
         }
         if (role != nullptr) {
@@ -211,13 +205,13 @@ void Session::OnReceiveSkipEvent() {
     if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
         controller->SkipShootingBullets();
     }
-    Call(Services().SkipVictory, std::to_string(CurrentLevel() + 1));
+    hooks::Call(Services().SkipVictory, std::to_string(CurrentLevel() + 1));
 }
 
 // Defeat and revive.
 
 void Session::OnDefeat() {
-    Call(Services().OnDefeat);
+    hooks::Call(Services().OnDefeat);
     StartCoroutine(Defeat());
     BackupManager::BackupCoreData();
 }
@@ -228,12 +222,12 @@ engine::Routine Session::Defeat() {
         co_yield engine::WaitForSeconds{1};
     }
     Post(Events::ID_SHOW_DEFEAT);
-    Call(Services().DynamicDifficultyOnFailed, CurrentLevel());
+    hooks::Call(Services().DynamicDifficultyOnFailed, CurrentLevel());
 }
 
 void Session::Recovery(int count) {
     isRevice = true;
-    Call(Services().ShowBanner, std::string("Recovery"));
+    hooks::Call(Services().ShowBanner, std::string("Recovery"));
     _gameData->PlayOnCount += 1;
     const engine::Handle<BubbleShooter> gun(Shooter());
     auto giveBack = [gun](int bullets) {
@@ -256,13 +250,13 @@ void Session::Recovery(int count) {
 void Session::Retry() {
     SessionServices& services = Services();
     engine::Tweens::KillAll();
-    Call(services.ShowBanner, std::string("Retry"));
+    hooks::Call(services.ShowBanner, std::string("Retry"));
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->ResetShooterBullet();
         shooter->HideBubbleGun(true);
     }
     EventBus::Instance().PostEvent<bool>(Events::ID_TOGGLE_BOTTOM_UI, true);
-    Call(services.CancelStarAnimation);
+    hooks::Call(services.CancelStarAnimation);
     BubbleFallingAnimator::RecycleTrail();
     RoleComponent* role = GameManager::Role();
     if (role != nullptr) {
@@ -325,7 +319,7 @@ engine::Routine Session::NextCoroutine(int level) {
 
 void Session::HomeBack() {
     SessionServices& services = Services();
-    Call(services.ClearWeekSignIgnoreOnce);
+    hooks::Call(services.ClearWeekSignIgnoreOnce);
     if (services.OpenLoadUI) {
         services.OpenLoadUI(&Session::HomeBacked);
     } else {
@@ -335,7 +329,7 @@ void Session::HomeBack() {
 
 void Session::HomeBacked() {
     ScenesExtension::OpenScene(
-        Scenes::Level_B, [] { Call(Services().ChangeBgMusic, false); }, true);
+        Scenes::Level_B, [] { hooks::Call(Services().ChangeBgMusic, false); }, true);
 }
 
 } // namespace game::play

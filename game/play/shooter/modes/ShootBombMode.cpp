@@ -1,4 +1,5 @@
 #include "game/play/shooter/modes/ShootBombMode.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
 #include "game/foundation/GameManager.h"
@@ -34,14 +35,8 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
 
 void ShootBombMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Bomb);
-    if (ISkillController* controller = Controller(); controller != nullptr) {
-        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
-    } else if (onEnterCompleted) {
-        onEnterCompleted();
-    }
-    if (Services().OnBmobSkillTouch) {
-        Services().OnBmobSkillTouch();
-    }
+    EnterController(std::move(onEnterCompleted));
+    hooks::Call(Services().OnBmobSkillTouch);
 }
 
 } // namespace game

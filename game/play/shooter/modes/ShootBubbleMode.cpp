@@ -1,4 +1,5 @@
 #include "game/play/shooter/modes/ShootBubbleMode.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
 #include "game/field/BubbleComponent.h"
@@ -26,17 +27,6 @@
 
 namespace game {
 
-namespace {
-
-template <typename F, typename... Args>
-void Invoke(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
-
-} // namespace
-
 bool ShootBubbleMode::Switch() {
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->SwitchBullet();
@@ -50,14 +40,14 @@ bool ShootBubbleMode::Shoot(std::vector<engine::Vector3> points) {
     if (bullet == nullptr) {
         return false;
     }
-    Invoke(Services().NewUserBulletColor, bullet->Data());
-    Invoke(Services().UserFallCount, 0);
+    hooks::Call(Services().NewUserBulletColor, bullet->Data());
+    hooks::Call(Services().UserFallCount, 0);
     ClearSkillEffects();
     const int seat = shooter->Target().trackSeat;
     CorrectPathEnd(points, seat);
     const std::size_t n = points.size();
     const engine::Vector3 direction = n > 1 ? points[n - 1] - points[n - 2] : engine::Vector3{};
-    Invoke(Services().OnBubbleEmission);
+    hooks::Call(Services().OnBubbleEmission);
 
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, true); // the cascade waits on the signal before the bullet moves
@@ -102,7 +92,7 @@ void ShootBubbleMode::OnArrived(int seat, engine::Vector3 direction, AsyncSemaph
                 chain.Transaction().CommitBoom(there, 0, Eliminate::HitBroken);
             }
         }
-        Invoke(Services().NewUserSeatPosition, seat);
+        hooks::Call(Services().NewUserSeatPosition, seat);
         placed = shooter->CreateBubbleOnSeat(seat, bullet->Data());
         if (placed == nullptr) {
             Quenmark::Log::W("[ShootBubbleMode]:no bubble could be placed on seat {0}", seat);
@@ -157,7 +147,7 @@ void ShootBubbleMode::Enter(std::function<void()> onEnterCompleted) {
     if (auto* ring = dynamic_cast<ApertureShooter*>(shooter); ring != nullptr) {
         ring->YoYoShownBullet();
     }
-    Invoke(Services().ToggleMenu, true, true);
+    hooks::Call(Services().ToggleMenu, true, true);
     if (shooter != nullptr) {
         if (BulletComponent* bullet = shooter->TargetBullet(); bullet != nullptr) {
             bullet->gameObject()->SetActive(true);

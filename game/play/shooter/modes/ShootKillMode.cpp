@@ -169,11 +169,7 @@ void ShootKillMode::OnArrived(int cell, AsyncSemaphorePtr signal, bool strike) {
 
 void ShootKillMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(false, TrackMode::Kill);
-    if (ISkillController* controller = Controller(); controller != nullptr) {
-        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
-    } else if (onEnterCompleted) {
-        onEnterCompleted();
-    }
+    EnterController(std::move(onEnterCompleted));
 }
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include "game/play/shooter/modes/ShootLaserMode.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
 #include "game/play/session/SessionServices.h"
@@ -20,22 +21,14 @@ bool ShootLaserMode::Shoot(std::vector<engine::Vector3> points) {
     ClearSkillEffects();
     Play().InterruptedComb();
     Play().SetGuideStep(0);
-    if (Services().OnHLaserShoot) {
-        Services().OnHLaserShoot();
-    }
+    hooks::Call(Services().OnHLaserShoot);
     return Fly(std::move(points), cell);
 }
 
 void ShootLaserMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Laser);
-    if (ISkillController* controller = Controller(); controller != nullptr) {
-        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
-    } else if (onEnterCompleted) {
-        onEnterCompleted();
-    }
-    if (Services().OnHLaserTouch) {
-        Services().OnHLaserTouch();
-    }
+    EnterController(std::move(onEnterCompleted));
+    hooks::Call(Services().OnHLaserTouch);
 }
 
 } // namespace game

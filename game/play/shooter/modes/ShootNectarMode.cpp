@@ -1,4 +1,5 @@
 #include "game/play/shooter/modes/ShootNectarMode.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
 #include "game/play/session/SessionServices.h"
@@ -25,14 +26,8 @@ bool ShootNectarMode::Shoot(std::vector<engine::Vector3> points) {
 
 void ShootNectarMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Nectar);
-    if (ISkillController* controller = Controller(); controller != nullptr) {
-        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
-    } else if (onEnterCompleted) {
-        onEnterCompleted();
-    }
-    if (Services().OnRainbowSkillTouch) {
-        Services().OnRainbowSkillTouch();
-    }
+    EnterController(std::move(onEnterCompleted));
+    hooks::Call(Services().OnRainbowSkillTouch);
 }
 
 } // namespace game

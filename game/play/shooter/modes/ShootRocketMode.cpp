@@ -1,4 +1,5 @@
 #include "game/play/shooter/modes/ShootRocketMode.h"
+#include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
 #include "game/foundation/EventBus.h"
@@ -17,17 +18,6 @@
 
 namespace game {
 
-namespace {
-
-template <typename F, typename... Args>
-void Invoke(const F& function, Args&&... args) {
-    if (function) {
-        function(std::forward<Args>(args)...);
-    }
-}
-
-} // namespace
-
 bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     BubbleShooter* shooter = Shooter();
     ISkillController* controller = Controller();
@@ -40,11 +30,11 @@ bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     }
     controller->SetResults(shooter->SkillEffects());
     shooter->ClearSkillEffects();
-    Invoke(Services().OnRocketShoot);
-    Invoke(Services().OnRocketFly);
+    hooks::Call(Services().OnRocketShoot);
+    hooks::Call(Services().OnRocketFly);
     Play().ClearRocketComb();
     if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
-        Invoke(Services().UseFreeRocket, role->CurrentLevel + 1);
+        hooks::Call(Services().UseFreeRocket, role->CurrentLevel + 1);
     }
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, false);
@@ -70,20 +60,16 @@ void ShootRocketMode::OnArrived(int selected, AsyncSemaphorePtr signal) {
     EventBus::Instance().PostEvent<LevelProps>(Events::ID_COST_PROP, LevelProps::Rocket);
     engine::Forget(shooter->ShootCompleted(
         [signal] {
-            Invoke(Services().NewUserIsRemove, false);
+            hooks::Call(Services().NewUserIsRemove, false);
             signal->Notify(); // the controller committed the rocket's hits during the flight
         },
         false));
 }
 
 void ShootRocketMode::Enter(std::function<void()> onEnterCompleted) {
-    if (ISkillController* controller = Controller(); controller != nullptr) {
-        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
-    } else if (onEnterCompleted) {
-        onEnterCompleted();
-    }
+    EnterController(std::move(onEnterCompleted));
     ShowArmed(true, TrackMode::Rocket);
-    Invoke(Services().OnRocketTouch);
+    hooks::Call(Services().OnRocketTouch);
 }
 
 } // namespace game

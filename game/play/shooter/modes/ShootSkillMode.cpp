@@ -34,6 +34,14 @@ ISkillController* ShootSkillMode::Controller() const {
     return behaviour == nullptr || behaviour->IsDestroying() ? nullptr : dynamic_cast<ISkillController*>(behaviour);
 }
 
+void ShootSkillMode::EnterController(std::function<void()> onEnterCompleted) const {
+    if (ISkillController* controller = Controller(); controller != nullptr) {
+        controller->EnterSceneWithCallback(std::move(onEnterCompleted));
+    } else if (onEnterCompleted) {
+        onEnterCompleted();
+    }
+}
+
 void ShootSkillMode::ShowArmed(bool showCancel, TrackMode track) const {
     if (const auto& toggle = Services().ToggleMenu; toggle) {
         toggle(false, showCancel);

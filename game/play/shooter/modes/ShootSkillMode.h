@@ -25,6 +25,8 @@ public:
 protected:
     /// The controller while it lives, else nullptr.
     ISkillController* Controller() const;
+    /// The controller's entry with the callback; the callback at once without a controller.
+    void EnterController(std::function<void()> onEnterCompleted) const;
     /// Hides the bottom menu (its cancel button as given), sets the track's look.
     void ShowArmed(bool showCancel, TrackMode track) const;
     /// The bomb, rainbow and laser flight: chain signal, the cascade started, the controller's flight;
