@@ -1,5 +1,8 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
-// start-up chain on a manual clock (1/60 s a frame, as fast as it can) and stops at the first scene.
+// start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
+// player play the player's current level (or several in a row) and prints each result.
+#include "app/HeadlessPlayer.h"
+#include "app/PlayScene.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
@@ -23,6 +26,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -35,22 +39,39 @@
 namespace {
 
 struct Options {
-    int frames = 36000;
     std::string dataDir;
+    int levels = 1;
+    std::uint32_t seed = 1;
+    bool show = false;
     bool acceptPrivacy = false;
 };
 
+/// Frames the start-up may take to reach its first scene.
+constexpr int StartupFrameCap = 36000;
+
 void PrintHelp() {
     std::puts("usage: bubble_game [options]\n"
+              "Boots the game headless and plays the player's current level to its end with a scripted\n"
+              "player, then prints the result. Progress is saved in the data folder, so the next run\n"
+              "plays on from there.\n"
+              "  --data-dir DIR    the persistent data folder (default: $BUBBLE_DATA_DIR)\n"
+              "  --levels N        play N levels in a row (default 1): after a victory the next level,\n"
+              "                    after a defeat the same level again\n"
+              "  --seed S          the player's seed for choosing among equally good shots (default 1)\n"
+              "  --show            print the board in colour after every shot\n"
               "  --accept-privacy  accept the privacy dialog without asking\n"
-              "  --frames N        most frames to run before giving up (default 36000)\n"
-              "  --data-dir DIR    the persistent data folder\n"
               "  --help            this text");
 }
 
-bool ParseInt(std::string_view text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size() && out >= 0;
+template <typename T>
+bool ParseNumber(std::string_view text, T& out, T least) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least) {
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 int ParseOptions(int argc, char** argv, Options& options) {
@@ -58,7 +79,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         std::string_view arg = argv[i];
         auto value = [&](const char* name) -> const char* {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "bubble_game: %s needs a value\n", name);
+                std::fprintf(stderr, "bubble_game: %s needs a value (see --help)\n", name);
                 return nullptr;
             }
             return argv[++i];
@@ -69,17 +90,33 @@ int ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--accept-privacy") {
             options.acceptPrivacy = true;
-        } else if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (v == nullptr || !ParseInt(v, options.frames)) {
-                if (v != nullptr) {
-                    std::fprintf(stderr, "bubble_game: --frames wants a whole number, not '%s'\n", v);
-                }
+        } else if (arg == "--show") {
+            options.show = true;
+        } else if (arg == "--levels") {
+            const char* v = value("--levels");
+            if (v == nullptr) {
+                return 2;
+            }
+            if (!ParseNumber<int>(v, options.levels, 1)) {
+                std::fprintf(stderr, "bubble_game: --levels wants a whole number of at least 1, not '%s'\n", v);
+                return 2;
+            }
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            if (v == nullptr) {
+                return 2;
+            }
+            if (!ParseNumber<std::uint32_t>(v, options.seed, 0)) {
+                std::fprintf(stderr, "bubble_game: --seed wants a whole number from 0 to 4294967295, not '%s'\n", v);
                 return 2;
             }
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (v == nullptr) {
+                return 2;
+            }
+            if (*v == '\0') {
+                std::fprintf(stderr, "bubble_game: --data-dir wants a folder, not an empty text\n");
                 return 2;
             }
             options.dataDir = v;
@@ -151,15 +188,14 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     engine::Engine engine(std::move(engineOptions));
-    engine.Scenes().RegisterScene("Splash", [](engine::Scene& scene) { game::Launcher::BuildSplashScene(scene); });
-    engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
-    engine.Scenes().RegisterScene("Playground", [](engine::Scene&) { engine::SceneObject::Create("Playground"); });
+    game::app::GameScenes::Register(engine.Scenes());
 
     game::GameManager::ScreenInitializer = [] {
         game::BubbleScreen::Initialize();
@@ -218,31 +254,50 @@ int main(int argc, char** argv) {
     for (const auto& name : registry.Ran()) {
         display.Line("hook " + name);
     }
-    while (!firstScene && !declined && engine::Time::frameCount() < options.frames) {
-        engine.Step(1.0 / 60.0);
+    while (!firstScene && !declined && engine::Time::frameCount() < StartupFrameCap) {
+        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
-    // Let background writes (stored preferences, archives) finish and post back before teardown.
+
+    int rc = 0;
+    if (declined) {
+        rc = 3;
+    } else if (!firstScene) {
+        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
+        rc = 1;
+    } else {
+        display.Progress(1.0f);
+        engine::Scene* active = engine.Scenes().ActiveScene();
+        char line[160];
+        std::snprintf(line, sizeof line, "first scene %s (frame %d, %.2f s of game time)",
+                      active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
+                      engine.RealtimeSinceStartup() - bootStart);
+        display.Line(line);
+        game::app::HeadlessPlayer::Options playerOptions;
+        playerOptions.seed = options.seed;
+        playerOptions.show = options.show;
+        playerOptions.out = &std::cout;
+        game::app::HeadlessPlayer player(playerOptions);
+        const auto outcome = player.Play(engine, options.levels);
+        if (!outcome.Finished()) {
+            std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
+            rc = 1;
+        }
+    }
+
+    // Let background writes (stored preferences, archives) finish and post back before teardown:
+    // a finished write resumes its waiters on the main thread, which may post again, so frames run
+    // until neither the workers nor the main queue hold anything.
     engine.Quit();
-    for (int i = 0; i < 100000 && !engine::ThreadPool::Shared().Idle(); ++i) {
-        engine.Step(1.0 / 60.0);
+    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
+        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+        quiet = idle ? quiet + 1 : 0;
+        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
         std::this_thread::yield();
     }
-    engine.Step(1.0 / 60.0);
     engine::PlayerPrefs::Save();
-    if (declined) {
-        return 3;
+    if (rc == 0) {
+        std::printf("progress saved in %s\n", engine::Application::persistentDataPath().c_str());
     }
-    if (!firstScene) {
-        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
-        return 1;
-    }
-    display.Progress(1.0f);
-    display.Line("first scene active");
-    engine::Scene* active = engine.Scenes().ActiveScene();
-    std::printf("first scene: %s (frame %d, %.2f s of game time, boot to scene %.2f s)\n",
-                active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(), engine::Time::time(),
-                engine.RealtimeSinceStartup() - bootStart);
-    std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
-    return 0;
+    return rc;
 }

@@ -5,9 +5,12 @@
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
 #include "game/field/BubbleScreen.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/Recycles.h"
 #include "game/foundation/ResourceLoad.h"
+#include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
 
 #include <fmt/format.h>
 
@@ -196,6 +199,23 @@ void ObjectPoolManager::ServePlay() {
             self->RecycleBattleRevive(effect);
         }
     };
+    _playPools.PlaceStaticBubble = [self](int id, int color) -> BubbleComponent* {
+        ObjectPoolManager* pools = self.Get();
+        StaticBubbleComponent* bubble = pools != nullptr ? pools->RetrieveStaticBubble() : nullptr;
+        if (bubble == nullptr) {
+            return nullptr;
+        }
+        // Under the play's bubbles first: the cell's position is in the board's frame.
+        if (auto* session = dynamic_cast<play::Session*>(GameManager::Session()); session != nullptr) {
+            if (SceneObject* parent = session->BubblesParent(); parent != nullptr) {
+                bubble->gameObject()->SetParent(parent);
+            }
+        }
+        bubble->SetLocation(id);
+        bubble->Initialize(static_cast<BubbleColor>(color), BubbleColor{}, BubbleAttachment::None,
+                           BubbleDecorator::None, BubbleFlags::None);
+        return bubble;
+    };
     PlayPools::SetCurrent(&_playPools);
 }
 
@@ -314,6 +334,35 @@ BubbleComponent* ObjectPoolManager::RetrieveBubble(BubbleColor colour) {
         return GetDynamicRecycler(colour).Retrieve().Get();
     }
     return RetrieveStaticBubble();
+}
+
+void ObjectPoolManager::SetLocation(BubbleComponent& bubble, int id) { bubble.SetLocation(id); }
+
+void ObjectPoolManager::Initialize(BubbleComponent& bubble, BubbleColor main, BubbleColor other,
+                                   BubbleAttachment attachments, BubbleDecorator decorators, BubbleFlags flags) {
+    bubble.Initialize(main, other, attachments, decorators, flags);
+}
+
+void ObjectPoolManager::RecycleBubble(BubbleComponent& bubble) {
+    if (!bubble.IsDestroyed()) {
+        bubble.RecycleBubble();
+    }
+}
+
+engine::SceneObject* ObjectPoolManager::BubbleObject(const BubbleComponent& bubble) {
+    return bubble.IsDestroyed() ? nullptr : bubble.gameObject();
+}
+
+std::vector<engine::SceneObject*> ObjectPoolManager::AttachmentObjects(const BubbleComponent& bubble) {
+    std::vector<engine::SceneObject*> objects;
+    for (const auto& handle : bubble.AttachObjects()) {
+        if (const auto* attachment = dynamic_cast<const AttachmentHandle*>(handle.get()); attachment != nullptr) {
+            if (SceneObject* object = attachment->SceneObject(); object != nullptr) {
+                objects.push_back(object);
+            }
+        }
+    }
+    return objects;
 }
 
 StaticBubbleComponent* ObjectPoolManager::RetrieveStaticBubble() {

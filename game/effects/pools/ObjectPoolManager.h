@@ -19,6 +19,7 @@
 #include "game/foundation/BubbleDecorator.h"
 #include "game/foundation/Recycler.h"
 #include "game/foundation/SceneObjectRecyclers.h"
+#include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/PlayPools.h"
 
 #include <array>
@@ -40,7 +41,10 @@ namespace game {
 /// The fixed pools are made when the object is created (Awake); the keyed pools on first use. Main
 /// thread only. Retrieve operations answer nullptr (none) when there is nothing to make the object
 /// from; callers must accept none.
-class ObjectPoolManager : public BaseBehaviour, public IBubblePools {
+///
+/// It is also what the level play takes of the pools (play::ISessionPool), and it fills in the
+/// play objects' record (PlayPools) while it lives.
+class ObjectPoolManager : public BaseBehaviour, public IBubblePools, public play::ISessionPool {
 public:
     template <typename T>
     using ComponentPool = ReferenceComponentRecycler<T>;
@@ -91,7 +95,15 @@ public:
 
     // Bubbles.
     /// A special colour from its own pool, any other colour from the plain-bubble pool.
-    BubbleComponent* RetrieveBubble(BubbleColor colour);
+    BubbleComponent* RetrieveBubble(BubbleColor colour) override;
+    /// The level play's side of a pooled bubble: its cell, its set-up, its return and its objects.
+    void SetLocation(BubbleComponent& bubble, int id) override;
+    void Initialize(BubbleComponent& bubble, BubbleColor main, BubbleColor other, BubbleAttachment attachments,
+                    BubbleDecorator decorators, BubbleFlags flags) override;
+    /// The bubble cleans itself and goes back to the pool of its family.
+    void RecycleBubble(BubbleComponent& bubble) override;
+    engine::SceneObject* BubbleObject(const BubbleComponent& bubble) override;
+    std::vector<engine::SceneObject*> AttachmentObjects(const BubbleComponent& bubble) override;
     StaticBubbleComponent* RetrieveStaticBubble();
     void RecycleStaticBubble(StaticBubbleComponent* bubble) override;
     /// The special-bubble pool of a dynamic colour, made on first use. Throws std::runtime_error

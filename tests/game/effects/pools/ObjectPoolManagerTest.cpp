@@ -2,6 +2,8 @@
 
 #include "game/effects/PlaygroundFixture.h"
 #include "game/field/BubbleScreen.h"
+#include "game/field/CellExtension.h"
+#include "game/play/session/ISessionPool.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,30 @@ TEST_F(ObjectPoolManagerTest, SpecialBubblesComeFromTheirColoursPool) {
     EXPECT_EQ(air->gameObject()->layer(), BubbleScreen::LayerAir());
     EXPECT_FLOAT_EQ(air->gameObject()->localScale.x, 1);
     EXPECT_EQ(air->gameObject()->parent(), nullptr);
+}
+
+TEST_F(ObjectPoolManagerTest, ServesTheLevelPlaysSideOfABubble) {
+    ObjectPoolManager& pools = Pools();
+    play::ISessionPool& play = pools;
+    BubbleComponent* bubble = play.RetrieveBubble(BubbleColor::RED);
+    ASSERT_NE(bubble, nullptr);
+
+    play.SetLocation(*bubble, CellExtension::RowId(1, 2));
+    play.Initialize(*bubble, BubbleColor::RED, BubbleColor{}, BubbleAttachment::ICE, BubbleDecorator::None,
+                    BubbleFlags::None);
+
+    EXPECT_EQ(bubble->ID, CellExtension::RowId(1, 2));
+    ASSERT_EQ(play.BubbleObject(*bubble), bubble->gameObject());
+    EXPECT_FLOAT_EQ(bubble->gameObject()->localPosition.x, BubbleComponent::GetLocalPosition(1, 2).x);
+    EXPECT_EQ(bubble->State, BubbleState::HANG);
+    EXPECT_EQ(bubble->ColorType, BubbleColor::RED);
+    const std::vector<SceneObject*> attached = play.AttachmentObjects(*bubble);
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached[0]->name(), "attach-" + KindName(BubbleAttachment::ICE));
+
+    play.RecycleBubble(*bubble);
+    EXPECT_EQ(bubble->gameObject()->parent(), pools.BubblePoolParent());
+    EXPECT_EQ(play.RetrieveBubble(BubbleColor::YELLOW), bubble); // the plain pool serves every plain colour
 }
 
 TEST_F(ObjectPoolManagerTest, APlainBubbleIsHandedOutReady) {

@@ -1,0 +1,339 @@
+#include "app/HeadlessPlayer.h"
+
+#include "app/PlayScene.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "game/field/BubbleComponent.h"
+#include "game/field/BubbleExtension.h"
+#include "game/field/BubbleTable.h"
+#include "game/field/CellExtension.h"
+#include "game/field/FallingSettings.h"
+#include "game/field/FieldRandom.h"
+#include "game/field/RoundResult.h"
+#include "game/field/TableAlgorithm.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/Scenes.h"
+#include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletFactory.h"
+
+#include <fmt/format.h>
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <ostream>
+
+namespace game::app {
+
+namespace {
+
+using State = BubbleShooter::ShooterState;
+
+constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+/// Where the press starts: this far from the gun towards the aim, well inside the drag threshold.
+constexpr float PressOffset = 0.05f;
+/// Values closer than this are a tie.
+constexpr double TieEpsilon = 1e-9;
+
+bool Ended(const GameManager* manager) { return manager != nullptr && manager->Finished(); }
+
+int CurrentLevel() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr ? role->CurrentLevel : 0;
+}
+
+/// ANSI foreground colours of the plain colours 1 to 7 (red, yellow, blue, pink, orange, cyan, green).
+constexpr const char* ColourCodes[] = {"", "31", "33", "34", "95", "38;5;208", "36", "32"};
+constexpr char ColourLetters[] = {'.', 'R', 'Y', 'B', 'P', 'O', 'C', 'G'};
+constexpr const char* ColourNames[] = {"none", "red", "yellow", "blue", "pink", "orange", "cyan", "green"};
+
+/// "red at row 3, column 4: 5 burst, 2 dropped"
+std::string Describe(int color, const HeadlessPlayer::Aim& aim) {
+    const char* colour = BubbleColorExtension::SimpleColorBubble(color) ? ColourNames[color] : "special";
+    if (aim.seat < 0) {
+        return fmt::format("{} straight up, no landing seat", colour);
+    }
+    return fmt::format("{} at row {}, column {} ({:.1f} degrees): {} burst, {} dropped", colour,
+                       CellExtension::Row(aim.seat), CellExtension::Column(aim.seat), aim.angle, aim.landing.burst,
+                       aim.landing.dropped);
+}
+
+} // namespace
+
+double HeadlessPlayer::Landing::Value() const noexcept {
+    if (burst == 0) {
+        // Nothing bursts: build towards a group instead of scattering.
+        return 0.1 * sameColourNeighbours;
+    }
+    return burst + 2.0 * dropped;
+}
+
+HeadlessPlayer::HeadlessPlayer(Options options) : m_options(options), m_random(options.seed) {}
+
+void HeadlessPlayer::SeedGame(std::uint32_t seed) {
+    FieldRandom::Seed(seed);
+    BulletFactory::Seed(seed);
+    auto falling = std::make_shared<std::mt19937>(seed);
+    FallingRandom::SetSource([falling](float min, float max) {
+        return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;
+    });
+}
+
+void HeadlessPlayer::Print(const std::string& line) {
+    if (m_options.out != nullptr) {
+        *m_options.out << line << '\n';
+        m_options.out->flush();
+    }
+}
+
+engine::Vector3 HeadlessPlayer::AimPoint(const BubbleShooter& shooter, float degrees) {
+    const engine::Vector3 gun = shooter.gameObject()->position();
+    const float radians = degrees * DegreesToRadians;
+    const engine::Vector3 direction{-std::sin(radians), std::cos(radians), 0};
+    // Out to at least 1 unit above the up line, however flat the aim.
+    const float rise = std::max(shooter.UpLinePosition - gun.y, 0.0f) + 1.0f;
+    const float reach = std::max(5.0f, rise / std::max(direction.y, 0.05f));
+    return gun + direction * reach;
+}
+
+HeadlessPlayer::Landing HeadlessPlayer::Evaluate(const BubbleTable& table, int seat, int color) {
+    Landing landing;
+    if (seat < 0) {
+        return landing;
+    }
+    for (int cell : BubbleExtension::GetNeighbors(CellExtension::Row(seat), CellExtension::Column(seat))) {
+        if (const BubbleComponent* bubble = table.LiveBubble(cell);
+            bubble != nullptr && bubble->CompareColorValue(BubbleColorExtension::ToBubble(color))) {
+            ++landing.sameColourNeighbours;
+        }
+    }
+    // A copy of the field with a probe bubble on the seat: the real field and its bubbles are
+    // only read.
+    BubbleTable copy = table;
+    BubbleComponent probe;
+    probe.ID = seat;
+    probe.ColorType = BubbleColorExtension::ToBubble(color);
+    if (!copy.AddBubble(&probe)) {
+        return landing;
+    }
+    Algorithm::TableAlgorithm algorithm(copy);
+    std::unique_ptr<Algorithm::RoundResult> result = algorithm.Calculate(&probe);
+    if (result == nullptr) {
+        return landing;
+    }
+    if (result->EraseColor()) {
+        landing.burst = result->GetColorCount();
+        std::vector<int> rings;
+        for (int id : result->FlatBubbleIds(INT_MAX, rings)) {
+            copy.ClearBubble(id);
+        }
+        int rows = 0;
+        landing.dropped = static_cast<int>(algorithm.CalculateFalling(rows).size());
+    }
+    Algorithm::RoundResult::Recycle(std::move(result));
+    return landing;
+}
+
+std::optional<HeadlessPlayer::Aim> HeadlessPlayer::ChooseAim(BubbleShooter& shooter, const BubbleTable& table) {
+    const int color = shooter.GetCurrentBulletColor();
+    if (color <= 0) {
+        return std::nullopt;
+    }
+    // Every aim of the sweep traced as the shooter traces a drag; the seats with the aims that
+    // reach them, in sweep order.
+    const float limit = shooter.AimLimit();
+    std::map<int, std::vector<float>> seats;
+    for (float angle = -limit + SweepStep / 2; angle < limit; angle += SweepStep) {
+        shooter.DrawBulletTrack(AimPoint(shooter, angle));
+        if (const int seat = shooter.Target().trackSeat; seat >= 0 && !shooter.Points().empty()) {
+            seats[seat].push_back(angle);
+        }
+    }
+    shooter.OnGestureEnd();
+
+    std::vector<Aim> best;
+    double bestValue = -1;
+    for (const auto& [seat, angles] : seats) {
+        Aim aim;
+        aim.seat = seat;
+        aim.angle = angles[angles.size() / 2]; // the middle of the aims that reach it
+        aim.landing = Evaluate(table, seat, color);
+        const double value = aim.landing.Value();
+        if (value > bestValue + TieEpsilon) {
+            best.clear();
+            bestValue = value;
+        }
+        if (std::abs(value - bestValue) <= TieEpsilon) {
+            best.push_back(aim);
+        }
+    }
+    if (best.empty()) {
+        Aim up; // no seat anywhere: straight up
+        return up;
+    }
+    // The engine's raw output, not a distribution: the same seed picks the same aim everywhere.
+    return best[m_random() % best.size()];
+}
+
+bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
+    BubbleShooter* shooter = session.Shooter();
+    if (shooter == nullptr) {
+        return false;
+    }
+    std::optional<Aim> aim = ChooseAim(*shooter, session.DataSet());
+    if (!aim.has_value()) {
+        return false;
+    }
+    m_lastShot = Describe(shooter->GetCurrentBulletColor(), *aim);
+    Shoot(engine, session, *aim);
+    return true;
+}
+
+void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const Aim& aim) {
+    BubbleShooter* shooter = session.Shooter();
+    const engine::Vector3 target = AimPoint(*shooter, aim.angle);
+    const engine::Vector3 gun = shooter->gameObject()->position();
+    const engine::Vector2 towards = (target - gun).xy().normalized();
+    const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
+    engine::Handle<play::Session> held(&session);
+    session.InputswitchDown(press);
+    engine.Step(FrameSeconds);
+    // The first move past the drag threshold starts the aim, the second follows it.
+    for (int i = 0; i < 2 && held.Get() != nullptr; ++i) {
+        held->InputswitchMove(target);
+        engine.Step(FrameSeconds);
+    }
+    if (held.Get() != nullptr) {
+        held->InputswitchUp(target);
+    }
+    engine.Step(FrameSeconds);
+}
+
+std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
+    std::string text;
+    for (int row = 0; row < table.Count(); ++row) {
+        const bool odd = CellExtension::OddRow(row);
+        text += odd ? " " : "";
+        for (int column = 0; column < (odd ? 10 : 11); ++column) {
+            const BubbleComponent* bubble = table.LiveBubble(CellExtension::RowId(row, column));
+            const int kind = bubble != nullptr ? BubbleColorExtension::Value(bubble->ColorType) : 0;
+            if (bubble == nullptr) {
+                text += ansi ? "\033[90m·\033[0m " : ". ";
+            } else if (BubbleColorExtension::SimpleColorBubble(kind)) {
+                text += ansi ? fmt::format("\033[{}m●\033[0m ", ColourCodes[kind]) : fmt::format("{} ", ColourLetters[kind]);
+            } else {
+                text += ansi ? "\033[97m◆\033[0m " : "# ";
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void HeadlessPlayer::Show(const play::Session& session, const std::string& heading) {
+    if (!m_options.show || m_options.out == nullptr) {
+        return;
+    }
+    *m_options.out << heading << '\n' << BoardText(session.DataSet(), true);
+    m_options.out->flush();
+}
+
+HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
+    Outcome outcome;
+    bool won = false;
+    bool lost = false;
+    EventBus& bus = EventBus::Instance();
+    ScopedEventConnection victory = bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
+    ScopedEventConnection defeat = bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
+
+    int levelStart = engine::Time::frameCount();
+    int shots = 0;
+    bool shotToShow = false;
+    bool mapAsked = false;
+    while (static_cast<int>(outcome.results.size()) < levels) {
+        if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
+            outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time)",
+                                        CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds);
+            break;
+        }
+        PlayScene* scene = PlayScene::Current();
+        play::Session* session = scene != nullptr ? scene->session.Get() : nullptr;
+        const bool playing = session != nullptr && session->gameObject()->activeInHierarchy();
+
+        if (won || lost) {
+            const GameData& data = GameManager::GameData();
+            Result result;
+            result.level = CurrentLevel() + 1;
+            result.victory = won;
+            result.score = data.Scores;
+            result.stars = won ? data.AdvanceCalculateStars() : 0;
+            result.bulletsUsed = data.UsedBullet;
+            result.shots = shots;
+            if (shotToShow && playing) {
+                Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
+            }
+            Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used", result.level,
+                              won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
+                              result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s"));
+            outcome.results.push_back(result);
+            won = lost = shotToShow = false;
+            shots = 0;
+            if (then == Continue::Stop) {
+                break;
+            }
+            if (static_cast<int>(outcome.results.size()) < levels && playing) {
+                // What the victory window's next button and the defeat window's retry do.
+                if (result.victory) {
+                    bus.PostEvent<bool>(Events::ID_NEXT_LEVEL, true);
+                } else {
+                    session->Retry();
+                }
+            }
+            levelStart = engine::Time::frameCount();
+            engine.Step(FrameSeconds);
+            continue;
+        }
+
+        if (!playing) {
+            // On the level map: its play button, once per visit.
+            engine::Scene* active = engine.Scenes().ActiveScene();
+            if (!mapAsked && active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
+                mapAsked = true;
+                bus.PostEvent<>(Events::ID_LOAD_GAME);
+            }
+            engine.Step(FrameSeconds);
+            continue;
+        }
+        mapAsked = false;
+
+        const GameManager* manager = GameManager::Instance();
+        BubbleShooter* shooter = session->Shooter();
+        if (manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
+            shooter->State == State::PREPARED) {
+            if (shotToShow) {
+                Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));
+                shotToShow = false;
+            }
+            if (TakeShot(engine, *session)) {
+                ++shots;
+                shotToShow = true;
+                continue;
+            }
+        }
+        engine.Step(FrameSeconds);
+    }
+    return outcome;
+}
+
+} // namespace game::app

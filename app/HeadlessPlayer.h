@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/Vector.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+class BubbleShooter;
+class BubbleTable;
+namespace play {
+class Session;
+}
+} // namespace game
+
+namespace game::app {
+
+/// A scripted player for the headless game. It drives the play scene through the same pointer
+/// input a finger gives (press near the gun, drag towards the aim, release) on the engine's
+/// manual clock, one frame of 1/60 s between actions. For each shot it sweeps the aim limit
+/// through the shooter's own tracing, scores every distinct landing seat by what a bubble of the
+/// current colour would burst and drop there, and shoots the best; ties go to a seeded engine, so
+/// a run with the same seed repeats. From the level map it starts the player's level as the map's
+/// play button does. Main thread only.
+class HeadlessPlayer {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+    /// Degrees between two traced aims of the sweep.
+    static constexpr float SweepStep = 0.5f;
+    /// Frames one play of a level may take before the run gives up (20 minutes of game time).
+    static constexpr int DefaultFrameCap = 60 * 60 * 20;
+
+    /// What to do once a level has ended and more are to be played.
+    enum class Continue {
+        NextOrRetry, ///< the next level after a victory, the same one again after a defeat
+        Stop,        ///< the run ends with the first play that ends
+    };
+
+    struct Options {
+        std::uint32_t seed = 1;
+        bool show = false;         ///< print the board after every shot
+        int frameCap = DefaultFrameCap;
+        std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
+    };
+
+    /// The end of one play of a level.
+    struct Result {
+        int level = 0; ///< 1-based, as the player sees it
+        bool victory = false;
+        int score = 0;
+        int stars = 0;
+        int bulletsUsed = 0;
+        int shots = 0; ///< releases the player made
+    };
+
+    /// What a bubble landing on a seat would do, judged on a copy of the field.
+    struct Landing {
+        int burst = 0;   ///< bubbles the flood fill bursts (groups of 3 or more; the shot included)
+        int dropped = 0; ///< bubbles left hanging from nothing afterwards
+        int sameColourNeighbours = 0;
+        double Value() const noexcept;
+    };
+
+    struct Aim {
+        float angle = 0; ///< degrees from straight up, positive to the left
+        int seat = -1;   ///< the landing seat the sweep found, −1 for none
+        Landing landing;
+    };
+
+    struct Outcome {
+        std::vector<Result> results;
+        std::string error; ///< why the run stopped early; empty when every level was played
+        bool Finished() const noexcept { return error.empty(); }
+    };
+
+    explicit HeadlessPlayer(Options options);
+
+    /// Seeds the game's own random draws (the field's pickers, the bullet colours, the falling
+    /// motion), so that with the player's seed a whole run repeats.
+    static void SeedGame(std::uint32_t seed);
+
+    /// Steps the engine until `levels` plays have ended (victory or defeat), continuing after each
+    /// as `then` says. Stops early, with the reason in the outcome, when a play exceeds the frame
+    /// cap (a play that never ends, or a game that never reaches a play).
+    Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
+
+    /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
+    /// the drag and the release, a frame apart. False (nothing done) when there is no aim.
+    bool TakeShot(engine::Engine& engine, play::Session& session);
+
+    /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
+    /// left as it was. None when the gun has no bullet.
+    std::optional<Aim> ChooseAim(BubbleShooter& shooter, const BubbleTable& table);
+
+    /// What a bubble of `color` placed on `seat` would burst and drop; `table` is not changed.
+    static Landing Evaluate(const BubbleTable& table, int seat, int color);
+    /// The field as text: one line per row, 11 cells, odd rows offset by half a cell; `ansi`
+    /// colours the plain colours.
+    static std::string BoardText(const BubbleTable& table, bool ansi);
+    /// A world point on the aim line at `degrees` from the gun, far enough out to lie above the
+    /// gun's up line (a press below it would bend the aim).
+    static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
+
+private:
+    void Shoot(engine::Engine& engine, play::Session& session, const Aim& aim);
+    void Show(const play::Session& session, const std::string& heading);
+    void Print(const std::string& line);
+
+    Options m_options;
+    std::mt19937 m_random;
+    std::string m_lastShot; ///< what the last shot aimed at, for the board display
+};
+
+} // namespace game::app

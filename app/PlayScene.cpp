@@ -1,0 +1,176 @@
+#include "app/PlayScene.h"
+
+#include "app/PlayTemplates.h"
+
+#include "engine/Animator.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/TrailRenderer.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleScreen.h"
+#include "game/field/FieldContext.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameStartup.h"
+#include "game/foundation/LevelMode.h"
+#include "game/foundation/Scenes.h"
+#include "game/play/session/Session.h"
+#include "game/play/shooter/ApertureShooter.h"
+#include "game/play/shooter/BulletComponent.h"
+#include "game/play/shooter/BulletFactory.h"
+
+#include <string>
+
+namespace game::app {
+
+namespace {
+
+/// Objects tagged so are left inactive when their scene becomes the active one.
+constexpr const char* DefaultOffTag = "DefaultOff";
+
+/// Local positions of the current and the next bullet on the ring, about the ring's pivot: a
+/// load turns the next bullet a quarter round into the current one's place.
+constexpr engine::Vector3 CurrentSlot{0, 0.6f, 0};
+constexpr engine::Vector3 NextSlot{0.6f, 0, 0};
+
+engine::Handle<PlayScene> s_current;
+
+engine::SceneObject* Child(engine::SceneObject* parent, std::string name, engine::Vector3 local = {}) {
+    engine::SceneObject* child = engine::SceneObject::Create(std::move(name));
+    child->SetParent(parent);
+    child->localPosition = local;
+    return child;
+}
+
+engine::SceneObject* Bullet(engine::SceneObject* shooter, const char* name, engine::Vector3 slot) {
+    engine::SceneObject* bullet = Child(shooter, name, slot);
+    bullet->AddComponent<engine::SpriteRenderer>();
+    Child(bullet, "Hj_TrailFX")->AddComponent<engine::TrailRenderer>();
+    bullet->AddComponent<BulletComponent>();
+    return bullet;
+}
+
+/// The ring gun, inactive: the session activates it when it wakes.
+ApertureShooter* BuildShooter() {
+    engine::SceneObject* object = engine::SceneObject::Create("ApertureShooter");
+    object->SetActive(false);
+    object->localPosition = {0, BubbleShooter::GetShooterY(), 0};
+    engine::SceneObject* gun = Child(object, "Gun");
+    Child(gun, "lock")->SetActive(false);
+    Child(gun, "ShooterBoundEffect")->SetActive(false);
+    engine::SceneObject* ring = Child(object, "rotation");
+    engine::SceneObject* pivot = Child(object, "point");
+    engine::SceneObject* circle = Child(ring, "Circle");
+    auto* circleSprite = circle->AddComponent<engine::SpriteRenderer>();
+    auto* entry = Child(object, "Entry")->AddComponent<engine::Animator>();
+    Bullet(object, "Bullet", CurrentSlot);
+    Bullet(object, "NextBullet", NextSlot);
+    auto* count = Child(object, "BulletCount", {0, -0.6f, 0})->AddComponent<engine::Text>();
+
+    auto* shooter = object->AddComponent<ApertureShooter>();
+    shooter->point = pivot;
+    shooter->entryAnimator = entry;
+    shooter->rotationTransform = ring;
+    shooter->circlego = circle;
+    shooter->gunCircle = circleSprite;
+    shooter->bulletCountTex = count;
+    return shooter;
+}
+
+} // namespace
+
+void GameScenes::Register(engine::SceneManager& scenes) {
+    scenes.RegisterScene(ScenesExtension::Name(Scenes::Splash),
+                         [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
+    scenes.RegisterScene(ScenesExtension::Name(Scenes::Level_B), [](engine::Scene& scene) { BuildLevelMap(scene); });
+    scenes.RegisterScene(ScenesExtension::Name(Scenes::Playground),
+                         [](engine::Scene& scene) { BuildPlayScene(scene); });
+}
+
+void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
+    engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+}
+
+void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
+    // The play's own parts that the session reaches through its services: each new level starts
+    // the bullet factory's preset list again and points its draw at the new field.
+    play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
+        BulletFactory::OnNewLevelLoaded(false, &table);
+    };
+
+    engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
+    auto* owner = root->AddComponent<PlayScene>();
+
+    engine::SceneObject* playLayer = engine::SceneObject::Create("PlayLayer");
+    engine::SceneObject* poolObject = engine::SceneObject::Create("ObjectPoolManager");
+    auto* pools = poolObject->AddComponent<ObjectPoolManager>(PlayTemplates::PoolSettings(playLayer));
+    EffectsContext::SetPoolManager(pools);
+
+    engine::SceneObject* board = engine::SceneObject::Create("Board");
+    engine::SceneObject* bubbles = Child(board, "Bubbles");
+    ApertureShooter* shooter = BuildShooter();
+
+    engine::SceneObject* cover = engine::SceneObject::Create("Cover");
+    cover->AddComponent<engine::CanvasGroup>();
+    cover->SetTag(DefaultOffTag); // shown only while a retry or the next level loads
+    cover->SetActive(false);
+    engine::SceneObject* wall = engine::SceneObject::Create("WallSprite");
+    Child(wall, "Sprite")->AddComponent<engine::SpriteRenderer>();
+    engine::SceneObject* guide = engine::SceneObject::Create("GuideController");
+    engine::SceneObject* input = engine::SceneObject::Create("InputManager");
+    engine::SceneObject* ui = engine::SceneObject::Create("UI");
+    engine::SceneObject* gift = Child(ui, "BulletGift");
+
+    // Inactive while its references are set: it wakes with all of them.
+    engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
+    sessionObject->SetActive(false);
+    auto* session = sessionObject->AddComponent<play::Session>();
+    session->apertureShooter = shooter;
+    session->bubbles = bubbles;
+    session->poolManager = pools;
+    session->coverImage = cover;
+    session->WallSprite = wall;
+    session->topSprite_normal = "top_normal";
+    session->topSprite_hard = "top_hard";
+    session->guideController = guide;
+    session->inputManager = input;
+    session->bulletGift = gift;
+    session->SessionType = LevelMode::BUBBLE_EMIT;
+
+    owner->session = session;
+    owner->pools = pools;
+    owner->shooter = shooter;
+    FieldContext::SetCurrentTable(&session->DataSet());
+    sessionObject->SetActive(true);
+}
+
+PlayScene* PlayScene::Current() noexcept { return s_current.Get(); }
+
+void PlayScene::Awake() { s_current = this; }
+
+void PlayScene::OnDestroy() {
+    if (s_current.Get() == this) {
+        s_current.Reset();
+    }
+    if (play::Session* play = session.Get(); play != nullptr && FieldContext::CurrentTable() == &play->DataSet()) {
+        FieldContext::SetCurrentTable(nullptr);
+    }
+    EffectsContext::Reset();
+}
+
+void LevelLoader::OnEnable() {
+    m_loadGame = EventBus::Instance().Register<>(Events::ID_LOAD_GAME, EventCallback<>::From([this] { LoadGame(); }));
+}
+
+void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
+
+void LevelLoader::LoadGame() {
+    // The loading screen would cover the map first; there is none, so the scene opens at once.
+    ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
+}
+
+} // namespace game::app

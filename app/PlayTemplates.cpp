@@ -1,0 +1,136 @@
+#include "app/PlayTemplates.h"
+
+#include "engine/CircleCollider2D.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TrailRenderer.h"
+#include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/pools/AttachExploseComponent.h"
+#include "game/effects/pools/BubbleExploseComponent.h"
+#include "game/effects/pools/CollectComponent.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/pools/PlaygroundComponents.h"
+#include "game/field/BubbleScreen.h"
+#include "game/field/DynamicBubbleComponent.h"
+#include "game/field/StaticBubbleComponent.h"
+#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/foundation/BubbleAttachment.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/play/shooter/BattleReviveComponent.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletComponent.h"
+
+#include <string>
+
+namespace game::app {
+
+namespace {
+
+/// One-shot effects stop after this long (game time), then go back to their pools.
+constexpr float EffectSeconds = 0.4f;
+
+/// Objects named `name` with the components, in order; `particleSeconds` > 0 adds a particle system
+/// that stops after that long, which sends a one-shot effect back to its pool.
+template <typename... Components>
+SceneObjectTemplate Make(std::string name, float particleSeconds = 0) {
+    return [name = std::move(name), particleSeconds] {
+        engine::SceneObject* object = engine::SceneObject::Create(name);
+        (object->AddComponent<Components>(), ...);
+        if (particleSeconds > 0) {
+            object->AddComponent<engine::ParticleSystem>()->duration = particleSeconds;
+        }
+        return object;
+    };
+}
+
+/// A bubble: its picture first (the bubble reads it when it wakes), then the bubble, then the
+/// collider the aim's casts hit.
+template <typename Bubble>
+SceneObjectTemplate BubbleTemplate(std::string name) {
+    return [name = std::move(name)] {
+        engine::SceneObject* object = engine::SceneObject::Create(name);
+        object->SetTag(BubbleShooter::BubbleTag);
+        object->SetLayer(BubbleScreen::LayerDefault());
+        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<Bubble>();
+        object->AddComponent<engine::CircleCollider2D>()->radius = PlayTemplates::BubbleColliderRadius;
+        return object;
+    };
+}
+
+SceneObjectTemplate BulletTemplate() {
+    return [] {
+        engine::SceneObject* object = engine::SceneObject::Create("Bullet");
+        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<engine::TrailRenderer>();
+        object->AddComponent<BulletComponent>();
+        return object;
+    };
+}
+
+} // namespace
+
+ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
+    ObjectPoolSettings s;
+    s.playLayer = playLayer;
+    s.scorePrefab = Make<ScoreUI>("Score");
+    s.bulletPrefab = BulletTemplate();
+    s.conRainbowPrefab = Make<BulletExposeComponent>("ConRainbow", EffectSeconds);
+    s.battleRevive = Make<BattleReviveComponent>("BattleRevive");
+    s.buyPropFly = Make<BuyPropFlyComponent>("BuyPropFly");
+    s.specialGuide = Make<SpecialGuideAnimationComponent>("SpecialGuide");
+    s.guideCircle = Make<>("GuideCircle");
+    s.animateStarPrefab = {Make<AnimateStarComponent>("Star0"), Make<AnimateStarComponent>("Star1"),
+                           Make<AnimateStarComponent>("Star2")};
+    s.missile = Make<Missile>("Missile");
+    s.siloExplosion = Make<SiloExplosion>("SiloExplosion");
+    s.missileExplosion = Make<MissileExplosionComponent>("MissileExplosion", EffectSeconds);
+    s.dragonEgg = Make<>("DragonEgg");
+    s.dragonBoss = Make<>("DragonBoss");
+    s.bossGhost = Make<AutomicParticleSystemOwner>("BossGhost", EffectSeconds);
+    s.fallingTrail = Make<engine::TrailRenderer>("FallingTrail");
+    s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
+    s.treasure = Make<TreasureComponent>("Treasure");
+    s.selection = Make<>("Selection");
+    s.taijiErase = Make<TaijiExplosionComponent>("TaijiErase", EffectSeconds);
+    s.defaultBubble = BubbleTemplate<StaticBubbleComponent>("Bubble");
+    s.defaultExplosion = Make<BubbleExploseComponent>("Explosion", EffectSeconds);
+
+    for (int bit = 1; bit <= BubbleAttachExtension::Value(BubbleAttachment::MEMBRANE); bit <<= 1) {
+        const std::string name = "Attachment" + std::to_string(bit);
+        s.attachments[BubbleAttachExtension::ToAttachment(bit)] = {
+            Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds), Make<>(name + "Skill")};
+    }
+    for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
+        const std::string name(kind.name);
+        BubbleConfig& config = s.bubbles[kind.color];
+        config.style = kind.style;
+        if (kind.style == BubbleStyle::Dynamic) {
+            config.bubble = BubbleTemplate<DynamicBubbleComponent>("Bubble" + name);
+            config.skill = Make<>(name + "Skill");
+            config.killed = Make<>(name + "Killed");
+        }
+        if (BubbleColorExtension::SimpleColorBubble(kind.color)) {
+            config.explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
+        }
+    }
+    // The furnace's killed effect holds its lava splashes, one per splash colour.
+    for (const char* splash : ObjectPoolManager::MagmaNames) {
+        s.bubbles[BubbleColor::FURNACE].killedChildren.push_back(
+            {splash, Make<AutomicParticleSystemOwner>(splash, EffectSeconds)});
+    }
+    for (BubbleDecorator decorator : {BubbleDecorator::Treasure, BubbleDecorator::FirePower,
+                                      BubbleDecorator::Electricity, BubbleDecorator::Effect, BubbleDecorator::Energy}) {
+        const std::string name = "Decorator" + std::to_string(static_cast<int>(decorator));
+        s.decorators[decorator] = {Make<>(name), Make<>(name + "Active"), Make<>(name + "Skill")};
+    }
+    for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,
+                                 ExplosionEffect::FirePower}) {
+        s.eliminations[kind] = Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)),
+                                                        EffectSeconds);
+    }
+    return s;
+}
+
+} // namespace game::app

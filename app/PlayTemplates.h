@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/effects/pools/ObjectPoolSettings.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game::app {
+
+/// The play scene's templates for the playground pools, made in code: there is no asset loader
+/// on this machine, so every kind of the cell vocabulary, every attachment, decorator and pooled
+/// effect gets a plain object of the right shape. Bubbles carry their collider on the default
+/// layer with the bubble tag, so the aim's casts find them.
+class PlayTemplates {
+public:
+    /// The radius of a bubble's collider: a little under the bubble's own, so a shot can slip
+    /// past two bubbles that only touch.
+    static constexpr float BubbleColliderRadius = 0.3f;
+
+    /// Every template the pool manager reads, with `playLayer` as the layer of live objects.
+    static ObjectPoolSettings PoolSettings(engine::SceneObject* playLayer);
+};
+
+} // namespace game::app

@@ -1,0 +1,211 @@
+#include "app/HeadlessPlayer.h"
+
+#include "PlayFixture.h"
+
+#include "game/field/BubbleComponent.h"
+#include "game/field/BubbleTable.h"
+#include "game/field/CellExtension.h"
+#include "game/field/RoundDispatcher.h"
+#include "game/field/RoundLifecycle.h"
+#include "game/field/RoundManager.h"
+#include "game/foundation/GameState.h"
+#include "game/play/shooter/BubbleShooter.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+/// Stage names in failure messages.
+inline void PrintTo(RoundLifecycle stage, std::ostream* os) {
+    static constexpr const char* Names[] = {"?",         "StartRound", "Shooting",   "ShootCompleted",
+                                            "StartLoop", "RoundReady", "HangSkill",  "PostSkill",
+                                            "EndLoop",   "PostEffect", "Cancel",     "EndRound"};
+    const auto index = static_cast<std::size_t>(stage);
+    *os << (index < std::size(Names) ? Names[index] : "?");
+}
+} // namespace game
+
+namespace game::app::test {
+namespace {
+
+constexpr int R = 1; // red
+constexpr int Y = 2; // yellow
+constexpr int B = 3; // blue
+constexpr int P = 4; // pink
+
+using Stage = RoundLifecycle;
+
+/// Every stage a shot can pass through, with its name for the messages.
+constexpr Stage AllStages[] = {Stage::StartRound, Stage::Shooting,  Stage::ShootCompleted, Stage::StartLoop,
+                               Stage::RoundReady, Stage::HangSkill, Stage::PostSkill,      Stage::EndLoop,
+                               Stage::PostEffect, Stage::Cancel,    Stage::EndRound};
+
+using HeadlessPlay = PlayTest;
+
+TEST_F(HeadlessPlay, WinsASmallLevelAndStoresItsRecord) {
+    // One shot of red next to the five reds clears the field.
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+    HeadlessPlayer player = Player();
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1, HeadlessPlayer::Continue::Stop);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    ASSERT_EQ(outcome.results.size(), 1u);
+    const HeadlessPlayer::Result& result = outcome.results[0];
+    EXPECT_EQ(result.level, 1);
+    EXPECT_TRUE(result.victory);
+    EXPECT_EQ(result.shots, 1);
+    EXPECT_EQ(result.bulletsUsed, 1);
+    EXPECT_GT(result.score, 0);
+    EXPECT_GT(result.stars, 0);
+    EXPECT_NE(out.str().find("level 1: victory, score " + std::to_string(result.score)), std::string::npos)
+        << out.str();
+
+    const std::optional<LevelMeta> stored = StoredRecord(0);
+    ASSERT_TRUE(stored.has_value()) << "no record of the won level on disk";
+    EXPECT_EQ(stored->Star(), result.stars);
+    EXPECT_EQ(stored->Scores(), result.score);
+}
+
+TEST_F(HeadlessPlay, LosesWithTooFewBulletsAndStoresNothing) {
+    // Two pink bullets against a field without pink: nothing can burst.
+    Catalogue({MakeLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y}, {B, R, Y, B, R, Y, B, R, Y, B}}, {P, P}, 2)});
+    OpenPlay();
+    HeadlessPlayer player = Player();
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1, HeadlessPlayer::Continue::Stop);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    ASSERT_EQ(outcome.results.size(), 1u);
+    EXPECT_FALSE(outcome.results[0].victory);
+    EXPECT_EQ(outcome.results[0].shots, 2);
+    EXPECT_EQ(outcome.results[0].bulletsUsed, 2);
+    EXPECT_NE(out.str().find("level 1: defeat"), std::string::npos) << out.str();
+    EXPECT_FALSE(StoredRecord(0).has_value());
+}
+
+TEST_F(HeadlessPlay, OneShotPassesTheRoundStagesInOrder) {
+    // A burst that leaves yellows behind: the play goes on after the shot.
+    Catalogue({MakeLevel({{R, R, R, R, R, Y, Y, Y, Y, Y, Y}}, {R, Y, Y}, 10)});
+    play::Session& session = OpenPlay();
+    auto ready = [&] {
+        const GameManager* manager = GameManager::Instance();
+        return manager != nullptr && manager->Running() && session.Shooter() != nullptr &&
+               session.Shooter()->State == BubbleShooter::ShooterState::PREPARED;
+    };
+    for (int i = 0; i < 600 && !ready(); ++i) {
+        engine.Step();
+    }
+    ASSERT_TRUE(ready()) << "the play never became ready for a shot";
+
+    std::vector<Stage> stages;
+    std::vector<std::unique_ptr<RoundDispatcher>> recorders;
+    for (Stage stage : AllStages) {
+        recorders.push_back(std::make_unique<RoundDispatcher>("recorder", [&stages](Stage entered) {
+            stages.push_back(entered);
+            return SemaphorePtr{};
+        }));
+        RoundManager::Instance().RegisterRoundDispatcher(stage, recorders.back().get());
+    }
+
+    HeadlessPlayer player = Player();
+    ASSERT_TRUE(player.TakeShot(engine, session));
+    for (int i = 0; i < 600 && !ready(); ++i) {
+        engine.Step();
+    }
+    ASSERT_TRUE(ready()) << "the shot never completed";
+
+    // The cascade starts its loop when the mode fires, before the bullet flies; the seat is
+    // reached (RoundReady) before the shot's arrival is completed.
+    const std::vector<Stage> expected = {Stage::StartRound, Stage::StartLoop,  Stage::Shooting,
+                                         Stage::RoundReady, Stage::ShootCompleted, Stage::EndLoop,
+                                         Stage::PostSkill,  Stage::PostEffect, Stage::EndRound};
+    EXPECT_EQ(stages, expected);
+    recorders.clear(); // they forget their registrations
+}
+
+TEST_F(HeadlessPlay, GivesUpOnAPlayThatOutlastsTheFrameCap) {
+    Catalogue({MakeLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y}}, {P, P, P}, 30)});
+    OpenPlay();
+    HeadlessPlayer::Options options;
+    options.frameCap = 20; // not even the enter sequence ends in that time
+    options.out = &out;
+    HeadlessPlayer player(options);
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1);
+
+    EXPECT_FALSE(outcome.Finished());
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_EQ(outcome.error, "level 1 did not end within 20 frames (0.3 s of game time)");
+}
+
+TEST(HeadlessPlayer, EvaluatesALandingOnACopyOfTheField) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> rows;
+        int seat;
+        int colour;
+        int burst;
+        int dropped;
+    };
+    // Row 1 is odd: its column c touches columns c and c + 1 of row 0.
+    const Case cases[] = {
+        {"two of a kind become three", {{R, R, B}}, CellExtension::RowId(1, 0), R, 3, 0},
+        {"a pair stays a pair", {{R, B, B}}, CellExtension::RowId(1, 0), R, 0, 0},
+        {"what hung from the burst group drops",
+         {{R, R, 0, 0}, {0, B, 0}, {0, 0, B}},
+         CellExtension::RowId(1, 0),
+         R,
+         3,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BubbleTable table;
+        std::vector<std::unique_ptr<BubbleComponent>> bubbles;
+        for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            for (std::size_t column = 0; column < c.rows[row].size(); ++column) {
+                if (c.rows[row][column] == 0) {
+                    continue;
+                }
+                auto bubble = std::make_unique<BubbleComponent>();
+                bubble->ID = CellExtension::RowId(static_cast<int>(row), static_cast<int>(column));
+                bubble->ColorType = BubbleColorExtension::ToBubble(c.rows[row][column]);
+                table.AddBubble(bubble.get());
+                bubbles.push_back(std::move(bubble));
+            }
+        }
+        const std::string before = HeadlessPlayer::BoardText(table, false);
+
+        const HeadlessPlayer::Landing landing = HeadlessPlayer::Evaluate(table, c.seat, c.colour);
+
+        EXPECT_EQ(landing.burst, c.burst);
+        EXPECT_EQ(landing.dropped, c.dropped);
+        EXPECT_EQ(HeadlessPlayer::BoardText(table, false), before) << "the field was changed";
+        EXPECT_EQ(table.GetBubble(c.seat), nullptr);
+    }
+}
+
+TEST(HeadlessPlayer, DrawsTheBoardWithOddRowsOffset) {
+    BubbleTable table;
+    std::vector<std::unique_ptr<BubbleComponent>> bubbles;
+    for (auto [id, colour] : {std::pair{0, R}, std::pair{10, B}, std::pair{CellExtension::RowId(1, 9), Y}}) {
+        auto bubble = std::make_unique<BubbleComponent>();
+        bubble->ID = id;
+        bubble->ColorType = BubbleColorExtension::ToBubble(colour);
+        table.AddBubble(bubble.get());
+        bubbles.push_back(std::move(bubble));
+    }
+    EXPECT_EQ(HeadlessPlayer::BoardText(table, false), "R . . . . . . . . . B \n . . . . . . . . . Y \n");
+    EXPECT_NE(HeadlessPlayer::BoardText(table, true).find("\033[31m"), std::string::npos);
+}
+
+} // namespace
+} // namespace game::app::test
