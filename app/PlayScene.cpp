@@ -13,7 +13,6 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
-#include "game/field/FieldContext.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
@@ -144,7 +143,6 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     owner->session = session;
     owner->pools = pools;
     owner->shooter = shooter;
-    FieldContext::SetCurrentTable(&session->DataSet());
     sessionObject->SetActive(true);
 }
 
@@ -155,9 +153,6 @@ void PlayScene::Awake() { s_current = this; }
 void PlayScene::OnDestroy() {
     if (s_current.Get() == this) {
         s_current.Reset();
-    }
-    if (play::Session* play = session.Get(); play != nullptr && FieldContext::CurrentTable() == &play->DataSet()) {
-        FieldContext::SetCurrentTable(nullptr);
     }
     EffectsContext::Reset();
 }

@@ -1,4 +1,6 @@
 #include "game/play/session/Session.h"
+
+#include "game/field/FieldContext.h"
 #include "game/foundation/Hooks.h"
 
 #include "engine/CanvasGroup.h"
@@ -115,6 +117,7 @@ void Session::Awake() {
         _shooter = apertureShooter;
     }
     _gameData = &GameManager::GameData();
+    FieldContext::SetCurrentTable(&_dataSet); // the aim and the bubbles read the play's field
     BuildWalls();
 
     EventBus& bus = EventBus::Instance();
@@ -213,6 +216,9 @@ void Session::OnDestroy() {
     bus.Unregister(Events::ID_CHECK_GAME_STATE);
     bus.Unregister(Events::ID_BUBBLE_DROP);
     engine::Tweens::KillAll();
+    if (FieldContext::CurrentTable() == &_dataSet) {
+        FieldContext::SetCurrentTable(nullptr);
+    }
     if (GameManager* manager = GameManager::Instance(); manager != nullptr && GameManager::Session() == this) {
         manager->SetSession(nullptr);
     }

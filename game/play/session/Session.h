@@ -16,6 +16,7 @@
 #include "game/field/FieldSession.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/session/SessionServices.h"
+#include "game/play/shooter/BubbleShooter.h"
 
 #include <cstdint>
 #include <memory>
