@@ -71,7 +71,8 @@ struct PlayTest : ::testing::Test {
     std::ostringstream out;
     std::shared_ptr<RecordArchive> records;
 
-    void SetUp() override {
+    /// The process-wide state a play leaves behind, back to its start.
+    static void ResetShared() {
         runtime::Archives::ResetForTests();
         ScenesExtension::ResetForTests();
         LevelResources::ResetForTests();
@@ -80,6 +81,10 @@ struct PlayTest : ::testing::Test {
         EffectsContext::Reset();
         play::Session::Services() = {};
         Session::isIgnoreOneLine = false;
+    }
+
+    void SetUp() override {
+        ResetShared();
         BubbleScreen::Configure(ScreenFacts{});
         LoadSettings();
         GameManager::CreateHub();
@@ -94,14 +99,7 @@ struct PlayTest : ::testing::Test {
         Settle();
         engine::Tweens::KillAll();
         records.reset();
-        runtime::Archives::ResetForTests();
-        ScenesExtension::ResetForTests();
-        LevelResources::ResetForTests();
-        RoundSingleDispatcher::DetachAllDispatchers();
-        FieldContext::Reset();
-        EffectsContext::Reset();
-        play::Session::Services() = {};
-        Session::isIgnoreOneLine = false;
+        ResetShared();
         FallingRandom::SetSource(nullptr);
     }
 

@@ -9,19 +9,16 @@
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 
+#include <optional>
 #include <utility>
 
 namespace game {
 
 bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
-    BubbleShooter* shooter = Shooter();
-    if (shooter == nullptr || Controller() == nullptr) {
+    const std::optional<int> cell = BeginShot(points, false);
+    if (!cell) {
         return false;
     }
-    ClearSkillEffects();
-    const int cell = shooter->Target().trackSeat;
-    CorrectPathEnd(points, cell);
-    Play().InterruptedComb();
     const RoleComponent* role = GameManager::Role();
     const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
     if (freeBombs > 0 && Services().UseFreeBmob) {
@@ -30,7 +27,7 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
     if (freeBombs == 1) {
         Play().ClearBombComb(); // the last free bomb
     }
-    return Fly(std::move(points), cell);
+    return Fly(std::move(points), *cell);
 }
 
 void ShootBombMode::Enter(std::function<void()> onEnterCompleted) {

@@ -7,22 +7,19 @@
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 
+#include <optional>
 #include <utility>
 
 namespace game {
 
 bool ShootLaserMode::Shoot(std::vector<engine::Vector3> points) {
-    BubbleShooter* shooter = Shooter();
-    if (shooter == nullptr || Controller() == nullptr) {
+    const std::optional<int> cell = BeginShot(points, true);
+    if (!cell) {
         return false;
     }
-    const int cell = shooter->Target().seat;
-    CorrectPathEnd(points, cell);
-    ClearSkillEffects();
-    Play().InterruptedComb();
     Play().SetGuideStep(0);
     hooks::Call(Services().OnHLaserShoot);
-    return Fly(std::move(points), cell);
+    return Fly(std::move(points), *cell);
 }
 
 void ShootLaserMode::Enter(std::function<void()> onEnterCompleted) {

@@ -7,21 +7,18 @@
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 
+#include <optional>
 #include <utility>
 
 namespace game {
 
 bool ShootNectarMode::Shoot(std::vector<engine::Vector3> points) {
-    BubbleShooter* shooter = Shooter();
-    if (shooter == nullptr || Controller() == nullptr) {
+    const std::optional<int> cell = BeginShot(points, false);
+    if (!cell) {
         return false;
     }
-    ClearSkillEffects();
-    const int cell = shooter->Target().trackSeat;
-    CorrectPathEnd(points, cell);
-    Play().InterruptedComb();
     Play().SetGuideStep(0);
-    return Fly(std::move(points), cell);
+    return Fly(std::move(points), *cell);
 }
 
 void ShootNectarMode::Enter(std::function<void()> onEnterCompleted) {

@@ -34,6 +34,18 @@ ISkillController* ShootSkillMode::Controller() const {
     return behaviour == nullptr || behaviour->IsDestroying() ? nullptr : dynamic_cast<ISkillController*>(behaviour);
 }
 
+std::optional<int> ShootSkillMode::BeginShot(std::vector<engine::Vector3>& points, bool hitCell) {
+    BubbleShooter* shooter = Shooter();
+    if (shooter == nullptr || Controller() == nullptr) {
+        return std::nullopt;
+    }
+    ClearSkillEffects();
+    const int cell = hitCell ? shooter->Target().seat : shooter->Target().trackSeat;
+    CorrectPathEnd(points, cell);
+    Play().InterruptedComb();
+    return cell;
+}
+
 void ShootSkillMode::EnterController(std::function<void()> onEnterCompleted) const {
     if (ISkillController* controller = Controller(); controller != nullptr) {
         controller->EnterSceneWithCallback(std::move(onEnterCompleted));

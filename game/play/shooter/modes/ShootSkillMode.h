@@ -6,6 +6,8 @@
 #include "game/play/shooter/modes/ShootModeBase.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace game {
 
@@ -25,6 +27,10 @@ public:
 protected:
     /// The controller while it lives, else nullptr.
     ISkillController* Controller() const;
+    /// What the bomb, rainbow and laser shots start with: none without a shooter or a controller;
+    /// else the previews cleared, the path's end put on the cell (the hit cell with `hitCell`, else
+    /// the landing seat) and the combo broken. Answers the cell.
+    std::optional<int> BeginShot(std::vector<engine::Vector3>& points, bool hitCell);
     /// The controller's entry with the callback; the callback at once without a controller.
     void EnterController(std::function<void()> onEnterCompleted) const;
     /// Hides the bottom menu (its cancel button as given), sets the track's look.
