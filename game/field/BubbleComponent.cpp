@@ -53,35 +53,6 @@ const char* StateName(BubbleState state) {
     return "?";
 }
 
-std::string AttachmentNames(BubbleAttachment bits) {
-    static constexpr std::pair<BubbleAttachment, const char*> names[] = {
-        {BubbleAttachment::ICE, "ICE"},
-        {BubbleAttachment::MESH, "MESH"},
-        {BubbleAttachment::EARTH_DRAGON, "EARTH_DRAGON"},
-        {BubbleAttachment::SNOW, "SNOW"},
-        {BubbleAttachment::NEST, "NEST"},
-        {BubbleAttachment::BURNING_METEOR, "BURNING_METEOR"},
-        {BubbleAttachment::MUD, "MUD"},
-        {BubbleAttachment::ICE_BUTTERFLY, "ICE_BUTTERFLY"},
-        {BubbleAttachment::TREE_HOLE, "TREE_HOLE"},
-        {BubbleAttachment::CANARY, "CANARY"},
-        {BubbleAttachment::METAL, "METAL"},
-        {BubbleAttachment::FLUTTER_CLOUD, "FLUTTER_CLOUD"},
-        {BubbleAttachment::VINE, "VINE"},
-        {BubbleAttachment::MEMBRANE, "MEMBRANE"},
-    };
-    if (bits == BubbleAttachment::None) {
-        return "None";
-    }
-    std::string text;
-    for (const auto& [bit, name] : names) {
-        if ((bits & bit) != BubbleAttachment::None) {
-            text += text.empty() ? "" : ", ";
-            text += name;
-        }
-    }
-    return text;
-}
 
 } // namespace
 
@@ -719,7 +690,7 @@ std::string BubbleComponent::ToString() const {
     text += "类型:" + ColorName(ColorType) + "\n";
     text += "第二色: " + ColorName(ComposeColor) + "\n";
     text += std::string("宝藏: ") + (ContainsDecorator(BubbleDecorator::Treasure) ? "True" : "False") + "\n";
-    text += "附着物: " + AttachmentNames(Attachment) + "\n";
+    text += "附着物: " + BubbleAttachExtension::FlagNames(Attachment) + "\n";
     text += std::string("力场: ") + (HasFlag(BubbleFlags::Adhesion) ? "True" : "False") + "\n";
     const engine::SceneObject* object = gameObject();
     text += std::string("Parent:") + (object != nullptr && object->parent() != nullptr ? "True" : "False") + "\n";

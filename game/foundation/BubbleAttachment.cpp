@@ -21,4 +21,18 @@ int Index(BubbleAttachment attach) noexcept {
     return bits == 0 ? -1 : std::countr_zero(bits);
 }
 
+std::string FlagNames(BubbleAttachment bits) {
+    if (bits == BubbleAttachment::None) {
+        return "None";
+    }
+    std::string text;
+    for (const auto& [bit, name] : Names) {
+        if (bit != BubbleAttachment::None && (bits & bit) != BubbleAttachment::None) {
+            text += text.empty() ? "" : ", ";
+            text += name;
+        }
+    }
+    return text;
+}
+
 } // namespace game::BubbleAttachExtension

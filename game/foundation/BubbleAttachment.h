@@ -2,7 +2,11 @@
 
 #include "game/foundation/EnumFlags.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -30,6 +34,28 @@ template <>
 struct EnableEnumFlags<BubbleAttachment> : std::true_type {};
 
 namespace BubbleAttachExtension {
+
+/// Every attachment kind (None first) with the name settings and debug texts use for it.
+inline constexpr std::array<std::pair<BubbleAttachment, std::string_view>, 15> Names{{
+    {BubbleAttachment::None, "None"},
+    {BubbleAttachment::ICE, "ICE"},
+    {BubbleAttachment::MESH, "MESH"},
+    {BubbleAttachment::EARTH_DRAGON, "EARTH_DRAGON"},
+    {BubbleAttachment::SNOW, "SNOW"},
+    {BubbleAttachment::NEST, "NEST"},
+    {BubbleAttachment::BURNING_METEOR, "BURNING_METEOR"},
+    {BubbleAttachment::MUD, "MUD"},
+    {BubbleAttachment::ICE_BUTTERFLY, "ICE_BUTTERFLY"},
+    {BubbleAttachment::TREE_HOLE, "TREE_HOLE"},
+    {BubbleAttachment::CANARY, "CANARY"},
+    {BubbleAttachment::METAL, "METAL"},
+    {BubbleAttachment::FLUTTER_CLOUD, "FLUTTER_CLOUD"},
+    {BubbleAttachment::VINE, "VINE"},
+    {BubbleAttachment::MEMBRANE, "MEMBRANE"},
+}};
+
+/// The names of the set bits joined by ", " in bit order; "None" for no bit.
+std::string FlagNames(BubbleAttachment bits);
 
 /// The attachments whose bit is set, in ascending bit order (the order they are attached in).
 std::vector<BubbleAttachment> FlatAttach(BubbleAttachment attach);

@@ -13,23 +13,7 @@ namespace {
 template <typename Enum, std::size_t N>
 using NameTable = std::array<std::pair<Enum, std::string_view>, N>;
 
-constexpr NameTable<BubbleAttachment, 15> kAttachments{{
-    {BubbleAttachment::None, "None"},
-    {BubbleAttachment::ICE, "ICE"},
-    {BubbleAttachment::MESH, "MESH"},
-    {BubbleAttachment::EARTH_DRAGON, "EARTH_DRAGON"},
-    {BubbleAttachment::SNOW, "SNOW"},
-    {BubbleAttachment::NEST, "NEST"},
-    {BubbleAttachment::BURNING_METEOR, "BURNING_METEOR"},
-    {BubbleAttachment::MUD, "MUD"},
-    {BubbleAttachment::ICE_BUTTERFLY, "ICE_BUTTERFLY"},
-    {BubbleAttachment::TREE_HOLE, "TREE_HOLE"},
-    {BubbleAttachment::CANARY, "CANARY"},
-    {BubbleAttachment::METAL, "METAL"},
-    {BubbleAttachment::FLUTTER_CLOUD, "FLUTTER_CLOUD"},
-    {BubbleAttachment::VINE, "VINE"},
-    {BubbleAttachment::MEMBRANE, "MEMBRANE"},
-}};
+constexpr const auto& kAttachments = BubbleAttachExtension::Names;
 
 constexpr NameTable<BubbleDecorator, 6> kDecorators{{
     {BubbleDecorator::None, "None"},
