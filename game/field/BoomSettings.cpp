@@ -91,9 +91,7 @@ std::optional<BoomSettings> BoomSettings::FromJson(const nlohmann::json& piece, 
         Reject("the piece is not an object");
         return std::nullopt;
     }
-    const PrefabResolver byName = resolve ? resolve : [](const std::string& name) -> SceneObjectTemplate {
-        return [name] { return engine::SceneObject::Create(name); };
-    };
+    const PrefabResolver byName = ResolverOrByName(resolve);
     auto prefab = [&](const std::string& name) { return name.empty() ? SceneObjectTemplate{} : byName(name); };
 
     BoomSettings settings;

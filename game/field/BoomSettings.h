@@ -39,7 +39,7 @@ struct EliminateObject {
 /// The explosion part of the game's settings asset. A list that is absent differs from an empty one.
 struct BoomSettings {
     /// Turns a template object's name into the template.
-    using PrefabResolver = std::function<SceneObjectTemplate(const std::string& name)>;
+    using PrefabResolver = game::PrefabResolver;
 
     /// Reads the piece as the settings asset keeps it: sounds and template objects by name, effects
     /// by name ("Nectar") or number. Nothing for a null piece. A list of the wrong kind is left

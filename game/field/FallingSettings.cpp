@@ -109,9 +109,7 @@ std::optional<FallingSettings> FallingSettings::FromJson(const json& piece, cons
         Reject("the piece is not an object");
         return std::nullopt;
     }
-    const PrefabResolver byName = resolve ? resolve : [](const std::string& name) -> SceneObjectTemplate {
-        return [name] { return engine::SceneObject::Create(name); };
-    };
+    const PrefabResolver byName = ResolverOrByName(resolve);
     FallingSettings s;
     for (auto [key, slot] : {std::pair{"bubbleFallingTrail", &s.bubbleFallingTrail},
                              std::pair{"bubbleFCollected", &s.bubbleFCollected}}) {

@@ -32,7 +32,7 @@ public:
 
 /// How cut-off bubbles fall, bounce and fly to the bomb button (world units, seconds).
 struct FallingSettings {
-    using PrefabResolver = std::function<SceneObjectTemplate(const std::string& name)>;
+    using PrefabResolver = game::PrefabResolver;
 
     SceneObjectTemplate bubbleFallingTrail;
     SceneObjectTemplate bubbleFCollected;
