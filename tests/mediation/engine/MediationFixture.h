@@ -8,6 +8,7 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/Task.h"
 #include "runtime/LogCat.h"
 #include "runtime/OrvanSyncContext.h"
 
@@ -97,4 +98,10 @@ struct MediationTest : ::testing::Test {
         OrvanMediation::MediationBehavior::ResetForTests();
     }
     void Drain() { engine.MainQueue().DrainUntilIdle(); }
+    /// Runs the main queue until the task is done, then gives its result (rethrowing its error).
+    template <typename T>
+    decltype(auto) Await(engine::Task<T>& task) {
+        EXPECT_TRUE(engine.MainQueue().DrainUntil([&] { return task.IsDone(); }));
+        return task.Result();
+    }
 };
