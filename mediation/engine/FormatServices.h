@@ -13,7 +13,11 @@
 
 namespace OrvanMediation {
 
+class IControllerLogic;
 class IPlatformClient;
+class IRequestTransformer;
+class ISession;
+class RequestParameter;
 
 /// The device and application facts the library's Android half reports.
 struct AppFacts {
@@ -38,6 +42,12 @@ struct FormatServices {
     std::function<std::unique_ptr<IPlatformClient>(Core::Platform)> CreatePlatformClient;
     /// The cached device facts.
     std::function<AppFacts()> AppInfo;
+    /// The request transformer of the request's format.
+    std::function<std::shared_ptr<IRequestTransformer>(const std::shared_ptr<RequestParameter>&)> CreateRequestTransformer;
+    /// The session of the format around a load's logic.
+    std::function<std::shared_ptr<ISession>(const std::shared_ptr<IControllerLogic>&)> CreateSession;
+    /// Ready ads in the format's loaded-ad cache.
+    std::function<int(ADStyle)> CachedCount;
     /// The ad monitor of test builds is on.
     std::function<bool()> IsMonitorAdOn;
     /// Sends one of the library's analytics events.

@@ -72,6 +72,10 @@ public:
     void Start() {
         m_port = m_server->bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        // stop() before the accept loop runs would be lost and the join would hang.
+        while (!m_server->is_running()) {
+            std::this_thread::yield();
+        }
     }
     void Stop() {
         if (m_thread.joinable()) {
