@@ -73,7 +73,9 @@ private:
             if (!entry.is_object() || entry.size() != 1) {
                 continue;
             }
-            const auto& [type, v] = *entry.items().begin();
+            auto only = entry.begin();
+            const std::string type = only.key();
+            const Json& v = only.value();
             if (type == "string" && v.is_string()) {
                 m_values[name] = v.get<std::string>();
             } else if (type == "int" && v.is_number_integer()) {
