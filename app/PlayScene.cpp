@@ -21,6 +21,7 @@
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
+#include "ui/windows/LoadSplashUI.h"
 
 #include <string>
 
@@ -83,8 +84,10 @@ ApertureShooter* BuildShooter() {
 } // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
-    scenes.RegisterScene(ScenesExtension::Name(Scenes::Splash),
-                         [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
+    scenes.RegisterScene(ScenesExtension::Name(Scenes::Splash), [](engine::Scene& scene) {
+        Launcher::BuildSplashScene(scene);
+        engine::SceneObject::Create("LoadSplashUI")->AddComponent<ui::LoadSplashUI>();
+    });
     scenes.RegisterScene(ScenesExtension::Name(Scenes::Level_B), [](engine::Scene& scene) { BuildLevelMap(scene); });
     scenes.RegisterScene(ScenesExtension::Name(Scenes::Playground),
                          [](engine::Scene& scene) { BuildPlayScene(scene); });

@@ -8,6 +8,7 @@
 #include "game/foundation/GameStartup.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Scenes.h"
+#include "ui/UiInstall.h"
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
         return game::BubbleScreen::PhysicWidth();
     };
     game::InstallFieldSettingsSavers();
+    game::ui::Install();
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
