@@ -1,11 +1,13 @@
 #include "engine/sdl/SdlWindow.h"
 
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -98,9 +100,25 @@ bool SdlWindow::PumpEvents() {
     return m_open;
 }
 
-void SdlWindow::Present(const DrawList& list) {
+bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {
     m_painter->Draw(list);
+    bool written = true;
+    if (screenshot != nullptr) {
+        // Read back before presenting: the buffer shown afterwards is undefined.
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        written = surface != nullptr &&
+                  SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+                  IMG_SavePNG(surface, screenshot->c_str()) == 0;
+        if (!written) {
+            Console::LogError("[window] the screenshot " + screenshot->string() + " was not written: " + SDL_GetError());
+        }
+        SDL_FreeSurface(surface);
+    }
     SDL_RenderPresent(m_renderer);
+    return written;
 }
 
 } // namespace engine::sdl

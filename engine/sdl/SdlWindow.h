@@ -2,6 +2,7 @@
 
 #include "engine/DrawList.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,9 @@ public:
 
     /// Hands the window's events to engine::Input; false once the window was closed.
     bool PumpEvents();
-    void Present(const DrawList& list);
+    /// Draws the frame and shows it; with `screenshot`, also writes what the window shows as a PNG
+    /// (false when it could not).
+    bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
     bool IsOpen() const noexcept { return m_open; }
 
 private:
