@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneDrawer.h"
@@ -63,8 +64,15 @@ struct Game {
     }
 };
 
+/// One game for every run: the scene bookkeeping is process-wide, so a second game would not load
+/// its play scene again.
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
 void BM_OffscreenPlayFrame(benchmark::State& state) {
-    Game game;
+    Game& game = TheGame();
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(Width, Height, fonts);
     for (auto _ : state) {
@@ -76,7 +84,7 @@ void BM_OffscreenPlayFrame(benchmark::State& state) {
 BENCHMARK(BM_OffscreenPlayFrame)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutPlayFrame(benchmark::State& state) {
-    Game game;
+    TheGame();
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine::SceneDrawer::Build(Width, Height));
     }
