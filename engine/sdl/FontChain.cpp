@@ -69,21 +69,28 @@ FontChain::FontChain(std::vector<std::filesystem::path> files) : m_files(std::mo
     EnsureLibraries();
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         std::error_code error;
+        std::string problem;
         if (!std::filesystem::is_regular_file(m_files[i], error)) {
-            throw FontError("font not found: " + m_files[i].string());
+            problem = "font not found: " + m_files[i].string();
+        } else if (Font(i, 16) == nullptr) {
+            problem = "font does not open: " + m_files[i].string() + " (" + TTF_GetError() + ")";
         }
-        if (Font(i, 16) == nullptr) {
-            throw FontError("font does not open: " + m_files[i].string() + " (" + TTF_GetError() + ")");
+        if (!problem.empty()) {
+            CloseAll(); // no destructor runs for a constructor that throws
+            throw FontError(problem);
         }
     }
 }
 
-FontChain::~FontChain() {
+FontChain::~FontChain() { CloseAll(); }
+
+void FontChain::CloseAll() noexcept {
     for (auto& [key, font] : m_open) {
         if (font != nullptr) {
             TTF_CloseFont(font);
         }
     }
+    m_open.clear();
 }
 
 TTF_Font* FontChain::Font(std::size_t index, int pixels) {

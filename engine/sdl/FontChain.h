@@ -45,6 +45,8 @@ public:
     std::size_t size() const noexcept { return m_files.size(); }
 
 private:
+    void CloseAll() noexcept;
+
     std::vector<std::filesystem::path> m_files;
     std::map<std::pair<std::size_t, int>, TTF_Font*> m_open;
 };
