@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "localisation/LanguageExtension.h"
+#include "localisation/LocalisationErrors.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -24,6 +27,21 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Game");
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
+    std::string codes;
+    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
+        codes += (codes.empty() ? "" : " ") + Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
+    }
+    cli.add_option("--language", options.language,
+                   "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the process locale)")
+        ->group("Game")
+        ->check([codes](const std::string& value) {
+            try {
+                Languages::LanguageExtension::LanguageCode2Enum(value);
+                return std::string();
+            } catch (const Languages::NotSupportedError&) {
+                return "wants one of " + codes + "; not '" + value + "'";
+            }
+        });
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");

@@ -18,6 +18,7 @@ struct Options {
     std::string framesDir;
     int frameEvery = 10;
     std::string screenshot;
+    std::string language; ///< the device language's code; empty: the environment's
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

@@ -17,7 +17,12 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
+#include "localisation/generated/Install.h"
+#include "localisation/LanguageExtension.h"
+#include "localisation/LocalisationErrors.h"
+
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/AndroidPlayerStandIn.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
@@ -109,6 +114,9 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
+    if (!options.language.empty()) {
+        engine::Application::SetDeviceLocale(options.language);
+    }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     engine::Engine engine(std::move(engineOptions));
@@ -127,6 +135,8 @@ int main(int argc, char** argv) {
     game::AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
+    engine::AndroidPlayerStandIn::Register();
+    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);

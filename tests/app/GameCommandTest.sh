@@ -32,7 +32,7 @@ expect_usage_error --bogus
 expect_usage_error --data-dir ""
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy --window --autoplay --frames --screenshot; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 
