@@ -6,7 +6,7 @@
 
 #include "engine/Console.h"
 #include "engine/NetworkReachability.h"
-#include "engine/SystemLocale.h"
+#include "engine/Application.h"
 
 #include <array>
 #include <charconv>
@@ -63,7 +63,22 @@ std::string AppIdParser::GetAppId(std::string_view originId) {
     return *id;
 }
 
-std::string LanguageUtil::GetLanguageCode() { return GetLanguageCode(engine::SystemLocale::Language()); }
+std::string LanguageUtil::GetLanguageCode() { return GetLanguageCode(static_cast<int>(engine::Application::systemLanguage())); }
+
+std::string LanguageUtil::GetRegionCode() {
+    // The region part of the device locale: "th_TH" and "zh-HK.UTF-8" give TH and HK, "en" nothing.
+    std::string locale = engine::Application::deviceLocale();
+    std::size_t separator = locale.find_first_of("_-");
+    if (separator == std::string::npos) {
+        return {};
+    }
+    std::string region;
+    for (std::size_t i = separator + 1; i < locale.size() && locale[i] != '.' && locale[i] != '@'; ++i) {
+        char c = locale[i];
+        region += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return region.size() == 2 ? region : std::string();
+}
 
 std::string LanguageUtil::GetLanguageCode(int language) {
     // The engine's language numbering: Afrikaans 0 to Unknown 42.

@@ -38,6 +38,8 @@ public:
     static std::string GetLanguageCode();
     /// Throws LanguageOutOfRange outside 0..42.
     static std::string GetLanguageCode(int language);
+    /// The two-letter code of the device's current region, or the empty text.
+    static std::string GetRegionCode();
 };
 
 class NetworkUtils {

@@ -5,7 +5,6 @@
 
 #include "engine/Application.h"
 #include "engine/HttpClient.h"
-#include "engine/SystemLocale.h"
 
 #include <array>
 #include <utility>
@@ -21,7 +20,7 @@ RequestFacts RequestFacts::Current() {
     facts.ScreenWidth = engine::Application::screenWidth();
     facts.ScreenHeight = engine::Application::screenHeight();
     facts.AppVersion = engine::Application::version();
-    facts.Region = engine::SystemLocale::Region();
+    facts.Region = LanguageUtil::GetRegionCode();
     facts.NetStatus = NetworkUtils::GetNetworkStatus();
     facts.TestMode = MediationSwitches::TestMode();
     return facts;

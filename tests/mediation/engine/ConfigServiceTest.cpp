@@ -8,7 +8,6 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/NetworkReachability.h"
-#include "engine/SystemLocale.h"
 
 #include <fstream>
 #include <sstream>
@@ -280,8 +279,7 @@ TEST(MediationParameter, QueryGoldenStringWithHostileDeviceFacts) {
 
 TEST(MediationParameter, RemoteUrlUsesTheServiceSettingAndTheEnginesLocale) {
     MediationConfigManager::ResetForTests();
-    engine::SystemLocale::SetLanguage(36); // Thai
-    engine::SystemLocale::SetRegion("TH");
+    engine::Application::SetDeviceLocale("th_TH.UTF-8");
     MediationServiceSettings settings;
     settings.BaseAddress = "https://service.example.invalid:8443/";
     MediationConfigManager::SetSettings(settings);
@@ -289,7 +287,12 @@ TEST(MediationParameter, RemoteUrlUsesTheServiceSettingAndTheEnginesLocale) {
     EXPECT_EQ(url.rfind("https://service.example.invalid:8443/Api/getConfigList?app_id=&with_ecpm=1&", 0), 0u);
     EXPECT_NE(url.find("&ad_app_cc=TH&ad_app_lang=th_TH&"), std::string::npos);
     EXPECT_EQ(DomainDistributionImpl().DistributeDomain("any.package"), "service.example.invalid:8443");
-    engine::SystemLocale::ResetForTests();
+    engine::Application::SetDeviceLocale("zh-HK");
+    EXPECT_EQ(LanguageUtil::GetLanguageCode(), "zh-HK");
+    EXPECT_EQ(LanguageUtil::GetRegionCode(), "HK");
+    engine::Application::SetDeviceLocale("en");
+    EXPECT_EQ(LanguageUtil::GetRegionCode(), "");
+    engine::Application::SetDeviceLocale("");
     MediationConfigManager::ResetForTests();
     EXPECT_EQ(MediationConfigManager::Settings().BaseAddress, "https://mediation-api.invalid");
 }
