@@ -16,9 +16,12 @@
 
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/Files.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveFailures.h"
 #include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
 #include "engine/ThreadPool.h"
@@ -180,6 +183,49 @@ private:
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
 
+/// Exit status when the data folder cannot be used or another game holds it.
+constexpr int DataFolderRefused = 4;
+
+/// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
+/// after saying in one line why the game cannot use the folder.
+std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    engine::DataFolderRefusal refusal;
+    auto lock = engine::DataFolderLock::Take(folder, refusal);
+    if (!lock) {
+        if (refusal.inUse) {
+            std::fprintf(stderr, "bubble_game: the data folder %s is in use by another game; nothing was played\n",
+                         folder.c_str());
+        } else {
+            std::fprintf(stderr, "bubble_game: the data folder %s cannot be used: %s; nothing was played\n",
+                         folder.c_str(), refusal.reason.c_str());
+        }
+        return nullptr;
+    }
+    engine::RemoveStaleScratchFiles(lock->Path());
+    return lock;
+}
+
+/// The run's last line: where the progress was saved, or which files were not saved and why. Returns
+/// the exit status: a run whose progress was not all saved has failed.
+int ReportSaves(int rc) {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    if (unsaved.empty()) {
+        if (rc == 0) {
+            std::printf("progress saved in %s\n", folder.c_str());
+        }
+        return rc;
+    }
+    std::string what;
+    for (const auto& [file, reason] : unsaved) {
+        what += (what.empty() ? "" : "; ") + file.lexically_relative(folder).string() + " (" + reason + ")";
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
+    return rc != 0 ? rc : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +237,10 @@ int main(int argc, char** argv) {
     game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
+    }
+    const auto dataFolder = TakeDataFolder();
+    if (!dataFolder) {
+        return DataFolderRefused;
     }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
@@ -296,8 +346,5 @@ int main(int argc, char** argv) {
         std::this_thread::yield();
     }
     engine::PlayerPrefs::Save();
-    if (rc == 0) {
-        std::printf("progress saved in %s\n", engine::Application::persistentDataPath().c_str());
-    }
-    return rc;
+    return ReportSaves(rc);
 }

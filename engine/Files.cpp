@@ -220,6 +220,37 @@ ScopedFileSystemOverride::~ScopedFileSystemOverride() { g_override.store(m_previ
 
 bool IsAtomicScratchName(std::string_view fileName) { return fileName.find(ScratchMarker) != std::string_view::npos; }
 
+namespace {
+int RemoveStaleScratchFilesIn(const fs::path& folder, FileSystem& fileSystem, const std::string& ours, int depth) {
+    auto names = fileSystem.ListDirectory(folder);
+    if (!names || depth > 8) {
+        return 0;
+    }
+    int removed = 0;
+    for (const auto& name : *names) {
+        const fs::path entry = folder / name;
+        const auto marker = name.find(ScratchMarker);
+        if (marker == std::string::npos) {
+            removed += RemoveStaleScratchFilesIn(entry, fileSystem, ours, depth + 1);
+        } else if (name.compare(marker + ScratchMarker.size(), ours.size(), ours) != 0 &&
+                   fileSystem.Remove(entry)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+} // namespace
+
+int RemoveStaleScratchFiles(const fs::path& folder, FileSystem& fileSystem) {
+    // This process's scratch names start with its pid and a dash; a write in flight keeps its own.
+    const std::string ours = std::to_string(::getpid()) + "-";
+    const int removed = RemoveStaleScratchFilesIn(folder, fileSystem, ours, 0);
+    if (removed > 0) {
+        fileSystem.SyncDirectory(folder);
+    }
+    return removed;
+}
+
 FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
     static std::atomic<std::uint64_t> counter{0};
     if (!path.has_filename()) {

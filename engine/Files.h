@@ -80,6 +80,11 @@ FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view t
 /// True for the names WriteFileAtomic gives its scratch files (left behind only by a crash).
 bool IsAtomicScratchName(std::string_view fileName);
 
+/// Removes the scratch files that processes killed in the middle of a WriteFileAtomic left in `folder`
+/// and the folders below it: every scratch file not made by this process. Call it only while holding
+/// the folder's lock (DataFolderLock), when no other process can be writing there. Returns how many.
+int RemoveStaleScratchFiles(const std::filesystem::path& folder, FileSystem& fileSystem = FileSystem::Default());
+
 /// Files and folders kept in memory; paths are compared after lexical normalisation. The root "/" exists.
 class MemoryFileSystem final : public FileSystem {
 public:

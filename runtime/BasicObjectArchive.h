@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/SaveFailures.h"
 #include "engine/Task.h"
 #include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
@@ -178,9 +179,11 @@ engine::Task<void> BasicObjectArchive<T, Kind>::SyncLoop(std::shared_ptr<BasicOb
             co_await engine::RunOnPool(std::move(write));
         } while (self->m_modifier.load() != 0);
         self->m_lastSaveError.reset();
+        engine::SaveFailures::Saved(self->m_filePath);
     } catch (const std::exception& e) {
         run->ok = false;
         self->m_lastSaveError = e.what();
+        engine::SaveFailures::Failed(self->m_filePath, e.what());
         engine::Console::LogError("Save " + self->m_archiveName + " failed: " + e.what());
     }
     // Back on the main thread: a Save from now on starts a new loop rather than joining this one.
