@@ -342,7 +342,8 @@ PreferenceArchive::FileHandle PreferenceArchive::RewriteTask(const Snapshot& sna
         image.insert(image.end(), record.begin(), record.end());
         handle.DataFromFile.emplace(key, std::move(placed));
     }
-    Check(engine::WriteFileAtomic(m_filePath, image, *m_fs));
+    // No values is no file: an empty file on disk is always damage.
+    Check(image.empty() ? m_fs->Remove(m_filePath) : engine::WriteFileAtomic(m_filePath, image, *m_fs));
     if (previous) {
         Check(m_fs->Remove(m_tempPath));
     }
@@ -455,6 +456,14 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
                     continue;
                 }
                 return nullptr;
+            }
+            if (size && *size == 0) {
+                // Never written by the archive (no values is no file): the values were lost.
+                SetAside(source, "it is empty; no values were kept");
+                if (fromTemp) {
+                    continue;
+                }
+                return std::make_shared<FileHandle>();
             }
             std::optional<Bytes> bytes = m_fs->ReadAll(source);
             if (!bytes) {
