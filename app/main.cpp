@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
 #include "engine/Files.h"
+#include "engine/FramePacing.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SaveFailures.h"
 #include "engine/SceneObject.h"
@@ -49,8 +50,9 @@ struct Options {
     bool acceptPrivacy = false;
 };
 
-/// Frames the start-up may take to reach its first scene.
-constexpr int StartupFrameCap = 36000;
+/// Real time the start-up may take to reach its first scene. Real time, not frames: the frames run as
+/// fast as the work allows, so a frame count says nothing about how long slow storage may take.
+constexpr std::chrono::seconds StartupRealLimit{120};
 
 void PrintHelp() {
     std::puts("usage: bubble_game [options]\n"
@@ -304,8 +306,9 @@ int main(int argc, char** argv) {
     for (const auto& name : registry.Ran()) {
         display.Line("hook " + name);
     }
-    while (!firstScene && !declined && engine::Time::frameCount() < StartupFrameCap) {
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
+    const auto startupDeadline = std::chrono::steady_clock::now() + StartupRealLimit;
+    while (!firstScene && !declined && std::chrono::steady_clock::now() < startupDeadline) {
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
 
@@ -313,7 +316,9 @@ int main(int argc, char** argv) {
     if (declined) {
         rc = 3;
     } else if (!firstScene) {
-        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
+        std::fprintf(stderr, "bubble_game: no first scene after %lld s (%d frames, %.1f s of game time)\n",
+                     static_cast<long long>(StartupRealLimit.count()), engine::Time::frameCount(),
+                     engine.RealtimeSinceStartup() - bootStart);
         rc = 1;
     } else {
         display.Progress(1.0f);
@@ -342,8 +347,7 @@ int main(int argc, char** argv) {
     for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
         const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
         quiet = idle ? quiet + 1 : 0;
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
-        std::this_thread::yield();
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     engine::PlayerPrefs::Save();
     return ReportSaves(rc);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -446,6 +447,61 @@ FileResult MemoryFileSystem::SyncDirectory(const fs::path& path) {
     std::lock_guard lock(m_mutex);
     std::string key = Key(path);
     return m_dirs.count(key) != 0 ? FileResult::Success() : FileResult::Failure("no such folder: " + key);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// SlowFileSystem
+
+void SlowFileSystem::Wait(int times) const { std::this_thread::sleep_for(m_delay * times); }
+
+std::optional<Bytes> SlowFileSystem::ReadAll(const fs::path& path) {
+    Wait();
+    return m_inner.ReadAll(path);
+}
+
+FileResult SlowFileSystem::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    Wait(2);
+    return m_inner.WriteAll(path, bytes);
+}
+
+FileResult SlowFileSystem::WriteAt(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    Wait(2);
+    return m_inner.WriteAt(path, offset, bytes);
+}
+
+bool SlowFileSystem::Exists(const fs::path& path) {
+    Wait();
+    return m_inner.Exists(path);
+}
+
+FileResult SlowFileSystem::Remove(const fs::path& path) {
+    Wait();
+    return m_inner.Remove(path);
+}
+
+FileResult SlowFileSystem::Rename(const fs::path& from, const fs::path& to) {
+    Wait();
+    return m_inner.Rename(from, to);
+}
+
+FileResult SlowFileSystem::CreateDirectories(const fs::path& path) {
+    Wait();
+    return m_inner.CreateDirectories(path);
+}
+
+std::optional<std::vector<std::string>> SlowFileSystem::ListDirectory(const fs::path& path) {
+    Wait();
+    return m_inner.ListDirectory(path);
+}
+
+std::optional<std::uint64_t> SlowFileSystem::FileSize(const fs::path& path) {
+    Wait();
+    return m_inner.FileSize(path);
+}
+
+FileResult SlowFileSystem::SyncDirectory(const fs::path& path) {
+    Wait();
+    return m_inner.SyncDirectory(path);
 }
 
 // ---------------------------------------------------------------------------------------------------------
