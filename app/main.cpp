@@ -11,11 +11,13 @@
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/OrvanRuntime.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
+#include "engine/Console.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
+    // save) still reach the player.
+    engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
+                                                                           : engine::LogType::Warning);
     game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
