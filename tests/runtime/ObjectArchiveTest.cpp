@@ -3,6 +3,8 @@
 #include "runtime/ArchiveTestSupport.h"
 #include "runtime/FileUtils.h"
 
+#include "engine/SaveFailures.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -446,6 +448,7 @@ TEST_F(CustomObjectArchiveTest, ADamagedMainFileStaysWhenItCannotBeSetAside) {
 }
 
 TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRecoverable) {
+    engine::SaveFailures::Clear();
     auto archive = Open();
     archive->SetValue(Record{{1}});
     ASSERT_TRUE(Await(archive->Save()));
@@ -457,10 +460,16 @@ TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueSt
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "levelRecord.bytes"));
     EXPECT_TRUE(archive->IsTempFileExist());
     EXPECT_EQ(archive->MemoryValue()->values, std::vector<int>{2});
+    // The run's end hears of it, and of its mending.
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(unsaved[0].first, std::filesystem::path(Main()));
+    EXPECT_EQ(unsaved[0].second, *archive->LastSaveError());
 
     EXPECT_TRUE(Await(archive->Save()));
     EXPECT_FALSE(archive->LastSaveError().has_value());
     EXPECT_EQ(Read(Main()), (Bytes{'R', 2}));
+    EXPECT_TRUE(engine::SaveFailures::Outstanding().empty());
 }
 
 // Cut the disk at every unit a save spends: a later load must find the old value or the new one.
