@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const auto again = game::SavesArchive::Parse(image);
-    if (again.archive != parsed.archive || (again.damage && !parsed.archive.levelMetas.empty())) {
+    // Compared as bytes: a play time read from garbage may be a NaN, which equals nothing.
+    if (again.archive.GetBytes() != image || (again.damage && !parsed.archive.levelMetas.empty())) {
         std::abort();
     }
     return 0;
