@@ -77,8 +77,12 @@ runtime::IBackupService* BackupManager::BackupService() {
         slot.made = true;
         try {
             slot.service = runtime::ArchiveBackup::GetService(runtime::BackupSource::Cloud);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            Error(std::string("no cloud backup service: ") + error.what());
             slot.service.reset(); // the game runs on without a cloud copy
+        } catch (...) {
+            Error("no cloud backup service: an unknown error");
+            slot.service.reset();
         }
     }
     return slot.service.get();
