@@ -21,6 +21,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace game::app::test {
 namespace {
@@ -52,8 +53,10 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
     foundation.OpenPrivacyDialog = [](std::function<void()> accept) { accept(); };
     foundation.OnFirstSceneActive = [&] { firstScene = true; };
     engine.Boot("Splash");
-    while (!firstScene && engine::Time::frameCount() < 3000) {
+    // As the executable does: the start-up's workers run in real time while frames step at once.
+    while (!firstScene && engine::Time::frameCount() < 36000) {
         engine.Step(1.0 / 60);
+        std::this_thread::yield();
     }
     ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
     foundation.OpenPrivacyDialog = nullptr;

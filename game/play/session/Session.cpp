@@ -117,11 +117,12 @@ void Session::Awake() {
     FieldContext::SetCurrentTable(&_dataSet); // the aim and the bubbles read the play's field
     BuildWalls();
 
+    // Dropped with every listener of these events when the play ends (Unregister in OnDestroy).
     EventBus& bus = EventBus::Instance();
-    bus.Register<bool>(Events::ID_NEXT_LEVEL, EventCallback<bool>::Bind<&Session::NextLevel>(*this));
-    bus.Register<>(Events::ID_ACTION_SKIP, EventCallback<>::Bind<&Session::OnReceiveSkipEvent>(*this));
-    bus.Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::Bind<&Session::CheckGameState>(*this));
-    bus.Register<int>(Events::ID_BUBBLE_DROP, EventCallback<int>::Bind<&Session::BombFillAmount>(*this));
+    (void)bus.Register<bool>(Events::ID_NEXT_LEVEL, EventCallback<bool>::Bind<&Session::NextLevel>(*this));
+    (void)bus.Register<>(Events::ID_ACTION_SKIP, EventCallback<>::Bind<&Session::OnReceiveSkipEvent>(*this));
+    (void)bus.Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::Bind<&Session::CheckGameState>(*this));
+    (void)bus.Register<int>(Events::ID_BUBBLE_DROP, EventCallback<int>::Bind<&Session::BombFillAmount>(*this));
 }
 
 void Session::BuildWalls() {
