@@ -1,5 +1,7 @@
 #include "engine/ResetRegistry.h"
 
+#include "engine/Assert.h"
+
 #include <utility>
 
 namespace engine {
@@ -19,6 +21,7 @@ std::vector<Entry>& Entries() {
 } // namespace
 
 void ResetRegistry::Add(std::string name, std::function<void()> reset) {
+    BUBBLE_ASSERT(!name.empty(), "a reset needs a name");
     for (Entry& entry : Entries()) {
         if (entry.name == name) {
             entry.reset = std::move(reset);

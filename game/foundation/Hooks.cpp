@@ -1,5 +1,6 @@
 #include "game/foundation/Hooks.h"
 
+#include "engine/Assert.h"
 #include "engine/ResetRegistry.h"
 
 #include <algorithm>
@@ -14,7 +15,10 @@ std::vector<SeamSet*>& Sets() {
 }
 } // namespace
 
-SeamBase::SeamBase(SeamSet& owner, std::string_view name) : m_name(name) { owner.m_seams.push_back(this); }
+SeamBase::SeamBase(SeamSet& owner, std::string_view name) : m_name(name) {
+    BUBBLE_ASSERT(!name.empty(), "a seam needs a name");
+    owner.m_seams.push_back(this);
+}
 
 SeamSet::SeamSet(std::string_view name) : m_name(name) {
     Sets().push_back(this);
@@ -22,6 +26,7 @@ SeamSet::SeamSet(std::string_view name) : m_name(name) {
 }
 
 SeamSet::~SeamSet() {
+    engine::ResetRegistry::Add("seams " + std::string(m_name), nullptr);
     auto& sets = Sets();
     sets.erase(std::remove(sets.begin(), sets.end(), this), sets.end());
 }
