@@ -2,6 +2,7 @@
 
 #include "app/PlayScene.h"
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/AndroidPlayerStandIn.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
 #include "engine/ThermalNative.h"
@@ -11,10 +12,12 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
 #include "game/play/PlaySeams.h"
+#include "localisation/generated/Install.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
+#include "ui/UiInstall.h"
 
 namespace game::app {
 
@@ -26,6 +29,7 @@ void GameRoot::Install(engine::Engine& engine) {
     InstallFieldSettingsSavers();
     play::InstallPlaySeams();
     InstallEffectsSeams();
+    ui::Install();
     GameScenes::Register(engine.Scenes());
 }
 
@@ -37,6 +41,8 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
+    engine::AndroidPlayerStandIn::Register();
+    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace runtime {
 class Module;
 }
@@ -51,6 +55,8 @@ struct FoundationServices final : hooks::SeamSet {
     /// Sets up the playfield's screen geometry and answers the playfield width (the hub is placed
     /// one playfield width left of the origin). Unfilled, the hub stays at the origin.
     Seam<float()> InitializeScreen{*this, "InitializeScreen"};
+    /// Makes the persistent main camera's object; unfilled, start-up makes a bare "Main Camera".
+    Seam<engine::SceneObject*()> MakeMainCamera{*this, "MakeMainCamera"};
 
     // Windows. OpenWindow (below) names the data after the window before it calls the seam.
     Seam<void(const std::string& name, std::shared_ptr<LogicData> data, std::function<void(LogicBase*)> loaded)>
