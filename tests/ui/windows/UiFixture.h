@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/Locale.h"
@@ -39,7 +40,7 @@ struct UiTest : ::testing::Test {
     void TearDown() override {
         game::ResourceLoad::SetReleaser(nullptr);
         game::Prefabs::SetInstantiator({});
-        GameManager::CameraFactory = nullptr;
+        FoundationServices::Get().MakeMainCamera = nullptr;
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});
