@@ -1,6 +1,7 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
+#include "analytics/framework/AnalyticsFramework.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 #include "game/field/BubbleScreen.h"
@@ -11,11 +12,13 @@
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
+#include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
 #include "engine/PlayerPrefs.h"
@@ -202,6 +205,7 @@ int main(int argc, char** argv) {
         return game::BubbleScreen::PhysicWidth();
     };
     game::InstallFieldSettingsSavers();
+    Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
     game::AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
+    engine::AppUsageStandIns::Register();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);
