@@ -219,7 +219,8 @@ engine::Task<void> UserProfile::RetrieveAsync(std::vector<std::function<void()>>
     std::string failure;
     try {
         // No thread attach is needed: the bridge answers on any thread.
-        co_await engine::RunOnPool(runAll);
+        auto onWorker = engine::RunOnPool(runAll);
+        co_await onWorker;
         co_return;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -241,7 +242,9 @@ engine::Task<void> UserProfile::Initialize() {
     } else {
         std::optional<IncidentalProperty> legacy;
         if (engine::FileSystem::Default().Exists(legacyPath)) {
-            legacy = co_await engine::RunOnPool([legacyPath] { return LoadOldSync(legacyPath); });
+            // Named first: GCC 12 mishandles a lambda temporary inside a co_await expression.
+            auto load = engine::RunOnPool([legacyPath] { return LoadOldSync(legacyPath); });
+            legacy = co_await load;
             migrated = true;
         }
         record = legacy.value_or(IncidentalProperty{});

@@ -38,6 +38,9 @@ first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first
 line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
+profile="$data/ObjectFiles/analysis_user_profile.json"
+grep -q '^{"activeDays":1,"lastActiveDays":[0-9]*,"firstOpenTime":[0-9]*,' "$profile" 2>/dev/null ||
+    fail "the first run wrote no analytics profile"
 second=$("$game" --data-dir "$data" --seed 3 --show) || fail "the second run failed"
 if [[ $line == *victory* ]]; then
     grep -q '^level 2: ' <<<"$second" || fail "after a victory the second run did not play level 2: $(grep "^level [0-9]*:" <<<"$second")"
