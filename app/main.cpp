@@ -21,6 +21,7 @@
 #include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
     engine::AppUsageStandIns::Register();
+    engine::InstallReferrerStandIn::Register();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);

@@ -1,6 +1,9 @@
 #include "analytics/framework/AnalysisModule.h"
 
+#include "analytics/framework/AdjustService.h"
 #include "analytics/framework/AnalysisLogger.h"
+#include "analytics/framework/FacebookService.h"
+#include "analytics/framework/FirebaseService.h"
 #include "analytics/framework/NetworkWatcher.h"
 #include "analytics/framework/PeriodCondition.h"
 #include "analytics/framework/PrivacyWebPanel.h"
@@ -41,7 +44,13 @@ bool OnMainThread() {
 
 } // namespace
 
-AnalysisModule::Services AnalysisModule::DefaultServices() { return {}; }
+AnalysisModule::Services AnalysisModule::DefaultServices() {
+    Services services;
+    services.push_back(std::make_unique<Analysis::Service::FacebookService>());
+    services.push_back(std::make_unique<Analysis::Service::FirebaseService>());
+    services.push_back(std::make_unique<Analysis::Service::AdjustService>());
+    return services;
+}
 
 AnalysisModule::AnalysisModule() : AnalysisModule(&AnalysisModule::DefaultServices) {}
 

@@ -1,6 +1,7 @@
 #include "analytics/framework/AnalyticsFramework.h"
 
 #include "analytics/framework/AnalysisModule.h"
+#include "analytics/framework/NotificationsModule.h"
 
 namespace Kelvra {
 
@@ -11,7 +12,10 @@ KTypeTable AnalyticsFramework::Table() {
 }
 
 KTypeTable& AnalyticsFramework::AddTo(KTypeTable& table) {
-    return table.AddSetting<AnalysisSetting>().AddModule<AnalysisModule, IAnalysis, IAttribution, ICrash, IPrivacy>();
+    return table.AddSetting<AnalysisSetting>()
+        .AddSetting<NotificationsSetting>()
+        .AddModule<AnalysisModule, IAnalysis, IAttribution, ICrash, IPrivacy>()
+        .AddModule<Notifications::Module::NotificationsModule, INotificationsModule>();
 }
 
 } // namespace Kelvra
