@@ -49,6 +49,13 @@ else
 fi
 grep -q 'shot 1:' <<<"$second" || fail "--show printed no board"
 
+# What the SDKs were handed: the boot's events with their standard parameters, numbered across both runs.
+calls="$data/sdk_calls.jsonl"
+grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params":\[\["referrer_0",.*\["lib_net_status","WIFI"\],\["lib_event_timestamp",[0-9]*\]\]}$' "$calls" 2>/dev/null ||
+    fail "sdk_calls.jsonl holds no boot event with its standard parameters"
+grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
+    fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
+
 # The same seed in a fresh folder repeats the first run.
 again_data=$(mktemp -d)
 again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^level [0-9]+: ')
