@@ -1,6 +1,8 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
+#include "analytics/experiments/ExperimentHelpers.h"
+#include "analytics/experiments/ExperimentStartup.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
@@ -21,6 +23,7 @@
 #include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/RemoteConfigSdk.h"
 #include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
@@ -35,6 +38,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +52,7 @@ struct Options {
     std::uint32_t seed = 1;
     bool show = false;
     bool acceptPrivacy = false;
+    std::optional<std::string> remoteConfig;
 };
 
 /// Frames the start-up may take to reach its first scene.
@@ -64,6 +69,8 @@ void PrintHelp() {
               "  --seed S          the player's seed for choosing among equally good shots (default 1)\n"
               "  --show            print the board in colour after every shot\n"
               "  --accept-privacy  accept the privacy dialog without asking\n"
+              "  --remote-config URL  fetch the remote configuration from URL (default: the setting;\n"
+              "                    none: the shipped defaults)\n"
               "  --help            this text");
 }
 
@@ -114,6 +121,17 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "bubble_game: --seed wants a whole number from 0 to 4294967295, not '%s'\n", v);
                 return 2;
             }
+        } else if (arg == "--remote-config") {
+            const char* v = value("--remote-config");
+            if (v == nullptr) {
+                return 2;
+            }
+            const std::string_view url = v;
+            if (!url.starts_with("https://") && !url.starts_with("http://127.0.0.1")) {
+                std::fprintf(stderr, "bubble_game: --remote-config wants an https:// address (or http://127.0.0.1), not '%s'\n", v);
+                return 2;
+            }
+            options.remoteConfig = v;
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (v == nullptr) {
@@ -193,6 +211,8 @@ int main(int argc, char** argv) {
     }
 
     game::app::HeadlessPlayer::SeedGame(options.seed);
+    Kelvra::LocalExperimentHelper::Random().seed(options.seed);
+    engine::RemoteConfigSdk::SetServerUrlOverride(options.remoteConfig);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
@@ -207,6 +227,7 @@ int main(int argc, char** argv) {
     };
     game::InstallFieldSettingsSavers();
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
+    Kelvra::ExperimentStartup::InstallLoadSeams();
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });

@@ -2,6 +2,7 @@
 
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/NotificationsModule.h"
+#include "analytics/framework/RemoteConfigModule.h"
 
 namespace Kelvra {
 
@@ -14,7 +15,9 @@ KTypeTable AnalyticsFramework::Table() {
 KTypeTable& AnalyticsFramework::AddTo(KTypeTable& table) {
     return table.AddSetting<AnalysisSetting>()
         .AddSetting<NotificationsSetting>()
+        .AddSetting<RemoteConfig::RemoteConfigSetting>()
         .AddModule<AnalysisModule, IAnalysis, IAttribution, ICrash, IPrivacy>()
+        .AddModule<RemoteConfig::Module::RemoteConfigModule, IRemoteConfig>()
         .AddModule<Notifications::Module::NotificationsModule, INotificationsModule>();
 }
 

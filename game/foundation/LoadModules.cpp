@@ -164,7 +164,7 @@ engine::Task<void> ExperimentModule::LoadLogic() {
     if (auto& init = LoadSeams::Instance().InitializeExperiments) {
         co_await init();
     }
-    ApplyHardLevelGroup(ExperimentGroup::Invalidate, VersionHandler::GetInstallVersion());
+    ApplyHardLevelGroup(HardLevelGroup, VersionHandler::GetInstallVersion());
     PostProgress(20);
 }
 
