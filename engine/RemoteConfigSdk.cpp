@@ -36,6 +36,8 @@ struct State {
     RemoteConfigSdk::Info info;
     RemoteConfigSdk::Script script = RemoteConfigSdk::Script::Network;
     std::int64_t throttledEnd = 0;
+    long timeoutMs = RemoteConfigSdk::TimeoutMs;
+    std::size_t maxBytes = RemoteConfigSdk::MaxAnswerBytes;
     int running = 0; ///< fetches on the pool
     std::condition_variable idle;
 };
@@ -207,6 +209,8 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
     std::string url;
     std::optional<TaskState> now;
     std::string logged;
+    long timeoutMs = TimeoutMs;
+    std::size_t maxBytes = MaxAnswerBytes;
     {
         // Decided under the lock, completed after it: the completion reads the state again.
         std::lock_guard lock(state.mutex);
@@ -246,6 +250,8 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
         if (!now) {
             ++state.running;
         }
+        timeoutMs = state.timeoutMs;
+        maxBytes = state.maxBytes;
     }
     if (now) {
         if (!logged.empty()) {
@@ -255,11 +261,11 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
         return;
     }
     // On the pool, so the game's shutdown (which waits for the pool) waits for it too.
-    ThreadPool::Shared().Enqueue([url, context, done, cacheExpirationMs] {
+    ThreadPool::Shared().Enqueue([url, context, done, cacheExpirationMs, timeoutMs, maxBytes] {
         HttpOptions options;
-        options.timeoutMs = TimeoutMs;
-        options.connectTimeoutMs = TimeoutMs;
-        options.maxBodyBytes = MaxAnswerBytes;
+        options.timeoutMs = timeoutMs;
+        options.connectTimeoutMs = timeoutMs;
+        options.maxBodyBytes = maxBytes;
         HttpResponse response = HttpClient::Get(url, options);
         std::string why = response.ok ? std::string() : (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
         std::optional<std::map<std::string, std::string>> values;
@@ -351,6 +357,12 @@ void RemoteConfigSdk::ScriptFetch(Script script, std::int64_t throttledEndTimeMs
     Get().throttledEnd = throttledEndTimeMs;
 }
 
+void RemoteConfigSdk::SetLimitsForTests(long timeoutMs, std::size_t maxAnswerBytes) {
+    std::lock_guard lock(Get().mutex);
+    Get().timeoutMs = timeoutMs;
+    Get().maxBytes = maxAnswerBytes;
+}
+
 void RemoteConfigSdk::WaitIdle() {
     std::unique_lock lock(Get().mutex);
     Get().idle.wait(lock, [] { return Get().running == 0; });
@@ -370,6 +382,8 @@ void RemoteConfigSdk::Reset() {
     state.info = {};
     state.script = Script::Network;
     state.throttledEnd = 0;
+    state.timeoutMs = TimeoutMs;
+    state.maxBytes = MaxAnswerBytes;
 }
 
 } // namespace engine

@@ -57,6 +57,8 @@ public:
     /// Tests: the next fetch ends like this instead of asking the server.
     enum class Script { Network, Throttled, Pending, Error };
     static void ScriptFetch(Script script, std::int64_t throttledEndTimeMs = 0);
+    /// Tests: other limits for the next fetches (Reset restores 5 s and 1 MiB).
+    static void SetLimitsForTests(long timeoutMs, std::size_t maxAnswerBytes);
     /// Tests: blocks until no fetch runs.
     static void WaitIdle();
     /// Forgets everything held in memory (tests; a new process reads the file again).

@@ -62,5 +62,31 @@ again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^l
 rm -rf "$again_data"
 [[ $again == "$line" ]] || fail "the same seed played differently: '$again' after '$line'"
 
+# The experiment groups are reported; with a remote-configuration server its values decide the
+# remote experiment ("AD_Test": "7a" on the shipped default, "7b" as served).
+grep -q '"name":"join_exp","params":\[\["current_group","7a"\]' "$calls" ||
+    fail "sdk_calls.jsonl holds no join_exp of the remote experiment on the defaults"
+if command -v python3 >/dev/null; then
+    served=$(mktemp -d)
+    echo '{"ad_test_group": "b", "step_level_max": 5}' >"$served/config.json"
+    (cd "$served" && exec python3 -c '
+import http.server, socketserver, sys
+server = socketserver.TCPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' >"$served/port" 2>/dev/null) &
+    server_pid=$!
+    for _ in $(seq 50); do [[ -s $served/port ]] && break; sleep 0.1; done
+    port=$(cat "$served/port")
+    served_data=$(mktemp -d)
+    "$game" --accept-privacy --data-dir "$served_data" --remote-config "http://127.0.0.1:$port/config.json" >/dev/null ||
+        fail "the run with a remote-configuration server failed"
+    grep -q '"name":"join_exp","params":\[\["current_group","7b"\]' "$served_data/sdk_calls.jsonl" ||
+        fail "the served value did not decide the remote experiment"
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    rm -rf "$served" "$served_data"
+fi
+expect_usage_error --remote-config ftp://example
+
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))
