@@ -56,6 +56,11 @@ struct ExperimentClientTest : AnalyticsTest {
         Kelvra::LocalExperimentHelper::Random().seed(7);
     }
     ~ExperimentClientTest() override {
+        // A fetch still awaited holds its waiter's frame: end it so the frame finishes.
+        if (FakeRemoteConfig::fetch && !FakeRemoteConfig::fetch->IsCompleted()) {
+            FakeRemoteConfig::fetch->NotifyCompleted(FetchResult::Failure);
+            Flush();
+        }
         ExperimentClient::ResetForTests();
         FakeRemoteConfig::fetch.reset();
     }
