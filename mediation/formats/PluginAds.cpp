@@ -2,6 +2,7 @@
 
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/L.h"
+#include "mediation/engine/LoadInterfaces.h"
 #include "mediation/engine/MediationSwitches.h"
 #include "mediation/engine/NumberText.h"
 #include "mediation/engine/RequestParameter.h"
@@ -146,6 +147,14 @@ double AdValueTransformer::Transform(const PluginAdPtr& pluginAd, const AdParame
         return static_cast<double>(adParam.Medium().extra_data.returnECpm);
     }
     return static_cast<double>(adParam.Medium().extra_data.ecpm);
+}
+
+void ExtraLocalParams::AttachAd(const std::shared_ptr<IMediationAd>& ad,
+                                std::shared_ptr<ExtraLocalParams> extraLocalParams) {
+    if (!ad || !ad->ReqParam()) {
+        return;
+    }
+    ad->ReqParam()->ExtraLocalParams = std::move(extraLocalParams);
 }
 
 ExtraParams::ExtraParams(std::string_view json) {

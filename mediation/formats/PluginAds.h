@@ -156,6 +156,29 @@ private:
     std::optional<std::string> _networkPlacement;
 };
 
+/// Extra facts the game attaches to its loads; calls chain: ExtraLocalParams::Create()->CurrentLid(lid).
+class ExtraLocalParams : public std::enable_shared_from_this<ExtraLocalParams> {
+public:
+    static std::shared_ptr<ExtraLocalParams> Create() { return std::shared_ptr<ExtraLocalParams>(new ExtraLocalParams()); }
+    std::shared_ptr<ExtraLocalParams> CurrentLid(std::string lid) {
+        currentLid = std::move(lid);
+        return shared_from_this();
+    }
+    /// The game's level id (library-internal reading).
+    const std::optional<std::string>& GetCurrentLid() const noexcept { return currentLid; }
+    /// Stores the record in the ad's request parameter; nothing for a missing ad.
+    static void AttachAd(const std::shared_ptr<IMediationAd>& ad, std::shared_ptr<ExtraLocalParams> extraLocalParams);
+
+private:
+    ExtraLocalParams() = default;
+    std::optional<std::string> currentLid;
+};
+
+/// Passed with a show trigger; true skips the background-trigger test for interstitials.
+struct TriggerParams {
+    bool ignoreBackgroundTriggerCheck = false;
+};
+
 /// The extra parameters of one paid callback: a flat JSON object of texts and numbers.
 class ExtraParams {
 public:

@@ -236,3 +236,20 @@ TEST_F(AdObjects, SingleBannerPaidWhileNeverWatchedRaisesNoRevenue) {
 
 } // namespace
 } // namespace formatstest
+
+namespace formatstest {
+namespace {
+
+TEST_F(FormatsTest, ExtraLocalParamsTravelWithTheShownAdsLoad) {
+    ExtraLocalParams::AttachAd(nullptr, ExtraLocalParams::Create()); // no ad: nothing
+    auto client = Make<TimesFullScreenClient>(ADStyle::Interstitial, Core::Platform::Admob);
+    auto ad = std::make_shared<OnceFullScreenAd>(RequestFor(50002, "u1"), client, 1);
+    EXPECT_FALSE(ad->ReqParam()->ExtraLocalParams);
+    ExtraLocalParams::AttachAd(ad, ExtraLocalParams::Create()->CurrentLid("rid_12"));
+    ASSERT_TRUE(ad->ReqParam()->ExtraLocalParams);
+    EXPECT_EQ(ad->ReqParam()->ExtraLocalParams->GetCurrentLid(), "rid_12");
+    EXPECT_FALSE(TriggerParams{}.ignoreBackgroundTriggerCheck);
+}
+
+} // namespace
+} // namespace formatstest
