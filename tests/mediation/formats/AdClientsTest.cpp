@@ -337,6 +337,31 @@ TEST_F(AdClients, TimesBannerEmptiesBiddingAndLoadEventsAndAlwaysRaisesRevenue) 
     EXPECT_EQ(BridgeOf(*client).Calls(), (std::vector<std::string>{"OnInit 0", "Destroy b1"}));
 }
 
+TEST_F(AdClients, ConversionOfTheNetworksAd) {
+    std::vector<std::string> log;
+    auto waiting = std::make_shared<Listener>("l", &log);
+    // A persistent client without the network's conversion fails its loads before any listener.
+    auto plain = Make<SingleFullScreenClient>(ADStyle::Reward, Core::Platform::Applovin);
+    plain->SetLoadCallback("u1", waiting);
+    plain->OnAdLoaded("u1", std::string("{}"));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Failed("has no conversion"));
+    // A Times client without its own conversion hands out the shared empty plug-in ad.
+    auto times = Make<TimesFullScreenClient>(ADStyle::Interstitial, Core::Platform::Admob);
+    PluginAdPtr got;
+    times->OnAdLoadedEvent().Add([&](const PluginAdPtr& ad) { got = ad; });
+    times->OnAdLoaded("t1", std::string("raw"));
+    EXPECT_EQ(got, EmptyPluginAd::Instance());
+    // With simulated ads the raw object already is the plug-in ad; nothing is converted or remembered.
+    FormatHooks::Get().UsePrefabAd = [] { return true; };
+    auto simulated = Make<JsonSingleFullScreenClient>(ADStyle::Reward, Core::Platform::Applovin);
+    PluginAdPtr plugin = std::make_shared<RevenuePluginAd>(3.0);
+    simulated->SetLoadCallback("u1", waiting);
+    simulated->OnAdLoaded("u1", plugin);
+    EXPECT_EQ(log, (std::vector<std::string>{"l:loaded"}));
+    EXPECT_FALSE(simulated->GetPluginAd());
+}
+
 TEST_F(AdClients, SingleDestroyWarnsInDebugMode) {
     MediationSwitches::SetDebugMode(true);
     auto client = Make<SingleBannerClient>(ADStyle::Banner, Core::Platform::Applovin);
