@@ -3,9 +3,10 @@
 #include "engine/Addressables.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
+#include "localisation/LocaleLayoutKinds.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
@@ -16,6 +17,7 @@
 namespace game::ui {
 
 void Install() {
+    Languages::RegisterLayoutKinds();
     RefDicObj::RegisterLayoutKind();
     UILoadLogic::RegisterLayoutKind();
     engine::ComponentRegistry::Register<LoadSplashUI>("LoadSplashUI");
@@ -30,7 +32,7 @@ void Install() {
         }
         return engine::SceneObject::Create(prefab + "(Clone)");
     });
-    GameManager::CameraFactory = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
+    FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
 }
 
 } // namespace game::ui

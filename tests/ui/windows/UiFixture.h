@@ -4,9 +4,14 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
+#include "game/foundation/Locale.h"
 #include "game/foundation/ResourceLoad.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleRuntime.h"
+#include "localisation/generated/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/windows/ResourceLoad.h"
 
@@ -29,15 +34,19 @@ struct UiTest : ::testing::Test {
         engine::Application::SetResourcesPath(folder.Path());
         engine::Addressables::ResetForTests();
         ResourceLoad::Instance().ResetForTests();
+        Languages::Generated::Install(); // the layouts' localised labels read the texts
         Install();
     }
     void TearDown() override {
         game::ResourceLoad::SetReleaser(nullptr);
         game::Prefabs::SetInstantiator({});
-        GameManager::CameraFactory = nullptr;
+        FoundationServices::Get().MakeMainCamera = nullptr;
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});
+        game::Locale::Install({});
+        Languages::GlobalState::ResetForTests();
+        Languages::LocaleRuntime::ResetForTests();
     }
     void WriteLayout(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(folder.Path() / "Layouts");

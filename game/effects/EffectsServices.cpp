@@ -1,34 +1,44 @@
-#include "game/effects/pools/FallingTrails.h"
+#include "game/effects/EffectsServices.h"
 
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleFallingAnimator.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/ResourceLoad.h"
+#include "game/play/PlayServices.h"
 
 namespace game {
 
-void InstallFallingTrailPools() {
-    auto& hooks = BubbleFallingAnimator::Callbacks();
-    hooks.RetrieveTrail = []() -> engine::SceneObject* {
+EffectsServices& EffectsServices::Get() {
+    static EffectsServices services;
+    return services;
+}
+
+void InstallEffectsSeams() {
+    FieldServices& field = FieldServices::Get();
+    // Without a current play the pools are out of reach: a bubble going back is released.
+    field.Pools = []() -> IBubblePools* { return EffectsContext::PoolManager(); };
+    field.RetrieveTrail = []() -> engine::SceneObject* {
         ObjectPoolManager* pool = EffectsContext::PoolManager();
         return pool != nullptr ? pool->RetrieveFallingTrail() : nullptr;
     };
-    hooks.RecycleTrail = [](engine::SceneObject* trail) {
+    field.RecycleTrail = [](engine::SceneObject* trail) {
         if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
             pool->RecycleFallingTrail(trail);
         } else {
             ResourceLoad::RemoveSceneObject(trail);
         }
     };
-    hooks.PlayCollected = [](engine::Vector3 at) {
+    field.PlayCollected = [](engine::Vector3 at) {
         if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
             if (CollectComponent* effect = pool->RetrieveFallingCollected(); effect != nullptr) {
                 effect->Play(at);
             }
         }
     };
+    // The play objects' record of the manager serving the play, whether or not a session runs.
+    play::PlayServices::Get().Pools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
 }
 
 } // namespace game
