@@ -106,6 +106,11 @@ struct SessionServices {
     std::function<void()> OnRocketTouch;
     std::function<void()> OnRocketShoot;
     std::function<void()> OnRocketFly;
+    /// The player's sound switch; unfilled, the sound is off (an armed booster's loop stays silent).
+    std::function<bool()> SoundEnable;
+    /// The bomb's explosion sound ("se_st_bomb_explode") and the laser's ("se_st_lighting").
+    std::function<void()> OnBmobSkillExplose;
+    std::function<void()> OnHLaserBoom;
     /// The bottom booster menu shown or hidden, and its cancel button.
     std::function<void(bool show, bool showCancel)> ToggleMenu;
     /// A free booster was used on the level (1-based).
@@ -116,6 +121,8 @@ struct SessionServices {
     std::function<void(int count)> UserFallCount;
     std::function<void(int seat)> NewUserSeatPosition;
     std::function<void(bool removed)> NewUserIsRemove;
+    /// One more bubble removed by the shot (a rocket's hits are counted as they burst).
+    std::function<void(int count)> NewUserAddMissCount;
     /// The shot's mode (a ShooterMode value) and the player's bomb, paint, h-laser and v-laser counts.
     std::function<void(int mode, std::vector<int> propCount)> NewUserUseProp;
     // ---- end of shoot-mode seams ----
