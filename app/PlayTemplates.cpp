@@ -1,5 +1,7 @@
 #include "app/PlayTemplates.h"
 
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
@@ -17,10 +19,15 @@
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
+#include "game/foundation/ElementSettings.h"
+#include "game/foundation/PropsManager.h"
+#include "game/play/boosters/HLaserController.h"
+#include "game/play/boosters/SkillController.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game::app {
@@ -69,7 +76,45 @@ SceneObjectTemplate BulletTemplate() {
     };
 }
 
+/// The particles of a booster's explosion: as long as the explosion object stays shown.
+constexpr float PropExplosionSeconds = 0.8f;
+
 } // namespace
+
+engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
+    for (const auto& [kind, config] : PropsManager::Configs()) {
+        engine::SceneObject* object = nullptr;
+        if (prefab == config.Loop()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::SpriteRenderer>();
+            auto* sound = object->AddComponent<engine::AudioSource>();
+            sound->loop = true;
+            engine::SceneObject* trail = engine::SceneObject::Create(SkillController::TrailName);
+            trail->AddComponent<engine::TrailRenderer>();
+            trail->SetParent(object);
+            trail->SetActive(false); // shown while the booster flies
+            engine::SceneObject* second = engine::SceneObject::Create(SkillController::SecondTrailName);
+            second->AddComponent<engine::ParticleSystem>()->loop = true;
+            second->SetParent(object);
+            second->SetActive(false);
+        } else if (prefab == config.Explosion()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            engine::SceneObject* circle = engine::SceneObject::Create(HLaserController::CircleName);
+            circle->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            circle->SetParent(object);
+        } else if (prefab == config.Ready() ||
+                   std::find(config.entryAnimations.begin(), config.entryAnimations.end(), prefab) !=
+                       config.entryAnimations.end()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::Animator>();
+        }
+        if (object != nullptr) {
+            return object;
+        }
+    }
+    return nullptr;
+}
 
 ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     ObjectPoolSettings s;

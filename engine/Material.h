@@ -6,10 +6,16 @@
 
 namespace engine {
 
-/// A material's animated properties, kept as state: the headless backend has no shaders, so the
-/// floats a component feeds its material are what tests read.
+/// A material: the shader it was made with, the pass last set for immediate-mode drawing and the
+/// float properties fed to it. The headless backend has no shaders, so the state is what tests read.
 class Material {
 public:
+    explicit Material(std::string shaderName) : m_shader(std::move(shaderName)) {}
+    const std::string& shaderName() const noexcept { return m_shader; }
+    /// Makes `pass` current for the next drawing; true when the material has it (pass 0 always).
+    bool SetPass(int pass);
+    int PassesSet() const noexcept { return m_passesSet; }
+
     void SetFloat(const std::string& name, float value) { m_floats[name] = value; }
     /// The float set under `name`, or none.
     std::optional<float> GetFloat(const std::string& name) const {
@@ -18,6 +24,8 @@ public:
     }
 
 private:
+    std::string m_shader;
+    int m_passesSet = 0;
     std::map<std::string, float> m_floats;
 };
 
