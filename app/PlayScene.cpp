@@ -12,6 +12,8 @@
 #include "engine/TrailRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/skills/PaintSkillAction.h"
+#include "game/field/FieldContext.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
@@ -29,7 +31,9 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace game::app {
 
@@ -106,6 +110,24 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     // the bullet factory's preset list again and points its draw at the new field.
     play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
         BulletFactory::OnNewLevelLoaded(false, &table);
+    };
+
+    // The colour skills and the bought booster's flight, which live with the playground's pools.
+    BubbleServices bubbleServices;
+    bubbleServices.PaintSkill = [](BubbleComponent& bubble, int colour) {
+        return PaintSkillAction::Instance().DoSkill(bubble, colour);
+    };
+    FieldContext::SetBubbleServices(std::move(bubbleServices));
+    play::Session::Services().PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
+        ObjectPoolManager* pools = EffectsContext::PoolManager();
+        BuyPropFlyComponent* flight = pools != nullptr ? pools->RetrieveBuyPropFlay() : nullptr;
+        if (flight == nullptr) {
+            if (callback) {
+                callback();
+            }
+            return;
+        }
+        flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
     };
 
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");

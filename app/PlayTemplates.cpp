@@ -123,7 +123,25 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.bulletPrefab = BulletTemplate();
     s.conRainbowPrefab = Make<BulletExposeComponent>("ConRainbow", EffectSeconds);
     s.battleRevive = Make<BattleReviveComponent>("BattleRevive");
-    s.buyPropFly = Make<BuyPropFlyComponent>("BuyPropFly");
+    s.buyPropFly = [] {
+        // Its first child carries the show animation; the sprite that flies and the arrival follow.
+        engine::SceneObject* object = engine::SceneObject::Create("BuyPropFly");
+        engine::SceneObject* show = engine::SceneObject::Create("Show");
+        show->AddComponent<engine::Animator>();
+        show->SetParent(object);
+        engine::SceneObject* sprite = engine::SceneObject::Create("SkillSprite");
+        sprite->AddComponent<engine::SpriteRenderer>();
+        sprite->SetParent(object);
+        engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
+        auto* particles = arrival->AddComponent<engine::ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->duration = EffectSeconds;
+        arrival->SetParent(object);
+        auto* flight = object->AddComponent<BuyPropFlyComponent>();
+        flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
+        flight->_SkillSprite = sprite;
+        return object;
+    };
     s.specialGuide = Make<SpecialGuideAnimationComponent>("SpecialGuide");
     s.guideCircle = Make<>("GuideCircle");
     s.animateStarPrefab = {Make<AnimateStarComponent>("Star0"), Make<AnimateStarComponent>("Star1"),
@@ -138,7 +156,18 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
     s.selection = Make<>("Selection");
-    s.taijiErase = Make<TaijiExplosionComponent>("TaijiErase", EffectSeconds);
+    s.taijiErase = [] {
+        // The ring on its own object, three sparks on its children.
+        engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");
+        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        for (const char* spark : {"Spark1", "Spark2", "Spark3"}) {
+            engine::SceneObject* child = engine::SceneObject::Create(spark);
+            child->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+            child->SetParent(object);
+        }
+        object->AddComponent<TaijiExplosionComponent>();
+        return object;
+    };
     s.defaultBubble = BubbleTemplate<StaticBubbleComponent>("Bubble");
     s.defaultExplosion = Make<BubbleExploseComponent>("Explosion", EffectSeconds);
 
@@ -172,8 +201,13 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     }
     for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,
                                  ExplosionEffect::FirePower}) {
-        s.eliminations[kind] = Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)),
-                                                        EffectSeconds);
+        SceneObjectTemplate make =
+            Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)), EffectSeconds);
+        s.eliminations[kind] = [make, kind] {
+            engine::SceneObject* object = make();
+            object->GetComponent<EliminateExplosion>()->eliminate = kind;
+            return object;
+        };
     }
     return s;
 }
