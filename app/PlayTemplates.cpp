@@ -133,10 +133,12 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         sprite->AddComponent<engine::SpriteRenderer>();
         sprite->SetParent(object);
         engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
+        arrival->SetActive(false); // its particles wait for the arrival
         auto* particles = arrival->AddComponent<engine::ParticleSystem>();
         particles->playOnAwake = false;
         particles->duration = EffectSeconds;
         arrival->SetParent(object);
+        arrival->SetActive(true);
         auto* flight = object->AddComponent<BuyPropFlyComponent>();
         flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
         flight->_SkillSprite = sprite;
