@@ -256,6 +256,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     EventBus& bus = EventBus::Instance();
     ScopedEventConnection victory = bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
     ScopedEventConnection defeat = bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
+    // The prompts the level screen shows (level intro, victory, out of bubbles), in the display language.
+    ScopedEventConnection prompt = bus.Register<std::string>(
+        Events::ID_PLAYGROUND_TASK, EventCallback<std::string>::From([this](const std::string& text) {
+            Print("  \"" + text + "\"");
+        }));
 
     int levelStart = engine::Time::frameCount();
     int shots = 0;

@@ -14,7 +14,12 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
+#include "localisation/generated/Install.h"
+#include "localisation/LanguageExtension.h"
+#include "localisation/LocalisationErrors.h"
+
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/AndroidPlayerStandIn.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
@@ -44,6 +49,7 @@ struct Options {
     std::uint32_t seed = 1;
     bool show = false;
     bool acceptPrivacy = false;
+    std::string language;
 };
 
 /// Frames the start-up may take to reach its first scene.
@@ -60,6 +66,8 @@ void PrintHelp() {
               "  --seed S          the player's seed for choosing among equally good shots (default 1)\n"
               "  --show            print the board in colour after every shot\n"
               "  --accept-privacy  accept the privacy dialog without asking\n"
+              "  --language CODE   the device language, such as de, ja, zh-HK or ms (default:\n"
+              "                    $BUBBLE_LANGUAGE, else the process locale)\n"
               "  --help            this text");
 }
 
@@ -72,6 +80,14 @@ bool ParseNumber(std::string_view text, T& out, T least) {
     }
     out = value;
     return true;
+}
+
+std::string LanguageCodes() {
+    std::string codes;
+    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
+        codes += (codes.empty() ? "" : " ") + Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
+    }
+    return codes;
 }
 
 int ParseOptions(int argc, char** argv, Options& options) {
@@ -110,6 +126,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "bubble_game: --seed wants a whole number from 0 to 4294967295, not '%s'\n", v);
                 return 2;
             }
+        } else if (arg == "--language") {
+            const char* v = value("--language");
+            if (v == nullptr) {
+                return 2;
+            }
+            try {
+                Languages::LanguageExtension::LanguageCode2Enum(v);
+            } catch (const Languages::NotSupportedError&) {
+                std::fprintf(stderr, "bubble_game: --language wants one of %s; not '%s'\n", LanguageCodes().c_str(), v);
+                return 2;
+            }
+            options.language = v;
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (v == nullptr) {
@@ -192,6 +220,9 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
+    if (!options.language.empty()) {
+        engine::Application::SetDeviceLocale(options.language);
+    }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     engine::Engine engine(std::move(engineOptions));
@@ -209,6 +240,8 @@ int main(int argc, char** argv) {
     game::AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
+    engine::AndroidPlayerStandIn::Register();
+    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);

@@ -8,6 +8,7 @@
 #include "game/foundation/Language.h"
 #include "game/foundation/LevelRecordModule.h"
 #include "game/foundation/LoadModules.h"
+#include "game/foundation/Locale.h"
 #include "game/foundation/PerformanceEngine.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
@@ -234,6 +235,8 @@ void GameManager::InitializeGame() {
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
     DebutSet = Playground::DebutData::ReadDebutData();
+    // The display language comes from the device at every start; nothing stores it.
+    Locale::Initialize();
 }
 
 void GameManager::Start() {
