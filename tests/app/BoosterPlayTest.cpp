@@ -1,7 +1,9 @@
 #include "PlayFixture.h"
 
 #include "engine/PlayerPrefs.h"
+#include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
+#include "game/field/FieldContext.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -113,6 +115,27 @@ TEST_F(BoosterPlay, TheBombRocketAndLaserEachBurstTheirCellsUntilTheLevelIsWon) 
     EXPECT_TRUE(won) << Bubbles() << " bubbles left\n" << HeadlessPlayer::BoardText(session->DataSet(), false);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(std::string(RoleComponent::KeyHLaserCount), -1), 0)
         << "the spent laser was not stored";
+    EXPECT_TRUE(StoredRecord(0).has_value()) << "the won level's record was not saved";
+}
+
+TEST_F(BoosterPlay, APaintBubbleTakesItsDyeAndABoughtBoosterFliesBeforeItCounts) {
+    constexpr int Paint = 8;
+    Catalogue({MakeLevel({{R, R, R, R, R, R, R, R, R, R, R}, {Y, Y, Y, Y, Paint, Y}}, {Y, Y, Y}, 10)});
+    session = &OpenPlay();
+    ASSERT_TRUE(StepUntilReady());
+    BubbleComponent* paint = session->DataSet().GetBubble(1, 4);
+    ASSERT_NE(paint, nullptr);
+    ASSERT_EQ(paint->ColorType, BubbleColor::PAINT);
+    EXPECT_TRUE(FieldContext::PaintSkill(*paint, R)) << "the play scene installs the paint skill";
+    EXPECT_EQ(paint->ColorType, BubbleColor::RED);
+
+    int bought = 0;
+    session->StartPropAnimation(ShooterMode::Bomb, "", [&] { ++bought; });
+    EXPECT_EQ(bought, 0) << "the bought bomb flies to its button first";
+    for (int i = 0; i < 60 * 4 && bought == 0; ++i) {
+        engine.Step(HeadlessPlayer::FrameSeconds);
+    }
+    EXPECT_EQ(bought, 1);
 }
 
 } // namespace
