@@ -10,10 +10,9 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
+#include "game/effects/BoosterEffects.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/effects/skills/PaintSkillAction.h"
-#include "game/field/FieldContext.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
@@ -21,19 +20,17 @@
 #include "game/foundation/LevelMode.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/RoleComponent.h"
+#include "game/foundation/Scenes.h"
 #include "game/play/boosters/BombController.h"
 #include "game/play/boosters/HLaserController.h"
 #include "game/play/boosters/RocketController.h"
-#include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 
 namespace game::app {
 
@@ -112,23 +109,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
         BulletFactory::OnNewLevelLoaded(false, &table);
     };
 
-    // The colour skills and the bought booster's flight, which live with the playground's pools.
-    BubbleServices bubbleServices;
-    bubbleServices.PaintSkill = [](BubbleComponent& bubble, int colour) {
-        return PaintSkillAction::Instance().DoSkill(bubble, colour);
-    };
-    FieldContext::SetBubbleServices(std::move(bubbleServices));
-    play::Session::Services().PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
-        ObjectPoolManager* pools = EffectsContext::PoolManager();
-        BuyPropFlyComponent* flight = pools != nullptr ? pools->RetrieveBuyPropFlay() : nullptr;
-        if (flight == nullptr) {
-            if (callback) {
-                callback();
-            }
-            return;
-        }
-        flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
-    };
+    InstallBoosterEffects(); // the paint skill and the bought booster's flight
 
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
