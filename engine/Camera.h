@@ -1,24 +1,38 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Color.h"
 #include "engine/Vector.h"
 
 namespace engine {
 
-/// An orthographic camera on its scene object: what the game reads and sets of it. The headless
-/// backend draws nothing; the state is kept for tests.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+enum class CameraType { Game, SceneView, Preview };
+
+/// A camera on its scene object. The drawing path projects the world through the main camera (the
+/// object tagged "MainCamera", else the first camera found); the other settings are kept as state.
 class Camera : public Behaviour {
 public:
     /// The layers drawn, bit n = layer n; every layer by default.
     int cullingMask = -1;
-    /// Half the height of the view, in world units.
-    float orthographicSize = 5;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
+    CameraType cameraType = CameraType::Game;
+    bool orthographic = false;
+    float orthographicSize = 5; ///< half the view's height, world units
     /// Width over height of the view.
     float aspect = 9.0f / 16.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;
+    bool allowMSAA = true;
 
-    /// A world point in the view's coordinates: 0 to 1 from the left and the bottom edge of the
-    /// view, z the distance in front of the camera.
+    /// A world point in the orthographic view's coordinates: 0 to 1 from the left and the bottom
+    /// edge of the view, z the distance in front of the camera.
     Vector3 WorldToViewportPoint(Vector3 world) const;
 };
+
+/// Where sound is heard from; state only on this machine.
+class AudioListener : public Behaviour {};
 
 } // namespace engine
