@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Color.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "engine/Color.h"
 
 namespace engine {
 

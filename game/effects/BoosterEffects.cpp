@@ -1,14 +1,14 @@
 #include "game/effects/BoosterEffects.h"
 
+#include <functional>
+#include <utility>
+
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldContext.h"
 #include "game/play/session/Session.h"
-
-#include <functional>
-#include <utility>
 
 namespace game {
 

@@ -1,5 +1,8 @@
-#include "PlayFixture.h"
+#include <string>
 
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
 #include "engine/PlayerPrefs.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
@@ -9,10 +12,6 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace game::app::test {
 namespace {
@@ -81,10 +80,9 @@ struct BoosterPlay : PlayTest {
 TEST_F(BoosterPlay, TheBombRocketAndLaserEachBurstTheirCellsUntilTheLevelIsWon) {
     // Three full rows: the bomb opens the middle, the rocket clears what remains of the middle
     // column, and the laser on the ceiling row takes it, so everything below falls.
-    Catalogue({MakeLevel({{R, Y, R, Y, R, Y, R, Y, R, Y, R},
-                          {Y, R, Y, R, Y, R, Y, R, Y, R},
-                          {R, Y, R, Y, R, Y, R, Y, R, Y, R}},
-                         {Y, Y, Y, Y, Y}, 10)});
+    Catalogue({MakeLevel(
+        {{R, Y, R, Y, R, Y, R, Y, R, Y, R}, {Y, R, Y, R, Y, R, Y, R, Y, R}, {R, Y, R, Y, R, Y, R, Y, R, Y, R}},
+        {Y, Y, Y, Y, Y}, 10)});
     RoleComponent& role = *GameManager::Role();
     role.SetBoomCount(1);
     role.SetVLaserCount(1);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Behaviour.h"
 #include "engine/Material.h"
-
-#include <memory>
 
 namespace game {
 

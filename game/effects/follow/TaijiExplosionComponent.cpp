@@ -15,7 +15,8 @@ engine::ParticleSystem* TaijiExplosionComponent::RingPS() {
     return _ringParticleSystem.Get();
 }
 
-engine::ParticleSystem* TaijiExplosionComponent::Spark(engine::Handle<engine::ParticleSystem>& field, std::size_t child) {
+engine::ParticleSystem* TaijiExplosionComponent::Spark(engine::Handle<engine::ParticleSystem>& field,
+                                                       std::size_t child) {
     if (!field) {
         const auto& children = gameObject()->children();
         if (child < children.size()) {

@@ -1,5 +1,7 @@
 #include "game/effects/pools/BuyPropFlyComponent.h"
 
+#include <utility>
+
 #include "engine/Animator.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -11,8 +13,6 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ISkillButton.h"
-
-#include <utility>
 
 namespace game {
 
@@ -26,16 +26,11 @@ ISkillButton* Button(LevelProps mode) {
 
 BuyPropFlyComponent::Flight BuyPropFlyComponent::FlightOf(LevelProps mode) noexcept {
     switch (mode) {
-    case LevelProps::Laser:
-        return {2, {4, 1}, {2, -4}};
-    case LevelProps::Rocket:
-        return {3, {4, 2}, {3.5f, -2.5f}};
-    case LevelProps::Bomb:
-        return {0, {-4, 2}, {-3.5f, -2.5f}};
-    case LevelProps::Nectar:
-        return {1, {-4, 1}, {-2, -4}};
-    default:
-        return {};
+    case LevelProps::Laser: return {2, {4, 1}, {2, -4}};
+    case LevelProps::Rocket: return {3, {4, 2}, {3.5f, -2.5f}};
+    case LevelProps::Bomb: return {0, {-4, 2}, {-3.5f, -2.5f}};
+    case LevelProps::Nectar: return {1, {-4, 1}, {-2, -4}};
+    default: return {};
     }
 }
 
@@ -58,7 +53,8 @@ engine::Routine BuyPropFlyComponent::Fly(LevelProps mode, std::function<void()> 
     if (animator != nullptr) {
         animator->SetEnabled(false);
     }
-    const engine::Vector3 end = EventBus::Instance().PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, mode);
+    const engine::Vector3 end =
+        EventBus::Instance().PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, mode);
     if (ISkillButton* button = Button(mode); button != nullptr) {
         button->SetSkillCountVisible(false);
     }
@@ -68,8 +64,8 @@ engine::Routine BuyPropFlyComponent::Fly(LevelProps mode, std::function<void()> 
         co_return;
     }
     engine::Handle<BuyPropFlyComponent> self(this);
-    const std::vector<engine::Vector3> curve{end, {flight.control1.x, flight.control1.y, 1},
-                                             {flight.control2.x, flight.control2.y, 1}};
+    const std::vector<engine::Vector3> curve{
+        end, {flight.control1.x, flight.control1.y, 1}, {flight.control2.x, flight.control2.y, 1}};
     engine::Tweens::CreateSequence()
         .Append(engine::Tweens::ScaleTo(flying, engine::Vector3{0.4f, 0.4f, 1}, GrowSeconds))
         .AppendInterval(PauseSeconds)

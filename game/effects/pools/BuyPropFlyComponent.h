@@ -1,15 +1,15 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Vector.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/foundation/LevelProps.h"
-
-#include <array>
-#include <functional>
-#include <string>
 
 namespace game {
 
@@ -19,8 +19,8 @@ namespace game {
 class BuyPropFlyComponent : public BaseBehaviour {
 public:
     static constexpr const char* ArrivalName = "FXProp_Click_Common";
-    static constexpr float ShowSeconds = 0.75f;   ///< real time, the first child's animation
-    static constexpr float GrowSeconds = 0.6f;    ///< the scale to 0.4
+    static constexpr float ShowSeconds = 0.75f; ///< real time, the first child's animation
+    static constexpr float GrowSeconds = 0.6f;  ///< the scale to 0.4
     static constexpr float PauseSeconds = 0.2f;
     static constexpr float FlySeconds = 0.6f;     ///< the curve into the button, ease InCubic
     static constexpr float ShrinkSeconds = 0.5f;  ///< the scale to 0.2, with the curve

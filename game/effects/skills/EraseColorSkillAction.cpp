@@ -1,5 +1,7 @@
 #include "game/effects/skills/EraseColorSkillAction.h"
 
+#include <typeinfo>
+
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
@@ -11,8 +13,6 @@
 #include "game/foundation/BubbleDecorator.h"
 #include "game/foundation/BubblesManager.h"
 #include "game/foundation/GameManager.h"
-
-#include <typeinfo>
 
 namespace game {
 
@@ -47,7 +47,8 @@ bool EraseColorSkillAction::DoSkill(BubbleComponent& component, int argument) {
     if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
         if (TaijiExplosionComponent* burst = pools->RetrieveTaijiExplosion(); burst != nullptr) {
             const engine::SceneObject* object = component.gameObject();
-            burst->Play(BubblesManager::GetRenderColor(argument), object != nullptr ? object->position() : engine::Vector3{});
+            burst->Play(BubblesManager::GetRenderColor(argument),
+                        object != nullptr ? object->position() : engine::Vector3{});
         }
     }
     static_cast<StaticBubbleComponent&>(component).SetBubbleColor(remaining, BubbleColor{}, true);

@@ -1,5 +1,7 @@
 #include "game/effects/skills/PaintSkillAction.h"
 
+#include <typeinfo>
+
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/decorators/BubbleDecorators.h"
@@ -9,8 +11,6 @@
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
-
-#include <typeinfo>
 
 namespace game {
 

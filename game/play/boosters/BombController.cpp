@@ -1,12 +1,12 @@
 #include "game/play/boosters/BombController.h"
 
+#include <utility>
+
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/CellExtension.h"
 #include "game/foundation/Hooks.h"
 #include "game/play/session/Session.h"
-
-#include <utility>
 
 namespace game {
 

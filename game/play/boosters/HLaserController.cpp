@@ -1,14 +1,14 @@
 #include "game/play/boosters/HLaserController.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/CellExtension.h"
 #include "game/foundation/Hooks.h"
 #include "game/foundation/VibratorHelper.h"
 #include "game/play/session/Session.h"
-
-#include <stdexcept>
-#include <utility>
 
 namespace game {
 

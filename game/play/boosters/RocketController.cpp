@@ -1,5 +1,8 @@
 #include "game/play/boosters/RocketController.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/Tweens.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/FieldContext.h"
@@ -10,9 +13,6 @@
 #include "game/foundation/Recycles.h"
 #include "game/foundation/VibratorHelper.h"
 #include "game/play/session/Session.h"
-
-#include <cmath>
-#include <utility>
 
 namespace game {
 
@@ -108,7 +108,8 @@ void RocketController::Step() {
             continue;
         }
         slot.Reset(); // each bubble bursts once
-        if (!bubble->Explosable() || m_transaction == nullptr) {
+        // A loop that ended meanwhile (the play was left) takes no more bursts.
+        if (!bubble->Explosable() || m_transaction == nullptr || FieldContext::CurrentTransaction() != m_transaction) {
             continue;
         }
         m_transaction->CommitBoom(bubble, 0, Eliminate::PropRocket);
@@ -118,7 +119,8 @@ void RocketController::Step() {
             lastHapticRow = bubble->Row();
         }
     }
-    if (const engine::Camera* camera = m_camera.Get(); camera != nullptr && OutsideView(camera->WorldToViewportPoint(p))) {
+    if (const engine::Camera* camera = m_camera.Get();
+        camera != nullptr && OutsideView(camera->WorldToViewportPoint(p))) {
         Stop();
         return;
     }
@@ -134,12 +136,13 @@ void RocketController::Step() {
         object->SetPosition(p);
         object->SetActive(true);
         engine::Handle<RocketController> self(this);
-        StartCoroutine([](engine::Handle<RocketController> owner, engine::Handle<engine::SceneObject> shown) -> engine::Routine {
-            co_yield engine::WaitForSeconds{PooledExplosionSeconds};
-            if (RocketController* rocket = owner.Get(); rocket != nullptr && rocket->_boomRecycler != nullptr) {
-                rocket->_boomRecycler->Recycle(shown);
-            }
-        }(self, boom));
+        StartCoroutine(
+            [](engine::Handle<RocketController> owner, engine::Handle<engine::SceneObject> shown) -> engine::Routine {
+                co_yield engine::WaitForSeconds{PooledExplosionSeconds};
+                if (RocketController* rocket = owner.Get(); rocket != nullptr && rocket->_boomRecycler != nullptr) {
+                    rocket->_boomRecycler->Recycle(shown);
+                }
+            }(self, boom));
     }
 }
 

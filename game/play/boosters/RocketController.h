@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/Tweener.h"
 #include "game/foundation/SceneObjectRecyclers.h"
 #include "game/play/boosters/SkillController.h"
-
-#include <memory>
-#include <vector>
 
 namespace game {
 

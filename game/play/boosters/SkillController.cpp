@@ -1,5 +1,9 @@
 #include "game/play/boosters/SkillController.h"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 #include "engine/Tweens.h"
 #include "game/field/FieldContext.h"
 #include "game/field/Handler.h"
@@ -15,24 +19,16 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 
-#include <stdexcept>
-#include <string>
-#include <utility>
-
 namespace game {
 
 namespace {
 
 const char* KindName(BubbleProp kind) {
     switch (kind) {
-    case BubbleProp::Bomb:
-        return "Bomb";
-    case BubbleProp::Nectar:
-        return "Nectar";
-    case BubbleProp::Laser:
-        return "Laser";
-    case BubbleProp::Rocket:
-        return "Rocket";
+    case BubbleProp::Bomb: return "Bomb";
+    case BubbleProp::Nectar: return "Nectar";
+    case BubbleProp::Laser: return "Laser";
+    case BubbleProp::Rocket: return "Rocket";
     }
     return "?";
 }

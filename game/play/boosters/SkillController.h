@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
@@ -12,10 +16,6 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/LevelProps.h"
 #include "game/play/shooter/modes/ISkillController.h"
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace game {
 

@@ -1,6 +1,11 @@
-#include "game/effects/PlaygroundFixture.h"
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/Animator.h"
 #include "engine/Time.h"
+#include "game/effects/PlaygroundFixture.h"
 #include "game/effects/follow/EffectShaderClock.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
@@ -8,11 +13,6 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ISkillButton.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 namespace game {
 namespace {

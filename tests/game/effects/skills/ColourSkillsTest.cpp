@@ -1,3 +1,8 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/skills/EraseColorSkillAction.h"
 #include "game/effects/skills/PaintSkillAction.h"
@@ -5,11 +10,6 @@
 #include "game/field/StaticBubbleComponent.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/GameData.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
-#include "BoosterFixture.h"
-
 #include "game/play/boosters/BombController.h"
 
 #include <string>
 #include <vector>
+
+#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const std::vector<std::string> FiveRows{
-    "R R R R R R R R R R R", "R R R R R R R R R R", "R R R R R R R R R R R",
+    "R R R R R R R R R R R", "R R R R R R R R R R",   "R R R R R R R R R R R",
     "R R R R R R R R R R",   "R R R R R R R R R R R",
 };
 
@@ -23,9 +23,9 @@ TEST_F(BoosterTest, TheBombAreaTakesTheCellsWithinTwoStepsThatExist) {
         int taken;
     };
     const Case cases[] = {
-        {2, 5, 19}, // open field: the cell, its ring of 6 and the ring of 12 beyond
-        {0, 5, 12}, // the ceiling row: nothing above it
-        {0, 0, 7},  // the top left corner
+        {2, 5, 19},  // open field: the cell, its ring of 6 and the ring of 12 beyond
+        {0, 5, 12},  // the ceiling row: nothing above it
+        {0, 0, 7},   // the top left corner
         {2, 10, 11}, // the last column of an even row
         {3, 9, 11},  // the last column of an odd row
         {4, 5, 12},  // the bottom row: nothing below it

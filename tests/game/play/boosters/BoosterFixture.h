@@ -5,8 +5,10 @@
 // two trails, an explosion with its particles and "Circle"), the input lock and the sounds recorded,
 // and the haptics counted through the vibrator stand-in.
 
-#include "../session/CascadeFixture.h"
+#include <string>
+#include <vector>
 
+#include "../session/CascadeFixture.h"
 #include "engine/AndroidBridge.h"
 #include "engine/AudioSource.h"
 #include "engine/ParticleSystem.h"
@@ -18,9 +20,6 @@
 #include "game/foundation/VibratorHelper.h"
 #include "game/play/boosters/SkillController.h"
 #include "runtime/Vibrator.h"
-
-#include <string>
-#include <vector>
 
 namespace game::play::test {
 
@@ -45,7 +44,8 @@ struct BoosterTest : CascadeTest {
         Prefabs::SetInstantiator([](const PrefabRef& prefab) {
             engine::SceneObject* object = engine::SceneObject::Create(prefab);
             const auto endsWith = [&](const std::string& tail) {
-                return prefab.size() >= tail.size() && prefab.compare(prefab.size() - tail.size(), tail.size(), tail) == 0;
+                return prefab.size() >= tail.size() &&
+                       prefab.compare(prefab.size() - tail.size(), tail.size(), tail) == 0;
             };
             if (endsWith("_loop")) {
                 object->AddComponent<engine::AudioSource>()->loop = true;

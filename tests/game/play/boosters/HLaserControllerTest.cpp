@@ -1,10 +1,10 @@
-#include "BoosterFixture.h"
-
 #include "game/play/boosters/HLaserController.h"
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const std::vector<std::string> FiveRows{
-    "R R R R R R R R R R R", "R R R R R R R R R R", "R R R R R R R R R R R",
+    "R R R R R R R R R R R", "R R R R R R R R R R",   "R R R R R R R R R R R",
     "R R R R R R R R R R",   "R R R R R R R R R R R",
 };
 

@@ -1,5 +1,3 @@
-#include "BoosterFixture.h"
-
 #include "game/play/boosters/RocketController.h"
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {
@@ -66,8 +66,8 @@ TEST_F(RocketTest, EachBubbleBurstsOnceOnTheFrameTheRocketReachesItsHeight) {
         engine.Step(0.01);
         if (Left() != left) {
             log.push_back(std::to_string(left - Left()) + (before < 2.5f && Height() >= 2.5f   ? " at 2.5"
-                                                            : before < 5.5f && Height() >= 5.5f ? " at 5.5"
-                                                                                                  : " late"));
+                                                           : before < 5.5f && Height() >= 5.5f ? " at 5.5"
+                                                                                               : " late"));
         }
         ASSERT_LT(engine::Time::frameCount(), 100000);
     }
@@ -141,7 +141,7 @@ TEST(RocketController, StopsOutsideTheViewOnEveryEdge) {
         engine::Vector3 viewport;
         bool outside;
     };
-    const Case cases[] = {{{0.5f, 0.5f, 0}, false}, {{0, 1, 0}, false}, {{-0.01f, 0.5f, 0}, true},
+    const Case cases[] = {{{0.5f, 0.5f, 0}, false}, {{0, 1, 0}, false},        {{-0.01f, 0.5f, 0}, true},
                           {{1.01f, 0.5f, 0}, true}, {{0.5f, -0.01f, 0}, true}, {{0.5f, 1.01f, 0}, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(RocketController::OutsideView(c.viewport), c.outside) << c.viewport.x << "," << c.viewport.y;
