@@ -10,7 +10,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
-#include "game/effects/BoosterEffects.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
@@ -18,7 +17,6 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
-#include "game/foundation/Prefabs.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/boosters/BombController.h"
@@ -27,7 +25,7 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
-#include "game/play/shooter/BulletFactory.h"
+#include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "ui/windows/LoadSplashUI.h"
 
@@ -90,6 +88,25 @@ ApertureShooter* BuildShooter() {
     return shooter;
 }
 
+/// The victory's bullet show: its trails fly from the gun to the score counter in the top bar,
+/// and its fire-power effect closes the show.
+LevelEndController* BuildLevelEnd(engine::SceneObject* ui) {
+    engine::SceneObject* object = engine::SceneObject::Create("LevelEndController");
+    engine::SceneObject* score = Child(ui, "Score", {0, 6, 0});
+    engine::SceneObject* power = Child(ui, "FirePower");
+    power->SetActive(false);
+    auto* controller = object->AddComponent<LevelEndController>();
+    controller->bulletTrail = [] {
+        engine::SceneObject* trail = engine::SceneObject::Create("BulletTrail");
+        trail->AddComponent<engine::TrailRenderer>();
+        return trail;
+    };
+    controller->bulletHit = [] { return engine::SceneObject::Create("BulletHit"); };
+    controller->firePower = power;
+    controller->scoreAnchor = score;
+    return controller;
+}
+
 } // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
@@ -107,14 +124,6 @@ void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
 }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
-    // The play's own parts that the session reaches through its services: each new level starts
-    // the bullet factory's preset list again and points its draw at the new field.
-    play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
-        BulletFactory::OnNewLevelLoaded(false, &table);
-    };
-
-    InstallBoosterEffects(); // the paint skill and the bought booster's flight
-
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
 
@@ -127,12 +136,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* bubbles = Child(board, "Bubbles");
     ApertureShooter* shooter = BuildShooter();
 
-    // The booster controllers the shoot modes hand their shots to, with their objects made from
-    // the prop configurations.
-    Prefabs::SetInstantiator([](const PrefabRef& prefab) {
-        engine::SceneObject* object = PlayTemplates::PropPrefab(prefab);
-        return object != nullptr ? object : engine::SceneObject::Create(prefab + "(Clone)");
-    });
+    // The booster controllers the shoot modes hand their shots to (their objects come from the
+    // prop configurations through the root's instantiation).
     engine::SceneObject* boosters = engine::SceneObject::Create("Boosters");
     auto* modes = shooter->gameObject()->AddComponent<ShootModeStateMachine>();
     modes->bombController = boosters->AddComponent<BombController>();
@@ -157,6 +162,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* input = engine::SceneObject::Create("InputManager");
     engine::SceneObject* ui = engine::SceneObject::Create("UI");
     engine::SceneObject* gift = Child(ui, "BulletGift");
+    LevelEndController* levelEnd = BuildLevelEnd(ui);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
@@ -172,6 +178,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     session->guideController = guide;
     session->inputManager = input;
     session->bulletGift = gift;
+    session->levelEndController = levelEnd;
     session->SessionType = LevelMode::BUBBLE_EMIT;
 
     owner->session = session;

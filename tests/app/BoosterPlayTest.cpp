@@ -6,7 +6,8 @@
 #include "engine/PlayerPrefs.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
+#include "game/field/FieldServices.h"
+#include "game/foundation/Hooks.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -124,7 +125,8 @@ TEST_F(BoosterPlay, APaintBubbleTakesItsDyeAndABoughtBoosterFliesBeforeItCounts)
     BubbleComponent* paint = session->DataSet().GetBubble(1, 4);
     ASSERT_NE(paint, nullptr);
     ASSERT_EQ(paint->ColorType, BubbleColor::PAINT);
-    EXPECT_TRUE(FieldContext::PaintSkill(*paint, R)) << "the play scene installs the paint skill";
+    EXPECT_TRUE(hooks::Call(FieldServices::Get().PaintSkill, *paint, R))
+        << "the root installs the paint skill";
     EXPECT_EQ(paint->ColorType, BubbleColor::RED);
 
     int bought = 0;

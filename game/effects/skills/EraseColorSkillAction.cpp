@@ -7,7 +7,7 @@
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleComponent.h"
-#include "game/field/FieldContext.h"
+#include "game/field/FieldServices.h"
 #include "game/field/StaticBubbleComponent.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/BubbleDecorator.h"
@@ -37,7 +37,7 @@ bool EraseColorSkillAction::DoSkill(BubbleComponent& component, int argument) {
     if (remaining == BubbleColor{}) {
         return false; // a single-colour bubble
     }
-    FieldContext::OnBubbleExplose(BubbleColor::RED, -1);
+    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::RED, -1);
     if (typeid(component) != typeid(StaticBubbleComponent)) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "game/field/BubbleExtension.h"
 #include "game/field/CellExtension.h"
 #include "game/foundation/Hooks.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 
 namespace game {
@@ -27,7 +28,7 @@ engine::Routine BombController::EntryRoutine(std::function<void()> action) {
 }
 
 void BombController::DoSkill(play::Session* session, int id, AsyncSemaphorePtr semaphore) {
-    play::SessionServices& services = Services();
+    play::PlayServices& services = Services();
     if (id < 0 || session == nullptr) {
         PlaySkillEffect();
         if (session != nullptr) {

@@ -8,6 +8,7 @@
 #include "game/field/CellExtension.h"
 #include "game/foundation/Hooks.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 
 namespace game {
@@ -66,7 +67,7 @@ void HLaserController::OnSkill(play::Session& session, Algorithm::RoundResult& r
     if (id < 0) {
         return;
     }
-    play::SessionServices& services = Services();
+    play::PlayServices& services = Services();
     hooks::Call(services.NewUserIsRemove, true);
     const int row = CellExtension::Row(id);
     result.StartRing();

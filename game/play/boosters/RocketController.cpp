@@ -12,6 +12,7 @@
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/Recycles.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 
 namespace game {

@@ -14,6 +14,7 @@
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/PropsManager.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -88,7 +89,7 @@ BubbleShooter* SkillController::CurrentShooter() {
     return session != nullptr ? session->Shooter() : nullptr;
 }
 
-play::SessionServices& SkillController::Services() { return play::Session::Services(); }
+play::PlayServices& SkillController::Services() { return play::PlayServices::Get(); }
 
 engine::Vector3 SkillController::BulletPosition() {
     BubbleShooter* shooter = CurrentShooter();

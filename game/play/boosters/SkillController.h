@@ -24,7 +24,7 @@ struct PropConfig;
 
 namespace play {
 class Session;
-struct SessionServices;
+struct PlayServices;
 } // namespace play
 
 /// What the bomb, rocket, laser and rainbow controllers share: the booster's objects made from its
@@ -96,7 +96,7 @@ protected:
     /// The current play's session and its shooter, or nullptr.
     static play::Session* CurrentSession();
     static BubbleShooter* CurrentShooter();
-    static play::SessionServices& Services();
+    static play::PlayServices& Services();
     /// The world position of the shooter's current bullet (the origin without one).
     static engine::Vector3 BulletPosition();
     /// The world position of a booster's button in the bottom bar.

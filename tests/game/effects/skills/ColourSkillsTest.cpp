@@ -7,6 +7,7 @@
 #include "game/effects/skills/EraseColorSkillAction.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/DynamicBubbleComponent.h"
+#include "game/field/FieldServices.h"
 #include "game/field/StaticBubbleComponent.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/GameData.h"
@@ -20,15 +21,9 @@ struct ColourSkillsTest : testing::PlaygroundTest {
     void SetUp() override {
         PlaygroundTest::SetUp();
         settings.bubbles[BubbleColor::PAINT] = {};
-        BubbleServices services;
-        services.OnBubbleExplose = [this](BubbleColor colour, int turn) {
+        FieldServices::Get().OnBubbleExplose = [this](BubbleColor colour, int turn) {
             sounds.push_back(std::to_string(BubbleColorExtension::Value(colour)) + " " + std::to_string(turn));
         };
-        FieldContext::SetBubbleServices(std::move(services));
-    }
-    void TearDown() override {
-        FieldContext::Reset();
-        PlaygroundTest::TearDown();
     }
 
     /// A hanging plain bubble from the pools.

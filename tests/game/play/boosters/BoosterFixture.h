@@ -86,7 +86,7 @@ struct BoosterTest : CascadeTest {
         CascadeTest::TearDown();
     }
 
-    static SessionServices& Services() { return Session::Services(); }
+    static PlayServices& Services() { return PlayServices::Get(); }
 
     /// A controller of type T on an object of its own, awake.
     template <typename T>

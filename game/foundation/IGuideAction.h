@@ -2,7 +2,6 @@
 
 #include <any>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,25 +24,6 @@ public:
     /// Runs the guide; calls completedGuide once when done (true: completed, then OnGuideCompleted).
     virtual void StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& args) = 0;
     virtual void OnGuideCompleted() = 0;
-};
-
-/// The guide actions per trigger; the tutorials' scheduler runs them. Main thread only.
-class GuideManager {
-public:
-    static GuideManager& Instance() {
-        static GuideManager manager;
-        return manager;
-    }
-
-    /// Appends the action to the trigger's list.
-    void RegisterGuideAction(GuideTrigger trigger, std::shared_ptr<IGuideAction> action) {
-        m_actions[trigger].push_back(std::move(action));
-    }
-    const std::vector<std::shared_ptr<IGuideAction>>& Actions(GuideTrigger trigger) { return m_actions[trigger]; }
-    void ResetForTests() { m_actions.clear(); }
-
-private:
-    std::map<GuideTrigger, std::vector<std::shared_ptr<IGuideAction>>> m_actions;
 };
 
 } // namespace game

@@ -1,0 +1,64 @@
+#include "game/effects/EffectsServices.h"
+
+#include "engine/SceneObject.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
+#include "game/effects/pools/CollectComponent.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/skills/PaintSkillAction.h"
+#include "game/field/FieldServices.h"
+#include "game/foundation/ResourceLoad.h"
+#include "game/play/PlayServices.h"
+
+#include <functional>
+#include <utility>
+
+namespace game {
+
+EffectsServices& EffectsServices::Get() {
+    static EffectsServices services;
+    return services;
+}
+
+void InstallEffectsSeams() {
+    FieldServices& field = FieldServices::Get();
+    // Without a current play the pools are out of reach: a bubble going back is released.
+    field.Pools = []() -> IBubblePools* { return EffectsContext::PoolManager(); };
+    field.RetrieveTrail = []() -> engine::SceneObject* {
+        ObjectPoolManager* pool = EffectsContext::PoolManager();
+        return pool != nullptr ? pool->RetrieveFallingTrail() : nullptr;
+    };
+    field.RecycleTrail = [](engine::SceneObject* trail) {
+        if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
+            pool->RecycleFallingTrail(trail);
+        } else {
+            ResourceLoad::RemoveSceneObject(trail);
+        }
+    };
+    field.PlayCollected = [](engine::Vector3 at) {
+        if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
+            if (CollectComponent* effect = pool->RetrieveFallingCollected(); effect != nullptr) {
+                effect->Play(at);
+            }
+        }
+    };
+    // The cascade's paint on a PAINT bubble.
+    field.PaintSkill = [](BubbleComponent& bubble, int colour) {
+        return PaintSkillAction::Instance().DoSkill(bubble, colour);
+    };
+    play::PlayServices& play = play::PlayServices::Get();
+    // The play objects' record of the manager serving the play, whether or not a session runs.
+    play.Pools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
+    // The bought booster's flight into its button; without a pool or a flight the callback runs at once.
+    play.PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
+        ObjectPoolManager* pools = EffectsContext::PoolManager();
+        BuyPropFlyComponent* flight = pools != nullptr ? pools->RetrieveBuyPropFlay() : nullptr;
+        if (flight == nullptr) {
+            hooks::Call(callback);
+            return;
+        }
+        flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
+    };
+}
+
+} // namespace game
