@@ -2,11 +2,11 @@
 
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
-#include "engine/SceneObject.h"
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/AndroidPlayerStandIn.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
 #include "game/field/BubbleScreen.h"

@@ -7,9 +7,9 @@
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldServices.h"
-#include "game/foundation/Hooks.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/Hooks.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
@@ -32,6 +32,12 @@ struct BoosterPlay : PlayTest {
         victory = EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([this] { won = true; }));
     }
     void TearDown() override {
+        // As the headless player does: a won play's closing presentation ends on delays, which
+        // must run out before the scene goes.
+        const int frames = static_cast<int>(HeadlessPlayer::EndOfPlaySeconds / HeadlessPlayer::FrameSeconds);
+        for (int i = 0; won && i < frames; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
         victory.Disconnect();
         PlayTest::TearDown();
     }
@@ -125,8 +131,7 @@ TEST_F(BoosterPlay, APaintBubbleTakesItsDyeAndABoughtBoosterFliesBeforeItCounts)
     BubbleComponent* paint = session->DataSet().GetBubble(1, 4);
     ASSERT_NE(paint, nullptr);
     ASSERT_EQ(paint->ColorType, BubbleColor::PAINT);
-    EXPECT_TRUE(hooks::Call(FieldServices::Get().PaintSkill, *paint, R))
-        << "the root installs the paint skill";
+    EXPECT_TRUE(hooks::Call(FieldServices::Get().PaintSkill, *paint, R)) << "the root installs the paint skill";
     EXPECT_EQ(paint->ColorType, BubbleColor::RED);
 
     int bought = 0;
