@@ -11,8 +11,10 @@
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/follow/FollowOperators.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
+#include "game/field/FieldContext.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
@@ -23,6 +25,7 @@
 #include "game/play/shooter/BulletFactory.h"
 
 #include <string>
+#include <utility>
 
 namespace game::app {
 
@@ -100,6 +103,10 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
         BulletFactory::OnNewLevelLoaded(false, &table);
     };
+    // What a bubble does when it bursts.
+    BubbleServices bubbleServices;
+    bubbleServices.AttachFollowOperators = [](BubbleComponent& bubble) { FollowOperators::Attach(bubble); };
+    FieldContext::SetBubbleServices(std::move(bubbleServices));
 
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
