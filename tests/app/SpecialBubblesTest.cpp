@@ -26,6 +26,7 @@
 #include "game/foundation/QuenmarkLog.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,21 @@ TEST_F(SpecialBubbles, AirBurstsOnlyForTheFlyingBulletInTheShootingStage) {
     air->ClearFlag(BubbleFlags::MetalState);
     air->OnTriggerEnter2D(*collider);
     EXPECT_EQ(At(0, 3), nullptr);
+    Settle(signal, 2, 5);
+}
+
+TEST_F(SpecialBubbles, TheFlyingBulletSetsOffTheAirItPassesThrough) {
+    Start({"R R R A R R R R R R R", "Y Y Y Y Y Y Y Y Y Y"});
+    BubbleComponent* air = At(0, 3);
+    AsyncSemaphorePtr signal = Fire();
+    RoundManager::Instance().CurrentCycle = RoundLifecycle::Shooting;
+    engine::SceneObject* bullet = session->Shooter()->TargetBullet()->gameObject();
+    const engine::Vector3 home = bullet->position();
+    bullet->SetPosition(air->WorldPosition());
+    engine.Step(HeadlessPlayer::FrameSeconds);
+    EXPECT_EQ(At(0, 3), nullptr);
+    EXPECT_NE(At(0, 2), nullptr) << "the bullet takes nothing else";
+    bullet->SetPosition(home);
     Settle(signal, 2, 5);
 }
 
