@@ -20,4 +20,7 @@ BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_t
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
 
+echo "== release build (game, tests and benchmarks build; the tests ran above)"
+"$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DBUBBLE_BUILD_BENCH=ON
+
 echo "== all tests passed"
