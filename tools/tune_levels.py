@@ -14,7 +14,6 @@ of the wins, and a seed that wins (the shipped-levels replay test plays it). Sta
 
 import argparse
 import json
-import math
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -61,13 +60,18 @@ def measure(tuner, levels, seeds, jobs, bullets=None):
 
 
 def bullets_for(plays, rate):
-    """The fewest bullets with which `rate` of the plays (with bullets to spare) would have won."""
+    """The bullet count with which the share of the plays (with bullets to spare) that would have
+    won comes nearest `rate`; the larger share when two are as near."""
     needed = sorted(p["bulletsUsed"] for p in plays if p["victory"])
     if not needed:
         return None
-    wins = max(1, math.ceil(rate * len(plays)))
-    wins = min(wins, len(needed))
-    return max(MIN_BULLETS, needed[wins - 1])
+    best = None
+    for bullets in sorted(set(needed)):
+        share = sum(1 for n in needed if n <= bullets) / len(plays)
+        key = (abs(share - rate), -share)
+        if best is None or key < best[0]:
+            best = (key, bullets)
+    return max(MIN_BULLETS, best[1])
 
 
 def write_table(entries):

@@ -60,6 +60,8 @@ BubbleData ParseCell(const std::string& token) {
     case 'A': colour = kind(BubbleColor::Air); break;
     case 'W': colour = kind(BubbleColor::HORIZONTAL_WIND); break;
     case 'F': colour = kind(BubbleColor::FREEZING); break;
+    case 'E': colour = kind(BubbleColor::STATIC_ELECTRICITY); break;
+    case '~': colour = kind(BubbleColor::RIPPLE); break;
     case 'D': colour = kind(BubbleColor::DirectionArrow); break;
     case 'S': colour = kind(BubbleColor::SWITCH_ARROW); break;
     case '3': colour = kind(BubbleColor::THREE_SHOOTS); break;
@@ -410,6 +412,40 @@ TEST_F(SpecialBubbles, WindBlowsTheOutermostBubblesAwayAndSlidesTheRestToTheWall
         }
         EXPECT_EQ(after, cases[i].after);
     }
+    Run(2.0f);
+}
+
+// Neighbourhoods.
+
+TEST_F(SpecialBubbles, FreezingIcesAndStaticElectricityChargesTheNeighboursAtTheNextStep) {
+    Start({"R R R R R R R R R R R", "Y F Y Y Y Y Y E Y Y", "B B B B B B B B B B B"});
+    AsyncSemaphorePtr signal = Fire();
+    Burst(At(1, 1));
+    Burst(At(1, 7));
+    EXPECT_FALSE(At(1, 0)->ContainsAttachment(BubbleAttachment::ICE)) << "not before the next step";
+    Land(signal, 3, 5, BubbleColor::GREEN);
+    Run(0.3f);
+    for (auto [row, column] : std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {0, 1}, {0, 2}, {2, 1}, {2, 2}}) {
+        EXPECT_TRUE(At(row, column)->ContainsAttachment(BubbleAttachment::ICE)) << row << "," << column;
+    }
+    EXPECT_FALSE(At(1, 3)->ContainsAttachment(BubbleAttachment::ICE));
+    for (auto [row, column] : std::vector<std::pair<int, int>>{{1, 6}, {1, 8}, {0, 7}, {0, 8}, {2, 7}, {2, 8}}) {
+        EXPECT_NE(At(row, column)->FindDecorator(BubbleDecorator::Electricity), nullptr) << row << "," << column;
+    }
+    Run(2.0f);
+}
+
+TEST_F(SpecialBubbles, ARippleDyesThePlainBubblesAroundItInTheNextBulletsColour) {
+    Start({"Y Y Y Y Y Y Y Y Y Y Y", "Y Y Y Y Y Y Y Y Y Y", "Y Y Y Y Y ~ Y Y Y Y Y", "B B B B B B B B B B"});
+    const int next = session->Shooter()->GetNextBulletColor();
+    ASSERT_TRUE(BubbleColorExtension::SimpleColorBubble(next));
+    AsyncSemaphorePtr signal = Fire();
+    Burst(At(2, 5));
+    Land(signal, 4, 0, BubbleColor::GREEN);
+    Run(0.3f);
+    EXPECT_EQ(BubbleColorExtension::Value(At(2, 4)->ColorType), next);
+    EXPECT_EQ(BubbleColorExtension::Value(At(0, 5)->ColorType), next) << "two rows up";
+    EXPECT_EQ(At(2, 1)->ColorType, BubbleColor::YELLOW) << "four cells away";
     Run(2.0f);
 }
 
