@@ -4,6 +4,7 @@
 #include "app/PlayScene.h"
 
 #include "engine/Engine.h"
+#include "engine/FramePacing.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -211,16 +212,16 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const
     const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
     engine::Handle<play::Session> held(&session);
     session.InputswitchDown(press);
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
     // The first move past the drag threshold starts the aim, the second follows it.
     for (int i = 0; i < 2 && held.Get() != nullptr; ++i) {
         held->InputswitchMove(target);
-        engine.Step(FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     if (held.Get() != nullptr) {
         held->InputswitchUp(target);
     }
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
 }
 
 std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
@@ -259,6 +260,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     EventBus& bus = EventBus::Instance();
     ScopedEventConnection victory = bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
     ScopedEventConnection defeat = bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
+    // The prompts the level screen shows (level intro, victory, out of bubbles), in the display language.
+    ScopedEventConnection prompt = bus.Register<std::string>(
+        Events::ID_PLAYGROUND_TASK, EventCallback<std::string>::From([this](const std::string& text) {
+            Print("  \"" + text + "\"");
+        }));
 
     int levelStart = engine::Time::frameCount();
     int shots = 0;
@@ -304,7 +310,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 }
             }
             levelStart = engine::Time::frameCount();
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
 
@@ -315,7 +321,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 mapAsked = true;
                 bus.PostEvent<>(Events::ID_LOAD_GAME);
             }
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
         mapAsked = false;
@@ -334,7 +340,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 continue;
             }
         }
-        engine.Step(FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     return outcome;
 }

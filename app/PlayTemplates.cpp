@@ -65,12 +65,12 @@ engine::SceneObject* AddChild(engine::SceneObject* parent, const char* name, boo
 /// A bubble: its picture and children first (the bubble reads them when it wakes), then the
 /// bubble, then the collider the aim's casts hit.
 template <typename Bubble>
-SceneObjectTemplate BubbleTemplate(std::string name, Children children = nullptr) {
-    return [name = std::move(name), children] {
+SceneObjectTemplate BubbleTemplate(std::string name, std::string sprite = {}, Children children = nullptr) {
+    return [name = std::move(name), sprite = std::move(sprite), children] {
         engine::SceneObject* object = engine::SceneObject::Create(name);
         object->SetTag(BubbleShooter::BubbleTag);
         object->SetLayer(BubbleScreen::LayerDefault());
-        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
         if (children != nullptr) {
             children(object);
         }
@@ -80,13 +80,22 @@ SceneObjectTemplate BubbleTemplate(std::string name, Children children = nullptr
     };
 }
 
+/// A dynamic kind's picture from the art generator: "bubble_" and the kind's name in lower case.
+std::string DynamicSprite(const std::string& kind) {
+    std::string sprite = "bubble_";
+    for (char c : kind) {
+        sprite += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return sprite;
+}
+
 /// The air bubble sits on the air layer, where the bullet passes through its trigger.
-SceneObjectTemplate AirTemplate() {
-    return [] {
+SceneObjectTemplate AirTemplate(std::string sprite) {
+    return [sprite = std::move(sprite)] {
         engine::SceneObject* object = engine::SceneObject::Create("BubbleAir");
         object->SetTag(BubbleShooter::BubbleTag);
         object->SetLayer(BubbleScreen::LayerAir());
-        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
         object->AddComponent<AirBubble>();
         auto* collider = object->AddComponent<engine::CircleCollider2D>();
         collider->radius = PlayTemplates::BubbleColliderRadius;
@@ -115,28 +124,30 @@ void TimeBombChildren(engine::SceneObject* bubble) {
 }
 
 void SoilBlockChildren(engine::SceneObject* bubble) {
-    bubble->GetComponent<engine::SpriteRenderer>()->sprite = "soil_block";
-    AddChild(bubble, SoilBlockBubble::BrokenName, false)->AddComponent<engine::SpriteRenderer>()->sprite =
-        "soil_block_broken";
+    // The cracked block keeps the block's picture, darker.
+    auto* broken = AddChild(bubble, SoilBlockBubble::BrokenName, false)->AddComponent<engine::SpriteRenderer>();
+    broken->sprite = bubble->GetComponent<engine::SpriteRenderer>()->sprite;
+    broken->color = {0.6f, 0.5f, 0.4f, 1};
     AddChild(bubble, SoilBlockBubble::BoomEffectName, false);
 }
 
 /// The behaviour class of a special kind, with the children it reads.
-SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name) {
+SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, std::string sprite) {
     switch (colour) {
-    case BubbleColor::BOOM: return BubbleTemplate<BombComponent>(name);
-    case BubbleColor::HLASER: return BubbleTemplate<HLaserBubble>(name);
-    case BubbleColor::DirectionArrow: return BubbleTemplate<DirectionArrowComponent>(name, &ArrowChildren);
-    case BubbleColor::SWITCH_ARROW: return BubbleTemplate<SwitchArrowComponent>(name, &SwitchArrowChildren);
-    case BubbleColor::THREE_SHOOTS: return BubbleTemplate<ThreeShootBubble>(name);
-    case BubbleColor::JUMPBOMB: return BubbleTemplate<JumpBombBubble>(name, &JumpBombChildren);
-    case BubbleColor::TIMEBOMB: return BubbleTemplate<TimeBombBubble>(name, &TimeBombChildren);
-    case BubbleColor::SOIL_BLOCK: return BubbleTemplate<SoilBlockBubble>(name, &SoilBlockChildren);
-    case BubbleColor::Air: return AirTemplate();
-    case BubbleColor::SILO: return BubbleTemplate<SiloBubble>(name);
-    case BubbleColor::RIPPLE: return BubbleTemplate<RippleComponent>(name);
-    case BubbleColor::LIGHTING_CHAIN: return BubbleTemplate<LightChainBubble>(name);
-    default: return BubbleTemplate<DynamicBubbleComponent>(name);
+    case BubbleColor::BOOM: return BubbleTemplate<BombComponent>(name, sprite);
+    case BubbleColor::HLASER: return BubbleTemplate<HLaserBubble>(name, sprite);
+    case BubbleColor::DirectionArrow: return BubbleTemplate<DirectionArrowComponent>(name, sprite, &ArrowChildren);
+    case BubbleColor::SWITCH_ARROW:
+        return BubbleTemplate<SwitchArrowComponent>(name, sprite, &SwitchArrowChildren);
+    case BubbleColor::THREE_SHOOTS: return BubbleTemplate<ThreeShootBubble>(name, sprite);
+    case BubbleColor::JUMPBOMB: return BubbleTemplate<JumpBombBubble>(name, sprite, &JumpBombChildren);
+    case BubbleColor::TIMEBOMB: return BubbleTemplate<TimeBombBubble>(name, sprite, &TimeBombChildren);
+    case BubbleColor::SOIL_BLOCK: return BubbleTemplate<SoilBlockBubble>(name, sprite, &SoilBlockChildren);
+    case BubbleColor::Air: return AirTemplate(sprite);
+    case BubbleColor::SILO: return BubbleTemplate<SiloBubble>(name, sprite);
+    case BubbleColor::RIPPLE: return BubbleTemplate<RippleComponent>(name, sprite);
+    case BubbleColor::LIGHTING_CHAIN: return BubbleTemplate<LightChainBubble>(name, sprite);
+    default: return BubbleTemplate<DynamicBubbleComponent>(name, sprite);
     }
 }
 
@@ -188,7 +199,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         BubbleConfig& config = s.bubbles[kind.color];
         config.style = kind.style;
         if (kind.style == BubbleStyle::Dynamic) {
-            config.bubble = SpecialBubble(kind.color, "Bubble" + name);
+            config.bubble = SpecialBubble(kind.color, "Bubble" + name, DynamicSprite(name));
             config.skill = Make<>(name + "Skill");
             config.killed = Make<>(name + "Killed");
         }

@@ -2,23 +2,37 @@
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
 #include "app/HeadlessPlayer.h"
+#include "app/Options.h"
+#include "app/Presenter.h"
 #include "app/PlayScene.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Scenes.h"
+#include "ui/UiInstall.h"
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/OrvanRuntime.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
+#include "localisation/generated/Install.h"
+#include "localisation/LanguageExtension.h"
+#include "localisation/LocalisationErrors.h"
+
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/AndroidPlayerStandIn.h"
 #include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/Files.h"
+#include "engine/FramePacing.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveFailures.h"
 #include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
 #include "engine/ThreadPool.h"
@@ -31,6 +45,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,95 +53,9 @@
 
 namespace {
 
-struct Options {
-    std::string dataDir;
-    int levels = 1;
-    std::uint32_t seed = 1;
-    bool show = false;
-    bool acceptPrivacy = false;
-};
-
-/// Frames the start-up may take to reach its first scene.
-constexpr int StartupFrameCap = 36000;
-
-void PrintHelp() {
-    std::puts("usage: bubble_game [options]\n"
-              "Boots the game headless and plays the player's current level to its end with a scripted\n"
-              "player, then prints the result. Progress is saved in the data folder, so the next run\n"
-              "plays on from there.\n"
-              "  --data-dir DIR    the persistent data folder (default: $BUBBLE_DATA_DIR)\n"
-              "  --levels N        play N levels in a row (default 1): after a victory the next level,\n"
-              "                    after a defeat the same level again\n"
-              "  --seed S          the player's seed for choosing among equally good shots (default 1)\n"
-              "  --show            print the board in colour after every shot\n"
-              "  --accept-privacy  accept the privacy dialog without asking\n"
-              "  --help            this text");
-}
-
-template <typename T>
-bool ParseNumber(std::string_view text, T& out, T least) {
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-int ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "bubble_game: %s needs a value (see --help)\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (arg == "--accept-privacy") {
-            options.acceptPrivacy = true;
-        } else if (arg == "--show") {
-            options.show = true;
-        } else if (arg == "--levels") {
-            const char* v = value("--levels");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (!ParseNumber<int>(v, options.levels, 1)) {
-                std::fprintf(stderr, "bubble_game: --levels wants a whole number of at least 1, not '%s'\n", v);
-                return 2;
-            }
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (!ParseNumber<std::uint32_t>(v, options.seed, 0)) {
-                std::fprintf(stderr, "bubble_game: --seed wants a whole number from 0 to 4294967295, not '%s'\n", v);
-                return 2;
-            }
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (*v == '\0') {
-                std::fprintf(stderr, "bubble_game: --data-dir wants a folder, not an empty text\n");
-                return 2;
-            }
-            options.dataDir = v;
-        } else {
-            std::fprintf(stderr, "bubble_game: unknown option '%s' (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    return -1;
-}
+/// Real time the start-up may take to reach its first scene. Real time, not frames: the frames run as
+/// fast as the work allows, so a frame count says nothing about how long slow storage may take.
+constexpr std::chrono::seconds StartupRealLimit{120};
 
 /// The start-up steps with their progress: one rewritten line on a terminal, plain lines otherwise.
 class ProgressDisplay {
@@ -180,17 +109,71 @@ private:
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
 
+/// Exit status when the data folder cannot be used or another game holds it.
+constexpr int DataFolderRefused = 4;
+
+/// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
+/// after saying in one line why the game cannot use the folder.
+std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    engine::DataFolderRefusal refusal;
+    auto lock = engine::DataFolderLock::Take(folder, refusal);
+    if (!lock) {
+        if (refusal.inUse) {
+            std::fprintf(stderr, "bubble_game: the data folder %s is in use by another game; nothing was played\n",
+                         folder.c_str());
+        } else {
+            std::fprintf(stderr, "bubble_game: the data folder %s cannot be used: %s; nothing was played\n",
+                         folder.c_str(), refusal.reason.c_str());
+        }
+        return nullptr;
+    }
+    engine::RemoveStaleScratchFiles(lock->Path());
+    return lock;
+}
+
+/// The run's last line: where the progress was saved, or which files were not saved and why. Returns
+/// the exit status: a run whose progress was not all saved has failed.
+int ReportSaves(int rc) {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    if (unsaved.empty()) {
+        if (rc == 0) {
+            std::printf("progress saved in %s\n", folder.c_str());
+        }
+        return rc;
+    }
+    std::string what;
+    for (const auto& [file, reason] : unsaved) {
+        what += (what.empty() ? "" : "; ") + file.lexically_relative(folder).string() + " (" + reason + ")";
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
+    return rc != 0 ? rc : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (int rc = ParseOptions(argc, argv, options); rc >= 0) {
+    game::app::Options options;
+    if (int rc = game::app::ParseOptions(argc, argv, options); rc >= 0) {
         return rc;
     }
 
+    // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
+    // save) still reach the player.
+    engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
+                                                                           : engine::LogType::Warning);
     game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
+    }
+    if (!options.language.empty()) {
+        engine::Application::SetDeviceLocale(options.language);
+    }
+    const auto dataFolder = TakeDataFolder();
+    if (!dataFolder) {
+        return DataFolderRefused;
     }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
@@ -202,6 +185,7 @@ int main(int argc, char** argv) {
         return game::BubbleScreen::PhysicWidth();
     };
     game::InstallFieldSettingsSavers();
+    game::ui::Install();
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
@@ -209,9 +193,19 @@ int main(int argc, char** argv) {
     game::AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
+    engine::AndroidPlayerStandIn::Register();
+    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);
+
+    std::unique_ptr<game::app::Presenter> presenter;
+    try {
+        presenter = std::make_unique<game::app::Presenter>(engine, options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bubble_game: %s\n", error.what());
+        return 1;
+    }
 
     ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
     game::Launcher::OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
@@ -254,8 +248,9 @@ int main(int argc, char** argv) {
     for (const auto& name : registry.Ran()) {
         display.Line("hook " + name);
     }
-    while (!firstScene && !declined && engine::Time::frameCount() < StartupFrameCap) {
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
+    const auto startupDeadline = std::chrono::steady_clock::now() + StartupRealLimit;
+    while (!firstScene && !declined && std::chrono::steady_clock::now() < startupDeadline) {
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
 
@@ -263,7 +258,9 @@ int main(int argc, char** argv) {
     if (declined) {
         rc = 3;
     } else if (!firstScene) {
-        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
+        std::fprintf(stderr, "bubble_game: no first scene after %lld s (%d frames, %.1f s of game time)\n",
+                     static_cast<long long>(StartupRealLimit.count()), engine::Time::frameCount(),
+                     engine.RealtimeSinceStartup() - bootStart);
         rc = 1;
     } else {
         display.Progress(1.0f);
@@ -273,12 +270,19 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
+        if (!options.ScriptedPlayer()) {
+            // The mouse plays until the window closes.
+            while (presenter->WindowOpen() && !engine.IsQuitting()) {
+                engine.Step(game::app::HeadlessPlayer::FrameSeconds);
+            }
+        }
         game::app::HeadlessPlayer::Options playerOptions;
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = player.Play(engine, options.levels);
+        const auto outcome = options.ScriptedPlayer() ? player.Play(engine, options.levels)
+                                                      : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;
@@ -292,12 +296,12 @@ int main(int argc, char** argv) {
     for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
         const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
         quiet = idle ? quiet + 1 : 0;
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
-        std::this_thread::yield();
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     engine::PlayerPrefs::Save();
-    if (rc == 0) {
-        std::printf("progress saved in %s\n", engine::Application::persistentDataPath().c_str());
+    if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
+        std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        rc = 1;
     }
-    return rc;
+    return ReportSaves(rc);
 }

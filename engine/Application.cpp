@@ -34,6 +34,7 @@ struct Facts {
     std::optional<fs::path> dataPath;
     std::optional<fs::path> resourcesPath;
     std::optional<fs::path> streamingAssetsPath;
+    std::optional<std::string> deviceLocale;
     std::string identifier = "com.bubble.shooter";
     std::string version = "1.0.0";
     bool playing = true;
@@ -205,6 +206,32 @@ void Application::SetScreen(int widthPx, int heightPx, float dpi) {
     g_facts.screenHeight = heightPx;
     g_facts.screenDpi = dpi;
 }
+
+std::string Application::deviceLocale() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_facts.deviceLocale) {
+            return *g_facts.deviceLocale;
+        }
+    }
+    for (const char* name : {"BUBBLE_LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (auto env = Env(name)) {
+            return *env;
+        }
+    }
+    return "en";
+}
+
+void Application::SetDeviceLocale(std::string locale) {
+    std::lock_guard lock(g_mutex);
+    if (locale.empty()) {
+        g_facts.deviceLocale.reset();
+    } else {
+        g_facts.deviceLocale = std::move(locale);
+    }
+}
+
+SystemLanguage Application::systemLanguage() { return SystemLanguageOfLocale(deviceLocale()); }
 
 void Application::ResetForTests() {
     std::lock_guard lock(g_mutex);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/SystemLanguage.h"
+
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
@@ -47,6 +49,15 @@ public:
     static int screenHeight();
     static float screenDpi();
     static void SetScreen(int widthPx, int heightPx, float dpi);
+
+    /// The device's locale, such as "de_DE.UTF-8" or "ms": set by SetDeviceLocale (the --language
+    /// option), else the environment variable BUBBLE_LANGUAGE, else the process locale (LC_ALL,
+    /// LC_MESSAGES, LANG), else "en".
+    static std::string deviceLocale();
+    /// Empty text: back to the environment.
+    static void SetDeviceLocale(std::string locale);
+    /// The engine's system language of the device locale; Unknown where the engine has no value.
+    static SystemLanguage systemLanguage();
 
     /// Back to the facts at start (identifier, version, platform, screen, folders). For tests.
     static void ResetForTests();

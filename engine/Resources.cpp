@@ -73,12 +73,8 @@ std::any LoadAsset(const std::string& path) {
         }
         return *std::move(text);
     }
-    if (IsSafeResourcePath(path)) {
-        fs::path picture = Application::resourcesPath() / fs::path(path);
-        picture += ".png";
-        if (FileSystem::Default().Exists(picture)) {
-            return Sprite{path};
-        }
+    if (auto sprite = Resources::LoadSprite(path)) {
+        return *sprite;
     }
     return {};
 }
@@ -120,6 +116,20 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
     std::lock_guard lock(store.mutex);
     store.jsons[std::string(path)] = parsed;
     return parsed;
+}
+
+std::optional<Sprite> Resources::LoadSprite(std::string_view path) {
+    if (!IsSafeResourcePath(path)) {
+        return std::nullopt;
+    }
+    for (const char* extension : {".png", ".jpg"}) {
+        fs::path picture = Application::resourcesPath() / fs::path(std::string(path));
+        picture += extension;
+        if (FileSystem::Default().Exists(picture)) {
+            return Sprite{std::string(path)};
+        }
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {

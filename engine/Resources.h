@@ -10,6 +10,7 @@
 namespace engine {
 
 class ResourceRequest;
+struct Sprite;
 
 /// The built-in resources shipped with the game (the data folder, Application::resourcesPath()), found by
 /// a path without extension such as "Settings/CoreSetting". A main-thread service, as in engines; what
@@ -22,6 +23,9 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     /// The resource parsed as JSON; nothing (and an error line on the console) when it is not JSON.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+
+    /// The picture named path (a file path + ".png" or path + ".jpg"), or nothing when there is none.
+    static std::optional<Sprite> LoadSprite(std::string_view path);
 
     /// Starts loading the resource at path; the request completes on a later frame, through the
     /// calling thread's dispatch context (at once when it has none). Its asset is then the parsed

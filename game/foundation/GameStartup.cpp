@@ -8,6 +8,7 @@
 #include "game/foundation/Language.h"
 #include "game/foundation/LevelRecordModule.h"
 #include "game/foundation/LoadModules.h"
+#include "game/foundation/Locale.h"
 #include "game/foundation/PerformanceEngine.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
@@ -227,13 +228,18 @@ void GameManager::InitializeGame() {
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
     GameManager* manager = CreateHub();
     manager->gameObject()->SetPosition({-physicWidth, 0, 0});
-    engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->DontDestroyOnLoad();
+    engine::SceneObject* camera = CameraFactory ? CameraFactory() : nullptr;
+    if (camera == nullptr) {
+        camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->DontDestroyOnLoad();
+    }
     MainCamera = engine::Handle<engine::SceneObject>(camera);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
     DebutSet = Playground::DebutData::ReadDebutData();
+    // The display language comes from the device at every start; nothing stores it.
+    Locale::Initialize();
 }
 
 void GameManager::Start() {

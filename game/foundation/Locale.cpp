@@ -1,19 +1,25 @@
 #include "game/foundation/Locale.h"
 
+#include "game/foundation/Hooks.h"
+
 namespace game {
 
 namespace {
-Locale::Lookup& CurrentLookup() {
-    static Locale::Lookup lookup;
-    return lookup;
+Locale::Services& Current() {
+    static Locale::Services services;
+    return services;
 }
 } // namespace
 
 std::string Locale::GetProperty(std::string_view key) {
-    const auto& lookup = CurrentLookup();
+    const auto& lookup = Current().lookup;
     return lookup ? lookup(key) : std::string(key);
 }
 
-void Locale::SetLookup(Lookup lookup) { CurrentLookup() = std::move(lookup); }
+void Locale::Initialize() { hooks::Call(Current().initialize); }
+
+void Locale::Install(Services services) { Current() = std::move(services); }
+
+void Locale::SetLookup(Lookup lookup) { Current().lookup = std::move(lookup); }
 
 } // namespace game

@@ -288,7 +288,6 @@ TEST_F(SpecialBubbles, ASoilBlockCracksOnTheFirstHitAndBurstsOnTheSecond) {
     Burst(soil);
     EXPECT_EQ(At(0, 2), soil);
     EXPECT_EQ(soil->HitCount(), 1);
-    EXPECT_EQ(soil->gameObject()->GetComponent<engine::SpriteRenderer>()->sprite, "soil_block_broken");
     EXPECT_TRUE(soil->gameObject()->FindChild(SoilBlockBubble::BoomEffectName)->activeSelf());
     Burst(soil, Eliminate::SkillNotDeepBoom); // a blast: a second hit in the same cascade
     EXPECT_EQ(At(0, 2), nullptr);

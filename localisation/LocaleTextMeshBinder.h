@@ -1,0 +1,37 @@
+#pragma once
+
+#include "localisation/LocaleBinding.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Languages {
+
+/// Shows its key in the text mesh of its own object; nothing when the object has none.
+class LocaleTextMeshBinder : public detail::LocaleComponent<LocaleTextMeshBinder, engine::Behaviour> {
+public:
+    LocaleTextMeshBinder() = default;
+    explicit LocaleTextMeshBinder(std::string key, std::vector<std::string> arguments = {})
+        : key(std::move(key)), arguments(std::move(arguments)) {}
+
+    void Prepare() { _textMesh = engine::Handle<engine::Text>(gameObject()->GetComponent<engine::Text>()); }
+    void Bind() {
+        if (engine::Text* mesh = _textMesh.Get()) {
+            BindText(key, arguments, mesh->text);
+        }
+    }
+
+    std::string key;
+    std::vector<std::string> arguments;
+
+private:
+    engine::Handle<engine::Text> _textMesh;
+};
+
+} // namespace Languages

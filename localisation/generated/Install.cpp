@@ -1,0 +1,30 @@
+#include "localisation/generated/Install.h"
+
+#include "localisation/generated/LanguageRuntime.h"
+#include "localisation/generated/Locale.h"
+
+#include "localisation/GetLocaleLanguage.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleRuntime.h"
+#include "localisation/LocalizeHandler.h"
+
+#include "game/foundation/Locale.h"
+
+#include <memory>
+#include <string>
+
+namespace Languages::Generated {
+
+void Install() {
+    LocaleRuntime::Register([] { return std::make_unique<LanguageRuntime>(); }, Locale::Functions());
+    game::Locale::Install({
+        .lookup = [](std::string_view key) { return std::string(Locale::GetProperty(key).value_or("")); },
+        .initialize =
+            [] {
+                LocalizeHandler::Initialize();
+                GlobalState::Instance().SetLocaleLanguage(GetLocaleLanguage::GetCurrentLocaleLanguage());
+            },
+    });
+}
+
+} // namespace Languages::Generated
