@@ -2,7 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/field/Chain.h"
-#include "game/field/FieldContext.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
 #include "game/field/Handler.h"
 #include "game/field/IBubblePools.h"
@@ -29,11 +29,11 @@ void BeamExplosion(BubbleComponent& bubble, BubbleColor kind, bool falling, int 
     }
     const engine::Vector3 position = bubble.WorldPosition();
     session->IncrementBubbleScore(position, score, bubble.ID);
-    FieldContext::OnBubbleExplose(kind, turnInRound);
+    hooks::Call(FieldServices::Get().OnBubbleExplose, kind, turnInRound);
     if (falling) {
         return; // the lightning elimination effect of a falling beam bubble is not drawn yet
     }
-    IBubblePools* pools = FieldContext::Pools();
+    IBubblePools* pools = hooks::Call(FieldServices::Get().Pools);
     IBubbleExplose* effect = pools != nullptr ? pools->RetrieveBubbleExplose(kind, treasureEffect) : nullptr;
     if (effect != nullptr) {
         if (rotation != nullptr) {

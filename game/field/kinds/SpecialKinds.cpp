@@ -9,6 +9,7 @@
 #include "game/field/BubbleUtils.h"
 #include "game/field/Chain.h"
 #include "game/field/FieldContext.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
 #include "game/field/IBubblePools.h"
 #include "game/field/LoopTransaction.h"
@@ -43,8 +44,8 @@ void KindExplosion(BubbleComponent& bubble, BubbleColor kind, bool silent, int s
     if (silent) {
         return;
     }
-    FieldContext::OnBubbleExplose(kind, turnInRound);
-    IBubblePools* pools = FieldContext::Pools();
+    hooks::Call(FieldServices::Get().OnBubbleExplose, kind, turnInRound);
+    IBubblePools* pools = hooks::Call(FieldServices::Get().Pools);
     if (IBubbleExplose* effect = pools != nullptr ? pools->RetrieveBubbleExplose(kind, false) : nullptr) {
         effect->Play(kind, position);
     }
@@ -285,7 +286,7 @@ void LightChainBubble::Explosion(bool /*falling*/, bool silent, int score, int t
         return;
     }
     session->IncrementBubbleScore(WorldPosition(), score, ID);
-    FieldContext::OnBubbleExplose(BubbleColor::LIGHTING_CHAIN, turnInRound);
+    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::LIGHTING_CHAIN, turnInRound);
     // The lightning elimination effect is not drawn yet.
 }
 
