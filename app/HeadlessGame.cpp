@@ -1,5 +1,6 @@
 #include "app/HeadlessGame.h"
 
+#include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 
@@ -7,7 +8,6 @@
 #include "engine/Console.h"
 #include "engine/SceneObject.h"
 #include "game/field/BubbleScreen.h"
-#include "game/field/FieldSettings.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/LevelResources.h"
@@ -27,7 +27,7 @@ struct Host final : engine::Behaviour {};
 HeadlessGame::HeadlessGame(int levels) {
     engine::Console::SetPrintEnabled(false);
     BubbleScreen::Configure(ScreenFacts{});
-    InstallFieldSettingsSavers();
+    GameRoot::Install(m_engine); // the seams, savers and scenes the game installs
     if (std::optional<GameSettings> loaded = GameSettings::Load()) {
         m_settings = std::make_unique<GameSettings>(std::move(*loaded));
     }
@@ -42,7 +42,6 @@ HeadlessGame::HeadlessGame(int levels) {
     if (m_settings == nullptr || LevelResources::LevelCount() < std::max(levels, 1)) {
         return;
     }
-    GameScenes::Register(m_engine.Scenes());
     ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
     for (int i = 0; i < 10 && m_session == nullptr; ++i) {
         m_engine.Step(HeadlessPlayer::FrameSeconds);
