@@ -28,6 +28,7 @@ public:
     }
     void StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback>) override {
         calls.push_back("StopLoad " + unitId);
+        listener.reset();
     }
     void StartWatch(const std::string&, std::weak_ptr<IFullScreenCallback>) override {}
     void StopWatch(const std::string&, std::weak_ptr<IFullScreenCallback>) override {}
@@ -68,6 +69,7 @@ TEST_F(TypedRequestTest, APersistentRewardedTimeOutBecomesALoadOnlyWhenTheReadyU
         SCOPED_TRACE(c.name);
         loaded.clear();
         failed.clear();
+        bridges.clear(); // the last case's client and bridge are gone
         std::shared_ptr<ISingleFullScreenClient> client;
         if (c.withRevenue) {
             auto json = Make<JsonSingleFullScreenClient>(ADStyle::Reward, Core::Platform::Applovin);
@@ -91,6 +93,10 @@ TEST_F(TypedRequestTest, APersistentRewardedTimeOutBecomesALoadOnlyWhenTheReadyU
             EXPECT_DOUBLE_EQ(loaded[0]->GetValue(), 3.5);
             EXPECT_NE(dynamic_cast<SingleFullScreenAd*>(loaded[0].get()), nullptr);
             EXPECT_TRUE(failed.empty());
+            // The request stays a listener of its unit until the unit's next outcome.
+            dynamic_cast<BaseAdClient&>(*client).OnAdLoaded("u1", std::string(R"({"id":"next","revenue":1})"));
+            Drain();
+            EXPECT_EQ(loaded.size(), 1u);
         } else {
             EXPECT_TRUE(loaded.empty());
             EXPECT_EQ(failed, (std::vector<std::int32_t>{40001}));
@@ -163,4 +169,7 @@ TEST_F(TypedRequestTest, BannerRequestsLoadWithTheSizeAndAReadyPersistentUnitTim
     EXPECT_DOUBLE_EQ(loaded[0]->GetValue(), 0.75);
     EXPECT_NE(dynamic_cast<SingleBannerAd*>(loaded[0].get()), nullptr);
     EXPECT_TRUE(failed.empty());
+    single->OnAdLoaded("b2", std::any()); // the unit's next outcome releases the listener
+    Drain();
+    EXPECT_EQ(loaded.size(), 1u);
 }
