@@ -2,6 +2,7 @@
 
 #include "mediation/engine/AdFinder.h"
 #include "mediation/engine/IPlatformClient.h"
+#include "mediation/engine/L.h"
 #include "mediation/engine/MediationBehavior.h"
 #include "mediation/engine/MediationSwitches.h"
 #include "mediation/engine/PlatformExtension.h"
@@ -37,7 +38,21 @@ void BasicGroupRequest::Start() {
         DispatchFailedResult(MediationError::ByCancelRequested);
         return;
     }
-    engine::Forget(StartGroupRequest());
+    engine::Forget(RunGroupRequest());
+}
+
+engine::Task<void> BasicGroupRequest::RunGroupRequest() {
+    std::string error;
+    try {
+        co_await StartGroupRequest();
+        co_return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown error";
+    }
+    L::E("Group request failed: " + error);
+    DispatchFailedResult(MediationError::ByAllPlatformFailed);
 }
 
 void BasicGroupRequest::Stop() {
