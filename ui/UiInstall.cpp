@@ -6,10 +6,14 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
+#include "ui/sound/AudioManager.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/LogicAnimation.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
+#include "ui/windows/SceneBehaviours.h"
 #include "ui/windows/UILoadLogic.h"
+#include "ui/windows/UINode.h"
 
 #include <filesystem>
 
@@ -19,6 +23,10 @@ void Install() {
     RefDicObj::RegisterLayoutKind();
     UILoadLogic::RegisterLayoutKind();
     engine::ComponentRegistry::Register<LoadSplashUI>("LoadSplashUI");
+    LogicAnimation::RegisterLayoutKind();
+    AudioManager::RegisterLayoutKind();
+    engine::ComponentRegistry::Register<UINode>("UINode");
+    RegisterSceneBehaviours();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
