@@ -7,6 +7,8 @@
 #include "engine/ThreadPool.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/Audio.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +55,8 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
         }
         m_frames = std::make_unique<engine::sdl::OffscreenFrames>(width, height, *m_fonts);
     }
+    // The window and the frames hear the game through the mixer; headless runs keep the record only.
+    engine::sdl::SdlAudio::Install();
     m_lastShown = std::chrono::steady_clock::now();
     m_hook = engine.AddFrameHook(engine::FramePhase::Presentation, [this] { OnFrame(); });
 }
@@ -60,6 +64,7 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
 Presenter::~Presenter() {
     if (m_hook != 0) {
         m_engine.RemoveFrameHook(m_hook);
+        engine::Audio::SetOutput(nullptr); // the mixer closes before the window and the fonts
     }
 }
 

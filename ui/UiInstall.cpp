@@ -39,6 +39,8 @@ void Install() {
         return engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameManager::CameraFactory = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
+    GameManager::AudioFactory = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
+    InstallWindowAndSoundSeams();
 }
 
 } // namespace game::ui

@@ -86,6 +86,9 @@ public:
     /// Makes the persistent main camera's object; installed by the user-interface layer. Without
     /// it start-up makes a bare "Main Camera" object.
     static inline std::function<engine::SceneObject*()> CameraFactory;
+    /// Makes the persistent sound component; installed by the user-interface layer. Without it
+    /// the game plays no sound.
+    static inline std::function<void()> AudioFactory;
 
     /// The back-key listener, first in every manager's UpdateEvent.
     static void ListenQuit();

@@ -235,6 +235,9 @@ void GameManager::InitializeGame() {
         camera->DontDestroyOnLoad();
     }
     MainCamera = engine::Handle<engine::SceneObject>(camera);
+    if (AudioFactory) {
+        AudioFactory();
+    }
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
     DebutSet = Playground::DebutData::ReadDebutData();
