@@ -3,6 +3,7 @@
 #include "app/PlayScene.h"
 
 #include "engine/Engine.h"
+#include "engine/FramePacing.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -208,16 +209,16 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const
     const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
     engine::Handle<play::Session> held(&session);
     session.InputswitchDown(press);
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
     // The first move past the drag threshold starts the aim, the second follows it.
     for (int i = 0; i < 2 && held.Get() != nullptr; ++i) {
         held->InputswitchMove(target);
-        engine.Step(FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     if (held.Get() != nullptr) {
         held->InputswitchUp(target);
     }
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
 }
 
 std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
@@ -306,7 +307,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 }
             }
             levelStart = engine::Time::frameCount();
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
 
@@ -317,7 +318,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 mapAsked = true;
                 bus.PostEvent<>(Events::ID_LOAD_GAME);
             }
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
         mapAsked = false;
@@ -336,6 +337,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 continue;
             }
         }
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    // The last play's closing presentation ends on delays (the victory's fire power hides 1 to
+    // 2.2 s after the bullet show): let them run out, so nothing waits on a clock that stops.
+    for (int frame = 0; frame < static_cast<int>(EndOfPlaySeconds / FrameSeconds); ++frame) {
         engine.Step(FrameSeconds);
     }
     return outcome;

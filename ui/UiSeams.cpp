@@ -1,15 +1,12 @@
-// The window and sound functions the lower layers call, answered by the window manager and the
-// sound component. A sound asked for before the sound component exists plays nothing.
+// The window and sound seams of the lower layers, answered by the window manager and the sound
+// component. A sound asked for before the sound component exists plays nothing.
 #include "ui/UiInstall.h"
 
-#include "game/effects/EffectsContext.h"
-#include "game/effects/attachments/AttachmentKinds.h"
-#include "game/field/BubbleFallingAnimator.h"
+#include "game/effects/EffectsServices.h"
 #include "game/field/FallingMonitor.h"
-#include "game/field/FieldContext.h"
-#include "game/foundation/WindowUIManager.h"
-#include "game/play/session/Session.h"
-#include "game/play/session/SessionServices.h"
+#include "game/field/FieldServices.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/play/PlayServices.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -19,7 +16,7 @@ namespace {
 
 /// A sound operation of the sound component, as a function without arguments.
 template <void (AudioManager::*Operation)()>
-std::function<void()> Sound() {
+auto Sound() {
     return [] {
         if (AudioManager* audio = AudioManager::Default()) {
             (audio->*Operation)();
@@ -27,19 +24,22 @@ std::function<void()> Sound() {
     };
 }
 
+void Lock() { WindowUIManager::Instance().Lock(); }
+void UnLock() { WindowUIManager::Instance().UnLock(); }
+
 } // namespace
 
 void InstallWindowAndSoundSeams() {
-    auto& windows = game::WindowUIManager::Instance();
-    windows.OpenWindowHandler = [](const std::string& name, std::shared_ptr<LogicData> data,
-                                   std::function<void(LogicBase*)> loaded) {
+    auto& foundation = FoundationServices::Get();
+    foundation.OpenWindow = [](const std::string& name, std::shared_ptr<LogicData> data,
+                               std::function<void(LogicBase*)> loaded) {
         WindowUIManager::Instance().OpenWindow(name, std::move(data), std::move(loaded));
     };
-    windows.CloseWindowHandler = [](std::string_view name) { WindowUIManager::Instance().CloseWindow(name); };
+    foundation.CloseWindow = [](std::string_view name) { WindowUIManager::Instance().CloseWindow(name); };
 
-    auto& play = play::Session::Services();
-    play.Lock = [] { WindowUIManager::Instance().Lock(); };
-    play.UnLock = [] { WindowUIManager::Instance().UnLock(); };
+    auto& play = play::PlayServices::Get();
+    play.Lock = Lock;
+    play.UnLock = UnLock;
     play.OpenLoadUI = [](std::function<void()> action) { WindowUIManager::Instance().OpenLoadUI(std::move(action)); };
     play.CloseLoadUI = [](std::function<void()> action) { WindowUIManager::Instance().CloseLoadUI(std::move(action)); };
     play.IsLoadUIShown = [] {
@@ -67,28 +67,29 @@ void InstallWindowAndSoundSeams() {
     play.OnVictoryTextreMinder = Sound<&AudioManager::OnVictoryTextreMinder>();
     play.OnDefeat = Sound<&AudioManager::OnDefeat>();
 
-    BubbleServices bubbles;
-    bubbles.OnBubbleExplose = [](BubbleColor colour, int turnInRound) {
+    auto& field = FieldServices::Get();
+    field.OnBubbleExplose = [](BubbleColor colour, int turnInRound) {
         if (AudioManager* audio = AudioManager::Default()) {
             audio->OnBubbleExplose(static_cast<int>(colour), turnInRound);
         }
     };
-    FieldContext::SetBubbleServices(std::move(bubbles));
-    FallingMonitor::SetFallSound(Sound<&AudioManager::OnBubbleFalled>());
-    auto& falling = BubbleFallingAnimator::Callbacks();
-    falling.LockInput = [] { WindowUIManager::Instance().Lock(); };
-    falling.UnlockInput = [] { WindowUIManager::Instance().UnLock(); };
-    falling.PlayBombCharge = [](int index) {
+    field.OnRainbowSkillExplose = Sound<&AudioManager::OnRainbowSkillExplose>();
+    field.LockInput = Lock;
+    field.UnlockInput = UnLock;
+    field.PlayBombCharge = [](int index) {
         if (AudioManager* audio = AudioManager::Default()) {
             audio->OnBoomCollect(index);
         }
     };
-    EffectsContext::SetAttachmentDetachSound([](BubbleAttachment kind) {
+    FallingMonitor::SetFallSound(Sound<&AudioManager::OnBubbleFalled>());
+
+    auto& effects = EffectsServices::Get();
+    effects.OnAttachmentDetach = [](BubbleAttachment kind) {
         if (AudioManager* audio = AudioManager::Default()) {
             audio->OnAttachmentDetach(static_cast<int>(kind));
         }
-    });
-    SnowAttachment::SnowSound = Sound<&AudioManager::OnSnowFall>();
+    };
+    effects.SnowSound = Sound<&AudioManager::OnSnowFall>();
 }
 
 } // namespace game::ui

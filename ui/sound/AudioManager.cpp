@@ -4,6 +4,7 @@
 #include "engine/Console.h"
 #include "engine/Layout.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "game/field/BoomManager.h"
@@ -71,6 +72,7 @@ void AudioManager::SoundEnable(bool value) {
 }
 
 void AudioManager::Awake() {
+    static const engine::ResetOnce reset{"ui::AudioManager", [] { ResetStatics(); }};
     DefaultHandle() = this;
     soundEnable = engine::PlayerPrefs::GetInt("SoundEnable", 1) == 1;
     // Through the switch: on, it starts the (still silent) music source and stores 1 again.

@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Console.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 #include "game/field/Handler.h"
 #include "game/foundation/GameManager.h"
@@ -54,6 +55,7 @@ engine::Camera* MainCamera() {
 WindowUIManager& WindowUIManager::Instance() {
     Slot& slot = S();
     if (!slot.manager) {
+        static const engine::ResetOnce reset{"ui::WindowUIManager", [] { ResetForTests(); }};
         slot.manager.reset(new WindowUIManager());
         WindowUIManager& manager = *slot.manager;
         // Made after the slot is filled: the overlays' own code may ask for the manager.

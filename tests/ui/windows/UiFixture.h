@@ -4,6 +4,8 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
@@ -26,6 +28,7 @@ struct UiTest : ::testing::Test {
     engine::ConsoleCapture console;
 
     void SetUp() override {
+        engine::ResetRegistry::ResetAll();
         engine::Application::SetResourcesPath(folder.Path());
         engine::Addressables::ResetForTests();
         ResourceLoad::Instance().ResetForTests();
@@ -34,7 +37,7 @@ struct UiTest : ::testing::Test {
     void TearDown() override {
         game::ResourceLoad::SetReleaser(nullptr);
         game::Prefabs::SetInstantiator({});
-        GameManager::CameraFactory = nullptr;
+        FoundationServices::Get().MakeMainCamera = nullptr;
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});
