@@ -1,6 +1,7 @@
 #include "app/Presenter.h"
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneDrawer.h"
@@ -8,7 +9,6 @@
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
 #include "engine/sdl/SdlAudio.h"
-#include "engine/Audio.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace game::app {
@@ -35,6 +36,15 @@ bool IsBubble(const engine::DrawCommand& c) {
 } // namespace
 
 Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(engine), m_options(options) {
+    // The run names each window as it opens and closes, headless and windowed, whatever the
+    // console prints.
+    m_windowLines = engine::Console::AddSink([](engine::LogType, std::string_view line) {
+        constexpr std::string_view prefix = "[WindowUIManager] ";
+        if (line.starts_with(prefix)) {
+            std::printf("window %.*s\n", static_cast<int>(line.size() - prefix.size()), line.data() + prefix.size());
+            std::fflush(stdout);
+        }
+    });
     const bool any = options.window || !options.framesDir.empty() || !options.screenshot.empty();
     if (!any) {
         return;
@@ -62,6 +72,7 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
 }
 
 Presenter::~Presenter() {
+    engine::Console::RemoveSink(m_windowLines);
     if (m_hook != 0) {
         m_engine.RemoveFrameHook(m_hook);
         engine::Audio::SetOutput(nullptr); // the mixer closes before the window and the fonts

@@ -332,7 +332,12 @@ void AudioManager::OnBubbleHitWall() {
 }
 
 void AudioManager::OnAttachmentDetach(int attachment) {
-    const AttachObject* config = AttachmentsManager::Config(attachment);
+    const AttachObject* config = nullptr;
+    try {
+        config = AttachmentsManager::Config(attachment);
+    } catch (const std::exception&) {
+        return;
+    }
     if (config == nullptr || config->exploseAudio.empty()) {
         return;
     }
@@ -369,7 +374,12 @@ void AudioManager::OnBoomCollect(int index) {
 }
 
 void AudioManager::OnBubbleExplose(int color, int turnInRound) {
-    const Bubble* config = BubblesManager::Config(color);
+    const Bubble* config = nullptr;
+    try {
+        config = BubblesManager::Config(color);
+    } catch (const std::exception&) {
+        return; // a colour without a record plays nothing
+    }
     if (color == BigCoinEdge || config == nullptr) {
         return;
     }

@@ -5,11 +5,16 @@
 #include "engine/AudioSource.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
+#include "game/field/FieldSettings.h"
+#include "game/foundation/BubblesManager.h"
 #include "game/foundation/EventBus.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/Quenmark.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "../windows/SoundFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,6 +183,90 @@ TEST_F(AudioManagerTest, FadesRunOnGameTimeAndTheAmbientCheckLogs) {
     engine::Application::ResetForTests();
     Quenmark::Log::Reinitialize();
     EXPECT_TRUE(console.Contains("[AudioManager]:Background music is playing?(True), the volumn is (0.5)."));
+}
+
+} // namespace
+} // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+/// The explosion rule over the shipped settings and clips.
+struct ExplosionTest : SoundTest {
+    std::unique_ptr<GameSettings> settings;
+    int configured = 0;   ///< a colour with its own clip, not a small coin
+    int unconfigured = 0; ///< a colour without one
+    std::string configuredClip;
+
+    void SetUp() override {
+        SoundTest::SetUp();
+        UseShippedData();
+        InstallFieldSettingsSavers();
+        auto loaded = GameSettings::Load();
+        ASSERT_TRUE(loaded);
+        settings = std::make_unique<GameSettings>(std::move(*loaded));
+        Quenmark::LoadBubbleConfigs(settings.get());
+        for (const auto& [colour, bubble] : BubblesManager::BubbleCache()) {
+            const bool coin = colour >= 40 && colour <= 44;
+            if (!bubble->exploseAudio.empty() && !coin && colour != 51 && configured == 0) {
+                configured = colour;
+                configuredClip = bubble->exploseAudio;
+            } else if (bubble->exploseAudio.empty() && colour != 51 && unconfigured == 0) {
+                unconfigured = colour;
+            }
+        }
+        ASSERT_NE(configured, 0);
+        ASSERT_NE(unconfigured, 0);
+        audio = ResourceLoad::Instance().Instantiate("AudioManager")->GetComponent<AudioManager>();
+        Frames(30); // the clocks of the rule start at 0
+    }
+    void TearDown() override {
+        Quenmark::LoadBubbleConfigs(nullptr);
+        SoundTest::TearDown();
+    }
+    static int DefaultPlays() {
+        return PlaysOf("sound_bubble_explode_1") + PlaysOf("sound_bubble_explode_2") + PlaysOf("sound_bubble_explode_3");
+    }
+};
+
+TEST_F(ExplosionTest, AConfiguredClipStartsAtMostOncePer150Ms) {
+    audio->OnBubbleExplose(configured, 1);
+    Frames(6); // 0.1 s
+    audio->OnBubbleExplose(configured, 1);
+    Frames(6);
+    EXPECT_EQ(PlaysOf(configuredClip), 1);
+    Frames(6); // 0.2 s after the first
+    audio->OnBubbleExplose(configured, 1);
+    Frames(1);
+    EXPECT_EQ(PlaysOf(configuredClip), 2);
+    EXPECT_EQ(DefaultPlays(), 0);
+}
+
+TEST_F(ExplosionTest, WithoutAConfiguredClipOnlyOddRingsAndFallsSound) {
+    const struct {
+        int turn;
+        int plays;
+    } cases[] = {{1, 1}, {3, 1}, {2, 0}, {0, 0}, {-1, 0}, {-2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const int before = DefaultPlays();
+        audio->OnBubbleExplose(unconfigured, c.turn);
+        Frames(6);
+        EXPECT_EQ(DefaultPlays() - before, c.plays);
+    }
+    const int before = DefaultPlays();
+    audio->OnBubbleExplose(configured, -2); // a falling bubble takes the default even with its own clip
+    audio->OnBubbleExplose(51, 1);          // the big coin's edge never sounds
+    audio->OnBubbleExplose(250, 1);         // nor a colour without a record
+    Frames(2);
+    EXPECT_EQ(DefaultPlays() - before, 1);
+    EXPECT_EQ(PlaysOf(configuredClip), 0);
+}
+
+TEST_F(ExplosionTest, SmallCoinsUseTheCoinClip) {
+    audio->OnBubbleExplose(42, -2);
+    Frames(2);
+    EXPECT_EQ(PlaysOf("sound_coin_explode"), 1);
 }
 
 } // namespace
