@@ -50,6 +50,9 @@ SdlAudio::~SdlAudio() {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit(); // the last subsystem gone: SDL's own tables too
+    }
 }
 
 Mix_Chunk* SdlAudio::ChunkOf(const AudioClip& clip) {
@@ -60,7 +63,12 @@ Mix_Chunk* SdlAudio::ChunkOf(const AudioClip& clip) {
     if (it != m_chunks.end()) {
         return it->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.string().c_str());
+    // The mixer's own file form leaks its reader when a file does not decode: we close it ourselves.
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* file = SDL_RWFromFile(clip.file.string().c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+    }
     if (chunk == nullptr) {
         Console::LogWarning("[Audio] " + clip.file.string() + " does not play: " + Mix_GetError());
     }

@@ -81,7 +81,7 @@ TEST_F(SceneBehavioursTest, EventSystemTurnsTheBusEventsIntoTheToastAndTheReward
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_PaySuccess);
     RewardLogic::last.reset();
     EventBus::Instance().PostEvent<EventSystem::Rewards>(Events::ID_SHOW_RESULT, rewards);
-    Frames(2);
+    Frames(60); // the toast's second ends
     EXPECT_FALSE(RewardLogic::last);
 }
 

@@ -112,7 +112,7 @@ TEST_F(WindowUIManagerTest, ASecondOpenWhileOpenOrLoadingIsIgnored) {
     Manager().OpenWindow(name, nullptr, [&](LogicBase*) { ++loads; }); // still loading
     Frames(1);
     Manager().OpenWindow(name, nullptr, [&](LogicBase*) { ++loads; }); // open
-    Frames(2);
+    Frames(40);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(Manager().windows.size(), 1u);
     EXPECT_EQ(Manager().root->children().size(), 2u) << "the lock overlay and one window";
