@@ -8,12 +8,17 @@
 namespace engine {
 
 void AudioSource::Play() {
-    if (!clip) {
+    if (!isActiveAndEnabled()) {
         return;
+    }
+    if (m_playing && clip) {
+        Audio::Stop(InstanceId());
     }
     m_playing = true;
     m_startedAt = Time::realtimeSinceStartup();
-    Audio::Play(InstanceId(), *clip, loop, m_volume);
+    if (clip) {
+        Audio::Play(InstanceId(), *clip, loop, m_volume);
+    }
 }
 
 void AudioSource::Stop() {
@@ -21,14 +26,16 @@ void AudioSource::Stop() {
         return;
     }
     m_playing = false;
-    Audio::Stop(InstanceId());
+    if (clip) {
+        Audio::Stop(InstanceId());
+    }
 }
 
 bool AudioSource::isPlaying() const {
-    if (!m_playing || !clip) {
+    if (!m_playing) {
         return false;
     }
-    return loop || Time::realtimeSinceStartup() - m_startedAt < clip->length;
+    return loop || (clip && Time::realtimeSinceStartup() - m_startedAt < clip->length);
 }
 
 void AudioSource::SetVolume(float volume) {

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-/// Plays one clip at a time. A source plays in real time, whatever the time scale (a paused game
-/// still hears its sounds end); disabling or destroying it stops it. Main thread only.
+/// Plays one clip at a time on an active object. A source plays in real time, whatever the time
+/// scale (a paused game still hears its sounds end); disabling or destroying it stops it. A looping
+/// source without a clip counts as playing but is heard as silence. Main thread only.
 class AudioSource : public Behaviour {
 public:
     AudioClipRef clip;
@@ -15,7 +16,7 @@ public:
     float spatialBlend = 0; ///< 0 flat, 1 positional; the mixer plays every source flat
     int priority = 128;     ///< 0 most important ... 256 least
 
-    /// Plays the clip from its start (stopping what played); nothing without a clip.
+    /// Plays the clip from its start (stopping what played); nothing on an inactive object.
     void Play();
     void Stop();
     /// Playing and not yet at the end of a clip that does not loop.

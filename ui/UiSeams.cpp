@@ -66,6 +66,9 @@ void InstallWindowAndSoundSeams() {
     play.OnSuccessFulCustoms = Sound<&AudioManager::OnSuccessFulCustoms>();
     play.OnVictoryTextreMinder = Sound<&AudioManager::OnVictoryTextreMinder>();
     play.OnDefeat = Sound<&AudioManager::OnDefeat>();
+    play.OnBmobSkillExplose = Sound<&AudioManager::OnBmobSkillExplose>();
+    play.OnHLaserBoom = Sound<&AudioManager::OnHLaserBoom>();
+    play.SoundEnable = [] { return AudioManager::SoundEnable(); };
 
     auto& field = FieldServices::Get();
     field.OnBubbleExplose = [](BubbleColor colour, int turnInRound) {

@@ -25,7 +25,8 @@ private:
 };
 
 /// Fills the seams of the layers below that the playground's pools answer: the field's bubble
-/// pools and falling trails, and the play objects' pools. Called once by the composition root.
+/// pools, falling trails and paint skill, the play objects' pools and the bought booster's flight.
+/// Called once by the composition root.
 void InstallEffectsSeams();
 
 } // namespace game

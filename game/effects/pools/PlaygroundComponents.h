@@ -3,6 +3,9 @@
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/TaijiExplosionComponent.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
+#include "game/effects/pools/EliminateExplosion.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -17,12 +20,7 @@ namespace game {
 class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
 class MissileExplosionComponent : public AutomicParticleSystemOwner {};
-class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-/// The two-colour bubble's explosion.
-class TaijiExplosionComponent : public AutomicParticleSystemOwner {};
-/// The explosion of an elimination kind (ExplosionEffect).
-class EliminateExplosion : public AutomicParticleSystemOwner {};
 /// A score label shown where bubbles burst.
 class ScoreUI : public BaseBehaviour {};
 
