@@ -262,3 +262,41 @@ TEST(WindowUIConfig, OrdersAndSilentNames) {
 
 } // namespace
 } // namespace game::ui::test
+
+#include "ui/windows/ModuleManager.h"
+
+namespace game::ui::test {
+namespace {
+
+struct ModuleManagerTest : WindowUIManagerTest {
+    ModuleManager& Modules() { return ModuleManager::Instance(); }
+    void TearDown() override {
+        ModuleManager::ResetForTests();
+        WindowUIManagerTest::TearDown();
+    }
+};
+
+TEST_F(ModuleManagerTest, AReopenedNameLeavesTheHistoryAndGoBackReturns) {
+    WriteLayout("UI-A", WindowLayout("UI-A", ""));
+    WriteLayout("UI-B", WindowLayout("UI-B", ""));
+    Modules().OpenModule("UI-A", false, false);
+    Frames(1);
+    Modules().OpenModule("UI-B", false, false);
+    Frames(1);
+    ASSERT_EQ(Modules().ModuleHistoryStack.size(), 1u);
+    EXPECT_FALSE(Manager().windows["UI-A"]->activeSelf()) << "kept, hidden";
+    Modules().OpenModule("UI-A", false, false); // already in the history: closed and dropped first
+    Frames(1);
+    EXPECT_TRUE(Called("UI-A:OnUnload"));
+    ASSERT_EQ(Modules().ModuleHistoryStack.size(), 1u);
+    EXPECT_EQ(Modules().ModuleHistoryStack[0]->uiName, "UI-B");
+
+    EXPECT_TRUE(Modules().GoBack());
+    EXPECT_TRUE(Manager().windows["UI-B"]->activeSelf());
+    EXPECT_TRUE(Called("UI-A:OnUnload"));
+    EXPECT_FALSE(Modules().GoBack()) << "an empty history closes the module shown";
+    EXPECT_FALSE(Manager().IsShow("UI-B"));
+}
+
+} // namespace
+} // namespace game::ui::test
