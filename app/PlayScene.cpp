@@ -31,6 +31,7 @@
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <string>
 #include <utility>
@@ -246,8 +247,8 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
 
 void LevelLoader::LoadGame() {
-    // The loading screen would cover the map first; there is none, so the scene opens at once.
-    ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
+    // The loading screen covers the map first; the level's start takes it down again.
+    ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
 
 } // namespace game::app
