@@ -5,7 +5,7 @@
 namespace Kelvra {
 
 StandInPurchaseModule::StandInPurchaseModule()
-    : m_setting(K::ResolveSetting<PurchasingSetting>()),
+    : m_setting(K::ResolveSetting<StandIn::PurchasingSetting>()),
       m_logger(m_setting != nullptr ? m_setting->LogLevel : LogLevel::None) {}
 
 void StandInPurchaseModule::OnInit() { SetStatus(ModuleStatus::Initialized); }

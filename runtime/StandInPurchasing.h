@@ -6,8 +6,11 @@
 
 namespace Kelvra {
 
-/// The purchasing module's settings asset.
+namespace StandIn {
+/// The stand-in's view of the purchasing settings asset (same simple name, so it reads the same
+/// "Settings/PurchasingSetting"); kept apart from the store's full settings type.
 class PurchasingSetting final : public ModuleSetting {};
+} // namespace StandIn
 
 /// The framework's purchasing; its operations come with the store.
 class IPurchasing : public IAPI {};
@@ -27,7 +30,7 @@ protected:
     void OnInit() override;
 
 private:
-    const PurchasingSetting* m_setting;
+    const StandIn::PurchasingSetting* m_setting;
     Log::Logger m_logger;
 };
 
