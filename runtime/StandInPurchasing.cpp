@@ -2,12 +2,12 @@
 
 #include "runtime/K.h"
 
-namespace Kelvra {
+namespace Kelvra::StandIn {
 
 StandInPurchaseModule::StandInPurchaseModule()
-    : m_setting(K::ResolveSetting<StandIn::PurchasingSetting>()),
+    : m_setting(K::ResolveSetting<PurchasingSetting>()),
       m_logger(m_setting != nullptr ? m_setting->LogLevel : LogLevel::None) {}
 
 void StandInPurchaseModule::OnInit() { SetStatus(ModuleStatus::Initialized); }
 
-} // namespace Kelvra
+} // namespace Kelvra::StandIn

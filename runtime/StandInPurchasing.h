@@ -6,11 +6,11 @@
 
 namespace Kelvra {
 
+/// Held apart from the store library's full types of the same names.
 namespace StandIn {
 /// The stand-in's view of the purchasing settings asset (same simple name, so it reads the same
 /// "Settings/PurchasingSetting"); kept apart from the store's full settings type.
 class PurchasingSetting final : public ModuleSetting {};
-} // namespace StandIn
 
 /// The framework's purchasing; its operations come with the store.
 class IPurchasing : public IAPI {};
@@ -30,8 +30,9 @@ protected:
     void OnInit() override;
 
 private:
-    const StandIn::PurchasingSetting* m_setting;
+    const PurchasingSetting* m_setting;
     Log::Logger m_logger;
 };
 
+} // namespace StandIn
 } // namespace Kelvra

@@ -279,7 +279,7 @@ TEST_F(KContainerTest, TheShippedFrameworkTableRegistersItsSettingsAndSeams) {
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->LogLevel, Kelvra::DefaultSettingLogLevel);
     EXPECT_NE(K::ResolveSetting<Kelvra::StandIn::PurchasingSetting>(), nullptr);
-    EXPECT_NE(K::Resolve<Kelvra::IPurchasing>(), nullptr);
+    EXPECT_NE(K::Resolve<Kelvra::StandIn::IPurchasing>(), nullptr);
 }
 
 TEST_F(KContainerTest, InnerDebugFollowsTheIdentifierAndIsComputedOnce) {
