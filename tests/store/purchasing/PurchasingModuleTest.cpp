@@ -92,10 +92,28 @@ struct ModuleTest : store_test::StoreTest {
               {"ProductDefinition": {"id": "vip", "ProductType": 2}}]})");
     }
     ~ModuleTest() override {
+        Settle();
         TestPurchaseModule::Configure = nullptr;
         g_service = nullptr;
         PurchasingModule::AnalysisUtil.reset();
         engine::Resources::UnloadAll();
+    }
+    /// Answers every store call still waiting, so no suspended task outlives the test.
+    void Settle() {
+        if (g_service == nullptr) {
+            return;
+        }
+        for (auto& op : g_service->Purchases) {
+            if (!op->IsCompleted()) {
+                op->NotifyCompleted({InitiatePurchaseResult::Cancelled, "", ""});
+            }
+        }
+        for (auto& op : g_service->Confirms) {
+            if (!op->IsCompleted()) {
+                op->NotifyCompleted(AcknowledgeResult());
+            }
+        }
+        Drain();
     }
     IPurchasing& Start() {
         Kelvra::K::Reset(Kelvra::KTypeTable()
@@ -337,6 +355,6 @@ TEST_F(ModuleTest, RestoreTable) {
         // The flag is free again: a purchase reaches the store.
         auto next = purchasing.InitiatePurchaseAsync("coins", "store");
         EXPECT_EQ(g_service->Purchases.size(), 1u);
-        static_cast<void>(next);
+        Settle();
     }
 }
