@@ -140,11 +140,14 @@ engine::Task<void> ParallaxRequest::StartGroupRequest() {
         request->Start();
     }
     co_await *count;
-    if (results->empty()) {
+    // The requests' handlers keep `results`; ads hold their requests, so the list must not keep the ads.
+    std::vector<AdPtr> loaded = std::move(*results);
+    results->clear();
+    if (loaded.empty()) {
         DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
         co_return;
     }
-    AdPtr best = AdFinder::FindBestAd(*results);
+    AdPtr best = AdFinder::FindBestAd(loaded);
     if (!best) {
         // Only ads without a usable value (NaN): no winner is no success.
         DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
@@ -173,8 +176,11 @@ engine::Task<void> SerialRequest::StartGroupRequest() {
         });
         request->Start();
         co_await *done;
-        if (*kept) {
-            DispatchLoadResult(*kept);
+        // The request's handler keeps `kept`; an ad holds its request, so take the ad out.
+        AdPtr ad = std::move(*kept);
+        kept->reset();
+        if (ad) {
+            DispatchLoadResult(std::move(ad));
             co_return;
         }
         // Go on only while the next position is before the cut and nothing cancelled the group.
