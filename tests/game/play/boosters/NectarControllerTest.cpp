@@ -137,5 +137,61 @@ TEST_F(RainbowTest, NothingAroundTheSeatIsNoMatch) {
     Algorithm::RoundResult::Recycle(std::move(result));
 }
 
+// Yellow holds the ceiling; the seat (2, 5) lands under a red and a blue, whose kin wait far off in row 0.
+const std::vector<std::string> Ceiling{"Y Y R Y Y Y Y Y Y Y B", "G G G G R B G G G G"};
+
+TEST_F(BoosterTest, TrailsCarryEveryRingToTheCascadeAndTheShotEnds) {
+    Play(Ceiling);
+    auto* rainbow = Make<NectarController>();
+    rainbow->trail = "trail";
+    const AsyncSemaphorePtr signal = Fire();
+    rainbow->DoSkill(session, Id(2, 5), signal);
+    EXPECT_EQ(calls, (std::vector<std::string>{"seat 27", "remove", "no remove", "miss 4"}));
+    EXPECT_EQ(rainbow->TrailsInFlight(), 2) << "ring 0 flies at once";
+    EXPECT_TRUE(Holds(1, 4)) << "a neighbour bursts when its trail arrives";
+    Run(4.0f);
+    EXPECT_EQ(rainbow->TrailsInFlight(), 0);
+    EXPECT_TRUE(signal->IsCompleted());
+    for (auto [row, column] : {std::pair{1, 4}, {1, 5}, {0, 2}, {0, 10}}) {
+        EXPECT_FALSE(Holds(row, column)) << row << "," << column;
+    }
+    EXPECT_TRUE(Holds(0, 0)) << "yellow is no colour of the seat";
+    EXPECT_TRUE(Holds(1, 3)) << "green is no colour of the seat";
+}
+
+TEST_F(BoosterTest, AResetWhileTrailsFlyStillEndsTheShot) {
+    Play(Ceiling);
+    auto* rainbow = Make<NectarController>();
+    rainbow->trail = "trail";
+    const AsyncSemaphorePtr signal = Fire();
+    rainbow->DoSkill(session, Id(2, 5), signal);
+    ASSERT_EQ(rainbow->TrailsInFlight(), 2);
+    rainbow->ResetSkillState();
+    EXPECT_EQ(rainbow->TrailsInFlight(), 0);
+    Run(2.0f);
+    EXPECT_TRUE(signal->IsCompleted()) << "killed trails count as arrived";
+    EXPECT_TRUE(Holds(1, 4)) << "a killed trail bursts nothing";
+    EXPECT_TRUE(Holds(0, 2)) << "rings after the reset never fly";
+}
+
+TEST_F(RainbowTest, ASeatWithNothingToTakeBreaksTheCombo) {
+    auto* rainbow = Make<NectarController>();
+    const AsyncSemaphorePtr signal = Fire();
+    rainbow->DoSkill(session, Id(6, 5), signal);
+    EXPECT_TRUE(signal->IsCompleted());
+    const AsyncSemaphorePtr none = AsyncSemaphore::Await();
+    rainbow->DoSkill(session, -1, none);
+    EXPECT_TRUE(none->IsCompleted());
+}
+
+TEST(NectarRules, TheTangentReachedFirstCounterClockwise) {
+    const engine::Vector3 center{0, 0, 0};
+    const engine::Vector3 from{1, 0, 0};
+    const engine::Vector3 up{0, 1, 0};
+    const engine::Vector3 down{0, -1, 0};
+    EXPECT_EQ(NectarController::FirstTangentCounterClockwise(center, from, down, up), up);
+    EXPECT_EQ(NectarController::FirstTangentCounterClockwise(center, from, up, down), up);
+}
+
 } // namespace
 } // namespace game::play::test
