@@ -1,6 +1,7 @@
 #include "game/play/boosters/KillController.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "engine/PlayerPrefs.h"
@@ -9,6 +10,7 @@
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/BubbleTable.h"
+#include "game/field/FieldContext.h"
 #include "game/field/Handler.h"
 #include "game/field/RowData.h"
 #include "game/foundation/BubbleColor.h"
@@ -36,6 +38,18 @@ engine::Vector3 BulletPosition() {
     BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
     BulletComponent* bullet = shooter != nullptr ? shooter->TargetBullet() : nullptr;
     return bullet != nullptr && bullet->gameObject() != nullptr ? bullet->gameObject()->position() : engine::Vector3{};
+}
+
+/// Where a bubble is drawn: its object, or its cell on the board when it has none.
+engine::Vector3 WorldPosition(const BubbleComponent& bubble) {
+    if (const engine::SceneObject* object = bubble.gameObject(); object != nullptr) {
+        return object->position();
+    }
+    engine::Vector3 at = BubbleComponent::GetLocalPosition(bubble.Row(), bubble.Column());
+    if (play::Session* session = CurrentSession(); session != nullptr && session->BoardComponent() != nullptr) {
+        at = at + session->BoardComponent()->position();
+    }
+    return at;
 }
 
 /// An effect made from a kill-settings template at `at` and shown; nothing for an unset template.
@@ -127,19 +141,23 @@ void KillController::StartPoint() {
     }
     QiuFX_Line = MakeAt(settings->QiuFXLinePrefab, BulletPosition());
     Lights.clear();
-    play::Session* session = CurrentSession();
-    if (session == nullptr) {
+    const BubbleTable* current = FieldContext::CurrentTable();
+    if (current == nullptr) {
+        if (play::Session* session = CurrentSession(); session != nullptr) {
+            current = &session->DataSet();
+        }
+    }
+    if (current == nullptr) {
         return;
     }
-    const BubbleTable& table = session->DataSet();
+    const BubbleTable& table = *current;
     for (int row = 0; row < table.Count(); ++row) {
         for (int column = 0; column < RowData::Count; ++column) {
             BubbleComponent* bubble = table.LiveBubble(CellExtension::RowId(row, column));
-            if (bubble == nullptr || !BubbleColorExtension::SimpleColorBubble(bubble->ColorType) ||
-                bubble->gameObject() == nullptr) {
+            if (bubble == nullptr || !BubbleColorExtension::SimpleColorBubble(bubble->ColorType)) {
                 continue;
             }
-            Lights[bubble->ID] = MakeAt(settings->QiuFXLightPrefab, bubble->gameObject()->position());
+            Lights[bubble->ID] = MakeAt(settings->QiuFXLightPrefab, WorldPosition(*bubble));
         }
     }
 }
@@ -244,7 +262,12 @@ engine::Routine KillController::BoomRoutine(std::size_t index, engine::Handle<pl
 }
 
 void KillController::Leave(AsyncSemaphorePtr semaphore) {
-    auto finish = [semaphore] {
+    // Completion and a kill both end the flight; only the first finishes the shot.
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [semaphore, finished] {
+        if (std::exchange(*finished, true)) {
+            return;
+        }
         hooks::Call(Services().NewUserIsRemove, false);
         if (semaphore != nullptr && !semaphore->IsCompleted()) {
             semaphore->Notify();
