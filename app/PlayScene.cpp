@@ -4,7 +4,9 @@
 
 #include "engine/Animator.h"
 #include "engine/CanvasGroup.h"
+#include "engine/CircleCollider2D.h"
 #include "engine/Engine.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -13,6 +15,7 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
+#include "game/field/kinds/AirBubble.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
@@ -30,8 +33,10 @@
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <string>
+#include <utility>
 
 namespace game::app {
 
@@ -56,6 +61,13 @@ engine::SceneObject* Child(engine::SceneObject* parent, std::string name, engine
 
 engine::SceneObject* Bullet(engine::SceneObject* shooter, const char* name, engine::Vector3 slot) {
     engine::SceneObject* bullet = Child(shooter, name, slot);
+    // A trigger that the aim's casts do not see: air bubbles feel the bullet fly through them.
+    bullet->SetTag(AirBubble::BulletTag);
+    bullet->SetLayer(BubbleScreen::LayerIgnoreRaycast());
+    bullet->AddComponent<engine::Rigidbody2D>()->SetIsKinematic(true);
+    auto* trigger = bullet->AddComponent<engine::CircleCollider2D>();
+    trigger->radius = PlayTemplates::BubbleColliderRadius;
+    trigger->isTrigger = true;
     bullet->AddComponent<engine::SpriteRenderer>();
     Child(bullet, "Hj_TrailFX")->AddComponent<engine::TrailRenderer>();
     bullet->AddComponent<BulletComponent>();
@@ -242,8 +254,8 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
 
 void LevelLoader::LoadGame() {
-    // The loading screen would cover the map first; there is none, so the scene opens at once.
-    ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
+    // The loading screen covers the map first; the level's start takes it down again.
+    ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
 
 } // namespace game::app

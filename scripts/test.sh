@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
+# The window and frame tests hear nothing: SDL's dummy audio driver plays into nothing at the same pace.
+export SDL_AUDIODRIVER=dummy
 
 echo "== include directions"
 "$root/scripts/check-includes.sh"

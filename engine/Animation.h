@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// A clip of the legacy clip player. Our clips animate the object's uniform scale and, when the
+/// object has a canvas group, its alpha, each linearly from its start to its end value.
+struct AnimationClip {
+    float length = 0; ///< seconds
+    float scaleFrom = 1;
+    float scaleTo = 1;
+    float alphaFrom = 1;
+    float alphaTo = 1;
+};
+
+/// A clip's playback state in its player.
+struct AnimationState {
+    std::string name;
+    AnimationClip clip;
+    float time = 0;  ///< seconds into the clip
+    float speed = 1;
+    float length() const noexcept { return clip.length; }
+    float normalizedTime() const noexcept { return clip.length > 0 ? time / clip.length : 1; }
+    void SetNormalizedTime(float t) noexcept { time = t * clip.length; }
+};
+
+/// The legacy clip player: clips by name, one playing at a time, advanced by the scaled frame time
+/// (so it stands still while the time scale is 0 unless someone samples it by hand).
+class Animation : public Behaviour {
+public:
+    void AddClip(const AnimationClip& clip, const std::string& name);
+    /// Plays the clip from its start, stopping every other; false when there is no such clip.
+    bool Play(const std::string& name);
+    void Stop();
+    bool isPlaying() const noexcept { return m_playing != nullptr; }
+    /// The state of a clip, or nullptr.
+    AnimationState* operator[](const std::string& name);
+    /// Applies the playing state's pose now.
+    void Sample();
+
+    void Update() override;
+
+private:
+    std::map<std::string, AnimationState> m_states;
+    AnimationState* m_playing = nullptr;
+};
+
+} // namespace engine
