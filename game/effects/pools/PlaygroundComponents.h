@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/tools/Missile.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -14,9 +15,7 @@ namespace game {
 // what the pools touch, so the pools can hand them out; the feature that owns one replaces its
 // definition here with its own header.
 
-class Missile : public BaseBehaviour {};
 class SiloExplosion : public BaseBehaviour {};
-class MissileExplosionComponent : public AutomicParticleSystemOwner {};
 class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
 /// The two-colour bubble's explosion.
