@@ -21,6 +21,7 @@
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
+#include "ui/windows/LoadSplashUI.h"
 
 #include <string>
 
@@ -65,6 +66,7 @@ ApertureShooter* BuildShooter() {
     engine::SceneObject* pivot = Child(object, "point");
     engine::SceneObject* circle = Child(ring, "Circle");
     auto* circleSprite = circle->AddComponent<engine::SpriteRenderer>();
+    circleSprite->sprite = "shooter_circle";
     auto* entry = Child(object, "Entry")->AddComponent<engine::Animator>();
     Bullet(object, "Bullet", CurrentSlot);
     Bullet(object, "NextBullet", NextSlot);
@@ -83,8 +85,10 @@ ApertureShooter* BuildShooter() {
 } // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
-    scenes.RegisterScene(ScenesExtension::Name(Scenes::Splash),
-                         [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
+    scenes.RegisterScene(ScenesExtension::Name(Scenes::Splash), [](engine::Scene& scene) {
+        Launcher::BuildSplashScene(scene);
+        engine::SceneObject::Create("LoadSplashUI")->AddComponent<ui::LoadSplashUI>();
+    });
     scenes.RegisterScene(ScenesExtension::Name(Scenes::Level_B), [](engine::Scene& scene) { BuildLevelMap(scene); });
     scenes.RegisterScene(ScenesExtension::Name(Scenes::Playground),
                          [](engine::Scene& scene) { BuildPlayScene(scene); });
@@ -117,6 +121,13 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     cover->AddComponent<engine::CanvasGroup>();
     cover->SetTag(DefaultOffTag); // shown only while a retry or the next level loads
     cover->SetActive(false);
+    // The play's backdrop, behind everything, stretched over the whole view.
+    engine::SceneObject* backdrop = engine::SceneObject::Create("Backdrop");
+    auto* backdropSprite = backdrop->AddComponent<engine::SpriteRenderer>();
+    backdropSprite->sprite = "background_play";
+    backdropSprite->sortingOrder = -1000;
+    const float viewHeight = 2 * BubbleScreen::CameraSize();
+    backdrop->localScale = {viewHeight * 0.5625f * 200 / 360 * 1.5f, viewHeight * 200 / 640, 1};
     engine::SceneObject* wall = engine::SceneObject::Create("WallSprite");
     Child(wall, "Sprite")->AddComponent<engine::SpriteRenderer>();
     engine::SceneObject* guide = engine::SceneObject::Create("GuideController");

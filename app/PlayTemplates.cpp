@@ -47,16 +47,25 @@ SceneObjectTemplate Make(std::string name, float particleSeconds = 0) {
 /// A bubble: its picture first (the bubble reads it when it wakes), then the bubble, then the
 /// collider the aim's casts hit.
 template <typename Bubble>
-SceneObjectTemplate BubbleTemplate(std::string name) {
-    return [name = std::move(name)] {
+SceneObjectTemplate BubbleTemplate(std::string name, std::string sprite = {}) {
+    return [name = std::move(name), sprite = std::move(sprite)] {
         engine::SceneObject* object = engine::SceneObject::Create(name);
         object->SetTag(BubbleShooter::BubbleTag);
         object->SetLayer(BubbleScreen::LayerDefault());
-        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
         object->AddComponent<Bubble>();
         object->AddComponent<engine::CircleCollider2D>()->radius = PlayTemplates::BubbleColliderRadius;
         return object;
     };
+}
+
+/// A dynamic kind's picture from the art generator: "bubble_" and the kind's name in lower case.
+std::string DynamicSprite(const std::string& kind) {
+    std::string sprite = "bubble_";
+    for (char c : kind) {
+        sprite += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return sprite;
 }
 
 SceneObjectTemplate BulletTemplate() {
@@ -107,7 +116,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         BubbleConfig& config = s.bubbles[kind.color];
         config.style = kind.style;
         if (kind.style == BubbleStyle::Dynamic) {
-            config.bubble = BubbleTemplate<DynamicBubbleComponent>("Bubble" + name);
+            config.bubble = BubbleTemplate<DynamicBubbleComponent>("Bubble" + name, DynamicSprite(name));
             config.skill = Make<>(name + "Skill");
             config.killed = Make<>(name + "Killed");
         }

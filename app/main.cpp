@@ -2,12 +2,15 @@
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
 #include "app/HeadlessPlayer.h"
+#include "app/Options.h"
+#include "app/Presenter.h"
 #include "app/PlayScene.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Scenes.h"
+#include "ui/UiInstall.h"
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,118 +47,8 @@
 
 namespace {
 
-struct Options {
-    std::string dataDir;
-    int levels = 1;
-    std::uint32_t seed = 1;
-    bool show = false;
-    bool acceptPrivacy = false;
-    std::string language;
-};
-
 /// Frames the start-up may take to reach its first scene.
 constexpr int StartupFrameCap = 36000;
-
-void PrintHelp() {
-    std::puts("usage: bubble_game [options]\n"
-              "Boots the game headless and plays the player's current level to its end with a scripted\n"
-              "player, then prints the result. Progress is saved in the data folder, so the next run\n"
-              "plays on from there.\n"
-              "  --data-dir DIR    the persistent data folder (default: $BUBBLE_DATA_DIR)\n"
-              "  --levels N        play N levels in a row (default 1): after a victory the next level,\n"
-              "                    after a defeat the same level again\n"
-              "  --seed S          the player's seed for choosing among equally good shots (default 1)\n"
-              "  --show            print the board in colour after every shot\n"
-              "  --accept-privacy  accept the privacy dialog without asking\n"
-              "  --language CODE   the device language, such as de, ja, zh-HK or ms (default:\n"
-              "                    $BUBBLE_LANGUAGE, else the process locale)\n"
-              "  --help            this text");
-}
-
-template <typename T>
-bool ParseNumber(std::string_view text, T& out, T least) {
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < least) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
-std::string LanguageCodes() {
-    std::string codes;
-    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
-        codes += (codes.empty() ? "" : " ") + Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
-    }
-    return codes;
-}
-
-int ParseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "bubble_game: %s needs a value (see --help)\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (arg == "--accept-privacy") {
-            options.acceptPrivacy = true;
-        } else if (arg == "--show") {
-            options.show = true;
-        } else if (arg == "--levels") {
-            const char* v = value("--levels");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (!ParseNumber<int>(v, options.levels, 1)) {
-                std::fprintf(stderr, "bubble_game: --levels wants a whole number of at least 1, not '%s'\n", v);
-                return 2;
-            }
-        } else if (arg == "--seed") {
-            const char* v = value("--seed");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (!ParseNumber<std::uint32_t>(v, options.seed, 0)) {
-                std::fprintf(stderr, "bubble_game: --seed wants a whole number from 0 to 4294967295, not '%s'\n", v);
-                return 2;
-            }
-        } else if (arg == "--language") {
-            const char* v = value("--language");
-            if (v == nullptr) {
-                return 2;
-            }
-            try {
-                Languages::LanguageExtension::LanguageCode2Enum(v);
-            } catch (const Languages::NotSupportedError&) {
-                std::fprintf(stderr, "bubble_game: --language wants one of %s; not '%s'\n", LanguageCodes().c_str(), v);
-                return 2;
-            }
-            options.language = v;
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (v == nullptr) {
-                return 2;
-            }
-            if (*v == '\0') {
-                std::fprintf(stderr, "bubble_game: --data-dir wants a folder, not an empty text\n");
-                return 2;
-            }
-            options.dataDir = v;
-        } else {
-            std::fprintf(stderr, "bubble_game: unknown option '%s' (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    return -1;
-}
 
 /// The start-up steps with their progress: one rewritten line on a terminal, plain lines otherwise.
 class ProgressDisplay {
@@ -211,8 +105,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (int rc = ParseOptions(argc, argv, options); rc >= 0) {
+    game::app::Options options;
+    if (int rc = game::app::ParseOptions(argc, argv, options); rc >= 0) {
         return rc;
     }
 
@@ -233,6 +127,7 @@ int main(int argc, char** argv) {
         return game::BubbleScreen::PhysicWidth();
     };
     game::InstallFieldSettingsSavers();
+    game::ui::Install();
     runtime::StartupRegistry registry;
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
@@ -245,6 +140,14 @@ int main(int argc, char** argv) {
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);
+
+    std::unique_ptr<game::app::Presenter> presenter;
+    try {
+        presenter = std::make_unique<game::app::Presenter>(engine, options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bubble_game: %s\n", error.what());
+        return 1;
+    }
 
     ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
     game::Launcher::OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
@@ -306,12 +209,19 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
+        if (!options.ScriptedPlayer()) {
+            // The mouse plays until the window closes.
+            while (presenter->WindowOpen() && !engine.IsQuitting()) {
+                engine.Step(game::app::HeadlessPlayer::FrameSeconds);
+            }
+        }
         game::app::HeadlessPlayer::Options playerOptions;
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = player.Play(engine, options.levels);
+        const auto outcome = options.ScriptedPlayer() ? player.Play(engine, options.levels)
+                                                      : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;
@@ -329,6 +239,10 @@ int main(int argc, char** argv) {
         std::this_thread::yield();
     }
     engine::PlayerPrefs::Save();
+    if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
+        std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        rc = 1;
+    }
     if (rc == 0) {
         std::printf("progress saved in %s\n", engine::Application::persistentDataPath().c_str());
     }

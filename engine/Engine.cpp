@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
+#include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Curre
 
 Engine::~Engine() {
     Input::Reset();
+    EventSystem::Reset();
     m_routines.Clear();
     m_scenes.Clear();
     m_routines.Clear();
@@ -105,6 +107,7 @@ void Engine::RunFrame() {
     for (auto& event : input) {
         event();
     }
+    EventSystem::ProcessTouches();
     RunHooks(FramePhase::Input);
 
     // Fixed steps follow scaled time: with a time scale of 0 physics holds still.

@@ -7,11 +7,19 @@
 
 namespace engine {
 
-/// A line of text on the screen. The headless backend draws nothing; the state is kept for tests.
+enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
+
+/// A text label. Inside a canvas it fills its rect transform; elsewhere it is drawn at its
+/// object's world position. With `richText`, "<color=...>...</color>", "\n" and "<br>" are markup
+/// (see RichText).
 class Text : public Behaviour {
 public:
     std::string text;
     Color color = Color::white();
+    int fontSize = 40; ///< canvas units, or hundredths of a world unit outside a canvas
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool raycastTarget = false;
 };
 
 } // namespace engine

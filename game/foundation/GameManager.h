@@ -83,6 +83,9 @@ public:
     /// layer (the hub is placed one playfield width left of the origin). Without it the hub stays
     /// at the origin.
     static inline std::function<float()> ScreenInitializer;
+    /// Makes the persistent main camera's object; installed by the user-interface layer. Without
+    /// it start-up makes a bare "Main Camera" object.
+    static inline std::function<engine::SceneObject*()> CameraFactory;
 
     /// The back-key listener, first in every manager's UpdateEvent.
     static void ListenQuit();

@@ -228,9 +228,12 @@ void GameManager::InitializeGame() {
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
     GameManager* manager = CreateHub();
     manager->gameObject()->SetPosition({-physicWidth, 0, 0});
-    engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->DontDestroyOnLoad();
+    engine::SceneObject* camera = CameraFactory ? CameraFactory() : nullptr;
+    if (camera == nullptr) {
+        camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->DontDestroyOnLoad();
+    }
     MainCamera = engine::Handle<engine::SceneObject>(camera);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());

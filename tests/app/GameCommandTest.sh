@@ -25,12 +25,14 @@ expect_usage_error --levels two
 expect_usage_error --levels
 expect_usage_error --seed -1
 expect_usage_error --seed 4294967296
-expect_usage_error --frames 10
+expect_usage_error --frames
+expect_usage_error --frame-every 0
+expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 

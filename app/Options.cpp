@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include "localisation/LanguageExtension.h"
+#include "localisation/LocalisationErrors.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <limits>
+
+namespace game::app {
+
+int ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App cli("Boots the game and plays the player's current level to its end with a scripted player, then\n"
+                 "prints the result. Progress is saved in the data folder, so the next run plays on from there.\n"
+                 "With --window the game shows in a window and the mouse is the finger.",
+                 "bubble_game");
+    cli.get_formatter()->column_width(26);
+    cli.add_option("--data-dir", options.dataDir, "the persistent data folder (default: $BUBBLE_DATA_DIR)")
+        ->group("Game")
+        ->check([](const std::string& value) { return value.empty() ? std::string("wants a folder, not an empty text") : std::string(); });
+    cli.add_option("--levels", options.levels,
+                   "play N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
+        ->group("Game")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+    cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
+        ->group("Game");
+    cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
+    cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
+    std::string codes;
+    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
+        codes += (codes.empty() ? "" : " ") + Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
+    }
+    cli.add_option("--language", options.language,
+                   "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the process locale)")
+        ->group("Game")
+        ->check([codes](const std::string& value) {
+            try {
+                Languages::LanguageExtension::LanguageCode2Enum(value);
+                return std::string();
+            } catch (const Languages::NotSupportedError&) {
+                return "wants one of " + codes + "; not '" + value + "'";
+            }
+        });
+
+    cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
+        ->group("Display");
+    cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");
+    cli.add_option("--window-scale", options.windowScale, "the window's size against the 1080 x 1920 screen (default 0.5)")
+        ->group("Display")
+        ->check(CLI::Range(0.1f, 2.0f));
+    cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")->group("Display");
+    cli.add_option("--frame-every", options.frameEvery, "with --frames, the frames between two pictures (default 10)")
+        ->group("Display")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--screenshot", options.screenshot,
+                   "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
+        ->group("Display");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "bubble_game: %s (see --help)\n", error.what());
+        return 2;
+    }
+    if (options.autoplay && !options.window) {
+        std::fprintf(stderr, "bubble_game: --autoplay goes with --window (see --help)\n");
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace game::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game::app {
+
+/// The executable's command line.
+struct Options {
+    std::string dataDir;
+    int levels = 1;
+    std::uint32_t seed = 1;
+    bool show = false;
+    bool acceptPrivacy = false;
+    bool window = false;
+    bool autoplay = false;
+    float windowScale = 0.5f;
+    std::string framesDir;
+    int frameEvery = 10;
+    std::string screenshot;
+    std::string language; ///< the device language's code; empty: the environment's
+
+    /// Whether the scripted player plays (always without a window).
+    bool ScriptedPlayer() const noexcept { return !window || autoplay; }
+};
+
+/// Parses the command line into `options`. Returns -1 to go on, else the exit code: 0 after
+/// --help (printed on stdout), 2 after a bad option or value (one line on stderr).
+int ParseOptions(int argc, char** argv, Options& options);
+
+} // namespace game::app

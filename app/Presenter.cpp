@@ -1,0 +1,138 @@
+#include "app/Presenter.h"
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/SceneDrawer.h"
+#include "engine/ThreadPool.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/sdl/OffscreenFrames.h"
+#include "engine/sdl/SdlWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace game::app {
+
+namespace {
+
+/// A screenshot waits for a settled board: this many frames in a row with this many bubbles.
+constexpr int ScreenshotBubbles = 12;
+constexpr int ScreenshotSettleFrames = 90;
+
+bool IsBubble(const engine::DrawCommand& c) {
+    return c.kind == engine::DrawCommand::Kind::Sprite && c.sprite.starts_with("bubble_");
+}
+
+} // namespace
+
+Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(engine), m_options(options) {
+    const bool any = options.window || !options.framesDir.empty() || !options.screenshot.empty();
+    if (!any) {
+        return;
+    }
+    m_fonts = std::make_unique<engine::sdl::FontChain>();
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    if (options.window) {
+        m_window = std::make_unique<engine::sdl::SdlWindow>("Bubble Shooter", width, height, options.windowScale, *m_fonts);
+    }
+    if (!options.framesDir.empty() || (!options.window && !options.screenshot.empty())) {
+        if (!options.framesDir.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(options.framesDir, error);
+            if (!std::filesystem::is_directory(options.framesDir)) {
+                throw std::runtime_error("the frames folder " + options.framesDir + " cannot be made");
+            }
+        }
+        m_frames = std::make_unique<engine::sdl::OffscreenFrames>(width, height, *m_fonts);
+    }
+    m_lastShown = std::chrono::steady_clock::now();
+    m_hook = engine.AddFrameHook(engine::FramePhase::Presentation, [this] { OnFrame(); });
+}
+
+Presenter::~Presenter() {
+    if (m_hook != 0) {
+        m_engine.RemoveFrameHook(m_hook);
+    }
+}
+
+bool Presenter::WindowOpen() const { return m_window != nullptr && m_window->IsOpen(); }
+
+void Presenter::OnFrame() {
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const engine::DrawList list = engine::SceneDrawer::Build(width, height);
+    ++m_frameIndex;
+
+    bool screenshotNow = false;
+    if (!m_options.screenshot.empty() && !m_screenshotWritten) {
+        int bubbles = 0;
+        for (const auto& c : list.commands) {
+            bubbles += IsBubble(c) ? 1 : 0;
+        }
+        m_framesWithBubbles = bubbles >= ScreenshotBubbles ? m_framesWithBubbles + 1 : 0;
+        screenshotNow = m_framesWithBubbles >= ScreenshotSettleFrames;
+    }
+    const std::filesystem::path screenshot = m_options.screenshot;
+    bool written = false;
+    if (m_window != nullptr) {
+        if (m_window->IsOpen()) {
+            written = m_window->Present(list, screenshotNow ? &screenshot : nullptr) && screenshotNow;
+            // As fast as the player can play is too fast to watch: hold the frames to 60 a second.
+            const auto next = m_lastShown + std::chrono::microseconds(16667);
+            if (next > std::chrono::steady_clock::now()) {
+                std::this_thread::sleep_until(next);
+            }
+            m_lastShown = std::chrono::steady_clock::now();
+            if (!m_window->PumpEvents()) {
+                // Closing the window quits, as the game's own quit does: the engine's quit has
+                // saved the preferences; background writes are let finish.
+                for (int i = 0; i < 200 && !engine::ThreadPool::Shared().Idle(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                if (m_options.ScriptedPlayer()) {
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                }
+            }
+        }
+    }
+    if (m_frames != nullptr) {
+        const bool frameDue = !m_options.framesDir.empty() && m_frameIndex % m_options.frameEvery == 0;
+        const bool shotDue = screenshotNow && m_window == nullptr;
+        if (frameDue || shotDue) {
+            m_frames->Draw(list);
+        }
+        if (frameDue) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06d.png", m_frameIndex);
+            m_frames->SavePng(std::filesystem::path(m_options.framesDir) / name);
+        }
+        if (shotDue) {
+            written = m_frames->SavePng(screenshot);
+        }
+    }
+    if (written) {
+        m_screenshotWritten = true;
+        nlohmann::json bubbles = nlohmann::json::array();
+        for (const auto& c : list.commands) {
+            if (IsBubble(c)) {
+                bubbles.push_back({{"sprite", c.sprite},
+                                   {"x", c.x + c.width / 2},
+                                   {"y", c.y + c.height / 2},
+                                   {"radius", c.width / 2}});
+            }
+        }
+        std::ofstream(screenshot.string() + ".json") << nlohmann::json{
+            {"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) << '\n';
+    }
+}
+
+} // namespace game::app

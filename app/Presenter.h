@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Options.h"
+
+#include <chrono>
+#include <memory>
+
+namespace engine {
+class Engine;
+namespace sdl {
+class FontChain;
+class OffscreenFrames;
+class SdlWindow;
+} // namespace sdl
+} // namespace engine
+
+namespace game::app {
+
+/// Shows the frames the drawing path lays out: in a window (--window), as PNG pictures
+/// (--frames DIR), and one screenshot with its list of bubbles (--screenshot FILE). Runs at the
+/// end of every frame; without any of those options it does nothing and needs no display.
+class Presenter {
+public:
+    /// Throws std::runtime_error when the window, a font or the frames folder is not there.
+    Presenter(engine::Engine& engine, const Options& options);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    bool HasWindow() const noexcept { return m_window != nullptr; }
+    /// False once the window was closed.
+    bool WindowOpen() const;
+    /// Whether the screenshot asked for has been written.
+    bool ScreenshotWritten() const noexcept { return m_screenshotWritten; }
+
+private:
+    void OnFrame();
+
+    engine::Engine& m_engine;
+    Options m_options;
+    std::unique_ptr<engine::sdl::FontChain> m_fonts;
+    std::unique_ptr<engine::sdl::SdlWindow> m_window;
+    std::unique_ptr<engine::sdl::OffscreenFrames> m_frames;
+    int m_hook = 0;
+    int m_frameIndex = 0;
+    int m_framesWithBubbles = 0;
+    bool m_screenshotWritten = false;
+    std::chrono::steady_clock::time_point m_lastShown;
+};
+
+} // namespace game::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// One thing to draw, in screen pixels with the origin top-left, in the order drawn.
+struct DrawCommand {
+    enum class Kind { Sprite, Rect, Text };
+    Kind kind = Kind::Rect;
+    std::string sprite; ///< Sprite: the picture's sprite name (see Art)
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    float rotation = 0; ///< degrees, clockwise on screen, about the centre
+    Color color = Color::white(); ///< tint, with every group's alpha applied
+    bool flipX = false;
+    bool flipY = false;
+    std::vector<RichText::Line> lines; ///< Text
+    float fontPixels = 0;              ///< Text: line height in pixels
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    std::uint64_t source = 0; ///< the instance id of the component drawn
+};
+
+/// A frame as the drawing path sees it: what every output (the headless record, the window, the
+/// offscreen pictures) draws.
+struct DrawList {
+    int width = 0;
+    int height = 0;
+    Color clear = Color::black();
+    std::vector<DrawCommand> commands;
+};
+
+} // namespace engine

@@ -1,0 +1,345 @@
+#include "engine/SceneDrawer.h"
+
+#include "engine/Art.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/LayerMask.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::vector<Scene*> ScenesInDrawOrder() {
+    std::vector<Scene*> scenes;
+    if (!Engine::HasCurrent()) {
+        return scenes;
+    }
+    auto& manager = Engine::Current().Scenes();
+    scenes = manager.LoadedScenes();
+    scenes.push_back(&manager.DontDestroyOnLoadScene());
+    return scenes;
+}
+
+/// World units to screen pixels (origin top-left) through an orthographic view.
+struct View {
+    Vector2 centre{};
+    float pixelsPerUnit = 1;
+    int width = 0;
+    int height = 0;
+    int cullingMask = -1;
+
+    Vector2 ToScreen(Vector3 world) const {
+        return {(world.x - centre.x) * pixelsPerUnit + static_cast<float>(width) / 2,
+                static_cast<float>(height) / 2 - (world.y - centre.y) * pixelsPerUnit};
+    }
+};
+
+View MakeView(int width, int height) {
+    View view;
+    view.width = width;
+    view.height = height;
+    float size = 5;
+    if (Camera* camera = SceneDrawer::MainCamera()) {
+        const Vector3 at = camera->gameObject()->position();
+        view.centre = at.xy();
+        size = camera->orthographicSize > 0 ? camera->orthographicSize : size;
+        view.cullingMask = camera->cullingMask;
+    }
+    view.pixelsPerUnit = static_cast<float>(height) / (2 * size);
+    return view;
+}
+
+struct WorldItem {
+    int layer = 0;
+    int order = 0;
+    DrawCommand command;
+};
+
+void CollectWorld(const SceneObject& object, const View& view, std::vector<WorldItem>& items,
+                  std::vector<Canvas*>& canvases) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    if (auto* canvas = object.GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+        canvases.push_back(canvas);
+        return;
+    }
+    const bool culled = (view.cullingMask & LayerMask::Bit(object.layer())) == 0;
+    if (!culled) {
+        for (auto* renderer : object.GetComponents<SpriteRenderer>()) {
+            if (!renderer->enabled() || renderer->sprite.empty() || renderer->color.a <= 0) {
+                continue;
+            }
+            const auto size = Art::SizeOf(renderer->sprite);
+            const Vector3 scale = object.lossyScale();
+            const float w = (size ? static_cast<float>(size->width) : Art::PixelsPerUnit * 0.5f) / Art::PixelsPerUnit *
+                            std::abs(scale.x) * view.pixelsPerUnit;
+            const float h = (size ? static_cast<float>(size->height) : Art::PixelsPerUnit * 0.5f) /
+                            Art::PixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+            const Vector2 at = view.ToScreen(object.position());
+            WorldItem item;
+            item.layer = SceneDrawer::SortingLayerOrder(renderer->sortingLayerName);
+            item.order = renderer->sortingOrder;
+            DrawCommand& c = item.command;
+            c.kind = DrawCommand::Kind::Sprite;
+            c.sprite = renderer->sprite;
+            c.x = at.x - w / 2;
+            c.y = at.y - h / 2;
+            c.width = w;
+            c.height = h;
+            c.rotation = -object.rotationZ();
+            c.color = renderer->color;
+            c.flipX = renderer->flipX != (scale.x < 0);
+            c.flipY = renderer->flipY != (scale.y < 0);
+            c.source = renderer->InstanceId();
+            items.push_back(std::move(item));
+        }
+        if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
+            const float pixels = static_cast<float>(text->fontSize) / 100.0f * view.pixelsPerUnit;
+            const Vector2 at = view.ToScreen(object.position());
+            WorldItem item;
+            item.layer = 0;
+            item.order = 0;
+            DrawCommand& c = item.command;
+            c.kind = DrawCommand::Kind::Text;
+            c.lines = RichText::Parse(text->text, text->color, text->richText);
+            c.fontPixels = pixels;
+            c.x = at.x - pixels * 4;
+            c.y = at.y - pixels / 2;
+            c.width = pixels * 8;
+            c.height = pixels;
+            c.color = Color::white();
+            c.alignment = TextAnchor::MiddleCenter;
+            c.source = text->InstanceId();
+            items.push_back(std::move(item));
+        }
+    }
+    for (const auto& child : object.children()) {
+        CollectWorld(*child, view, items, canvases);
+    }
+}
+
+/// Lays out one canvas's tree: rectangles in canvas units (y up), alpha and raycast flags going down.
+struct UiWalker {
+    float scale = 1;   ///< screen pixels per canvas unit
+    Vector2 offset{};  ///< screen position of the canvas rectangle's corner
+    std::vector<SceneDrawer::UiGraphic>* graphics = nullptr;
+    std::vector<DrawCommand>* commands = nullptr;
+
+    Rect ToScreen(const Rect& r) const {
+        return {offset.x + r.x * scale, offset.y + r.y * scale, r.width * scale, r.height * scale};
+    }
+
+    void Walk(const SceneObject& object, Rect parent, float alpha, bool blocks, bool interactable) {
+        if (!object.activeSelf()) {
+            return;
+        }
+        Rect rect = parent;
+        if (auto* transform = object.GetComponent<RectTransform>()) {
+            rect = transform->Layout(parent);
+        } else {
+            rect.x += object.localPosition.x;
+            rect.y += object.localPosition.y;
+        }
+        // Scale about the pivot, as the object's children are scaled with it.
+        const Vector3 s = object.localScale;
+        if (s.x != 1 || s.y != 1) {
+            Vector2 pivot{0.5f, 0.5f};
+            if (auto* transform = object.GetComponent<RectTransform>()) {
+                pivot = transform->pivot;
+            }
+            const float px = rect.x + rect.width * pivot.x;
+            const float py = rect.y + rect.height * pivot.y;
+            rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
+        }
+        if (auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+        const Rect screen = ToScreen(rect);
+        if (auto* image = object.GetComponent<Image>(); image != nullptr && image->enabled()) {
+            Add(image, screen, image->raycastTarget, blocks, interactable);
+            if (commands != nullptr && image->color.a * alpha > 0) {
+                DrawCommand c = Box(screen);
+                c.kind = image->sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
+                c.sprite = image->sprite;
+                c.color = image->color;
+                c.color.a *= alpha;
+                c.source = image->InstanceId();
+                commands->push_back(std::move(c));
+            }
+        }
+        if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
+            Add(text, screen, text->raycastTarget, blocks, interactable);
+            if (commands != nullptr && !text->text.empty() && alpha > 0) {
+                DrawCommand c = Box(screen);
+                c.kind = DrawCommand::Kind::Text;
+                c.lines = RichText::Parse(text->text, text->color, text->richText);
+                c.fontPixels = static_cast<float>(text->fontSize) * scale;
+                c.alignment = text->alignment;
+                c.color = {1, 1, 1, alpha};
+                c.source = text->InstanceId();
+                commands->push_back(std::move(c));
+            }
+        }
+        for (const auto& child : object.children()) {
+            Walk(*child, rect, alpha, blocks, interactable);
+        }
+    }
+
+    void Add(Behaviour* graphic, const Rect& screen, bool target, bool blocks, bool interactable) {
+        if (graphics != nullptr) {
+            graphics->push_back({Handle<Behaviour>(graphic), screen, target, blocks, interactable});
+        }
+    }
+
+    /// Screen rectangles are y up; draw commands are y down.
+    DrawCommand Box(const Rect& screen) const {
+        DrawCommand c;
+        c.x = screen.x;
+        c.y = screenHeight - screen.y - screen.height;
+        c.width = screen.width;
+        c.height = screen.height;
+        return c;
+    }
+    float screenHeight = 0;
+};
+
+void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases,
+                    std::vector<SceneDrawer::UiGraphic>* graphics, std::vector<DrawCommand>* commands) {
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        const int la = SceneDrawer::SortingLayerOrder(a->sortingLayerName);
+        const int lb = SceneDrawer::SortingLayerOrder(b->sortingLayerName);
+        return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+    });
+    for (Canvas* canvas : canvases) {
+        const Vector2 reference = canvas->referenceResolution;
+        if (reference.x <= 0 || reference.y <= 0) {
+            continue;
+        }
+        UiWalker walker;
+        walker.scale = static_cast<float>(height) / reference.y;
+        const float canvasWidth = static_cast<float>(width) / walker.scale;
+        walker.offset = {0, 0};
+        walker.graphics = graphics;
+        walker.commands = commands;
+        walker.screenHeight = static_cast<float>(height);
+        const SceneObject& root = *canvas->gameObject();
+        // The canvas itself covers the screen; its own rect transform does not move it.
+        const Rect screenRect{0, 0, canvasWidth, reference.y};
+        float alpha = 1;
+        bool blocks = true;
+        bool interactable = true;
+        for (const SceneObject* up = root.parent(); up != nullptr; up = up->parent()) {
+            if (auto* group = up->GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+                alpha *= group->alpha;
+                blocks = blocks && group->blocksRaycasts;
+                interactable = interactable && group->interactable;
+            }
+        }
+        if (auto* group = root.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+        if (auto* image = root.GetComponent<Image>(); image != nullptr && image->enabled()) {
+            walker.Add(image, walker.ToScreen(screenRect), image->raycastTarget, blocks, interactable);
+            if (commands != nullptr && image->color.a * alpha > 0) {
+                DrawCommand c = walker.Box(walker.ToScreen(screenRect));
+                c.kind = image->sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
+                c.sprite = image->sprite;
+                c.color = image->color;
+                c.color.a *= alpha;
+                c.source = image->InstanceId();
+                commands->push_back(std::move(c));
+            }
+        }
+        for (const auto& child : root.children()) {
+            walker.Walk(*child, screenRect, alpha, blocks, interactable);
+        }
+    }
+}
+
+void CollectCanvases(std::vector<Canvas*>& canvases) {
+    std::vector<WorldItem> ignored;
+    View nothing;
+    nothing.cullingMask = 0;
+    for (Scene* scene : ScenesInDrawOrder()) {
+        for (SceneObject* root : scene->GetRootGameObjects()) {
+            CollectWorld(*root, nothing, ignored, canvases);
+        }
+    }
+}
+
+} // namespace
+
+int SceneDrawer::SortingLayerOrder(const std::string& name) { return name == "UI" ? 1 : 0; }
+
+Camera* SceneDrawer::MainCamera() {
+    if (SceneObject* tagged = SceneObject::FindWithTag("MainCamera")) {
+        if (auto* camera = tagged->GetComponent<Camera>()) {
+            return camera;
+        }
+    }
+    if (Engine::HasCurrent()) {
+        return Engine::Current().FindObjectOfType<Camera>();
+    }
+    return nullptr;
+}
+
+DrawList SceneDrawer::Build(int width, int height) {
+    DrawList list;
+    list.width = width;
+    list.height = height;
+    if (Camera* camera = MainCamera(); camera != nullptr && camera->clearFlags == CameraClearFlags::SolidColor) {
+        list.clear = camera->backgroundColor;
+    }
+    const View view = MakeView(width, height);
+    std::vector<WorldItem> items;
+    std::vector<Canvas*> canvases;
+    for (Scene* scene : ScenesInDrawOrder()) {
+        for (SceneObject* root : scene->GetRootGameObjects()) {
+            CollectWorld(*root, view, items, canvases);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    list.commands.reserve(items.size());
+    for (auto& item : items) {
+        list.commands.push_back(std::move(item.command));
+    }
+    LayoutCanvases(width, height, std::move(canvases), nullptr, &list.commands);
+    return list;
+}
+
+std::vector<SceneDrawer::UiGraphic> SceneDrawer::LayoutUi(int width, int height) {
+    std::vector<Canvas*> canvases;
+    CollectCanvases(canvases);
+    std::vector<UiGraphic> graphics;
+    LayoutCanvases(width, height, std::move(canvases), &graphics, nullptr);
+    return graphics;
+}
+
+Behaviour* SceneDrawer::Raycast(Vector2 screenPoint, int width, int height) {
+    const auto graphics = LayoutUi(width, height);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        if (it->raycastTarget && it->blocksRaycasts && it->screenRect.Contains(screenPoint)) {
+            return it->graphic.Get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace engine

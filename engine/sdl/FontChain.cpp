@@ -1,0 +1,128 @@
+#include "engine/sdl/FontChain.h"
+
+#include "engine/sdl/SdlLibraries.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <system_error>
+
+namespace engine::sdl {
+
+namespace {
+
+/// Decodes one UTF-8 character at `i`, advancing it; U+FFFD for a bad sequence.
+std::uint32_t Next(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char c = byte(i + static_cast<std::size_t>(k));
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+void Append(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> FontChain::DefaultFiles() {
+    return {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",           // fonts-dejavu-core
+        "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",   // fonts-noto-core
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",            // fonts-wqy-microhei
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", // fonts-droid-fallback
+    };
+}
+
+FontChain::FontChain(std::vector<std::filesystem::path> files) : m_files(std::move(files)) {
+    if (m_files.empty()) {
+        throw FontError("no font was given");
+    }
+    EnsureLibraries();
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        std::error_code error;
+        std::string problem;
+        if (!std::filesystem::is_regular_file(m_files[i], error)) {
+            problem = "font not found: " + m_files[i].string();
+        } else if (Font(i, 16) == nullptr) {
+            problem = "font does not open: " + m_files[i].string() + " (" + TTF_GetError() + ")";
+        }
+        if (!problem.empty()) {
+            CloseAll(); // no destructor runs for a constructor that throws
+            throw FontError(problem);
+        }
+    }
+}
+
+FontChain::~FontChain() { CloseAll(); }
+
+void FontChain::CloseAll() noexcept {
+    for (auto& [key, font] : m_open) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    m_open.clear();
+}
+
+TTF_Font* FontChain::Font(std::size_t index, int pixels) {
+    if (index >= m_files.size()) {
+        return nullptr;
+    }
+    pixels = pixels < 4 ? 4 : (pixels > 512 ? 512 : pixels);
+    auto [it, added] = m_open.try_emplace({index, pixels}, nullptr);
+    if (added) {
+        it->second = TTF_OpenFont(m_files[index].c_str(), pixels);
+    }
+    return it->second;
+}
+
+std::vector<FontChain::Segment> FontChain::Split(std::string_view utf8, int pixels) {
+    std::vector<Segment> segments;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::uint32_t cp = Next(utf8, i);
+        std::size_t chosen = 0;
+        for (std::size_t f = 0; f < m_files.size(); ++f) {
+            TTF_Font* font = Font(f, pixels);
+            if (font != nullptr && TTF_GlyphIsProvided32(font, cp) != 0) {
+                chosen = f;
+                break;
+            }
+        }
+        if (segments.empty() || segments.back().font != chosen) {
+            segments.push_back({chosen, {}});
+        }
+        Append(segments.back().text, cp);
+    }
+    return segments;
+}
+
+} // namespace engine::sdl

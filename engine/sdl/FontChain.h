@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::sdl {
+
+/// A font file that is not there or does not open; the message names it.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Fonts tried glyph by glyph: each character is drawn with the first font of the chain that has
+/// it, so one label can mix scripts. Main thread only.
+class FontChain {
+public:
+    /// A run of text that one font draws.
+    struct Segment {
+        std::size_t font = 0;
+        std::string text;
+    };
+
+    /// Debian's fonts over Latin, Cyrillic and Vietnamese, Thai, then Korean, Chinese and Japanese.
+    static std::vector<std::filesystem::path> DefaultFiles();
+
+    /// Throws FontError naming the first file that is missing or cannot be opened.
+    explicit FontChain(std::vector<std::filesystem::path> files = DefaultFiles());
+    ~FontChain();
+    FontChain(const FontChain&) = delete;
+    FontChain& operator=(const FontChain&) = delete;
+
+    /// `utf8` cut into runs by the font that draws each character (the first font for characters
+    /// that none has). Invalid bytes become U+FFFD.
+    std::vector<Segment> Split(std::string_view utf8, int pixels);
+    /// The font of the chain at a pixel size, opened on first use.
+    TTF_Font* Font(std::size_t index, int pixels);
+    std::size_t size() const noexcept { return m_files.size(); }
+
+private:
+    void CloseAll() noexcept;
+
+    std::vector<std::filesystem::path> m_files;
+    std::map<std::pair<std::size_t, int>, TTF_Font*> m_open;
+};
+
+} // namespace engine::sdl

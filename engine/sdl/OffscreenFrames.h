@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/DrawList.h"
+
+#include <filesystem>
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+class FontChain;
+class SdlPainter;
+
+/// Frames drawn into a picture in memory with SDL's software renderer, written as PNG. Needs no
+/// display.
+class OffscreenFrames {
+public:
+    /// Throws std::runtime_error when SDL cannot make the picture or its renderer.
+    OffscreenFrames(int width, int height, FontChain& fonts);
+    ~OffscreenFrames();
+    OffscreenFrames(const OffscreenFrames&) = delete;
+    OffscreenFrames& operator=(const OffscreenFrames&) = delete;
+
+    void Draw(const DrawList& list);
+    /// Writes the last frame; false (with SDL's reason on the console) when the file is not written.
+    bool SavePng(const std::filesystem::path& path) const;
+    /// A pixel of the last frame, origin top-left; transparent black outside the picture.
+    Color PixelAt(int x, int y) const;
+    int width() const noexcept { return m_width; }
+    int height() const noexcept { return m_height; }
+
+private:
+    int m_width;
+    int m_height;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_painter;
+};
+
+} // namespace engine::sdl

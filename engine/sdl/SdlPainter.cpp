@@ -1,0 +1,193 @@
+#include "engine/sdl/SdlPainter.h"
+
+#include "engine/Art.h"
+#include "engine/Console.h"
+#include "engine/sdl/FontChain.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::uint32_t Packed(Color c) {
+    return (std::uint32_t{Channel(c.r)} << 24) | (std::uint32_t{Channel(c.g)} << 16) |
+           (std::uint32_t{Channel(c.b)} << 8) | Channel(c.a);
+}
+
+} // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, FontChain& fonts) : m_renderer(renderer), m_fonts(fonts) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [name, texture] : m_pictures) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    for (auto& [key, text] : m_texts) {
+        SDL_DestroyTexture(text.texture);
+    }
+}
+
+void SdlPainter::Draw(const DrawList& list) {
+    SDL_SetRenderDrawColor(m_renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
+                           Channel(list.clear.a));
+    SDL_RenderClear(m_renderer);
+    for (auto& [key, text] : m_texts) {
+        text.used = false;
+    }
+    for (const DrawCommand& command : list.commands) {
+        switch (command.kind) {
+        case DrawCommand::Kind::Sprite:
+            DrawSprite(command);
+            break;
+        case DrawCommand::Kind::Rect:
+            DrawRect(command);
+            break;
+        case DrawCommand::Kind::Text:
+            DrawText(command);
+            break;
+        }
+    }
+    // Texts not shown this frame are let go, so a counting label does not pile up textures.
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlPainter::Picture(const std::string& sprite) {
+    if (auto it = m_pictures.find(sprite); it != m_pictures.end()) {
+        return it->second;
+    }
+    SDL_Texture* texture = nullptr;
+    if (const auto path = Art::PathOf(sprite)) {
+        texture = IMG_LoadTexture(m_renderer, path->c_str());
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else if (m_missing.insert(sprite).second) {
+        Console::LogError("[draw] no picture for sprite " + sprite);
+    }
+    m_pictures.emplace(sprite, texture);
+    return texture;
+}
+
+void SdlPainter::DrawSprite(const DrawCommand& c) {
+    SDL_Texture* texture = Picture(c.sprite);
+    if (texture == nullptr) {
+        DrawCommand box = c;
+        box.color = {1, 0, 1, c.color.a};
+        DrawRect(box);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
+    const SDL_FRect dst{c.x, c.y, c.width, c.height};
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (c.rotation == 0 && flip == 0) {
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, c.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SdlPainter::DrawRect(const DrawCommand& c) {
+    SDL_SetRenderDrawColor(m_renderer, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b), Channel(c.color.a));
+    const SDL_FRect rect{c.x, c.y, c.width, c.height};
+    SDL_RenderFillRectF(m_renderer, &rect);
+}
+
+const SdlPainter::TextTexture* SdlPainter::Rendered(std::size_t font, int pixels, Color color, const std::string& text) {
+    TextKey key{font, pixels, Packed(color), text};
+    if (auto it = m_texts.find(key); it != m_texts.end()) {
+        it->second.used = true;
+        return &it->second;
+    }
+    TTF_Font* ttf = m_fonts.Font(font, pixels);
+    if (ttf == nullptr) {
+        return nullptr;
+    }
+    const SDL_Color sdlColor{Channel(color.r), Channel(color.g), Channel(color.b), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, text.c_str(), sdlColor);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    TextTexture made;
+    made.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    made.width = surface->w;
+    made.height = surface->h;
+    made.used = true;
+    SDL_FreeSurface(surface);
+    if (made.texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    return &m_texts.emplace(std::move(key), made).first->second;
+}
+
+void SdlPainter::DrawText(const DrawCommand& c) {
+    const int pixels = std::max(4, static_cast<int>(std::lround(c.fontPixels)));
+    struct Piece {
+        const TextTexture* texture;
+    };
+    std::vector<std::vector<Piece>> lines;
+    std::vector<int> widths;
+    int lineHeight = pixels;
+    for (const RichText::Line& line : c.lines) {
+        auto& pieces = lines.emplace_back();
+        int width = 0;
+        for (const RichText::Run& run : line) {
+            for (const FontChain::Segment& segment : m_fonts.Split(run.text, pixels)) {
+                if (const TextTexture* t = Rendered(segment.font, pixels, run.color, segment.text)) {
+                    pieces.push_back({t});
+                    width += t->width;
+                    lineHeight = std::max(lineHeight, t->height);
+                }
+            }
+        }
+        widths.push_back(width);
+    }
+    const float blockHeight = static_cast<float>(lineHeight) * static_cast<float>(lines.size());
+    float y = c.y;
+    switch (c.alignment) {
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+        y = c.y + (c.height - blockHeight) / 2;
+        break;
+    case TextAnchor::LowerCenter:
+        y = c.y + c.height - blockHeight;
+        break;
+    default:
+        break;
+    }
+    const bool left = c.alignment == TextAnchor::UpperLeft || c.alignment == TextAnchor::MiddleLeft;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float x = left ? c.x : c.x + (c.width - static_cast<float>(widths[i])) / 2;
+        for (const Piece& piece : lines[i]) {
+            SDL_SetTextureAlphaMod(piece.texture->texture, Channel(c.color.a));
+            const SDL_FRect dst{x, y + static_cast<float>(lineHeight - piece.texture->height),
+                                static_cast<float>(piece.texture->width), static_cast<float>(piece.texture->height)};
+            SDL_RenderCopyF(m_renderer, piece.texture->texture, nullptr, &dst);
+            x += static_cast<float>(piece.texture->width);
+        }
+        y += static_cast<float>(lineHeight);
+    }
+}
+
+} // namespace engine::sdl

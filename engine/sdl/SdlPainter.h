@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/DrawList.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class FontChain;
+
+/// Draws the drawing path's frames with an SDL renderer (a window's, or a software one over a
+/// picture). Pictures are loaded from the art folder once; a sprite with no picture is drawn as a
+/// magenta box and reported once. Texts are rendered through the font chain and kept while they
+/// are shown.
+class SdlPainter {
+public:
+    SdlPainter(SDL_Renderer* renderer, FontChain& fonts);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    void Draw(const DrawList& list);
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool used = false;
+    };
+    using TextKey = std::tuple<std::size_t, int, std::uint32_t, std::string>;
+
+    SDL_Texture* Picture(const std::string& sprite);
+    void DrawSprite(const DrawCommand& command);
+    void DrawRect(const DrawCommand& command);
+    void DrawText(const DrawCommand& command);
+    const TextTexture* Rendered(std::size_t font, int pixels, Color color, const std::string& text);
+
+    SDL_Renderer* m_renderer;
+    FontChain& m_fonts;
+    std::map<std::string, SDL_Texture*> m_pictures;
+    std::set<std::string> m_missing;
+    std::map<TextKey, TextTexture> m_texts;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,124 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/sdl/SdlLibraries.h"
+#include "engine/sdl/SdlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace engine::sdl {
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height, float scale, FontChain& fonts)
+    : m_width(width), m_height(height) {
+    EnsureLibraries();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("no display for a window: ") + SDL_GetError());
+    }
+    const int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+    const int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (m_window == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("the window did not open: " + reason);
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (m_renderer == nullptr) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (m_renderer == nullptr) {
+        const std::string reason = SDL_GetError();
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("the window has no renderer: " + reason);
+    }
+    // Mouse positions arrive in the game's pixels, whatever the window's size.
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
+    m_painter = std::make_unique<SdlPainter>(m_renderer, fonts);
+}
+
+SdlWindow::~SdlWindow() {
+    m_painter.reset();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event event;
+    auto touch = [&](int x, int y, TouchPhase phase) {
+        Input::FeedTouch({0, {static_cast<float>(x), static_cast<float>(m_height - y)}, phase});
+    };
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (m_open) {
+                m_open = false;
+                if (Engine::HasCurrent()) {
+                    Engine::Current().Quit();
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                m_mouseDown = true;
+                touch(event.button.x, event.button.y, TouchPhase::Began);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_mouseDown) {
+                touch(event.motion.x, event.motion.y, TouchPhase::Moved);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
+                m_mouseDown = false;
+                touch(event.button.x, event.button.y, TouchPhase::Ended);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+                Input::PressKey(KeyCode::Escape);
+            }
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                Input::ReleaseKey(KeyCode::Escape);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return m_open;
+}
+
+bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {
+    m_painter->Draw(list);
+    bool written = true;
+    if (screenshot != nullptr) {
+        // Read back before presenting: the buffer shown afterwards is undefined.
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        written = surface != nullptr &&
+                  SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+                  IMG_SavePNG(surface, screenshot->c_str()) == 0;
+        if (!written) {
+            Console::LogError("[window] the screenshot " + screenshot->string() + " was not written: " + SDL_GetError());
+        }
+        SDL_FreeSurface(surface);
+    }
+    SDL_RenderPresent(m_renderer);
+    return written;
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/DrawList.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine::sdl {
+
+class FontChain;
+class SdlPainter;
+
+/// A desktop window showing the drawing path's frames at the game's screen size, scaled to fit.
+/// The mouse is finger 0 (down, move while down, up become engine::Input touches); Escape is the
+/// back key; closing the window quits the engine as the game's own quit does.
+class SdlWindow {
+public:
+    /// `width` x `height` is the game's screen in pixels; the window starts at `scale` of it.
+    /// Throws std::runtime_error when there is no display or SDL cannot open a window.
+    SdlWindow(const std::string& title, int width, int height, float scale, FontChain& fonts);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Hands the window's events to engine::Input; false once the window was closed.
+    bool PumpEvents();
+    /// Draws the frame and shows it; with `screenshot`, also writes what the window shows as a PNG
+    /// (false when it could not).
+    bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
+    bool IsOpen() const noexcept { return m_open; }
+
+private:
+    int m_width;
+    int m_height;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_painter;
+    bool m_open = true;
+    bool m_mouseDown = false;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# WindowScreenshotTest.sh GAME: plays in a real window under a virtual X display and checks the
+# window's screenshot by its properties (the bubbles' colours at their seats, a background that is
+# not flat). Needs xvfb-run (Debian's xvfb).
+set -euo pipefail
+game=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The X client libraries keep allocations to the end of the process; they are not the game's leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$game" --window --autoplay --window-scale 0.5 --accept-privacy --data-dir "$work/data" \
+    --screenshot "$work/shot.png" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
+python3 "$here/check_screenshot.py" "$work/shot.png"
+# The offscreen pictures pass the same check, without a display.
+SDL_VIDEODRIVER=dummy "$game" --accept-privacy --data-dir "$work/data2" --frames "$work/frames" \
+    --frame-every 100 --screenshot "$work/offscreen.png" >/dev/null
+python3 "$here/check_screenshot.py" "$work/offscreen.png"
+ls "$work/frames"/frame_*.png >/dev/null

@@ -1,0 +1,102 @@
+#include "engine/sdl/OffscreenFrames.h"
+
+#include "engine/Application.h"
+#include "engine/sdl/FontChain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawList;
+
+DrawCommand Command(DrawCommand::Kind kind, float x, float y, float w, float h, Color color, std::string sprite = {}) {
+    DrawCommand c;
+    c.kind = kind;
+    c.x = x;
+    c.y = y;
+    c.width = w;
+    c.height = h;
+    c.color = color;
+    c.sprite = std::move(sprite);
+    return c;
+}
+
+TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(200, 100, fonts);
+    DrawList list;
+    list.width = 200;
+    list.height = 100;
+    list.clear = {0, 0, 1, 1};
+    list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 50, 50, {0, 1, 0, 1}));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 100, 0, 66, 66, Color::white(), "bubble_red"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 0, 60, 30, 30, Color::white(), "no_such_sprite"));
+    DrawCommand text = Command(DrawCommand::Kind::Text, 60, 60, 140, 40, Color::white());
+    text.lines = engine::RichText::Parse("Hi <color=yellow>ok</color>", Color::white());
+    text.fontPixels = 30;
+    list.commands.push_back(text);
+    frames.Draw(list);
+
+    const Color green = frames.PixelAt(10, 10);
+    EXPECT_GT(green.g, 0.9f);
+    EXPECT_LT(green.b, 0.1f);
+    const Color clear = frames.PixelAt(80, 10);
+    EXPECT_GT(clear.b, 0.9f);
+    const Color red = frames.PixelAt(133, 40); // the bubble's body, below its highlight
+    EXPECT_GT(red.r, 0.5f);
+    EXPECT_LT(red.b, 0.4f);
+    const Color missing = frames.PixelAt(15, 75); // a sprite without a picture shows magenta
+    EXPECT_GT(missing.r, 0.9f);
+    EXPECT_GT(missing.b, 0.9f);
+    int bright = 0;
+    for (int y = 60; y < 100; ++y) {
+        for (int x = 60; x < 200; ++x) {
+            const Color c = frames.PixelAt(x, y);
+            bright += c.r > 0.8f && c.g > 0.8f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 20) << "the label drew nothing";
+
+    const auto path = std::filesystem::temp_directory_path() / "bubble_offscreen_test.png";
+    ASSERT_TRUE(frames.SavePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(frames.SavePng("/nonexistent-folder/x.png"));
+}
+
+TEST(FontChain, EachScriptFindsAFontThatDrawsIt) {
+    engine::sdl::FontChain fonts;
+    struct Case {
+        const char* text;
+        std::size_t font; // index in DefaultFiles()
+    } cases[] = {
+        {"Hello", 0}, {"Привет", 0}, {"Tiếng Việt", 0}, {"สวัสดี", 1}, {"안녕하세요", 2}, {"繁體中文", 2}, {"ひらがな", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto segments = fonts.Split(c.text, 32);
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_EQ(segments[0].font, c.font);
+        EXPECT_EQ(segments[0].text, c.text);
+    }
+    const auto mixed = fonts.Split("Lv 3 ด่าน", 32);
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0].text, "Lv 3 ");
+    EXPECT_EQ(mixed[1].font, 1u);
+    EXPECT_EQ(fonts.Split("a\xff", 32).back().text.back(), '\xbd') << "a bad byte becomes U+FFFD";
+}
+
+TEST(FontChain, AMissingFontIsAnErrorNamingIt) {
+    try {
+        engine::sdl::FontChain fonts({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/no/such/font.ttf"});
+        FAIL() << "no error";
+    } catch (const engine::sdl::FontError& error) {
+        EXPECT_NE(std::string(error.what()).find("/no/such/font.ttf"), std::string::npos) << error.what();
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Addressables.h"
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/Prefabs.h"
+#include "game/foundation/ResourceLoad.h"
+#include "ui/UiInstall.h"
+#include "ui/windows/ResourceLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace game::ui::test {
+
+/// An engine with the user-interface layer installed over a resources folder of the test's own:
+/// layout files are written into it by name.
+struct UiTest : ::testing::Test {
+    engine::ScopedTempDataDir folder;
+    engine::Engine engine;
+    engine::ConsoleCapture console;
+
+    void SetUp() override {
+        engine::Application::SetResourcesPath(folder.Path());
+        engine::Addressables::ResetForTests();
+        ResourceLoad::Instance().ResetForTests();
+        Install();
+    }
+    void TearDown() override {
+        game::ResourceLoad::SetReleaser(nullptr);
+        game::Prefabs::SetInstantiator({});
+        GameManager::CameraFactory = nullptr;
+        ResourceLoad::Instance().ResetForTests();
+        engine::Addressables::ResetForTests();
+        engine::Application::SetResourcesPath({});
+    }
+    void WriteLayout(const std::string& name, const std::string& json) {
+        std::filesystem::create_directories(folder.Path() / "Layouts");
+        std::ofstream(folder.Path() / "Layouts" / (name + ".json")) << json;
+    }
+    void UseShippedData() { engine::Application::SetResourcesPath({}); }
+};
+
+} // namespace game::ui::test

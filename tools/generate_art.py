@@ -1,0 +1,411 @@
+#!/usr/bin/env python3
+"""Draws the game's pictures into data/Art/ as PNG.
+
+    tools/generate_art.py            rewrite the pictures
+    tools/generate_art.py --check    exit 1 when a committed picture's pixels differ from what would be drawn
+
+Everything is drawn by code from fixed numbers (no randomness, no clock), so every machine draws the
+same pixels. The check compares decoded pixels, not file bytes, so another zlib's compression does
+not fail it. Standard library only.
+
+World sprites are drawn at 200 pixels per world unit (a bubble is 0.66 units, 132 pixels); the
+screens are stretched over the canvas. Sprite names come from the shipped settings
+(data/asset_GameSettings.json): the static bubbles with their colours, the two-colour bubbles, the
+treasures, and a bubble for every dynamic kind.
+"""
+
+import argparse
+import json
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+DATA = ROOT / "data"
+BUBBLE = 132
+GEM = 80
+
+NAMED = {
+    "red": (0.93, 0.26, 0.26), "yellow": (1.0, 0.84, 0.2), "blue": (0.24, 0.52, 0.96),
+    "pink": (0.96, 0.45, 0.75), "orange": (1.0, 0.58, 0.2), "cyan": (0.3, 0.85, 0.92),
+    "green": (0.38, 0.8, 0.33),
+}
+
+
+# ---- PNG ---------------------------------------------------------------------------------------
+
+def png_bytes(width, height, pixels):
+    """pixels: bytearray of RGBA rows, top row first."""
+    raw = bytearray()
+    stride = width * 4
+    for y in range(height):
+        raw.append(0)
+        raw += pixels[y * stride:(y + 1) * stride]
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def png_pixels(data):
+    """(width, height, RGBA bytes) of an 8-bit RGBA, non-interlaced PNG; None for anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour != 6 or interlace != 0:
+                return None
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    try:
+        raw = zlib.decompress(idat)
+    except zlib.error:
+        return None
+    stride = width * 4
+    out = bytearray(height * stride)
+    prev = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        if start + stride + 1 > len(raw):
+            return None
+        kind = raw[start]
+        line = bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride if kind != 0 else 0):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+            elif kind != 0:
+                return None
+        out[y * stride:(y + 1) * stride] = line
+        prev = line
+    return width, height, bytes(out)
+
+
+# ---- drawing -----------------------------------------------------------------------------------
+
+class Picture:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
+
+    def blend(self, x, y, rgb, alpha):
+        if alpha <= 0 or not (0 <= x < self.width and 0 <= y < self.height):
+            return
+        p = self.px[y * self.width + x]
+        a = min(1.0, alpha)
+        out_a = a + p[3] * (1 - a)
+        if out_a <= 0:
+            return
+        for k in range(3):
+            p[k] = (rgb[k] * a + p[k] * p[3] * (1 - a)) / out_a
+        p[3] = out_a
+
+    def shade(self, fn):
+        """fn(u, v) -> (rgb, alpha) or None, with u, v the pixel centre in 0..1."""
+        for y in range(self.height):
+            v = (y + 0.5) / self.height
+            for x in range(self.width):
+                got = fn((x + 0.5) / self.width, v)
+                if got is not None:
+                    self.blend(x, y, got[0], got[1])
+
+    def encode(self):
+        out = bytearray()
+        for p in self.px:
+            out += bytes(max(0, min(255, int(round(c * 255)))) for c in p)
+        return png_bytes(self.width, self.height, out)
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+
+def coverage(distance, edge):
+    """Anti-aliased inside-ness of a point `distance` from the centre of a disc of radius `edge` (both in pixels)."""
+    return max(0.0, min(1.0, edge - distance + 0.5))
+
+
+def bubble(size, colour_at, mark=None):
+    """A glossy ball: colour_at(u, v) gives the body colour; mark(u, v) an optional overlay."""
+    pic = Picture(size, size)
+    r = size / 2 - 1
+
+    def fn(u, v):
+        dx, dy = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(dx, dy)
+        cov = coverage(d, r)
+        if cov <= 0:
+            return None
+        base = colour_at(u, v)
+        # darker towards the rim, a soft highlight up-left
+        rim = (d / r) ** 2
+        body = mix(base, (0, 0, 0), 0.35 * rim)
+        hx, hy = dx + r * 0.35, dy + r * 0.4
+        glow = max(0.0, 1 - math.hypot(hx, hy) / (r * 0.45))
+        body = mix(body, (1, 1, 1), 0.55 * glow * glow)
+        if mark is not None:
+            m = mark(u, v)
+            if m is not None:
+                body = mix(body, m[0], m[1])
+        return body, cov
+
+    pic.shade(fn)
+    return pic
+
+
+def ring_mark(colour, inner, outer):
+    def fn(u, v):
+        d = math.hypot(u - 0.5, v - 0.5)
+        if inner <= d <= outer:
+            return colour, 0.85
+        return None
+    return fn
+
+
+def cross_mark(colour, width):
+    def fn(u, v):
+        if abs(u - 0.5) < width and abs(v - 0.5) < 0.3 or abs(v - 0.5) < width and abs(u - 0.5) < 0.3:
+            return colour, 0.85
+        return None
+    return fn
+
+
+def diamond_mark(colour, size):
+    def fn(u, v):
+        if abs(u - 0.5) + abs(v - 0.5) < size:
+            return colour, 0.85
+        return None
+    return fn
+
+
+def bars_mark(colour, count):
+    def fn(u, v):
+        if 0.25 < v < 0.75 and int((u - 0.2) / 0.6 * (2 * count - 1)) % 2 == 0 and 0.2 < u < 0.8:
+            return colour, 0.85
+        return None
+    return fn
+
+
+def dots_mark(colour, count):
+    centres = [(0.5 + 0.22 * math.cos(2 * math.pi * k / count), 0.5 + 0.22 * math.sin(2 * math.pi * k / count))
+               for k in range(count)]
+
+    def fn(u, v):
+        for cx, cy in centres:
+            if math.hypot(u - cx, v - cy) < 0.08:
+                return colour, 0.9
+        return None
+    return fn
+
+
+MARKS = [
+    lambda c: ring_mark(c, 0.18, 0.26), lambda c: cross_mark(c, 0.06), lambda c: diamond_mark(c, 0.22),
+    lambda c: bars_mark(c, 3), lambda c: dots_mark(c, 3), lambda c: dots_mark(c, 5),
+    lambda c: ring_mark(c, 0.06, 0.14), lambda c: diamond_mark(c, 0.12),
+]
+
+
+def hue(index, count):
+    h = (index / count) % 1.0
+    k = h * 6
+    i = int(k)
+    f = k - i
+    s, v = 0.55, 0.85
+    p, q, t = v * (1 - s), v * (1 - s * f), v * (1 - s * (1 - f))
+    return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i % 6]
+
+
+def static_bubble(name, rgb):
+    kind = name[len("bubble_"):]
+    if kind == "paint":
+        return bubble(BUBBLE, lambda u, v: hue(math.atan2(v - 0.5, u - 0.5) / (2 * math.pi) + 0.5, 1))
+    if kind == "random":
+        return bubble(BUBBLE, lambda u, v: hue(int(u * 3) + int(v * 3) * 3, 9))
+    if kind == "stone":
+        return bubble(BUBBLE, lambda u, v: rgb, bars_mark((0.3, 0.3, 0.32), 2))
+    if kind == "treasure":
+        return bubble(BUBBLE, lambda u, v: (0.95, 0.75, 0.25), diamond_mark((0.9, 0.2, 0.4), 0.2))
+    if kind == "chinaware":
+        return bubble(BUBBLE, lambda u, v: rgb, ring_mark((0.2, 0.35, 0.8), 0.2, 0.27))
+    if kind.startswith("small_goldcoin_"):
+        return bubble(BUBBLE, lambda u, v: rgb, dots_mark((0.6, 0.4, 0.05), int(kind[-1])))
+    if kind == "mud_bottle":
+        return bubble(BUBBLE, lambda u, v: rgb, ring_mark((0.3, 0.2, 0.1), 0.1, 0.2))
+    return bubble(BUBBLE, lambda u, v: rgb)
+
+
+def taiji_bubble(first, second):
+    a, b = NAMED[first], NAMED[second]
+
+    def colour(u, v):
+        # an S-shaped split: the upper and lower small discs swap sides
+        du, dv = u - 0.5, v - 0.5
+        if math.hypot(du, dv + 0.25) < 0.25:
+            return a
+        if math.hypot(du, dv - 0.25) < 0.25:
+            return b
+        return a if du < 0 else b
+
+    return bubble(BUBBLE, colour)
+
+
+def gem(rgb):
+    pic = Picture(GEM, GEM)
+
+    def fn(u, v):
+        d = abs(u - 0.5) / 0.42 + abs(v - 0.5) / 0.48
+        if d > 1:
+            return None
+        facet = 0.25 if u < 0.5 else 0.0
+        return mix(rgb, (1, 1, 1), facet + 0.3 * (1 - d)), min(1.0, (1 - d) * GEM / 4)
+
+    pic.shade(fn)
+    return pic
+
+
+def gem_bg(rgb):
+    pic = Picture(GEM, GEM)
+
+    def fn(u, v):
+        d = math.hypot(u - 0.5, v - 0.5) / 0.5
+        if d >= 1:
+            return None
+        return mix(rgb, (1, 1, 1), 0.5), 0.5 * (1 - d)
+
+    pic.shade(fn)
+    return pic
+
+
+def stripes(width, height, top, bottom, stripe, alpha):
+    """A vertical gradient crossed by soft diagonal bands, so no two rows look alike."""
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        c = mix(top, bottom, v)
+        band = 0.5 + 0.5 * math.sin((u * 0.6 + v) * 18)
+        return mix(c, stripe, alpha * band * band), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def screen_with_bubbles(width, height, top, bottom, centres):
+    pic = stripes(width, height, top, bottom, (1, 1, 1), 0.08)
+    for cx, cy, r, rgb in centres:
+        x0, x1 = int((cx - r) * width) - 1, int((cx + r) * width) + 2
+        y0, y1 = int((cy - r * width / height) * height) - 1, int((cy + r * width / height) * height) + 2
+        for y in range(max(0, y0), min(height, y1)):
+            for x in range(max(0, x0), min(width, x1)):
+                d = math.hypot(x + 0.5 - cx * width, y + 0.5 - cy * height)
+                edge = r * width
+                cov = coverage(d, edge)
+                if cov > 0:
+                    shade = mix(rgb, (1, 1, 1), 0.5 * max(0.0, 1 - d / edge) ** 3)
+                    pic.blend(x, y, shade, cov)
+    return pic
+
+
+def bar(width, height, rgb):
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        return mix(rgb, (0, 0, 0), 0.4 * v), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def ring(size, rgb, inner, outer):
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        d = math.hypot(u - 0.5, v - 0.5) * size
+        cov = min(coverage(d, outer * size), 1 - coverage(d, inner * size))
+        return (rgb, cov) if cov > 0 else None
+
+    pic.shade(fn)
+    return pic
+
+
+# ---- the set -----------------------------------------------------------------------------------
+
+def sprites():
+    settings = json.loads((DATA / "asset_GameSettings.json").read_text(encoding="utf-8"))
+    out = {}
+    for entry in settings["staticBubblesOpt"]["staticBubbles"]:
+        out[entry["sprite"]] = lambda e=entry: static_bubble(e["sprite"], tuple(e["color"][:3]))
+    for entry in settings["taichiBubblesOpt"]["taichiBubbles"]:
+        _, _, first, second = entry["sprite"].split("_")
+        out[entry["sprite"]] = lambda f=first, s=second: taiji_bubble(f, s)
+    for entry in settings["treasures"]["treasures"]:
+        colour = NAMED[entry["sprite"][len("gem_"):]]
+        out[entry["sprite"]] = lambda c=colour: gem(c)
+        out[entry["spritebg"]] = lambda c=colour: gem_bg(c)
+    dynamic = [e["prefab"][len("prefab_"):] for e in settings["dynamicBubbles"]["dynamicBubbles"]]
+    for index, name in enumerate(dynamic):
+        body = hue(index * 7, len(dynamic))
+        mark = MARKS[index % len(MARKS)]((1, 1, 1))
+        out[name] = lambda b=body, m=mark: bubble(BUBBLE, lambda u, v: b, m)
+    out["top_normal"] = lambda: bar(484, 40, (0.25, 0.45, 0.75))
+    out["top_hard"] = lambda: bar(484, 40, (0.7, 0.2, 0.3))
+    out["shooter_circle"] = lambda: ring(200, (0.95, 0.95, 1.0), 0.40, 0.48)
+    out["background_play"] = lambda: stripes(360, 640, (0.10, 0.16, 0.34), (0.30, 0.14, 0.40), (0.5, 0.7, 1.0), 0.12)
+    out["ui_splash"] = lambda: screen_with_bubbles(
+        360, 640, (0.98, 0.62, 0.30), (0.85, 0.25, 0.45),
+        [(0.3, 0.32, 0.12, NAMED["blue"]), (0.55, 0.28, 0.09, NAMED["yellow"]), (0.72, 0.36, 0.11, NAMED["green"]),
+         (0.42, 0.42, 0.08, NAMED["red"]), (0.62, 0.47, 0.07, NAMED["pink"])])
+    out["ui_loading"] = lambda: screen_with_bubbles(
+        360, 640, (0.08, 0.10, 0.22), (0.14, 0.08, 0.26),
+        [(0.5 + 0.18 * math.cos(k * math.pi / 3), 0.5 + 0.1 * math.sin(k * math.pi / 3), 0.05,
+          hue(k, 6)) for k in range(6)])
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="compare with the pictures instead of writing them")
+    parser.add_argument("--out", type=Path, default=DATA / "Art", help="the art folder (default: the repository's)")
+    args = parser.parse_args()
+    stale = []
+    for name, draw in sorted(sprites().items()):
+        path = args.out / (name + ".png")
+        data = draw().encode()
+        if args.check:
+            committed = png_pixels(path.read_bytes()) if path.exists() else None
+            if committed is None or committed != png_pixels(data):
+                stale.append(path.name)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+    if stale:
+        print("generate_art.py: pictures differ from the generator's output (run tools/generate_art.py): "
+              + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,36 @@
+#include "ui/UiInstall.h"
+
+#include "engine/Addressables.h"
+#include "engine/Camera.h"
+#include "engine/SceneObject.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/Prefabs.h"
+#include "game/foundation/ResourceLoad.h"
+#include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/RefDic.h"
+#include "ui/windows/ResourceLoad.h"
+#include "ui/windows/UILoadLogic.h"
+
+#include <filesystem>
+
+namespace game::ui {
+
+void Install() {
+    RefDicObj::RegisterLayoutKind();
+    UILoadLogic::RegisterLayoutKind();
+    engine::ComponentRegistry::Register<LoadSplashUI>("LoadSplashUI");
+
+    game::ResourceLoad::SetReleaser(
+        [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
+    // Settings name their templates by key ("prefab_..."); a key with a layout file is made from
+    // it, any other still gets the plain stand-in object.
+    game::Prefabs::SetInstantiator([](const PrefabRef& prefab) -> engine::SceneObject* {
+        if (const auto path = engine::Addressables::LayoutPathOf(prefab); path && std::filesystem::is_regular_file(*path)) {
+            return ResourceLoad::Instance().Instantiate(prefab.substr(7));
+        }
+        return engine::SceneObject::Create(prefab + "(Clone)");
+    });
+    GameManager::CameraFactory = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
+}
+
+} // namespace game::ui
