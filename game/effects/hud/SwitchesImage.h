@@ -8,13 +8,14 @@
 
 namespace game {
 
-/// An image with three pictures, one shown at a time. Headless: the picture key is the state.
+/// Three pictures for one image, one shown at a time: a change of state puts its picture on the
+/// object's image, when it has one.
 class SwitchesImage : public engine::Behaviour {
 public:
     enum class State : std::int32_t { DEFAULT = 0, SKIN = 1, HIGHLIGHT = 2 };
 
     State state() const noexcept { return m_state; }
-    void SetState(State state) noexcept { m_state = state; }
+    void SetState(State state);
     /// The picture of the current state.
     const std::string& picture() const noexcept { return pictures[static_cast<std::size_t>(m_state)]; }
 
