@@ -2,6 +2,7 @@
 
 #include "app/PlayTemplates.h"
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
@@ -11,6 +12,8 @@
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/hud/CancelLine.h"
+#include "game/effects/hud/SwitchesImage.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/Events.h"
@@ -82,6 +85,30 @@ ApertureShooter* BuildShooter() {
     return shooter;
 }
 
+/// The aim's cancel hint, hidden until a drag shows it; the shooter moves it to its cancel height.
+/// Its two halves and three pairs of texts: normal, hard and lit.
+CancelLine* BuildCancelLine(engine::SceneObject* ui) {
+    engine::SceneObject* object = Child(ui, "CancelLine");
+    object->SetActive(false);
+    object->AddComponent<engine::CanvasGroup>();
+    auto* clips = object->AddComponent<engine::Animation>();
+    clips->AddClip(std::string(CancelLine::DefaultClip), 1, true);
+    clips->AddClip(std::string(CancelLine::CloseClip), CancelLine::CloseSeconds);
+    auto* line = object->AddComponent<CancelLine>();
+    for (const char* half : {"Left", "Right"}) {
+        engine::SceneObject* image = Child(object, half);
+        image->AddComponent<engine::SpriteRenderer>();
+        line->images.emplace_back(image->AddComponent<SwitchesImage>());
+    }
+    for (std::size_t i = 0; i < line->texts.size(); ++i) {
+        engine::SceneObject* text = Child(object, "Text" + std::to_string(i));
+        text->AddComponent<engine::Text>();
+        text->SetActive(false);
+        line->texts[i] = text;
+    }
+    return line;
+}
+
 } // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
@@ -104,6 +131,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
         BulletFactory::OnNewLevelLoaded(false, &table);
     };
+    // Whether the cancel hint is still offered is read from the stored count at every level entry.
+    play::Session::Services().CancelLineEnterGame = [] { CancelLine::EnterGame(); };
 
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
@@ -134,6 +163,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* input = engine::SceneObject::Create("InputManager");
     engine::SceneObject* ui = engine::SceneObject::Create("UI");
     engine::SceneObject* gift = Child(ui, "BulletGift");
+    shooter->cancelLine = BuildCancelLine(ui);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");

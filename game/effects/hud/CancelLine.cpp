@@ -28,14 +28,24 @@ void CancelLine::SetHavedCancel() {
     havedCancel = true;
 }
 
-void CancelLine::Awake() {
-    m_canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
-    m_animation = gameObject()->GetComponent<engine::Animation>();
+// Looked up on use: the line is built inactive, and the aim may set its colour before it ever woke.
+engine::CanvasGroup* CancelLine::Group() {
+    if (m_canvasGroup.Get() == nullptr) {
+        m_canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
+    }
+    return m_canvasGroup.Get();
+}
+
+engine::Animation* CancelLine::Clips() {
+    if (m_animation.Get() == nullptr) {
+        m_animation = gameObject()->GetComponent<engine::Animation>();
+    }
+    return m_animation.Get();
 }
 
 void CancelLine::SetColor(bool lit) {
     isHigth = lit;
-    engine::CanvasGroup* group = m_canvasGroup.Get();
+    engine::CanvasGroup* group = Group();
     if (CurrentLevel() < FirstLevelsShown) {
         // Shown as far as the aim is concerned, but not seen.
         if (group != nullptr) {
@@ -75,19 +85,19 @@ void CancelLine::SetColor(bool lit) {
 void CancelLine::Show() {
     isShow = true;
     gameObject()->SetActive(true);
-    if (engine::Animation* animation = m_animation.Get(); animation != nullptr) {
+    if (engine::Animation* animation = Clips(); animation != nullptr) {
         animation->Play(DefaultClip);
     }
 }
 
 void CancelLine::Hide() {
     isShow = false;
-    const engine::CanvasGroup* group = m_canvasGroup.Get();
+    const engine::CanvasGroup* group = Group();
     if (!isHigth || (group != nullptr && group->alpha == 0) || !gameObject()->activeInHierarchy()) {
         gameObject()->SetActive(false);
         return;
     }
-    if (engine::Animation* animation = m_animation.Get(); animation != nullptr) {
+    if (engine::Animation* animation = Clips(); animation != nullptr) {
         animation->Play(CloseClip);
     }
     StartCoroutine(CloseLater());
@@ -96,7 +106,7 @@ void CancelLine::Hide() {
 engine::Routine CancelLine::CloseLater() {
     co_yield engine::WaitForSeconds{CloseSeconds};
     // Shown again meanwhile: "Default" plays and the line stays.
-    const engine::Animation* animation = m_animation.Get();
+    const engine::Animation* animation = Clips();
     if (animation == nullptr || !animation->IsPlaying(DefaultClip)) {
         gameObject()->SetActive(false);
     }

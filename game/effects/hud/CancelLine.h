@@ -53,8 +53,6 @@ public:
     /// Stores the use (3 below level index 3, else one more than stored) and turns the hint off.
     void SetHavedCancel() override;
 
-    void Awake() override;
-
     std::vector<engine::Handle<SwitchesImage>> images;
     /// 0 and 3 the normal look, 1 and 4 the hard look, 2 and 5 the lit look.
     std::array<engine::Handle<engine::SceneObject>, 6> texts;
@@ -63,6 +61,8 @@ public:
 
 private:
     static int CurrentLevel();
+    engine::CanvasGroup* Group();
+    engine::Animation* Clips();
     engine::Routine CloseLater();
 
     engine::Handle<engine::CanvasGroup> m_canvasGroup;
