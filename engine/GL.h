@@ -1,26 +1,13 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Material.h"
 #include "engine/Vector.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
-
-/// A material as immediate-mode drawing uses it: the shader it was made with and the pass last set.
-class Material {
-public:
-    explicit Material(std::string shaderName) : m_shader(std::move(shaderName)) {}
-    const std::string& shaderName() const noexcept { return m_shader; }
-    /// Makes `pass` current for the next drawing; true when the material has it (pass 0 always).
-    bool SetPass(int pass);
-    int PassesSet() const noexcept { return m_passesSet; }
-
-private:
-    std::string m_shader;
-    int m_passesSet = 0;
-};
 
 /// Immediate-mode drawing. The headless backend draws nothing; it keeps the last primitives drawn
 /// (a bounded record) so tests can read what was drawn. Main thread only.
