@@ -3,6 +3,7 @@
 #include "app/PlayScene.h"
 
 #include "engine/Engine.h"
+#include "engine/FramePacing.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -208,16 +209,16 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const
     const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
     engine::Handle<play::Session> held(&session);
     session.InputswitchDown(press);
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
     // The first move past the drag threshold starts the aim, the second follows it.
     for (int i = 0; i < 2 && held.Get() != nullptr; ++i) {
         held->InputswitchMove(target);
-        engine.Step(FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     if (held.Get() != nullptr) {
         held->InputswitchUp(target);
     }
-    engine.Step(FrameSeconds);
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
 }
 
 std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
@@ -306,7 +307,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 }
             }
             levelStart = engine::Time::frameCount();
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
 
@@ -317,7 +318,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 mapAsked = true;
                 bus.PostEvent<>(Events::ID_LOAD_GAME);
             }
-            engine.Step(FrameSeconds);
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
         mapAsked = false;
@@ -336,7 +337,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 continue;
             }
         }
-        engine.Step(FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     return outcome;
 }

@@ -14,6 +14,7 @@
 
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/OrvanRuntime.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
@@ -24,9 +25,14 @@
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/AndroidPlayerStandIn.h"
 #include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/Files.h"
+#include "engine/FramePacing.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveFailures.h"
 #include "engine/SceneObject.h"
 #include "engine/ThermalNative.h"
 #include "engine/ThreadPool.h"
@@ -47,8 +53,9 @@
 
 namespace {
 
-/// Frames the start-up may take to reach its first scene.
-constexpr int StartupFrameCap = 36000;
+/// Real time the start-up may take to reach its first scene. Real time, not frames: the frames run as
+/// fast as the work allows, so a frame count says nothing about how long slow storage may take.
+constexpr std::chrono::seconds StartupRealLimit{120};
 
 /// The start-up steps with their progress: one rewritten line on a terminal, plain lines otherwise.
 class ProgressDisplay {
@@ -102,6 +109,49 @@ private:
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
 
+/// Exit status when the data folder cannot be used or another game holds it.
+constexpr int DataFolderRefused = 4;
+
+/// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
+/// after saying in one line why the game cannot use the folder.
+std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    engine::DataFolderRefusal refusal;
+    auto lock = engine::DataFolderLock::Take(folder, refusal);
+    if (!lock) {
+        if (refusal.inUse) {
+            std::fprintf(stderr, "bubble_game: the data folder %s is in use by another game; nothing was played\n",
+                         folder.c_str());
+        } else {
+            std::fprintf(stderr, "bubble_game: the data folder %s cannot be used: %s; nothing was played\n",
+                         folder.c_str(), refusal.reason.c_str());
+        }
+        return nullptr;
+    }
+    engine::RemoveStaleScratchFiles(lock->Path());
+    return lock;
+}
+
+/// The run's last line: where the progress was saved, or which files were not saved and why. Returns
+/// the exit status: a run whose progress was not all saved has failed.
+int ReportSaves(int rc) {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    if (unsaved.empty()) {
+        if (rc == 0) {
+            std::printf("progress saved in %s\n", folder.c_str());
+        }
+        return rc;
+    }
+    std::string what;
+    for (const auto& [file, reason] : unsaved) {
+        what += (what.empty() ? "" : "; ") + file.lexically_relative(folder).string() + " (" + reason + ")";
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
+    return rc != 0 ? rc : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,12 +160,20 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+    // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
+    // save) still reach the player.
+    engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
+                                                                           : engine::LogType::Warning);
     game::app::HeadlessPlayer::SeedGame(options.seed);
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }
     if (!options.language.empty()) {
         engine::Application::SetDeviceLocale(options.language);
+    }
+    const auto dataFolder = TakeDataFolder();
+    if (!dataFolder) {
+        return DataFolderRefused;
     }
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
@@ -190,8 +248,9 @@ int main(int argc, char** argv) {
     for (const auto& name : registry.Ran()) {
         display.Line("hook " + name);
     }
-    while (!firstScene && !declined && engine::Time::frameCount() < StartupFrameCap) {
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
+    const auto startupDeadline = std::chrono::steady_clock::now() + StartupRealLimit;
+    while (!firstScene && !declined && std::chrono::steady_clock::now() < startupDeadline) {
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
 
@@ -199,7 +258,9 @@ int main(int argc, char** argv) {
     if (declined) {
         rc = 3;
     } else if (!firstScene) {
-        std::fprintf(stderr, "bubble_game: no first scene after %d frames\n", engine::Time::frameCount());
+        std::fprintf(stderr, "bubble_game: no first scene after %lld s (%d frames, %.1f s of game time)\n",
+                     static_cast<long long>(StartupRealLimit.count()), engine::Time::frameCount(),
+                     engine.RealtimeSinceStartup() - bootStart);
         rc = 1;
     } else {
         display.Progress(1.0f);
@@ -235,16 +296,12 @@ int main(int argc, char** argv) {
     for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
         const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
         quiet = idle ? quiet + 1 : 0;
-        engine.Step(game::app::HeadlessPlayer::FrameSeconds);
-        std::this_thread::yield();
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     engine::PlayerPrefs::Save();
     if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
         std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
         rc = 1;
     }
-    if (rc == 0) {
-        std::printf("progress saved in %s\n", engine::Application::persistentDataPath().c_str());
-    }
-    return rc;
+    return ReportSaves(rc);
 }

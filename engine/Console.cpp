@@ -13,6 +13,7 @@ struct ConsoleState {
     int nextId = 1;
     int silencers = 0;
     bool printEnabled = true;
+    LogType printFrom = LogType::Log;
 };
 
 ConsoleState& State() {
@@ -32,7 +33,7 @@ void Console::Write(LogType type, std::string_view text) {
     {
         std::lock_guard lock(state.mutex);
         sinks = state.sinks;
-        print = state.printEnabled && state.silencers == 0;
+        print = state.printEnabled && state.silencers == 0 && type >= state.printFrom;
     }
     for (auto& [id, sink] : sinks) {
         sink(type, text);
@@ -46,6 +47,11 @@ void Console::Write(LogType type, std::string_view text) {
 void Console::SetPrintEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);
     State().printEnabled = enabled;
+}
+
+void Console::SetPrintLevel(LogType least) {
+    std::lock_guard lock(State().mutex);
+    State().printFrom = least;
 }
 
 int Console::AddSink(Sink sink) {

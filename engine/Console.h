@@ -27,6 +27,8 @@ public:
 
     /// When false, lines reach the sinks only (the game limits engine output in release builds).
     static void SetPrintEnabled(bool enabled);
+    /// Lines of a type below `least` reach the sinks only (Log < Warning < Error); Log prints everything.
+    static void SetPrintLevel(LogType least);
 
     /// Adds a sink; returns an id for RemoveSink.
     static int AddSink(Sink sink);

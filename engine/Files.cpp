@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -220,6 +221,37 @@ ScopedFileSystemOverride::~ScopedFileSystemOverride() { g_override.store(m_previ
 
 bool IsAtomicScratchName(std::string_view fileName) { return fileName.find(ScratchMarker) != std::string_view::npos; }
 
+namespace {
+int RemoveStaleScratchFilesIn(const fs::path& folder, FileSystem& fileSystem, const std::string& ours, int depth) {
+    auto names = fileSystem.ListDirectory(folder);
+    if (!names || depth > 8) {
+        return 0;
+    }
+    int removed = 0;
+    for (const auto& name : *names) {
+        const fs::path entry = folder / name;
+        const auto marker = name.find(ScratchMarker);
+        if (marker == std::string::npos) {
+            removed += RemoveStaleScratchFilesIn(entry, fileSystem, ours, depth + 1);
+        } else if (name.compare(marker + ScratchMarker.size(), ours.size(), ours) != 0 &&
+                   fileSystem.Remove(entry)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+} // namespace
+
+int RemoveStaleScratchFiles(const fs::path& folder, FileSystem& fileSystem) {
+    // This process's scratch names start with its pid and a dash; a write in flight keeps its own.
+    const std::string ours = std::to_string(::getpid()) + "-";
+    const int removed = RemoveStaleScratchFilesIn(folder, fileSystem, ours, 0);
+    if (removed > 0) {
+        fileSystem.SyncDirectory(folder);
+    }
+    return removed;
+}
+
 FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
     static std::atomic<std::uint64_t> counter{0};
     if (!path.has_filename()) {
@@ -415,6 +447,61 @@ FileResult MemoryFileSystem::SyncDirectory(const fs::path& path) {
     std::lock_guard lock(m_mutex);
     std::string key = Key(path);
     return m_dirs.count(key) != 0 ? FileResult::Success() : FileResult::Failure("no such folder: " + key);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// SlowFileSystem
+
+void SlowFileSystem::Wait(int times) const { std::this_thread::sleep_for(m_delay * times); }
+
+std::optional<Bytes> SlowFileSystem::ReadAll(const fs::path& path) {
+    Wait();
+    return m_inner.ReadAll(path);
+}
+
+FileResult SlowFileSystem::WriteAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    Wait(2);
+    return m_inner.WriteAll(path, bytes);
+}
+
+FileResult SlowFileSystem::WriteAt(const fs::path& path, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    Wait(2);
+    return m_inner.WriteAt(path, offset, bytes);
+}
+
+bool SlowFileSystem::Exists(const fs::path& path) {
+    Wait();
+    return m_inner.Exists(path);
+}
+
+FileResult SlowFileSystem::Remove(const fs::path& path) {
+    Wait();
+    return m_inner.Remove(path);
+}
+
+FileResult SlowFileSystem::Rename(const fs::path& from, const fs::path& to) {
+    Wait();
+    return m_inner.Rename(from, to);
+}
+
+FileResult SlowFileSystem::CreateDirectories(const fs::path& path) {
+    Wait();
+    return m_inner.CreateDirectories(path);
+}
+
+std::optional<std::vector<std::string>> SlowFileSystem::ListDirectory(const fs::path& path) {
+    Wait();
+    return m_inner.ListDirectory(path);
+}
+
+std::optional<std::uint64_t> SlowFileSystem::FileSize(const fs::path& path) {
+    Wait();
+    return m_inner.FileSize(path);
+}
+
+FileResult SlowFileSystem::SyncDirectory(const fs::path& path) {
+    Wait();
+    return m_inner.SyncDirectory(path);
 }
 
 // ---------------------------------------------------------------------------------------------------------

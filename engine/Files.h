@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -80,6 +81,11 @@ FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view t
 /// True for the names WriteFileAtomic gives its scratch files (left behind only by a crash).
 bool IsAtomicScratchName(std::string_view fileName);
 
+/// Removes the scratch files that processes killed in the middle of a WriteFileAtomic left in `folder`
+/// and the folders below it: every scratch file not made by this process. Call it only while holding
+/// the folder's lock (DataFolderLock), when no other process can be writing there. Returns how many.
+int RemoveStaleScratchFiles(const std::filesystem::path& folder, FileSystem& fileSystem = FileSystem::Default());
+
 /// Files and folders kept in memory; paths are compared after lexical normalisation. The root "/" exists.
 class MemoryFileSystem final : public FileSystem {
 public:
@@ -104,6 +110,33 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Bytes> m_files;
     std::set<std::string> m_dirs{"/"};
+};
+
+/// A test double for slow storage over another file layer (borrowed; it must outlive this one): every
+/// operation first takes `perOperation` of real time on the calling thread, and a write as much again
+/// for its flush.
+class SlowFileSystem final : public FileSystem {
+public:
+    SlowFileSystem(FileSystem& inner, std::chrono::microseconds perOperation) noexcept
+        : m_inner(inner), m_delay(perOperation) {}
+
+    std::optional<Bytes> ReadAll(const std::filesystem::path& path) override;
+    FileResult WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
+    FileResult WriteAt(const std::filesystem::path& path, std::uint64_t offset,
+                       std::span<const std::uint8_t> bytes) override;
+    bool Exists(const std::filesystem::path& path) override;
+    FileResult Remove(const std::filesystem::path& path) override;
+    FileResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileResult CreateDirectories(const std::filesystem::path& path) override;
+    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) override;
+    std::optional<std::uint64_t> FileSize(const std::filesystem::path& path) override;
+    FileResult SyncDirectory(const std::filesystem::path& path) override;
+
+private:
+    void Wait(int times = 1) const;
+
+    FileSystem& m_inner;
+    std::chrono::microseconds m_delay;
 };
 
 /// A test double over another file layer (in memory by default) that fails on request or "crashes":

@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/SaveFailures.h"
 
 namespace engine {
 
@@ -290,8 +291,10 @@ bool PlayerPrefs::Save() {
         }
         if (!result) {
             notes.emplace_back(LogType::Error, "PlayerPrefs: cannot save " + store.file.string() + ": " + result.error);
+            SaveFailures::Failed(store.file, result.error);
             return false;
         }
+        SaveFailures::Saved(store.file);
         store.dirty = false;
         return true;
     });

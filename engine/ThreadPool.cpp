@@ -40,6 +40,14 @@ bool ThreadPool::Idle() {
     return m_queue.empty() && m_running == 0;
 }
 
+bool ThreadPool::WaitForProgress(std::chrono::steady_clock::duration timeout) {
+    std::unique_lock lock(m_mutex);
+    auto idle = [this] { return m_queue.empty() && m_running == 0; };
+    const std::uint64_t seen = m_finished;
+    m_progress.wait_for(lock, timeout, [&] { return idle() || m_finished != seen; });
+    return idle();
+}
+
 void ThreadPool::Run() {
     DispatchContext::SetCurrent(nullptr);
     for (;;) {
@@ -56,8 +64,12 @@ void ThreadPool::Run() {
         }
         work();
         work = nullptr;
-        std::lock_guard lock(m_mutex);
-        --m_running;
+        {
+            std::lock_guard lock(m_mutex);
+            --m_running;
+            ++m_finished;
+        }
+        m_progress.notify_all();
     }
 }
 

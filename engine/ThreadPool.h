@@ -3,7 +3,9 @@
 #include "engine/Dispatch.h"
 #include "engine/Task.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <coroutine>
 #include <cstddef>
 #include <deque>
@@ -31,12 +33,17 @@ public:
     static ThreadPool& Shared();
     /// No work queued and none running (a shutdown waits for this before tearing down).
     bool Idle();
+    /// Blocks until a piece of work ends or `timeout` passes; returns at once when the pool is idle.
+    /// True when the pool is idle on return.
+    bool WaitForProgress(std::chrono::steady_clock::duration timeout);
 
 private:
     void Run();
 
     std::mutex m_mutex;
     std::condition_variable m_ready;
+    std::condition_variable m_progress;
+    std::uint64_t m_finished = 0; ///< pieces of work ended, so a waiter sees any end since it looked
     std::deque<std::function<void()>> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;

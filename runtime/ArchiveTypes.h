@@ -125,6 +125,12 @@ public:
     static constexpr std::string_view KindName = "ISqliteArchive";
 };
 
+/// What was wrong with a stored image that still decoded in part, in words for the player.
+struct ImageDamage {
+    std::string reason; ///< what is wrong ("it ends inside record 4")
+    std::string kept;   ///< what the decoded value holds ("kept 3 level records")
+};
+
 /// The codec of a custom object-archive kind.
 template <class T>
 class IObjectArchiveDelegate {
@@ -137,6 +143,13 @@ public:
     /// The decoded value, or nullopt; may throw on bytes it cannot decode.
     virtual std::optional<T> DeserializeObject(const Bytes& data) = 0;
     virtual std::optional<T> DeserializeObject(const std::string& filePath) = 0;
+    /// Why an image that decoded to `value` is damaged; nothing for a clean image. The archive then keeps
+    /// `value`, sets the damaged file aside and says what was kept.
+    virtual std::optional<ImageDamage> Damage(const Bytes& data, const T& value) {
+        (void)data;
+        (void)value;
+        return std::nullopt;
+    }
 };
 
 namespace detail {

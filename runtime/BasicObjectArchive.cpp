@@ -12,4 +12,40 @@ void LogDeserializeFailed(std::string_view message) {
     engine::Console::LogError("Deserialize failed:" + std::string(message));
 }
 
+std::filesystem::path CorruptPath(const std::filesystem::path& file) {
+    auto aside = file;
+    aside += ".corrupt";
+    return aside;
+}
+
+void SetAsideUndecodable(engine::FileSystem& fs, const std::filesystem::path& file, const std::string& why) {
+    const auto aside = CorruptPath(file);
+    const auto moved = fs.Rename(file, aside);
+    if (moved) {
+        fs.SyncDirectory(file.parent_path());
+    }
+    engine::Console::LogError(file.string() + " is damaged (" + why + "); nothing in it could be read; " +
+                              (moved ? "the damaged file is kept as " + aside.string()
+                                     : "it could not be set aside: " + moved.error));
+}
+
+void SetAsideDamaged(engine::FileSystem& fs, const std::filesystem::path& file, std::span<const std::uint8_t> image,
+                     std::span<const std::uint8_t> kept, const ImageDamage& damage) {
+    const auto aside = CorruptPath(file);
+    // The damaged bytes are copied aside before the file is replaced: a failure on the way leaves
+    // the damaged file in place, which still decodes to the same value.
+    std::string outcome;
+    if (auto copied = engine::WriteFileAtomic(aside, image, fs); !copied) {
+        outcome = "it could not be set aside: " + copied.error;
+    } else {
+        outcome = "the damaged file is kept as " + aside.string();
+        auto replaced = kept.empty() ? fs.Remove(file) : engine::WriteFileAtomic(file, kept, fs);
+        fs.SyncDirectory(file.parent_path());
+        if (!replaced) {
+            outcome += " (and stays in place: " + replaced.error + ")";
+        }
+    }
+    engine::Console::LogError(file.string() + " is damaged (" + damage.reason + "); " + damage.kept + "; " + outcome);
+}
+
 } // namespace runtime::detail

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/SaveFailures.h"
 #include "engine/Task.h"
 #include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
@@ -23,6 +24,14 @@ namespace detail {
 /// The "ObjectFiles" folder under the persistent data folder, created when missing.
 std::filesystem::path ObjectFilesRoot(engine::FileSystem& fs);
 void LogDeserializeFailed(std::string_view message);
+/// Where a damaged main file is kept: "<file>.corrupt".
+std::filesystem::path CorruptPath(const std::filesystem::path& file);
+/// Moves a main file that does not decode aside, so that no save overwrites it, and says so.
+void SetAsideUndecodable(engine::FileSystem& fs, const std::filesystem::path& file, const std::string& why);
+/// Keeps a copy of a main file that decoded only in part, replaces the file by the image of what was kept
+/// (`kept`; empty: no file), and says so once, so the next start finds a clean file.
+void SetAsideDamaged(engine::FileSystem& fs, const std::filesystem::path& file, std::span<const std::uint8_t> image,
+                     std::span<const std::uint8_t> kept, const ImageDamage& damage);
 } // namespace detail
 
 /// The base of every object archive: one value of T in one file of "ObjectFiles", a copy-on-read
@@ -104,6 +113,12 @@ protected:
             return std::nullopt;
         }
     }
+    /// Why an image that decoded to `value` is damaged (decoded in part); nothing for a clean image.
+    virtual std::optional<ImageDamage> Damage(std::span<const std::uint8_t> data, const T& value) {
+        (void)data;
+        (void)value;
+        return std::nullopt;
+    }
     /// A copy sharing no mutable state with the original; records with their own copy rules define
     /// their copy constructor.
     virtual T Clone(const T& obj) const { return T(obj); }
@@ -178,9 +193,11 @@ engine::Task<void> BasicObjectArchive<T, Kind>::SyncLoop(std::shared_ptr<BasicOb
             co_await engine::RunOnPool(std::move(write));
         } while (self->m_modifier.load() != 0);
         self->m_lastSaveError.reset();
+        engine::SaveFailures::Saved(self->m_filePath);
     } catch (const std::exception& e) {
         run->ok = false;
         self->m_lastSaveError = e.what();
+        engine::SaveFailures::Failed(self->m_filePath, e.what());
         engine::Console::LogError("Save " + self->m_archiveName + " failed: " + e.what());
     }
     // Back on the main thread: a Save from now on starts a new loop rather than joining this one.
@@ -255,15 +272,36 @@ template <class T, class Kind>
 std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
     const bool tempExisted = m_fs->Exists(m_tempPath);
     if (m_fs->Exists(m_filePath)) {
-        try {
-            if (auto value = DeserializeObject(m_filePath.string())) {
+        if (std::optional<Bytes> image = m_fs->ReadAll(m_filePath); !image) {
+            // Left as it is: the next save fails on it too, and the run says so.
+            engine::Console::LogError(m_filePath.string() + " cannot be read; the game goes on without it");
+        } else {
+            std::optional<T> value;
+            std::string why;
+            try {
+                value = DecodeFile(*image);
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+                why = "unknown error";
+            }
+            if (value) {
                 if (tempExisted) {
                     m_fs->Remove(m_tempPath);
                 }
+                std::optional<ImageDamage> damage;
+                try {
+                    damage = Damage(*image, *value);
+                    if (damage) {
+                        detail::SetAsideDamaged(*m_fs, m_filePath, *image, ObjectSerialize(*value), *damage);
+                    }
+                } catch (const std::exception& e) {
+                    engine::Console::LogError(m_filePath.string() + " is damaged; it could not be set aside: " + e.what());
+                }
                 return std::make_shared<T>(std::move(*value));
             }
-        } catch (...) {
             // An undecodable main file falls back on the copy below.
+            detail::SetAsideUndecodable(*m_fs, m_filePath, why.empty() ? "it does not decode" : why);
         }
     }
     if (!tempExisted) {

@@ -18,6 +18,9 @@ protected:
     }
     /// Whatever the delegate does: its errors are its own (the load swallows them).
     std::optional<T> DecodeFile(std::span<const std::uint8_t> data) override { return DeserializeObject(data); }
+    std::optional<ImageDamage> Damage(std::span<const std::uint8_t> data, const T& value) override {
+        return _delegate->Damage(Bytes(data.begin(), data.end()), value);
+    }
 
 private:
     std::shared_ptr<IObjectArchiveDelegate<T>> _delegate;

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/SaveFailures.h"
 
 #include <stdexcept>
 
@@ -51,6 +52,9 @@ void WriteStorageText(std::string_view key, const std::string& text) {
     }
     if (!result) {
         engine::Console::LogError("cannot write " + path.string() + ": " + result.error);
+        engine::SaveFailures::Failed(path, result.error);
+    } else {
+        engine::SaveFailures::Saved(path);
     }
 }
 

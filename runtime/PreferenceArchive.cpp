@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/SaveFailures.h"
 #include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
 #include "runtime/RuntimeChecker.h"
@@ -204,6 +205,7 @@ engine::Task<void> PreferenceArchive::SyncLoop(std::shared_ptr<PreferenceArchive
         }
         self->_syncing = false;
         self->m_lastWriteError.reset();
+        engine::SaveFailures::Saved(self->m_filePath);
         if (self->_gcRequiredCount.load() != 0) {
             self->StartCompaction();
             co_return;
@@ -312,6 +314,7 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
     self->_position = offset;
     self->m_rewriteNeeded = false;
     self->m_lastWriteError.reset();
+    engine::SaveFailures::Saved(self->m_filePath);
     ++self->m_compactions;
     if (pending) {
         self->Sync();
@@ -339,7 +342,8 @@ PreferenceArchive::FileHandle PreferenceArchive::RewriteTask(const Snapshot& sna
         image.insert(image.end(), record.begin(), record.end());
         handle.DataFromFile.emplace(key, std::move(placed));
     }
-    Check(engine::WriteFileAtomic(m_filePath, image, *m_fs));
+    // No values is no file: an empty file on disk is always damage.
+    Check(image.empty() ? m_fs->Remove(m_filePath) : engine::WriteFileAtomic(m_filePath, image, *m_fs));
     if (previous) {
         Check(m_fs->Remove(m_tempPath));
     }
@@ -422,6 +426,7 @@ void PreferenceArchive::Failed(const char* what, const std::exception& error) {
     // Memory still holds every value: the next change rewrites the whole file from it.
     m_rewriteNeeded = true;
     m_lastWriteError = error.what();
+    engine::SaveFailures::Failed(m_filePath, error.what());
     engine::Console::LogError(fmt::format("Preference archive {} {} failed: {}", m_archiveName, what, error.what()));
     Complete(false);
 }
@@ -451,6 +456,14 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
                     continue;
                 }
                 return nullptr;
+            }
+            if (size && *size == 0) {
+                // Never written by the archive (no values is no file): the values were lost.
+                SetAside(source, "it is empty; no values were kept");
+                if (fromTemp) {
+                    continue;
+                }
+                return std::make_shared<FileHandle>();
             }
             std::optional<Bytes> bytes = m_fs->ReadAll(source);
             if (!bytes) {

@@ -3,6 +3,7 @@
 #include "game/foundation/DataPaths.h"
 #include "game/foundation/QuenmarkLog.h"
 
+#include "engine/Console.h"
 #include "engine/Files.h"
 #include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
@@ -19,16 +20,27 @@ std::optional<GamePart> ReadPart(const std::string& path) {
     std::shared_lock lock(BinaryStore::BinaryLock());
     engine::FileSystem& files = engine::FileSystem::Default();
     std::string error;
+    bool damaged = true;
     if (auto size = files.FileSize(path); size && *size > GamePart::MaxFileBytes) {
         error = "the file is larger than " + std::to_string(GamePart::MaxFileBytes) + " bytes";
     } else if (auto bytes = files.ReadAll(path); !bytes) {
         error = "the file cannot be read";
+        damaged = false;
     } else if (auto part = GamePart::Read(*bytes); !part) {
         error = part.error().reason + " at byte " + std::to_string(part.error().offset);
     } else {
         return std::move(part).value();
     }
     Quenmark::Log::E("load gamepart failed of path:" + path + " exception=>" + error);
+    if (!damaged) {
+        engine::Console::LogError(path + " cannot be read; its legacy level records were not moved");
+        return std::nullopt;
+    }
+    // Out of the way of later starts, and kept for whoever can mend it.
+    const std::string aside = path + ".corrupt";
+    const auto moved = files.Rename(path, aside);
+    engine::Console::LogError(path + " is damaged (" + error + "); none of its legacy level records were moved; " +
+                              (moved ? "the damaged file is kept as " + aside : "it could not be set aside: " + moved.error));
     return std::nullopt;
 }
 

@@ -23,6 +23,15 @@ std::optional<SavesArchive> SaveArchiveDelegate::DeserializeObject(const runtime
     return SavesArchive(data);
 }
 
+std::optional<runtime::ImageDamage> SaveArchiveDelegate::Damage(const runtime::Bytes& data, const SavesArchive& value) {
+    auto parsed = SavesArchive::Parse(data);
+    if (!parsed.damage) {
+        return std::nullopt;
+    }
+    return runtime::ImageDamage{*parsed.damage, fmt::format("kept {0} level record{1}", value.Count(),
+                                                            value.Count() == 1 ? "" : "s")};
+}
+
 std::optional<SavesArchive> SaveArchiveDelegate::DeserializeObject(const std::string& filePath) {
     auto bytes = engine::FileSystem::Default().ReadAll(filePath);
     if (!bytes) {

@@ -15,6 +15,7 @@ public:
     std::optional<SavesArchive> DeserializeObject(const runtime::Bytes& data) override;
     /// Nothing when the file is missing or cannot be read.
     std::optional<SavesArchive> DeserializeObject(const std::string& filePath) override;
+    std::optional<runtime::ImageDamage> Damage(const runtime::Bytes& data, const SavesArchive& value) override;
 };
 
 } // namespace game

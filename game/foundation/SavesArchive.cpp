@@ -26,33 +26,55 @@ std::int32_t ReadLength(std::span<const std::uint8_t> bytes, std::size_t at) noe
 
 } // namespace
 
-SavesArchive::SavesArchive(std::span<const std::uint8_t> bytes) {
+SavesArchive::SavesArchive(std::span<const std::uint8_t> bytes) : SavesArchive(Parse(bytes).archive) {}
+
+SavesArchive::Parsed SavesArchive::Parse(std::span<const std::uint8_t> bytes) {
+    Parsed parsed;
+    std::vector<LevelMeta>& metas = parsed.archive.levelMetas;
+    auto damaged = [&](std::string what) {
+        if (!parsed.damage) {
+            parsed.damage = std::move(what);
+        }
+    };
     if (bytes.empty()) {
-        return;
+        parsed.damage = "it is empty";
+        return parsed;
     }
     // 64-bit positions: a length near INT32_MAX cannot wrap the bounds checks.
     const auto length = static_cast<std::int64_t>(bytes.size());
     Quenmark::Log::I(Tag, fmt::format("read bytes.length = {0}.", length));
     std::int64_t position = 0;
     while (true) {
+        const std::size_t record = metas.size() + 1;
         if (length - position < EntryPrefix) {
             Quenmark::Log::E(fmt::format("解析异常:the data ends inside the length at {0} of {1} bytes", position, length));
-            return;
+            damaged(fmt::format("it ends inside the length of record {0}", record));
+            return parsed;
         }
         const std::int32_t a = ReadLength(bytes, static_cast<std::size_t>(position));
         if (a <= 0 || position + a >= length) {
             Quenmark::Log::I(Tag, fmt::format("parse bytes failed.count={0},index={1},len={2}", a, position, length));
-            return;
+            damaged(fmt::format("record {0} has the length {1} at byte {2}", record, a, position));
+            return parsed;
+        }
+        if (a != LevelMeta::SizeOfBytes) {
+            damaged(fmt::format("record {0} has the length {1}, not {2}", record, a, LevelMeta::SizeOfBytes));
         }
         const std::int64_t recordStart = position + EntryPrefix;
         if (length - recordStart < LevelMeta::SizeOfBytes) {
             Quenmark::Log::E(fmt::format("解析异常:the data ends inside the record at {0} of {1} bytes", recordStart, length));
-            return;
+            damaged(fmt::format("it ends inside record {0}", record));
+            return parsed;
         }
-        levelMetas.emplace_back(bytes, recordStart);
+        metas.emplace_back(bytes, recordStart);
         position += a + EntryPrefix;
         if (position >= length - 1) {
-            return;
+            // One stray byte after the last record ends the parse quietly, as the format has it.
+            if (position != length) {
+                damaged(fmt::format("{0} stray byte{1} after record {2}", length - position > 0 ? length - position : 0,
+                                    length - position == 1 ? "" : "s", metas.size()));
+            }
+            return parsed;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -16,10 +17,15 @@ namespace game {
 /// record (LevelMeta), so 21 bytes an entry; no header, no trailer; an empty list is zero bytes.
 class SavesArchive {
 public:
+    struct Parsed;
+
     SavesArchive() = default;
     /// Parses the byte form. Never throws and never reads past `bytes`: damage stops the parse and
     /// keeps the records before it (logged).
     explicit SavesArchive(std::span<const std::uint8_t> bytes);
+    /// The same parse, also saying what was wrong with bytes that are not exactly a list's byte form:
+    /// empty, cut short, a length that is not 17, bytes after the last record.
+    static Parsed Parse(std::span<const std::uint8_t> bytes);
 
     /// The byte form.
     std::vector<std::uint8_t> GetBytes() const;
@@ -46,6 +52,11 @@ public:
     friend bool operator==(const SavesArchive&, const SavesArchive&) = default;
 
     std::vector<LevelMeta> levelMetas;
+};
+
+struct SavesArchive::Parsed {
+    SavesArchive archive;              ///< the records that parsed, as the constructor keeps them
+    std::optional<std::string> damage; ///< what was wrong with the bytes; nothing for a clean image
 };
 
 } // namespace game

@@ -3,6 +3,8 @@
 #include "runtime/ArchiveTestSupport.h"
 #include "runtime/FileUtils.h"
 
+#include "engine/SaveFailures.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,7 +71,8 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
-/// A custom codec: one byte per value, "BAD" does not decode; encoding can be held at a gate.
+/// A custom codec: one byte per value, "BAD" does not decode, a 0xFF byte ends the values read (a
+/// damaged image); encoding can be held at a gate.
 class RecordDelegate final : public runtime::IObjectArchiveDelegate<Record> {
 public:
     void ObjectSerialize(const std::string&, const Record&) override { ADD_FAILURE() << "archives write the byte form"; }
@@ -87,12 +90,18 @@ public:
             throw std::runtime_error("not a record");
         }
         Record r;
-        for (std::size_t i = 1; i < data.size(); ++i) {
+        for (std::size_t i = 1; i < data.size() && data[i] != 0xFF; ++i) {
             r.values.push_back(data[i]);
         }
         return r;
     }
     std::optional<Record> DeserializeObject(const std::string&) override { return std::nullopt; }
+    std::optional<runtime::ImageDamage> Damage(const Bytes& data, const Record& value) override {
+        if (std::find(data.begin(), data.end(), 0xFF) == data.end()) {
+            return std::nullopt;
+        }
+        return runtime::ImageDamage{"a byte 0xFF", "kept " + std::to_string(value.values.size()) + " values"};
+    }
 
     std::atomic<int> encodes{0};
     Gate gate;
@@ -368,21 +377,25 @@ TEST_F(CustomObjectArchiveTest, LoadRecoversFromTheTemporaryCopy) {
         std::optional<std::string> main, temp;
         std::optional<Record> loaded;
         std::optional<std::string> mainAfter; ///< nullopt: no main file afterwards
+        std::optional<std::string> asideAfter; ///< the damaged main file set aside, if any
     };
+    // A main file that does not decode is set aside, so that no save overwrites it.
     const Case cases[] = {
-        {"good main, stale copy", "R\x01", "R\x02", Record{{1}}, "R\x01"},
-        {"bad main, good copy", "BAD", "R\x02", Record{{2}}, "R\x02"},
-        {"no main, good copy", std::nullopt, "R\x02", Record{{2}}, "R\x02"},
-        {"no main, bad copy", std::nullopt, "BAD", std::nullopt, std::nullopt},
-        {"bad main, no copy", "BAD", std::nullopt, std::nullopt, "BAD"},
-        {"nothing", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"good main, stale copy", "R\x01", "R\x02", Record{{1}}, "R\x01", std::nullopt},
+        {"bad main, good copy", "BAD", "R\x02", Record{{2}}, "R\x02", "BAD"},
+        {"no main, good copy", std::nullopt, "R\x02", Record{{2}}, "R\x02", std::nullopt},
+        {"no main, bad copy", std::nullopt, "BAD", std::nullopt, std::nullopt, std::nullopt},
+        {"bad main, no copy", "BAD", std::nullopt, std::nullopt, std::nullopt, "BAD"},
+        {"nothing", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
+    const auto aside = Main() + ".corrupt";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Archives::ResetForTests();
         Archives::RegisterObjectArchiveCreator<Record>(".bytes", codec);
         faulty.Inner().Remove(Main());
         faulty.Inner().Remove(Temp());
+        faulty.Inner().Remove(aside);
         if (c.main) {
             Write(Main(), *c.main);
         }
@@ -396,10 +409,46 @@ TEST_F(CustomObjectArchiveTest, LoadRecoversFromTheTemporaryCopy) {
         if (c.mainAfter) {
             EXPECT_EQ(Read(Main()), Bytes(c.mainAfter->begin(), c.mainAfter->end()));
         }
+        EXPECT_EQ(Exists(aside), c.asideAfter.has_value());
+        if (c.asideAfter) {
+            EXPECT_EQ(Read(aside), Bytes(c.asideAfter->begin(), c.asideAfter->end()));
+        }
     }
 }
 
+TEST_F(CustomObjectArchiveTest, ADamagedMainFileKeepsWhatDecodedSetsTheFileAsideAndSaysSoOnce) {
+    Write(Main(), std::string("R\x01\x02\xFF\x03"));
+    Write(Temp(), "R\x07");
+    engine::ConsoleCapture console;
+    auto archive = Open();
+    EXPECT_EQ(archive->Value(), (Record{{1, 2}}));
+    // The damaged bytes are kept aside; the main file now holds what was kept, the stale copy is gone.
+    EXPECT_EQ(Read(Main() + ".corrupt"), (Bytes{'R', 1, 2, 0xFF, 3}));
+    EXPECT_EQ(Read(Main()), (Bytes{'R', 1, 2}));
+    EXPECT_FALSE(Exists(Temp()));
+    ASSERT_EQ(console.Count(engine::LogType::Error), 1u);
+    EXPECT_EQ(console.Lines()[0].text, Main() + " is damaged (a byte 0xFF); kept 2 values; the damaged file is kept as " +
+                                           Main() + ".corrupt");
+
+    console.Clear();
+    Archives::ResetForTests();
+    Archives::RegisterObjectArchiveCreator<Record>(".bytes", codec);
+    EXPECT_EQ(Open()->Value(), (Record{{1, 2}}));
+    EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(CustomObjectArchiveTest, ADamagedMainFileStaysWhenItCannotBeSetAside) {
+    Write(Main(), std::string("R\x01\xFF"));
+    faulty.FailNext(engine::FaultyFileSystem::Op::Write, 1, ".corrupt");
+    engine::ConsoleCapture console;
+    EXPECT_EQ(Open()->Value(), Record{{1}});
+    EXPECT_EQ(Read(Main()), (Bytes{'R', 1, 0xFF}));
+    EXPECT_FALSE(Exists(Main() + ".corrupt"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "is damaged (a byte 0xFF); kept 1 values; it could not be set aside"));
+}
+
 TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRecoverable) {
+    engine::SaveFailures::Clear();
     auto archive = Open();
     archive->SetValue(Record{{1}});
     ASSERT_TRUE(Await(archive->Save()));
@@ -411,10 +460,16 @@ TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueSt
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "levelRecord.bytes"));
     EXPECT_TRUE(archive->IsTempFileExist());
     EXPECT_EQ(archive->MemoryValue()->values, std::vector<int>{2});
+    // The run's end hears of it, and of its mending.
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(unsaved[0].first, std::filesystem::path(Main()));
+    EXPECT_EQ(unsaved[0].second, *archive->LastSaveError());
 
     EXPECT_TRUE(Await(archive->Save()));
     EXPECT_FALSE(archive->LastSaveError().has_value());
     EXPECT_EQ(Read(Main()), (Bytes{'R', 2}));
+    EXPECT_TRUE(engine::SaveFailures::Outstanding().empty());
 }
 
 // Cut the disk at every unit a save spends: a later load must find the old value or the new one.

@@ -224,8 +224,26 @@ TEST_F(PreferenceArchiveTest, AFileTooLargeToReadIsSetAsideNotOverwritten) {
     EXPECT_EQ(prefs->Count(), 0u);
     EXPECT_EQ(Read(prefs->CorruptFilePath()), huge);
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "file is too large!=>1048577"));
-    EXPECT_TRUE(Exists(Main()));
-    EXPECT_EQ(Read(Main()).size(), 0u);
+    EXPECT_FALSE(Exists(Main())) << "no values is no file";
+}
+
+TEST_F(PreferenceArchiveTest, AnEmptyFileIsSetAsideAndSaidOnce) {
+    // The archive never writes an empty file, so one on disk lost its values.
+    Write(Main(), Bytes{});
+    engine::ConsoleCapture console;
+    auto prefs = Open();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(prefs->Count(), 0u);
+    EXPECT_TRUE(Exists(prefs->CorruptFilePath()));
+    EXPECT_FALSE(Exists(Main()));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Preference file " + Main() + " unusable (it is empty; no values were kept); set aside as " + prefs->CorruptFilePath()));
+
+    prefs->SetInt("a", 1);
+    EXPECT_TRUE(Wait(prefs));
+    console.Clear();
+    prefs = Restart();
+    EXPECT_EQ(prefs->GetInt("a", 0), 1);
+    EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
 }
 
 TEST_F(PreferenceArchiveTest, AFailedWriteIsReportedAndTheNextChangeRewritesEverything) {

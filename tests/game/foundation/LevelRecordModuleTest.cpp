@@ -270,14 +270,20 @@ TEST_F(LevelRecordModuleTest, LegacyRecordsNeverReplaceBetterProgress) {
     EXPECT_FALSE(PartExists(0));
 }
 
-TEST_F(LevelRecordModuleTest, AnUnreadableFileEndsTheScanAndStays) {
+TEST_F(LevelRecordModuleTest, ADamagedFileEndsTheScanAndIsSetAside) {
     Catalogue(500);
-    WriteFile(0, Bytes{'n', 'o', 't', ' ', 'N', 'R', 'B', 'F'});
+    WritePart(Played(0, 100));
+    const Bytes damaged{'n', 'o', 't', ' ', 'N', 'R', 'B', 'F'};
+    WriteFile(1, damaged);
     Run();
     EXPECT_TRUE(module->IsCompleted());
-    EXPECT_EQ(Count(), 0);
-    EXPECT_TRUE(console.Contains("load gamepart failed of path:" + BinaryStore::PartPath(0).string() + " exception=>"));
-    EXPECT_TRUE(PartExists(0));
+    EXPECT_EQ(Count(), 100) << "the parts before the damaged one move";
+    const std::string path = BinaryStore::PartPath(1).string();
+    EXPECT_TRUE(console.Contains("load gamepart failed of path:" + path + " exception=>"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, path + " is damaged ("));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "); none of its legacy level records were moved; the damaged file is kept as " + path + ".corrupt"));
+    EXPECT_FALSE(PartExists(1));
+    EXPECT_EQ(engine::FileSystem::Default().ReadAll(path + ".corrupt"), damaged);
 }
 
 TEST_F(LevelRecordModuleTest, FollowingLoadsStartInOrder) {

@@ -70,6 +70,7 @@ TEST_F(SavesArchiveTest, ParseKeepsTheRecordsBeforeAnyDamage) {
         Bytes bytes;
         int records;
         const char* logged; ///< a fragment of the line the damage logs, or nullptr for a clean stop
+        const char* damage; ///< what Parse says is wrong, or nullptr for a clean image
     };
     auto withTail = [&](std::size_t extra) {
         Bytes bytes = threeBytes;
@@ -91,18 +92,21 @@ TEST_F(SavesArchiveTest, ParseKeepsTheRecordsBeforeAnyDamage) {
     padded.insert(padded.end(), Golden.begin(), Golden.end());
 
     const Case cases[] = {
-        {"empty", {}, 0, nullptr},
-        {"first length 0", firstZero, 0, "parse bytes failed.count=0,index=0,len=63"},
-        {"21n", threeBytes, 3, nullptr},
-        {"21n + 1", withTail(1), 3, nullptr},
-        {"21n + 2", withTail(2), 3, "解析异常:"},
-        {"21n + 3", withTail(3), 3, "解析异常:"},
-        {"last record shorter than its length says", cut(59), 2, "parse bytes failed.count=17,index=42,len=59"},
-        {"last record cut inside its body", cut(62), 2, "解析异常:"},
-        {"length prefix cut", cut(44), 2, "解析异常:"},
-        {"huge length", secondLength(std::numeric_limits<std::int32_t>::max()), 1, "parse bytes failed.count=2147483647,index=21"},
-        {"negative length", secondLength(std::numeric_limits<std::int32_t>::min()), 1, "parse bytes failed.count=-2147483648,index=21"},
-        {"longer prefix", padded, 2, nullptr},
+        {"empty", {}, 0, nullptr, "it is empty"},
+        {"first length 0", firstZero, 0, "parse bytes failed.count=0,index=0,len=63", "record 1 has the length 0 at byte 0"},
+        {"21n", threeBytes, 3, nullptr, nullptr},
+        {"21n + 1", withTail(1), 3, nullptr, "1 stray byte after record 3"},
+        {"21n + 2", withTail(2), 3, "解析异常:", "it ends inside the length of record 4"},
+        {"21n + 3", withTail(3), 3, "解析异常:", "it ends inside the length of record 4"},
+        {"last record shorter than its length says", cut(59), 2, "parse bytes failed.count=17,index=42,len=59",
+         "record 3 has the length 17 at byte 42"},
+        {"last record cut inside its body", cut(62), 2, "解析异常:", "it ends inside record 3"},
+        {"length prefix cut", cut(44), 2, "解析异常:", "it ends inside the length of record 3"},
+        {"huge length", secondLength(std::numeric_limits<std::int32_t>::max()), 1,
+         "parse bytes failed.count=2147483647,index=21", "record 2 has the length 2147483647 at byte 21"},
+        {"negative length", secondLength(std::numeric_limits<std::int32_t>::min()), 1,
+         "parse bytes failed.count=-2147483648,index=21", "record 2 has the length -2147483648 at byte 21"},
+        {"longer prefix", padded, 2, nullptr, "record 1 has the length 20, not 17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +122,63 @@ TEST_F(SavesArchiveTest, ParseKeepsTheRecordsBeforeAnyDamage) {
             EXPECT_FALSE(console.Contains("parse bytes failed"));
             EXPECT_FALSE(console.Contains("解析异常"));
         }
+        const auto parsed = SavesArchive::Parse(c.bytes);
+        EXPECT_EQ(parsed.archive, read);
+        EXPECT_EQ(parsed.damage, c.damage != nullptr ? std::optional<std::string>(c.damage) : std::nullopt);
+    }
+}
+
+TEST_F(SavesArchiveTest, ADamagedRecordFileKeepsWhatParsesIsSetAsideAndSaysSoOnce) {
+    const std::string file = ObjectFile("levelRecord.bytes");
+    const std::string aside = file + ".corrupt";
+    Bytes badLength = threeBytes;
+    PutInt(badLength, 21, 5);
+    Bytes garbage(40, 0xA7);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int kept;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, "it is empty"},
+        {"garbage", garbage, 0, "record 1 has the length -1482184793 at byte 0"},
+        {"cut short", Bytes(threeBytes.begin(), threeBytes.begin() + 62), 2, "it ends inside record 3"},
+        {"a bad length", badLength, 2, "record 2 has the length 5, not 17"},
+    };
+    auto damageLines = [&] {
+        const auto lines = console.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const engine::ConsoleLine& line) { return line.text.find(" is damaged") != std::string::npos; });
+    };
+    auto& files = engine::FileSystem::Default();
+    ASSERT_TRUE(files.CreateDirectories(std::filesystem::path(file).parent_path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime::Archives::ResetForTests();
+        files.Remove(aside);
+        ASSERT_TRUE(engine::WriteFileAtomic(file, c.bytes));
+        console.Clear();
+        auto archive = OpenRecords();
+        ASSERT_TRUE(archive->Value());
+        const SavesArchive kept = *archive->Value();
+        ASSERT_EQ(kept.Count(), c.kept);
+        for (int i = 0; i < std::min(c.kept, 1); ++i) {
+            EXPECT_EQ(kept[i], three[i]);
+        }
+        EXPECT_EQ(files.ReadAll(aside), c.bytes) << "the damaged file is kept whole";
+        // The file now holds exactly what was kept (no file for nothing), so the next save or start is clean.
+        EXPECT_EQ(files.ReadAll(file), c.kept > 0 ? std::optional<Bytes>(kept.GetBytes()) : std::nullopt);
+        const std::string said = file + " is damaged (" + c.reason + "); kept " + std::to_string(c.kept) +
+                                 " level record" + (c.kept == 1 ? "" : "s") + "; the damaged file is kept as " + aside;
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, said)) << said;
+        EXPECT_EQ(damageLines(), 1);
+
+        runtime::Archives::ResetForTests();
+        console.Clear();
+        auto reopened = OpenRecords();
+        EXPECT_EQ(reopened->Value().value_or(SavesArchive{}), kept);
+        EXPECT_EQ(damageLines(), 0) << "said once";
     }
 }
 

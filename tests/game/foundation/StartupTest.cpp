@@ -15,6 +15,8 @@
 #include "runtime/StartupRegistry.h"
 
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/Files.h"
+#include "engine/FramePacing.h"
 #include "engine/Input.h"
 #include "engine/MemoryAdviceNative.h"
 #include "engine/Resources.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,41 @@ TEST_F(StartupTest, RemoteFetchThatNeverAnswersDelaysTheChainByThreeSeconds) {
     EXPECT_GE(remoteEnd - remoteStart, 3.0);
     EXPECT_LT(remoteEnd - remoteStart, 3.2);
     never->Callback();
+    Settle();
+}
+
+// Slow storage makes every worker's file operation take real time. The headless loop runs frames
+// as fast as it can, but game time must not race ahead while the main thread waits on workers: the
+// backup step (whose cloud fetch has a 3 s game-time limit) then takes about as much game time as the
+// real time its files took, and the start-up reaches its first scene.
+TEST_F(StartupTest, SlowStorageDoesNotTurnWaitsOnWorkersIntoGameTime) {
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    engine::PlayerPrefs::Save();
+    engine::SlowFileSystem slow(engine::FileSystem::Posix(), std::chrono::milliseconds(2));
+    engine::ScopedFileSystemOverride useSlow(slow);
+    double backupStart = -1;
+    double backupTook = -1;
+    Launcher::OnStepStarted = [&](const runtime::Module& module) {
+        if (module.Name() == "BackupModule") {
+            backupStart = engine.RealtimeSinceStartup();
+        }
+    };
+    Launcher::OnStepEnded = [&](const runtime::Module& module, bool) {
+        if (module.Name() == "BackupModule") {
+            backupTook = engine.RealtimeSinceStartup() - backupStart;
+        }
+    };
+    const auto realStart = std::chrono::steady_clock::now();
+    Boot();
+    for (int frame = 0; frame < 36000 && !firstScene; ++frame) {
+        engine::StepAlongsideWorkers(engine, 1.0 / 60.0);
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    ASSERT_TRUE(firstScene);
+    ASSERT_GE(backupTook, 0);
+    EXPECT_LT(backupTook, std::min(3.0, real + 0.5)) << "the backup step waited " << backupTook << " s of game time";
+    // Besides the waits on workers only the launcher's 1.5 s and a few frames per step pass.
+    EXPECT_LT(engine.RealtimeSinceStartup(), real + 3.0) << "real time " << real << " s";
     Settle();
 }
 

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# GameDataFaultsTest.sh GAME: the player's data under faults. A second game on a folder, or a folder
+# the game cannot use, is refused before play with one line; a damaged record file keeps what parses,
+# is set aside and said once; a save that fails makes the run fail and says what was not saved.
+set -uo pipefail
+game=$1
+root=$(mktemp -d)
+cleanup() {
+    chattr -R -i "$root" 2>/dev/null
+    chmod -R u+w "$root" 2>/dev/null
+    rm -rf "$root"
+}
+trap cleanup EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run NAME ARGS...: runs the game, leaving its status in $rc, its output in $out and $err.
+run() {
+    local name=$1
+    shift
+    "$game" "$@" >"$root/$name.out" 2>"$root/$name.err"
+    rc=$?
+    out=$(cat "$root/$name.out")
+    err=$(cat "$root/$name.err")
+}
+
+# expect_refused NAME FOLDER FRAGMENT: exit 4, nothing played, one line naming the folder and the reason.
+expect_refused() {
+    local name=$1 folder=$2 fragment=$3
+    run "$name" --accept-privacy --data-dir "$folder"
+    [[ $rc -eq 4 ]] || fail "$name: exited $rc, not 4"
+    [[ -z $out ]] || fail "$name: played or printed: $(head -n 2 <<<"$out")"
+    [[ $(wc -l <<<"$err") -eq 1 && $err == *"$folder"* && $err == *"$fragment"* ]] ||
+        fail "$name: not one line naming the folder and '$fragment': $err"
+}
+
+# A normal run prints no debug lines and saves.
+data=$root/data
+run first --accept-privacy --data-dir "$data" --seed 3
+[[ $rc -eq 0 ]] || fail "a normal run exited $rc: $err"
+[[ -z $err ]] || fail "a normal run wrote to stderr: $err"
+[[ $(tail -n 1 <<<"$out") == "progress saved in $data" ]] || fail "a normal run did not end with where it saved"
+grep -q '^level 1: victory' <<<"$out" || fail "the first run did not win level 1: $(grep '^level' <<<"$out")"
+
+# A second game on a folder in use.
+# The holder becomes the sleeping process itself, so killing it frees the lock.
+(exec 9>>"$data/.lock" && flock 9 && exec sleep 20) &
+holder=$!
+for _ in $(seq 50); do
+    flock -n "$data/.lock" true 2>/dev/null || break
+    sleep 0.1
+done
+expect_refused second "$data" "is in use by another game"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+
+# Folders the game cannot use.
+touch "$root/file"
+expect_refused file "$root/file" "it is a file, not a folder"
+expect_refused under-file "$root/file/data" "is a file, not a folder"
+long=$root
+while [[ ${#long} -lt 4100 ]]; do long=$long/$(printf 'n%.0s' $(seq 200)); done
+expect_refused too-long "$long" "its path is too long"
+mkdir "$root/locked"
+if [[ $(id -u) -ne 0 ]]; then
+    chmod a-w "$root/locked"
+    expect_refused not-writable "$root/locked" "the game cannot write into it"
+elif chattr +i "$root/locked" 2>/dev/null; then
+    expect_refused not-writable "$root/locked" "the game cannot write into it"
+    chattr -i "$root/locked"
+else
+    echo "skipped: no way to make a folder unwritable here"
+fi
+
+# Scratch files a killed run left are cleared at start; ours are the only ones written.
+touch "$data/ObjectFiles/levelRecord.bytes.partial-999999-0" "$data/playerprefs.json.partial-1-2"
+# A damaged record file: what parses is kept, the file is set aside, said once.
+record=$data/ObjectFiles/levelRecord.bytes
+won=$(($(stat -c %s "$record") / 21))
+[[ $won -eq 1 ]] || fail "expected one won level before the damage, found $won"
+printf '\x05\x00\x00' >>"$record"
+cp "$record" "$root/damaged.bytes"
+run damaged --data-dir "$data" --seed 3
+[[ $rc -eq 0 ]] || fail "the run after damage exited $rc: $err"
+[[ $err == *"$record is damaged (it ends inside the length of record 2); kept 1 level record; the damaged file is kept as $record.corrupt"* ]] ||
+    fail "the damage was not said: $err"
+cmp -s "$record.corrupt" "$root/damaged.bytes" || fail "the damaged file was not kept whole"
+grep -q '^level 2: ' <<<"$out" || fail "the kept record was lost: $(grep '^level' <<<"$out")"
+[[ -z $(find "$data" -name '*.partial-*') ]] || fail "stale scratch files stayed: $(find "$data" -name '*.partial-*')"
+run again --data-dir "$data" --seed 3
+[[ $err != *"is damaged"* ]] || fail "the damage was said again: $err"
+
+# An empty record file: nothing kept, the first level again.
+empty=$root/empty
+run empty-first --accept-privacy --data-dir "$empty" --seed 3
+: >"$empty/ObjectFiles/levelRecord.bytes"
+run empty --data-dir "$empty" --seed 3
+[[ $err == *"is damaged (it is empty); kept 0 level records; the damaged file is kept as"* ]] || fail "the empty file was not said: $err"
+grep -q '^level 1: ' <<<"$out" || fail "an empty record file did not start again at level 1"
+
+# A save that fails: a folder where the record file goes.
+broken=$root/broken
+mkdir -p "$broken/ObjectFiles/levelRecord.bytes"
+run broken --accept-privacy --data-dir "$broken" --seed 3
+[[ $rc -ne 0 ]] || fail "a run whose save failed exited 0"
+[[ $out != *"progress saved"* ]] || fail "a run whose save failed said it saved"
+[[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $broken: ObjectFiles/levelRecord.bytes ("* ]] ||
+    fail "the last line does not say what was not saved: $(tail -n 1 <<<"$err")"
+
+# A record file that cannot be replaced (immutable), where the system allows it: the won level is not saved.
+stuck=$root/stuck
+mkdir -p "$stuck/ObjectFiles"
+: >"$stuck/ObjectFiles/levelRecord.bytes"
+if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
+    run immutable --accept-privacy --data-dir "$stuck" --seed 3
+    chattr -i "$stuck/ObjectFiles/levelRecord.bytes"
+    [[ $rc -ne 0 && $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $stuck: ObjectFiles/levelRecord.bytes ("* ]] ||
+        fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
+fi
+
+[[ $failures -eq 0 ]] && echo "all passed"
+exit $((failures > 0))
