@@ -339,6 +339,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         }
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
+    // The last play's closing presentation ends on delays (the victory's fire power hides 1 to
+    // 2.2 s after the bullet show): let them run out, so nothing waits on a clock that stops.
+    for (int frame = 0; frame < static_cast<int>(EndOfPlaySeconds / FrameSeconds); ++frame) {
+        engine.Step(FrameSeconds);
+    }
     return outcome;
 }
 

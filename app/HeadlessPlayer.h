@@ -33,6 +33,8 @@ namespace game::app {
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
+    /// Game time stepped after the last play, for its closing presentation.
+    static constexpr double EndOfPlaySeconds = 3.0;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
     /// Frames one play of a level may take before the run gives up (20 minutes of game time).

@@ -23,7 +23,7 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
-#include "game/play/shooter/BulletFactory.h"
+#include "game/play/shooter/LevelEndController.h"
 #include "ui/windows/LoadSplashUI.h"
 
 #include <string>
@@ -109,6 +109,25 @@ CancelLine* BuildCancelLine(engine::SceneObject* ui) {
     return line;
 }
 
+/// The victory's bullet show: its trails fly from the gun to the score counter in the top bar,
+/// and its fire-power effect closes the show.
+LevelEndController* BuildLevelEnd(engine::SceneObject* ui) {
+    engine::SceneObject* object = engine::SceneObject::Create("LevelEndController");
+    engine::SceneObject* score = Child(ui, "Score", {0, 6, 0});
+    engine::SceneObject* power = Child(ui, "FirePower");
+    power->SetActive(false);
+    auto* controller = object->AddComponent<LevelEndController>();
+    controller->bulletTrail = [] {
+        engine::SceneObject* trail = engine::SceneObject::Create("BulletTrail");
+        trail->AddComponent<engine::TrailRenderer>();
+        return trail;
+    };
+    controller->bulletHit = [] { return engine::SceneObject::Create("BulletHit"); };
+    controller->firePower = power;
+    controller->scoreAnchor = score;
+    return controller;
+}
+
 } // namespace
 
 void GameScenes::Register(engine::SceneManager& scenes) {
@@ -126,14 +145,6 @@ void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
 }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
-    // The play's own parts that the session reaches through its services: each new level starts
-    // the bullet factory's preset list again and points its draw at the new field.
-    play::Session::Services().BulletFactoryOnNewLevelLoaded = [](BubbleTable& table) {
-        BulletFactory::OnNewLevelLoaded(false, &table);
-    };
-    // Whether the cancel hint is still offered is read from the stored count at every level entry.
-    play::Session::Services().CancelLineEnterGame = [] { CancelLine::EnterGame(); };
-
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
 
@@ -164,6 +175,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* ui = engine::SceneObject::Create("UI");
     engine::SceneObject* gift = Child(ui, "BulletGift");
     shooter->cancelLine = BuildCancelLine(ui);
+    LevelEndController* levelEnd = BuildLevelEnd(ui);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
@@ -179,6 +191,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     session->guideController = guide;
     session->inputManager = input;
     session->bulletGift = gift;
+    session->levelEndController = levelEnd;
     session->SessionType = LevelMode::BUBBLE_EMIT;
 
     owner->session = session;

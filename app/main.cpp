@@ -1,40 +1,26 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
+#include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
-#include "app/PlayScene.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/GameStartup.h"
-#include "game/field/FieldSettings.h"
-#include "game/foundation/Scenes.h"
-#include "ui/UiInstall.h"
+#include "game/foundation/FoundationServices.h"
 
-#include "runtime/DeviceStandIns.h"
-#include "runtime/FrameworkHostUtil.h"
+#include "runtime/Module.h"
 #include "runtime/OrvanRuntime.h"
-#include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
-#include "localisation/generated/Install.h"
-#include "localisation/LanguageExtension.h"
-#include "localisation/LocalisationErrors.h"
-
-#include "engine/AndroidBuildStandIn.h"
-#include "engine/AndroidPlayerStandIn.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
-#include "engine/MemoryAdviceNative.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SaveFailures.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/ThermalNative.h"
 #include "engine/ThreadPool.h"
 
 #include <unistd.h>
@@ -178,26 +164,8 @@ int main(int argc, char** argv) {
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     engine::Engine engine(std::move(engineOptions));
-    game::app::GameScenes::Register(engine.Scenes());
-
-    game::GameManager::ScreenInitializer = [] {
-        game::BubbleScreen::Initialize();
-        return game::BubbleScreen::PhysicWidth();
-    };
-    game::InstallFieldSettingsSavers();
-    game::ui::Install();
     runtime::StartupRegistry registry;
-    registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
-                       [] { runtime::SyncContextUtil::Install(); });
-    Kelvra::FrameworkHostUtil::AddTo(registry);
-    game::AutoRegistry::AddTo(registry);
-    runtime::RegisterDeviceStandIns();
-    engine::AndroidBuildStandIn::Register();
-    engine::AndroidPlayerStandIn::Register();
-    Languages::Generated::Install();
-    engine::MemoryAdviceNative::Register();
-    engine::ThermalNative::Register();
-    registry.InstallInto(engine);
+    game::app::GameRoot::Boot(engine, registry);
 
     std::unique_ptr<game::app::Presenter> presenter;
     try {
@@ -207,15 +175,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The splash's dialog and progress reports are the executable's own: a terminal prompt and lines.
     ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
-    game::Launcher::OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
-    game::Launcher::OnStepEnded = [&](const runtime::Module& module, bool failed) { display.Ended(module, failed); };
-    game::Launcher::OnProgress = [&](float fraction) { display.Progress(fraction); };
+    game::FoundationServices& services = game::FoundationServices::Get();
+    services.OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
+    services.OnStepEnded = [&](const runtime::Module& module, bool failed) { display.Ended(module, failed); };
+    services.OnProgress = [&](float fraction) { display.Progress(fraction); };
     bool firstScene = false;
-    game::Launcher::OnFirstSceneActive = [&] { firstScene = true; };
+    services.OnFirstSceneActive = [&] { firstScene = true; };
 
     bool declined = false;
-    game::Launcher::OpenPrivacyDialog = [&](std::function<void()> accept) {
+    services.OpenPrivacyDialog = [&](std::function<void()> accept) {
         if (options.acceptPrivacy) {
             display.Line("privacy dialog accepted (--accept-privacy)");
             accept();

@@ -46,6 +46,10 @@ void SyncContextAwaiter::NotifyCompleted(std::exception_ptr error) {
 }
 
 void SyncContextAwaiter::SyncImpl(std::exception_ptr error) {
+    // Completes once: a later completion neither replaces the stored error nor runs anything.
+    if (m_dispatched.exchange(true, std::memory_order_acq_rel)) {
+        return;
+    }
     _exception = error;
     SetCompleted(true);
     if (!IsCompleted()) {
@@ -74,7 +78,8 @@ void CountOperation::Sync() {
                                  : (_syncCount.store(_syncCount.load(std::memory_order_relaxed) + 1,
                                                      std::memory_order_relaxed),
                                     _syncCount.load(std::memory_order_relaxed));
-    if (now < _initCount) {
+    // Only the signal that reaches the count completes; later ones change nothing.
+    if (now != _initCount) {
         return;
     }
     NotifyCompleted(nullptr);

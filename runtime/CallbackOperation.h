@@ -60,6 +60,7 @@ protected:
 
 private:
     std::atomic<bool> m_completed{false};
+    std::atomic<bool> m_dispatched{false}; ///< the one completion has run
 };
 
 template <typename T = void>
@@ -143,6 +144,10 @@ public:
 
 private:
     void SyncImpl(T result, std::exception_ptr error) {
+        // Completes once: a later completion keeps the first result and error.
+        if (m_dispatched.exchange(true, std::memory_order_acq_rel)) {
+            return;
+        }
         _result = std::move(result);
         _exception = error;
         m_completed.store(true);
@@ -161,6 +166,7 @@ private:
     engine::DispatchContext* _context;
     bool _syncContext;
     std::atomic<bool> m_completed{false};
+    std::atomic<bool> m_dispatched{false};
 };
 
 } // namespace runtime

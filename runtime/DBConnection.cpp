@@ -20,6 +20,7 @@ DBConnectionImpl::~DBConnectionImpl() { Dispose(); }
 
 void DBConnectionImpl::Dispose() {
     std::lock_guard lock(m_mutex);
+    m_queries.clear(); // finalized before the connection closes
     if (m_db != nullptr) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -31,6 +32,17 @@ sqlite3* DBConnectionImpl::Handle() {
         throw SqliteError(SQLITE_MISUSE, "connection is disposed");
     }
     return m_db;
+}
+
+SqliteStatement& DBConnectionImpl::CachedQuery(std::string_view sql) {
+    for (auto& [text, statement] : m_queries) {
+        if (text == sql) {
+            statement->Reset();
+            return *statement;
+        }
+    }
+    m_queries.emplace_back(std::string(sql), std::make_unique<SqliteStatement>(Handle(), sql));
+    return *m_queries.back().second;
 }
 
 std::int64_t DBConnectionImpl::LastInsertRowId() { return sqlite3_last_insert_rowid(Handle()); }

@@ -174,14 +174,22 @@ public:
     /// Column names of a table, in their order (empty when the table does not exist).
     std::vector<std::string> TableColumns(std::string_view table);
 
+    /// Runs a query with bound parameters; each row becomes a T, its mapped members read from the
+    /// result columns of the same name (compared without case); other columns are ignored.
+    template <class T>
+    std::vector<T> Query(std::string_view sql, std::initializer_list<SqlValue> parameters = {});
+
 private:
     template <class T>
     std::vector<T> ReadRows(SqliteStatement& statement);
     sqlite3* Handle();
     std::int64_t LastInsertRowId();
+    /// The prepared statement of a query text, kept for the connection's life (queries repeat).
+    SqliteStatement& CachedQuery(std::string_view sql);
 
     std::recursive_mutex m_mutex;
     sqlite3* m_db = nullptr;
+    std::vector<std::pair<std::string, std::unique_ptr<SqliteStatement>>> m_queries;
 };
 
 template <class T>
@@ -300,6 +308,61 @@ std::vector<T> DBConnectionImpl::FindWhere(std::string_view column, const SqlVal
     SqliteStatement statement(Handle(), detail::SelectColumns<T>() + " WHERE " + QuoteIdentifier(column) + " = ?");
     statement.Bind(1, value);
     return ReadRows<T>(statement);
+}
+
+template <class T>
+std::vector<T> DBConnectionImpl::Query(std::string_view sql, std::initializer_list<SqlValue> parameters) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement& statement = CachedQuery(sql);
+    // Leaves the statement reset however the reading ends, so it holds no read lock between calls.
+    struct ResetAfter {
+        SqliteStatement& s;
+        ~ResetAfter() { s.Reset(); }
+    } resetAfter{statement};
+    int index = 1;
+    for (const SqlValue& parameter : parameters) {
+        statement.Bind(index++, parameter);
+    }
+    auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+            if (lower(a[i]) != lower(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<T> rows;
+    std::vector<int> columnOf; ///< per mapped member, its result column or -1; found on the first row
+    while (statement.Step()) {
+        if (columnOf.empty()) {
+            std::vector<std::string> names;
+            for (int i = 0; i < statement.ColumnCount(); ++i) {
+                names.push_back(statement.ColumnName(i));
+            }
+            detail::ForEachColumn<T>([&](const auto& column) {
+                int found = -1;
+                for (int i = 0; i < static_cast<int>(names.size()) && found < 0; ++i) {
+                    found = same(names[static_cast<std::size_t>(i)], column.Name) ? i : -1;
+                }
+                columnOf.push_back(found);
+            });
+        }
+        T record{};
+        std::size_t member = 0;
+        detail::ForEachColumn<T>([&](const auto& column) {
+            using F = std::remove_cvref_t<decltype(record.*(column.Member))>;
+            int index = columnOf[member++];
+            if (index >= 0) {
+                record.*(column.Member) = detail::SqlField<F>::Read(statement, index);
+            }
+        });
+        rows.push_back(std::move(record));
+    }
+    return rows;
 }
 
 template <class T>

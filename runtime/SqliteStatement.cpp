@@ -87,6 +87,11 @@ void SqliteStatement::Reset() {
 
 int SqliteStatement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
 
+std::string SqliteStatement::ColumnName(int index) const {
+    const char* name = sqlite3_column_name(m_stmt, index);
+    return name != nullptr ? std::string(name) : std::string();
+}
+
 bool SqliteStatement::ColumnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
 
 std::int64_t SqliteStatement::ColumnInt64(int index) const { return sqlite3_column_int64(m_stmt, index); }

@@ -49,6 +49,8 @@ public:
     void Reset();
 
     int ColumnCount() const;
+    /// The result column's name as the query gives it.
+    std::string ColumnName(int index) const;
     bool ColumnIsNull(int index) const;
     std::int64_t ColumnInt64(int index) const;
     double ColumnDouble(int index) const;

@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
 
+echo "== include directions"
+"$root/scripts/check-includes.sh"
+
 echo "== normal build"
 "$root/scripts/build.sh" build-test -DBUBBLE_BUILD_BENCH=ON
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"

@@ -3,7 +3,7 @@
 #include "engine/Addressables.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
 #include "ui/windows/LoadSplashUI.h"
@@ -30,7 +30,7 @@ void Install() {
         }
         return engine::SceneObject::Create(prefab + "(Clone)");
     });
-    GameManager::CameraFactory = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
+    FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
 }
 
 } // namespace game::ui

@@ -1,13 +1,16 @@
 #include "game/effects/EffectsContext.h"
 
+#include "engine/ResetRegistry.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/FieldContext.h"
 #include "game/foundation/GameManager.h"
 
 namespace game {
 
 engine::Handle<ObjectPoolManager> EffectsContext::s_poolManager;
-EffectsContext::AttachmentSound EffectsContext::s_attachmentSound;
+
+namespace {
+const engine::ResetOnce s_reset{"EffectsContext", [] { EffectsContext::Reset(); }};
+} // namespace
 
 ObjectPoolManager* EffectsContext::PoolManager() noexcept {
     if (GameManager::Session() == nullptr) {
@@ -17,22 +20,8 @@ ObjectPoolManager* EffectsContext::PoolManager() noexcept {
     return poolManager != nullptr && !poolManager->IsDestroying() ? poolManager : nullptr;
 }
 
-namespace {
+void EffectsContext::SetPoolManager(ObjectPoolManager* poolManager) noexcept { s_poolManager = poolManager; }
 
-IBubblePools* BubblePools() { return EffectsContext::PoolManager(); }
-
-} // namespace
-
-void EffectsContext::SetPoolManager(ObjectPoolManager* poolManager) noexcept {
-    s_poolManager = poolManager;
-    // The bubble objects of the field take the same pools.
-    FieldContext::SetPoolsHook(&BubblePools);
-}
-
-void EffectsContext::Reset() noexcept {
-    s_poolManager.Reset();
-    FieldContext::SetPoolsHook(nullptr);
-    s_attachmentSound = nullptr;
-}
+void EffectsContext::Reset() noexcept { s_poolManager.Reset(); }
 
 } // namespace game

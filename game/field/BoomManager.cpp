@@ -1,5 +1,7 @@
 #include "game/field/BoomManager.h"
 
+#include "game/field/FieldServices.h"
+
 #include "game/field/BubbleComponent.h"
 #include "game/field/Chain.h"
 #include "game/field/FieldRandom.h"
@@ -21,7 +23,6 @@ struct State {
     std::map<ExplosionEffect, EliminateObject> configs;
     std::map<Eliminate, BoomManager::BubbleExplosionDelegate> delegates;
     SceneObjectTemplate defaultExplosionPrefab;
-    BoomManager::Hooks hooks;
 };
 
 State& BoomState() {
@@ -49,7 +50,6 @@ const std::map<Eliminate, BoomManager::EliminateRegistry>& BoomManager::Registri
     return registries;
 }
 
-void BoomManager::SetHooks(Hooks hooks) { BoomState().hooks = std::move(hooks); }
 
 void BoomManager::SaveBoomSettings(const BoomSettings* boomSettings) {
     if (boomSettings == nullptr) {
@@ -115,8 +115,8 @@ int BoomManager::TurnInRound(const Chain* chain) {
     if (chain == nullptr) {
         return 0;
     }
-    const auto& hook = BoomState().hooks.TurnInRound;
-    return hook ? hook(*chain) : chain->Transaction().TurnInRound;
+    const auto& hook = FieldServices::Get().TurnInRound;
+    return hook ? hooks::Call(hook, *chain) : chain->Transaction().TurnInRound;
 }
 
 FollowEvent BoomManager::Boom(Chain* chain, const EliminateRegistry* obj, BubbleComponent* bubble, Eliminate eliminate,
@@ -139,11 +139,11 @@ FollowEvent BoomManager::Boom(Chain* chain, const EliminateRegistry* obj, Bubble
     const BubbleColor bubbleColor = bubble->ColorType;
     const engine::Vector3 position = bubble->WorldPosition();
     FollowEvent follow = bubble->BangBubble(chain, BoomCase{obj->DeepBoom, true, turnInRound});
-    if (bubbleColor != BubbleColor{} && state.hooks.OnBubbleExplose) {
-        state.hooks.OnBubbleExplose(bubbleColor, turnInRound);
+    if (bubbleColor != BubbleColor{}) {
+        hooks::Call(FieldServices::Get().OnBubbleExplose, bubbleColor, turnInRound);
     }
-    if (GameManager::Session() != nullptr && state.hooks.PlayEliminate) {
-        state.hooks.PlayEliminate(obj->Effect, position);
+    if (GameManager::Session() != nullptr) {
+        hooks::Call(FieldServices::Get().PlayEliminate, obj->Effect, position);
     }
     return follow;
 }
@@ -159,15 +159,12 @@ FollowEvent BoomManager::NectarHandler(Chain* chain, const EliminateRegistry& ob
     if (bubble == nullptr) {
         return {};
     }
-    State& state = BoomState();
     const engine::Vector3 position = bubble->WorldPosition();
     FollowEvent follow = bubble->BangBubble(chain, BoomCase{obj.DeepBoom, true, -1});
-    if (state.hooks.OnRainbowSkillExplose) {
-        state.hooks.OnRainbowSkillExplose();
-    }
+    hooks::Call(FieldServices::Get().OnRainbowSkillExplose);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
-    if (GameManager::Session() != nullptr && state.hooks.PlayEliminate) {
-        state.hooks.PlayEliminate(ExplosionEffect::Nectar, position);
+    if (GameManager::Session() != nullptr) {
+        hooks::Call(FieldServices::Get().PlayEliminate, ExplosionEffect::Nectar, position);
     }
     return follow;
 }

@@ -61,19 +61,6 @@ public:
     using BubbleExplosionDelegate =
         std::function<FollowEvent(Chain* chain, const EliminateRegistry& obj, BubbleComponent* bubble, int color)>;
 
-    /// What the routing reaches in the layers above; the level play and the sound component
-    /// install them. Unset hooks do nothing (the step of a chain reads as 0).
-    struct Hooks {
-        /// The step number of a chain; unset, the TurnInRound of the chain's transaction.
-        std::function<int(const Chain& chain)> TurnInRound;
-        /// The sound component's explosion sound of a colour at a cascade step.
-        std::function<void(BubbleColor color, int turnInRound)> OnBubbleExplose;
-        std::function<void()> OnRainbowSkillExplose;
-        /// Plays a pooled explosion of the effect at a world position, when the play's pools have one.
-        std::function<void(ExplosionEffect effect, engine::Vector3 position)> PlayEliminate;
-    };
-    static void SetHooks(Hooks hooks);
-
     /// Takes the boom settings of the game's settings asset: any record with a `boomSettings`
     /// member holding them by value, pointer, smart pointer or optional, or as the asset's JSON
     /// piece (read with BoomSettings::FromJson). Throws std::invalid_argument

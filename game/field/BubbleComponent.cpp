@@ -1,4 +1,5 @@
 #include "game/field/BubbleComponent.h"
+#include "game/field/FieldServices.h"
 
 #include "game/field/BubbleScreen.h"
 #include "game/field/BubbleTable.h"
@@ -68,7 +69,7 @@ bool BubbleComponent::Explosable() const noexcept {
 
 void BubbleComponent::Initialize(BubbleColor bubble, BubbleColor composeBubble, BubbleAttachment attachments,
                                  BubbleDecorator decorators, BubbleFlags flags) {
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     RoundFlag = false;
     State = BubbleState::HANG;
     ColorType = bubble;
@@ -82,7 +83,7 @@ void BubbleComponent::Initialize(BubbleColor bubble, BubbleColor composeBubble, 
         AddAttachment(kind);
     }
     FollowOperator.clear();
-    FieldContext::AttachFollowOperators(*this);
+    hooks::Call(FieldServices::Get().AttachFollowOperators, *this);
     OnInitialized(pool);
 }
 
@@ -169,7 +170,7 @@ void BubbleComponent::AddAttachment(BubbleAttachment kind) {
     if (ContainsAttachment(kind)) {
         return;
     }
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     if (pool == nullptr) {
         return;
     }
@@ -198,7 +199,7 @@ std::shared_ptr<IAttachmentHandle> BubbleComponent::NewAttachmentIfNotContains(B
     if (ContainsAttachment(kind)) {
         return nullptr;
     }
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     return pool != nullptr ? pool->RetrieveAttachmentHandle(kind) : nullptr;
 }
 
@@ -550,7 +551,7 @@ void BubbleComponent::Explosion(bool /*falling*/, bool silent, int score, int tu
     if (session == nullptr) {
         return;
     }
-    FieldContext::AddTaskCount(1, turnInRound == -2 ? EnumTaskType::Fail : EnumTaskType::Eliminate);
+    hooks::Call(FieldServices::Get().AddTaskCount, 1, turnInRound == -2 ? EnumTaskType::Fail : EnumTaskType::Eliminate);
     if (isCoinBubble()) {
         ++CoinLevelManager::Ins().coinCount;
     }
@@ -559,13 +560,13 @@ void BubbleComponent::Explosion(bool /*falling*/, bool silent, int score, int tu
     if (silent) {
         return;
     }
-    FieldContext::OnBubbleExplose(ColorType, turnInRound);
+    hooks::Call(FieldServices::Get().OnBubbleExplose, ColorType, turnInRound);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     IBubbleExplose* effect = pool != nullptr ? pool->RetrieveBubbleExplose(ColorType, TreasureBubble) : nullptr;
     if (effect != nullptr) {
         if (isCoinBubble()) {
-            FieldContext::OnCoinExplose(*effect);
+            hooks::Call(FieldServices::Get().OnCoinExplose, *effect);
         }
         effect->Play(ColorType, position);
     } else if (typeid(*this) == typeid(StaticBubbleComponent)) {

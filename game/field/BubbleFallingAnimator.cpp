@@ -1,5 +1,5 @@
 #include "game/field/BubbleFallingAnimator.h"
-#include "game/foundation/Hooks.h"
+#include "game/field/FieldServices.h"
 
 #include "engine/Console.h"
 #include "engine/SceneObject.h"
@@ -53,8 +53,7 @@ void CountOnHold(GroupState& group) {
 }
 
 void FlyTrail(const std::shared_ptr<GroupState>& group, engine::Vector3 from) {
-    auto& hooks = BubbleFallingAnimator::Callbacks();
-    engine::SceneObject* trail = hooks.RetrieveTrail ? hooks.RetrieveTrail() : nullptr;
+    engine::SceneObject* trail = hooks::Call(FieldServices::Get().RetrieveTrail);
     if (trail == nullptr) {
         // No trail to fly: the bubble still charges the bomb.
         EventBus::Instance().PostEvent<int>(Events::ID_BUBBLE_DROP, 1);
@@ -104,17 +103,17 @@ void FlyTrail(const std::shared_ptr<GroupState>& group, engine::Vector3 from) {
                 engine::Object::Destroy(object);
                 return;
             }
-            auto& hooks = BubbleFallingAnimator::Callbacks();
-            if (hooks.RecycleTrail) {
-                hooks.RecycleTrail(object);
+            FieldServices& services = FieldServices::Get();
+            if (services.RecycleTrail) {
+                hooks::Call(services.RecycleTrail, object);
             } else {
                 engine::Object::Destroy(object);
             }
-            hooks::Call(hooks.PlayCollected, group->bomb);
+            hooks::Call(services.PlayCollected, group->bomb);
             const float now = engine::Time::time();
             if (group->lastChargeTime < 0 || now - group->lastChargeTime > 0.08f) {
                 group->lastChargeTime = now;
-                hooks::Call(hooks.PlayBombCharge, ++group->chargeIndex);
+                hooks::Call(services.PlayBombCharge, ++group->chargeIndex);
             }
             EventBus::Instance().PostEvent<int>(Events::ID_BUBBLE_DROP, 1);
         });
@@ -147,7 +146,7 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
     if (group->hold) {
         auto hold = group->hold;
         hold->StartWaiting();
-        auto release = [] { hooks::Call(BubbleFallingAnimator::Callbacks().UnlockInput); };
+        auto release = [] { hooks::Call(FieldServices::Get().UnlockInput); };
         if (hold->IsCompleted()) {
             release();
         } else {
@@ -165,10 +164,6 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
 
 } // namespace
 
-BubbleFallingAnimator::Hooks& BubbleFallingAnimator::Callbacks() {
-    static Hooks hooks;
-    return hooks;
-}
 
 void BubbleFallingAnimator::ResetOnFallingOnceTime() noexcept {
     s_onceCompleted.Clear();
@@ -212,7 +207,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
     std::reverse(relocators.begin(), relocators.end());
     const RoundLifecycle stage = RoundManager::Instance().CurrentCycle;
     if (!relocators.empty() && (stage == RoundLifecycle::PostEffect || stage == RoundLifecycle::EndRound)) {
-        hooks::Call(Callbacks().LockInput);
+        hooks::Call(FieldServices::Get().LockInput);
         BubbleTable* table = FieldContext::CurrentTable();
         if (table != nullptr) {
             table->CleanRelocateID();
@@ -230,9 +225,9 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
             }
         }
         if (combined->IsCompleted()) {
-            hooks::Call(Callbacks().UnlockInput);
+            hooks::Call(FieldServices::Get().UnlockInput);
         } else {
-            combined->OnCompleted([combined] { hooks::Call(Callbacks().UnlockInput); });
+            combined->OnCompleted([combined] { hooks::Call(FieldServices::Get().UnlockInput); });
         }
     }
     if (!bubbles->empty()) {
@@ -243,7 +238,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
 
 void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bubbles, bool needCollected) {
     s_isFalling = true;
-    hooks::Call(Callbacks().CountFalls, static_cast<int>(bubbles.size()));
+    hooks::Call(FieldServices::Get().CountFalls, static_cast<int>(bubbles.size()));
     const int streak = LoopManager::Instance().LoopStartFalling();
     for (std::size_t i = bubbles.size(); i-- > 0;) {
         if (!bubbles[i]->StartFalling(streak)) {
@@ -263,17 +258,17 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     group->collects = needCollected && role != nullptr && role->CollectBomb();
     group->bomb = EventBus::Instance().PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, LevelProps::Bomb);
     const float planY = group->bomb.y + BubbleScreen::CanvasDimension2PhysicSize(BombLineCanvasOffset);
-    group->bandLow = Callbacks().BulletSwitchY ? Callbacks().BulletSwitchY() : 0.0f;
+    group->bandLow = hooks::Call(FieldServices::Get().BulletSwitchY);
 
     const int size = static_cast<int>(bubbles.size());
-    const bool firstBombCollected = Callbacks().FirstBombCollected ? Callbacks().FirstBombCollected() : true;
-    if (!firstBombCollected && group->collects && Callbacks().GuideCounter) {
-        int& counter = Callbacks().GuideCounter();
-        if (size + counter >= GuideFullCount) {
-            hooks::Call(Callbacks().LockInput);
+    const bool firstBombCollected = hooks::CallOr(FieldServices::Get().FirstBombCollected, true);
+    if (int* counter = !firstBombCollected && group->collects ? hooks::Call(FieldServices::Get().GuideCounter) : nullptr;
+        counter != nullptr) {
+        if (size + *counter >= GuideFullCount) {
+            hooks::Call(FieldServices::Get().LockInput);
             group->hold = std::make_shared<RuntimeSemaphore>();
         }
-        counter += size;
+        *counter += size;
     }
     BubbleTable* table = FieldContext::CurrentTable();
     const int totalRows = table != nullptr ? table->Count() : 0;

@@ -26,22 +26,6 @@ class BubbleFallingAnimator {
 public:
     using FallingReLocator = std::pair<BubbleComponent*, IFallingReLocator*>;
 
-    /// What the falling reads of the layers above (input lock, pools, sounds, the shooter, the
-    /// guides, telemetry). Each hook is optional; a missing one does nothing or answers the default.
-    struct Hooks {
-        std::function<void()> LockInput;
-        std::function<void()> UnlockInput;
-        std::function<void(int)> CountFalls;                 ///< telemetry: bubbles of a group
-        std::function<float()> BulletSwitchY;                ///< the shooter's bullet-switch target y
-        std::function<bool()> FirstBombCollected;            ///< the first-bomb guide's one-time flag
-        std::function<int&()> GuideCounter;                  ///< the level play's bomb-guide counter
-        std::function<engine::SceneObject*()> RetrieveTrail; ///< from the play's pool
-        std::function<void(engine::SceneObject*)> RecycleTrail;
-        std::function<void(engine::Vector3)> PlayCollected; ///< the collected effect at the button
-        std::function<void(int)> PlayBombCharge;            ///< the charge sound with its index
-    };
-    static Hooks& Callbacks();
-
     /// Drops a group; the list is changed in place. Answers the shared complete signal: the caller
     /// does not wait for the fall (re-locations hold the input lock instead).
     static SemaphorePtr DropBubbleGroup(Session* session, std::vector<BubbleComponent*>* bubbles, bool needCollected,

@@ -1,4 +1,5 @@
 #include "game/field/DynamicBubbleComponent.h"
+#include "game/field/FieldServices.h"
 
 #include "game/field/FieldContext.h"
 #include "game/field/IBubblePools.h"
@@ -31,7 +32,7 @@ void DynamicBubbleComponent::PlayBoomAnimation(bool silent, int turnInRound) {
 
 void DynamicBubbleComponent::RecycleBubble() {
     BubbleComponent::RecycleBubble();
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     if (_recycler && pool != nullptr) {
         _recycler = false;
         pool->GetDynamicRecycler(_recyclerColor).Recycle(engine::Handle<DynamicBubbleComponent>(this));

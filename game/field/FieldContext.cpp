@@ -1,56 +1,31 @@
 #include "game/field/FieldContext.h"
 
-#include <utility>
+#include "engine/ResetRegistry.h"
+#include "game/field/BubbleLoop.h"
+#include "game/field/Chain.h"
+#include "game/field/LoopManager.h"
+#include "game/foundation/ILoopManager.h"
 
 namespace game {
 
 BubbleTable* FieldContext::s_currentTable = nullptr;
-FieldContext::RemoveBubbleHook FieldContext::s_removeBubble = nullptr;
-FieldContext::TransactionHook FieldContext::s_currentTransaction = nullptr;
-FieldContext::PoolsHook FieldContext::s_pools = nullptr;
 
-BubbleServices& FieldContext::Services() noexcept {
-    static BubbleServices services;
-    return services;
-}
+namespace {
+const engine::ResetOnce s_reset{"FieldContext", [] { FieldContext::Reset(); }};
+} // namespace
 
-void FieldContext::SetBubbleServices(BubbleServices services) { Services() = std::move(services); }
-
-void FieldContext::AttachFollowOperators(BubbleComponent& bubble) {
-    if (Services().AttachFollowOperators) {
-        Services().AttachFollowOperators(bubble);
+LoopTransaction* FieldContext::CurrentTransaction() {
+    // No loop manager yet: no shot was fired, so no loop runs.
+    if (ILoopManager::Current() == nullptr) {
+        return nullptr;
     }
-}
-
-void FieldContext::AddTaskCount(int count, EnumTaskType kind) {
-    if (Services().AddTaskCount) {
-        Services().AddTaskCount(count, kind);
-    }
-}
-
-void FieldContext::OnBubbleExplose(BubbleColor colour, int turnInRound) {
-    if (Services().OnBubbleExplose) {
-        Services().OnBubbleExplose(colour, turnInRound);
-    }
-}
-
-void FieldContext::OnCoinExplose(IBubbleExplose& effect) {
-    if (Services().OnCoinExplose) {
-        Services().OnCoinExplose(effect);
-    }
-}
-
-bool FieldContext::PaintSkill(BubbleComponent& bubble, int argument) {
-    return Services().PaintSkill ? Services().PaintSkill(bubble, argument) : false;
+    BubbleLoop& loop = LoopManager::Instance().CurrentLoop();
+    return loop.IsStarted() ? &loop.DefaultChain().Transaction() : nullptr;
 }
 
 void FieldContext::Reset() noexcept {
     Session::isIgnoreOneLine = false;
     s_currentTable = nullptr;
-    s_removeBubble = nullptr;
-    s_currentTransaction = nullptr;
-    s_pools = nullptr;
-    Services() = BubbleServices{};
 }
 
 } // namespace game

@@ -11,7 +11,7 @@ class Chain;
 class LoopTransaction;
 
 /// The level play as the bubble objects and the cascade call it. The level play derives from it;
-/// everything here belongs to the play's own chapter, the field only calls it. Main thread only.
+/// everything here belongs to the level play (game/play), the field only calls it. Main thread only.
 class FieldSession : public Session {
 public:
     /// The game manager's current play when it is one of these, else nullptr ("no level play").

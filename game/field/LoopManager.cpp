@@ -23,11 +23,6 @@ std::function<void(LoopExplosionTarget)>& ConcurrencyHook() {
     return hook;
 }
 
-LoopTransaction* CurrentDefaultTransaction() {
-    BubbleLoop& loop = LoopManager::Instance().CurrentLoop();
-    return loop.IsStarted() ? &loop.DefaultChain().Transaction() : nullptr;
-}
-
 template <typename Entries>
 void RemoveLast(Entries& entries, const LoopExplosionEvent& skill) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -45,11 +40,9 @@ LoopManager& LoopManager::Instance() {
     return manager;
 }
 
-LoopManager::LoopManager() { FieldContext::SetCurrentTransactionHook(&CurrentDefaultTransaction); }
+LoopManager::LoopManager() = default;
 
 BubbleLoop& LoopManager::StartLoop() {
-    // Installed again: tests reset the field's context between plays.
-    FieldContext::SetCurrentTransactionHook(&CurrentDefaultTransaction);
     if (_loop.IsStarted()) {
         return _loop;
     }

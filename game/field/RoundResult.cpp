@@ -1,4 +1,5 @@
 #include "game/field/RoundResult.h"
+#include "game/field/FieldServices.h"
 
 #include "game/field/BubbleComponent.h"
 #include "game/field/FieldContext.h"
@@ -59,7 +60,7 @@ bool RoundResult::Link(BubbleComponent* bubble, int color, game::Eliminate kind)
 void RoundResult::AddColorBubble(int color, BubbleComponent* bubble) {
     if (Link(bubble, color, game::Eliminate::Color)) {
         ++_colorCount;
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 
@@ -70,35 +71,35 @@ void RoundResult::AddEliminateBubble(int color, BubbleComponent* bubble, game::E
         } else {
             ++_eliminateCount;
         }
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 
 void RoundResult::AddHitBroken(BubbleComponent* bubble) {
     if (Link(bubble, 0, game::Eliminate::SkillNotDeepBoom)) {
         ++_eliminateCount;
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 
 void RoundResult::AddNectarBubble(int color, BubbleComponent* bubble) {
     if (Link(bubble, color, game::Eliminate::PropNectar)) {
         ++_eliminateCount;
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 
 void RoundResult::AddLaserProp(BubbleComponent* bubble) {
     if (Link(bubble, 0, game::Eliminate::PropLaser)) {
         ++_eliminateCount;
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 
 void RoundResult::AddBombProp(BubbleComponent* bubble) {
     if (Link(bubble, 0, game::Eliminate::PropBomb)) {
         ++_eliminateCount;
-        FieldContext::RemoveBubble(bubble->ID);
+        hooks::Call(FieldServices::Get().RemoveBubble, bubble->ID);
     }
 }
 

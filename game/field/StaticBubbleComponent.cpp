@@ -1,4 +1,5 @@
 #include "game/field/StaticBubbleComponent.h"
+#include "game/field/FieldServices.h"
 
 #include "game/field/BubbleUtils.h"
 #include "game/field/FieldContext.h"
@@ -26,7 +27,7 @@ void StaticBubbleComponent::OnInitialized(IBubblePools* /*pool*/) {
 }
 
 void StaticBubbleComponent::InitDecorators() {
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     if (pool == nullptr) {
         return;
     }
@@ -82,7 +83,7 @@ void StaticBubbleComponent::SetRenderSprite(BubbleColor composeColor) {
 }
 
 bool StaticBubbleComponent::OnSkill(int skill, int argument) {
-    return skill == static_cast<int>(BubbleSkill::Paint) && FieldContext::PaintSkill(*this, argument);
+    return skill == static_cast<int>(BubbleSkill::Paint) && hooks::Call(FieldServices::Get().PaintSkill, *this, argument);
 }
 
 void StaticBubbleComponent::SetAlpha(float alpha) {
@@ -109,7 +110,7 @@ void StaticBubbleComponent::RecycleBubble() {
     if (engine::SpriteRenderer* render = Render(); render != nullptr) {
         render->sprite.clear();
     }
-    IBubblePools* pool = FieldContext::Pools();
+    IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     if (pool == nullptr) {
         ResourceLoad::RemoveSceneObject(gameObject());
     } else if (!_recycled) {

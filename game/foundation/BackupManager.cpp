@@ -1,12 +1,11 @@
 #include "game/foundation/BackupManager.h"
 
+#include "game/foundation/FoundationServices.h"
+
 #include "game/foundation/Analytics.h"
-#include "game/foundation/DailyChallengeManager.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideComponent.h"
 #include "game/foundation/LevelResources.h"
-#include "game/foundation/PiggyBankManager.h"
-#include "game/foundation/PurchaseManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/TaskSystemManager.h"
@@ -78,8 +77,12 @@ runtime::IBackupService* BackupManager::BackupService() {
         slot.made = true;
         try {
             slot.service = runtime::ArchiveBackup::GetService(runtime::BackupSource::Cloud);
-        } catch (...) {
+        } catch (const std::exception& error) {
+            Error(std::string("no cloud backup service: ") + error.what());
             slot.service.reset(); // the game runs on without a cloud copy
+        } catch (...) {
+            Error("no cloud backup service: an unknown error");
+            slot.service.reset();
         }
     }
     return slot.service.get();
@@ -258,7 +261,7 @@ BackupData BackupManager::Collect() {
         data.rocketUnlocked = role->VLaserLock();
     }
     data.removeAd = PlayerPrefs::GetInt(KeyHaveFreeAD, 0) == 1;
-    data.goldPigProgress = PiggyBankManager::Instance().GoldCount();
+    data.goldPigProgress = hooks::Call(FoundationServices::Get().PiggyGoldCount);
     data.playerAbility = PlayerPrefs::GetFloat(KeyUserActionScore, 0);
     data.lastSignWeek = PlayerPrefs::GetInt(KeyLastWeekOfYear, 0);
     data.weekSignFlag = PlayerPrefs::GetInt(KeyDaysOfWeek, 0);
@@ -272,7 +275,7 @@ BackupData BackupManager::Collect() {
     data.SetLevelMetas(saves);
     data.maxLevel = saves ? saves->Count() : 0;
     data.backupServiceCode = BackupData::BackupServiceCode;
-    data.guideFlags = GuideComponent::GetAllFlags();
+    data.guideFlags = hooks::Call(FoundationServices::Get().GuideFlags);
     const TaskUserData& task = TaskSystemManager::taskUserData;
     data.task_CurrentDay = task.currentDay;
     data.task_Rank = task.rank;
@@ -281,7 +284,7 @@ BackupData BackupManager::Collect() {
     data.task_Count = task.count;
     data.task_IsUnLock = task.isUnLock;
     data.task_IsTaskFinish = task.isTaskFinish;
-    DailyChallengeManager::BackData(data);
+    hooks::Call(FoundationServices::Get().BackUpDailyChallenge, data);
     return data;
 }
 
@@ -386,14 +389,16 @@ engine::Task<bool> BackupManager::RestoreBackup() {
     task.isUnLock = copy.task_IsUnLock;
     task.isTaskFinish = copy.task_IsTaskFinish;
 
-    DailyChallengeManager::RestoreBackup(copy);
+    hooks::Call(FoundationServices::Get().RestoreDailyChallenge, copy);
 
-    PiggyBankManager::Instance().SetGoldCount(copy.goldPigProgress);
+    hooks::Call(FoundationServices::Get().RestorePiggyGoldCount, copy.goldPigProgress);
     PlayerPrefs::SetFloat(KeyUserActionScore, copy.playerAbility);
-    PurchaseManager::Instance().haveFreeAD = copy.removeAd;
+    hooks::Call(FoundationServices::Get().RestoreAdRemoval, copy.removeAd);
     PlayerPrefs::SetInt(KeyHaveFreeAD, copy.removeAd ? 1 : 0);
 
-    GuideComponent::OverrideFlags(copy.guideFlags);
+    if (copy.guideFlags) {
+        hooks::Call(FoundationServices::Get().OverrideGuideFlags, *copy.guideFlags);
+    }
 
     role->SetBoomLock(copy.bombUnlocked);
     role->SetPaintLock(copy.nectarUnlocked);
@@ -419,7 +424,7 @@ engine::Task<bool> BackupManager::RestoreBackup() {
 
     // Everything is applied in memory; the stores are written last.
     try {
-        co_await TaskSystemManager::SaveUserData();
+        co_await hooks::CallOr(FoundationServices::Get().SaveTaskUserData, engine::CompletedTask());
     } catch (const std::exception& e) {
         Error(fmt::format("saving the restored daily tasks failed: {0}", e.what()));
     }

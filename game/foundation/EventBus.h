@@ -211,7 +211,7 @@ struct EventBusCore {
 
 /// One subscription to the bus. Disconnecting removes exactly this entry (not an equal one) and
 /// does nothing once the entry, its id or the bus itself is gone.
-class EventConnection {
+class [[nodiscard]] EventConnection {
 public:
     EventConnection() noexcept = default;
 

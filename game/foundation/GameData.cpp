@@ -10,7 +10,7 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Session.h"
 #include "game/foundation/SkillGuide.h"
-#include "game/foundation/UserActionManager.h"
+#include "game/foundation/FoundationServices.h"
 
 #include <climits>
 #include <string>
@@ -32,7 +32,7 @@ void GameData::ResetStateData() {
     PlayOnCount = 0;
 
     SkillGuide::SkillGuideType = 0;
-    UserActionManager::ResetData();
+    hooks::Call(FoundationServices::Get().ResetUserActions);
     Session::isIgnoreOneLine = false;
 
     GenerateSessionId();

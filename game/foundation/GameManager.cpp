@@ -1,5 +1,7 @@
 #include "game/foundation/GameManager.h"
 
+#include "game/foundation/FoundationServices.h"
+
 #include "game/foundation/Analytics.h"
 #include "game/foundation/ArgumentOutOfRangeError.h"
 #include "game/foundation/BackDispatchers.h"
@@ -8,13 +10,10 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GUIHandler.h"
 #include "game/foundation/GameData.h"
-#include "game/foundation/GameReplayManager.h"
 #include "game/foundation/ILoopManager.h"
 #include "game/foundation/Level.h"
-#include "game/foundation/LevelGuideData.h"
 #include "game/foundation/LevelLookup.h"
 #include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/PutonManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Session.h"
 
@@ -92,7 +91,7 @@ void GameManager::SetGameState(GameState state) {
         if (ILoopManager* loop = ILoopManager::Current(); loop != nullptr) {
             loop->CancelLoopEvent();
         }
-        LevelGuideData::ClearFlags();
+        hooks::Call(FoundationServices::Get().ClearLevelGuideFlags);
         break;
     case GameState::START:
         StartTime = engine::Engine::Current().Wall().UtcNowMs();
@@ -142,7 +141,7 @@ void GameManager::Update() {
         RunningTime += engine::Time::unscaledDeltaTime();
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::L)) {
-        GameReplayManager::OpenUI();
+        hooks::Call(FoundationServices::Get().OpenReplayUI);
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::M)) {
         if (RoleComponent* role = Role()) {
@@ -177,7 +176,7 @@ void GameManager::StopLowMemoryReport() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    PutonManager::Instance().CheckCommit();
+    hooks::Call(FoundationServices::Get().CommitDerivedEvents);
     if (paused) {
         OrvanAdManager::isFirst = true;
     }
@@ -185,7 +184,7 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::OnApplicationFocus(bool focused) { FocusEvent.Invoke(focused); }
 
-void GameManager::OnApplicationQuit() { PutonManager::Instance().CheckCommit(); }
+void GameManager::OnApplicationQuit() { hooks::Call(FoundationServices::Get().CommitDerivedEvents); }
 
 void GameManager::OnLowMemory() { Analytics::SendEvent("lowMemory"); }
 

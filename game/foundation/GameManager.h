@@ -79,14 +79,6 @@ public:
     /// The start-up sequence before the first scene: the hub, the main camera, the notification
     /// host and the debut table.
     static void InitializeGame();
-    /// Sets up the playfield's screen geometry and gives the playfield width; installed by the field
-    /// layer (the hub is placed one playfield width left of the origin). Without it the hub stays
-    /// at the origin.
-    static inline std::function<float()> ScreenInitializer;
-    /// Makes the persistent main camera's object; installed by the user-interface layer. Without
-    /// it start-up makes a bare "Main Camera" object.
-    static inline std::function<engine::SceneObject*()> CameraFactory;
-
     /// The back-key listener, first in every manager's UpdateEvent.
     static void ListenQuit();
     /// Whether the level with 1-based number `levelNum` gives a treasure box.

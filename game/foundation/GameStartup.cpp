@@ -1,5 +1,7 @@
 #include "game/foundation/GameStartup.h"
 
+#include "game/foundation/FoundationServices.h"
+
 #include "game/foundation/Analytics.h"
 #include "game/foundation/DataPaths.h"
 #include "game/foundation/DebutData.h"
@@ -101,18 +103,14 @@ void Launcher::Awake() {
     _loader->CompletedCallback().Add([this] { OnCompleted(); });
     _loader->OnModuleStartCallback().Add([this](runtime::Module& module) {
         moduleHandles[&module] = PerformanceEngine::StartRecordingLoadingTime({kBetweenLevels, 0, 0}, Scenes::Splash);
-        if (OnStepStarted) {
-            OnStepStarted(module);
-        }
+        hooks::Call(FoundationServices::Get().OnStepStarted, module);
     });
     _loader->OnModuleEndCallback().Add([this](runtime::Module& module, runtime::Loader::ErrorCode code) {
         if (auto found = moduleHandles.find(&module); found != moduleHandles.end()) {
             PerformanceEngine::StopRecordingLoadingTime(found->second);
             moduleHandles.erase(found);
         }
-        if (OnStepEnded) {
-            OnStepEnded(module, code != runtime::Loader::ErrorCode::Ok);
-        }
+        hooks::Call(FoundationServices::Get().OnStepEnded, module, code != runtime::Loader::ErrorCode::Ok);
     });
     runtime::ModuleLoader::SetDebugLog(Quenmark::Log::DEBUG());
 }
@@ -142,10 +140,10 @@ void Launcher::WaitingForLoadingCompleted() {
         }
         Analytics::SendEvent("privacy_dialog_show");
         co_await Delay(0.1f, true);
-        if (!launcher || !OpenPrivacyDialog) {
+        if (!launcher || !FoundationServices::Get().OpenPrivacyDialog) {
             co_return;
         }
-        OpenPrivacyDialog([launcher] {
+        hooks::Call(FoundationServices::Get().OpenPrivacyDialog, [launcher] {
             AcceptPrivacy();
             if (launcher) {
                 launcher->StartLoader();
@@ -176,9 +174,7 @@ void Launcher::StartLoader() {
 void Launcher::OnProgressChanged(float fraction) {
     const int percent = static_cast<int>(std::max(0.05f, fraction) * 100.0f);
     progressTex = Language::Loading() + std::to_string(percent) + "%";
-    if (OnProgress) {
-        OnProgress(fraction);
-    }
+    hooks::Call(FoundationServices::Get().OnProgress, fraction);
 }
 
 void Launcher::OnCompleted() {
@@ -191,9 +187,7 @@ void Launcher::OnCompleted() {
         m_sceneLoader->ActiveScene();
         auto load = m_sceneLoader->SceneInstance.Load;
         load->OnCompleted([](engine::AsyncOperation&) {
-            if (OnFirstSceneActive) {
-                OnFirstSceneActive();
-            }
+            hooks::Call(FoundationServices::Get().OnFirstSceneActive);
         });
     } else {
         engine::Console::LogError("[Launcher]:the first scene did not load");
@@ -224,11 +218,11 @@ void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
 void GameManager::InitializeGame() {
     engine::Input::SetMultiTouchEnabled(false);
     DataPaths::Initialize();
-    const float physicWidth = ScreenInitializer ? ScreenInitializer() : 0.0f;
+    const float physicWidth = hooks::Call(FoundationServices::Get().InitializeScreen);
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
     GameManager* manager = CreateHub();
     manager->gameObject()->SetPosition({-physicWidth, 0, 0});
-    engine::SceneObject* camera = CameraFactory ? CameraFactory() : nullptr;
+    engine::SceneObject* camera = hooks::Call(FoundationServices::Get().MakeMainCamera);
     if (camera == nullptr) {
         camera = engine::SceneObject::Create("Main Camera");
         camera->SetTag("MainCamera");

@@ -42,18 +42,6 @@ public:
 
     /// The launcher's own object; those that close it set this to none.
     static inline engine::Handle<engine::SceneObject> LauncherGO;
-    /// Opens the privacy dialog; the dialog calls `accept` when the player accepts. Installed by
-    /// the window layer (on this machine: the executable's terminal prompt). Without one the
-    /// dialog cannot open and the splash stays.
-    static inline std::function<void(std::function<void()> accept)> OpenPrivacyDialog;
-    /// Step reports for a progress display: a module started, a module ended (with its error code),
-    /// the progress fraction.
-    static inline std::function<void(const runtime::Module&)> OnStepStarted;
-    static inline std::function<void(const runtime::Module&, bool failed)> OnStepEnded;
-    static inline std::function<void(float)> OnProgress;
-    /// Called once the first scene was activated.
-    static inline std::function<void()> OnFirstSceneActive;
-
     /// The splash scene's content: its object tagged "Launcher" with this behaviour.
     static void BuildSplashScene(engine::Scene& scene);
     /// What the accepted dialog does before running its action.

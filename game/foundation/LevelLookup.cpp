@@ -1,30 +1,21 @@
 #include "game/foundation/LevelLookup.h"
 
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/Level.h"
-
-#include "engine/Console.h"
-
-#include <string>
+#include "game/foundation/LevelAssets.h"
+#include "game/foundation/LevelHardManager.h"
+#include "game/foundation/LevelResources.h"
 
 namespace game {
 
 int LevelLookup::CatalogueIndex(int levelIndex) {
-    if (!ExperimentModule::isLevelIndexModify || levelIndex < 0 || levelIndex > 999 || !LevelIds) {
-        return levelIndex;
-    }
-    std::span<const int> ids = LevelIds();
-    if (static_cast<std::size_t>(levelIndex) >= ids.size() || ids[static_cast<std::size_t>(levelIndex)] < 1) {
-        engine::Console::LogWarning("level order has no entry for level index " + std::to_string(levelIndex));
-        return levelIndex;
-    }
-    return ids[static_cast<std::size_t>(levelIndex)] - 1;
+    return LevelHardManager::GetLevelIndex(levelIndex, LevelResources::LevelCount());
 }
 
 const Level* LevelLookup::LevelAt(int levelIndex) {
-    return CatalogueLevel ? CatalogueLevel(CatalogueIndex(levelIndex)) : nullptr;
+    LevelAssets& assets = LevelResources::Assets();
+    const int catalogueIndex = CatalogueIndex(levelIndex);
+    return catalogueIndex >= 0 && catalogueIndex < assets.Count() ? &assets[catalogueIndex] : nullptr;
 }
 
-int LevelLookup::Records() { return RecordCount ? RecordCount() : 0; }
+int LevelLookup::Records() { return LevelResources::Assets().RecordCount(); }
 
 } // namespace game

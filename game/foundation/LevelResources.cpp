@@ -1,9 +1,10 @@
 #include "game/foundation/LevelResources.h"
 
+#include "engine/ResetRegistry.h"
+
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelCatalogueAsset.h"
-#include "game/foundation/LevelLookup.h"
 #include "game/foundation/QuenmarkLog.h"
 
 #include "engine/Console.h"
@@ -21,21 +22,13 @@ namespace game {
 
 namespace {
 
-void InstallLookups() {
-    LevelLookup::CatalogueLevel = [](int catalogueIndex) -> const Level* {
-        LevelAssets& assets = LevelResources::Assets();
-        return catalogueIndex >= 0 && catalogueIndex < assets.Count() ? &assets[catalogueIndex] : nullptr;
-    };
-    LevelLookup::RecordCount = [] { return LevelResources::Assets().RecordCount(); };
-}
-
 bool IsCoinLevel(int level) noexcept { return level >= LevelResources::CoinLevelStart; }
 
 } // namespace
 
 LevelAssets& LevelResources::Assets() {
     static LevelAssets assets;
-    [[maybe_unused]] static const bool installed = (InstallLookups(), true);
+    static const engine::ResetOnce reset{"LevelResources", [] { ResetForTests(); }};
     return assets;
 }
 
@@ -139,7 +132,6 @@ void LevelResources::ResetForTests() {
     assets.SetLevels({});
     assets.LevelRecord = nullptr;
     CoinLevelManager::Ins().Assets.clear();
-    InstallLookups();
 }
 
 } // namespace game

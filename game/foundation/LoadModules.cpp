@@ -1,5 +1,7 @@
 #include "game/foundation/LoadModules.h"
 
+#include "game/foundation/FoundationServices.h"
+
 #include "game/foundation/BackupManager.h"
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/GameSettings.h"
@@ -24,11 +26,6 @@
 
 namespace game {
 
-LoadSeams& LoadSeams::Instance() {
-    static LoadSeams seams;
-    return seams;
-}
-
 namespace {
 constexpr std::array<std::string_view, 9> kGuideFlags = {"CLOUD", "BOUND_CHARGE", "FURNACE", "EARTH_DRAGON", "VINE",
                                                          "METAL", "CANARY", "FLUTTER_CLOUD", "Energy"};
@@ -37,12 +34,12 @@ constexpr std::array<std::string_view, 8> kPlainFlags = {
     "PiggyBank500", "PiggyBank1000", "FirstStarterPack", "ShowStarterPack"};
 
 void MoveFlag(const std::string& oldKey, std::string_view flag) {
-    auto& toggle = LoadSeams::Instance().ToggleFlag;
+    const auto& toggle = FoundationServices::Get().ToggleFlag;
     // Without the tutorial flag store the old key stays, so the flag is not lost.
     if (!toggle || !engine::PlayerPrefs::HasKey(oldKey)) {
         return;
     }
-    toggle(flag, engine::PlayerPrefs::GetInt(oldKey) == 1);
+    hooks::Call(toggle, flag, engine::PlayerPrefs::GetInt(oldKey) == 1);
     engine::PlayerPrefs::DeleteKey(oldKey);
 }
 } // namespace
@@ -67,10 +64,12 @@ engine::Task<void> PrefsMigrateModule::LoadLogic() {
 
 namespace LoadModules {
 engine::Routine RemoteConfigModule::LoadWithCoroutine() {
-    auto& fetch = LoadSeams::Instance().FetchRemoteConfig;
-    if (!fetch) {
+    if (!FoundationServices::Get().FetchRemoteConfig) {
         co_return;
     }
+    std::function<engine::Task<void>()> fetch = [] {
+        return hooks::CallOr(FoundationServices::Get().FetchRemoteConfig, engine::CompletedTask());
+    };
     auto finished = std::make_shared<std::atomic<bool>>(false);
     engine::Forget([](std::function<engine::Task<void>()> run,
                       std::shared_ptr<std::atomic<bool>> done) -> engine::Task<void> {
@@ -118,16 +117,12 @@ engine::Routine TableConfigModule::LoadWithCoroutine() {
 }
 
 engine::Routine PurchaseConfigModule::LoadWithCoroutine() {
-    if (auto& load = LoadSeams::Instance().LoadGoodsConfigs) {
-        load();
-    }
+    hooks::Call(FoundationServices::Get().LoadGoodsConfigs);
     co_return;
 }
 
 engine::Task<void> SeasonConfigModule::LoadLogic() {
-    if (auto& load = LoadSeams::Instance().LoadSeasonData) {
-        co_await load();
-    }
+    co_await hooks::CallOr(FoundationServices::Get().LoadSeasonData, engine::CompletedTask());
 }
 
 void ExperimentModule::ApplyHardLevelGroup(ExperimentGroup group, int installVersion) {
@@ -161,9 +156,7 @@ void ExperimentModule::ApplyHardLevelGroup(ExperimentGroup group, int installVer
 engine::Task<void> ExperimentModule::LoadLogic() {
     // The remote values keep their defaults until the remote configuration is there.
     PostProgress(10);
-    if (auto& init = LoadSeams::Instance().InitializeExperiments) {
-        co_await init();
-    }
+    co_await hooks::CallOr(FoundationServices::Get().InitializeExperiments, engine::CompletedTask());
     ApplyHardLevelGroup(ExperimentGroup::Invalidate, VersionHandler::GetInstallVersion());
     PostProgress(20);
 }

@@ -16,18 +16,6 @@
 
 namespace game {
 
-/// Hooks of the features whose start-up work lives in later layers (the tutorial flags, the remote
-/// configuration, the store, the season, the experiment client). An empty hook does nothing and its
-/// step finishes at once.
-struct LoadSeams {
-    std::function<void(std::string_view key, bool value)> ToggleFlag;
-    std::function<engine::Task<void>()> FetchRemoteConfig;
-    std::function<void()> LoadGoodsConfigs;
-    std::function<engine::Task<void>()> LoadSeasonData;
-    std::function<engine::Task<void>()> InitializeExperiments;
-    static LoadSeams& Instance();
-};
-
 /// Moves the flags older versions kept under keys of their own into the tutorial flags.
 class PrefsMigrateModule final : public runtime::Module {
 public:

@@ -7,7 +7,7 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/WindowUIManager.h"
+#include "game/foundation/FoundationServices.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ void RestoreGuideAction::StartGuide(std::function<void(bool)> completedGuide, co
     data->actionBool = [completedGuide = std::move(completedGuide)](bool restored) {
         OnRestoreWindowClosed(restored, completedGuide);
     };
-    WindowUIManager::Instance().OpenWindow(BackupDialogLogic::WindowName, std::move(data));
+    OpenWindow(BackupDialogLogic::WindowName, std::move(data));
 }
 
 void RestoreGuideAction::OnRestoreWindowClosed(bool restored, const std::function<void(bool)>& completedGuide) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/GuideManager.h"
+#include "game/foundation/IGuideAction.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelLookup.h"
-#include "game/foundation/PurchaseManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/QuenmarkLog.h"
 
 #include "engine/Console.h"
@@ -241,7 +241,7 @@ bool RoleComponent::CanCollect(bool enabled, int collected) {
     if (!enabled || collected > 0 || manager == nullptr || !manager->Running()) {
         return false;
     }
-    return !PurchaseManager::Instance().IsActive || GameManager::GameData().LevelMode != LevelMode::BEAT_BOSS;
+    return !hooks::Ask(FoundationServices::Get().IsShopActive) || GameManager::GameData().LevelMode != LevelMode::BEAT_BOSS;
 }
 
 bool RoleComponent::CollectBomb() const { return CanCollect(BmobEnable, tempBlombCount); }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "engine/Task.h"
-
-#include <functional>
-
 namespace game {
 
 /// The daily-task user record.
@@ -20,20 +16,10 @@ struct TaskUserData {
 };
 
 /// The daily tasks as the core-progress backup reads and restores them; the progression layer
-/// installs the saving of the record. Main thread only.
+/// saves the record (FoundationServices::SaveTaskUserData). Main thread only.
 class TaskSystemManager {
 public:
     static inline TaskUserData taskUserData;
-
-    /// Stores taskUserData; completes at once until a saver is installed.
-    static engine::Task<void> SaveUserData() {
-        if (SaveUserDataHandler) {
-            return SaveUserDataHandler();
-        }
-        return engine::CompletedTask();
-    }
-
-    static inline std::function<engine::Task<void>()> SaveUserDataHandler;
 };
 
 } // namespace game

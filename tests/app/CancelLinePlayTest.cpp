@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/foundation/GameManager.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -17,13 +18,13 @@ constexpr double Frame = 1.0 / 60;
 
 struct CancelLinePlay : PlayTest {
     void SetUp() override {
+        engine::ResetRegistry::ResetAll();
         PlayTest::SetUp();
         engine::PlayerPrefs::Reload();
-        CancelLine::havedCancel = false;
     }
     void TearDown() override {
-        CancelLine::havedCancel = false;
         PlayTest::TearDown();
+        engine::ResetRegistry::ResetAll();
     }
 
     /// Steps until the gun is ready for a shot.

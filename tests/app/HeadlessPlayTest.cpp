@@ -10,6 +10,7 @@
 #include "game/field/RoundManager.h"
 #include "game/foundation/GameState.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/LevelEndController.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,32 @@ TEST_F(HeadlessPlay, WinsASmallLevelAndStoresItsRecord) {
     ASSERT_TRUE(stored.has_value()) << "no record of the won level on disk";
     EXPECT_EQ(stored->Star(), result.stars);
     EXPECT_EQ(stored->Scores(), result.score);
+}
+
+TEST_F(HeadlessPlay, AWonLevelsLeftoverBulletsAreScoredAndStored) {
+    // The same one-shot level twice, with 3 and then 5 bullets: the victory's bullet show turns
+    // each bullet left into 500 points, so the second play scores 2 × 500 more.
+    const Level level = MakeLevel({{R, R, R, R, R}}, {R, R, R, R, R}, 3);
+    Level roomier = level;
+    roomier.bulletCount = 5;
+    Catalogue({level, roomier});
+    OpenPlay();
+    HeadlessPlayer player = Player();
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 2, HeadlessPlayer::Continue::NextOrRetry);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    ASSERT_EQ(outcome.results.size(), 2u);
+    ASSERT_TRUE(outcome.results[0].victory && outcome.results[1].victory);
+    ASSERT_EQ(outcome.results[0].bulletsUsed, 1);
+    ASSERT_EQ(outcome.results[1].bulletsUsed, 1);
+    EXPECT_EQ(outcome.results[1].score - outcome.results[0].score, 2 * LevelEndController::ScorePerBullet);
+    EXPECT_GE(outcome.results[0].score, 2 * LevelEndController::ScorePerBullet);
+    for (int index : {0, 1}) {
+        const std::optional<LevelMeta> stored = StoredRecord(index);
+        ASSERT_TRUE(stored.has_value()) << "no record of level index " << index;
+        EXPECT_EQ(stored->Scores(), outcome.results[static_cast<std::size_t>(index)].score);
+    }
 }
 
 TEST_F(HeadlessPlay, LosesWithTooFewBulletsAndStoresNothing) {

@@ -4,12 +4,14 @@
 // hub, a catalogue given in code, the level records' archive and the game's scenes. Tests then
 // open the play scene and let the scripted player play it on the manual clock.
 
+#include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Files.h"
 #include "engine/Tweens.h"
 #include "engine/ThreadPool.h"
@@ -79,17 +81,17 @@ struct PlayTest : ::testing::Test {
         RoundSingleDispatcher::DetachAllDispatchers();
         FieldContext::Reset();
         EffectsContext::Reset();
-        play::Session::Services() = {};
+        play::PlayServices::Get().Clear();
         Session::isIgnoreOneLine = false;
     }
 
     void SetUp() override {
         ResetShared();
+        GameRoot::Install(engine); // the seams, savers and scenes the game installs
         BubbleScreen::Configure(ScreenFacts{});
         LoadSettings();
         GameManager::CreateHub();
         GameManager::GameData().Reset();
-        GameScenes::Register(engine.Scenes());
         HeadlessPlayer::SeedGame(1);
     }
     void TearDown() override {
@@ -106,7 +108,6 @@ struct PlayTest : ::testing::Test {
     /// The shipped settings asset, flushed into the managers once per process as the start-up does.
     static void LoadSettings() {
         static std::unique_ptr<GameSettings> settings = [] {
-            InstallFieldSettingsSavers();
             std::optional<GameSettings> loaded = GameSettings::Load();
             auto kept = loaded ? std::make_unique<GameSettings>(std::move(*loaded)) : nullptr;
             Quenmark::LoadBubbleConfigs(kept.get());

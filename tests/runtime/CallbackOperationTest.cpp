@@ -164,3 +164,27 @@ TEST_F(CallbackOperationTest, CountOperationSignalledFromManyThreadsRunsItsConti
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(op->IsCompleted());
 }
+
+TEST_F(CallbackOperationTest, OnlyTheFirstCompletionCounts) {
+    CallbackOperation<> op;
+    int runs = 0;
+    op.Listen([&] { ++runs; });
+    op.NotifyCompleted(std::make_exception_ptr(std::runtime_error("first")));
+    op.NotifyCompleted(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_THROW(op.GetResult(), std::runtime_error);
+
+    auto valued = std::make_shared<CallbackOperation<int>>();
+    valued->NotifyCompleted(1);
+    valued->NotifyCompleted(2);
+    EXPECT_EQ(valued->GetResult(), 1);
+
+    CountOperation count(2);
+    int done = 0;
+    count.Listen([&] { ++done; });
+    count.Sync();
+    count.Sync();
+    count.Sync();
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(count.IsCompleted());
+}

@@ -1,6 +1,7 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 
 #include "game/effects/EffectsContext.h"
+#include "game/effects/EffectsServices.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -157,7 +158,7 @@ bool AttachmentHandle::OnRecycle(bool playEffect, bool playAudio, bool /*falling
     const engine::Vector3 where = object != nullptr ? object->position() : engine::Vector3{};
     pool->RecycleAttachment(kind, std::move(self));
     if (playAudio) {
-        EffectsContext::OnAttachmentDetach(kind);
+        hooks::Call(EffectsServices::Get().OnAttachmentDetach, kind);
     }
     if (playEffect) {
         if (AttachExploseComponent* effect = pool->RetrieveAttachmentExplose(kind); effect != nullptr) {

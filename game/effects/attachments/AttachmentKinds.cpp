@@ -1,5 +1,7 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 
+#include "game/effects/EffectsServices.h"
+
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/Tweens.h"
@@ -32,9 +34,7 @@ bool SnowAttachment::OnRecycle(bool playEffect, bool playAudio, bool falling) {
     if (playAudio) {
         const float now = engine::Time::time();
         if (now - _lastPlayAudioTime > AudioInterval) {
-            if (SnowSound) {
-                SnowSound();
-            }
+            hooks::Call(EffectsServices::Get().SnowSound);
             _lastPlayAudioTime = now;
         }
     }

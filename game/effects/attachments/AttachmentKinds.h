@@ -35,8 +35,6 @@ class SnowAttachment : public AttachmentHandle, public IHittable {
 public:
     using AttachmentHandle::AttachmentHandle;
     static constexpr float AudioInterval = 0.1f;
-    /// Plays the "snow" sound (the sound service installs it).
-    static inline std::function<void()> SnowSound;
     /// The game time of the last snow sound of any snow attachment.
     static inline float _lastPlayAudioTime = -std::numeric_limits<float>::infinity();
 

@@ -1,5 +1,7 @@
 #include "game/effects/decorators/TreasureComponent.h"
 
+#include "game/effects/EffectsServices.h"
+
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
@@ -96,9 +98,7 @@ void TreasureComponent::Recycle(bool /*animate*/) {
         return;
     }
     EnableUILayer();
-    if (FlightSound) {
-        FlightSound();
-    }
+    hooks::Call(EffectsServices::Get().TreasureFlightSound);
     const engine::Vector3 goal = EventBus::Instance().PostCall<engine::Vector3>(Events::CALL_GAME_LOC);
     const engine::Vector3 from = object->position();
     const engine::Vector3 middle{from.x <= 0 ? from.x + 0.33f : from.x - 0.33f, from.y - 0.66f, 0};

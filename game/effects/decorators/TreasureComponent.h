@@ -39,8 +39,6 @@ public:
     engine::SpriteRenderer* SpriteRenderer();
     engine::Handle<engine::SpriteRenderer> bgSprite;
 
-    /// Plays the treasure explosion sound as the flight starts (the sound service installs it).
-    static inline std::function<void()> FlightSound;
 
     static constexpr const char* UILayer = "UI";
     static constexpr const char* DefaultLayer = "Default";

@@ -3,6 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/CanvasGroup.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 #include "game/effects/hud/SwitchesImage.h"
 #include "game/foundation/GameData.h"
@@ -10,6 +11,14 @@
 #include "game/foundation/RoleComponent.h"
 
 namespace game {
+
+namespace {
+// The hint's state lives for the process; a new boot (or test) starts with it offered.
+const engine::ResetOnce s_reset{"CancelLine", [] {
+                                    CancelLine::havedCancel = false;
+                                    CancelLine::startIndex = 0;
+                                }};
+} // namespace
 
 void CancelLine::EnterGame() {
     startIndex = engine::PlayerPrefs::GetInt(PrefKey, 0);

@@ -168,7 +168,16 @@ ObjectPoolManager::ObjectPoolManager(ObjectPoolSettings settings)
     _settings.playLayer = nullptr; // held by handle from here on
 }
 
-ObjectPoolManager::~ObjectPoolManager() { PlayPools::ClearCurrent(&_playPools); }
+ObjectPoolManager::~ObjectPoolManager() {
+    if (s_servingPlay.Get() == this) {
+        s_servingPlay.Reset();
+    }
+}
+
+PlayPools* ObjectPoolManager::ServingPlayPools() noexcept {
+    ObjectPoolManager* manager = s_servingPlay.Get();
+    return manager != nullptr ? &manager->_playPools : nullptr;
+}
 
 void ObjectPoolManager::ServePlay() {
     engine::Handle<ObjectPoolManager> self(this);
@@ -216,7 +225,7 @@ void ObjectPoolManager::ServePlay() {
                            BubbleDecorator::None, BubbleFlags::None);
         return bubble;
     };
-    PlayPools::SetCurrent(&_playPools);
+    s_servingPlay = this;
 }
 
 engine::SceneObject* ObjectPoolManager::HoldingParent(const char* name) {
@@ -242,7 +251,9 @@ void ObjectPoolManager::Awake() {
 
 void ObjectPoolManager::OnDestroy() {
     AnimateStarComponent::PullExistComponemt();
-    PlayPools::ClearCurrent(&_playPools);
+    if (s_servingPlay.Get() == this) {
+        s_servingPlay.Reset();
+    }
 }
 
 void ObjectPoolManager::MakeFixedPools() {

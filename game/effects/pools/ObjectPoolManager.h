@@ -213,9 +213,14 @@ public:
     SceneObjectPool* DragonBossPool() const noexcept { return _dragonBossPool.get(); }
     ComponentPool<AutomicParticleSystemOwner>* BossGhostPool() const noexcept { return _bossGhostPool.get(); }
 
+    /// The play objects' record of the manager that serves the play (the last one woken, until it
+    /// is destroyed), or nullptr.
+    static PlayPools* ServingPlayPools() noexcept;
+
 private:
     /// What the play's objects ask of these pools, in force while this manager lives.
     PlayPools _playPools;
+    static inline engine::Handle<ObjectPoolManager> s_servingPlay;
     void ServePlay();
 
     engine::SceneObject* HoldingParent(const char* name);

@@ -1,5 +1,7 @@
 #include "game/play/session/Session.h"
 
+#include "game/play/shooter/BulletFactory.h"
+
 #include "game/field/FieldContext.h"
 #include "game/foundation/Hooks.h"
 
@@ -67,14 +69,9 @@ int TruncateToInt(float value) {
 
 int LayoutLinesCeiling() { return static_cast<int>(std::ceil(BubbleScreen::LayoutLines())); }
 
-void SetStarState(int state) { hooks::Call(Session::Services().SetTopUIStarState, state); }
+void SetStarState(int state) { hooks::Call(PlayServices::Get().SetTopUIStarState, state); }
 
 } // namespace
-
-SessionServices& Session::Services() {
-    static SessionServices services;
-    return services;
-}
 
 Session::Session() : _tableAlgorithm(std::make_unique<Algorithm::TableAlgorithm>(_dataSet)) {}
 
@@ -120,12 +117,12 @@ void Session::Awake() {
     FieldContext::SetCurrentTable(&_dataSet); // the aim and the bubbles read the play's field
     BuildWalls();
 
+    // Dropped with every listener of these events when the play ends (Unregister in OnDestroy).
     EventBus& bus = EventBus::Instance();
-    bus.Register<bool>(Events::ID_NEXT_LEVEL, EventCallback<bool>::Bind<&Session::NextLevel>(*this));
-    bus.Register<>(Events::ID_ACTION_SKIP, EventCallback<>::Bind<&Session::OnReceiveSkipEvent>(*this));
-    bus.Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::Bind<&Session::CheckGameState>(*this));
-    bus.Register<int>(Events::ID_BUBBLE_DROP, EventCallback<int>::Bind<&Session::BombFillAmount>(*this));
-    InstallComboHooks();
+    (void)bus.Register<bool>(Events::ID_NEXT_LEVEL, EventCallback<bool>::Bind<&Session::NextLevel>(*this));
+    (void)bus.Register<>(Events::ID_ACTION_SKIP, EventCallback<>::Bind<&Session::OnReceiveSkipEvent>(*this));
+    (void)bus.Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::Bind<&Session::CheckGameState>(*this));
+    (void)bus.Register<int>(Events::ID_BUBBLE_DROP, EventCallback<int>::Bind<&Session::BombFillAmount>(*this));
 }
 
 void Session::BuildWalls() {
@@ -183,7 +180,7 @@ void Session::OnEnable() {
 void Session::Start() { StartSession(); }
 
 void Session::StartSession() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     hooks::Call(services.ChangeBgMusic, true);
     if (boundary) {
         boundary->SetParent(gameObject());
@@ -227,7 +224,7 @@ void Session::OnDestroy() {
 // Play of a level.
 
 void Session::LoadLevel(int level, bool isTry) {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     RoleComponent* role = GameManager::Role();
     Quenmark::Log::I("[Session.Level]: LoadLevel Function, current level is " +
                      std::to_string(role != nullptr ? role->CurrentLevel : level) + ", toppest level is " +
@@ -254,7 +251,7 @@ void Session::LoadLevel(int level, bool isTry) {
 }
 
 void Session::LoadLevelImpl(int level) {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     ResetGameState();
     judgeAppIsActive();
 
@@ -269,7 +266,7 @@ void Session::LoadLevelImpl(int level) {
         return;
     }
     Level& record = *found;
-    hooks::Call(services.BulletFactoryOnNewLevelLoaded, _dataSet);
+    BulletFactory::OnNewLevelLoaded(false);
     record.CheckBubbleData(index);
     if (record.bubbles.empty()) {
         return; // no layout: the field stays empty and the play does not start
@@ -277,7 +274,7 @@ void Session::LoadLevelImpl(int level) {
 
     int bullets = -1;
     if (level <= LastNormalLevel && hooks::Ask(services.OpenDDAExperiment)) {
-        bullets = services.AbilityBullets ? services.AbilityBullets(index) : -1;
+        bullets = services.AbilityBullets ? hooks::Call(services.AbilityBullets, index) : -1;
         if (bullets > 0) {
             hooks::Call(services.SaveDDAConfig, index, bullets);
         }
@@ -382,7 +379,7 @@ void Session::LoadLevelImpl(int level) {
         shooter->SetBulletCount(_gameData->BulletCount);
     }
 
-    if (services.StarGuideLevel && level != services.StarGuideLevel()) {
+    if (services.StarGuideLevel && level != hooks::Call(services.StarGuideLevel)) {
         hooks::Call(services.SetStarGuideCount, _gameData->Stars);
     }
 
@@ -558,7 +555,7 @@ void Session::IncrementBubbleScore(engine::Vector3 /*position*/, int score, int 
     if (!_victoryAddScore) {
         _gameData->Scores += score < 0 ? GameManager::BubbleScore : GameManager::FallingScore;
     }
-    SetStarState(SessionServices::StarStateIntercept);
+    SetStarState(PlayServices::StarStateIntercept);
     EventBus::Instance().PostEvent<>(Events::ID_SCORE_CHANGED);
 }
 
@@ -618,14 +615,14 @@ void Session::InputUp(engine::Vector3 pointer) {
 
 void Session::InputSwitch() {
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
-    hooks::Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickSwitch, 0.0f, 0.0f);
+    hooks::Call(PlayServices::Get().ReplaySetCommand, PlayServices::InputClick, PlayServices::ClickSwitch, 0.0f, 0.0f);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->ShootModeSwitch();
     }
 }
 
 void Session::OnCancel() {
-    hooks::Call(Services().ReplaySetCommand, SessionServices::InputClick, SessionServices::ClickCancel, 0.0f, 0.0f);
+    hooks::Call(PlayServices::Get().ReplaySetCommand, PlayServices::InputClick, PlayServices::ClickCancel, 0.0f, 0.0f);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->InitializeShootMode();
     }
@@ -648,15 +645,15 @@ engine::Routine Session::FrontEnterLevelRoutine() {
     }
     StartHideBubble();
 
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     if (hooks::Ask(services.IsLoadUIShown)) {
         engine::Handle<Session> self(this);
-        services.CloseLoadUI([self] {
+        hooks::Call(services.CloseLoadUI, [self] {
             if (Session* session = self.Get(); session != nullptr) {
                 session->StartCoroutine(session->EnterLevelAnimation());
             }
         });
-    } else if (services.LauncherGO && services.LauncherGO() != nullptr) {
+    } else if (services.LauncherGO && hooks::Call(services.LauncherGO) != nullptr) {
         CloseLauncherGO();
     } else if (coverImage && coverImage->activeSelf()) {
         CloseCoverImage();
@@ -685,8 +682,8 @@ void Session::CloseLauncherGO() { StartCoroutine(CloseLauncherRoutine()); }
 engine::Routine Session::CloseLauncherRoutine() {
     // The start-up screen's memory is freed when its object goes; there is no collector to run.
     co_yield engine::WaitForSeconds{0.3f};
-    SessionServices& services = Services();
-    if (engine::SceneObject* launcher = services.LauncherGO ? services.LauncherGO() : nullptr; launcher != nullptr) {
+    PlayServices& services = PlayServices::Get();
+    if (engine::SceneObject* launcher = services.LauncherGO ? hooks::Call(services.LauncherGO) : nullptr; launcher != nullptr) {
         launcher->SetActive(false);
     }
     hooks::Call(services.ClearLauncherGO);
@@ -694,7 +691,7 @@ engine::Routine Session::CloseLauncherRoutine() {
 }
 
 engine::Routine Session::EnterLevelAnimation() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     RoleComponent* role = GameManager::Role();
     const int level = role != nullptr ? role->CurrentLevel : 0;
 
@@ -748,7 +745,7 @@ engine::Routine Session::EnterLevelAnimation() {
     if (hooks::Ask(services.IsGameReplay)) {
         hooks::Call(services.ReplayStartExcCommand);
     } else {
-        hooks::Call(services.TriggerGuide, SessionServices::GuideTriggerPlayLevel,
+        hooks::Call(services.TriggerGuide, PlayServices::GuideTriggerPlayLevel,
              std::vector<engine::SceneObject*>{_uiParent.Get()});
     }
     const std::int64_t nowMs = engine::Engine::HasCurrent() ? engine::Engine::Current().Wall().UtcNowMs() : 0;

@@ -15,7 +15,7 @@
 #include "game/foundation/LevelMode.h"
 #include "game/field/FieldSession.h"
 #include "game/play/session/ISessionPool.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <cstdint>
@@ -75,9 +75,6 @@ public:
     /// A revive was just granted; the shooter's round end skips its five-bullets warning once.
     static inline bool isRevice = false;
 
-    /// The services of the layers above, installed by their owners (tests reset it with `= {}`).
-    static SessionServices& Services();
-
     Session();
     ~Session() override;
 
@@ -108,7 +105,7 @@ public:
     void ClearBubble(BubbleComponent& bubble) override;
     int FallingBatterCount() const override { return _fallingBatterCount; }
 
-    // ---- The shot's cascade (SessionCascade.cpp) ----
+    // The shot's cascade (SessionCascade.cpp).
     /// Starts the cascade of one shot; it runs by itself to its end (the caller does not wait).
     /// `chainSignal` completes once the shot's rings are queued; `collected`: drops charge the bomb.
     void StartLoop(AsyncSemaphorePtr chainSignal, bool collected);
@@ -128,9 +125,8 @@ public:
     /// Play-behaviour telemetry of the shot's same-coloured groups.
     void CheckMultiConnection(const Algorithm::Node<Algorithm::ChainRing>* node, const BubbleComponent& bubble);
     void OnNotMatches() {}
-    // ---- end of the cascade ----
 
-    // ---- Combos, booster charging and hit waves (SessionCombos.cpp) ----
+    // Combos, booster charging and hit waves (SessionCombos.cpp).
     void OnCombSuccessive(bool skill);
     void ShowCombSuccessive();
     void InterruptedComb();
@@ -165,9 +161,10 @@ public:
     /// The bomb gauge: collected drops since the last charge.
     int FallingCount() const noexcept { return _fallingCount; }
     int GuideCount() const noexcept { return _guideCount; }
-    // ---- end of the combos ----
+    /// The bomb-guide counter the falling adds to (FieldServices::GuideCounter).
+    int& GuideCounter() noexcept { return _guideCount; }
 
-    // ---- End of a play (SessionEnd.cpp) ----
+    // End of a play (SessionEnd.cpp).
     void CheckGameState();
     void SwitchGameState();
     void OnVictory();
@@ -187,7 +184,6 @@ public:
     engine::Handle<engine::Behaviour> levelEndController;
     /// Sets the bomb gauge, as a scripted or restored play needs it before its end.
     void SetFallingCount(int count) noexcept { _fallingCount = count; }
-    // ---- end of the end of a play ----
 
     // Pointer input of the play area, at the pointer's world point.
     void InputswitchDown(engine::Vector3 pointer);
@@ -285,15 +281,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // ---- cascade internals ----
-    // ---- end of cascade internals ----
 
-    // ---- combo internals ----
-    /// Points the falling animation's bomb-guide counter at the current play's `_guideCount`.
-    static void InstallComboHooks();
-    // ---- end of combo internals ----
-
-    // ---- end-of-play internals ----
+    // End of a play.
     engine::Task<void> CheckGameStateAsync();
     engine::Routine Victory();
     engine::Routine Defeat();
@@ -302,7 +291,6 @@ private:
     /// The cover fades in over 1 s, then 1 s of game time passes.
     engine::Routine CoverScreen();
     void ResetShooterRotation();
-    // ---- end of end-of-play internals ----
 
     void BuildWalls();
     void StartSession();

@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/Hooks.h"
 
 #include "engine/Tweens.h"
@@ -55,8 +56,7 @@ std::string ErrorText(std::exception_ptr error) {
 
 /// The encouragement level to post, −1 without the words service.
 int InspireCommand() {
-    const auto& command = Session::Services().InspireCommand;
-    return command ? command() : -1;
+    return hooks::CallOr(PlayServices::Get().InspireCommand, -1);
 }
 
 bool Playing() {
@@ -145,7 +145,7 @@ void Session::StartLoop(AsyncSemaphorePtr chainSignal, bool collected) {
 }
 
 void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direction, AsyncSemaphorePtr semaphore) {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     std::unique_ptr<Algorithm::RoundResult> result;
     // Whatever fails here, the cascade waiting for this shot must get its signal.
     try {
@@ -156,7 +156,7 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
         hooks::Call(services.NewUserSetIsRemove, false);
         if (result != nullptr && (result->GetEliminateCount() > 0 || result->GetColorCount() > 2)) {
             // Every bubble that bursts counts itself, the shot's own bubble included; it is no elimination.
-            FieldContext::AddTaskCount(-1, EnumTaskType::Eliminate);
+            hooks::Call(FieldServices::Get().AddTaskCount, -1, EnumTaskType::Eliminate);
             hooks::Call(services.NewUserSetMissCount, result->GetColorCount() - 1);
             OnCombSuccessive(false);
             result->CleanUp();
@@ -171,10 +171,10 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
             }
             InterruptedComb();
             BubbleComponent* quickSand =
-                services.QueryQuickSandComponent ? services.QueryQuickSandComponent(_dataSet, bubble) : nullptr;
+                services.QueryQuickSandComponent ? hooks::Call(services.QueryQuickSandComponent, _dataSet, bubble) : nullptr;
             if (quickSand != nullptr && services.SwallowBubble) {
                 engine::Handle<Session> self(this);
-                services.SwallowBubble(*quickSand, bubble, [self] {
+                hooks::Call(services.SwallowBubble, *quickSand, bubble, [self] {
                     if (Session* session = self.Get(); session != nullptr) {
                         session->OnNotMatches();
                     }
@@ -246,7 +246,7 @@ engine::Task<void> Session::LoopChecking(bool collected) {
 }
 
 SemaphorePtr Session::DropOutTractionBubbles(bool needCollected) {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     int rows = 0;
     std::vector<BubbleComponent*> falling = _tableAlgorithm->CalculateFalling(rows);
     // Read even without the words service: reading starts the next loop's count.
@@ -341,7 +341,7 @@ void Session::CheckMultiConnection(const Algorithm::Node<Algorithm::ChainRing>* 
         }
     }
     const ConnectionCensus census = CountConnections(listed, byId);
-    hooks::Call(Services().SetUserActionConnections, census.orphans, census.connections);
+    hooks::Call(PlayServices::Get().SetUserActionConnections, census.orphans, census.connections);
 }
 
 } // namespace game::play

@@ -1,4 +1,9 @@
 #include "game/play/session/Session.h"
+
+#include "game/play/PlaySeams.h"
+
+#include "game/field/FieldServices.h"
+#include "game/play/PlayServices.h"
 #include "game/foundation/Hooks.h"
 
 #include "engine/Task.h"
@@ -94,7 +99,7 @@ void Session::ShowCombSuccessive() {
     if (_streakBatterCount < RocketStreak) {
         return;
     }
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     RoleComponent* role = GameManager::Role();
     if (!hooks::Ask(services.IsGuiding) && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
         hooks::Call(services.TriggerPropCollected, LevelProps::Rocket, _streakBatterCount, _uiParent.Get());
@@ -131,7 +136,7 @@ void Session::BombFillAmount(int count) {
     if (_fallingCount < BombGauge) {
         return;
     }
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     if (!hooks::Ask(services.IsGuiding) && role->CurrentLevel == BombGuideLevel) {
         hooks::Call(services.TriggerPropCollected, LevelProps::Bomb, _fallingCount, _uiParent.Get());
     }
@@ -149,15 +154,15 @@ void Session::ClearBombComb() {
     Post(Events::ID_BMOB_AMOUNT, 0);
 }
 
-void Session::InstallComboHooks() {
-    BubbleFallingAnimator::Callbacks().GuideCounter = []() -> int& {
+void InstallPlaySeams() {
+    FieldServices::Get().GuideCounter = []() -> int* {
         if (auto* session = dynamic_cast<Session*>(GameManager::Session()); session != nullptr) {
-            return session->_guideCount;
+            return &session->GuideCounter();
         }
         // Outside a play the count has nowhere to go; it is thrown away.
         static int discarded = 0;
         discarded = 0;
-        return discarded;
+        return &discarded;
     };
 }
 
@@ -262,7 +267,7 @@ void Session::RewardBulletAnimation() {
         shooter->SetBulletCount(data.BulletCount);
         shooter->StartKill();
     };
-    PlayPools* pools = PlayPools::Current();
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
     BattleReviveComponent* effect =
         pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
     if (effect == nullptr) {
@@ -275,8 +280,8 @@ void Session::RewardBulletAnimation() {
 }
 
 void Session::StartPropAnimation(ShooterMode mode, const std::string& /*sprite*/, std::function<void()> callback) {
-    if (SessionServices& services = Services(); services.PlayBuyPropFlayAnimation) {
-        services.PlayBuyPropFlayAnimation(ShooterModeExtension::Prop(mode), std::move(callback));
+    if (PlayServices& services = PlayServices::Get(); services.PlayBuyPropFlayAnimation) {
+        hooks::Call(services.PlayBuyPropFlayAnimation, ShooterModeExtension::Prop(mode), std::move(callback));
     } else if (callback) {
         callback(); // no flight to wait for: the purchase completes now
     }

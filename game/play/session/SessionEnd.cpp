@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/play/PlayServices.h"
 #include "game/foundation/Hooks.h"
 
 #include "engine/CanvasGroup.h"
@@ -65,13 +66,13 @@ engine::Task<void> Session::CheckGameStateAsync() {
         playStarTime -= engine::Time::time() - playStarStartTime;
         if (playStarTime > 0) {
             // No window may open before the star has landed.
-            SessionServices& services = Services();
+            PlayServices& services = PlayServices::Get();
             const engine::Handle<Session> self(this);
             const int play = _gameData->SessionId;
             hooks::Call(services.Lock);
             co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{playStarTime});
             // The lock is released even when the play went away meanwhile, or nothing could open again.
-            hooks::Call(Services().UnLock);
+            hooks::Call(PlayServices::Get().UnLock);
             if (self.Get() == nullptr || GameManager::GameData().SessionId != play) {
                 co_return;
             }
@@ -111,7 +112,7 @@ void Session::ResetShooterRotation() {
 }
 
 engine::Routine Session::Victory() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     if (const GameManager* manager = GameManager::Instance(); manager == nullptr || !manager->CurrentSessionUnChanged()) {
         co_return;
     }
@@ -139,7 +140,7 @@ engine::Routine Session::Victory() {
             }
         }
         BubbleFallingAnimator::DropBubbleGroup(this, &left, false, false);
-        hooks::Call(services.SetTopUIStarState, SessionServices::StarStateNotFly);
+        hooks::Call(services.SetTopUIStarState, PlayServices::StarStateNotFly);
         Post(Events::ID_SCORE_CHANGED);
     }
     hooks::Call(services.OnVictoryTextreMinder);
@@ -160,7 +161,7 @@ engine::Routine Session::Victory() {
     const int topest = role != nullptr ? role->TopestLevel() : level;
     hooks::Call(services.SetEachLevel);
     if (services.TriggerVictory) {
-        services.TriggerVictory();
+        hooks::Call(services.TriggerVictory);
     } else {
         Post(Events::ID_UI_VICTOTY); // no interstitial service: the victory window opens at once
     }
@@ -177,7 +178,7 @@ engine::Routine Session::Victory() {
 }
 
 void Session::SaveVictory() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     RoleComponent* role = GameManager::Role();
     try {
         const int level = CurrentLevel();
@@ -205,13 +206,13 @@ void Session::OnReceiveSkipEvent() {
     if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
         controller->SkipShootingBullets();
     }
-    hooks::Call(Services().SkipVictory, std::to_string(CurrentLevel() + 1));
+    hooks::Call(PlayServices::Get().SkipVictory, std::to_string(CurrentLevel() + 1));
 }
 
 // Defeat and revive.
 
 void Session::OnDefeat() {
-    hooks::Call(Services().OnDefeat);
+    hooks::Call(PlayServices::Get().OnDefeat);
     StartCoroutine(Defeat());
     BackupManager::BackupCoreData();
 }
@@ -222,12 +223,12 @@ engine::Routine Session::Defeat() {
         co_yield engine::WaitForSeconds{1};
     }
     Post(Events::ID_SHOW_DEFEAT);
-    hooks::Call(Services().DynamicDifficultyOnFailed, CurrentLevel());
+    hooks::Call(PlayServices::Get().DynamicDifficultyOnFailed, CurrentLevel());
 }
 
 void Session::Recovery(int count) {
     isRevice = true;
-    hooks::Call(Services().ShowBanner, std::string("Recovery"));
+    hooks::Call(PlayServices::Get().ShowBanner, std::string("Recovery"));
     _gameData->PlayOnCount += 1;
     const engine::Handle<BubbleShooter> gun(Shooter());
     auto giveBack = [gun](int bullets) {
@@ -235,7 +236,7 @@ void Session::Recovery(int count) {
             shooter->RecoveryBullet(bullets);
         }
     };
-    PlayPools* pools = PlayPools::Current();
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
     BattleReviveComponent* effect =
         pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
     if (effect == nullptr) {
@@ -248,7 +249,7 @@ void Session::Recovery(int count) {
 // Playing again.
 
 void Session::Retry() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     engine::Tweens::KillAll();
     hooks::Call(services.ShowBanner, std::string("Retry"));
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
@@ -318,10 +319,10 @@ engine::Routine Session::NextCoroutine(int level) {
 // Back to the level map.
 
 void Session::HomeBack() {
-    SessionServices& services = Services();
+    PlayServices& services = PlayServices::Get();
     hooks::Call(services.ClearWeekSignIgnoreOnce);
     if (services.OpenLoadUI) {
-        services.OpenLoadUI(&Session::HomeBacked);
+        hooks::Call(services.OpenLoadUI, &Session::HomeBacked);
     } else {
         HomeBacked();
     }
@@ -329,7 +330,7 @@ void Session::HomeBack() {
 
 void Session::HomeBacked() {
     ScenesExtension::OpenScene(
-        Scenes::Level_B, [] { hooks::Call(Services().ChangeBgMusic, false); }, true);
+        Scenes::Level_B, [] { hooks::Call(PlayServices::Get().ChangeBgMusic, false); }, true);
 }
 
 } // namespace game::play

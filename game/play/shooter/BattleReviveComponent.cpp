@@ -1,4 +1,5 @@
 #include "game/play/shooter/BattleReviveComponent.h"
+#include "game/play/PlayServices.h"
 
 #include "engine/Animator.h"
 #include "engine/SceneObject.h"
@@ -20,7 +21,7 @@ engine::Task<> BattleReviveComponent::PlayBulletBattleRevive(std::function<void(
     if (self.Get() == nullptr) {
         co_return;
     }
-    if (PlayPools* pools = PlayPools::Current(); pools != nullptr && pools->RecycleBattleRevive) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools); pools != nullptr && pools->RecycleBattleRevive) {
         pools->RecycleBattleRevive(this);
     } else {
         engine::Object::Destroy(gameObject());

@@ -2,6 +2,7 @@
 // round stages.
 
 #include "engine/SceneObject.h"
+#include "game/play/PlayServices.h"
 #include "engine/Text.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
@@ -325,8 +326,8 @@ void BubbleShooter::ResetShooterBullet() {
     ClearBullet();
     InitializeModes();
     _skillEffects.clear();
-    if (const auto& toggle = play::Session::Services().ToggleMenu; toggle) {
-        toggle(true, true);
+    if (const auto& toggle = play::PlayServices::Get().ToggleMenu; toggle) {
+        hooks::Call(toggle, true, true);
     }
     if (BulletComponent* target = TargetBullet(); target != nullptr) {
         target->gameObject()->SetActive(true);
@@ -334,7 +335,7 @@ void BubbleShooter::ResetShooterBullet() {
 }
 
 BubbleComponent* BubbleShooter::CreateBubbleOnSeat(int id, int color) {
-    PlayPools* pools = PlayPools::Current();
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
     BubbleTable* table = Table();
     if (pools == nullptr || !pools->PlaceStaticBubble || table == nullptr) {
         return nullptr;

@@ -9,6 +9,7 @@
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/QuenmarkSettings.h"
 #include "game/field/BubbleTable.h"
+#include "game/field/FieldContext.h"
 #include "game/field/CellExtension.h"
 #include "game/field/RowData.h"
 #include "game/foundation/BubbleColor.h"
@@ -73,10 +74,9 @@ int FallbackColor(const BubbleTable* table) { return table != nullptr ? table->R
 
 } // namespace
 
-void BulletFactory::OnNewLevelLoaded(bool test, BubbleTable* table) {
+void BulletFactory::OnNewLevelLoaded(bool test) {
     BulletIndex = 0;
     TestPreset = test;
-    rowDataSet = table;
 }
 
 void BulletFactory::Seed(std::uint32_t seed) { Engine().seed(seed); }
@@ -155,7 +155,7 @@ int BulletFactory::Product(int& currentColor, int nextColor) {
     if (const int preset = TakePreset(); preset > 0) {
         return preset;
     }
-    if (rowDataSet == nullptr) {
+    if (FieldContext::CurrentTable() == nullptr) {
         return FallbackColor(nullptr);
     }
     const std::vector<float> weights = GetWeightArray();
@@ -163,7 +163,7 @@ int BulletFactory::Product(int& currentColor, int nextColor) {
     bool nextFound = false;
     bool bothFound = false;
     std::array<float, 8> colorWeights{};
-    ForWeightedRows(*rowDataSet, weights, [&](const BubbleComponent& bubble, float weight) {
+    ForWeightedRows(*FieldContext::CurrentTable(), weights, [&](const BubbleComponent& bubble, float weight) {
         const int values[2] = {static_cast<int>(bubble.ComposeColor), static_cast<int>(bubble.ColorType)};
         for (int slot = 0; slot < 2; ++slot) {
             const int v = values[slot];
@@ -187,8 +187,8 @@ int BulletFactory::Product(int& currentColor, int nextColor) {
     }
     const std::array<float, 8> cw = Cumulative(colorWeights);
     if (cw[7] <= 0) {
-        currentColor = rowDataSet->RandomColor();
-        return rowDataSet->RandomColor();
+        currentColor = FieldContext::CurrentTable()->RandomColor();
+        return FieldContext::CurrentTable()->RandomColor();
     }
     if (!currentFound) {
         currentColor = DrawWeighted(cw);
@@ -204,12 +204,12 @@ int BulletFactory::CheckCurrentBullet(int currentColor) {
     if (const int preset = TakePreset(); preset > 0) {
         return preset;
     }
-    if (rowDataSet == nullptr) {
+    if (FieldContext::CurrentTable() == nullptr) {
         return FallbackColor(nullptr);
     }
     bool keep = false;
     std::array<float, 8> colorWeights{};
-    ForWeightedRows(*rowDataSet, GetWeightArray(), [&](const BubbleComponent& bubble, float weight) {
+    ForWeightedRows(*FieldContext::CurrentTable(), GetWeightArray(), [&](const BubbleComponent& bubble, float weight) {
         const int compose = static_cast<int>(bubble.ComposeColor);
         if (compose > 0 && compose <= 7) {
             if (compose == currentColor) {
@@ -236,7 +236,7 @@ int BulletFactory::CheckCurrentBullet(int currentColor) {
         return currentColor;
     }
     const std::array<float, 8> cw = Cumulative(colorWeights);
-    return cw[7] <= 0 ? rowDataSet->RandomColor() : DrawWeighted(cw);
+    return cw[7] <= 0 ? FieldContext::CurrentTable()->RandomColor() : DrawWeighted(cw);
 }
 
 int BulletFactory::FirstLevelFirstBullet(const BubbleTable& table) {
@@ -428,10 +428,10 @@ int BulletFactory::newProductBubble(int& currentColor, int nextColor, engine::Ve
         }
         ++BulletIndex;
     }
-    if (rowDataSet == nullptr) {
+    if (FieldContext::CurrentTable() == nullptr) {
         return nextColor > 0 ? nextColor : 1;
     }
-    const BubbleTable& table = *rowDataSet;
+    const BubbleTable& table = *FieldContext::CurrentTable();
     const std::vector<float> weights = GetWeightArray();
     std::set<int> visited;
     std::vector<int> record;

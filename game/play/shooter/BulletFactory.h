@@ -26,13 +26,14 @@ public:
     static inline bool TestPreset = false;
     static inline float ValidPercent = 0;
     static inline std::vector<float> RowWeight{};
-    static inline BubbleTable* rowDataSet = nullptr;
     /// Default row weights, bottom row first.
     static constexpr std::array<float, 11> EasyRowWeight{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f,
                                                          0.4f, 0.3f, 0.2f, 0.2f, 0.2f};
     static constexpr const char* RangeWarning = "[v1.2.1Bullet]子弹生成算法有误，请核验！";
 
-    static void OnNewLevelLoaded(bool test, BubbleTable* table);
+    /// A new level: the preset list starts again. The draws read the field of the current play
+    /// (FieldContext::CurrentTable), so they never outlive it.
+    static void OnNewLevelLoaded(bool test);
 
     /// The standard draw: the next bullet's colour; may replace `currentColor`.
     static int Product(int& currentColor, int nextColor);

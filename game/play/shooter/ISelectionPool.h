@@ -7,8 +7,8 @@ class SceneObject;
 namespace game {
 
 /// The playground's pool of selection markers (cell highlights), as the aim track uses it. The
-/// play screen's pool manager implements it and installs itself as the current pool while a play
-/// session exists. Main thread only.
+/// play screen's pool manager implements it and hands itself out through
+/// PlayServices::SelectionPool while a play session exists. Main thread only.
 class ISelectionPool {
 public:
     virtual ~ISelectionPool() = default;
@@ -16,13 +16,6 @@ public:
     virtual engine::SceneObject* RetrieveSelection() = 0;
     virtual void RecycleSelection(engine::SceneObject* marker) = 0;
 
-    /// The current play session's pool, nullptr without a session.
-    static ISelectionPool* Current() noexcept { return s_current; }
-    /// The pool must stay alive until it is replaced or cleared with nullptr.
-    static void SetCurrent(ISelectionPool* pool) noexcept { s_current = pool; }
-
-private:
-    static inline ISelectionPool* s_current = nullptr;
 };
 
 } // namespace game

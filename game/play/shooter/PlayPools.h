@@ -12,8 +12,8 @@ class BulletComponent;
 class BulletExposeComponent;
 
 /// What the play's objects ask of the playground's pools. The pools live in a layer above the
-/// play, so they fill this record in while a play screen has them; with no record in force the
-/// objects remove themselves instead of returning to a pool.
+/// play and hand this record out through PlayServices::Pools while a play screen has them; with no
+/// record the objects remove themselves instead of returning to a pool.
 struct PlayPools {
     /// Plays the burst effect of a bubble colour at a world position.
     std::function<void(int color, engine::Vector3 at)> PlayBubbleExplose;
@@ -26,18 +26,6 @@ struct PlayPools {
     /// parented under the play's bubbles; not yet in the table.
     std::function<BubbleComponent*(int id, int color)> PlaceStaticBubble;
 
-    /// The record in force, or nullptr.
-    static PlayPools* Current() noexcept { return s_current; }
-    static void SetCurrent(PlayPools* pools) noexcept { s_current = pools; }
-    /// Clears the record only when it is still `pools`.
-    static void ClearCurrent(const PlayPools* pools) noexcept {
-        if (s_current == pools) {
-            s_current = nullptr;
-        }
-    }
-
-private:
-    static inline PlayPools* s_current = nullptr;
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include "game/play/shooter/TrackRender2.h"
+#include "game/play/PlayServices.h"
 
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -19,7 +20,7 @@ void SetShown(engine::SceneObject* object, bool shown) {
 } // namespace
 
 void TrackRender2::Start() {
-    ISelectionPool* pool = ISelectionPool::Current();
+    ISelectionPool* pool = hooks::Call(play::PlayServices::Get().SelectionPool);
     if (pool == nullptr) {
         return;
     }
@@ -110,7 +111,7 @@ void TrackRender2::ClearPositions() {
     if (TrackConfig* config = Current(); config != nullptr) {
         config->RecycleAll();
     }
-    if (ISelectionPool* pool = ISelectionPool::Current(); pool != nullptr) {
+    if (ISelectionPool* pool = hooks::Call(play::PlayServices::Get().SelectionPool); pool != nullptr) {
         HideSelections(pool);
     }
     if (engine::SpriteRenderer* ghost = _trackSelection.Get(); ghost != nullptr) {
@@ -126,7 +127,7 @@ void TrackRender2::RecycleAllTrackers() {
 
 void TrackRender2::DisplaySelections(ISelectionPool* poolManager, std::span<const int> locations) {
     HideSelections(poolManager);
-    const BigCoinSelection coin = BigCoinLookup ? BigCoinLookup() : BigCoinSelection{};
+    const BigCoinSelection coin = hooks::CallOr(play::PlayServices::Get().BigCoinLookup, BigCoinSelection{});
     for (int id : locations) {
         if (coin.id >= 0 && id == coin.id && coin.selectionGo.IsAlive()) {
             SetShown(coin.selectionGo.Get(), true);
@@ -145,10 +146,9 @@ void TrackRender2::DisplaySelections(ISelectionPool* poolManager, std::span<cons
 }
 
 void TrackRender2::HideSelections(ISelectionPool* poolManager) {
-    if (BigCoinLookup) {
-        if (const BigCoinSelection coin = BigCoinLookup(); coin.id >= 0 && coin.selectionGo.IsAlive()) {
-            SetShown(coin.selectionGo.Get(), false);
-        }
+    if (const BigCoinSelection coin = hooks::CallOr(play::PlayServices::Get().BigCoinLookup, BigCoinSelection{});
+        coin.id >= 0 && coin.selectionGo.IsAlive()) {
+        SetShown(coin.selectionGo.Get(), false);
     }
     if (_selectionObjects.empty()) {
         return;

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Vector.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/TrackConfig.h"
 
 #include <functional>
@@ -28,13 +29,7 @@ public:
     /// The length of a line template at scale 1.
     static constexpr float UnitLength = 5.0f;
 
-    /// The coin level's big coin as the markers see it: its cell and its own marker object.
-    struct BigCoinSelection {
-        int id = -1;
-        engine::Handle<engine::SceneObject> selectionGo;
-    };
-    /// Installed by the coin level while it runs; answers no coin (id −1) otherwise.
-    static inline std::function<BigCoinSelection()> BigCoinLookup;
+    using BigCoinSelection = game::BigCoinSelection;
 
     /// The looks, set up with the scene.
     std::vector<TrackConfig> trackConfigs;

@@ -6,7 +6,9 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ResetRegistry.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
@@ -59,13 +61,15 @@ struct PlaygroundTest : ::testing::Test {
             released.emplace_back(object);
             return false; // not the loader's own: destroyed
         });
+        engine::ResetRegistry::ResetAll();
+        InstallEffectsSeams(); // the playground's part of the composition root
         settings = DefaultSettings();
         GameManager::CreateHub();
         StartSession();
     }
     void TearDown() override {
         EndSession();
-        EffectsContext::Reset();
+        engine::ResetRegistry::ResetAll();
         ResourceLoad::SetReleaser(nullptr);
         engine::Application::ResetForTests();
         Quenmark::Log::Reinitialize();

@@ -5,6 +5,7 @@
 #include "game/field/BubbleComponent.h"
 #include "game/field/FieldRandom.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -318,12 +319,11 @@ struct BoomRoutingTest : PlayTest {
         settings.eliminateHandles = std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()},
                                                                  {ExplosionEffect::Mesh, nullptr}};
         BoomManager::SaveBoomSettings(&settings);
-        BoomManager::SetHooks({
-            [](const Chain&) { return 4; },
-            [this](BubbleColor color, int turn) { sounds.emplace_back(color, turn); },
-            [this] { ++rainbow; },
-            [this](ExplosionEffect effect, engine::Vector3 at) { played.push_back({effect, at}); },
-        });
+        FieldServices& services = FieldServices::Get();
+        services.TurnInRound = [](const Chain&) { return 4; };
+        services.OnBubbleExplose = [this](BubbleColor color, int turn) { sounds.emplace_back(color, turn); };
+        services.OnRainbowSkillExplose = [this] { ++rainbow; };
+        services.PlayEliminate = [this](ExplosionEffect effect, engine::Vector3 at) { played.push_back({effect, at}); };
         bubble.ColorType = BubbleColor::RED;
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 #include "CascadeFixture.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/EnumTaskType.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,12 @@ struct BubbleComponentTest : CascadeTest {
     void SetUp() override {
         CascadeTest::SetUp();
         Start();
-        FieldContext::SetBubbleServices(
-            {[this](BubbleComponent&) { ++followAttached; },
-             [this](int count, EnumTaskType kind) { tasks.insert(tasks.end(), static_cast<std::size_t>(count), kind); },
-             nullptr, nullptr, [](BubbleComponent&, int) { return true; }});
+        FieldServices& services = FieldServices::Get();
+        services.AttachFollowOperators = [this](BubbleComponent&) { ++followAttached; };
+        services.AddTaskCount = [this](int count, EnumTaskType kind) {
+            tasks.insert(tasks.end(), static_cast<std::size_t>(count), kind);
+        };
+        services.PaintSkill = [](BubbleComponent&, int) { return true; };
         loop.DefaultChain().Begin();
     }
     void TearDown() override {

@@ -26,6 +26,7 @@
 #include "game/field/TableAlgorithm.h"
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/GameData.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -319,7 +320,7 @@ struct CascadeTest : PlayTest {
         manager->SetSession(play);
         manager->State = GameState::STARTED;
         FieldContext::SetCurrentTable(&table);
-        FieldContext::SetPoolsHook([]() -> IBubblePools* { return s_pools; });
+        FieldServices::Get().Pools = []() -> IBubblePools* { return s_pools; };
         LoopManager::Instance().SaveLoopSession();
     }
 

@@ -19,6 +19,7 @@
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/LevelProps.h"
 #include "game/foundation/RoleComponent.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ struct FallingTest : PlayTest {
         PlayTest::SetUp();
         FallingManager::SetSettings(Settings());
         BubbleFallingAnimator::ResetOnFallingOnceTime();
-        BubbleFallingAnimator::Callbacks() = {};
+        FieldServices::Get().Clear();
         FallingMonitor::SetSelection({});
         FallingRandom::SetSource({});
         RoundManager::Instance().CurrentCycle = RoundLifecycle::ShootCompleted;
@@ -98,7 +99,7 @@ struct FallingTest : PlayTest {
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
         BubbleFallingAnimator::ResetOnFallingOnceTime();
-        BubbleFallingAnimator::Callbacks() = {};
+        FieldServices::Get().Clear();
         FallingMonitor::SetSelection({});
         PlayTest::TearDown();
     }
@@ -316,20 +317,20 @@ TEST_F(FallingTest, CollectedBubblesFlyToTheBombAndChargeIt) {
         Events::ID_BUBBLE_DROP, EventCallback<int>::From([&](int n) { drops += n; }));
     int retrieved = 0, recycled = 0, effects = 0;
     std::vector<int> charges;
-    auto& hooks = BubbleFallingAnimator::Callbacks();
-    hooks.RetrieveTrail = [&] {
+    FieldServices& services = FieldServices::Get();
+    services.RetrieveTrail = [&] {
         ++retrieved;
         return engine::SceneObject::Create("Trail");
     };
-    hooks.RecycleTrail = [&](engine::SceneObject* trail) {
+    services.RecycleTrail = [&](engine::SceneObject* trail) {
         ++recycled;
         engine::Object::Destroy(trail);
     };
-    hooks.PlayCollected = [&](engine::Vector3 at) {
+    services.PlayCollected = [&](engine::Vector3 at) {
         ++effects;
         EXPECT_FLOAT_EQ(at.x, 1);
     };
-    hooks.PlayBombCharge = [&](int index) { charges.push_back(index); };
+    services.PlayBombCharge = [&](int index) { charges.push_back(index); };
     auto list = Bubbles(5);
     BubbleFallingAnimator::DropBubbleGroup(session, &list, true, false);
     Frames(300);
@@ -351,7 +352,7 @@ TEST_F(FallingTest, LeavingPlayDestroysTrailsWithoutCharging) {
     ScopedEventConnection counter = EventBus::Instance().Register<int>(
         Events::ID_BUBBLE_DROP, EventCallback<int>::From([&](int n) { drops += n; }));
     std::vector<engine::Handle<engine::SceneObject>> trails;
-    BubbleFallingAnimator::Callbacks().RetrieveTrail = [&] {
+    FieldServices::Get().RetrieveTrail = [&] {
         trails.emplace_back(engine::SceneObject::Create("Trail"));
         return trails.back().Get();
     };
@@ -375,7 +376,7 @@ TEST_F(FallingTest, RetryDestroysTheTrailsInFlightAndLogsTheirCount) {
     FallingSettings s = Settings();
     s.collectedMoveSpeed = 0.5f;
     FallingManager::SetSettings(s);
-    BubbleFallingAnimator::Callbacks().RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
+    FieldServices::Get().RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
     FallingMonitor::SetSelection([](int size, int) { return std::vector<bool>(static_cast<std::size_t>(size), true); });
     auto list = Bubbles(3);
     BubbleFallingAnimator::DropBubbleGroup(session, &list, true, false);
@@ -391,12 +392,12 @@ TEST_F(FallingTest, RetryDestroysTheTrailsInFlightAndLogsTheirCount) {
 TEST_F(FallingTest, TheFirstBombGuideHoldsTheInputUntilEveryTrailEnded) {
     GameManager::Role()->BmobEnable = true;
     int locks = 0, unlocks = 0, counter = 15;
-    auto& hooks = BubbleFallingAnimator::Callbacks();
-    hooks.LockInput = [&] { ++locks; };
-    hooks.UnlockInput = [&] { ++unlocks; };
-    hooks.FirstBombCollected = [] { return false; };
-    hooks.GuideCounter = [&]() -> int& { return counter; };
-    hooks.RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
+    FieldServices& services = FieldServices::Get();
+    services.LockInput = [&] { ++locks; };
+    services.UnlockInput = [&] { ++unlocks; };
+    services.FirstBombCollected = [] { return false; };
+    services.GuideCounter = [&]() -> int* { return &counter; };
+    services.RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
     FallingMonitor::SetSelection([](int size, int) { return std::vector<bool>(static_cast<std::size_t>(size), true); });
     auto list = Bubbles(5);
     BubbleFallingAnimator::DropBubbleGroup(session, &list, true, false);
@@ -434,8 +435,8 @@ TEST_F(FallingTest, CanaryBubblesRelocateOnlyAtTheEndOfARound) {
         RoundManager::Instance().CurrentCycle = c.stage;
         RecordingRelocator relocator;
         int locks = 0, unlocks = 0;
-        BubbleFallingAnimator::Callbacks().LockInput = [&] { ++locks; };
-        BubbleFallingAnimator::Callbacks().UnlockInput = [&] { ++unlocks; };
+        FieldServices::Get().LockInput = [&] { ++locks; };
+        FieldServices::Get().UnlockInput = [&] { ++unlocks; };
         owned.clear();
         auto list = Bubbles(3);
         owned[0]->relocator = &relocator;

@@ -14,6 +14,7 @@
 #include "game/field/ISwitchArrow.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/field/SwitchArrowDispatcher.h"
+#include "game/field/LoopManager.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,6 @@ public:
 };
 
 LoopTransaction* s_transaction = nullptr;
-LoopTransaction* CurrentTransaction() { return s_transaction; }
 
 struct RoundStageTest : PlayTest {
     BubbleTable table;
@@ -233,11 +233,12 @@ struct RoundStageTest : PlayTest {
             bubbles.push_back(std::move(bubble));
         }
         ASSERT_EQ(table.FirstVisibleRow(), 2);
-        s_transaction = reinterpret_cast<LoopTransaction*>(&table); // any address stands for the loop's
-        FieldContext::SetCurrentTransactionHook(&CurrentTransaction);
+        // A loop runs: the round's bubbles take its default chain's transaction.
+        s_transaction = &LoopManager::Instance().StartLoop().DefaultChain().Transaction();
     }
     void TearDown() override {
         s_transaction = nullptr;
+        LoopManager::Instance().CurrentLoop().Reset();
         RoundSingleDispatcher::DetachAllDispatchers();
         PlayTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "game/foundation/ResourceLoad.h"
 #include "game/foundation/VibratorHelper.h"
 #include "runtime/Vibrator.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -125,7 +126,7 @@ TEST_F(StaticBubbleComponentTest, GoesBackToItsPoolOnceAndIsReleasedWithoutPools
 
     bubble->Initialize(BubbleColor::BLUE, {}, BubbleAttachment::None, BubbleDecorator::None, BubbleFlags::None);
     EXPECT_FALSE(bubble->Recycled());
-    FieldContext::SetPoolsHook(nullptr); // the play scene was left
+    FieldServices::Get().Pools = nullptr; // the play scene was left
     bubble->RecycleBubble();
     EXPECT_EQ(pools.staticBack.size(), 1u);
     ASSERT_EQ(released.size(), 1u);
@@ -187,11 +188,11 @@ TEST_F(DynamicBubbleTest, GoesBackToThePoolOfItsColourOrIsDestroyed) {
     EXPECT_EQ(Lines("effect"), (Log{"effect 10"}));
 
     auto* other = Put<DynamicBubbleComponent>(1, 1, BubbleColor::BOOM);
-    FieldContext::SetPoolsHook(nullptr);
+    FieldServices::Get().Pools = nullptr;
     other->RecycleBubble(); // no pools: the object goes
     EXPECT_TRUE(other->gameObject()->IsDestroying());
 
-    FieldContext::SetPoolsHook([]() -> IBubblePools* { return s_pools; });
+    FieldServices::Get().Pools = []() -> IBubblePools* { return s_pools; };
     EXPECT_THROW(Put<DynamicBubbleComponent>(1, 2, BubbleColor::RED), std::runtime_error);
 }
 

@@ -1,6 +1,7 @@
 #include "game/field/TableAlgorithm.h"
 
 #include "BoardFixture.h"
+#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,7 @@ TEST_F(TableAlgorithmTest, CleanUpKeepsEveryRingOfAColourGroup) {
 TEST_F(TableAlgorithmTest, CountedBubblesAreReportedToTheMoveRecorder) {
     static std::vector<int> reported;
     reported.clear();
-    FieldContext::SetRemoveBubbleHook([](int id) { reported.push_back(id); });
+    FieldServices::Get().RemoveBubble = [](int id) { reported.push_back(id); };
     Board board({". R ~ * . . . . . . .",
                  " . . R! R . . . . . ."});
     TableAlgorithm algorithm(board.table);

@@ -1,18 +1,15 @@
 #include "game/foundation/BackupManager.h"
 
 #include "game/foundation/BackupDialogLogic.h"
-#include "game/foundation/DailyChallengeManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GuideComponent.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/Locale.h"
-#include "game/foundation/PiggyBankManager.h"
-#include "game/foundation/PurchaseManager.h"
 #include "game/foundation/RestoreGuideAction.h"
 #include "game/foundation/TaskSystemManager.h"
-#include "game/foundation/WindowUIManager.h"
 #include "runtime/BackupTestSupport.h"
 
 #include "engine/Nrbf.h"
@@ -123,6 +120,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
 
     // What the seams of the later layers hold in these tests.
     int piggy = 0;
+    bool adRemoved = false;
     std::vector<int> guideFlags{0x3, 0x10};
     int tasksSaved = 0;
     std::vector<BackupData> challengeRestores;
@@ -159,38 +157,31 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
     }
 
     void ResetSeams() {
-        game::PiggyBankManager::Instance().GoldCountGetter = nullptr;
-        game::PiggyBankManager::Instance().GoldCountSetter = nullptr;
-        game::GuideComponent::GetAllFlagsHandler = nullptr;
-        game::GuideComponent::OverrideFlagsHandler = nullptr;
+        game::FoundationServices::Get().Clear();
         game::TaskSystemManager::taskUserData = {};
-        game::TaskSystemManager::SaveUserDataHandler = nullptr;
-        game::DailyChallengeManager::BackDataHandler = nullptr;
-        game::DailyChallengeManager::RestoreBackupHandler = nullptr;
-        game::PurchaseManager::Instance().haveFreeAD = false;
-        game::WindowUIManager::Instance().OpenWindowHandler = nullptr;
-        game::WindowUIManager::Instance().CloseWindowHandler = nullptr;
+        adRemoved = false;
         game::Locale::SetLookup(nullptr);
     }
     void InstallSeams() {
-        game::PiggyBankManager::Instance().GoldCountGetter = [this] { return piggy; };
-        game::PiggyBankManager::Instance().GoldCountSetter = [this](int value) { piggy = value; };
-        game::GuideComponent::GetAllFlagsHandler = [this] { return guideFlags; };
-        game::GuideComponent::OverrideFlagsHandler = [this](const std::vector<int>& flags) { guideFlags = flags; };
-        game::TaskSystemManager::SaveUserDataHandler = [this]() -> engine::Task<void> {
+        game::FoundationServices& services = game::FoundationServices::Get();
+        services.PiggyGoldCount = [this] { return piggy; };
+        services.RestorePiggyGoldCount = [this](int value) { piggy = value; };
+        services.RestoreAdRemoval = [this](bool removed) { adRemoved = removed; };
+        services.GuideFlags = [this] { return guideFlags; };
+        services.OverrideGuideFlags = [this](const std::vector<int>& flags) { guideFlags = flags; };
+        services.SaveTaskUserData = [this]() -> engine::Task<void> {
             ++tasksSaved;
             return engine::CompletedTask();
         };
-        game::DailyChallengeManager::RestoreBackupHandler = [this](const BackupData& data) {
+        services.RestoreDailyChallenge = [this](const BackupData& data) {
             challengeRestores.push_back(data);
         };
-        game::WindowUIManager::Instance().OpenWindowHandler = [this](const std::string& name,
-                                                                    std::shared_ptr<game::LogicData> data, auto) {
+        services.OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data, auto) {
             opened.push_back(name);
             window = Window::Make();
             window.logic->Load(std::move(data));
         };
-        game::WindowUIManager::Instance().CloseWindowHandler = [this](std::string_view name) {
+        services.CloseWindow = [this](std::string_view name) {
             closed.emplace_back(name);
         };
     }
@@ -590,7 +581,7 @@ TEST_F(BackupManagerTest, TheBackupCarriesTheDevicesProgress) {
     PlayerPrefs::SetInt("TurnTableCount", 1);
     piggy = 444;
     game::TaskSystemManager::taskUserData = {7, 2, 3, 1, 9, true, true};
-    game::DailyChallengeManager::BackDataHandler = [](BackupData& data) {
+    game::FoundationServices::Get().BackUpDailyChallenge = [](BackupData& data) {
         data.dailyChallenge_CurrentMonth = 3;
         data.dailyChallenge_CurrentMonthDay = std::vector<std::int32_t>{2026, 3, 1};
     };
@@ -681,7 +672,7 @@ TEST_F(BackupManagerTest, RestoreAppliesEveryMember) {
         {"nectarCount", double(role->PaintCount()), 12},
         {"laserCount", double(role->HLaserCount()), 13},
         {"rocketCount", double(role->VLaserCount()), 14},
-        {"removeAd (store)", double(game::PurchaseManager::Instance().haveFreeAD), 1},
+        {"removeAd (store)", double(adRemoved), 1},
         {"removeAd (preference)", double(PlayerPrefs::GetInt("haveFreeAD", 0)), 1},
         {"goldPigProgress", double(piggy), 321},
         {"playerAbility", double(PlayerPrefs::GetFloat("UserActionScore", 0)), 1.5},
@@ -752,7 +743,7 @@ TEST_F(BackupManagerTest, ARestoreThatCannotApplyEverythingChangesNothing) {
 TEST_F(BackupManagerTest, AFailingRestoreStillClosesTheWindow) {
     PutCloud(CopyWith(40, 5000), 5);
     Start();
-    game::DailyChallengeManager::RestoreBackupHandler = [](const BackupData&) {
+    game::FoundationServices::Get().RestoreDailyChallenge = [](const BackupData&) {
         throw std::runtime_error("challenge record unavailable");
     };
     bool guideDone = false;

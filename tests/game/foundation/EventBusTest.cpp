@@ -50,10 +50,10 @@ TEST(EventBus, UnknownIdsDoNothingAndAnswerDefaults) {
 TEST(EventBus, ListenersRunInRegistrationOrderWithTheirArguments) {
     EventBus bus;
     Recorder a{{}, "a"}, b{{}, "b"};
-    bus.Register(Events::ID_NEW_LEVEL, EventCallback<bool>::Bind<&Recorder::OnBool>(a));
-    bus.Register(Events::ID_NEW_LEVEL, EventCallback<bool>::Bind<&Recorder::OnBool>(b));
-    bus.Register(Events::ID_INPUT_SYSTEM, EventCallback<bool, std::string>::Bind<&Recorder::OnPair>(a));
-    bus.Register(Events::ID_SCORE_CHANGED, EventCallback<>::Bind<&Recorder::OnPlain>(b));
+    (void)bus.Register(Events::ID_NEW_LEVEL, EventCallback<bool>::Bind<&Recorder::OnBool>(a));
+    (void)bus.Register(Events::ID_NEW_LEVEL, EventCallback<bool>::Bind<&Recorder::OnBool>(b));
+    (void)bus.Register(Events::ID_INPUT_SYSTEM, EventCallback<bool, std::string>::Bind<&Recorder::OnPair>(a));
+    (void)bus.Register(Events::ID_SCORE_CHANGED, EventCallback<>::Bind<&Recorder::OnPlain>(b));
 
     bus.PostEvent<bool>(Events::ID_NEW_LEVEL, true);
     bus.PostEvent<bool, std::string>(Events::ID_INPUT_SYSTEM, false, "click");
@@ -63,7 +63,7 @@ TEST(EventBus, ListenersRunInRegistrationOrderWithTheirArguments) {
 
     std::vector<int> order;
     for (int i = 1; i <= 3; ++i) {
-        bus.Register(Events::ID_GOLD_CHANGED, EventCallback<>::From([&order, i] { order.push_back(i); }));
+        (void)bus.Register(Events::ID_GOLD_CHANGED, EventCallback<>::From([&order, i] { order.push_back(i); }));
     }
     bus.PostEvent(Events::ID_GOLD_CHANGED);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
@@ -72,11 +72,11 @@ TEST(EventBus, ListenersRunInRegistrationOrderWithTheirArguments) {
 TEST(EventBus, MismatchedTypesFailAndLeaveTheIdIntact) {
     EventBus bus;
     Recorder r;
-    bus.Register(11, EventCallback<bool>::Bind<&Recorder::OnBool>(r));
-    bus.Register(6, EventCallback<LevelProps>::Bind<&Recorder::OnProps>(r));
+    (void)bus.Register(11, EventCallback<bool>::Bind<&Recorder::OnBool>(r));
+    (void)bus.Register(6, EventCallback<LevelProps>::Bind<&Recorder::OnProps>(r));
 
     try {
-        bus.Register(11, EventCallback<int>::Bind<&Recorder::OnInt>(r));
+        (void)bus.Register(11, EventCallback<int>::Bind<&Recorder::OnInt>(r));
         ADD_FAILURE() << "no add error";
     } catch (const EventBusError& e) {
         EXPECT_TRUE(MessageHas(e, "尝试为事件11添加不同类型的委托，当前事件所对应的委托是"));
@@ -108,14 +108,14 @@ TEST(EventBus, MismatchedTypesFailAndLeaveTheIdIntact) {
 TEST(EventBus, StickyValueIsReplayedToTheWholeListOnRegister) {
     EventBus bus;
     Recorder early{{}, "early"}, late{{}, "late"};
-    bus.Register(7, EventCallback<int>::Bind<&Recorder::OnInt>(early));
+    (void)bus.Register(7, EventCallback<int>::Bind<&Recorder::OnInt>(early));
     bus.PostStickEvent<int>(7, 5);
-    bus.Register(7, EventCallback<int>::Bind<&Recorder::OnInt>(late));
+    (void)bus.Register(7, EventCallback<int>::Bind<&Recorder::OnInt>(late));
     EXPECT_EQ(early.calls, (std::vector<std::string>{"early:5", "early:5"}));
     EXPECT_EQ(late.calls, (std::vector<std::string>{"late:5"}));
 
     bus.ClearStick(7);
-    bus.Register(7, EventCallback<int>::Bind<&Recorder::OnOtherInt>(late));
+    (void)bus.Register(7, EventCallback<int>::Bind<&Recorder::OnOtherInt>(late));
     EXPECT_EQ(late.calls.size(), 1u);
     bus.PostEvent<int>(7, 1);
     EXPECT_EQ(late.calls, (std::vector<std::string>{"late:5", "late:1", "late!1"}));
@@ -165,7 +165,7 @@ TEST(EventBus, DuplicatesAndRemovalOfTheLastEqualEntry) {
 TEST(EventBus, QueryFunctionsOwnTheirId) {
     EventBus bus;
     Recorder r;
-    bus.Register(30, EventCallback<int>::Bind<&Recorder::OnInt>(r));
+    (void)bus.Register(30, EventCallback<int>::Bind<&Recorder::OnInt>(r));
     try {
         bus.EnableCall(30, Call<Position, LevelProps>::From([](LevelProps) { return Position{1, 2, 3}; }));
         ADD_FAILURE() << "no error";
@@ -190,7 +190,7 @@ TEST(EventBus, QueryFunctionsOwnTheirId) {
     EXPECT_EQ((bus.PostCall<Position, LevelProps>(30, LevelProps::Nectar).x), 0.0f);
 
     // DisableCall drops listeners too.
-    bus.Register(31, EventCallback<>::Bind<&Recorder::OnPlain>(r));
+    (void)bus.Register(31, EventCallback<>::Bind<&Recorder::OnPlain>(r));
     bus.DisableCall(31);
     EXPECT_FALSE(bus.Contains(31));
 }
@@ -198,9 +198,9 @@ TEST(EventBus, QueryFunctionsOwnTheirId) {
 TEST(EventBus, AThrowingListenerStopsThePost) {
     EventBus bus;
     Recorder before{{}, "before"}, after{{}, "after"};
-    bus.Register(15, EventCallback<>::Bind<&Recorder::OnPlain>(before));
-    bus.Register(15, EventCallback<>::From([] { throw std::runtime_error("boom"); }));
-    bus.Register(15, EventCallback<>::Bind<&Recorder::OnPlain>(after));
+    (void)bus.Register(15, EventCallback<>::Bind<&Recorder::OnPlain>(before));
+    (void)bus.Register(15, EventCallback<>::From([] { throw std::runtime_error("boom"); }));
+    (void)bus.Register(15, EventCallback<>::Bind<&Recorder::OnPlain>(after));
     EXPECT_THROW(bus.PostEvent(15), std::runtime_error);
     EXPECT_EQ(before.calls.size(), 1u);
     EXPECT_TRUE(after.calls.empty());
@@ -215,14 +215,14 @@ TEST(EventBus, ChangesDuringAPostTakeEffectAtOnce) {
     auto cb = EventCallback<int>::Bind<&Recorder::OnInt>(b);
 
     // a removes b (later in the list) and adds c: b never runs again, c waits for the next post.
-    bus.Register(23, EventCallback<int>::From([&](int v) {
+    (void)bus.Register(23, EventCallback<int>::From([&](int v) {
         a.OnInt(v);
         if (v == 1) {
             bus.Unregister(23, cb);
-            bus.Register(23, EventCallback<int>::Bind<&Recorder::OnInt>(c));
+            (void)bus.Register(23, EventCallback<int>::Bind<&Recorder::OnInt>(c));
         }
     }));
-    bus.Register(23, cb);
+    (void)bus.Register(23, cb);
     bus.PostEvent<int>(23, 1);
     bus.PostEvent<int>(23, 2);
     EXPECT_EQ(a.calls, (std::vector<std::string>{"a:1", "a:2"}));
@@ -233,14 +233,14 @@ TEST(EventBus, ChangesDuringAPostTakeEffectAtOnce) {
 TEST(EventBus, DroppingTheIdDuringAPostStopsTheRest) {
     EventBus bus;
     Recorder r;
-    bus.Register(27, EventCallback<bool>::From([&](bool) { bus.Unregister(27); }));
-    bus.Register(27, EventCallback<bool>::Bind<&Recorder::OnBool>(r));
+    (void)bus.Register(27, EventCallback<bool>::From([&](bool) { bus.Unregister(27); }));
+    (void)bus.Register(27, EventCallback<bool>::Bind<&Recorder::OnBool>(r));
     bus.PostEvent<bool>(27, true);
     EXPECT_TRUE(r.calls.empty());
     EXPECT_FALSE(bus.Contains(27));
 
     // The id is free again at once, even inside a post.
-    bus.Register(28, EventCallback<>::From([&] {
+    (void)bus.Register(28, EventCallback<>::From([&] {
         bus.Unregister(28);
         bus.EnableCall(28, Call<int>::From([] { return 4; }));
     }));
@@ -257,7 +257,7 @@ TEST(EventBus, AListenerDestroyedDuringAPostIsNotCalled) {
     EventBus bus;
     int calls = 0;
     auto victim = std::make_unique<Listener>(Listener{&calls, {}});
-    bus.Register(41, EventCallback<int>::From([&](int) { victim.reset(); }));
+    (void)bus.Register(41, EventCallback<int>::From([&](int) { victim.reset(); }));
     victim->connection = bus.Register(41, EventCallback<int>::Bind<&Listener::On>(*victim));
     bus.PostEvent<int>(41, 3);
     EXPECT_EQ(victim, nullptr);
@@ -271,7 +271,7 @@ TEST(EventConnection, DisconnectsOnlyItsOwnEntry) {
     Recorder r;
     auto cb = EventCallback<int>::Bind<&Recorder::OnInt>(r);
     EventConnection first = bus.Register(20, cb);
-    bus.Register(20, cb);
+    (void)bus.Register(20, cb);
     first.Disconnect();
     EXPECT_FALSE(first.Connected());
     bus.PostEvent<int>(20, 1);

@@ -1,6 +1,11 @@
 #include "game/foundation/GameData.h"
 
 #include "HubFixture.h"
+#include "game/foundation/LevelAssets.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/LevelHardManager.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/FoundationServices.h"
 
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
@@ -43,7 +48,7 @@ TEST_F(GameDataTest, ResetStateDataClearsThePlayAndKeepsTheLevel) {
     ScopedEventConnection tips =
         EventBus::Instance().Register<>(Events::HIDE_TIPS, EventCallback<>::From([&] { ++hideTips; }));
     int actionResets = 0;
-    UserActionManager::ResetDataHandler = [&] { ++actionResets; };
+    FoundationServices::Get().ResetUserActions = [&] { ++actionResets; };
     Level level{LevelMode::DIAMOND_COLLECT, 30, 100, 200, 300, true, true, 5, {}, {}};
     data.CopyLevelData(level, -1, true);
     data.SetTreasureCount(4);
@@ -270,17 +275,21 @@ TEST_F(GameDataTest, CheckGameStateOnlyWhileRunning) {
 
 struct BoxLevelTest : HubTest {
     std::vector<Level> catalogue = std::vector<Level>(20);
-    std::vector<int> levelIds;
     BoxLevelTest() {
         for (int number : {4, 9}) {
             catalogue[static_cast<std::size_t>(number - 1)].isDifficultLevel = true;
         }
         catalogue[13].isExHardLevel = true; // level 14
-        LevelLookup::CatalogueLevel = [this](int index) -> const Level* {
-            return index >= 0 && index < static_cast<int>(catalogue.size()) ? &catalogue[static_cast<std::size_t>(index)]
-                                                                           : nullptr;
-        };
+        LevelResources::Assets().SetLevels(catalogue);
     }
+    /// The level order of the level-order experiment, as the settings asset hands it over.
+    void Order(std::vector<int> ids) {
+        GameSettings settings;
+        settings.levelHardSettings = LevelHardSettings{std::move(ids)};
+        LevelHardManager::SaveSettings(&settings);
+    }
+    /// The catalogue changed after it was handed over.
+    void Reload() { LevelResources::Assets().SetLevels(catalogue); }
     std::vector<int> BoxLevels(int upTo) {
         std::vector<int> boxes;
         for (int n = 1; n <= upTo; ++n) {
@@ -297,24 +306,23 @@ TEST_F(BoxLevelTest, AHardBoxLevelMovesItsBoxToTheNext) {
     EXPECT_EQ(BoxLevels(20), (std::vector<int>{5, 10, 15, 19}));
     catalogue[8].isDifficultLevel = false;
     catalogue[3].isDifficultLevel = false;
+    Reload();
     EXPECT_EQ(BoxLevels(20), (std::vector<int>{9, 15, 19}));
 }
 
 TEST_F(BoxLevelTest, TheLevelOrderDecidesWhichLevelIsHard) {
     // Level index 8 plays catalogue level 1 and index 0 plays catalogue level 9.
-    levelIds = {9, 2, 3, 4, 5, 6, 7, 8, 1, 10, 11, 12, 13, 14, 15};
-    LevelLookup::LevelIds = [this] { return std::span<const int>(levelIds); };
+    Order({9, 2, 3, 4, 5, 6, 7, 8, 1, 10, 11, 12, 13, 14, 15});
     EXPECT_EQ(BoxLevels(15), (std::vector<int>{5, 9, 15}));
     ExperimentModule::isLevelIndexModify = false;
     EXPECT_EQ(BoxLevels(15), (std::vector<int>{5, 10, 15}));
 }
 
 TEST_F(BoxLevelTest, MissingEntriesFallBackToCatalogueOrder) {
-    levelIds = {9, 2, 0};
-    LevelLookup::LevelIds = [this] { return std::span<const int>(levelIds); };
+    Order({9, 2, 0});
     EXPECT_EQ(BoxLevels(15), (std::vector<int>{5, 10, 15}));
-    EXPECT_TRUE(console.Contains(engine::LogType::Warning, "level order has no entry"));
-    LevelLookup::CatalogueLevel = nullptr; // no catalogue: every level counts as plain
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "LevelHard: no level order entry"));
+    LevelResources::Assets().SetLevels({}); // no catalogue: every level counts as plain
     EXPECT_EQ(BoxLevels(15), (std::vector<int>{9, 14}));
     ExperimentModule::NewTreasureFreq = 0;
     EXPECT_TRUE(BoxLevels(15).empty());

@@ -1,5 +1,7 @@
 #include "game/foundation/GameManager.h"
 
+#include "game/foundation/FoundationServices.h"
+
 #include "HubFixture.h"
 
 #include "game/foundation/ArgumentOutOfRangeError.h"
@@ -103,7 +105,7 @@ TEST_F(GameManagerTest, InvalidStateIsRefusedBeforeAnythingChanges) {
 TEST_F(GameManagerTest, IdleCancelsTheLoopAndClearsGuideKeys) {
     std::vector<std::string> calls;
     testing::TestLoop().onCancel = [&] { calls.push_back("cancel"); };
-    LevelGuideData::ClearFlagsHandler = [&] { calls.push_back("clear"); };
+    FoundationServices::Get().ClearLevelGuideFlags = [&] { calls.push_back("clear"); };
     manager.SetGameState(GameState::IDLE); // already IDLE: nothing
     EXPECT_TRUE(calls.empty());
     manager.SetGameState(GameState::QUIT);
@@ -332,7 +334,7 @@ TEST_F(BackKeyTest, UnregisterRemovesTheFirstEntryAndTheWalkSkipsRemovedOnes) {
 
 TEST_F(GameManagerTest, DeveloperKeysOpenTheReplayAndJumpToTheCoinLevel) {
     int replays = 0;
-    GameReplayManager::OpenUIHandler = [&] { ++replays; };
+    FoundationServices::Get().OpenReplayUI = [&] { ++replays; };
     int loads = 0;
     ScopedEventConnection connection =
         EventBus::Instance().Register<>(Events::ID_LOAD_GAME, EventCallback<>::From([&] { ++loads; }));
@@ -349,7 +351,7 @@ TEST_F(GameManagerTest, DeveloperKeysOpenTheReplayAndJumpToTheCoinLevel) {
 
 TEST_F(GameManagerTest, ApplicationEventsReachTheirServices) {
     int commits = 0;
-    PutonManager::Instance().CheckCommitHandler = [&] { ++commits; };
+    FoundationServices::Get().CommitDerivedEvents = [&] { ++commits; };
     engine.SetApplicationPause(false);
     EXPECT_EQ(commits, 1);
     EXPECT_FALSE(OrvanAdManager::isFirst);

@@ -5,18 +5,15 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/GameReplayManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GuideComponent.h"
+#include "game/foundation/LevelHardManager.h"
+#include "game/foundation/LevelResources.h"
 #include "game/foundation/ILoopManager.h"
-#include "game/foundation/LevelGuideData.h"
-#include "game/foundation/LevelLookup.h"
 #include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/PurchaseManager.h"
-#include "game/foundation/PutonManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Session.h"
 #include "game/foundation/SkillGuide.h"
-#include "game/foundation/UserActionManager.h"
 
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -94,12 +91,8 @@ inline void ResetHubStatics() {
     GameManager::DebutSet.reset();
     TestLoop().LoopSessionId = 0;
     TestLoop().onCancel = nullptr;
-    LevelGuideData::ClearFlagsHandler = nullptr;
-    UserActionManager::ResetDataHandler = nullptr;
-    GameReplayManager::OpenUIHandler = nullptr;
-    PutonManager::Instance().CheckCommitHandler = nullptr;
+    FoundationServices::Get().Clear();
     CoinLevelManager::Ins().IsCoinLevelEndHandler = nullptr;
-    PurchaseManager::Instance().IsActive = false;
     OrvanAdManager::isFirst = false;
     Session::isIgnoreOneLine = false;
     SkillGuide::SkillGuideType = 0;
@@ -107,9 +100,8 @@ inline void ResetHubStatics() {
     GuideComponent::firstGuideRocketCollected = false;
     GuideComponent::boomGuideMessageTip = false;
     GuideComponent::rocketGuideMessageTip = false;
-    LevelLookup::CatalogueLevel = nullptr;
-    LevelLookup::LevelIds = nullptr;
-    LevelLookup::RecordCount = nullptr;
+    LevelHardManager::ResetForTests();
+    LevelResources::ResetForTests();
     ExperimentModule::NewTreasureFreq = 5;
     ExperimentModule::isLevelIndexModify = true;
 }

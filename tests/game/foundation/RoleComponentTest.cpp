@@ -1,6 +1,11 @@
 #include "game/foundation/RoleComponent.h"
 
 #include "HubFixture.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/LevelAssets.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/SavesArchive.h"
+#include "runtime/ArchiveTypes.h"
 
 #include "game/foundation/QuenmarkLog.h"
 
@@ -308,7 +313,7 @@ TEST_F(RoleComponentTest, CollectingAFreeBooster) {
     RoleComponent& role = *GameManager::Role();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PurchaseManager::Instance().IsActive = c.storeActive;
+        FoundationServices::Get().IsShopActive = [active = c.storeActive] { return active; };
         GameManager::GameData().LevelMode = c.mode;
         manager.State = c.state;
         role.BmobEnable = role.RocketEnable = c.enabled;
@@ -318,10 +323,32 @@ TEST_F(RoleComponentTest, CollectingAFreeBooster) {
     }
 }
 
+/// The progress records held in memory, as the record load step hands them over.
+struct MemoryRecords final : runtime::IObjectArchive<SavesArchive> {
+    std::optional<SavesArchive> value;
+    void Dispose() override {}
+    std::string FilePath() const override { return {}; }
+    std::string ArchiveName() const override { return "levelRecord"; }
+    engine::Task<void> WriteAllAsync(runtime::Bytes) override { co_return; }
+    engine::Task<runtime::Bytes> ReadAllAsync() override { co_return runtime::Bytes{}; }
+    engine::Task<bool> Save() override { co_return true; }
+    void Clear() override { value.reset(); }
+    std::optional<SavesArchive> Value() const override { return value; }
+    void SetValue(std::optional<SavesArchive> v) override { value = std::move(v); }
+    SavesArchive* MemoryValue() override { return value ? &*value : nullptr; }
+    bool IsTempFileExist() const override { return false; }
+    std::optional<std::string> LastSaveError() const override { return std::nullopt; }
+};
+
 TEST_F(RoleComponentTest, MaxLevelCountsTheRecordsHeld) {
     RoleComponent& role = Load();
     EXPECT_EQ(role.MaxLevel(), 0);
-    LevelLookup::RecordCount = [] { return 12; };
+    auto records = std::make_shared<MemoryRecords>();
+    records->value.emplace();
+    for (int i = 0; i < 12; ++i) {
+        records->value->Add(LevelMeta(1, 100, 0, 10));
+    }
+    LevelResources::Assets().LevelRecord = records;
     EXPECT_EQ(role.MaxLevel(), 12);
 }
 

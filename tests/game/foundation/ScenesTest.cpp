@@ -1,4 +1,6 @@
 #include "game/foundation/ArgumentOutOfRangeError.h"
+
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/LoadModules.h"
@@ -128,7 +130,7 @@ TEST(PrefsMigrateModule, MovesOldFlagsAndDropsSpentActionScores) {
         engine::PlayerPrefs::SetInt(key, value);
     }
     std::vector<std::pair<std::string, bool>> toggled;
-    game::LoadSeams::Instance().ToggleFlag = [&](std::string_view key, bool value) { toggled.emplace_back(key, value); };
+    game::FoundationServices::Get().ToggleFlag = [&](std::string_view key, bool value) { toggled.emplace_back(key, value); };
     auto module = std::make_shared<game::PrefsMigrateModule>();
     auto task = module->LoadModule();
     EXPECT_TRUE(module->IsCompleted());
@@ -140,12 +142,12 @@ TEST(PrefsMigrateModule, MovesOldFlagsAndDropsSpentActionScores) {
     EXPECT_EQ(toggled, (std::vector<std::pair<std::string, bool>>{{"FURNACE", false}, {"StartPiggyBank", true}}));
 
     // Without the tutorial flag store the old keys stay for a later start.
-    game::LoadSeams::Instance().ToggleFlag = nullptr;
+    game::FoundationServices::Get().ToggleFlag = nullptr;
     engine::PlayerPrefs::SetInt("VINE_guide", 1);
     auto again = std::make_shared<game::PrefsMigrateModule>();
     auto task2 = again->LoadModule();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("VINE_guide"), 1);
-    game::LoadSeams::Instance() = {};
+    game::FoundationServices::Get().Clear();
 }
 
 TEST(ExperimentModule, HardLevelGroupFollowsInstallVersion) {

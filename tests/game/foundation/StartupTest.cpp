@@ -1,4 +1,6 @@
 #include "game/foundation/BackupManager.h"
+
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/Language.h"
@@ -46,14 +48,8 @@ void ResetStartup() {
     Quenmark::ResetSettingsForTests();
     runtime::Archives::ResetForTests();
     engine::Resources::UnloadAll();
-    game::LoadSeams::Instance() = {};
-    Launcher::OpenPrivacyDialog = nullptr;
-    Launcher::OnStepStarted = nullptr;
-    Launcher::OnStepEnded = nullptr;
-    Launcher::OnProgress = nullptr;
-    Launcher::OnFirstSceneActive = nullptr;
+    game::FoundationServices::Get().Clear();
     Launcher::LauncherGO.Reset();
-    game::GameManager::ScreenInitializer = nullptr;
     game::LoadModules::RemoteConfigModule::FetchResult = game::LoadModules::FetchResult::Success;
     game::testing::ResetHubStatics();
 }
@@ -80,9 +76,9 @@ struct StartupTest : ::testing::Test {
             engine::SceneObject::Create("Playground");
             engine::SceneObject::Create("Hidden")->SetTag("DefaultOff");
         });
-        Launcher::OnFirstSceneActive = [this] { firstScene = true; };
-        Launcher::OnStepEnded = [this](const runtime::Module& module, bool) { ended.push_back(module.Name()); };
-        Launcher::OnProgress = [this](float fraction) { progress.push_back(fraction); };
+        game::FoundationServices::Get().OnFirstSceneActive = [this] { firstScene = true; };
+        game::FoundationServices::Get().OnStepEnded = [this](const runtime::Module& module, bool) { ended.push_back(module.Name()); };
+        game::FoundationServices::Get().OnProgress = [this](float fraction) { progress.push_back(fraction); };
     }
     ~StartupTest() override {
         Settle();
@@ -129,11 +125,11 @@ struct StartupTest : ::testing::Test {
 TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     std::function<void()> accept;
     int opened = 0;
-    Launcher::OpenPrivacyDialog = [&](std::function<void()> action) {
+    game::FoundationServices::Get().OpenPrivacyDialog = [&](std::function<void()> action) {
         ++opened;
         accept = std::move(action);
     };
-    game::GameManager::ScreenInitializer = [] { return 7.5f; };
+    game::FoundationServices::Get().InitializeScreen = [] { return 7.5f; };
     Boot();
     ASSERT_NE(game::GameManager::Instance(), nullptr);
     EXPECT_FLOAT_EQ(game::GameManager::Instance()->gameObject()->position().x, -7.5f);
@@ -187,12 +183,12 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     engine::PlayerPrefs::SetInt(game::RoleComponent::KeyAppOpenCount, 2);
     engine::PlayerPrefs::Save();
     int opened = 0;
-    Launcher::OpenPrivacyDialog = [&](std::function<void()>) { ++opened; };
+    game::FoundationServices::Get().OpenPrivacyDialog = [&](std::function<void()>) { ++opened; };
     // A slow remote fetch keeps the first progress report at 5 units of 200.
     auto slow = std::make_shared<runtime::CallbackOperation<void>>();
-    game::LoadSeams::Instance().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
+    game::FoundationServices::Get().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
     std::vector<std::string> texts;
-    Launcher::OnProgress = [&](float) { texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex); };
+    game::FoundationServices::Get().OnProgress = [&](float) { texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex); };
     Boot();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
     EXPECT_EQ(ActiveScene(), "Level_B");
@@ -223,7 +219,7 @@ TEST_F(StartupTest, TelemetryThatFailsToStartDoesNotHangTheSplash) {
 
 TEST_F(StartupTest, FailingModulesArePassedOverAndTheChainCompletes) {
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
-    game::LoadSeams::Instance().LoadSeasonData = []() -> engine::Task<void> {
+    game::FoundationServices::Get().LoadSeasonData = []() -> engine::Task<void> {
         throw std::runtime_error("season data unreadable");
         co_return;
     };
@@ -237,15 +233,15 @@ TEST_F(StartupTest, FailingModulesArePassedOverAndTheChainCompletes) {
 TEST_F(StartupTest, RemoteFetchThatNeverAnswersDelaysTheChainByThreeSeconds) {
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
     auto never = std::make_shared<runtime::CallbackOperation<void>>();
-    game::LoadSeams::Instance().FetchRemoteConfig = [never]() -> engine::Task<void> { co_await *never; };
+    game::FoundationServices::Get().FetchRemoteConfig = [never]() -> engine::Task<void> { co_await *never; };
     double remoteStart = -1;
     double remoteEnd = -1;
-    Launcher::OnStepStarted = [&](const runtime::Module& module) {
+    game::FoundationServices::Get().OnStepStarted = [&](const runtime::Module& module) {
         if (module.Name() == "RemoteConfig") {
             remoteStart = engine.RealtimeSinceStartup();
         }
     };
-    Launcher::OnStepEnded = [&](const runtime::Module& module, bool failed) {
+    game::FoundationServices::Get().OnStepEnded = [&](const runtime::Module& module, bool failed) {
         if (module.Name() == "RemoteConfig") {
             remoteEnd = engine.RealtimeSinceStartup();
             EXPECT_FALSE(failed);

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
@@ -34,7 +35,7 @@ struct UiTest : ::testing::Test {
     void TearDown() override {
         game::ResourceLoad::SetReleaser(nullptr);
         game::Prefabs::SetInstantiator({});
-        GameManager::CameraFactory = nullptr;
+        FoundationServices::Get().MakeMainCamera = nullptr;
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});

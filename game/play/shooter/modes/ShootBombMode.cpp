@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/RoleComponent.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
@@ -22,7 +22,7 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
     const RoleComponent* role = GameManager::Role();
     const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
     if (freeBombs > 0 && Services().UseFreeBmob) {
-        Services().UseFreeBmob(role->CurrentLevel + 1);
+        hooks::Call(Services().UseFreeBmob, role->CurrentLevel + 1);
     }
     if (freeBombs == 1) {
         Play().ClearBombComb(); // the last free bomb

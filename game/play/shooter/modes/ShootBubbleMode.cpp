@@ -13,7 +13,7 @@
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"

@@ -10,7 +10,7 @@
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/QuenmarkLog.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"

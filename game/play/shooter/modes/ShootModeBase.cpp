@@ -73,7 +73,7 @@ BubbleShooter* ShootModeBase::Shooter() const { return _machine.Shooter(); }
 
 IShootModePlay& ShootModeBase::Play() const { return _machine.Play(); }
 
-play::SessionServices& ShootModeBase::Services() { return play::Session::Services(); }
+play::PlayServices& ShootModeBase::Services() { return play::PlayServices::Get(); }
 
 engine::Handle<ShootModeStateMachine> ShootModeBase::MachineHandle() const { return engine::Handle(&_machine); }
 

@@ -20,7 +20,7 @@ class IShootModePlay;
 class ShootModeStateMachine;
 
 namespace play {
-struct SessionServices;
+struct PlayServices;
 }
 
 /// What every mode object shares: its machine (which owns it), the shooter and the play reached
@@ -46,7 +46,7 @@ public:
 protected:
     BubbleShooter* Shooter() const;
     IShootModePlay& Play() const;
-    static play::SessionServices& Services();
+    static play::PlayServices& Services();
     engine::Handle<ShootModeStateMachine> MachineHandle() const;
     void CorrectPathEnd(std::vector<engine::Vector3>& points, int cell) const;
     /// Empties the shooter's booster preview list.

@@ -200,13 +200,13 @@ ShootModeBase* ShootModeStateMachine::ShootModeInstance() const {
 }
 
 bool ShootModeStateMachine::Shoot(std::vector<engine::Vector3> points) {
-    if (const auto& record = play::Session::Services().NewUserUseProp; record) {
+    if (const auto& record = play::PlayServices::Get().NewUserUseProp; record) {
         const RoleComponent* role = GameManager::Role();
         std::vector<int> counts{0, 0, 0, 0};
         if (role != nullptr) {
             counts = {role->BoomCount(), role->PaintCount(), role->HLaserCount(), role->VLaserCount()};
         }
-        record(static_cast<int>(_currentMode), std::move(counts));
+        hooks::Call(record, static_cast<int>(_currentMode), std::move(counts));
     }
     ShootModeBase* current = ShootModeInstance();
     return current != nullptr && current->Shoot(std::move(points));

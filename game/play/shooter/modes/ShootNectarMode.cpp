@@ -2,7 +2,7 @@
 #include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"

@@ -8,7 +8,7 @@
 #include "game/foundation/LevelProps.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"

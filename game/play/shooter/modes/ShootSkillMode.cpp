@@ -5,10 +5,10 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/PurchaseManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
-#include "game/play/session/SessionServices.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ISkillController.h"
@@ -56,7 +56,7 @@ void ShootSkillMode::EnterController(std::function<void()> onEnterCompleted) con
 
 void ShootSkillMode::ShowArmed(bool showCancel, TrackMode track) const {
     if (const auto& toggle = Services().ToggleMenu; toggle) {
-        toggle(false, showCancel);
+        hooks::Call(toggle, false, showCancel);
     }
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         if (TrackRender2* render = shooter->trackRender.Get(); render != nullptr) {
@@ -71,7 +71,7 @@ void ShootSkillMode::SpendBullet() const {
         return;
     }
     shooter->RecoveryGun();
-    if (PurchaseManager::Instance().IsActive) {
+    if (hooks::Ask(FoundationServices::Get().IsShopActive)) {
         SetDuration(Duration() - 1);
         if (RoleComponent* role = GameManager::Role(); role != nullptr) {
             ++role->ConsumeBullets;

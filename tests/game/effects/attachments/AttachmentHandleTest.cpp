@@ -4,6 +4,7 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
+#include "game/effects/EffectsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
 
     void SetUp() override {
         PlaygroundTest::SetUp();
-        EffectsContext::SetAttachmentDetachSound([this](BubbleAttachment kind) { sounds.push_back(kind); });
+        EffectsServices::Get().OnAttachmentDetach = [this](BubbleAttachment kind) { sounds.push_back(kind); };
     }
 
     StaticBubbleComponent* Bubble(engine::Vector3 at = {}) {

@@ -6,6 +6,7 @@
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleTable.h"
 #include "game/field/FieldContext.h"
+#include "game/effects/EffectsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,13 @@ struct AttachmentKindsTest : testing::PlaygroundTest {
         PlaygroundTest::SetUp();
         settings.attachments[BubbleAttachment::MUD].explosion = Template<MudEffect>("mud-splash", ParticleSeconds);
         settings.attachments[BubbleAttachment::BURNING_METEOR].prefab = Template<BurningMeteorComponent>("meteor");
-        EffectsContext::SetAttachmentDetachSound([this](BubbleAttachment kind) { sounds.push_back(kind); });
-        SnowAttachment::SnowSound = [this] { ++snowSounds; };
+        EffectsServices::Get().OnAttachmentDetach = [this](BubbleAttachment kind) { sounds.push_back(kind); };
+        EffectsServices::Get().SnowSound = [this] { ++snowSounds; };
         SnowAttachment::_lastPlayAudioTime = -1000;
         FieldContext::SetCurrentTable(&table);
     }
     void TearDown() override {
-        SnowAttachment::SnowSound = nullptr;
+        EffectsServices::Get().SnowSound = nullptr;
         FieldContext::Reset();
         PlaygroundTest::TearDown();
     }

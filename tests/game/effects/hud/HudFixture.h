@@ -5,6 +5,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
 #include "game/effects/hud/CancelLine.h"
@@ -28,16 +29,12 @@ struct HudTest : ::testing::Test {
     std::array<engine::SceneObject*, 6> texts{};
 
     void SetUp() override {
+        engine::ResetRegistry::ResetAll();
         engine::PlayerPrefs::Reload();
         GameManager::CreateHub();
         GameManager::GameData().Reset();
-        CancelLine::havedCancel = false;
-        CancelLine::startIndex = 0;
     }
-    void TearDown() override {
-        CancelLine::havedCancel = false;
-        CancelLine::startIndex = 0;
-    }
+    void TearDown() override { engine::ResetRegistry::ResetAll(); }
 
     static void AtLevel(int index) { GameManager::Role()->CurrentLevel = index; }
 

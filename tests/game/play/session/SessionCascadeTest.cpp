@@ -5,6 +5,7 @@
 #include "game/field/FollowEvent.h"
 #include "game/field/IHittable.h"
 #include "game/field/LoopTransaction.h"
+#include "game/field/FieldServices.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -40,11 +41,9 @@ const std::vector<std::pair<int, int>> ColumnCells{{5, 0}, {4, 0}, {3, 0}, {2, 0
 TEST_F(CascadeTest, AMatchBurstsRingByRingAfterTheChainSignalThenEndsTheRound) {
     Play(Column);
     std::vector<int> tasks;
-    BubbleServices bubbleServices;
-    bubbleServices.AddTaskCount = [&](int count, EnumTaskType) { tasks.push_back(count); };
-    FieldContext::SetBubbleServices(std::move(bubbleServices));
+    FieldServices::Get().AddTaskCount = [&](int count, EnumTaskType) { tasks.push_back(count); };
     std::vector<int> hits;
-    Session::Services().InspireEliminate = [&](int count) { hits.push_back(count); };
+    PlayServices::Get().InspireEliminate = [&](int count) { hits.push_back(count); };
     const AsyncSemaphorePtr signal = Fire();
     Run(0.5f);
     EXPECT_EQ(stages->stages, (Stages{4})); // the loop waits for the shot
@@ -247,8 +246,8 @@ TEST_F(CascadeTest, UnsupportedBubblesDropAndANoFallEndsTheFallingStreak) {
     session->StartFalling();
     session->StartFalling();
     std::vector<int> drops;
-    Session::Services().InspireDrop = [&](int count) { drops.push_back(count); };
-    Session::Services().InspireCommand = [] { return 3; };
+    PlayServices::Get().InspireDrop = [&](int count) { drops.push_back(count); };
+    PlayServices::Get().InspireCommand = [] { return 3; };
 
     session->DropOutTractionBubbles(false);
     EXPECT_FALSE(Holds(6, 0));
@@ -256,7 +255,7 @@ TEST_F(CascadeTest, UnsupportedBubblesDropAndANoFallEndsTheFallingStreak) {
     EXPECT_EQ(loopCommands, (std::vector<int>{3}));
     EXPECT_GT(session->FallingBatterCount(), 0);
 
-    Session::Services().InspireCommand = nullptr;
+    PlayServices::Get().InspireCommand = nullptr;
     session->DropOutTractionBubbles(false);
     EXPECT_EQ(drops.size(), 1u);
     EXPECT_EQ(loopCommands, (std::vector<int>{3, -1}));
@@ -308,7 +307,7 @@ TEST_F(CascadeTest, AMissPlaysTheWaveOfItsNeighboursOrIsSwallowedByQuicksand) {
         SCOPED_TRACE(c.name);
         Play({"Y Y Y Y Y Y Y Y Y Y Y", "B B B B B B B B B B"});
         std::vector<std::string> sounds;
-        SessionServices& services = Session::Services();
+        PlayServices& services = PlayServices::Get();
         services.OnIceWave = [&] { sounds.emplace_back("ice"); };
         services.OnStoneWave = [&] { sounds.emplace_back("stone"); };
         services.OnBubbleWave = [&] { sounds.emplace_back("bubble"); };
@@ -340,7 +339,7 @@ TEST_F(CascadeTest, AMissPlaysTheWaveOfItsNeighboursOrIsSwallowedByQuicksand) {
             EXPECT_EQ(roundsCompleted, 1);
         }
         EXPECT_TRUE(Holds(1, 0));
-        services = {};
+        services.Clear();
     }
 }
 
@@ -348,7 +347,7 @@ TEST_F(CascadeTest, TheShotsSameColouredGroupsAreCountedWithoutTheShot) {
     // The red shot at (2, 2) joins a lone red at (1, 1) and a pair at (2, 3) and (2, 4).
     Play({"Y Y Y Y Y Y Y Y Y Y Y", "B R B B B B B B B B", "B . . R R"});
     std::vector<std::pair<int, int>> census;
-    Session::Services().SetUserActionConnections = [&](int orphans, int connections) {
+    PlayServices::Get().SetUserActionConnections = [&](int orphans, int connections) {
         census.emplace_back(orphans, connections);
     };
     const AsyncSemaphorePtr signal = Fire();

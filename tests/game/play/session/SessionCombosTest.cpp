@@ -11,6 +11,8 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
 #include "game/play/shooter/ShooterMode.h"
+#include "game/play/PlayServices.h"
+#include "game/field/FieldServices.h"
 
 #include <cmath>
 #include <string>
@@ -28,7 +30,6 @@ struct SessionCombosTest : SessionTest {
     void SetUp() override {
         SessionTest::SetUp();
         ExtrusionManager::ResetForTests();
-        BubbleFallingAnimator::Callbacks() = {};
         Catalogue(std::vector<Level>(11, MakeLevel(Rows(2))));
         RoleComponent& role = *GameManager::Role();
         role.BmobEnable = true;
@@ -40,15 +41,15 @@ struct SessionCombosTest : SessionTest {
                 log.push_back(std::to_string(id) + ":" + std::to_string(value));
             })));
         }
-        Session::Services().TriggerPropCollected = [this](LevelProps prop, int count, engine::SceneObject* parent) {
+        PlayServices::Get().TriggerPropCollected = [this](LevelProps prop, int count, engine::SceneObject* parent) {
             EXPECT_EQ(parent, session->UIParent());
             log.push_back("guide:" + std::to_string(static_cast<int>(prop)) + ":" + std::to_string(count));
         };
     }
     void TearDown() override {
         listeners.clear();
-        PlayPools::SetCurrent(nullptr);
-        BubbleFallingAnimator::Callbacks() = {};
+        play::PlayServices::Get().Pools = nullptr;
+        FieldServices::Get().Clear();
         ExtrusionManager::ResetForTests();
         SessionTest::TearDown();
     }
@@ -82,7 +83,7 @@ TEST_F(SessionCombosTest, SevenMatchingRoundsInARowChargeARocket) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", guiding " << c.guiding);
         Play(c.level);
-        Session::Services().IsGuiding = [&] { return c.guiding; };
+        PlayServices::Get().IsGuiding = [&] { return c.guiding; };
         for (int round = 0; round < 6; ++round) {
             MatchingRound();
         }
@@ -149,8 +150,8 @@ TEST_F(SessionCombosTest, AMissAfterSixMatchesResetsTheStreaks) {
 TEST_F(SessionCombosTest, TwentyThreeDropsInOneCascadeChargeTheBombAtTheTwentieth) {
     Play(3);
     // The falling animation counts toward the first bomb tutorial in the play's own counter.
-    ASSERT_TRUE(BubbleFallingAnimator::Callbacks().GuideCounter);
-    BubbleFallingAnimator::Callbacks().GuideCounter() += 5;
+    ASSERT_NE(hooks::Call(FieldServices::Get().GuideCounter), nullptr);
+    *hooks::Call(FieldServices::Get().GuideCounter) += 5;
     EXPECT_EQ(session->GuideCount(), 5);
     EXPECT_TRUE(session->TestBombCollected(15));
     EXPECT_FALSE(session->TestBombCollected(14));
@@ -172,7 +173,7 @@ TEST_F(SessionCombosTest, TwentyThreeDropsInOneCascadeChargeTheBombAtTheTwentiet
 
 TEST_F(SessionCombosTest, ClearingACombEmptiesItsGauge) {
     Play(0); // no bomb tutorial outside level index 3
-    BubbleFallingAnimator::Callbacks().GuideCounter() = 4;
+    *hooks::Call(FieldServices::Get().GuideCounter) = 4;
     session->BombFillAmount(7);
     MatchingRound();
     MatchingRound();
@@ -381,7 +382,7 @@ struct SessionRewardTest : SessionCombosTest {
             return engine::SceneObject::Create("Revive")->AddComponent<BattleReviveComponent>();
         };
         pools.RecycleBattleRevive = [this](BattleReviveComponent* effect) { recycled.push_back(effect); };
-        PlayPools::SetCurrent(&pools);
+        play::PlayServices::Get().Pools = [this]() -> PlayPools* { return &pools; };
         GameManager::Role()->CurrentLevel = 0;
         MakeSession(false);
         for (const char* name : {"Bullet", "NextBullet"}) {
@@ -393,10 +394,12 @@ struct SessionRewardTest : SessionCombosTest {
         engine.Step();
         ASSERT_TRUE(StepUntil([&] { return manager->Running(); }));
         ExperimentModule::isBulletAlgoOpen = false; // the standard draw, from this play's field
-        BulletFactory::OnNewLevelLoaded(false, &session->DataSet());
+        FieldContext::SetCurrentTable(&session->DataSet());
+        BulletFactory::OnNewLevelLoaded(false);
     }
     void TearDown() override {
-        BulletFactory::OnNewLevelLoaded(false, nullptr);
+        BulletFactory::OnNewLevelLoaded(false);
+        FieldContext::SetCurrentTable(nullptr);
         ExperimentModule::isBulletAlgoOpen = bulletAlgo;
         SessionCombosTest::TearDown();
     }
@@ -449,7 +452,7 @@ TEST_F(SessionCombosTest, ABoughtBoosterFliesAsItsBoosterThenCallsBack) {
     EXPECT_EQ(called, 1); // no flight to wait for
 
     std::vector<LevelProps> flown;
-    Session::Services().PlayBuyPropFlayAnimation = [&](LevelProps prop, std::function<void()> callback) {
+    PlayServices::Get().PlayBuyPropFlayAnimation = [&](LevelProps prop, std::function<void()> callback) {
         flown.push_back(prop);
         callback();
     };

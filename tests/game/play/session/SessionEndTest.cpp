@@ -5,6 +5,7 @@
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/ArchiveErrors.h"
+#include "game/play/PlayServices.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,7 +29,7 @@ TEST_F(EndTest, TheVictoryBonusIsTheGaugePlusOneForEachBubbleLeftAndTheFallsScor
     Catalogue({OneRow(5)});
     Play(0, false);
     std::vector<int> stars;
-    Session::Services().SetTopUIStarState = [&](int state) { stars.push_back(state); };
+    PlayServices::Get().SetTopUIStarState = [&](int state) { stars.push_back(state); };
     std::vector<int> scoresAtChange;
     ScopedEventConnection scored = EventBus::Instance().Register<>(
         Events::ID_SCORE_CHANGED, EventCallback<>::From([&] { scoresAtChange.push_back(Data().Scores); }));
@@ -44,7 +45,7 @@ TEST_F(EndTest, TheVictoryBonusIsTheGaugePlusOneForEachBubbleLeftAndTheFallsScor
     EXPECT_TRUE(scoresAtChange.empty()) << "the bonus waits a second";
     ASSERT_TRUE(StepUntil([&] { return !scoresAtChange.empty(); }, 10));
     EXPECT_EQ(scoresAtChange.front(), expected) << "added before the bubbles fall";
-    EXPECT_EQ(stars.front(), SessionServices::StarStateNotFly);
+    EXPECT_EQ(stars.front(), PlayServices::StarStateNotFly);
     EXPECT_EQ(session->FallingCount(), 8) << "the gauge keeps its new count";
 
     engine.StepFrames(3 * Frame60);
@@ -71,7 +72,7 @@ TEST_P(SkipPanelTest, TheSkipControlShowsOnlyWhileBulletsAreLeft) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<std::string> skipped;
-    Session::Services().SkipVictory = [&](const std::string& level) { skipped.push_back(level); };
+    PlayServices::Get().SkipVictory = [&](const std::string& level) { skipped.push_back(level); };
     Data().BulletCount = c.bullets;
     Data().Scores = 0;
     const int fieldBonus = 11 * GameManager::BubbleScore;
@@ -110,7 +111,7 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     Catalogue(Levels(5));
     Records(3); // the topmost level is index 3
     Play(c.level, false);
-    SessionServices& services = Session::Services();
+    PlayServices& services = PlayServices::Get();
     std::vector<int> topmost;
     std::vector<std::pair<int, int>> ability;
     std::vector<bool> replays;
@@ -149,9 +150,9 @@ TEST_F(EndTest, ASaveThatThrowsIsLoggedAndTheVictoryGoesOn) {
     Catalogue(Levels(3));
     Records(1);
     Play(0, false);
-    Session::Services().AbilitySaveData = [](int, int) { throw std::runtime_error("ability store is full"); };
+    PlayServices::Get().AbilitySaveData = [](int, int) { throw std::runtime_error("ability store is full"); };
     bool reported = false;
-    Session::Services().OnVictoryEvent = [&](int, int, int, int, int, int, bool) { reported = true; };
+    PlayServices::Get().OnVictoryEvent = [&](int, int, int, int, int, int, bool) { reported = true; };
     Data().BulletCount = 0;
 
     Win();
@@ -184,7 +185,7 @@ TEST_F(EndTest, NextLevelAfterTheLastLevelGoesBackToTheMap) {
     std::function<void()> covered;
     std::vector<bool> music;
     int signGuide = 0;
-    SessionServices& services = Session::Services();
+    PlayServices& services = PlayServices::Get();
     services.OpenLoadUI = [&](std::function<void()> action) { covered = std::move(action); };
     services.ChangeBgMusic = [&](bool battle) { music.push_back(battle); };
     services.ClearWeekSignIgnoreOnce = [&] { ++signGuide; };
@@ -207,7 +208,7 @@ TEST_F(EndTest, RetrySetsTheRetryFlagOnlyAfterTheReload) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<std::string> banners;
-    Session::Services().ShowBanner = [&](const std::string& scene) { banners.push_back(scene); };
+    PlayServices::Get().ShowBanner = [&](const std::string& scene) { banners.push_back(scene); };
     const int play = Data().SessionId;
 
     session->Retry();
@@ -241,7 +242,7 @@ TEST_F(EndTest, ADefeatShowsTheOutOfBubblesTextASecondBeforeTheDefeatWindow) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<int> failed;
-    Session::Services().DynamicDifficultyOnFailed = [&](int level) { failed.push_back(level); };
+    PlayServices::Get().DynamicDifficultyOnFailed = [&](int level) { failed.push_back(level); };
 
     Lose();
     EXPECT_EQ(manager->State, GameState::DEFEAT);
@@ -271,7 +272,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     PlayPools pools;
     pools.RetrieveBattleRevive = [&] { return effect; };
     pools.RecycleBattleRevive = [&](BattleReviveComponent* done) { recycled.push_back(done); };
-    PlayPools::SetCurrent(&pools);
+    play::PlayServices::Get().Pools = [&pools]() -> PlayPools* { return &pools; };
     Session::isRevice = false;
 
     session->Recovery(5);
@@ -282,7 +283,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     ASSERT_TRUE(StepUntil([&] { return !recycled.empty(); }, Frame60));
     EXPECT_EQ(Data().BulletCount, 5);
     EXPECT_EQ(manager->State, GameState::STARTED);
-    PlayPools::ClearCurrent(&pools);
+    play::PlayServices::Get().Pools = nullptr;
     Session::isRevice = false;
 }
 
@@ -290,8 +291,8 @@ TEST_F(EndTest, AStarStillFlyingHoldsTheEndBehindTheInputLock) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<std::string> locks;
-    Session::Services().Lock = [&] { locks.emplace_back("Lock"); };
-    Session::Services().UnLock = [&] { locks.emplace_back("UnLock"); };
+    PlayServices::Get().Lock = [&] { locks.emplace_back("Lock"); };
+    PlayServices::Get().UnLock = [&] { locks.emplace_back("UnLock"); };
     session->playStarTime = 1.4f;
     session->playStarStartTime = engine::Time::time() - 0.4f; // the star began to fly 0.4 s ago
 
@@ -309,7 +310,7 @@ TEST_F(EndTest, AStarThatHasLandedDelaysNothing) {
     Catalogue({OneRow(11)});
     Play(0);
     int locks = 0;
-    Session::Services().Lock = [&] { ++locks; };
+    PlayServices::Get().Lock = [&] { ++locks; };
     session->playStarTime = 1.4f;
     session->playStarStartTime = engine::Time::time() - 1.5f;
 

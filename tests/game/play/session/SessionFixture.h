@@ -27,6 +27,8 @@
 #include "game/play/session/ISessionPool.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "engine/ResetRegistry.h"
+#include "game/play/PlaySeams.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +192,8 @@ struct SessionTest : game::testing::HubTest {
         LevelResources::ResetForTests();
         StartAnimationManager::ResetForTests();
         RoundSingleDispatcher::DetachAllDispatchers();
-        Session::Services() = {};
+        engine::ResetRegistry::ResetAll();
+        InstallPlaySeams(); // the level play's part of the composition root
         engine::Application::SetResourcesPath(dataDir.Path() / "no-resources"); // no shipped level parts
         ExperimentModule::isLevelIndexModify = false;
         ExperimentModule::OpenKill = true;
@@ -222,7 +225,7 @@ struct SessionTest : game::testing::HubTest {
         }
         engine::Application::SetResourcesPath({});
         m_connections.clear();
-        Session::Services() = {};
+        engine::ResetRegistry::ResetAll();
         RoundSingleDispatcher::DetachAllDispatchers();
         ResourceLoad::SetReleaser(nullptr);
         LevelResources::ResetForTests();

@@ -303,14 +303,14 @@ TEST_F(SessionTest, TheEnterAnimationWaitsForWhatCoversTheScreen) {
         SCOPED_TRACE(static_cast<int>(kind));
         std::function<void()> closeLoading;
         engine::Handle<engine::SceneObject> launcher;
-        Session::Services() = {};
+        PlayServices::Get().Clear();
         if (kind == Cover::LoadingScreen) {
-            Session::Services().IsLoadUIShown = [] { return true; };
-            Session::Services().CloseLoadUI = [&](std::function<void()> action) { closeLoading = std::move(action); };
+            PlayServices::Get().IsLoadUIShown = [] { return true; };
+            PlayServices::Get().CloseLoadUI = [&](std::function<void()> action) { closeLoading = std::move(action); };
         } else if (kind == Cover::Launcher) {
             launcher = engine::SceneObject::Create("Launcher");
-            Session::Services().LauncherGO = [&] { return launcher.Get(); };
-            Session::Services().ClearLauncherGO = [&] { launcher.Reset(); };
+            PlayServices::Get().LauncherGO = [&] { return launcher.Get(); };
+            PlayServices::Get().ClearLauncherGO = [&] { launcher.Reset(); };
         }
         if (session == nullptr) {
             MakeSession();
@@ -387,7 +387,7 @@ TEST_F(SessionTest, ScoresAddOnlyForTheCurrentPlayAndNotDuringTheVictoryBonus) {
     Catalogue({MakeLevel(Rows(2))});
     StartLevel(0);
     std::vector<int> states;
-    Session::Services().SetTopUIStarState = [&](int state) { states.push_back(state); };
+    PlayServices::Get().SetTopUIStarState = [&](int state) { states.push_back(state); };
     posted.clear();
     ILoopManager::Current()->LoopSessionId = Data().SessionId; // as the shot's cascade stamps it
     const int burst = GameManager::BubbleScore;
@@ -401,7 +401,7 @@ TEST_F(SessionTest, ScoresAddOnlyForTheCurrentPlayAndNotDuringTheVictoryBonus) {
     session->IncrementBubbleScore({}, -1, 0);
     EXPECT_EQ(Data().Scores, burst + fall);
     EXPECT_EQ(posted, std::vector<int>(3, Events::ID_SCORE_CHANGED));
-    EXPECT_EQ(states, std::vector<int>(3, SessionServices::StarStateIntercept));
+    EXPECT_EQ(states, std::vector<int>(3, PlayServices::StarStateIntercept));
 
     session->SetVictoryAddScore(false);
     ++ILoopManager::Current()->LoopSessionId; // the loop belongs to another play
@@ -522,7 +522,7 @@ TEST_F(SessionTest, AppIsActiveWhenThePreviousPlayBeganWithinTwentyMinutes) {
 TEST_F(SessionTest, APressMovedExactlyTheThresholdIsStillATap) {
     MakeSession();
     std::vector<std::vector<int>> commands;
-    Session::Services().ReplaySetCommand = [&](int type, int click, float, float) { commands.push_back({type, click}); };
+    PlayServices::Get().ReplaySetCommand = [&](int type, int click, float, float) { commands.push_back({type, click}); };
     const Vector3 start{0, -3.0f, 0};
     struct Case {
         const char* name;
@@ -557,7 +557,7 @@ TEST_F(SessionTest, APressMovedExactlyTheThresholdIsStillATap) {
         } else {
             EXPECT_TRUE(shooter->touches.empty());
             EXPECT_EQ(shooter->calls, std::vector<std::string>{"ShootModeSwitch"});
-            EXPECT_EQ(commands, (std::vector<std::vector<int>>{{SessionServices::InputClick, SessionServices::ClickSwitch}}));
+            EXPECT_EQ(commands, (std::vector<std::vector<int>>{{PlayServices::InputClick, PlayServices::ClickSwitch}}));
         }
     }
 }
@@ -578,9 +578,9 @@ TEST_F(SessionTest, MovesAfterThePressAreDragsAtThePointer) {
 TEST_F(SessionTest, CancelReturnsTheShooterToItsBubbleMode) {
     MakeSession();
     std::vector<int> clicks;
-    Session::Services().ReplaySetCommand = [&](int, int click, float, float) { clicks.push_back(click); };
+    PlayServices::Get().ReplaySetCommand = [&](int, int click, float, float) { clicks.push_back(click); };
     session->OnCancel();
-    EXPECT_EQ(clicks, std::vector<int>{SessionServices::ClickCancel});
+    EXPECT_EQ(clicks, std::vector<int>{PlayServices::ClickCancel});
     EXPECT_EQ(shooter->calls, std::vector<std::string>{"InitializeShootMode"});
 }
 

@@ -20,6 +20,7 @@
 #include "game/play/shooter/ISelectionPool.h"
 #include "game/play/shooter/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
+#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,8 @@ struct AimScene : ::testing::Test {
     void TearDown() override {
         FieldContext::Reset();
         Session::isIgnoreOneLine = false;
-        ISelectionPool::SetCurrent(nullptr);
-        TrackRender2::BigCoinLookup = {};
+        play::PlayServices::Get().SelectionPool = nullptr;
+        play::PlayServices::Get().BigCoinLookup = nullptr;
         BubbleScreen::Configure(ScreenFacts{});
     }
 

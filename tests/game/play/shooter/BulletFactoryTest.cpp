@@ -11,6 +11,8 @@
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/RoleComponent.h"
 
+#include "game/field/FieldContext.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,13 +42,15 @@ struct BulletFactoryTest : ::testing::Test {
         ExperimentModule::isLevelIndexModify = false;
         LevelResources::ResetForTests();
         GameManager::CreateHub();
-        BulletFactory::OnNewLevelLoaded(false, &table);
+        FieldContext::SetCurrentTable(&table);
+        BulletFactory::OnNewLevelLoaded(false);
         BulletFactory::SetFloatSource([](float min, float) { return min; });
     }
     void TearDown() override {
         BulletFactory::SetFloatSource({});
         FieldRandom::SetSource({});
-        BulletFactory::OnNewLevelLoaded(false, nullptr);
+        BulletFactory::OnNewLevelLoaded(false);
+        FieldContext::SetCurrentTable(nullptr);
         LevelResources::ResetForTests();
         ExperimentModule::isLevelIndexModify = indexModify;
     }
@@ -79,7 +83,8 @@ TEST_F(BulletFactoryTest, PresetsComeFirstAndAnEmptyEntryUsesUpItsIndex) {
     EXPECT_EQ(drawn, (std::vector<int>{3, 2, 5, 2}));
     EXPECT_EQ(BulletFactory::BulletIndex, 3);
 
-    BulletFactory::OnNewLevelLoaded(true, &table); // presets off, index back to 0
+    FieldContext::SetCurrentTable(&table);
+    BulletFactory::OnNewLevelLoaded(true); // presets off, index back to 0
     int current = 0;
     EXPECT_EQ(BulletFactory::Product(current, 0), 2);
     EXPECT_EQ(BulletFactory::BulletIndex, 0);

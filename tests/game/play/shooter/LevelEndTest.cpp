@@ -1,4 +1,5 @@
 #include "game/play/shooter/LevelEndController.h"
+#include "game/play/PlayServices.h"
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -108,7 +109,7 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
     PlayPools pools;
     std::vector<BattleReviveComponent*> recycled;
     pools.RecycleBattleRevive = [&](BattleReviveComponent* effect) { recycled.push_back(effect); };
-    PlayPools::SetCurrent(&pools);
+    ::game::play::PlayServices::Get().Pools = [&pools]() -> PlayPools* { return &pools; };
     std::vector<int> calls;
     engine::Forget(revive->PlayBulletBattleRevive([&](int count) { calls.push_back(count); }, 5));
     engine.StepFrames(60, 1.0 / 60);
@@ -118,7 +119,7 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
     EXPECT_EQ(recycled, std::vector<BattleReviveComponent*>{revive});
     engine.StepFrames(60, 1.0 / 60);
     EXPECT_EQ(calls.size(), 1u);
-    PlayPools::ClearCurrent(&pools);
+    ::game::play::PlayServices::Get().Pools = nullptr;
 }
 
 } // namespace
@@ -127,6 +128,7 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "game/play/shooter/StarBarComponent.h"
+
 
 namespace game::test {
 namespace {

@@ -11,12 +11,14 @@ using C = BubbleColor;
 struct PathAwareDrawTest : AimScene {
     void SetUp() override {
         AimScene::SetUp();
-        BulletFactory::OnNewLevelLoaded(true, &table);
+        FieldContext::SetCurrentTable(&table);
+        BulletFactory::OnNewLevelLoaded(true);
         FieldRandom::SetSource([](int min, int) { return min; });
     }
     void TearDown() override {
         FieldRandom::SetSource({});
-        BulletFactory::OnNewLevelLoaded(false, nullptr);
+        BulletFactory::OnNewLevelLoaded(false);
+        FieldContext::SetCurrentTable(nullptr);
         AimScene::TearDown();
     }
     int Draw(int& current, int next) {

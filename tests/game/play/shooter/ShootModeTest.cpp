@@ -22,7 +22,7 @@
 #include "game/foundation/LevelProps.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/PropsManager.h"
-#include "game/foundation/PurchaseManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/play/session/Session.h"
@@ -35,6 +35,7 @@
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 
 #include "FakeSkillController.h"
+#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ struct ShootModeTest : game::testing::HubTest {
         BubbleScreen::Configure(ScreenFacts{});
         FieldContext::Reset();
         FieldContext::SetCurrentTable(&table);
-        play::Session::Services() = {};
+        play::PlayServices::Get().Clear();
         InstallServices();
         manager = &CreateHub();
         manager->SetGameState(GameState::STARTED);
@@ -176,7 +177,7 @@ struct ShootModeTest : game::testing::HubTest {
 
         pools.PlaceStaticBubble = [this](int id, int color) { return Put(id, static_cast<BubbleColor>(color)); };
         pools.PlayBubbleExplose = [this](int color, Vector3) { explosions.push_back(color); };
-        PlayPools::SetCurrent(&pools);
+        play::PlayServices::Get().Pools = [this]() -> PlayPools* { return &pools; };
 
         board = engine::SceneObject::Create("Board");
         board->SetPosition({0, -4, 0});
@@ -206,8 +207,8 @@ struct ShootModeTest : game::testing::HubTest {
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
         PropsManager::ResetForTests();
-        PlayPools::ClearCurrent(&pools);
-        play::Session::Services() = {};
+        play::PlayServices::Get().Pools = nullptr;
+        play::PlayServices::Get().Clear();
         engine::Tweens::KillAll();
         if (manager != nullptr) {
             manager->SetSession(nullptr);
@@ -218,7 +219,7 @@ struct ShootModeTest : game::testing::HubTest {
     }
 
     void InstallServices() {
-        play::SessionServices& s = play::Session::Services();
+        play::PlayServices& s = play::PlayServices::Get();
         const auto note = [this](const char* what) { return [this, what] { log.emplace_back(what); }; };
         s.OnBubbleEmission = note("OnBubbleEmission");
         s.OnBmobSkillTouch = note("OnBmobSkillTouch");
@@ -516,7 +517,7 @@ TEST_F(ShootModeTest, BoostersLandOnTheirCellAndRunTheirSkill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        PurchaseManager::Instance().IsActive = c.storeActive;
+        FoundationServices::Get().IsShopActive = [active = c.storeActive] { return active; };
         GameManager::GameData().BulletCount = 10;
         costs.clear();
         gun->Aim(seat, track);
@@ -536,7 +537,7 @@ TEST_F(ShootModeTest, BoostersLandOnTheirCellAndRunTheirSkill) {
         gun->State = State::IDLE;
         machine->EnterState(ShooterMode::Bubble);
     }
-    PurchaseManager::Instance().IsActive = false;
+    FoundationServices::Get().IsShopActive = nullptr;
 }
 
 TEST_F(ShootModeTest, ARocketArrivalCountsOnlyWhileTheShotIsFiring) {

@@ -88,7 +88,8 @@ struct ShooterStateTest : ::testing::Test {
         data.BulletCount = 10;
         data.SetBubblesCount(3);
         data.CostProps = 0;
-        BulletFactory::OnNewLevelLoaded(false, &table);
+        FieldContext::SetCurrentTable(&table);
+        BulletFactory::OnNewLevelLoaded(false);
         BulletFactory::SetFloatSource([](float min, float) { return min; });
         auto bubble = std::make_unique<BubbleComponent>();
         bubble->ID = CellExtension::RowId(0, 0);
@@ -124,7 +125,8 @@ struct ShooterStateTest : ::testing::Test {
     }
     void TearDown() override {
         BulletFactory::SetFloatSource({});
-        BulletFactory::OnNewLevelLoaded(false, nullptr);
+        BulletFactory::OnNewLevelLoaded(false);
+        FieldContext::SetCurrentTable(nullptr);
         LevelResources::ResetForTests();
         FieldContext::Reset();
         ExperimentModule::isLevelIndexModify = indexModify;

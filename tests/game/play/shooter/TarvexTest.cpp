@@ -36,7 +36,8 @@ struct TarvexTest : ::testing::Test {
         FieldContext::SetCurrentTable(&table);
         GameManager::CreateHub()->SetGameState(GameState::STARTED);
         GameManager::GameData().BulletCount = 10;
-        BulletFactory::OnNewLevelLoaded(true, &table);
+        FieldContext::SetCurrentTable(&table);
+        BulletFactory::OnNewLevelLoaded(true);
         BulletFactory::SetFloatSource([](float min, float) { return min; });
         bubble->ID = 0;
         bubble->ColorType = BubbleColor::BLUE;
@@ -60,7 +61,8 @@ struct TarvexTest : ::testing::Test {
     }
     void TearDown() override {
         BulletFactory::SetFloatSource({});
-        BulletFactory::OnNewLevelLoaded(false, nullptr);
+        BulletFactory::OnNewLevelLoaded(false);
+        FieldContext::SetCurrentTable(nullptr);
         FieldContext::Reset();
         GameManager::GameData().BulletCount = 0;
     }

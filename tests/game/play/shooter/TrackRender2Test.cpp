@@ -8,6 +8,7 @@
 #include "game/field/CellExtension.h"
 #include "game/play/shooter/ISelectionPool.h"
 #include "game/play/shooter/TrackMode.h"
+#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,8 @@ struct TrackRender2Test : ::testing::Test {
 
     void SetUp() override { BubbleScreen::Configure(ScreenFacts{}); }
     void TearDown() override {
-        ISelectionPool::SetCurrent(nullptr);
-        TrackRender2::BigCoinLookup = {};
+        play::PlayServices::Get().SelectionPool = nullptr;
+        play::PlayServices::Get().BigCoinLookup = nullptr;
     }
 
     TrackConfig Look(TrackMode mode, bool withLine = true) {
@@ -232,7 +233,7 @@ TEST_F(TrackRender2Test, ALookWithoutALineTemplateFailsOnceAPathHasALeg) {
 
 TEST_F(TrackRender2Test, TheSeatGhostComesFromThePoolAndShowsOnTheSeat) {
     CountingPool pool;
-    ISelectionPool::SetCurrent(&pool);
+    play::PlayServices::Get().SelectionPool = [&pool]() -> ISelectionPool* { return &pool; };
     MakeTrack(Look(TrackMode::Red));
     track->SetTrackMode(TrackMode::Red);
     engine::SpriteRenderer* ghost = track->TrackSelection();
@@ -269,7 +270,7 @@ TEST_F(TrackRender2Test, MarkersGoBackToThePoolAndTheBigCoinShowsItsOwn) {
     MakeTrack(Look(TrackMode::Bomb));
     auto* coinSelection = SceneObject::Create("CoinSelection");
     coinSelection->SetActive(false);
-    TrackRender2::BigCoinLookup = [coinSelection] { return TrackRender2::BigCoinSelection{16, coinSelection}; };
+    play::PlayServices::Get().BigCoinLookup = [coinSelection] { return TrackRender2::BigCoinSelection{16, coinSelection}; };
     CountingPool pool;
     const int cells[] = {5, 16, 17};
     track->DisplaySelections(&pool, cells);

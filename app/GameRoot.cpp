@@ -1,0 +1,51 @@
+#include "app/GameRoot.h"
+
+#include "app/PlayScene.h"
+#include "engine/AndroidBuildStandIn.h"
+#include "engine/AndroidPlayerStandIn.h"
+#include "engine/Engine.h"
+#include "engine/MemoryAdviceNative.h"
+#include "engine/ThermalNative.h"
+#include "game/effects/EffectsServices.h"
+#include "game/field/BubbleScreen.h"
+#include "game/field/FieldSettings.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/GameStartup.h"
+#include "game/play/PlaySeams.h"
+#include "localisation/generated/Install.h"
+#include "runtime/DeviceStandIns.h"
+#include "runtime/FrameworkHostUtil.h"
+#include "runtime/OrvanSyncContext.h"
+#include "runtime/StartupRegistry.h"
+#include "ui/UiInstall.h"
+
+namespace game::app {
+
+void GameRoot::Install(engine::Engine& engine) {
+    FoundationServices::Get().InitializeScreen = [] {
+        BubbleScreen::Initialize();
+        return BubbleScreen::PhysicWidth();
+    };
+    InstallFieldSettingsSavers();
+    play::InstallPlaySeams();
+    InstallEffectsSeams();
+    ui::Install();
+    GameScenes::Register(engine.Scenes());
+}
+
+void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
+    Install(engine);
+    registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
+                       [] { runtime::SyncContextUtil::Install(); });
+    Kelvra::FrameworkHostUtil::AddTo(registry);
+    AutoRegistry::AddTo(registry);
+    runtime::RegisterDeviceStandIns();
+    engine::AndroidBuildStandIn::Register();
+    engine::AndroidPlayerStandIn::Register();
+    Languages::Generated::Install();
+    engine::MemoryAdviceNative::Register();
+    engine::ThermalNative::Register();
+    registry.InstallInto(engine);
+}
+
+} // namespace game::app

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace runtime {
+class StartupRegistry;
+}
+
+namespace game::app {
+
+/// The game's composition root: what the game installs, once, for the executable and for the
+/// tests. The executable calls Boot; fixtures that set up a play without the start-up chain call
+/// Install. What the layers' seams answer is listed in docs/seams.md.
+class GameRoot {
+public:
+    /// Fills every seam the game answers today (the screen geometry, the playground's pools and
+    /// trails, the level play's counters, the windows' camera and loaders), the field's settings
+    /// savers, and registers the game's scenes with the engine. Safe to call again after the reset registry cleared the seams.
+    static void Install(engine::Engine& engine);
+    /// Install, then the start-up hooks of the runtime, the framework, the game, the shipped
+    /// languages and the device stand-ins, installed into the engine's load phases (the engine then boots from "Splash").
+    static void Boot(engine::Engine& engine, runtime::StartupRegistry& registry);
+};
+
+} // namespace game::app

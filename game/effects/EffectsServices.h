@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/foundation/BubbleAttachment.h"
+#include "game/foundation/Hooks.h"
+
+namespace game {
+
+/// What the playground's objects ask of the layers above them (the sound service). Filled by the
+/// answering layer's install function (docs/seams.md); unfilled, nothing plays. Main thread only.
+struct EffectsServices final : hooks::SeamSet {
+    static EffectsServices& Get();
+
+    template <typename F>
+    using Seam = hooks::Seam<F>;
+
+    /// An attachment kind's explosion sound.
+    Seam<void(BubbleAttachment kind)> OnAttachmentDetach{*this, "OnAttachmentDetach"};
+    /// The snow attachment's burst sound (at most once per short interval).
+    Seam<void()> SnowSound{*this, "SnowSound"};
+    /// The treasure's flight into the top bar.
+    Seam<void()> TreasureFlightSound{*this, "TreasureFlightSound"};
+
+private:
+    EffectsServices() : SeamSet("EffectsServices") {}
+};
+
+/// Fills the seams of the layers below that the playground answers: the field's bubble pools and
+/// falling trails, the play objects' pools and the cancel line's level entry. Called once by the
+/// composition root.
+void InstallEffectsSeams();
+
+} // namespace game

@@ -1,0 +1,22 @@
+#include "game/foundation/FoundationServices.h"
+
+#include "game/foundation/LogicData.h"
+
+#include <utility>
+
+namespace game {
+
+FoundationServices& FoundationServices::Get() {
+    static FoundationServices services;
+    return services;
+}
+
+void OpenWindow(const std::string& name, std::shared_ptr<LogicData> data, std::function<void(LogicBase*)> loaded) {
+    if (!data) {
+        data = std::make_shared<LogicData>();
+    }
+    data->uiName = name;
+    hooks::Call(FoundationServices::Get().OpenWindow, name, std::move(data), std::move(loaded));
+}
+
+} // namespace game

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/Task.h"
+#include "game/foundation/Hooks.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace runtime {
+class Module;
+}
+
+namespace game {
+
+class BackupData;
+class LogicBase;
+struct LogicData;
+
+/// What the foundation asks of the layers above it: the start-up work of later features, the
+/// splash's dialog and progress reports, the windows, the store, the tutorials, progression and
+/// analytics. Each answering layer fills its seams in its own install function (the game's are
+/// called by app/'s composition root); docs/seams.md lists caller, filler and state of each.
+/// Unfilled, a call does nothing and a query answers no (false, 0, empty). Main thread only.
+struct FoundationServices final : hooks::SeamSet {
+    static FoundationServices& Get();
+
+    template <typename F>
+    using Seam = hooks::Seam<F>;
+
+    // Start-up steps of later features; an empty step finishes at once.
+    Seam<void(std::string_view key, bool value)> ToggleFlag{*this, "ToggleFlag"};
+    Seam<engine::Task<void>()> FetchRemoteConfig{*this, "FetchRemoteConfig"};
+    Seam<void()> LoadGoodsConfigs{*this, "LoadGoodsConfigs"};
+    Seam<engine::Task<void>()> LoadSeasonData{*this, "LoadSeasonData"};
+    Seam<engine::Task<void>()> InitializeExperiments{*this, "InitializeExperiments"};
+
+    // The splash. Without a dialog the privacy dialog cannot open and the splash stays.
+    /// Opens the privacy dialog; the dialog calls `accept` when the player accepts.
+    Seam<void(std::function<void()> accept)> OpenPrivacyDialog{*this, "OpenPrivacyDialog"};
+    /// Step reports for a progress display: a module started, ended (failed or not), the fraction.
+    Seam<void(const runtime::Module&)> OnStepStarted{*this, "OnStepStarted"};
+    Seam<void(const runtime::Module&, bool failed)> OnStepEnded{*this, "OnStepEnded"};
+    Seam<void(float)> OnProgress{*this, "OnProgress"};
+    /// Called once the first scene was activated.
+    Seam<void()> OnFirstSceneActive{*this, "OnFirstSceneActive"};
+
+    /// Sets up the playfield's screen geometry and answers the playfield width (the hub is placed
+    /// one playfield width left of the origin). Unfilled, the hub stays at the origin.
+    Seam<float()> InitializeScreen{*this, "InitializeScreen"};
+    /// Makes the persistent main camera's object; unfilled, start-up makes a bare "Main Camera".
+    Seam<engine::SceneObject*()> MakeMainCamera{*this, "MakeMainCamera"};
+
+    // Windows. OpenWindow (below) names the data after the window before it calls the seam.
+    Seam<void(const std::string& name, std::shared_ptr<LogicData> data, std::function<void(LogicBase*)> loaded)>
+        OpenWindow{*this, "OpenWindow"};
+    Seam<void(std::string_view name)> CloseWindow{*this, "CloseWindow"};
+
+    // The store.
+    /// Shop features are on.
+    Seam<bool()> IsShopActive{*this, "IsShopActive"};
+    /// A restored backup's ad removal (the store mirrors it in the preference "haveFreeAD").
+    Seam<void(bool removed)> RestoreAdRemoval{*this, "RestoreAdRemoval"};
+    /// The coins saved in the piggy bank, and their restore from a backup.
+    Seam<int()> PiggyGoldCount{*this, "PiggyGoldCount"};
+    Seam<void(int gold)> RestorePiggyGoldCount{*this, "RestorePiggyGoldCount"};
+
+    // Progression.
+    /// Fills the daily-challenge members of a backup record, and takes them from a validated one.
+    Seam<void(BackupData& data)> BackUpDailyChallenge{*this, "BackUpDailyChallenge"};
+    Seam<void(const BackupData& data)> RestoreDailyChallenge{*this, "RestoreDailyChallenge"};
+    /// Stores the daily-task record (TaskSystemManager::taskUserData); unfilled, completes at once.
+    Seam<engine::Task<void>()> SaveTaskUserData{*this, "SaveTaskUserData"};
+
+    // Tutorials.
+    /// Forgets the guide keys shown in the current level.
+    Seam<void()> ClearLevelGuideFlags{*this, "ClearLevelGuideFlags"};
+    /// A copy of the one-time tutorial flag words, and their replacement by a restored backup's.
+    Seam<std::vector<int>()> GuideFlags{*this, "GuideFlags"};
+    Seam<void(const std::vector<int>& flags)> OverrideGuideFlags{*this, "OverrideGuideFlags"};
+
+    // Analytics and developer tools.
+    /// Commits the pending derived events when due.
+    Seam<void()> CommitDerivedEvents{*this, "CommitDerivedEvents"};
+    /// Zeroes the play-behaviour counters (every level reset).
+    Seam<void()> ResetUserActions{*this, "ResetUserActions"};
+    /// Opens the developer replay of recorded shots (the hub's L key).
+    Seam<void()> OpenReplayUI{*this, "OpenReplayUI"};
+
+private:
+    FoundationServices() : SeamSet("FoundationServices") {}
+};
+
+/// Opens the window template `name` with the data (a new one when absent), whose uiName becomes
+/// the name; `loaded` is called with the window's logic once it is made. Nothing until the window
+/// layer fills FoundationServices::OpenWindow.
+void OpenWindow(const std::string& name, std::shared_ptr<LogicData> data = nullptr,
+                std::function<void(LogicBase*)> loaded = nullptr);
+
+} // namespace game

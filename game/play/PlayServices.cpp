@@ -1,0 +1,10 @@
+#include "game/play/PlayServices.h"
+
+namespace game::play {
+
+PlayServices& PlayServices::Get() {
+    static PlayServices services;
+    return services;
+}
+
+} // namespace game::play

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Vector.h"
+#include "game/foundation/Hooks.h"
+#include "game/foundation/LevelProps.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class AsyncSemaphore;
+class BubbleComponent;
+class BubbleShooter;
+class BubbleTable;
+class ISelectionPool;
+struct PlayPools;
+
+/// The coin level's big coin as the aim markers see it: its cell and its own marker object.
+struct BigCoinSelection {
+    int id = -1;
+    engine::Handle<engine::SceneObject> selectionGo;
+};
+
+namespace play {
+
+/// What the play of a level asks of the layers above it (sound, windows, ads, store, analytics and
+/// telemetry, progression, tutorials, the playground's pools) and of the play's own parts that are
+/// not built yet (ability evaluation, dynamic difficulty, cancel line; they become direct calls
+/// when they are). Each answering layer fills its seams in its install function (docs/seams.md);
+/// an empty seam does nothing and a query without one answers no (false, 0, nullptr). Main thread
+/// only.
+struct PlayServices final : hooks::SeamSet {
+    static PlayServices& Get();
+
+    template <typename F>
+    using Seam = hooks::Seam<F>;
+
+    // Replay command kinds, as the shot recorder stores them.
+    static constexpr int InputClick = 1;
+    static constexpr int ClickCancel = 5;
+    static constexpr int ClickSwitch = 6;
+    static constexpr int GuideTriggerPlayLevel = 1;
+    static constexpr int StarStateIntercept = 2; ///< the top bar's star state: the next score stops a flying star
+
+    // Sound.
+    Seam<void(bool isBattle)> ChangeBgMusic{*this, "ChangeBgMusic"};
+    Seam<void()> OnLevelMessageBubble{*this, "OnLevelMessageBubble"};
+
+    // Windows and screens.
+    /// The loading screen is up.
+    Seam<bool()> IsLoadUIShown{*this, "IsLoadUIShown"};
+    /// Closes the loading screen, then runs the action (at once when none is up).
+    Seam<void(std::function<void()> action)> CloseLoadUI{*this, "CloseLoadUI"};
+    /// The start-up screen object while it exists, else nullptr.
+    Seam<engine::SceneObject*()> LauncherGO{*this, "LauncherGO"};
+    /// Forgets the start-up screen object (after it was deactivated).
+    Seam<void()> ClearLauncherGO{*this, "ClearLauncherGO"};
+    Seam<void(bool show)> TopUIActive{*this, "TopUIActive"};
+    Seam<void(int state)> SetTopUIStarState{*this, "SetTopUIStarState"};
+    /// The defeat window's count of paid revives in this play back to 0.
+    Seam<void()> ResetDefeatReviveCount{*this, "ResetDefeatReviveCount"};
+
+    // Ads and store.
+    Seam<void(int level)> BannerWithExtraLocalParams{*this, "BannerWithExtraLocalParams"};
+    Seam<void(const std::string& scene)> ShowBanner{*this, "ShowBanner"};
+    Seam<void(bool isDialog, int level)> ShowSpecialOffer{*this, "ShowSpecialOffer"};
+    Seam<void()> ShowStarterPack{*this, "ShowStarterPack"};
+
+    // Move telemetry and the developer replay.
+    Seam<void(int level, bool isTry)> NewUserStartLevel{*this, "NewUserStartLevel"}; ///< try count, move count, level
+    Seam<void()> NewUserEachRound{*this, "NewUserEachRound"};
+    /// A try count other than 1: the level is being played again.
+    Seam<bool()> IsRetryTry{*this, "IsRetryTry"};
+    Seam<bool()> IsGameReplay{*this, "IsGameReplay"};
+    Seam<void(int level)> ReplayStartLevel{*this, "ReplayStartLevel"};
+    Seam<void()> ReplayStartRound{*this, "ReplayStartRound"};
+    Seam<void()> ReplayStartExcCommand{*this, "ReplayStartExcCommand"};
+    Seam<void(int commandType, int clickType, float x, float y)> ReplaySetCommand{*this, "ReplaySetCommand"};
+
+    // Progression.
+    Seam<void()> ClearCoinExplose{*this, "ClearCoinExplose"};
+    Seam<void(int level, bool replay)> SendDailyChallengeLevelPv{*this, "SendDailyChallengeLevelPv"};
+    Seam<void()> ResetCoinCount{*this, "ResetCoinCount"};
+    Seam<void()> TaskSystemStartLevel{*this, "TaskSystemStartLevel"};
+
+    // Tutorials.
+    /// Records the bubble's guide keys (special colours, attachments, decorators).
+    Seam<void(const BubbleComponent& bubble)> AttachFlags{*this, "AttachFlags"};
+    Seam<void(int trigger, std::vector<engine::SceneObject*> args)> TriggerGuide{*this, "TriggerGuide"};
+    /// The star tutorial's level, and the star count it records.
+    Seam<int()> StarGuideLevel{*this, "StarGuideLevel"};
+    Seam<void(int stars)> SetStarGuideCount{*this, "SetStarGuideCount"};
+
+    // The play's own parts built apart from the session.
+    /// The bullet-count tables are live for this player.
+    Seam<bool()> OpenDDAExperiment{*this, "OpenDDAExperiment"};
+    /// The bullet count of a catalogue level for the player's average ability score (≤ 0: none).
+    Seam<int(int catalogueIndex)> AbilityBullets{*this, "AbilityBullets"};
+    Seam<void(int catalogueIndex, int bullets)> SaveDDAConfig{*this, "SaveDDAConfig"};
+    Seam<void(BubbleTable& table, BubbleShooter* shooter)> RefreshDynamicDifficulty{*this, "RefreshDynamicDifficulty"};
+    Seam<void()> ResetSkipSkill{*this, "ResetSkipSkill"};
+    Seam<void()> CancelLineEnterGame{*this, "CancelLineEnterGame"};
+    /// Links a coin level's big coin: the main bubble and its edge bubbles.
+    Seam<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin{*this, "LinkBigCoin"};
+
+    // Sound of the shots and the armed boosters.
+    Seam<void()> OnBubbleEmission{*this, "OnBubbleEmission"};
+    Seam<void()> OnBmobSkillTouch{*this, "OnBmobSkillTouch"};
+    Seam<void()> OnRainbowSkillTouch{*this, "OnRainbowSkillTouch"};
+    Seam<void()> OnHLaserTouch{*this, "OnHLaserTouch"};
+    Seam<void()> OnHLaserShoot{*this, "OnHLaserShoot"};
+    Seam<void()> OnRocketTouch{*this, "OnRocketTouch"};
+    Seam<void()> OnRocketShoot{*this, "OnRocketShoot"};
+    Seam<void()> OnRocketFly{*this, "OnRocketFly"};
+    /// The bottom booster menu shown or hidden, and its cancel button.
+    Seam<void(bool show, bool showCancel)> ToggleMenu{*this, "ToggleMenu"};
+    /// A free booster was used on the level (1-based).
+    Seam<void(int level)> UseFreeBmob{*this, "UseFreeBmob"};
+    Seam<void(int level)> UseFreeRocket{*this, "UseFreeRocket"};
+    // Move telemetry of a shot.
+    Seam<void(int color)> NewUserBulletColor{*this, "NewUserBulletColor"};
+    Seam<void(int count)> UserFallCount{*this, "UserFallCount"};
+    Seam<void(int seat)> NewUserSeatPosition{*this, "NewUserSeatPosition"};
+    Seam<void(bool removed)> NewUserIsRemove{*this, "NewUserIsRemove"};
+    /// The shot's mode (a ShooterMode value) and the player's bomb, paint, h-laser and v-laser counts.
+    Seam<void(int mode, std::vector<int> propCount)> NewUserUseProp{*this, "NewUserUseProp"};
+
+    // Encouragement words.
+    /// The loop's hit count; the words' level rises with it.
+    Seam<void(int hitCount)> InspireEliminate{*this, "InspireEliminate"};
+    /// The bubbles that fall in a loop.
+    Seam<void(int count)> InspireDrop{*this, "InspireDrop"};
+    /// The highest encouragement level raised since the last read, −1 for none; reading resets it.
+    Seam<int()> InspireCommand{*this, "InspireCommand"};
+
+    // Wave sounds of a shot that matched nothing.
+    Seam<void()> OnIceWave{*this, "OnIceWave"};
+    Seam<void()> OnStoneWave{*this, "OnStoneWave"};
+    Seam<void()> OnBubbleWave{*this, "OnBubbleWave"};
+
+    // New-player move telemetry around the shot's flood fill.
+    Seam<void(bool isRemove)> NewUserSetIsRemove{*this, "NewUserSetIsRemove"};
+    Seam<void()> NewUserStartRemoveBubble{*this, "NewUserStartRemoveBubble"};
+    Seam<void(int missCount)> NewUserSetMissCount{*this, "NewUserSetMissCount"};
+    /// The play-behaviour census of the shot's same-coloured groups: groups of one, groups of more.
+    Seam<void(int orphans, int connections)> SetUserActionConnections{*this, "SetUserActionConnections"};
+
+    // The quicksand bubble.
+    /// The quicksand bubble among the bubble's neighbours, or nullptr.
+    Seam<BubbleComponent*(const BubbleTable& table, const BubbleComponent& bubble)> QueryQuickSandComponent{*this, "QueryQuickSandComponent"};
+    /// The quicksand swallows the bubble; it completes the semaphore, then runs the action, once done.
+    Seam<void(BubbleComponent& quickSand, BubbleComponent& bubble, std::function<void()> action,
+                       std::shared_ptr<AsyncSemaphore> semaphore)>
+        SwallowBubble{*this, "SwallowBubble"};
+
+    /// A tutorial of any trigger is running.
+    Seam<bool()> IsGuiding{*this, "IsGuiding"};
+    /// The booster-collected tutorial (trigger PROP_COLLECTED) with the booster, the charge's
+    /// count and the parent of tutorial overlays.
+    Seam<void(LevelProps prop, int count, engine::SceneObject* uiParent)> TriggerPropCollected{*this, "TriggerPropCollected"};
+    /// The bought booster's flight into its button; `callback` runs after the flight. Without the
+    /// flight the callback runs at once.
+    Seam<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation{*this, "PlayBuyPropFlayAnimation"};
+
+    static constexpr int StarStateNotFly = 1; ///< the top bar's star state: the bonus score flies no star
+
+    // Sound effects of the end of a play.
+    Seam<void()> OnSuccessFulCustoms{*this, "OnSuccessFulCustoms"};
+    Seam<void()> OnVictoryTextreMinder{*this, "OnVictoryTextreMinder"};
+    Seam<void()> OnDefeat{*this, "OnDefeat"};
+
+    // Windows and the top bar.
+    /// The full-screen input lock (a flag, not a count).
+    Seam<void()> Lock{*this, "Lock"};
+    Seam<void()> UnLock{*this, "UnLock"};
+    /// Shows the loading screen and runs the action once it covers the screen. Without it the
+    /// action runs at once.
+    Seam<void(std::function<void()> action)> OpenLoadUI{*this, "OpenLoadUI"};
+    Seam<void()> CancelStarAnimation{*this, "CancelStarAnimation"};
+
+    // Ads: shows the interstitial due before the victory window, then posts ID_UI_VICTOTY. Without
+    // it the event is posted at once.
+    Seam<void()> TriggerVictory{*this, "TriggerVictory"};
+
+    // Progression.
+    Seam<void()> CompleteDailyChallenge{*this, "CompleteDailyChallenge"};
+    Seam<void(int level, int stars, int bullets)> SendDailyChallengeSuccessPv{*this, "SendDailyChallengeSuccessPv"};
+    /// Clears the weekly sign-in guide's skip-once flag.
+    Seam<void()> ClearWeekSignIgnoreOnce{*this, "ClearWeekSignIgnoreOnce"};
+
+    // Analytics and telemetry; levels are 1-based.
+    Seam<void(int level, int stars, int scores, int durationSeconds, int usedBullet, int propsCount,
+                       bool replay)>
+        OnVictoryEvent{*this, "OnVictoryEvent"};
+    Seam<void(const std::string& level)> SkipVictory{*this, "SkipVictory"};
+    Seam<void(int level)> ToppestLevelChanged{*this, "ToppestLevelChanged"};
+    Seam<void()> SetEachLevel{*this, "SetEachLevel"};
+    Seam<void()> ReplayEndLevel{*this, "ReplayEndLevel"};
+
+    // The play's own parts built apart from the session.
+    /// The ability evaluation's record of a won level: catalogue index and bullets consumed.
+    Seam<void(int catalogueIndex, int consumeBullets)> AbilitySaveData{*this, "AbilitySaveData"};
+    /// The dynamic difficulty's defeat update; installed only while it is active.
+    Seam<void(int level)> DynamicDifficultyOnFailed{*this, "DynamicDifficultyOnFailed"};
+
+    // The playground's pools, which live in the layer above the play.
+    /// The play objects' record of the pools, or nullptr: then the objects remove themselves
+    /// instead of returning to a pool.
+    Seam<PlayPools*()> Pools{*this, "Pools"};
+    /// The pool of selection markers (cell highlights) the aim track uses, or nullptr.
+    Seam<ISelectionPool*()> SelectionPool{*this, "SelectionPool"};
+    /// The coin level's big coin while it runs; unfilled, no coin (id −1).
+    Seam<BigCoinSelection()> BigCoinLookup{*this, "BigCoinLookup"};
+
+private:
+    PlayServices() : SeamSet("PlayServices") {}
+};
+
+} // namespace play
+} // namespace game

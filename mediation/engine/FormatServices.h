@@ -1,0 +1,64 @@
+#pragma once
+
+#include "mediation/engine/MediationTypes.h"
+#include "runtime/IAnalysis.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace OrvanMediation {
+
+class IControllerLogic;
+class IPlatformClient;
+class IRequestTransformer;
+class ISession;
+class RequestParameter;
+
+/// The device and application facts the library's Android half reports.
+struct AppFacts {
+    std::int32_t AppVersionCode = 0;
+    std::int64_t FirstInstallTime = 0; ///< ms since 1970 UTC
+    std::string DeviceId;
+    std::string DeviceBrand;
+    std::string DeviceModel;
+    std::string DeviceVersionName;
+    std::int32_t DeviceVersionCode = 0;
+    std::string AdId;
+    std::string FirebaseDeviceId;
+    std::string FirebaseId;
+};
+
+/// What the engine library asks of the layers above it: the formats library fills it once in its
+/// install function at start-up, the composition root adds the framework's analytics and remote
+/// configuration. A missing entry answers nothing (no facts, no event sent, no remote value), except
+/// CreatePlatformClient, without which making a client throws std::logic_error. Main thread only.
+struct FormatServices {
+    /// A new client for one of the networks 50001, 50002, 50025, 50027, 50030.
+    std::function<std::unique_ptr<IPlatformClient>(Core::Platform)> CreatePlatformClient;
+    /// The cached device facts.
+    std::function<AppFacts()> AppInfo;
+    /// The request transformer of the request's format.
+    std::function<std::shared_ptr<IRequestTransformer>(const std::shared_ptr<RequestParameter>&)> CreateRequestTransformer;
+    /// The session of the format around a load's logic.
+    std::function<std::shared_ptr<ISession>(const std::shared_ptr<IControllerLogic>&)> CreateSession;
+    /// Ready ads in the format's loaded-ad cache.
+    std::function<int(ADStyle)> CachedCount;
+    /// The ad monitor of test builds is on.
+    std::function<bool()> IsMonitorAdOn;
+    /// Sends one of the library's analytics events.
+    std::function<void(std::string name, std::vector<Kelvra::EventParameter> parameters)> SendEvent;
+    /// A remote-configuration value as text from the source (0 debug, 1 remote), or nothing.
+    std::function<std::optional<std::string>(std::string_view key, int source)> RemoteConfigValue;
+
+    static void Install(FormatServices services);
+    static const FormatServices& Get() noexcept;
+    /// Empty services again (tests).
+    static void ResetForTests();
+};
+
+} // namespace OrvanMediation

@@ -1,0 +1,94 @@
+// The seam index in docs/seams.md against the running game: boots through the composition root
+// and compares which seams are filled with the table's State column.
+#include "app/GameRoot.h"
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
+#include "engine/ThreadPool.h"
+#include "engine/Time.h"
+#include "game/effects/EffectsServices.h"
+#include "game/field/FieldServices.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/Hooks.h"
+#include "game/play/PlayServices.h"
+#include "runtime/StartupRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace game::app::test {
+namespace {
+
+/// "Set.Seam" → state, from the index's table rows.
+std::map<std::string, std::string> IndexStates() {
+    std::ifstream in(std::string(BUBBLE_DOCS_DIR) + "/seams.md");
+    EXPECT_TRUE(in.good()) << "docs/seams.md not found";
+    const std::regex row(R"(^\| `(\w+\.\w+)` \|.*\| (\w+) \|$)");
+    std::map<std::string, std::string> states;
+    for (std::string line; std::getline(in, line);) {
+        if (std::smatch match; std::regex_match(line, match, row)) {
+            states[match[1]] = match[2];
+        }
+    }
+    return states;
+}
+
+TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
+    engine::ScopedTempDataDir dataDir;
+    engine::ConsoleCapture console;
+    engine::ResetRegistry::ResetAll();
+    engine::Engine engine;
+    runtime::StartupRegistry registry;
+    GameRoot::Boot(engine, registry);
+    bool firstScene = false;
+    FoundationServices& foundation = FoundationServices::Get();
+    // What the executable fills itself, as the index says; cleared again before the comparison.
+    foundation.OpenPrivacyDialog = [](std::function<void()> accept) { accept(); };
+    foundation.OnFirstSceneActive = [&] { firstScene = true; };
+    engine.Boot("Splash");
+    // As the executable does: the start-up's workers run in real time while frames step at once.
+    while (!firstScene && engine::Time::frameCount() < 36000) {
+        engine.Step(1.0 / 60);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
+    foundation.OpenPrivacyDialog = nullptr;
+    foundation.OnFirstSceneActive = nullptr;
+
+    // Every set the game has, made before the comparison.
+    FieldServices::Get();
+    play::PlayServices::Get();
+    EffectsServices::Get();
+    const std::map<std::string, std::string> index = IndexStates();
+    std::size_t listed = 0;
+    for (const hooks::SeamSet* set : hooks::SeamSet::All()) {
+        for (const hooks::SeamBase* seam : set->Seams()) {
+            const std::string name = std::string(set->Name()) + "." + std::string(seam->Name());
+            SCOPED_TRACE(name);
+            auto found = index.find(name);
+            ASSERT_NE(found, index.end()) << "missing from docs/seams.md";
+            ++listed;
+            EXPECT_EQ(seam->Filled(), found->second == "root")
+                << "docs/seams.md says " << found->second << ", the booted game has it "
+                << (seam->Filled() ? "filled" : "empty");
+        }
+    }
+    EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
+
+    engine.Quit();
+    for (int i = 0; i < 1000 && !engine::ThreadPool::Shared().Idle(); ++i) {
+        engine.Step(1.0 / 60);
+    }
+    engine.Step(1.0 / 60);
+    engine::ResetRegistry::ResetAll();
+}
+
+} // namespace
+} // namespace game::app::test
