@@ -1,10 +1,14 @@
 #include "app/GameRoot.h"
 
+#include "analytics/experiments/ExperimentStartup.h"
+#include "analytics/framework/AnalyticsFramework.h"
 #include "app/PlayScene.h"
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/AndroidPlayerStandIn.h"
+#include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/SdkStandIns.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
 #include "game/field/BubbleScreen.h"
@@ -15,6 +19,7 @@
 #include "localisation/generated/Install.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 #include "ui/UiInstall.h"
@@ -35,6 +40,8 @@ void GameRoot::Install(engine::Engine& engine) {
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
     Install(engine);
+    Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
+    Kelvra::ExperimentStartup::InstallLoadSeams();
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
@@ -42,6 +49,8 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
     engine::AndroidPlayerStandIn::Register();
+    engine::AppUsageStandIns::Register();
+    engine::InstallReferrerStandIn::Register();
     Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();

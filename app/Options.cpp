@@ -42,6 +42,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return "wants one of " + codes + "; not '" + value + "'";
             }
         });
+    cli.add_option("--remote-config", options.remoteConfig,
+                   "fetch the remote configuration from URL (https, or http to 127.0.0.1; default: the setting, "
+                   "none: the shipped defaults)")
+        ->group("Game")
+        ->check([](const std::string& value) {
+            return value.starts_with("https://") || value.starts_with("http://127.0.0.1:") || value.starts_with("http://127.0.0.1/")
+                       ? std::string()
+                       : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
+        });
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");

@@ -19,6 +19,7 @@ struct Options {
     int frameEvery = 10;
     std::string screenshot;
     std::string language; ///< the device language's code; empty: the environment's
+    std::string remoteConfig; ///< the remote configuration's server; empty: the setting's
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

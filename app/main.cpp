@@ -1,6 +1,7 @@
 // The game, headless: boots through the engine's load phases as on a phone, runs the splash's
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
+#include "analytics/experiments/ExperimentHelpers.h"
 #include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
@@ -17,6 +18,8 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
+#include "engine/RemoteConfigSdk.h"
+#include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SaveFailures.h"
 #include "engine/Scene.h"
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
     engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
                                                                            : engine::LogType::Warning);
     game::app::HeadlessPlayer::SeedGame(options.seed);
+    Kelvra::LocalExperimentHelper::Random().seed(options.seed);
+    if (!options.remoteConfig.empty()) {
+        engine::RemoteConfigSdk::SetServerUrlOverride(options.remoteConfig);
+    }
     if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
     }

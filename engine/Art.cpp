@@ -50,6 +50,24 @@ std::optional<std::filesystem::path> Art::PathOf(std::string_view sprite) {
         }
         return folder / std::string(atlas) / (std::string(name) + ".png");
     }
+    if (sprite.find('/') != std::string_view::npos) {
+        // A picture of the built-in resources by its path, as Resources::LoadSprite names it.
+        std::filesystem::path file = Application::resourcesPath();
+        for (std::size_t start = 0;;) {
+            const std::size_t end = sprite.find('/', start);
+            const std::string_view part = sprite.substr(start, end == std::string_view::npos ? end : end - start);
+            if (!SafePart(part)) {
+                return std::nullopt;
+            }
+            file /= std::string(part);
+            if (end == std::string_view::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        file += ".png";
+        return file;
+    }
     if (!SafePart(sprite)) {
         return std::nullopt;
     }

@@ -7,7 +7,9 @@
 namespace engine {
 
 /// The game's pictures: PNG files under the built-in resources' "Art" folder, found by sprite name
-/// ("bubble_red" is Art/bubble_red.png; "atlas[name]" is Art/atlas/name.png). Main thread only.
+/// ("bubble_red" is Art/bubble_red.png; "atlas[name]" is Art/atlas/name.png), and pictures of the
+/// resources by their path ("Sprites/Tips/Tip_English" is Sprites/Tips/Tip_English.png, as
+/// Resources::LoadSprite names them). Main thread only.
 class Art {
 public:
     /// World sprites are drawn at this many picture pixels per world unit.

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/SdkCallLog.h"
 
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
@@ -188,6 +189,7 @@ void Engine::SetApplicationPause(bool paused) {
     ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
     if (paused) {
         PlayerPrefs::Save(); // the process may be killed while in the background
+        SdkCallLog::RequestSync();
     }
 }
 
@@ -202,6 +204,7 @@ void Engine::Quit() {
     m_quitting = true;
     ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
     PlayerPrefs::Save();
+    SdkCallLog::RequestSync();
 }
 
 int Engine::AddLowMemoryListener(std::function<void()> listener) {

@@ -12,8 +12,13 @@ namespace engine {
 class Image : public Behaviour {
 public:
     std::string sprite;
+    /// Shown in place of `sprite` while set; clearing it shows `sprite` again.
+    std::string overrideSprite;
     Color color = Color::white();
     bool raycastTarget = true;
+
+    /// What is drawn: the override when there is one, else the sprite.
+    const std::string& activeSprite() const noexcept { return overrideSprite.empty() ? sprite : overrideSprite; }
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
+#include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -88,6 +89,11 @@ void RegisterEngineKinds(Registry& r) {
     });
     Add<Image>(r, "engine::Image", [](Image& i, LayoutFields& f) {
         i.sprite = f.String("sprite", i.sprite);
+        i.color = f.Colour("color", i.color);
+        i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
+    });
+    Add<RawImage>(r, "engine::RawImage", [](RawImage& i, LayoutFields& f) {
+        i.texture = f.String("texture", i.texture);
         i.color = f.Colour("color", i.color);
         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
     });

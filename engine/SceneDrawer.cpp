@@ -6,6 +6,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/RawImage.h"
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -168,18 +169,7 @@ struct UiWalker {
             interactable = interactable && group->interactable;
         }
         const Rect screen = ToScreen(rect);
-        if (auto* image = object.GetComponent<Image>(); image != nullptr && image->enabled()) {
-            Add(image, screen, image->raycastTarget, blocks, interactable);
-            if (commands != nullptr && image->color.a * alpha > 0) {
-                DrawCommand c = Box(screen);
-                c.kind = image->sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
-                c.sprite = image->sprite;
-                c.color = image->color;
-                c.color.a *= alpha;
-                c.source = image->InstanceId();
-                commands->push_back(std::move(c));
-            }
-        }
+        Pictures(object, screen, alpha, blocks, interactable);
         if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
             if (commands != nullptr && !text->text.empty() && alpha > 0) {
@@ -195,6 +185,31 @@ struct UiWalker {
         }
         for (const auto& child : object.children()) {
             Walk(*child, rect, alpha, blocks, interactable);
+        }
+    }
+
+    /// The object's image and raw image, each a picture over the rectangle (a plain one without).
+    void Pictures(const SceneObject& object, const Rect& screen, float alpha, bool blocks, bool interactable) {
+        if (auto* image = object.GetComponent<Image>(); image != nullptr && image->enabled()) {
+            Picture(image, image->activeSprite(), image->color, image->raycastTarget, screen, alpha, blocks,
+                    interactable);
+        }
+        if (auto* raw = object.GetComponent<RawImage>(); raw != nullptr && raw->enabled()) {
+            Picture(raw, raw->texture, raw->color, raw->raycastTarget, screen, alpha, blocks, interactable);
+        }
+    }
+
+    void Picture(Behaviour* graphic, const std::string& sprite, Color color, bool target, const Rect& screen,
+                 float alpha, bool blocks, bool interactable) {
+        Add(graphic, screen, target, blocks, interactable);
+        if (commands != nullptr && color.a * alpha > 0) {
+            DrawCommand c = Box(screen);
+            c.kind = sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
+            c.sprite = sprite;
+            c.color = color;
+            c.color.a *= alpha;
+            c.source = graphic->InstanceId();
+            commands->push_back(std::move(c));
         }
     }
 
@@ -253,18 +268,7 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases,
             blocks = blocks && group->blocksRaycasts;
             interactable = interactable && group->interactable;
         }
-        if (auto* image = root.GetComponent<Image>(); image != nullptr && image->enabled()) {
-            walker.Add(image, walker.ToScreen(screenRect), image->raycastTarget, blocks, interactable);
-            if (commands != nullptr && image->color.a * alpha > 0) {
-                DrawCommand c = walker.Box(walker.ToScreen(screenRect));
-                c.kind = image->sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
-                c.sprite = image->sprite;
-                c.color = image->color;
-                c.color.a *= alpha;
-                c.source = image->InstanceId();
-                commands->push_back(std::move(c));
-            }
-        }
+        walker.Pictures(root, walker.ToScreen(screenRect), alpha, blocks, interactable);
         for (const auto& child : root.children()) {
             walker.Walk(*child, screenRect, alpha, blocks, interactable);
         }

@@ -21,7 +21,7 @@ class SceneDrawer {
 public:
     /// A user-interface graphic as laid out on the screen, in drawing order.
     struct UiGraphic {
-        Handle<Behaviour> graphic;      ///< an Image or a Text
+        Handle<Behaviour> graphic;      ///< an Image, a RawImage or a Text
         Rect screenRect;                ///< pixels, origin bottom-left (as touches are)
         bool raycastTarget = false;
         bool blocksRaycasts = true;     ///< no canvas group above says otherwise

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,19 @@ public:
         auto snapshot = Snapshot();
         for (const Entry& entry : *snapshot) {
             entry.handler(args...);
+        }
+    }
+
+    /// Like Raise, but a handler that throws is reported to `onError` and the later handlers still run.
+    template <typename OnError>
+    void RaiseIsolated(OnError&& onError, Args... args) const {
+        auto snapshot = Snapshot();
+        for (const Entry& entry : *snapshot) {
+            try {
+                entry.handler(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
         }
     }
 

@@ -1,7 +1,6 @@
 #include "runtime/KContainer.h"
 
 #include "runtime/K.h"
-#include "runtime/StandInAnalysis.h"
 #include "runtime/StandInPurchasing.h"
 
 #include <fmt/format.h>
@@ -39,11 +38,7 @@ bool Guarded(std::string_view step, const std::string& name, Fn&& fn) {
 
 KTypeTable KTypeTable::Framework() {
     KTypeTable table;
-    table.AddSetting<CoreSetting>()
-        .AddSetting<AnalysisSetting>()
-        .AddSetting<PurchasingSetting>()
-        .AddModule<StandInAnalysisModule, IAnalysis>()
-        .AddModule<StandInPurchaseModule, IPurchasing>();
+    table.AddSetting<CoreSetting>().AddSetting<PurchasingSetting>().AddModule<StandInPurchaseModule, IPurchasing>();
     return table;
 }
 

@@ -57,7 +57,8 @@ public:
         std::function<void()> run;
     };
 
-    /// The framework's own entries: the core settings and the stand-in analytics and purchasing modules.
+    /// The framework's own entries: the core settings and the stand-in purchasing module. The layers
+    /// above add their modules to a copy (the game's composition root does).
     static KTypeTable Framework();
 
     /// A settings type, loaded from the resource "Settings/" + its simple name.

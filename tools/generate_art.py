@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the game's pictures into data/Art/ as PNG.
+"""Draws the game's pictures into data/ as PNG: data/Art/ and the languages' pictures.
 
     tools/generate_art.py            rewrite the pictures
     tools/generate_art.py --check    exit 1 when a committed picture's pixels differ from what would be drawn
@@ -11,16 +11,21 @@ not fail it. Standard library only.
 World sprites are drawn at 200 pixels per world unit (a bubble is 0.66 units, 132 pixels); the
 screens are stretched over the canvas. Sprite names come from the shipped settings
 (data/asset_GameSettings.json): the static bubbles with their colours, the two-colour bubbles, the
-treasures, and a bubble for every dynamic kind.
+treasures, and a bubble for every dynamic kind. The languages' pictures (a congratulation banner
+and a tip per language) go where their tables name them (data/Sprites/...), drawn with the
+language's texts through the game's font chain (art_text.py).
 """
 
 import argparse
 import json
 import math
+import re
 import struct
 import sys
 import zlib
 from pathlib import Path
+
+import art_text
 
 ROOT = Path(__file__).resolve().parent.parent
 DATA = ROOT / "data"
@@ -350,6 +355,99 @@ def ring(size, rgb, inner, outer):
     return pic
 
 
+def rounded_panel(width, height, top, bottom, radius, border=None):
+    """A rounded rectangle filled with a vertical gradient, with an optional light border."""
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        x, y = u * width, v * height
+        dx = max(radius - x, 0, x - (width - radius))
+        dy = max(radius - y, 0, y - (height - radius))
+        d = math.hypot(dx, dy)
+        cov = coverage(d, radius - 1)
+        if cov <= 0:
+            return None
+        c = mix(top, bottom, v)
+        if border is not None and d > radius - 7 or border is not None and min(x, y, width - x, height - y) < 6:
+            c = mix(c, border, 0.8)
+        return c, cov
+
+    pic.shade(fn)
+    return pic
+
+
+def ink(pic, cover, rgb, dx=0, dy=0):
+    """Blends text coverage (width*height floats) onto the picture, shifted by (dx, dy)."""
+    w = pic.width
+    for i, c in enumerate(cover):
+        if c > 0:
+            pic.blend(i % w + dx, i // w + dy, rgb, min(1.0, c))
+
+
+def text_block(pic, chain, text, pixels, box, rgb, shadow=(0.15, 0.08, 0.25)):
+    size, lines = art_text.fit(chain, text, pixels, box[2], box[3])
+    cover = art_text.coverage(chain, lines, size, pic.width, pic.height, box)
+    ink(pic, cover, shadow, max(1, size // 16), max(1, size // 16))
+    ink(pic, cover, rgb)
+
+
+def congratulation(chain, texts):
+    """The coin level's congratulation banner: the language's congratulation on a golden ribbon."""
+    pic = rounded_panel(480, 160, (1.0, 0.80, 0.30), (0.90, 0.45, 0.12), 40, border=(1.0, 0.95, 0.75))
+    text_block(pic, chain, texts["CoinLevelCongratulations"], 64, (28, 16, 424, 128), (1, 1, 1))
+    return pic
+
+
+def tip(chain, texts):
+    """The playground's bounce tip: its heading (none where the language has none), the advice, and a
+    shot drawn bouncing off a wall into the bubbles."""
+    pic = rounded_panel(400, 280, (0.16, 0.24, 0.50), (0.10, 0.12, 0.30), 28, border=(0.55, 0.75, 1.0))
+    if texts["Tips"]:
+        text_block(pic, chain, texts["Tips"], 44, (20, 12, 360, 56), NAMED["yellow"])
+    text_block(pic, chain, texts["PlaygroundPromptBouncing"], 32, (24, 72, 352, 100), (1, 1, 1))
+    path = [(0.30, 0.93), (0.08, 0.78), (0.42, 0.66)]
+    for (u0, v0), (u1, v1) in zip(path, path[1:]):
+        for k in range(12):
+            t = (k + 0.5) / 12
+            cx, cy = (u0 + (u1 - u0) * t) * pic.width, (v0 + (v1 - v0) * t) * pic.height
+            for y in range(int(cy) - 4, int(cy) + 5):
+                for x in range(int(cx) - 4, int(cx) + 5):
+                    cov = coverage(math.hypot(x + 0.5 - cx, y + 0.5 - cy), 3)
+                    if cov > 0:
+                        pic.blend(x, y, (1, 1, 1), 0.8 * cov)
+    for k, colour in enumerate(("red", "blue", "green", "yellow")):
+        cx, cy, r = (0.52 + 0.09 * k) * pic.width, 0.66 * pic.height, 16
+        for y in range(int(cy - r) - 1, int(cy + r) + 2):
+            for x in range(int(cx - r) - 1, int(cx + r) + 2):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                cov = coverage(d, r)
+                if cov > 0:
+                    pic.blend(x, y, mix(NAMED[colour], (1, 1, 1), 0.4 * max(0.0, 1 - d / r) ** 2), cov)
+    return pic
+
+
+def localised_pictures():
+    """Every language's pictures, at the resource paths its table names (the part between
+    "/Resources/" and ".png"), drawn with the language's texts."""
+    out = {}
+    chain = None
+    for source in sorted((DATA / "Localisation").glob("Language*.json")):
+        table = json.loads(source.read_text(encoding="utf-8"))
+        for key, path in sorted(table.get("pictures", {}).items()):
+            found = re.search(r"/Resources/(.*)\.png$", path)
+            if found is None:
+                raise SystemExit("generate_art.py: %s: picture %s is not a resource path: %s" % (source.name, key, path))
+            draw = {"CoinLevelCongratulation": congratulation, "PlaygroundTip5": tip}[key]
+
+            def make(draw=draw, texts=table["texts"]):
+                nonlocal chain
+                if chain is None:
+                    chain = art_text.FontChain()
+                return draw(chain, texts)
+            out[found.group(1)] = make
+    return out
+
+
 # ---- the set -----------------------------------------------------------------------------------
 
 def sprites():
@@ -381,25 +479,32 @@ def sprites():
         360, 640, (0.08, 0.10, 0.22), (0.14, 0.08, 0.26),
         [(0.5 + 0.18 * math.cos(k * math.pi / 3), 0.5 + 0.1 * math.sin(k * math.pi / 3), 0.05,
           hue(k, 6)) for k in range(6)])
-    return out
+    pictures = {"Art/" + name: draw for name, draw in out.items()}
+    pictures.update(localised_pictures())
+    return pictures
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the pictures instead of writing them")
-    parser.add_argument("--out", type=Path, default=DATA / "Art", help="the art folder (default: the repository's)")
+    parser.add_argument("--data", type=Path, default=DATA, help="the data folder (default: the repository's)")
     args = parser.parse_args()
     stale = []
-    for name, draw in sorted(sprites().items()):
-        path = args.out / (name + ".png")
-        data = draw().encode()
-        if args.check:
-            committed = png_pixels(path.read_bytes()) if path.exists() else None
-            if committed is None or committed != png_pixels(data):
-                stale.append(path.name)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
+    try:
+        everything = sorted(sprites().items())
+        for name, draw in everything:
+            path = args.data / (name + ".png")
+            data = draw().encode()
+            if args.check:
+                committed = png_pixels(path.read_bytes()) if path.exists() else None
+                if committed is None or committed != png_pixels(data):
+                    stale.append(name)
+                continue
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(data)
+    except art_text.FontError as e:
+        print("generate_art.py: " + str(e), file=sys.stderr)
+        return 1
     if stale:
         print("generate_art.py: pictures differ from the generator's output (run tools/generate_art.py): "
               + ", ".join(stale), file=sys.stderr)

@@ -6,6 +6,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
+#include "localisation/LocaleLayoutKinds.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
@@ -16,6 +17,7 @@
 namespace game::ui {
 
 void Install() {
+    Languages::RegisterLayoutKinds();
     RefDicObj::RegisterLayoutKind();
     UILoadLogic::RegisterLayoutKind();
     engine::ComponentRegistry::Register<LoadSplashUI>("LoadSplashUI");

@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
 
@@ -105,18 +106,32 @@ TTF_Font* FontChain::Font(std::size_t index, int pixels) {
     return it->second;
 }
 
+std::optional<std::size_t> FontChain::FontOf(std::uint32_t codepoint, int pixels) {
+    for (std::size_t f = 0; f < m_files.size(); ++f) {
+        TTF_Font* font = Font(f, pixels);
+        if (font != nullptr && TTF_GlyphIsProvided32(font, codepoint) != 0) {
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint32_t> FontChain::Missing(std::string_view utf8, int pixels) {
+    std::vector<std::uint32_t> missing;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::uint32_t cp = Next(utf8, i);
+        if (!FontOf(cp, pixels) && std::find(missing.begin(), missing.end(), cp) == missing.end()) {
+            missing.push_back(cp);
+        }
+    }
+    return missing;
+}
+
 std::vector<FontChain::Segment> FontChain::Split(std::string_view utf8, int pixels) {
     std::vector<Segment> segments;
     for (std::size_t i = 0; i < utf8.size();) {
         const std::uint32_t cp = Next(utf8, i);
-        std::size_t chosen = 0;
-        for (std::size_t f = 0; f < m_files.size(); ++f) {
-            TTF_Font* font = Font(f, pixels);
-            if (font != nullptr && TTF_GlyphIsProvided32(font, cp) != 0) {
-                chosen = f;
-                break;
-            }
-        }
+        const std::size_t chosen = FontOf(cp, pixels).value_or(0);
         if (segments.empty() || segments.back().font != chosen) {
             segments.push_back({chosen, {}});
         }

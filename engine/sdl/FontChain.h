@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +42,11 @@ public:
     /// `utf8` cut into runs by the font that draws each character (the first font for characters
     /// that none has). Invalid bytes become U+FFFD.
     std::vector<Segment> Split(std::string_view utf8, int pixels);
+    /// The first font of the chain that has the character at that size; nothing when none has it.
+    std::optional<std::size_t> FontOf(std::uint32_t codepoint, int pixels);
+    /// The characters of `utf8` that no font of the chain has, each once, in order of appearance;
+    /// they are what Split leaves to the first font to draw as its missing-glyph box.
+    std::vector<std::uint32_t> Missing(std::string_view utf8, int pixels);
     /// The font of the chain at a pixel size, opened on first use.
     TTF_Font* Font(std::size_t index, int pixels);
     std::size_t size() const noexcept { return m_files.size(); }

@@ -34,6 +34,8 @@ public:
     static inline bool isDailyTask = true;
     static inline bool isDailyChallenge = true;
     static inline ExperimentGroup ADExperiment = ExperimentGroup::Invalidate;
+    /// The group of "hardlevel_frequnce", set by the experiment step before the switches are applied.
+    static inline ExperimentGroup HardLevelGroup = ExperimentGroup::Invalidate;
 
     static constexpr std::string_view KeyDayNightCycle = "day_night_cycle";
     static constexpr std::string_view KeyStepLevelMax = "step_level_max";

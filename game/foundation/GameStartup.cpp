@@ -20,6 +20,8 @@
 
 #include "runtime/CoroutineAwaiter.h"
 #include "runtime/DynamicPerformance.h"
+#include "runtime/IAnalysis.h"
+#include "runtime/K.h"
 #include "runtime/MemoryAdvice.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
@@ -76,6 +78,9 @@ void Launcher::BuildSplashScene(engine::Scene&) {
 
 void Launcher::AcceptPrivacy() {
     engine::PlayerPrefs::SetInt(KeyPrivacy, 1);
+    if (auto* privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>()) {
+        privacy->SetPrivacyIsRefused(false);
+    }
     VersionHandler::SaveInstallVersion();
 }
 

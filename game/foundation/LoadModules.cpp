@@ -157,7 +157,7 @@ engine::Task<void> ExperimentModule::LoadLogic() {
     // The remote values keep their defaults until the remote configuration is there.
     PostProgress(10);
     co_await hooks::CallOr(FoundationServices::Get().InitializeExperiments, engine::CompletedTask());
-    ApplyHardLevelGroup(ExperimentGroup::Invalidate, VersionHandler::GetInstallVersion());
+    ApplyHardLevelGroup(HardLevelGroup, VersionHandler::GetInstallVersion());
     PostProgress(20);
 }
 

@@ -40,6 +40,9 @@ first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first
 line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
+profile="$data/ObjectFiles/analysis_user_profile.json"
+grep -q '^{"activeDays":1,"lastActiveDays":[0-9]*,"firstOpenTime":[0-9]*,' "$profile" 2>/dev/null ||
+    fail "the first run wrote no analytics profile"
 second=$("$game" --data-dir "$data" --seed 3 --show) || fail "the second run failed"
 if [[ $line == *victory* ]]; then
     grep -q '^level 2: ' <<<"$second" || fail "after a victory the second run did not play level 2: $(grep "^level [0-9]*:" <<<"$second")"
@@ -48,11 +51,44 @@ else
 fi
 grep -q 'shot 1:' <<<"$second" || fail "--show printed no board"
 
+# What the SDKs were handed: the boot's events with their standard parameters, numbered across both runs.
+calls="$data/sdk_calls.jsonl"
+grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params":\[\["referrer_0",.*\["lib_net_status","WIFI"\],\["lib_event_timestamp",[0-9]*\]\]}$' "$calls" 2>/dev/null ||
+    fail "sdk_calls.jsonl holds no boot event with its standard parameters"
+grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
+    fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
+
 # The same seed in a fresh folder repeats the first run.
 again_data=$(mktemp -d)
 again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^level [0-9]+: ')
 rm -rf "$again_data"
 [[ $again == "$line" ]] || fail "the same seed played differently: '$again' after '$line'"
+
+# The experiment groups are reported; with a remote-configuration server its values decide the
+# remote experiment ("AD_Test": "7a" on the shipped default, "7b" as served).
+grep -q '"name":"join_exp","params":\[\["current_group","7a"\]' "$calls" ||
+    fail "sdk_calls.jsonl holds no join_exp of the remote experiment on the defaults"
+if command -v python3 >/dev/null; then
+    served=$(mktemp -d)
+    echo '{"ad_test_group": "b", "step_level_max": 5}' >"$served/config.json"
+    (cd "$served" && exec python3 -c '
+import http.server, socketserver, sys
+server = socketserver.TCPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' >"$served/port" 2>/dev/null) &
+    server_pid=$!
+    for _ in $(seq 50); do [[ -s $served/port ]] && break; sleep 0.1; done
+    port=$(cat "$served/port")
+    served_data=$(mktemp -d)
+    "$game" --accept-privacy --data-dir "$served_data" --remote-config "http://127.0.0.1:$port/config.json" >/dev/null ||
+        fail "the run with a remote-configuration server failed"
+    grep -q '"name":"join_exp","params":\[\["current_group","7b"\]' "$served_data/sdk_calls.jsonl" ||
+        fail "the served value did not decide the remote experiment"
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    rm -rf "$served" "$served_data"
+fi
+expect_usage_error --remote-config ftp://example
 
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))

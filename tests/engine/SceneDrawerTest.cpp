@@ -1,11 +1,13 @@
 #include "engine/SceneDrawer.h"
 
+#include "engine/Application.h"
 #include "engine/Art.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/RawImage.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -111,6 +113,42 @@ TEST_F(SceneDrawerTest, CanvasesDrawOverTheWorldByOrderWithGroupAlpha) {
     EXPECT_FLOAT_EQ(red.x, 135);
     EXPECT_FLOAT_EQ(red.y, 240);
     EXPECT_FLOAT_EQ(red.color.a, 0.5f);
+}
+
+TEST_F(SceneDrawerTest, AnOverrideSpriteIsDrawnUntilClearedAndRawImagesDrawTheirTexture) {
+    engine::Canvas* canvas = MakeCanvas(0);
+    engine::Image* image = Panel(canvas->gameObject(), {0, 0}, {200, 100});
+    image->sprite = "ui_splash";
+    image->overrideSprite = "Sprites/Playground/Tips5/Tip_English";
+    auto* raw = Panel(canvas->gameObject(), {0, 300}, {100, 100})->gameObject()->AddComponent<engine::RawImage>();
+    raw->gameObject()->GetComponent<engine::Image>()->SetEnabled(false);
+    raw->texture = "bubble_red";
+    engine::DrawList list = engine::SceneDrawer::Build(1080, 1920);
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].sprite, "Sprites/Playground/Tips5/Tip_English");
+    EXPECT_EQ(list.commands[1].kind, DrawCommand::Kind::Sprite);
+    EXPECT_EQ(list.commands[1].sprite, "bubble_red");
+    EXPECT_EQ(list.commands[1].source, raw->InstanceId());
+
+    image->overrideSprite.clear();
+    raw->texture.clear();
+    list = engine::SceneDrawer::Build(1080, 1920);
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].sprite, "ui_splash");
+    EXPECT_EQ(list.commands[1].kind, DrawCommand::Kind::Rect); // no texture: a plain rectangle
+}
+
+TEST(Art, ResourcePathsNameTheirFilesAndNeverLeaveTheFolder) {
+    const auto root = engine::Application::resourcesPath();
+    EXPECT_EQ(engine::Art::PathOf("bubble_red"), root / "Art" / "bubble_red.png");
+    EXPECT_EQ(engine::Art::PathOf("Sprites/CoinLevel/Congratulations/congratulation_English"),
+              root / "Sprites" / "CoinLevel" / "Congratulations" / "congratulation_English.png");
+    for (const char* bad : {"Sprites/../secret", "/etc/passwd", "Sprites//x", "Sprites/", "Sprites/a\\b"}) {
+        EXPECT_FALSE(engine::Art::PathOf(bad).has_value()) << bad;
+    }
+    const auto size = engine::Art::SizeOf("Sprites/CoinLevel/Congratulations/congratulation_Japanese");
+    ASSERT_TRUE(size.has_value()) << "the per-language pictures are missing";
+    EXPECT_GT(size->width, 0);
 }
 
 TEST_F(SceneDrawerTest, LabelsCarryTheirRichTextRuns) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "runtime/FrameworkFixture.h"
+#include "runtime/RecordingAnalysis.h"
 
 #include "runtime/DynamicPerformance.h"
 #include "runtime/K.h"
 #include "runtime/MemoryAdvice.h"
-#include "runtime/StandInAnalysis.h"
 
 #include "engine/AndroidBridge.h"
 #include "engine/AndroidBuildStandIn.h"
@@ -28,7 +28,7 @@ struct DeviceConditionTest : FrameworkTest {
         engine::ThermalNative::Register();
         engine::Application::SetProcessorType("ARM64 FP ASIMD AES");
         SetApiLevel(33);
-        Kelvra::K::Reset();
+        Kelvra::K::Reset(RecordingAnalysis::Table());
     }
     ~DeviceConditionTest() override {
         runtime::MemoryAdvice::ResetForTests();
@@ -43,21 +43,21 @@ struct DeviceConditionTest : FrameworkTest {
 
     /// What the stand-in analytics received, as "name key=value ..." lines, with the backends reached.
     std::vector<std::string> Sent() {
-        auto* analysis = dynamic_cast<Kelvra::StandInAnalysisModule*>(Kelvra::K::Resolve<Kelvra::IAnalysis>());
+        auto* analysis = dynamic_cast<RecordingAnalysis*>(Kelvra::K::Resolve<Kelvra::IAnalysis>());
         std::vector<std::string> lines;
         if (analysis == nullptr) {
             return lines;
         }
         for (const auto& sent : analysis->Sent()) {
-            std::string line = sent.event.Name;
+            std::string line = sent.event.EventName;
             for (const auto& parameter : sent.event.Parameters) {
                 line += " " + parameter.Key + "=";
-                if (auto* i = std::get_if<std::int64_t>(&parameter.Data)) {
+                if (auto* i = std::get_if<std::int64_t>(&parameter.Value)) {
                     line += std::to_string(*i);
-                } else if (auto* text = std::get_if<std::string>(&parameter.Data)) {
+                } else if (auto* text = std::get_if<std::string>(&parameter.Value)) {
                     line += "\"" + *text + "\"";
                 } else {
-                    line += std::to_string(std::get<double>(parameter.Data));
+                    line += std::to_string(std::get<double>(parameter.Value));
                 }
             }
             for (auto platform : sent.platforms) {

@@ -1,7 +1,6 @@
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/KContainer.h"
-#include "runtime/StandInAnalysis.h"
 #include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
 
@@ -279,11 +278,7 @@ TEST_F(KContainerTest, TheShippedFrameworkTableRegistersItsSettingsAndSeams) {
     auto* core = K::ResolveSetting<Kelvra::CoreSetting>();
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->LogLevel, Kelvra::DefaultSettingLogLevel);
-    EXPECT_NE(K::ResolveSetting<Kelvra::AnalysisSetting>(), nullptr);
     EXPECT_NE(K::ResolveSetting<Kelvra::PurchasingSetting>(), nullptr);
-    auto* analysis = K::Resolve<Kelvra::IAnalysis>();
-    ASSERT_NE(analysis, nullptr);
-    EXPECT_EQ(dynamic_cast<Kelvra::StandInAnalysisModule*>(analysis)->CurrentStatus(), ModuleStatus::Initialized);
     EXPECT_NE(K::Resolve<Kelvra::IPurchasing>(), nullptr);
 }
 

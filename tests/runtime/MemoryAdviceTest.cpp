@@ -29,7 +29,7 @@ TEST_F(DeviceConditionTest, MemoryAdviceNeedsAnArm64DeviceOfApiLevel22) {
         engine::Application::SetProcessorType(c.processor);
         SetApiLevel(c.apiLevel);
         runtime::MemoryAdviceModule::ResetForTests();
-        Kelvra::K::Reset();
+        Kelvra::K::Reset(RecordingAnalysis::Table());
         console.Clear();
         MemoryAdviceModule module;
         module.OnInitialized();

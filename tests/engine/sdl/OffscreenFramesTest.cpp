@@ -90,6 +90,17 @@ TEST(FontChain, EachScriptFindsAFontThatDrawsIt) {
     EXPECT_EQ(fonts.Split("a\xff", 32).back().text.back(), '\xbd') << "a bad byte becomes U+FFFD";
 }
 
+TEST(FontChain, MissingNamesTheCharactersNoFontHas) {
+    engine::sdl::FontChain latinOnly({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    // Thai and an unassigned character are not in the Latin font; each is named once.
+    EXPECT_EQ(latinOnly.Missing("ok \u0e14\u0e14 \u0378", 32), (std::vector<std::uint32_t>{0x0e14, 0x0378}));
+    EXPECT_FALSE(latinOnly.FontOf(0x0e14, 32).has_value());
+    EXPECT_EQ(latinOnly.FontOf('a', 32), 0u);
+    engine::sdl::FontChain fonts;
+    EXPECT_TRUE(fonts.Missing("ok \u0e14\u0e14 漢字", 32).empty());
+    EXPECT_EQ(fonts.Missing("\u0378", 32), (std::vector<std::uint32_t>{0x0378}));
+}
+
 TEST(FontChain, AMissingFontIsAnErrorNamingIt) {
     try {
         engine::sdl::FontChain fonts({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/no/such/font.ttf"});

@@ -267,12 +267,12 @@ TEST_F(StartupTest, SlowStorageDoesNotTurnWaitsOnWorkersIntoGameTime) {
     engine::ScopedFileSystemOverride useSlow(slow);
     double backupStart = -1;
     double backupTook = -1;
-    Launcher::OnStepStarted = [&](const runtime::Module& module) {
+    game::FoundationServices::Get().OnStepStarted = [&](const runtime::Module& module) {
         if (module.Name() == "BackupModule") {
             backupStart = engine.RealtimeSinceStartup();
         }
     };
-    Launcher::OnStepEnded = [&](const runtime::Module& module, bool) {
+    game::FoundationServices::Get().OnStepEnded = [&](const runtime::Module& module, bool) {
         if (module.Name() == "BackupModule") {
             backupTook = engine.RealtimeSinceStartup() - backupStart;
         }

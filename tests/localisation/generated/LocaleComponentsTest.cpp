@@ -2,12 +2,15 @@
 
 #include "localisation/generated/Locale.h"
 
+#include "localisation/LocaleImage.h"
+#include "localisation/LocaleRawImage.h"
 #include "localisation/LocaleRichText.h"
 #include "localisation/LocaleRichTextUI.h"
 #include "localisation/LocaleSpriteRenderBinder.h"
 #include "localisation/LocaleText.h"
 #include "localisation/LocaleTextMeshBinder.h"
 #include "localisation/LocalisationErrors.h"
+#include "localisation/generated/LocaleConfig.h"
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -113,6 +116,56 @@ TEST_F(LocaleComponentsTest, BindersUseTheComponentsOfTheirObject) {
     Make<Languages::LocaleSpriteRenderBinder>("PlaygroundTip5");
     Make<Languages::LocaleTextMeshBinder>("DialogPlay");
     Use(LocalLanguage::French);
+}
+
+/// Answers no picture, as a missing file does.
+class NoPictures : public Languages::IImageFetcher {
+public:
+    std::optional<engine::Sprite> FetchImage(std::string_view) override { return std::nullopt; }
+};
+
+TEST_F(LocaleComponentsTest, ImagesShowTheShippedPictureOfTheLanguage) {
+    auto* image = Make<Languages::LocaleImage>("PlaygroundTip5");
+    image->sprite = "its_own";
+    auto* raw = Make<Languages::LocaleRawImage>("CoinLevelCongratulation");
+    EXPECT_EQ(image->overrideSprite, "Sprites/Playground/Tips5/Tip_English");
+    EXPECT_EQ(image->activeSprite(), "Sprites/Playground/Tips5/Tip_English");
+    EXPECT_EQ(raw->texture, "Sprites/CoinLevel/Congratulations/congratulation_English");
+    Use(LocalLanguage::Japanese);
+    EXPECT_EQ(image->overrideSprite, "Sprites/Playground/Tips5/Tip_Japanese");
+    EXPECT_EQ(raw->texture, "Sprites/CoinLevel/Congratulations/congratulation_Japanese");
+    Use(LocalLanguage::Spanish); // its own tip, the English congratulation
+    EXPECT_EQ(image->overrideSprite, "Sprites/Playground/Tips5/Tip_Spanish");
+    EXPECT_EQ(raw->texture, "Sprites/CoinLevel/Congratulations/congratulation_English");
+    Use(LocalLanguage::Malay);
+    EXPECT_EQ(image->overrideSprite, "Sprites/Playground/Tips5/Tip_English");
+
+    // No picture clears the override, so the image's own sprite shows, and leaves no texture.
+    Languages::GlobalState::Instance().SetFetcher(std::make_unique<NoPictures>());
+    Use(LocalLanguage::Korean);
+    EXPECT_EQ(image->overrideSprite, "");
+    EXPECT_EQ(image->activeSprite(), "its_own");
+    EXPECT_EQ(raw->texture, "");
+}
+
+TEST_F(LocaleComponentsTest, PictureComponentsWithAnEmptyKeyKeepWhatTheyShowAndOthersThrow) {
+    auto* image = Make<Languages::LocaleImage>();
+    image->overrideSprite = "kept";
+    auto* raw = Make<Languages::LocaleRawImage>();
+    raw->texture = "kept";
+    Use(LocalLanguage::French);
+    EXPECT_EQ(image->overrideSprite, "kept");
+    EXPECT_EQ(raw->texture, "kept");
+    image->key = "Tip";
+    EXPECT_THROW(Use(LocalLanguage::German), Languages::NotSupportedError);
+}
+
+TEST_F(LocaleComponentsTest, EveryLanguagesPicturesAreShipped) {
+    for (LocalLanguage language : Languages::Generated::LocaleConfig::Supports) {
+        Use(language);
+        EXPECT_TRUE(Locale::CoinLevelCongratulation().has_value()) << static_cast<int>(language);
+        EXPECT_TRUE(Locale::PlaygroundTip5().has_value()) << static_cast<int>(language);
+    }
 }
 
 } // namespace

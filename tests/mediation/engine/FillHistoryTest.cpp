@@ -148,7 +148,7 @@ TEST_F(FillHistoryTest, AFailedCreationGivesTheFailureValuesAndReportsIt) {
     EXPECT_EQ(events[0].first, "odb_err");
     ASSERT_EQ(events[0].second.size(), 1u);
     EXPECT_EQ(events[0].second[0].Key, "err");
-    const auto& text = std::get<std::string>(events[0].second[0].Data);
+    const auto& text = std::get<std::string>(events[0].second[0].Value);
     EXPECT_FALSE(text.empty());
     EXPECT_LE(text.size(), 99u);
 }

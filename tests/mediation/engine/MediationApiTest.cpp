@@ -78,7 +78,7 @@ struct MediationApiTest : LoadTest {
         return made;
     }
     static std::string Text(const Kelvra::EventParameter& p) {
-        if (const auto* text = std::get_if<std::string>(&p.Data)) {
+        if (const auto* text = std::get_if<std::string>(&p.Value)) {
             return p.Key + "=" + *text;
         }
         return p.Key + "=#";
@@ -155,7 +155,7 @@ TEST_F(MediationApiTest, ConfigResultEventParameters) {
                                                      "reason=" + std::string(99, 'r')}));
     MediationApiImpl::SendAdConfigStatistical(std::nullopt, 5, "");
     EXPECT_EQ(LastEvent(), (std::vector<std::string>{"load_time=#", "firstSend=false", "isSuccess=false"}));
-    EXPECT_EQ(std::get<std::int64_t>(events.back().second[0].Data), 5);
+    EXPECT_EQ(std::get<std::int64_t>(events.back().second[0].Value), 5);
     // Once per device: a later start still says false.
     engine::AdsPrefsStandIn::Register();
     MediationApiImpl::SendAdConfigStatistical(std::nullopt, 5, "null");

@@ -7,7 +7,11 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
+#include "game/foundation/Locale.h"
 #include "game/foundation/ResourceLoad.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleRuntime.h"
+#include "localisation/generated/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/windows/ResourceLoad.h"
 
@@ -30,6 +34,7 @@ struct UiTest : ::testing::Test {
         engine::Application::SetResourcesPath(folder.Path());
         engine::Addressables::ResetForTests();
         ResourceLoad::Instance().ResetForTests();
+        Languages::Generated::Install(); // the layouts' localised labels read the texts
         Install();
     }
     void TearDown() override {
@@ -39,6 +44,9 @@ struct UiTest : ::testing::Test {
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});
+        game::Locale::Install({});
+        Languages::GlobalState::ResetForTests();
+        Languages::LocaleRuntime::ResetForTests();
     }
     void WriteLayout(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(folder.Path() / "Layouts");
