@@ -3,11 +3,13 @@
 #include "analytics/experiments/ExperimentStartup.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "app/PlayScene.h"
+#include "app/PlayTemplates.h"
 #include "engine/AndroidBuildStandIn.h"
 #include "engine/AndroidPlayerStandIn.h"
 #include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
 #include "engine/MemoryAdviceNative.h"
+#include "engine/SceneObject.h"
 #include "engine/SdkStandIns.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
@@ -15,6 +17,7 @@
 #include "game/field/FieldSettings.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/Prefabs.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
 #include "runtime/DeviceStandIns.h"
@@ -35,6 +38,14 @@ void GameRoot::Install(engine::Engine& engine) {
     play::InstallPlaySeams();
     InstallEffectsSeams();
     ui::Install();
+    // The booster objects the prop configurations name are made in code; every other template
+    // is left to the user interface's instantiation.
+    Prefabs::SetInstantiator([fallback = Prefabs::CurrentInstantiator()](const PrefabRef& prefab) {
+        if (engine::SceneObject* object = PlayTemplates::PropPrefab(prefab); object != nullptr) {
+            return object;
+        }
+        return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
+    });
     GameScenes::Register(engine.Scenes());
 }
 

@@ -17,13 +17,19 @@
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
+#include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
+#include "game/play/boosters/BombController.h"
+#include "game/play/boosters/HLaserController.h"
+#include "game/play/boosters/RocketController.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "ui/windows/LoadSplashUI.h"
 
 #include <string>
@@ -157,6 +163,15 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* bubbles = Child(board, "Bubbles");
     ApertureShooter* shooter = BuildShooter();
 
+    // The booster controllers the shoot modes hand their shots to (their objects come from the
+    // prop configurations through the root's instantiation).
+    engine::SceneObject* boosters = engine::SceneObject::Create("Boosters");
+    auto* modes = shooter->gameObject()->AddComponent<ShootModeStateMachine>();
+    modes->bombController = boosters->AddComponent<BombController>();
+    modes->rocketController = boosters->AddComponent<RocketController>();
+    modes->hLaserController = boosters->AddComponent<HLaserController>();
+    shooter->shootModeStateMachine = modes;
+
     engine::SceneObject* cover = engine::SceneObject::Create("Cover");
     cover->AddComponent<engine::CanvasGroup>();
     cover->SetTag(DefaultOffTag); // shown only while a retry or the next level loads
@@ -203,6 +218,36 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
 PlayScene* PlayScene::Current() noexcept { return s_current.Get(); }
 
 void PlayScene::Awake() { s_current = this; }
+
+void PlayScene::OnEnable() {
+    m_costProp = EventBus::Instance().Register<LevelProps>(
+        Events::ID_COST_PROP, EventCallback<LevelProps>::From([](const LevelProps& prop) { CostProp(prop); }));
+}
+
+void PlayScene::OnDisable() { m_costProp.Disconnect(); }
+
+void PlayScene::CostProp(LevelProps prop) {
+    RoleComponent* role = GameManager::Role();
+    if (role == nullptr) {
+        return;
+    }
+    switch (prop) {
+    case LevelProps::Bomb:
+        role->CostBmob();
+        break;
+    case LevelProps::Rocket:
+        role->CostVLaser();
+        break;
+    case LevelProps::Laser:
+        role->SetHLaserCount(role->HLaserCount() - 1);
+        break;
+    case LevelProps::Nectar:
+        role->SetPaintCount(role->PaintCount() - 1);
+        break;
+    default:
+        break;
+    }
+}
 
 void PlayScene::OnDestroy() {
     if (s_current.Get() == this) {

@@ -3,6 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "game/foundation/EventBus.h"
+#include "game/foundation/LevelProps.h"
 
 namespace engine {
 class Scene;
@@ -46,7 +47,15 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    /// Stands in for the bottom bar, which is not built: a used booster is spent from the profile.
+    static void CostProp(LevelProps prop);
+
+    ScopedEventConnection m_costProp;
 };
 
 /// The level map's loader, as much of it as a headless run needs: the level-start window hands

@@ -1,5 +1,7 @@
 #include "app/PlayTemplates.h"
 
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
@@ -17,10 +19,15 @@
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
+#include "game/foundation/ElementSettings.h"
+#include "game/foundation/PropsManager.h"
+#include "game/play/boosters/HLaserController.h"
+#include "game/play/boosters/SkillController.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game::app {
@@ -78,7 +85,45 @@ SceneObjectTemplate BulletTemplate() {
     };
 }
 
+/// The particles of a booster's explosion: as long as the explosion object stays shown.
+constexpr float PropExplosionSeconds = 0.8f;
+
 } // namespace
+
+engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
+    for (const auto& [kind, config] : PropsManager::Configs()) {
+        engine::SceneObject* object = nullptr;
+        if (prefab == config.Loop()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::SpriteRenderer>();
+            auto* sound = object->AddComponent<engine::AudioSource>();
+            sound->loop = true;
+            engine::SceneObject* trail = engine::SceneObject::Create(SkillController::TrailName);
+            trail->AddComponent<engine::TrailRenderer>();
+            trail->SetParent(object);
+            trail->SetActive(false); // shown while the booster flies
+            engine::SceneObject* second = engine::SceneObject::Create(SkillController::SecondTrailName);
+            second->AddComponent<engine::ParticleSystem>()->loop = true;
+            second->SetParent(object);
+            second->SetActive(false);
+        } else if (prefab == config.Explosion()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            engine::SceneObject* circle = engine::SceneObject::Create(HLaserController::CircleName);
+            circle->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            circle->SetParent(object);
+        } else if (prefab == config.Ready() ||
+                   std::find(config.entryAnimations.begin(), config.entryAnimations.end(), prefab) !=
+                       config.entryAnimations.end()) {
+            object = engine::SceneObject::Create(prefab);
+            object->AddComponent<engine::Animator>();
+        }
+        if (object != nullptr) {
+            return object;
+        }
+    }
+    return nullptr;
+}
 
 ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     ObjectPoolSettings s;
@@ -87,7 +132,27 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.bulletPrefab = BulletTemplate();
     s.conRainbowPrefab = Make<BulletExposeComponent>("ConRainbow", EffectSeconds);
     s.battleRevive = Make<BattleReviveComponent>("BattleRevive");
-    s.buyPropFly = Make<BuyPropFlyComponent>("BuyPropFly");
+    s.buyPropFly = [] {
+        // Its first child carries the show animation; the sprite that flies and the arrival follow.
+        engine::SceneObject* object = engine::SceneObject::Create("BuyPropFly");
+        engine::SceneObject* show = engine::SceneObject::Create("Show");
+        show->AddComponent<engine::Animator>();
+        show->SetParent(object);
+        engine::SceneObject* sprite = engine::SceneObject::Create("SkillSprite");
+        sprite->AddComponent<engine::SpriteRenderer>();
+        sprite->SetParent(object);
+        engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
+        arrival->SetActive(false); // its particles wait for the arrival
+        auto* particles = arrival->AddComponent<engine::ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->duration = EffectSeconds;
+        arrival->SetParent(object);
+        arrival->SetActive(true);
+        auto* flight = object->AddComponent<BuyPropFlyComponent>();
+        flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
+        flight->_SkillSprite = sprite;
+        return object;
+    };
     s.specialGuide = Make<SpecialGuideAnimationComponent>("SpecialGuide");
     s.guideCircle = Make<>("GuideCircle");
     s.animateStarPrefab = {Make<AnimateStarComponent>("Star0"), Make<AnimateStarComponent>("Star1"),
@@ -102,7 +167,18 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
     s.selection = Make<>("Selection");
-    s.taijiErase = Make<TaijiExplosionComponent>("TaijiErase", EffectSeconds);
+    s.taijiErase = [] {
+        // The ring on its own object, three sparks on its children.
+        engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");
+        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        for (const char* spark : {"Spark1", "Spark2", "Spark3"}) {
+            engine::SceneObject* child = engine::SceneObject::Create(spark);
+            child->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+            child->SetParent(object);
+        }
+        object->AddComponent<TaijiExplosionComponent>();
+        return object;
+    };
     s.defaultBubble = BubbleTemplate<StaticBubbleComponent>("Bubble");
     s.defaultExplosion = Make<BubbleExploseComponent>("Explosion", EffectSeconds);
 
@@ -136,8 +212,13 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     }
     for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,
                                  ExplosionEffect::FirePower}) {
-        s.eliminations[kind] = Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)),
-                                                        EffectSeconds);
+        SceneObjectTemplate make =
+            Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)), EffectSeconds);
+        s.eliminations[kind] = [make, kind] {
+            engine::SceneObject* object = make();
+            object->GetComponent<EliminateExplosion>()->eliminate = kind;
+            return object;
+        };
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/effects/pools/ObjectPoolSettings.h"
+#include "game/foundation/AssetRef.h"
 
 namespace engine {
 class SceneObject;
@@ -20,6 +21,11 @@ public:
 
     /// Every template the pool manager reads, with `playLayer` as the layer of live objects.
     static ObjectPoolSettings PoolSettings(engine::SceneObject* playLayer);
+
+    /// A new object of a booster template the prop configurations name: the loop carries its sound
+    /// and its trails ("Hj_TrailFX", "Word_Par"), an explosion its particles and its "Circle", the
+    /// entry and ready effects an animator. nullptr for any other name.
+    static engine::SceneObject* PropPrefab(const PrefabRef& prefab);
 };
 
 } // namespace game::app

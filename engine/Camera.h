@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -19,10 +20,16 @@ public:
     CameraType cameraType = CameraType::Game;
     bool orthographic = false;
     float orthographicSize = 5; ///< half the view's height, world units
+    /// Width over height of the view.
+    float aspect = 9.0f / 16.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     float depth = 0;
     bool allowMSAA = true;
+
+    /// A world point in the orthographic view's coordinates: 0 to 1 from the left and the bottom
+    /// edge of the view, z the distance in front of the camera.
+    Vector3 WorldToViewportPoint(Vector3 world) const;
 };
 
 /// Where sound is heard from; state only on this machine.

@@ -2,6 +2,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Gradient.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ public:
     bool loop = false;       ///< a looping system never stops by itself
     bool playOnAwake = true; ///< starts whenever its object becomes active
     Color startColor = Color::white(); ///< the colour new particles start with
+    /// How a particle's colour changes over its life (white and opaque throughout by default).
+    Gradient colorOverLifetime;
 
     /// Starts from the beginning when stopped; a playing system keeps going. Needs an active object.
     void Play();

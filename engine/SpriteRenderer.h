@@ -2,7 +2,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Material.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -16,6 +18,8 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    /// The material the sprite is drawn with; none for the default one.
+    std::shared_ptr<Material> material;
 };
 
 } // namespace engine

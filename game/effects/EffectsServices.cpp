@@ -3,11 +3,16 @@
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/hud/CancelLine.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/ResourceLoad.h"
 #include "game/play/PlayServices.h"
+
+#include <functional>
+#include <utility>
 
 namespace game {
 
@@ -38,9 +43,23 @@ void InstallEffectsSeams() {
             }
         }
     };
-    // The play objects' record of the manager serving the play, whether or not a session runs.
+    // The cascade's paint on a PAINT bubble.
+    field.PaintSkill = [](BubbleComponent& bubble, int colour) {
+        return PaintSkillAction::Instance().DoSkill(bubble, colour);
+    };
     play::PlayServices& play = play::PlayServices::Get();
+    // The play objects' record of the manager serving the play, whether or not a session runs.
     play.Pools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
+    // The bought booster's flight into its button; without a pool or a flight the callback runs at once.
+    play.PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
+        ObjectPoolManager* pools = EffectsContext::PoolManager();
+        BuyPropFlyComponent* flight = pools != nullptr ? pools->RetrieveBuyPropFlay() : nullptr;
+        if (flight == nullptr) {
+            hooks::Call(callback);
+            return;
+        }
+        flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
+    };
     // Whether the cancel hint is still offered is read from the stored count at every level entry.
     play.CancelLineEnterGame = [] { CancelLine::EnterGame(); };
 }

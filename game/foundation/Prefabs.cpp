@@ -1,5 +1,6 @@
 #include "game/foundation/Prefabs.h"
 
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 
 #include <utility>
@@ -12,6 +13,8 @@ Prefabs::Instantiator& Current() {
     static Prefabs::Instantiator instantiator;
     return instantiator;
 }
+
+const engine::ResetOnce s_reset{"Prefabs", [] { Current() = nullptr; }};
 
 } // namespace
 
@@ -28,5 +31,7 @@ engine::SceneObject* Prefabs::Instantiate(const PrefabRef& prefab) {
 void Prefabs::SetInstantiator(Instantiator instantiator) {
     Current() = std::move(instantiator);
 }
+
+Prefabs::Instantiator Prefabs::CurrentInstantiator() { return Current(); }
 
 } // namespace game

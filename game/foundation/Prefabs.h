@@ -21,6 +21,8 @@ public:
 
     /// An empty instantiator puts the default back.
     static void SetInstantiator(Instantiator instantiator);
+    /// The instantiator set, empty for the default (so a later one can fall back on it).
+    static Instantiator CurrentInstantiator();
 };
 
 } // namespace game

@@ -120,6 +120,11 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void()> OnRocketTouch{*this, "OnRocketTouch"};
     Seam<void()> OnRocketShoot{*this, "OnRocketShoot"};
     Seam<void()> OnRocketFly{*this, "OnRocketFly"};
+    /// The player's sound switch; unfilled, the sound is off (an armed booster's loop stays silent).
+    Seam<bool()> SoundEnable{*this, "SoundEnable"};
+    /// The bomb's explosion sound ("se_st_bomb_explode") and the laser's ("se_st_lighting").
+    Seam<void()> OnBmobSkillExplose{*this, "OnBmobSkillExplose"};
+    Seam<void()> OnHLaserBoom{*this, "OnHLaserBoom"};
     /// The bottom booster menu shown or hidden, and its cancel button.
     Seam<void(bool show, bool showCancel)> ToggleMenu{*this, "ToggleMenu"};
     /// A free booster was used on the level (1-based).
@@ -130,6 +135,8 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(int count)> UserFallCount{*this, "UserFallCount"};
     Seam<void(int seat)> NewUserSeatPosition{*this, "NewUserSeatPosition"};
     Seam<void(bool removed)> NewUserIsRemove{*this, "NewUserIsRemove"};
+    /// One more bubble removed by the shot (a rocket's hits are counted as they burst).
+    Seam<void(int count)> NewUserAddMissCount{*this, "NewUserAddMissCount"};
     /// The shot's mode (a ShooterMode value) and the player's bomb, paint, h-laser and v-laser counts.
     Seam<void(int mode, std::vector<int> propCount)> NewUserUseProp{*this, "NewUserUseProp"};
 

@@ -14,6 +14,7 @@
 
 namespace OrvanMediation {
 
+class ExtraLocalParams; ///< formats: the game's extra facts of a shown ad
 class IPlatformClient;
 class MediationApiImpl;
 
@@ -60,6 +61,8 @@ public:
     MediationController Controller;
     OrvanMediation::AdsGlobalConfig AdsGlobalConfig;
     double FloorPrice = 0; ///< set by the controller logic from the fill history
+    /// None at load; attached when the ad is triggered.
+    std::shared_ptr<OrvanMediation::ExtraLocalParams> ExtraLocalParams;
 
     /// "CallByUser" as a bool decides whether the user asked; no map changes nothing.
     void MergeExtraParams(const std::map<std::string, std::any>* extraParams);

@@ -3,6 +3,9 @@
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/TaijiExplosionComponent.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
+#include "game/effects/pools/EliminateExplosion.h"
 #include "game/effects/tools/Missile.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
@@ -16,12 +19,7 @@ namespace game {
 // definition here with its own header.
 
 class SiloExplosion : public BaseBehaviour {};
-class BuyPropFlyComponent : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-/// The two-colour bubble's explosion.
-class TaijiExplosionComponent : public AutomicParticleSystemOwner {};
-/// The explosion of an elimination kind (ExplosionEffect).
-class EliminateExplosion : public AutomicParticleSystemOwner {};
 /// A score label shown where bubbles burst.
 class ScoreUI : public BaseBehaviour {};
 

@@ -23,6 +23,7 @@
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -358,6 +359,30 @@ void BubbleShooter::OnGestureEnd() {
 engine::RaycastHit2D BubbleShooter::Raycast(engine::Vector2 origin, engine::Vector2 direction) const {
     return engine::Physics2D::BoxCast(origin, _lineSize, 0, direction, Quenmark::RaycastMaxLength,
                                       _raycastLayerMask);
+}
+
+void BubbleShooter::CollectRocketHitSelections(engine::Vector3 start, engine::Vector2 direction) {
+    _skillEffects.clear();
+    _skillHitCache.Clear();
+    std::array<engine::RaycastHit2D, RocketHitCacheSize> hits{};
+    const int count = engine::Physics2D::BoxCastNonAlloc(start.xy(), RocketSize, 0, direction, hits,
+                                                         Quenmark::RaycastMaxLength, _raycastLayerMaskWithAir);
+    if (count <= 0) {
+        AddPoint(start.xy() + direction * Quenmark::RaycastMaxLength);
+        return;
+    }
+    AddPoint(hits[0].centroid);
+    for (int i = 0; i < count; ++i) {
+        const engine::RaycastHit2D& hit = hits[static_cast<std::size_t>(i)];
+        if (!hit || hit.gameObject.Get() == nullptr || !IsTag(hit, BubbleTag)) {
+            continue;
+        }
+        if (auto* bubble = hit.gameObject->GetComponent<BubbleComponent>();
+            bubble != nullptr && bubble->VisibleInScreen()) {
+            _skillEffects.push_back(bubble);
+            _skillHitCache.Add(bubble->ID);
+        }
+    }
 }
 
 bool BubbleShooter::IsTag(const engine::RaycastHit2D& hit, const char* tag) { return hit.collider->CompareTag(tag); }

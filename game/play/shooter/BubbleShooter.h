@@ -304,7 +304,9 @@ protected:
     /// The booster previews after each shown trace.
     virtual void DrawLines() {}
     virtual void CollectBombHitSelection() {}
-    virtual void CollectRocketHitSelections(engine::Vector3 /*start*/, engine::Vector2 /*direction*/) {}
+    /// The rocket's trace: a straight path to the first hit (or the ray's end), and the visible
+    /// bubbles the rocket's box meets along the line, in cast order, as its selection.
+    virtual void CollectRocketHitSelections(engine::Vector3 start, engine::Vector2 direction);
 
     /// The current play's field, or nullptr outside a play.
     BubbleTable* Table() const noexcept;
@@ -341,6 +343,9 @@ protected:
     std::vector<engine::Vector3> _points;
     engine::Vector2 _lineSize;
     IntSet _skillHitCache;
+    /// The rocket's box: a row of two bubbles wide, a thin line high.
+    static constexpr engine::Vector2 RocketSize{1.32f, 0.05f};
+    static constexpr std::size_t RocketHitCacheSize = 45;
     std::vector<BubbleComponent*> _skillEffects;
     int _raycastLayerMask = 0;
     int _raycastLayerMaskWithAir = 0;

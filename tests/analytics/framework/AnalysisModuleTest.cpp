@@ -1,6 +1,7 @@
 #include "analytics/framework/AnalysisModule.h"
 
 #include "analytics/framework/AnalyticsFixture.h"
+#include "analytics/framework/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,16 @@ TEST_F(AnalysisModuleTest, CallsBeforeTheStartUpAreDeliveredAfterItInCallOrderAn
     EXPECT_TRUE(journal.lines.empty());
 
     ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return module.CurrentStatus() == ModuleStatus::Initialized; }));
-    // The profile's own properties were set in the start-up, after the early calls.
+    // The profile's own properties were set in the start-up, after the early calls. Its first-open time
+    // is read when the profile's load resumes, which may be before or after the clock moved.
+    const std::string firstOpen = std::to_string(Kelvra::Analysis::ICE::UserProfile::GetFirstOpenTime());
+    EXPECT_TRUE(firstOpen == std::to_string(Start) || firstOpen == std::to_string(Start + 5000)) << firstOpen;
     EXPECT_EQ(journal.lines, (std::vector<std::string>{
                                  "social property early=1", "main property early=1", "social event first",
                                  "main event first", "social event second", "main event second",
                                  "social property activedays=1", "main property activedays=1",
-                                 "social property lib_first_open_timestamp=1767225605000",
-                                 "main property lib_first_open_timestamp=1767225605000",
+                                 "social property lib_first_open_timestamp=" + firstOpen,
+                                 "main property lib_first_open_timestamp=" + firstOpen,
                                  "social property installDays=0", "main property installDays=0"}));
     ASSERT_EQ(main->events.size(), 2u);
     EXPECT_EQ(Timestamp(main->events[0]), Start + 5000);

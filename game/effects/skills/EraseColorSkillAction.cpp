@@ -1,0 +1,58 @@
+#include "game/effects/skills/EraseColorSkillAction.h"
+
+#include <typeinfo>
+
+#include "engine/SceneObject.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/follow/TaijiExplosionComponent.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleComponent.h"
+#include "game/field/FieldServices.h"
+#include "game/field/StaticBubbleComponent.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/foundation/BubbleDecorator.h"
+#include "game/foundation/BubblesManager.h"
+#include "game/foundation/GameManager.h"
+
+namespace game {
+
+EraseColorSkillAction& EraseColorSkillAction::Instance() {
+    static EraseColorSkillAction instance;
+    return instance;
+}
+
+bool EraseColorSkillAction::DoSkill(BubbleComponent& component, int argument) {
+    if (component.ContainsDecorator(BubbleDecorator::Treasure)) {
+        return false;
+    }
+    const auto colour = static_cast<BubbleColor>(argument);
+    BubbleColor remaining{};
+    if (colour == component.ColorType) {
+        remaining = component.ComposeColor;
+    } else if (colour == component.ComposeColor) {
+        remaining = component.ColorType;
+    } else {
+        return false;
+    }
+    if (remaining == BubbleColor{}) {
+        return false; // a single-colour bubble
+    }
+    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::RED, -1);
+    if (typeid(component) != typeid(StaticBubbleComponent)) {
+        return false;
+    }
+    if (GameManager::Session() == nullptr) {
+        return true;
+    }
+    if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
+        if (TaijiExplosionComponent* burst = pools->RetrieveTaijiExplosion(); burst != nullptr) {
+            const engine::SceneObject* object = component.gameObject();
+            burst->Play(BubblesManager::GetRenderColor(argument),
+                        object != nullptr ? object->position() : engine::Vector3{});
+        }
+    }
+    static_cast<StaticBubbleComponent&>(component).SetBubbleColor(remaining, BubbleColor{}, true);
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#include "game/effects/skills/PaintSkillAction.h"
+
+#include <typeinfo>
+
+#include "engine/SceneObject.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/decorators/BubbleDecorators.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleComponent.h"
+#include "game/field/StaticBubbleComponent.h"
+#include "game/foundation/BubbleColor.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
+
+namespace game {
+
+namespace {
+
+engine::Routine ReturnPaintEffect(engine::Handle<engine::SceneObject> effect) {
+    co_yield engine::WaitForSeconds{PaintSkillAction::EffectSeconds};
+    if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr && effect.Get() != nullptr) {
+        pools->RecycleBubbleSkill(BubbleColor::PAINT, effect.Get());
+    } else if (effect.Get() != nullptr) {
+        engine::Object::Destroy(effect.Get());
+    }
+}
+
+} // namespace
+
+PaintSkillAction& PaintSkillAction::Instance() {
+    static PaintSkillAction instance;
+    return instance;
+}
+
+bool PaintSkillAction::DoSkill(BubbleComponent& component, int argument) {
+    if (component.ColorType != BubbleColor::PAINT || component.State != BubbleState::HANG ||
+        typeid(component) != typeid(StaticBubbleComponent)) {
+        return false;
+    }
+    auto& bubble = static_cast<StaticBubbleComponent&>(component);
+    bubble.RecycleTargetDecorator<BubbleEffect>(false);
+    bubble.SetBubbleColor(static_cast<BubbleColor>(argument), BubbleColor{}, true);
+    GameData& data = GameManager::GameData();
+    data.SetBubblesCount(data.BubblesCount() + 1);
+    if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
+        if (engine::SceneObject* effect = pools->RetrieveBubbleSkill(BubbleColor::PAINT); effect != nullptr) {
+            if (engine::SceneObject* object = bubble.gameObject(); object != nullptr) {
+                effect->SetPosition(object->position());
+                bubble.StartCoroutine(ReturnPaintEffect(effect));
+            } else {
+                pools->RecycleBubbleSkill(BubbleColor::PAINT, effect);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace game

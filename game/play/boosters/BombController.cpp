@@ -1,0 +1,67 @@
+#include "game/play/boosters/BombController.h"
+
+#include <utility>
+
+#include "game/field/BubbleComponent.h"
+#include "game/field/BubbleExtension.h"
+#include "game/field/CellExtension.h"
+#include "game/foundation/Hooks.h"
+#include "game/play/PlayServices.h"
+#include "game/play/session/Session.h"
+
+namespace game {
+
+engine::Routine BombController::EntryRoutine(std::function<void()> action) {
+    TakeLock();
+    ShowAt(_entryAnimation1.Get(), BulletPosition());
+    co_yield engine::WaitForSeconds{EntrySeconds};
+    const engine::Vector3 at = BulletPosition();
+    ShowAt(_entryLoop.Get(), at);
+    Hide(_entryAnimation1.Get());
+    ShowAt(_entryReady.Get(), at);
+    CheckSoundEnable();
+    AttachLoopToShooter();
+    if (action) {
+        action();
+    }
+    ReleaseLock();
+}
+
+void BombController::DoSkill(play::Session* session, int id, AsyncSemaphorePtr semaphore) {
+    play::PlayServices& services = Services();
+    if (id < 0 || session == nullptr) {
+        PlaySkillEffect();
+        if (session != nullptr) {
+            session->OnInvalidateShoot(std::move(semaphore));
+        } else if (semaphore != nullptr) {
+            semaphore->Notify();
+        }
+        return;
+    }
+    hooks::Call(services.NewUserSeatPosition, id);
+    hooks::Call(services.NewUserIsRemove, true);
+    std::unique_ptr<Algorithm::RoundResult> result = Algorithm::RoundResult::Retrieve();
+    OnSkill(*session, *result, id);
+    PlaySkillEffect();
+    hooks::Call(services.NewUserIsRemove, false);
+    hooks::Call(services.NewUserSetMissCount, result->GetEliminateCount());
+    HandOver(session, std::move(result), std::move(semaphore));
+}
+
+void BombController::PlaySkillEffect() {
+    hooks::Call(Services().OnBmobSkillExplose);
+    PlayExplosion();
+}
+
+void BombController::OnSkill(play::Session& session, Algorithm::RoundResult& result, int id) {
+    result.StartRing();
+    const BubbleTable& table = session.DataSet();
+    for (int cell : BubbleExtension::GetTwoTilesNeighbours(CellExtension::Row(id), CellExtension::Column(id))) {
+        BubbleComponent* bubble = table.GetBubble(cell);
+        if (bubble != nullptr && bubble->Explosable()) {
+            result.AddBombProp(bubble);
+        }
+    }
+}
+
+} // namespace game
