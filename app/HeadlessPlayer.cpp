@@ -1,9 +1,11 @@
 #include "app/HeadlessPlayer.h"
 
+
 #include "app/PlayScene.h"
 
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -155,6 +157,7 @@ std::optional<HeadlessPlayer::Aim> HeadlessPlayer::ChooseAim(BubbleShooter& shoo
     // reach them, in sweep order.
     const float limit = shooter.AimLimit();
     std::map<int, std::vector<float>> seats;
+    const engine::Physics2DQueryScope still; // nothing moves while the aim sweeps
     for (float angle = -limit + SweepStep / 2; angle < limit; angle += SweepStep) {
         shooter.DrawBulletTrack(AimPoint(shooter, angle));
         if (const int seat = shooter.Target().trackSeat; seat >= 0 && !shooter.Points().empty()) {

@@ -5,7 +5,9 @@
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/CanvasGroup.h"
+#include "engine/CircleCollider2D.h"
 #include "engine/Engine.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "game/effects/hud/SwitchesImage.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
+#include "game/field/kinds/AirBubble.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
@@ -33,6 +36,7 @@
 #include "ui/windows/LoadSplashUI.h"
 
 #include <string>
+#include <utility>
 
 namespace game::app {
 
@@ -57,6 +61,13 @@ engine::SceneObject* Child(engine::SceneObject* parent, std::string name, engine
 
 engine::SceneObject* Bullet(engine::SceneObject* shooter, const char* name, engine::Vector3 slot) {
     engine::SceneObject* bullet = Child(shooter, name, slot);
+    // A trigger that the aim's casts do not see: air bubbles feel the bullet fly through them.
+    bullet->SetTag(AirBubble::BulletTag);
+    bullet->SetLayer(BubbleScreen::LayerIgnoreRaycast());
+    bullet->AddComponent<engine::Rigidbody2D>()->SetIsKinematic(true);
+    auto* trigger = bullet->AddComponent<engine::CircleCollider2D>();
+    trigger->radius = PlayTemplates::BubbleColliderRadius;
+    trigger->isTrigger = true;
     bullet->AddComponent<engine::SpriteRenderer>();
     Child(bullet, "Hj_TrailFX")->AddComponent<engine::TrailRenderer>();
     bullet->AddComponent<BulletComponent>();

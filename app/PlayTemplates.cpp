@@ -3,11 +3,15 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/CircleCollider2D.h"
+#include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
+#include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/IceBallShooterEffect.h"
+#include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
 #include "game/effects/pools/CollectComponent.h"
@@ -16,6 +20,9 @@
 #include "game/field/BubbleScreen.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/StaticBubbleComponent.h"
+#include "game/field/kinds/AirBubble.h"
+#include "game/field/kinds/DelayedBurstBubble.h"
+#include "game/field/kinds/SpecialKinds.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
@@ -51,15 +58,28 @@ SceneObjectTemplate Make(std::string name, float particleSeconds = 0) {
     };
 }
 
-/// A bubble: its picture first (the bubble reads it when it wakes), then the bubble, then the
-/// collider the aim's casts hit.
+/// Named children of a bubble template, made before the bubble wakes (it finds them by name).
+using Children = void (*)(engine::SceneObject* bubble);
+
+engine::SceneObject* AddChild(engine::SceneObject* parent, const char* name, bool active = true) {
+    engine::SceneObject* child = engine::SceneObject::Create(name);
+    child->SetParent(parent);
+    child->SetActive(active);
+    return child;
+}
+
+/// A bubble: its picture and children first (the bubble reads them when it wakes), then the
+/// bubble, then the collider the aim's casts hit.
 template <typename Bubble>
-SceneObjectTemplate BubbleTemplate(std::string name, std::string sprite = {}) {
-    return [name = std::move(name), sprite = std::move(sprite)] {
+SceneObjectTemplate BubbleTemplate(std::string name, std::string sprite = {}, Children children = nullptr) {
+    return [name = std::move(name), sprite = std::move(sprite), children] {
         engine::SceneObject* object = engine::SceneObject::Create(name);
         object->SetTag(BubbleShooter::BubbleTag);
         object->SetLayer(BubbleScreen::LayerDefault());
         object->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
+        if (children != nullptr) {
+            children(object);
+        }
         object->AddComponent<Bubble>();
         object->AddComponent<engine::CircleCollider2D>()->radius = PlayTemplates::BubbleColliderRadius;
         return object;
@@ -73,6 +93,68 @@ std::string DynamicSprite(const std::string& kind) {
         sprite += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     return sprite;
+}
+
+/// The air bubble sits on the air layer, where the bullet passes through its trigger.
+SceneObjectTemplate AirTemplate(std::string sprite) {
+    return [sprite = std::move(sprite)] {
+        engine::SceneObject* object = engine::SceneObject::Create("BubbleAir");
+        object->SetTag(BubbleShooter::BubbleTag);
+        object->SetLayer(BubbleScreen::LayerAir());
+        object->AddComponent<engine::SpriteRenderer>()->sprite = sprite;
+        object->AddComponent<AirBubble>();
+        auto* collider = object->AddComponent<engine::CircleCollider2D>();
+        collider->radius = PlayTemplates::BubbleColliderRadius;
+        collider->isTrigger = true;
+        return object;
+    };
+}
+
+void ArrowChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, DirectionArrowComponent::ArrowName)->AddComponent<engine::SpriteRenderer>();
+}
+
+void SwitchArrowChildren(engine::SceneObject* bubble) {
+    ArrowChildren(bubble);
+    AddChild(bubble, SwitchArrowComponent::ClockwiseName);
+    AddChild(bubble, SwitchArrowComponent::CounterClockwiseName);
+}
+
+void JumpBombChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, JumpBombBubble::ArrowName, false);
+    AddChild(bubble, JumpBombBubble::TrailName, false);
+}
+
+void TimeBombChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, TimeBombBubble::FireName, false)->AddComponent<engine::Animator>();
+}
+
+void SoilBlockChildren(engine::SceneObject* bubble) {
+    // The cracked block keeps the block's picture, darker.
+    auto* broken = AddChild(bubble, SoilBlockBubble::BrokenName, false)->AddComponent<engine::SpriteRenderer>();
+    broken->sprite = bubble->GetComponent<engine::SpriteRenderer>()->sprite;
+    broken->color = {0.6f, 0.5f, 0.4f, 1};
+    AddChild(bubble, SoilBlockBubble::BoomEffectName, false);
+}
+
+/// The behaviour class of a special kind, with the children it reads.
+SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, std::string sprite) {
+    switch (colour) {
+    case BubbleColor::BOOM: return BubbleTemplate<BombComponent>(name, sprite);
+    case BubbleColor::HLASER: return BubbleTemplate<HLaserBubble>(name, sprite);
+    case BubbleColor::DirectionArrow: return BubbleTemplate<DirectionArrowComponent>(name, sprite, &ArrowChildren);
+    case BubbleColor::SWITCH_ARROW:
+        return BubbleTemplate<SwitchArrowComponent>(name, sprite, &SwitchArrowChildren);
+    case BubbleColor::THREE_SHOOTS: return BubbleTemplate<ThreeShootBubble>(name, sprite);
+    case BubbleColor::JUMPBOMB: return BubbleTemplate<JumpBombBubble>(name, sprite, &JumpBombChildren);
+    case BubbleColor::TIMEBOMB: return BubbleTemplate<TimeBombBubble>(name, sprite, &TimeBombChildren);
+    case BubbleColor::SOIL_BLOCK: return BubbleTemplate<SoilBlockBubble>(name, sprite, &SoilBlockChildren);
+    case BubbleColor::Air: return AirTemplate(sprite);
+    case BubbleColor::SILO: return BubbleTemplate<SiloBubble>(name, sprite);
+    case BubbleColor::RIPPLE: return BubbleTemplate<RippleComponent>(name, sprite);
+    case BubbleColor::LIGHTING_CHAIN: return BubbleTemplate<LightChainBubble>(name, sprite);
+    default: return BubbleTemplate<DynamicBubbleComponent>(name, sprite);
+    }
 }
 
 SceneObjectTemplate BulletTemplate() {
@@ -192,13 +274,24 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         BubbleConfig& config = s.bubbles[kind.color];
         config.style = kind.style;
         if (kind.style == BubbleStyle::Dynamic) {
-            config.bubble = BubbleTemplate<DynamicBubbleComponent>("Bubble" + name, DynamicSprite(name));
+            config.bubble = SpecialBubble(kind.color, "Bubble" + name, DynamicSprite(name));
             config.skill = Make<>(name + "Skill");
             config.killed = Make<>(name + "Killed");
         }
         if (BubbleColorExtension::SimpleColorBubble(kind.color)) {
             config.explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
         }
+    }
+    // The lines the ice ball and the bound charge draw to the shooter, and the ice ball's hit there.
+    for (BubbleColor line : {BubbleColor::ICE_BALL, BubbleColor::BOUND_CHARGE}) {
+        s.bubbles[line].skill = Make<engine::LineRenderer>(std::string(BubbleColorExtension::Find(line)->name) + "Skill");
+    }
+    s.bubbles[BubbleColor::ICE_BALL].killed = Make<IceBallShooterEffect>("ICE_BALLKilled", EffectSeconds);
+    // The beam kinds and the silo show burst effects of their own.
+    for (BubbleColor beam : {BubbleColor::HLASER, BubbleColor::SWITCH_ARROW, BubbleColor::DirectionArrow,
+                             BubbleColor::SILO, BubbleColor::HORIZONTAL_WIND}) {
+        const std::string name(BubbleColorExtension::Find(beam)->name);
+        s.bubbles[beam].explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
     }
     // The furnace's killed effect holds its lava splashes, one per splash colour.
     for (const char* splash : ObjectPoolManager::MagmaNames) {
@@ -210,6 +303,8 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         const std::string name = "Decorator" + std::to_string(static_cast<int>(decorator));
         s.decorators[decorator] = {Make<>(name), Make<>(name + "Active"), Make<>(name + "Skill")};
     }
+    // A charged bubble's static electricity counts itself down.
+    s.decorators[BubbleDecorator::Electricity].active = Make<StaticElectricity>("Decorator4Active");
     for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,
                                  ExplosionEffect::FirePower}) {
         SceneObjectTemplate make =

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -42,9 +45,24 @@ public:
 protected:
     void DestroyNow() override;
 
+    /// The per-frame calls a behaviour class overrides, as bits: the frame skips the others, which
+    /// do nothing. Set by SceneObject::AddComponent; a behaviour made otherwise gets every call.
+    enum FrameCall : std::uint8_t { CallsFixedUpdate = 1, CallsUpdate = 2, CallsLateUpdate = 4, CallsAll = 7 };
+    template <typename T>
+    static constexpr std::uint8_t FrameCallsOf() noexcept {
+        return static_cast<std::uint8_t>((Overrides<T, &Behaviour::FixedUpdate>(&T::FixedUpdate) ? CallsFixedUpdate : 0) |
+                                         (Overrides<T, &Behaviour::Update>(&T::Update) ? CallsUpdate : 0) |
+                                         (Overrides<T, &Behaviour::LateUpdate>(&T::LateUpdate) ? CallsLateUpdate : 0));
+    }
+
 private:
     friend class SceneObject;
     friend class Engine;
+    /// A member that T only inherits from Behaviour has Behaviour's own type.
+    template <typename T, auto Base, typename Member>
+    static constexpr bool Overrides(Member) noexcept {
+        return !std::is_same_v<Member, decltype(Base)>;
+    }
     void RunAwake();
     void RunEnable();
     void RunDisable();
@@ -54,6 +72,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false;
+    std::uint8_t m_frameCalls = CallsAll;
 };
 
 } // namespace engine

@@ -82,11 +82,17 @@ void Engine::Boot(const std::string& firstScene) {
 
 template <typename Fn>
 void Engine::ForEachBehaviour(Fn&& fn) {
-    // Behaviours added during the pass run from the next pass on; removed ones are nulled.
+    ForEachBehaviour([](const Behaviour&) { return true; }, std::forward<Fn>(fn));
+}
+
+template <typename Wanted, typename Fn>
+void Engine::ForEachBehaviour(Wanted&& wanted, Fn&& fn) {
+    // Behaviours added during the pass run from the next pass on; removed ones are nulled. The
+    // cheap test comes first: most behaviours have nothing to do in most passes.
     std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
         Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+        if (behaviour != nullptr && wanted(*behaviour) && behaviour->isActiveAndEnabled()) {
             fn(*behaviour);
         }
     }
@@ -119,7 +125,8 @@ void Engine::RunFrame() {
         m_fixedAccumulator -= m_time.fixedDeltaTime;
         ++steps;
         ++m_fixedSteps;
-        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachBehaviour([](const Behaviour& b) { return (b.m_frameCalls & Behaviour::CallsFixedUpdate) != 0; },
+                         [](Behaviour& b) { b.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         m_routines.ResumeAfterFixedStep();
     }
@@ -132,25 +139,19 @@ void Engine::RunFrame() {
     m_scenes.Update();
     RunHooks(FramePhase::Posted);
 
-    ForEachBehaviour([](Behaviour& b) {
-        if (!b.m_started) {
-            b.m_started = true;
-            b.Start();
-        }
-    });
-    ForEachBehaviour([](Behaviour& b) {
-        if (b.m_started) {
-            b.Update();
-        }
-    });
+    ForEachBehaviour([](const Behaviour& b) { return !b.m_started; },
+                     [](Behaviour& b) {
+                         b.m_started = true;
+                         b.Start();
+                     });
+    ForEachBehaviour([](const Behaviour& b) { return b.m_started && (b.m_frameCalls & Behaviour::CallsUpdate) != 0; },
+                     [](Behaviour& b) { b.Update(); });
     RunHooks(FramePhase::Update);
     m_routines.ResumeAfterUpdate();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachBehaviour([](Behaviour& b) {
-        if (b.m_started) {
-            b.LateUpdate();
-        }
-    });
+    ForEachBehaviour(
+        [](const Behaviour& b) { return b.m_started && (b.m_frameCalls & Behaviour::CallsLateUpdate) != 0; },
+        [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Presentation);
     m_routines.ResumeAtEndOfFrame();

@@ -112,6 +112,9 @@ private:
     void RunHooks(FramePhase phase);
     template <typename Fn>
     void ForEachBehaviour(Fn&& fn);
+    /// Only the behaviours `wanted` accepts (asked before the active test).
+    template <typename Wanted, typename Fn>
+    void ForEachBehaviour(Wanted&& wanted, Fn&& fn);
     void FlushDestroys();
 
     std::unique_ptr<FrameClock> m_clock;

@@ -26,8 +26,18 @@ struct TriggerContact {
     Handle<Collider2D> b;
 };
 
+/// A collider as a query scope took it.
+struct FrozenCollider {
+    Collider2D* collider = nullptr;
+    bool queryable = false; ///< in the world, and not a trigger unless queries hit triggers
+    int layerBit = 0;
+    std::vector<ConvexShape2D> shapes;
+};
+
 struct World {
     std::vector<Collider2D*> colliders; // creation order, which keeps every pass deterministic
+    std::vector<FrozenCollider> frozen;  // the colliders while a query scope is alive
+    int queryScopes = 0;
     std::vector<Rigidbody2D*> bodies;
     std::map<ContactKey, TriggerContact> contacts;
     Physics2DSettings settings;
@@ -69,6 +79,8 @@ bool LayersCollide(int a, int b) {
 }
 
 bool InMask(const Collider2D& collider, int mask) { return (LayerMask::Bit(collider.layer()) & mask) != 0; }
+
+constexpr int AllLayersMask = ~0;
 
 bool Queryable(const Collider2D& collider, int mask) {
     return collider.IsInWorld() && InMask(collider, mask) &&
@@ -128,13 +140,28 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
     double nearest = maxDistance;
 
     std::vector<RaycastHit2D> hits;
-    std::vector<ConvexShape2D> shapes;
-    for (Collider2D* collider : world.colliders) {
-        if (!Queryable(*collider, mask)) {
-            continue;
+    std::vector<ConvexShape2D> ownShapes;
+    const bool frozen = world.queryScopes > 0;
+    const std::size_t count = frozen ? world.frozen.size() : world.colliders.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        Collider2D* collider = nullptr;
+        const std::vector<ConvexShape2D>* found = &ownShapes;
+        if (frozen) {
+            const FrozenCollider& entry = world.frozen[index];
+            if (!entry.queryable || (entry.layerBit & mask) == 0) {
+                continue;
+            }
+            collider = entry.collider;
+            found = &entry.shapes;
+        } else {
+            collider = world.colliders[index];
+            if (!Queryable(*collider, mask)) {
+                continue;
+            }
+            ownShapes.clear();
+            collider->AppendShapes(ownShapes);
         }
-        shapes.clear();
-        collider->AppendShapes(shapes);
+        const std::vector<ConvexShape2D>& shapes = *found;
         std::optional<detail::ShapeCast> best;
         const ConvexShape2D* bestShape = nullptr;
         for (const ConvexShape2D& shape : shapes) {
@@ -472,6 +499,32 @@ void UpdateTriggers() {
 
 } // namespace
 
+Physics2DQueryScope::Physics2DQueryScope() {
+    World& world = TheWorld();
+    if (world.queryScopes++ > 0) {
+        return;
+    }
+    world.frozen.clear();
+    world.frozen.reserve(world.colliders.size());
+    for (Collider2D* collider : world.colliders) {
+        FrozenCollider entry;
+        entry.collider = collider;
+        entry.queryable = Queryable(*collider, AllLayersMask);
+        entry.layerBit = LayerMask::Bit(collider->layer());
+        if (entry.queryable) {
+            collider->AppendShapes(entry.shapes);
+        }
+        world.frozen.push_back(std::move(entry));
+    }
+}
+
+Physics2DQueryScope::~Physics2DQueryScope() {
+    World& world = TheWorld();
+    if (--world.queryScopes == 0) {
+        world.frozen.clear();
+    }
+}
+
 Physics2DSettings& Physics2D::Settings() { return TheWorld().settings; }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
@@ -574,6 +627,12 @@ void Physics2D::Register(Collider2D* collider) {
 void Physics2D::Unregister(Collider2D* collider) {
     World& world = TheWorld();
     std::erase(world.colliders, collider);
+    // A query scope never hands out a collider that has gone.
+    for (FrozenCollider& entry : world.frozen) {
+        if (entry.collider == collider) {
+            entry.queryable = false;
+        }
+    }
     std::uint64_t id = collider->InstanceId();
     std::erase_if(world.contacts, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
     ReleaseHookWhenEmpty();

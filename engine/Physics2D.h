@@ -46,6 +46,18 @@ struct Physics2DSettings {
     std::array<std::uint32_t, 32> ignoredLayers{};
 };
 
+/// While one is alive, casts read the colliders as they were when the outermost one was made:
+/// their shapes, layers and states are taken once instead of at every cast. For a burst of
+/// queries during which nothing moves, turns on or off, is made or is destroyed (an aim sweep);
+/// the results are those of the same casts without it. Main thread only; scopes nest.
+class Physics2DQueryScope {
+public:
+    Physics2DQueryScope();
+    ~Physics2DQueryScope();
+    Physics2DQueryScope(const Physics2DQueryScope&) = delete;
+    Physics2DQueryScope& operator=(const Physics2DQueryScope&) = delete;
+};
+
 /// The 2D physics world: casts and overlap queries against the colliders in it, and the fixed
 /// step that moves bodies and reports trigger contacts. Main thread only. The world steps by
 /// itself at FramePhase::FixedStep while any collider or body exists.

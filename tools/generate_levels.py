@@ -10,8 +10,14 @@ change to one level leaves the others alone. Standard library only.
 Files (JSON, read by the game's resource loader):
     OriginalLevels.json, CoinLevels.json        catalogues: every level without its cells
     OriginalLevel/level_k.json, CoinLevel/...   parts: the cells of levels 100k .. 100k + 99
-A layout is dense (index = cell id = row * 11 + column); a cell is its `colors` word, 0 for empty.
-Odd rows hold ten bubbles, so their column 10 stays empty.
+A layout is dense (index = cell id = row * 11 + column); a cell is its `colors` word, 0 for empty,
+or, when it carries attachments or flags, its five-integer record [colors, exColor, attachments,
+decorators, flags]. Odd rows hold ten bubbles, so their column 10 stays empty.
+
+Kinds come in at their debut level (data/debut.json), marked as the level's `newBubble`, and mix
+into later levels, more of them as the levels go on. Only kinds whose behaviour the game has are
+placed (PLACED_KINDS, PLACED_ATTACHMENTS). Bullet counts come from the tuning table
+(data/LevelTuning.json, written by the level tuner from simulated plays) when it lists the level.
 """
 
 import argparse
@@ -22,17 +28,63 @@ import sys
 from pathlib import Path
 
 SEED = 20240611
-NORMAL_LEVELS = 120
+NORMAL_LEVELS = 240
 COIN_LEVELS = 10
 PART_SIZE = 100
 ROW_SLOTS = 11
 ALL_PROPS = 1 | 2 | 4 | 8  # Laser, Rocket, Bomb, Nectar
 
-# The simple colours in the order levels introduce them. ORANGE (5) is marked disabled and stays out.
+# The simple colours. ORANGE (5) is marked disabled and stays out.
 RED, YELLOW, BLUE, PINK, CYAN, GREEN = 1, 2, 3, 4, 6, 7
-PALETTE = [RED, BLUE, YELLOW, GREEN, PINK, CYAN]
+PLAIN = [RED, YELLOW, BLUE, GREEN, PINK, CYAN]
+
+# Kinds placed in levels: those the game gives a behaviour. Special kinds of later features join
+# this list with their behaviour.
+PAINT, STONE, BOOM, TREASURE, RANDOM, HLASER, CHINAWARE, RIPPLE = 8, 9, 10, 11, 12, 13, 14, 15
+FREEZING, SWITCH_ARROW, TIMEBOMB, SOIL_BLOCK, ICE_BALL = 18, 19, 22, 24, 25
+STATIC_ELECTRICITY, BOUND_CHARGE, HORIZONTAL_WIND, AIR, DIRECTION_ARROW = 26, 28, 100, 110, 111
+PLACED_KINDS = [PAINT, STONE, BOOM, TREASURE, RANDOM, HLASER, CHINAWARE, RIPPLE, FREEZING, SWITCH_ARROW,
+                TIMEBOMB, SOIL_BLOCK, ICE_BALL, STATIC_ELECTRICITY, BOUND_CHARGE, HORIZONTAL_WIND, AIR,
+                DIRECTION_ARROW]
+ARROWS = (SWITCH_ARROW, DIRECTION_ARROW)
+# Kinds that burst with the shot next to them or help it: a level may hold more of them.
+HELPERS = (BOOM, HLASER, RIPPLE, FREEZING, SWITCH_ARROW, TIMEBOMB, STATIC_ELECTRICITY, HORIZONTAL_WIND,
+           DIRECTION_ARROW, AIR)
+ICE, SNOW, NEST, MUD, TREE_HOLE, CANARY, METAL, VINE, MEMBRANE = 1, 8, 16, 64, 256, 512, 1024, 4096, 8192
+PLACED_ATTACHMENTS = [ICE, SNOW, NEST, MUD, TREE_HOLE, CANARY, METAL, VINE, MEMBRANE]
+CLOCKWISE = 4
+ARROW_SHIFT = 7
+# newBubble of an attachment's debut: 1000 + its value.
+ATTACHMENT_BADGE = 1000
 
 DATA = Path(__file__).resolve().parent.parent / "data"
+
+
+def debuts():
+    """Kind -> 1-based debut level, for colours and attachments, from the shipped debut table."""
+    table = json.loads((DATA / "debut.json").read_text(encoding="utf-8"))
+    colours = {}
+    for value, level in zip(table["colorValue"], table["colorLevel"]):
+        colours.setdefault(value, level)
+    attachments = {}
+    for value, level in zip(table["attachValue"], table["attachLevel"]):
+        attachments.setdefault(value, level)
+    return colours, attachments
+
+
+COLOUR_DEBUTS, ATTACHMENT_DEBUTS = debuts()
+
+
+def tuning():
+    """Level number (1-based) -> the tuned bullet count, from the tuner's table when it exists."""
+    path = DATA / "LevelTuning.json"
+    if not path.exists():
+        return {}
+    table = json.loads(path.read_text(encoding="utf-8"))
+    return {entry["level"]: entry["bulletCount"] for entry in table.get("levels", [])}
+
+
+TUNED = tuning()
 
 
 def slots(row):
@@ -105,10 +157,20 @@ def colour(rng, cells, palette, cohesion):
     return colours
 
 
-def layout(colours, rows):
+def layout(rng, colours, rows, specials, attached):
+    """Cells as written: a plain word, or the five-integer record when the cell carries attachments
+    or flags. Specials take the cell in place of its colour."""
     cells = [0] * (rows * ROW_SLOTS)
-    for (row, col), value in colours.items():
-        cells[row * ROW_SLOTS + col] = value
+    for cell, value in colours.items():
+        row, col = cell
+        kind = specials.get(cell, value)
+        flags = 0
+        if kind in ARROWS:
+            flags = rng.randrange(4) << ARROW_SHIFT
+            if kind == SWITCH_ARROW and rng.random() < 0.5:
+                flags |= CLOCKWISE
+        bits = attached.get(cell, 0) if kind in PLAIN else 0
+        cells[row * ROW_SLOTS + col] = [kind, 0, bits, 0, flags] if bits or flags else kind
     return cells
 
 
@@ -125,46 +187,115 @@ def stars(count, bullets):
     return star1, max(star2, star1 + 50), max(star3, star2 + 100)
 
 
-def presets(rng, colours, rows):
-    """The first bullets match colours near the bottom, so the opening shots can pop something."""
-    bottom = [value for (row, _), value in sorted(colours.items()) if row >= rows - 2]
+def presets(rng, colours, rows, specials):
+    """The first bullets match plain colours near the bottom, so the opening shots can pop something."""
+    plain = {cell: value for cell, value in colours.items() if cell not in specials}
+    bottom = [value for (row, _), value in sorted(plain.items()) if row >= rows - 2] or sorted(plain.values())
     return [rng.choice(bottom) for _ in range(3)]
+
+
+def available(debut_table, placed, level):
+    return [kind for kind in placed if debut_table.get(kind, 0) and debut_table[kind] <= level]
+
+
+def palette_for(rng, level, index):
+    """The plain colours of a level: only those that have made their debut, the newest among them."""
+    ready = [c for c in PLAIN if COLOUR_DEBUTS.get(c, 1) <= level]
+    if index < 6:
+        size = 2 if index < 3 else 3
+    else:
+        size = min(len(ready), 3 + index // 40 + (1 if rng.random() < 0.3 else 0))
+    newest = [c for c in ready if COLOUR_DEBUTS.get(c, 1) == level]
+    others = [c for c in ready if c not in newest]
+    return (newest + others)[:max(size, len(newest))] if newest else ready[:size]
+
+
+def sprinkle(rng, colours, level, t):
+    """Special kinds and attachments: the one that debuts here, then earlier ones mixed in, more
+    and more varied as the levels go on. Returns (specials: cell -> kind, attachments: cell -> bits,
+    newBubble)."""
+    cells = sorted(colours)
+    kinds = available(COLOUR_DEBUTS, PLACED_KINDS, level)
+    new_kind = [k for k in kinds if COLOUR_DEBUTS[k] == level]
+    attachments = available(ATTACHMENT_DEBUTS, PLACED_ATTACHMENTS, level)
+    new_attachment = [a for a in attachments if ATTACHMENT_DEBUTS[a] == level]
+    new_colour = [c for c in PLAIN if level > 1 and COLOUR_DEBUTS.get(c) == level]
+    badge = (new_kind or new_colour or [ATTACHMENT_BADGE + a for a in new_attachment] or [0])[0]
+    specials, attached = {}, {}
+    free = [c for c in cells]
+    rng.shuffle(free)
+
+    def take():
+        return free.pop() if free else None
+
+    # The debut: a few of the new kind, where the player meets them.
+    for kind in new_kind:
+        for _ in range(3):
+            cell = take()
+            if cell is not None:
+                specials[cell] = kind
+    for bits in new_attachment:
+        for _ in range(4):
+            cell = take()
+            if cell is not None:
+                attached[cell] = bits
+    # Earlier kinds mixed in: a choice of them, more per level as the levels go on.
+    earlier = [k for k in kinds if k not in new_kind]
+    if earlier:
+        variety = min(len(earlier), 1 + int(t * 4))
+        for kind in rng.sample(earlier, variety):
+            for _ in range(rng.randint(1, 2 + int(t * 2))):
+                cell = take()
+                if cell is not None:
+                    specials[cell] = kind
+    earlier_attachments = [a for a in attachments if a not in new_attachment]
+    if earlier_attachments:
+        variety = min(len(earlier_attachments), int(t * 3) + (1 if rng.random() < 0.5 else 0))
+        for bits in rng.sample(earlier_attachments, variety):
+            for _ in range(rng.randint(1, 2 + int(t * 3))):
+                cell = take()
+                if cell is not None:
+                    attached[cell] = bits
+    return specials, attached, badge
 
 
 def normal_level(index):
     rng = random.Random(SEED * 1009 + index)
+    level = index + 1
     t = index / (NORMAL_LEVELS - 1)
     if index < 6:
-        palette_size, rows, kind = (2 if index < 3 else 3), 3 + index // 2, "full"
+        rows, kind = 3 + index // 2, "full"
     else:
-        palette_size = min(6, 3 + index // 25 + (1 if rng.random() < 0.3 else 0))
         rows = min(13, 5 + round(t * 7) + rng.choice((-1, 0, 0, 1)))
         kind = rng.choice(("full", "funnel", "hourglass", "pillars", "arches", "holes"))
     difficult = index >= 15 and index % 10 == 9
     ex_hard = index >= 40 and index % 25 == 24 and not difficult
-    palette = PALETTE[:palette_size]
+    palette = palette_for(rng, level, index)
     cells = shape(rng, kind, rows)
-    colours = colour(rng, cells, palette, cohesion=0.78 - 0.3 * t)
+    colours = colour(rng, cells, palette, cohesion=0.78 - 0.25 * t)
+    specials, attached, badge = sprinkle(rng, colours, level, t)
     count = len(colours)
     ratio = 0.55 - 0.2 * t
     if difficult or ex_hard:
         ratio *= 0.9
-    bullets = max(10, int(math.ceil(count * ratio)))
+    bullets = TUNED.get(level, max(10, int(math.ceil(count * ratio))))
     return record(rng, colours, rows, bullets, props=0 if index < 3 else ALL_PROPS,
-                  difficult=difficult, ex_hard=ex_hard)
+                  difficult=difficult, ex_hard=ex_hard, specials=specials, attached=attached, badge=badge)
 
 
 def coin_level(index):
     rng = random.Random(SEED * 7919 + index)
     rows = 6 + index % 4
-    palette = PALETTE[:3 + index % 3]
+    palette = [RED, BLUE, YELLOW, GREEN, PINK, CYAN][:3 + index % 3]
     cells = shape(rng, ("full", "funnel", "pillars", "holes")[index % 4], rows)
     colours = colour(rng, cells, palette, cohesion=0.7)
     bullets = max(12, int(math.ceil(len(colours) * 0.5)))
     return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False)
 
 
-def record(rng, colours, rows, bullets, props, difficult, ex_hard):
+def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None, attached=None, badge=0):
+    specials = specials or {}
+    attached = attached or {}
     star1, star2, star3 = stars(len(colours), bullets)
     level = {
         "levelMode": 0,
@@ -176,10 +307,10 @@ def record(rng, colours, rows, bullets, props, difficult, ex_hard):
         "isExHardLevel": ex_hard,
         "propsMask": props,
         "bubbles": [],
-        "bullets": presets(rng, colours, rows),
-        "newBubble": 0,
+        "bullets": presets(rng, colours, rows, specials),
+        "newBubble": badge,
     }
-    return level, layout(colours, rows)
+    return level, layout(rng, colours, rows, specials, attached)
 
 
 def catalogue_text(levels, description):
@@ -191,7 +322,8 @@ def catalogue_text(levels, description):
 def part_text(layouts):
     entries = []
     for cells in layouts:
-        rows = [", ".join(str(v) for v in cells[i:i + ROW_SLOTS]) for i in range(0, len(cells), ROW_SLOTS)]
+        rows = [", ".join(json.dumps(v, separators=(", ", ": ")) for v in cells[i:i + ROW_SLOTS])
+                for i in range(0, len(cells), ROW_SLOTS)]
         entries.append('{"bubbles": [\n    ' + ",\n    ".join(rows) + "\n  ]}")
     return '{"script": "__LevelPartAssets", "levels": [\n  ' + ",\n  ".join(entries) + "\n]}\n"
 

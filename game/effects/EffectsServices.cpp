@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/follow/FollowOperators.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
@@ -43,6 +44,8 @@ void InstallEffectsSeams() {
             }
         }
     };
+    // What a bubble does when it bursts: the operators of its kind and of what it carries.
+    field.AttachFollowOperators = [](BubbleComponent& bubble) { FollowOperators::Attach(bubble); };
     // The cascade's paint on a PAINT bubble.
     field.PaintSkill = [](BubbleComponent& bubble, int colour) {
         return PaintSkillAction::Instance().DoSkill(bubble, colour);

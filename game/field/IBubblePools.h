@@ -20,6 +20,8 @@ class IBubbleExplose {
 public:
     virtual ~IBubbleExplose() = default;
     virtual void Play(BubbleColor colour, engine::Vector3 position) = 0;
+    /// Turns the effect about the view axis (an arrow's burst points its way); nothing by default.
+    virtual void SetRotation(float /*degrees*/) {}
 };
 
 /// What the bubble objects take from the play's playground pools and give back to them. The pool

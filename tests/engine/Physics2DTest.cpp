@@ -552,3 +552,39 @@ TEST_F(Physics2DTest, KinematicBodiesFollowVelocityOrMovePositionAndIgnoreWalls)
     engine.Step(0.02);
     ExpectNear(body->position(), {-3, 1}, "no fixed step while time stands still");
 }
+
+TEST_F(Physics2DTest, AQueryScopeAnswersAsTheLiveWorldAndNeverAGoneCollider) {
+    Circle("Near", {0, 2}, 0.3f);
+    auto* far = Circle("Far", {0, 4}, 0.3f);
+    Circle("Air", {0, 1}, 0.3f, "Untagged", 8);
+    Make<engine::BoxCollider2D>("Side", {2, 3});
+    struct Cast {
+        Vector2 origin, direction;
+        int mask;
+    };
+    const Cast casts[] = {{{0, 0}, {0, 1}, kDefault}, {{0, 0}, {0, 1}, kDefault | kAir}, {{0.5f, 0}, {0.4f, 1}, kDefault},
+                          {{0, 5}, {0, -1}, kDefault}};
+    std::vector<std::string> live;
+    std::vector<float> liveDistances;
+    for (const Cast& c : casts) {
+        auto hits = Physics2D::CircleCastAll(c.origin, 0.1f, c.direction, Physics2D::Infinity, c.mask);
+        live.push_back(std::to_string(hits.size()) + (hits.empty() ? "" : NameOf(hits.front())));
+        liveDistances.push_back(hits.empty() ? -1 : hits.front().distance);
+    }
+    {
+        const engine::Physics2DQueryScope still;
+        const engine::Physics2DQueryScope nested;
+        for (std::size_t i = 0; i < std::size(casts); ++i) {
+            const Cast& c = casts[i];
+            auto hits = Physics2D::CircleCastAll(c.origin, 0.1f, c.direction, Physics2D::Infinity, c.mask);
+            EXPECT_EQ(std::to_string(hits.size()) + (hits.empty() ? "" : NameOf(hits.front())), live[i]) << i;
+            EXPECT_EQ(hits.empty() ? -1 : hits.front().distance, liveDistances[i]) << i;
+        }
+        engine::Object::DestroyImmediate(far->gameObject());
+        for (const auto& hit : Physics2D::CircleCastAll({0, 0}, 0.1f, {0, 1})) {
+            EXPECT_NE(NameOf(hit), "Far");
+        }
+    }
+    // Out of the scope the casts see the world again.
+    EXPECT_EQ(Physics2D::CircleCastAll({0, 0}, 0.1f, {0, 1}, Physics2D::Infinity, kDefault).size(), 1u);
+}

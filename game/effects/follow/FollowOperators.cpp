@@ -1,7 +1,58 @@
 #include "game/effects/follow/FollowOperators.h"
 
+#include "game/effects/follow/AreaOperators.h"
+#include "game/effects/follow/ArrowOperators.h"
+#include "game/field/BubbleComponent.h"
+
 namespace game {
 
-void FollowOperators::Attach(BubbleComponent& /*bubble*/) {}
+namespace {
+
+/// The operators of what a bubble carries. Their flights are not built yet, so none is made.
+std::shared_ptr<IFollowOperator> FirePowerOperator(BubbleComponent& /*bubble*/) { return nullptr; }
+std::shared_ptr<IFollowOperator> MeteorOperator(BubbleComponent& /*bubble*/) { return nullptr; }
+std::shared_ptr<IFollowOperator> MeshOperator(BubbleComponent& /*bubble*/) { return nullptr; }
+
+void Subscribe(BubbleComponent& bubble, std::shared_ptr<IFollowOperator> follow) {
+    if (follow == nullptr) {
+        return;
+    }
+    bubble.AddFollowOperator(FollowOperatorDelegate::From(
+        [follow = std::move(follow)](Chain* chain, BubbleComponent* component) {
+            return follow->DoFollowAction(chain, component);
+        }));
+}
+
+} // namespace
+
+std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& component) {
+    switch (component.ColorType) {
+    case BubbleColor::BOOM: return BoomFollowOperator::Instance();
+    case BubbleColor::HLASER: return HLaserOperator::Instance();
+    case BubbleColor::RIPPLE: return RippleFollowOperator::Instance();
+    case BubbleColor::FREEZING: return FreezingFollowOperator::Instance();
+    case BubbleColor::SWITCH_ARROW: return SwitchArrowFollowOperator::Instance();
+    case BubbleColor::TIMEBOMB: return TimeBombFollowOperator::Instance();
+    case BubbleColor::ICE_BALL: return IceFollowOperator::Instance();
+    case BubbleColor::STATIC_ELECTRICITY: return StaticElectricFollowOperator::Instance();
+    case BubbleColor::BOUND_CHARGE: return BoundChargeFollowOperator::Instance();
+    case BubbleColor::HORIZONTAL_WIND: return HorizontalWindOperator::Instance();
+    case BubbleColor::DirectionArrow: return DirectionArrowFollowOperator::Instance();
+    default: return nullptr;
+    }
+}
+
+void FollowOperators::Attach(BubbleComponent& bubble) {
+    Subscribe(bubble, Create(bubble));
+    if (bubble.ContainsDecorator(BubbleDecorator::FirePower)) {
+        Subscribe(bubble, FirePowerOperator(bubble));
+    }
+    if (bubble.ContainsAttachment(BubbleAttachment::BURNING_METEOR)) {
+        Subscribe(bubble, MeteorOperator(bubble));
+    }
+    if (bubble.ContainsAttachment(BubbleAttachment::MESH)) {
+        Subscribe(bubble, MeshOperator(bubble));
+    }
+}
 
 } // namespace game

@@ -29,6 +29,8 @@ void BubbleExploseComponent::RecycleSceneObject() {
     engine::Object::Destroy(gameObject());
 }
 
+void BubbleExploseComponent::SetRotation(float degrees) { gameObject()->localRotationZ = degrees; }
+
 void ExploseComponent::Play(BubbleColor colour, engine::Vector3 position) {
     BubbleExploseComponent::Play(colour, position);
     if (engine::ParticleSystem* particles = P1(); particles != nullptr) {

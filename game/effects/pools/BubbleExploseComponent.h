@@ -19,6 +19,7 @@ public:
     /// Marks started, remembers the colour, moves to the world position, activates the object.
     void Play(BubbleColor colour, engine::Vector3 position) override;
     void RecycleSceneObject() override;
+    void SetRotation(float degrees) override;
 
     BubbleColor BubbleColorType() const noexcept { return _bubbleColor; }
 

@@ -453,6 +453,7 @@ int BulletFactory::newProductBubble(int& currentColor, int nextColor, engine::Ve
         return true;
     });
     ColorResult colorResult{};
+    const engine::Physics2DQueryScope still; // the lines are cast at a field that stands still
     for (float a = angle; a < 180 - angle; a += 1) {
         if (const auto result = CheckSingleLine(table, a, start, raycastLayerMask, connectNum); result) {
             int& slot = colorResult[static_cast<std::size_t>(result->type)][static_cast<std::size_t>(result->color)];

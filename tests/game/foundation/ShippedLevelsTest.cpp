@@ -1,6 +1,7 @@
 #include "game/foundation/BubbleCell.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/CoinLevelManager.h"
+#include "game/foundation/DebutData.h"
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/LevelTestSupport.h"
 
@@ -55,6 +56,19 @@ std::set<int> Hanging(const std::vector<BubbleData>& cells) {
 
 struct Host : engine::Behaviour {};
 
+/// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
+/// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
+const std::set<int> PlacedKinds{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 22, 24, 25, 26, 28, 100, 110, 111};
+const std::set<int> PlacedAttachments{1, 8, 16, 64, 256, 512, 1024, 4096, 8192};
+/// newBubble of an attachment's debut.
+constexpr int AttachmentBadge = 1000;
+
+/// What a level holds, for the debut checks.
+struct Contents {
+    std::set<int> kinds;
+    std::set<int> attachments;
+};
+
 struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
     void SetUp() override {
         LevelFixture::SetUp();
@@ -65,7 +79,7 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
     }
 
     /// Loads the level's cells as play does and checks everything a play relies on.
-    static void Check(int number, std::set<int>& colours, int& rows) {
+    static void Check(int number, std::set<int>& colours, int& rows, Contents* contents = nullptr) {
         Level& level = LevelResources::GetLevelData(number);
         level.CheckBubbleData(number);
         const std::vector<BubbleData>& cells = level.Bubbles();
@@ -90,11 +104,23 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             ASSERT_TRUE(cell) << "cell " << id;
             const auto* kind = game::BubbleColorExtension::Find(cell->color);
             ASSERT_NE(kind, nullptr) << "cell " << id;
-            EXPECT_TRUE(game::BubbleColorExtension::SimpleColorBubble(cell->color)) << "cell " << id;
+            const int value = static_cast<int>(cell->color);
+            EXPECT_TRUE(PlacedKinds.contains(value)) << "cell " << id << " holds " << kind->name;
             EXPECT_FALSE(kind->disabled) << "cell " << id << " holds " << kind->name;
             EXPECT_EQ(cell->composeColor, 0);
-            EXPECT_TRUE(cell->attachments.empty());
-            colours.insert(static_cast<int>(cell->color));
+            if (contents != nullptr) {
+                contents->kinds.insert(value);
+            }
+            for (game::BubbleAttachment attachment : cell->attachments) {
+                const int bits = game::BubbleAttachExtension::Value(attachment);
+                EXPECT_TRUE(PlacedAttachments.contains(bits)) << "cell " << id << " carries " << bits;
+                if (contents != nullptr) {
+                    contents->attachments.insert(bits);
+                }
+            }
+            if (game::BubbleColorExtension::SimpleColorBubble(cell->color)) {
+                colours.insert(value);
+            }
             ++count;
         }
         EXPECT_EQ(static_cast<int>(Hanging(cells).size()), count) << "every bubble hangs from the ceiling";
@@ -115,11 +141,12 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
 TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
     ASSERT_GE(LevelResources::LevelCount(), 100);
     int maxColours = 0;
+    std::vector<Contents> levels;
     for (int number = 0; number < LevelResources::LevelCount(); ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         std::set<int> colours;
         int rows = 0;
-        Check(number, colours, rows);
+        Check(number, colours, rows, &levels.emplace_back());
         if (number < 6) {
             EXPECT_LE(colours.size(), 3u) << "the first levels keep to two or three colours";
             EXPECT_LE(rows, 5);
@@ -128,6 +155,53 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
     }
     EXPECT_GE(maxColours, 5) << "later levels bring more colours";
     EXPECT_FALSE(console.Contains(engine::LogType::Error, "level part"));
+
+    // Every placed kind comes in at its debut level, which names it as its new element, and is
+    // mixed into later levels.
+    auto debut = [&](auto member, int value) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if ((levels[i].*member).contains(value)) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return 0;
+    };
+    auto later = [&](auto member, int value, int from) {
+        int count = 0;
+        for (std::size_t i = static_cast<std::size_t>(from); i < levels.size(); ++i) {
+            count += (levels[i].*member).contains(value) ? 1 : 0;
+        }
+        return count;
+    };
+    const std::shared_ptr<game::Playground::DebutData> debuts = game::Playground::DebutData::ReadDebutData();
+    ASSERT_NE(debuts, nullptr);
+    auto levelOf = [](const auto& table, auto key) {
+        auto it = table.find(key);
+        return it == table.end() ? 0 : it->second;
+    };
+    int checked = 0;
+    for (int kind : PlacedKinds) {
+        const int level = levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
+        SCOPED_TRACE("kind " + std::to_string(kind) + " debuts at " + std::to_string(level));
+        ASSERT_GT(level, 0) << "every placed kind has a debut";
+        ASSERT_LE(level, LevelResources::LevelCount()) << "the catalogue reaches every debut";
+        EXPECT_EQ(debut(&Contents::kinds, kind), level);
+        if (level > 1) {
+            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind);
+        }
+        EXPECT_GT(later(&Contents::kinds, kind, level), 0);
+        ++checked;
+    }
+    for (int bits : PlacedAttachments) {
+        const int level = levelOf(debuts->Attachments, game::BubbleAttachExtension::ToAttachment(bits));
+        SCOPED_TRACE("attachment " + std::to_string(bits) + " debuts at " + std::to_string(level));
+        ASSERT_GT(level, 0);
+        ASSERT_LE(level, LevelResources::LevelCount());
+        EXPECT_EQ(debut(&Contents::attachments, bits), level);
+        EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), AttachmentBadge + bits);
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(PlacedKinds.size() + PlacedAttachments.size()));
 }
 
 TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {

@@ -1,0 +1,69 @@
+#include "app/HeadlessGame.h"
+
+#include "app/GameRoot.h"
+#include "app/HeadlessPlayer.h"
+#include "app/PlayScene.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Console.h"
+#include "engine/SceneObject.h"
+#include "game/field/BubbleScreen.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/GameSettings.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/Quenmark.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/Scenes.h"
+#include "game/play/session/Session.h"
+
+#include <optional>
+
+namespace game::app {
+
+namespace {
+struct Host final : engine::Behaviour {};
+} // namespace
+
+HeadlessGame::HeadlessGame(int levels) {
+    engine::Console::SetPrintEnabled(false);
+    BubbleScreen::Configure(ScreenFacts{});
+    GameRoot::Install(m_engine); // the seams, savers and scenes the game installs
+    if (std::optional<GameSettings> loaded = GameSettings::Load()) {
+        m_settings = std::make_unique<GameSettings>(std::move(*loaded));
+    }
+    Quenmark::LoadBubbleConfigs(m_settings.get());
+    GameManager::CreateHub();
+    auto* loader = engine::SceneObject::Create("CatalogueLoader")->AddComponent<Host>();
+    loader->StartCoroutine(LevelResources::Assets().LoadLevelAsync());
+    for (int i = 0; i < 600 && (levels <= 0 ? LevelResources::LevelCount() == 0 : LevelResources::LevelCount() < levels);
+         ++i) {
+        m_engine.Step(HeadlessPlayer::FrameSeconds);
+    }
+    if (m_settings == nullptr || LevelResources::LevelCount() < std::max(levels, 1)) {
+        return;
+    }
+    ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
+    for (int i = 0; i < 10 && m_session == nullptr; ++i) {
+        m_engine.Step(HeadlessPlayer::FrameSeconds);
+        if (PlayScene* scene = PlayScene::Current(); scene != nullptr) {
+            m_session = scene->session.Get();
+        }
+    }
+    if (m_session != nullptr) {
+        // The level the scene opened with is played out, so that every later play starts, as
+        // this one cannot, from a play that has ended: the same seed then plays the same way.
+        HeadlessPlayer::Options options;
+        options.seed = 0;
+        HeadlessPlayer(options).Play(m_engine, 1, HeadlessPlayer::Continue::Stop);
+    }
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::LoadLevel(int level, std::uint32_t seed) {
+    HeadlessPlayer::SeedGame(seed);
+    GameManager::Role()->CurrentLevel = level;
+    m_session->LoadLevel(level, false);
+}
+
+} // namespace game::app

@@ -1,0 +1,10 @@
+#include "game/effects/follow/FollowSession.h"
+
+#include "game/foundation/GameManager.h"
+#include "game/play/session/Session.h"
+
+namespace game {
+
+play::Session* FollowSession() { return dynamic_cast<play::Session*>(GameManager::Session()); }
+
+} // namespace game

@@ -1,0 +1,177 @@
+// Plays shipped levels with the scripted player, many seeds each, for tuning the catalogue's bullet
+// counts (tools/tune_levels.py drives it) and for checking that every level can be won.
+//
+//   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
+//       plays levels A..B (1-based) once per seed, with the catalogue's bullet count or N; one JSON
+//       line per play on standard output
+//   bubble_level_tuner verify --table FILE
+//       plays every level of the tuning table with its winning seed; exits 1 on any defeat
+//
+// Reads the shipped data folder (BUBBLE_RESOURCES_DIR, else the repository's data/). Nothing is timed.
+#include "app/HeadlessGame.h"
+#include "app/HeadlessPlayer.h"
+
+#include "game/foundation/Level.h"
+#include "game/foundation/LevelResources.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using game::app::HeadlessGame;
+using game::app::HeadlessPlayer;
+
+/// A play that does not end within this much game time is counted as lost.
+constexpr int FrameCap = 60 * 60 * 5;
+
+struct Play {
+    bool finished = false;
+    HeadlessPlayer::Result result;
+};
+
+Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<int> bullets) {
+    game::Level& data = game::LevelResources::GetLevelData(level - 1);
+    const int shipped = data.bulletCount;
+    if (bullets) {
+        data.bulletCount = *bullets;
+    }
+    game.LoadLevel(level - 1, seed);
+    HeadlessPlayer::Options options;
+    options.seed = seed;
+    options.frameCap = FrameCap;
+    HeadlessPlayer player(options);
+    const HeadlessPlayer::Outcome outcome = player.Play(game.Engine(), 1, HeadlessPlayer::Continue::Stop);
+    data.bulletCount = shipped;
+    Play play;
+    play.finished = outcome.Finished() && !outcome.results.empty();
+    if (play.finished) {
+        play.result = outcome.results.front();
+    }
+    return play;
+}
+
+int Usage() {
+    std::fputs("usage: bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]\n"
+               "       bubble_level_tuner verify --table FILE\n",
+               stderr);
+    return 2;
+}
+
+std::optional<long> Number(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int Measure(int argc, char** argv) {
+    long from = 1, to = 1, seeds = 1, firstSeed = 1;
+    std::optional<int> bullets;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string_view option = argv[i];
+        const std::optional<long> value = Number(argv[i + 1]);
+        if (!value) {
+            return Usage();
+        }
+        if (option == "--from") {
+            from = *value;
+        } else if (option == "--to") {
+            to = *value;
+        } else if (option == "--seeds") {
+            seeds = *value;
+        } else if (option == "--first-seed") {
+            firstSeed = *value;
+        } else if (option == "--bullets") {
+            bullets = static_cast<int>(*value);
+        } else {
+            return Usage();
+        }
+    }
+    HeadlessGame game(static_cast<int>(to));
+    if (!game.Ready() || from < 1 || to > game::LevelResources::LevelCount() || from > to || seeds < 1) {
+        std::fputs("bubble_level_tuner: the levels asked for are not in the catalogue\n", stderr);
+        return 1;
+    }
+    for (long level = from; level <= to; ++level) {
+        for (long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+            const Play play = PlayOnce(game, static_cast<int>(level), static_cast<std::uint32_t>(seed), bullets);
+            nlohmann::json line{{"level", level},
+                                {"seed", seed},
+                                {"finished", play.finished},
+                                {"victory", play.finished && play.result.victory},
+                                {"bulletsUsed", play.result.bulletsUsed},
+                                {"shots", play.result.shots},
+                                {"stars", play.result.stars},
+                                {"score", play.result.score}};
+            std::cout << line.dump() << '\n' << std::flush;
+        }
+    }
+    return 0;
+}
+
+int Verify(int argc, char** argv) {
+    if (argc != 4 || std::string_view(argv[2]) != "--table") {
+        return Usage();
+    }
+    std::ifstream file(argv[3]);
+    const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
+    if (table.is_discarded() || !table.contains("levels") || !table["levels"].is_array()) {
+        std::fprintf(stderr, "bubble_level_tuner: %s is not a tuning table\n", argv[3]);
+        return 1;
+    }
+    HeadlessGame game;
+    if (!game.Ready()) {
+        std::fputs("bubble_level_tuner: the game did not load\n", stderr);
+        return 1;
+    }
+    int failures = 0;
+    for (const nlohmann::json& entry : table["levels"]) {
+        const int level = entry.value("level", 0);
+        const auto seed = entry.value("seed", 0u);
+        if (level < 1 || level > game::LevelResources::LevelCount()) {
+            std::fprintf(stderr, "level %d: not in the catalogue\n", level);
+            ++failures;
+            continue;
+        }
+        const int shipped = game::LevelResources::GetLevelData(level - 1).bulletCount;
+        if (shipped != entry.value("bulletCount", -1)) {
+            std::fprintf(stderr, "level %d: the catalogue gives %d bullets, the table %d\n", level, shipped,
+                         entry.value("bulletCount", -1));
+            ++failures;
+            continue;
+        }
+        const Play play = PlayOnce(game, level, seed, std::nullopt);
+        if (!play.finished || !play.result.victory) {
+            std::fprintf(stderr, "level %d: seed %u %s\n", level, seed, play.finished ? "loses" : "never ends");
+            ++failures;
+        }
+    }
+    std::printf("%d levels replayed, %d failed\n", static_cast<int>(table["levels"].size()), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string_view command = argv[1];
+    if (command == "measure") {
+        return Measure(argc, argv);
+    }
+    if (command == "verify") {
+        return Verify(argc, argv);
+    }
+    return Usage();
+}

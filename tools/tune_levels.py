@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Sets the shipped levels' bullet counts from simulated plays, and writes the tuning table.
+
+    tools/tune_levels.py --tuner build/app/bubble_level_tuner [--seeds 24] [--jobs 3]
+
+The scripted player, trying a level as a new player would, plays every level once per seed with
+bullets to spare; each level then gets the fewest bullets with which the wanted share of those
+plays still wins: about all of them on the first levels, falling to about two in three on the last,
+less on the difficult and the extra-hard ones. The catalogue is written again with those counts
+(tools/generate_levels.py reads the table), every level is played again with them, and the table
+data/LevelTuning.json records, per level, the bullet count, the win rate, the mean shots and stars
+of the wins, and a seed that wins (the shipped-levels replay test plays it). Standard library only.
+"""
+
+import argparse
+import json
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TABLE = ROOT / "data" / "LevelTuning.json"
+CATALOGUE = ROOT / "data" / "OriginalLevels.json"
+SPARE_BULLETS = 999
+MIN_BULLETS = 5
+
+
+def target(level, count, difficult, ex_hard):
+    """The share of first tries that should win: about 1 early, about 0.65 at the end."""
+    t = (level - 1) / max(1, count - 1)
+    rate = 1.0 - 0.35 * t ** 0.8
+    if difficult:
+        rate -= 0.12
+    if ex_hard:
+        rate -= 0.2
+    return max(0.3, rate)
+
+
+def measure(tuner, levels, seeds, jobs, bullets=None):
+    """level -> list of play records, the levels split across `jobs` tuner processes."""
+    chunks = [levels[i::jobs] for i in range(jobs)]
+
+    def run(chunk):
+        plays = []
+        for level in chunk:
+            command = [str(tuner), "measure", "--from", str(level), "--to", str(level), "--seeds", str(seeds)]
+            if bullets is not None:
+                command += ["--bullets", str(bullets)]
+            done = subprocess.run(command, check=True, capture_output=True, text=True)
+            plays += [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+        return plays
+
+    records = {}
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        for plays in pool.map(run, [c for c in chunks if c]):
+            for play in plays:
+                records.setdefault(play["level"], []).append(play)
+    return records
+
+
+def bullets_for(plays, rate):
+    """The bullet count with which the share of the plays (with bullets to spare) that would have
+    won comes nearest `rate`; the larger share when two are as near."""
+    needed = sorted(p["bulletsUsed"] for p in plays if p["victory"])
+    if not needed:
+        return None
+    best = None
+    for bullets in sorted(set(needed)):
+        share = sum(1 for n in needed if n <= bullets) / len(plays)
+        key = (abs(share - rate), -share)
+        if best is None or key < best[0]:
+            best = (key, bullets)
+    return max(MIN_BULLETS, best[1])
+
+
+def write_table(entries):
+    TABLE.write_text(json.dumps({"levels": entries}, indent=1) + "\n", encoding="utf-8")
+
+
+def regenerate():
+    subprocess.run([sys.executable, str(ROOT / "tools" / "generate_levels.py")], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tuner", type=Path, required=True, help="the bubble_level_tuner executable")
+    parser.add_argument("--seeds", type=int, default=24)
+    parser.add_argument("--jobs", type=int, default=3)
+    args = parser.parse_args()
+
+    levels_info = json.loads(CATALOGUE.read_text(encoding="utf-8"))["levels"]
+    count = len(levels_info)
+    levels = list(range(1, count + 1))
+
+    spare = measure(args.tuner, levels, args.seeds, args.jobs, SPARE_BULLETS)
+    counts = {}
+    for level in levels:
+        info = levels_info[level - 1]
+        rate = target(level, count, info["isDifficultLevel"], info["isExHardLevel"])
+        counts[level] = bullets_for(spare.get(level, []), rate) or info["bulletCount"]
+
+    # Written, replayed with the counts, and raised where no seed wins any more.
+    todo = levels
+    final = {}
+    for _ in range(5):
+        write_table([{"level": level, "bulletCount": counts[level]} for level in levels])
+        regenerate()
+        replay = measure(args.tuner, todo, args.seeds, args.jobs)
+        again = []
+        for level in todo:
+            plays = replay.get(level, [])
+            wins = [p for p in plays if p["victory"]]
+            if not wins:
+                counts[level] += 2
+                again.append(level)
+                continue
+            final[level] = {
+                "level": level,
+                "bulletCount": counts[level],
+                "winRate": round(len(wins) / len(plays), 3),
+                "meanShots": round(sum(p["shots"] for p in wins) / len(wins), 2),
+                "meanStars": round(sum(p["stars"] for p in wins) / len(wins), 2),
+                "seed": wins[0]["seed"],
+            }
+        todo = again
+        if not todo:
+            break
+    for level in todo:
+        print(f"level {level}: no seed wins", file=sys.stderr)
+    write_table([final.get(level, {"level": level, "bulletCount": counts[level]}) for level in levels])
+    regenerate()
+    return 1 if todo else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
