@@ -34,6 +34,7 @@
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <string>
 #include <utility>
@@ -108,9 +109,10 @@ CancelLine* BuildCancelLine(engine::SceneObject* ui) {
     engine::SceneObject* object = Child(ui, "CancelLine");
     object->SetActive(false);
     object->AddComponent<engine::CanvasGroup>();
-    auto* clips = object->AddComponent<engine::Animation>();
-    clips->AddClip(std::string(CancelLine::DefaultClip), 1, true);
-    clips->AddClip(std::string(CancelLine::CloseClip), CancelLine::CloseSeconds);
+    // The clips pulse and shrink a child; the line's own alpha is its look (invisible on the first levels).
+    auto* clips = Child(object, "Clips")->AddComponent<engine::Animation>();
+    clips->AddClip(engine::AnimationClip{CancelLine::CloseSeconds, 0.9f, 1}, std::string(CancelLine::DefaultClip));
+    clips->AddClip(engine::AnimationClip{CancelLine::CloseSeconds, 1, 0.2f}, std::string(CancelLine::CloseClip));
     auto* line = object->AddComponent<CancelLine>();
     for (const char* half : {"Left", "Right"}) {
         engine::SceneObject* image = Child(object, half);
@@ -274,8 +276,8 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
 
 void LevelLoader::LoadGame() {
-    // The loading screen would cover the map first; there is none, so the scene opens at once.
-    ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
+    // The loading screen covers the map first; the level's start takes it down again.
+    ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
 
 } // namespace game::app

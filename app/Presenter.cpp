@@ -1,12 +1,14 @@
 #include "app/Presenter.h"
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneDrawer.h"
 #include "engine/ThreadPool.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace game::app {
@@ -33,6 +36,15 @@ bool IsBubble(const engine::DrawCommand& c) {
 } // namespace
 
 Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(engine), m_options(options) {
+    // The run names each window as it opens and closes, headless and windowed, whatever the
+    // console prints.
+    m_windowLines = engine::Console::AddSink([](engine::LogType, std::string_view line) {
+        constexpr std::string_view prefix = "[WindowUIManager] ";
+        if (line.starts_with(prefix)) {
+            std::printf("window %.*s\n", static_cast<int>(line.size() - prefix.size()), line.data() + prefix.size());
+            std::fflush(stdout);
+        }
+    });
     const bool any = options.window || !options.framesDir.empty() || !options.screenshot.empty();
     if (!any) {
         return;
@@ -53,13 +65,17 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
         }
         m_frames = std::make_unique<engine::sdl::OffscreenFrames>(width, height, *m_fonts);
     }
+    // The window and the frames hear the game through the mixer; headless runs keep the record only.
+    engine::sdl::SdlAudio::Install();
     m_lastShown = std::chrono::steady_clock::now();
     m_hook = engine.AddFrameHook(engine::FramePhase::Presentation, [this] { OnFrame(); });
 }
 
 Presenter::~Presenter() {
+    engine::Console::RemoveSink(m_windowLines);
     if (m_hook != 0) {
         m_engine.RemoveFrameHook(m_hook);
+        engine::Audio::SetOutput(nullptr); // the mixer closes before the window and the fonts
     }
 }
 

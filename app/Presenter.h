@@ -42,6 +42,7 @@ private:
     std::unique_ptr<engine::sdl::SdlWindow> m_window;
     std::unique_ptr<engine::sdl::OffscreenFrames> m_frames;
     int m_hook = 0;
+    int m_windowLines = 0; ///< the console sink that prints the windows' lines
     int m_frameIndex = 0;
     int m_framesWithBubbles = 0;
     bool m_screenshotWritten = false;

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Art.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/SceneObject.h"
@@ -69,6 +70,43 @@ std::optional<std::filesystem::path> Addressables::LayoutPathOf(std::string_view
         return std::nullopt;
     }
     return Application::resourcesPath() / "Layouts" / (std::string(key.substr(7)) + ".json");
+}
+
+std::optional<std::filesystem::path> Addressables::SoundPathOf(std::string_view key) {
+    if (!key.starts_with("sound_") || !SafeName(key) || key.find(' ') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Application::resourcesPath() / "Sounds" / (std::string(key) + ".wav");
+}
+
+AudioClipRef Addressables::LoadAudioClip(std::string_view key) {
+    static std::int32_t nextClipId = 1;
+    const auto path = SoundPathOf(key);
+    if (!path || !std::filesystem::is_regular_file(*path)) {
+        throw AssetError("no asset for the key \"" + std::string(key) + "\"");
+    }
+    const auto length = Audio::WavLength(*path);
+    if (!length) {
+        throw AssetError("the sound \"" + std::string(key) + "\" is not a 16-bit PCM WAV file");
+    }
+    return std::make_shared<const AudioClip>(AudioClip{std::string(key), *length, *path, nextClipId++});
+}
+
+void Addressables::LoadAudioClipAsync(std::string key, std::function<void(AudioClipRef)> done, FailureCallback failed) {
+    Engine::Current().MainQueue().Post([key = std::move(key), done = std::move(done), failed = std::move(failed)] {
+        AudioClipRef clip;
+        try {
+            clip = LoadAudioClip(key);
+        } catch (const std::exception& error) {
+            if (failed) {
+                failed(error.what());
+            }
+            return;
+        }
+        if (done) {
+            done(std::move(clip));
+        }
+    });
 }
 
 Addressables::Instance Addressables::Instantiate(std::string_view key, SceneObject* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AudioClip.h"
 #include "engine/Sprite.h"
 
 #include <cstdint>
@@ -67,12 +68,19 @@ public:
     static std::optional<Shader> LoadShader(std::string_view name);
     /// Ends a sprite's or texture's handle; false when it was not live.
     static bool Release(AssetHandle handle);
+    /// "sound_" + name is the WAV file Sounds/sound_<name>.wav. Each load gives a new clip (a new
+    /// id); the sound layer keeps the first. Throws AssetError when the key does not resolve.
+    static AudioClipRef LoadAudioClip(std::string_view key);
+    /// The same load on a later frame, through the main queue.
+    static void LoadAudioClipAsync(std::string key, std::function<void(AudioClipRef)> done, FailureCallback failed);
 
     /// Handles given out and not yet released (tests read it).
     static std::size_t LiveHandles();
     static std::size_t ReleaseCount();
     /// The layout file of a "prefab_" key; nothing for other keys or unsafe names.
     static std::optional<std::filesystem::path> LayoutPathOf(std::string_view key);
+    /// The sound file of a "sound_" key; nothing for other keys or unsafe names.
+    static std::optional<std::filesystem::path> SoundPathOf(std::string_view key);
     static void ResetForTests();
 };
 

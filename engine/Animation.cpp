@@ -1,60 +1,62 @@
 #include "engine/Animation.h"
 
+#include "engine/CanvasGroup.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 
-void Animation::AddClip(std::string name, float length, bool loop) {
-    if (const int found = Find(name); found >= 0) {
-        m_clips[static_cast<std::size_t>(found)] = Clip{std::move(name), length, loop};
-        return;
-    }
-    m_clips.push_back(Clip{std::move(name), length, loop});
+void Animation::AddClip(const AnimationClip& clip, const std::string& name) {
+    m_states[name] = AnimationState{name, clip, 0, 1};
+    m_playing = nullptr;
 }
 
-bool Animation::HasClip(std::string_view name) const noexcept { return Find(name) >= 0; }
-
-bool Animation::Play(std::string_view name) {
-    const int found = Find(name);
-    if (found < 0 || !isActiveAndEnabled()) {
+bool Animation::Play(const std::string& name) {
+    auto it = m_states.find(name);
+    if (it == m_states.end()) {
         return false;
     }
-    m_playing = found;
-    m_time = 0;
+    m_playing = &it->second;
+    m_playing->time = 0;
+    Sample();
     return true;
 }
 
-void Animation::Stop() noexcept {
-    m_playing = -1;
-    m_time = 0;
+void Animation::Stop() { m_playing = nullptr; }
+
+AnimationState* Animation::operator[](const std::string& name) {
+    auto it = m_states.find(name);
+    return it != m_states.end() ? &it->second : nullptr;
 }
 
-bool Animation::IsPlaying(std::string_view name) const noexcept {
-    return m_playing >= 0 && m_clips[static_cast<std::size_t>(m_playing)].name == name;
-}
-
-std::string_view Animation::PlayingClip() const noexcept {
-    return m_playing >= 0 ? std::string_view(m_clips[static_cast<std::size_t>(m_playing)].name) : std::string_view();
+void Animation::Sample() {
+    if (m_playing == nullptr || gameObject() == nullptr) {
+        return;
+    }
+    const AnimationClip& clip = m_playing->clip;
+    const float t = std::clamp(m_playing->normalizedTime(), 0.0f, 1.0f);
+    const float scale = clip.scaleFrom + (clip.scaleTo - clip.scaleFrom) * t;
+    gameObject()->localScale = {scale, scale, 1};
+    if (auto* group = gameObject()->GetComponent<CanvasGroup>()) {
+        group->alpha = clip.alphaFrom + (clip.alphaTo - clip.alphaFrom) * t;
+    }
 }
 
 void Animation::Update() {
-    if (m_playing < 0) {
+    if (m_playing == nullptr) {
         return;
     }
-    m_time += Time::deltaTime();
-    const Clip& clip = m_clips[static_cast<std::size_t>(m_playing)];
-    if (!clip.loop && m_time >= clip.length) {
-        Stop();
+    m_playing->time += Time::deltaTime() * m_playing->speed;
+    const bool ended = m_playing->time >= m_playing->length();
+    if (ended) {
+        m_playing->time = m_playing->length();
     }
-}
-
-int Animation::Find(std::string_view name) const noexcept {
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (m_clips[i].name == name) {
-            return static_cast<int>(i);
-        }
+    Sample();
+    if (ended) {
+        m_playing = nullptr;
     }
-    return -1;
 }
 
 } // namespace engine

@@ -2,47 +2,54 @@
 
 #include "engine/Behaviour.h"
 
+#include <map>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace engine {
 
-/// The legacy clip player: named clips of a set length, one playing at a time. The headless backend
-/// animates nothing; it keeps which clip plays and how far it is, in scaled game time, so tests and
-/// the game can ask whether a clip is still playing.
+/// A clip of the legacy clip player. Our clips animate the object's uniform scale and, when the
+/// object has a canvas group, its alpha, each linearly from its start to its end value.
+struct AnimationClip {
+    float length = 0; ///< seconds
+    float scaleFrom = 1;
+    float scaleTo = 1;
+    float alphaFrom = 1;
+    float alphaTo = 1;
+};
+
+/// A clip's playback state in its player.
+struct AnimationState {
+    std::string name;
+    AnimationClip clip;
+    float time = 0;  ///< seconds into the clip
+    float speed = 1;
+    float length() const noexcept { return clip.length; }
+    float normalizedTime() const noexcept { return clip.length > 0 ? time / clip.length : 1; }
+    void SetNormalizedTime(float t) noexcept { time = t * clip.length; }
+};
+
+/// The legacy clip player: clips by name, one playing at a time, advanced by the scaled frame time
+/// (so it stands still while the time scale is 0 unless someone samples it by hand).
 class Animation : public Behaviour {
 public:
-    struct Clip {
-        std::string name;
-        float length = 1; ///< seconds of scaled time
-        bool loop = false;
-    };
+    void AddClip(const AnimationClip& clip, const std::string& name);
+    /// Plays the clip from its start, stopping every other; false when there is no such clip.
+    bool Play(const std::string& name);
+    void Stop();
+    bool isPlaying() const noexcept { return m_playing != nullptr; }
+    /// That clip is the one playing.
+    bool IsPlaying(const std::string& name) const noexcept { return m_playing != nullptr && m_playing->name == name; }
+    /// The state of a clip, or nullptr.
+    AnimationState* operator[](const std::string& name);
+    /// Applies the playing state's pose now.
+    void Sample();
 
-    /// Adds or replaces the clip of that name.
-    void AddClip(std::string name, float length, bool loop = false);
-    bool HasClip(std::string_view name) const noexcept;
-    /// Plays the clip from its start, stopping the one playing; false (and nothing changes) when
-    /// there is no such clip or the component is not active and enabled.
-    bool Play(std::string_view name);
-    void Stop() noexcept;
-
-    bool isPlaying() const noexcept { return m_playing >= 0; }
-    bool IsPlaying(std::string_view name) const noexcept;
-    /// The clip playing, empty for none.
-    std::string_view PlayingClip() const noexcept;
-    /// Seconds since the playing clip started.
-    float time() const noexcept { return m_time; }
-
-    void OnDisable() override { Stop(); }
     void Update() override;
 
 private:
-    int Find(std::string_view name) const noexcept;
-
-    std::vector<Clip> m_clips;
-    int m_playing = -1;
-    float m_time = 0;
+    std::map<std::string, AnimationState> m_states;
+    AnimationState* m_playing = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Layout.h"
 
+#include "engine/Animation.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -113,6 +115,14 @@ void RegisterEngineKinds(Registry& r) {
         s.sortingOrder = f.Int("sortingOrder", s.sortingOrder);
     });
     Add<AudioListener>(r, "engine::AudioListener", [](AudioListener&, LayoutFields&) {});
+    Add<AudioSource>(r, "engine::AudioSource", [](AudioSource& a, LayoutFields& f) {
+        a.loop = f.Bool("loop", a.loop);
+        a.playOnAwake = f.Bool("playOnAwake", a.playOnAwake);
+        a.spatialBlend = f.Float("spatialBlend", a.spatialBlend);
+        a.priority = f.Int("priority", a.priority);
+        a.SetVolume(f.Float("volume", a.volume()));
+    });
+    Add<Animation>(r, "engine::Animation", [](Animation&, LayoutFields&) {});
 }
 
 std::string JoinPath(const std::string& base, const std::string& part) { return base.empty() ? part : base + "." + part; }

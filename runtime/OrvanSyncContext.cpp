@@ -1,5 +1,7 @@
 #include "runtime/OrvanSyncContext.h"
 
+#include "engine/ResetRegistry.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -34,6 +36,8 @@ void OrvanContextAwaiter::OnCompleted(std::function<void()> continuation) const 
 }
 
 void OrvanSyncContext::Install() {
+    // A context of an engine that is gone must not outlive it (two boots in one process).
+    static const engine::ResetOnce reset{"runtime::OrvanSyncContext", [] { OrvanSyncContext::Reset(); }};
     g_context.store(engine::DispatchContext::Current());
     g_threadId.store(engine::CurrentThreadId());
 }
@@ -57,7 +61,10 @@ void OrvanSyncContext::Reset() noexcept {
     g_threadId.store(0);
 }
 
-void SyncContextUtil::Install() { g_frameworkContext.store(engine::DispatchContext::Current()); }
+void SyncContextUtil::Install() {
+    static const engine::ResetOnce reset{"runtime::SyncContextUtil", [] { SyncContextUtil::Reset(); }};
+    g_frameworkContext.store(engine::DispatchContext::Current());
+}
 
 engine::DispatchContext* SyncContextUtil::OrvanSyncContext() noexcept { return g_frameworkContext.load(); }
 

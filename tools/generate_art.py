@@ -355,6 +355,25 @@ def ring(size, rgb, inner, outer):
     return pic
 
 
+def framed_panel(width, height, fill, border, radius, border_width, fill_alpha=1.0):
+    """A rounded rectangle with a border: window frames, buttons and the toast."""
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        qx = abs(u * width - width / 2) - (width / 2 - radius)
+        qy = abs(v * height - height / 2) - (height / 2 - radius)
+        d = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
+        cov = max(0.0, min(1.0, 0.5 - d))
+        if cov <= 0:
+            return None
+        if -d < border_width:
+            return border, cov
+        return mix(fill, (1, 1, 1), 0.18 * (1 - v)), cov * fill_alpha
+
+    pic.shade(fn)
+    return pic
+
+
 def rounded_panel(width, height, top, bottom, radius, border=None):
     """A rounded rectangle filled with a vertical gradient, with an optional light border."""
     pic = Picture(width, height)
@@ -479,6 +498,10 @@ def sprites():
         360, 640, (0.08, 0.10, 0.22), (0.14, 0.08, 0.26),
         [(0.5 + 0.18 * math.cos(k * math.pi / 3), 0.5 + 0.1 * math.sin(k * math.pi / 3), 0.05,
           hue(k, 6)) for k in range(6)])
+    out["ui_frame"] = lambda: framed_panel(240, 240, (0.16, 0.22, 0.45), (0.95, 0.8, 0.35), 36, 8)
+    out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
+    out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
+    out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())
     return pictures

@@ -7,10 +7,14 @@
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
 #include "localisation/LocaleLayoutKinds.h"
+#include "ui/sound/AudioManager.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/LogicAnimation.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
+#include "ui/windows/SceneBehaviours.h"
 #include "ui/windows/UILoadLogic.h"
+#include "ui/windows/UINode.h"
 
 #include <filesystem>
 
@@ -21,6 +25,10 @@ void Install() {
     RefDicObj::RegisterLayoutKind();
     UILoadLogic::RegisterLayoutKind();
     engine::ComponentRegistry::Register<LoadSplashUI>("LoadSplashUI");
+    LogicAnimation::RegisterLayoutKind();
+    AudioManager::RegisterLayoutKind();
+    engine::ComponentRegistry::Register<UINode>("UINode");
+    RegisterSceneBehaviours();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
@@ -33,6 +41,8 @@ void Install() {
         return engine::SceneObject::Create(prefab + "(Clone)");
     });
     FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
+    FoundationServices::Get().MakeAudioManager = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
+    InstallWindowAndSoundSeams();
 }
 
 } // namespace game::ui

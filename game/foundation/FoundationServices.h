@@ -57,6 +57,8 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<float()> InitializeScreen{*this, "InitializeScreen"};
     /// Makes the persistent main camera's object; unfilled, start-up makes a bare "Main Camera".
     Seam<engine::SceneObject*()> MakeMainCamera{*this, "MakeMainCamera"};
+    /// Makes the persistent sound component (start-up, after the hub). Unfilled, the game is silent.
+    Seam<void()> MakeAudioManager{*this, "MakeAudioManager"};
 
     // Windows. OpenWindow (below) names the data after the window before it calls the seam.
     Seam<void(const std::string& name, std::shared_ptr<LogicData> data, std::function<void(LogicBase*)> loaded)>

@@ -234,6 +234,7 @@ void GameManager::InitializeGame() {
         camera->DontDestroyOnLoad();
     }
     MainCamera = engine::Handle<engine::SceneObject>(camera);
+    hooks::Call(FoundationServices::Get().MakeAudioManager);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
     DebutSet = Playground::DebutData::ReadDebutData();

@@ -2,6 +2,7 @@
 
 #include "mediation/engine/AdFinder.h"
 #include "mediation/engine/IPlatformClient.h"
+#include "mediation/engine/L.h"
 #include "mediation/engine/MediationBehavior.h"
 #include "mediation/engine/MediationSwitches.h"
 #include "mediation/engine/PlatformExtension.h"
@@ -37,7 +38,21 @@ void BasicGroupRequest::Start() {
         DispatchFailedResult(MediationError::ByCancelRequested);
         return;
     }
-    engine::Forget(StartGroupRequest());
+    engine::Forget(RunGroupRequest());
+}
+
+engine::Task<void> BasicGroupRequest::RunGroupRequest() {
+    std::string error;
+    try {
+        co_await StartGroupRequest();
+        co_return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown error";
+    }
+    L::E("Group request failed: " + error);
+    DispatchFailedResult(MediationError::ByAllPlatformFailed);
 }
 
 void BasicGroupRequest::Stop() {
@@ -140,11 +155,14 @@ engine::Task<void> ParallaxRequest::StartGroupRequest() {
         request->Start();
     }
     co_await *count;
-    if (results->empty()) {
+    // The requests' handlers keep `results`; ads hold their requests, so the list must not keep the ads.
+    std::vector<AdPtr> loaded = std::move(*results);
+    results->clear();
+    if (loaded.empty()) {
         DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
         co_return;
     }
-    AdPtr best = AdFinder::FindBestAd(*results);
+    AdPtr best = AdFinder::FindBestAd(loaded);
     if (!best) {
         // Only ads without a usable value (NaN): no winner is no success.
         DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
@@ -173,8 +191,11 @@ engine::Task<void> SerialRequest::StartGroupRequest() {
         });
         request->Start();
         co_await *done;
-        if (*kept) {
-            DispatchLoadResult(*kept);
+        // The request's handler keeps `kept`; an ad holds its request, so take the ad out.
+        AdPtr ad = std::move(*kept);
+        kept->reset();
+        if (ad) {
+            DispatchLoadResult(std::move(ad));
             co_return;
         }
         // Go on only while the next position is before the cut and nothing cancelled the group.

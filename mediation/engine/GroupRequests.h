@@ -74,6 +74,8 @@ protected:
 
 private:
     void Dispatch(GroupResult result);
+    /// Runs the rule; a rule that throws (a transformer refusing a unit) still ends the group.
+    engine::Task<void> RunGroupRequest();
 
     bool _started = false;
     bool _isFinish = false;

@@ -105,6 +105,24 @@ RefDic* RefDicObj::ListOf(const std::string& kind, const std::string& name) {
     return &Refs[it->second];
 }
 
+engine::Behaviour* RefDicObj::FindNode(const std::string& kind, const std::string& name) {
+    RefDic* list = ListOf(kind, name);
+    return list != nullptr ? list->Find(name, kind) : nullptr;
+}
+
+std::optional<std::vector<engine::Behaviour*>> RefDicObj::AllNodes(const std::string& kind) {
+    InitMap();
+    auto it = m_kinds->find(kind);
+    if (it == m_kinds->end()) {
+        return std::nullopt;
+    }
+    std::vector<engine::Behaviour*> all;
+    for (const auto& value : Refs[it->second].values) {
+        all.push_back(value.Get());
+    }
+    return all;
+}
+
 void RefDicObj::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<RefDicObj>("RefDicObj", [](RefDicObj& table, engine::LayoutFields& f) {
         const nlohmann::json& refs = f.Raw("Refs");

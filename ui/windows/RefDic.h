@@ -3,6 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Layout.h"
 #include "engine/Object.h"
+#include "game/foundation/LogicBase.h"
 
 #include <functional>
 #include <map>
@@ -49,12 +50,13 @@ struct RefDic {
                                const std::function<bool(engine::Behaviour*)>& isKind);
 
 private:
+    friend class RefDicObj;
     engine::Behaviour* Find(const std::string& key, const std::string& kindName);
     std::optional<std::map<std::string, engine::Handle<engine::Behaviour>>> m_map;
 };
 
 /// A template's reference table, on its top object and on any object that opens a nested scope.
-class RefDicObj : public engine::Behaviour {
+class RefDicObj : public engine::Behaviour, public INodeTable {
 public:
     static constexpr const char* ExposedTag = "ExposedReference";
 
@@ -78,6 +80,10 @@ public:
         }
         return Refs[it->second].template GetAllValues<K>();
     }
+    // The window logics' lookups (LogicBase), by the kind's type name.
+    engine::Behaviour* FindNode(const std::string& kind, const std::string& name) override;
+    std::optional<std::vector<engine::Behaviour*>> AllNodes(const std::string& kind) override;
+
     /// Builds the kind table once.
     void InitMap();
     /// Drops the kind table; the next lookup rebuilds it from Refs.

@@ -10,6 +10,8 @@
 #include "game/foundation/GameManager.h"
 #include "game/foundation/RoleComponent.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
@@ -47,7 +49,7 @@ engine::CanvasGroup* CancelLine::Group() {
 
 engine::Animation* CancelLine::Clips() {
     if (m_animation.Get() == nullptr) {
-        m_animation = gameObject()->GetComponent<engine::Animation>();
+        m_animation = gameObject()->GetComponentInChildren<engine::Animation>();
     }
     return m_animation.Get();
 }
@@ -95,7 +97,7 @@ void CancelLine::Show() {
     isShow = true;
     gameObject()->SetActive(true);
     if (engine::Animation* animation = Clips(); animation != nullptr) {
-        animation->Play(DefaultClip);
+        animation->Play(std::string(DefaultClip));
     }
 }
 
@@ -107,7 +109,7 @@ void CancelLine::Hide() {
         return;
     }
     if (engine::Animation* animation = Clips(); animation != nullptr) {
-        animation->Play(CloseClip);
+        animation->Play(std::string(CloseClip));
     }
     StartCoroutine(CloseLater());
 }
@@ -116,7 +118,7 @@ engine::Routine CancelLine::CloseLater() {
     co_yield engine::WaitForSeconds{CloseSeconds};
     // Shown again meanwhile: "Default" plays and the line stays.
     const engine::Animation* animation = Clips();
-    if (animation == nullptr || !animation->IsPlaying(DefaultClip)) {
+    if (animation == nullptr || !animation->IsPlaying(std::string(DefaultClip))) {
         gameObject()->SetActive(false);
     }
 }

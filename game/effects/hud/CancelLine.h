@@ -22,8 +22,9 @@ class SwitchesImage;
 /// The aim's cancel hint: the line below which releasing the finger cancels the shot. It lights up
 /// while the finger is below it. Once the player has cancelled a shot with it the hint is used, and
 /// how often is kept in the stored preference "havedCancelLine" (2 or more: no longer offered).
-/// The object carries a canvas group (its alpha hides the whole line) and a clip player with the
-/// clips "Default" and "Close". Main thread only.
+/// The object carries a canvas group (its alpha hides the whole line); the clip player with the
+/// clips "Default" and "Close" sits on it or on a child (a clip that animates the object's alpha
+/// would undo the invisible look of the first levels). Main thread only.
 class CancelLine : public BaseBehaviour, public ICancelLine {
 public:
     static constexpr std::string_view PrefKey = "havedCancelLine";

@@ -68,7 +68,7 @@ void PlaygroundTaskBanner::SetMessage(const std::string& message) {
         text->text = message;
     }
     if (engine::Animation* animation = _animation.Get(); animation != nullptr) {
-        animation->Play(DefaultClip);
+        animation->Play(std::string(DefaultClip));
     }
 }
 

@@ -168,6 +168,25 @@ TEST_F(GroupRequestTest, AWaterfallThatLoadsNothingReports30000) {
     EXPECT_EQ(LastCode(), 30000);
 }
 
+TEST_F(GroupRequestTest, AGroupWhoseRuleThrowsStillReportsOnce) {
+    transformer->refuse = true;
+    for (bool parallel : {true, false}) {
+        SCOPED_TRACE(parallel ? "parallel" : "waterfall");
+        results.clear();
+        std::shared_ptr<BasicGroupRequest> group;
+        if (parallel) {
+            group = Make<ParallaxRequest>(Units({2, 1}));
+        } else {
+            group = Make<SerialRequest>(Units({2, 1}));
+        }
+        group->Start();
+        engine.Step(3);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(LastCode(), 30000);
+        EXPECT_TRUE(group->IsFinished());
+    }
+}
+
 TEST_F(GroupRequestTest, ACutAtTheRunningPositionStopsTheWaterfall) {
     auto group = Make<SerialRequest>(Units({6, 5, 4, 3}));
     group->Start();

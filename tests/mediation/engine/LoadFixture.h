@@ -79,8 +79,13 @@ public:
 class ScriptedTransformer final : public IRequestTransformer {
 public:
     std::vector<std::shared_ptr<ScriptedRequest>> made;
+    bool refuse = false; ///< refuses every unit, as a transformer does a network it cannot serve
     std::shared_ptr<BaseRequest> ToRequest(const std::shared_ptr<AdParameter>& unit,
                                            const std::shared_ptr<CancelToken>& parent) override {
+        if (refuse) {
+            (void)unit;
+            throw std::invalid_argument("Do not support this unit");
+        }
         auto request = std::make_shared<ScriptedRequest>(nullptr, reqParam, unit, parent);
         made.push_back(request);
         return request;

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Prefabs.h"
@@ -31,6 +32,7 @@ struct UiTest : ::testing::Test {
     engine::ConsoleCapture console;
 
     void SetUp() override {
+        engine::ResetRegistry::ResetAll();
         engine::Application::SetResourcesPath(folder.Path());
         engine::Addressables::ResetForTests();
         ResourceLoad::Instance().ResetForTests();

@@ -116,7 +116,7 @@ TEST_F(CancelLineTest, HidingAnUnlitLineDeactivatesItAtOnce) {
     AtLevel(5);
     line.Show();
     line.SetColor(false);
-    EXPECT_TRUE(line.gameObject()->GetComponent<engine::Animation>()->IsPlaying("Default"));
+    EXPECT_TRUE(clips->IsPlaying("Default"));
     line.Hide();
     EXPECT_FALSE(Active());
     EXPECT_FALSE(line.IsShow());
@@ -125,8 +125,6 @@ TEST_F(CancelLineTest, HidingAnUnlitLineDeactivatesItAtOnce) {
 TEST_F(CancelLineTest, HidingALitLineClosesItASecondLaterUnlessShownAgain) {
     CancelLine& line = MakeLine();
     AtLevel(5);
-    auto* clips = line.gameObject()->GetComponent<engine::Animation>();
-
     line.Show();
     line.SetColor(true);
     line.Hide();
@@ -142,10 +140,10 @@ TEST_F(CancelLineTest, HidingALitLineClosesItASecondLaterUnlessShownAgain) {
     line.Hide();
     engine.StepFrames(5, 0.1);
     line.Show(); // the finger comes back while "Close" plays
-    engine.StepFrames(10, 0.1);
+    EXPECT_TRUE(clips->IsPlaying("Default"));
+    engine.StepFrames(6, 0.1); // past the second the hidden line waited
     EXPECT_TRUE(Active());
     EXPECT_TRUE(line.IsShow());
-    EXPECT_TRUE(clips->IsPlaying("Default"));
 }
 
 } // namespace

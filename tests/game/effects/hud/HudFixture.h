@@ -21,11 +21,12 @@
 namespace game::testing {
 
 /// The hub (role and game data) over a fresh data folder, and a cancel line built as the play
-/// scene builds it: canvas group, clips "Default" (looping) and "Close", two images, six texts.
+/// scene builds it: canvas group, clips "Default" and "Close" of 1 s on a child, two images, six texts.
 struct HudTest : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
     engine::Engine engine;
     CancelLine* line = nullptr;
+    engine::Animation* clips = nullptr;
     std::array<engine::SceneObject*, 6> texts{};
 
     void SetUp() override {
@@ -42,9 +43,11 @@ struct HudTest : ::testing::Test {
         engine::SceneObject* object = engine::SceneObject::Create("CancelLine");
         object->SetActive(false);
         object->AddComponent<engine::CanvasGroup>();
-        auto* clips = object->AddComponent<engine::Animation>();
-        clips->AddClip("Default", 1, true);
-        clips->AddClip("Close", 0.5f);
+        engine::SceneObject* clipObject = engine::SceneObject::Create("Clips");
+        clipObject->SetParent(object);
+        clips = clipObject->AddComponent<engine::Animation>();
+        clips->AddClip(engine::AnimationClip{1}, "Default");
+        clips->AddClip(engine::AnimationClip{1}, "Close");
         line = object->AddComponent<CancelLine>();
         for (int i = 0; i < 2; ++i) {
             engine::SceneObject* image = engine::SceneObject::Create("Image");

@@ -34,7 +34,7 @@ struct PlaygroundTaskBannerTest : testing::HudTest {
         object->SetActive(false);
         engine::SceneObject* first = Child(object, "Animation");
         clips = first->AddComponent<engine::Animation>();
-        clips->AddClip("Default", 0.5f);
+        clips->AddClip(engine::AnimationClip{0.5f}, "Default");
         normal = Child(object, "textNormal");
         hard = Child(object, "textDifficulty");
         superHard = Child(object, "textSuperHard");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/Vector.h"
+
+namespace game::app {
+
+/// Where the button named `button` of the open window `window` shows on the screen: the centre of
+/// its rect, in pixels with the origin bottom-left (as touches are). Nothing when the window is not
+/// open, has no such button, or the button draws nothing.
+std::optional<engine::Vector2> WindowButtonCentre(const std::string& window, const std::string& button);
+
+/// Taps that button as a finger does: a touch down and up at its centre, fed through the input for
+/// the next frame. False (and nothing fed) when there is no such button on screen.
+bool TapWindowButton(const std::string& window, const std::string& button);
+
+} // namespace game::app

@@ -1,0 +1,69 @@
+#include "app/WindowTaps.h"
+
+#include "engine/Button.h"
+#include "engine/Layout.h"
+#include "game/foundation/LogicBase.h"
+#include "ui/windows/WindowUIManager.h"
+#include "../ui/windows/UiFixture.h"
+
+namespace game::app::test {
+namespace {
+
+/// A window whose close button counts its clicks and closes the window.
+class TappedLogic : public LogicBase {
+public:
+    static inline int clicks = 0;
+
+protected:
+    void OnLoad(LogicData&) override {
+        GetUIButton("CloseButton")->onClick.AddListener([this] {
+            ++clicks;
+            CloseWindow();
+        });
+    }
+};
+
+struct WindowTapsTest : ui::test::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::ComponentRegistry::Register<TappedLogic>("TappedLogic");
+        TappedLogic::clicks = 0;
+        WriteLayout("UI-Lock", R"({"name": "UI-Lock", "components": [{"type": "engine::Canvas"}]})");
+        WriteLayout("UI-Tapped", R"({"name": "UI-Tapped", "components": [
+            {"type": "engine::Canvas", "sortingLayerName": "UI"}, {"type": "engine::RectTransform", "stretch": true},
+            {"type": "TappedLogic"},
+            {"type": "RefDicObj", "Refs": [{"type": "engine::Button", "keys": ["CloseButton"], "values": ["root/CloseButton"]}]}],
+          "children": [{"name": "root", "components": [{"type": "engine::RectTransform", "stretch": true},
+              {"type": "LogicAnimation", "OnClose": {"length": 0.5}}],
+            "children": [{"name": "CloseButton", "tag": "ExposedReference", "components": [
+              {"type": "engine::RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [200, 300], "sizeDelta": [200, 100]},
+              {"type": "engine::Image"}, {"type": "engine::Button"}]}]}]})");
+    }
+    void TearDown() override {
+        ui::WindowUIManager::ResetForTests();
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(WindowTapsTest, TapsTheNamedButtonAtItsCentreOnceDuringTheClose) {
+    EXPECT_FALSE(TapWindowButton("UI-Tapped", "CloseButton")) << "not open";
+    ui::WindowUIManager::Instance().OpenWindow("UI-Tapped");
+    engine.StepFrames(2, 1.0 / 60.0);
+    const auto centre = WindowButtonCentre("UI-Tapped", "CloseButton");
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_GT(centre->x, engine::Application::screenWidth() / 2.0f);
+    EXPECT_GT(centre->y, engine::Application::screenHeight() / 2.0f);
+    EXPECT_FALSE(TapWindowButton("UI-Tapped", "NoSuchButton"));
+
+    ASSERT_TRUE(TapWindowButton("UI-Tapped", "CloseButton"));
+    engine.StepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(TappedLogic::clicks, 1);
+    ASSERT_TRUE(TapWindowButton("UI-Tapped", "CloseButton")); // a double tap while the close clip plays
+    engine.StepFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(TappedLogic::clicks, 1) << "a closing window takes no taps";
+    engine.StepFrames(40, 1.0 / 60.0);
+    EXPECT_FALSE(ui::WindowUIManager::Instance().IsShow("UI-Tapped"));
+}
+
+} // namespace
+} // namespace game::app::test

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/field/Node.h"
+#include "game/foundation/LogicData.h"
+#include "game/foundation/TaskRewards.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game::ui {
+
+/// The data of the common reward window "UI_CommonGet".
+struct PaySuccessData : LogicData {
+    std::function<void(bool)> OnClose;
+    bool isPay = false;
+    std::string productID;
+    std::shared_ptr<const Algorithm::Node<Rewards::TaskRewards>> taskRewards; ///< the head of the rewards' list
+};
+
+} // namespace game::ui

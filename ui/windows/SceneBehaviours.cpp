@@ -1,0 +1,109 @@
+#include "ui/windows/SceneBehaviours.h"
+
+#include "engine/Engine.h"
+#include "engine/Layout.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneObject.h"
+#include "engine/Task.h"
+#include "engine/Text.h"
+#include "game/field/Handler.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "runtime/CoroutineAwaiter.h"
+#include "ui/sound/AudioManager.h"
+#include "ui/windows/PaySuccessData.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+namespace game::ui {
+
+namespace {
+
+void DialogSound() {
+    if (AudioManager* audio = AudioManager::Default()) {
+        audio->OnDialogShowOrNot();
+    }
+}
+
+/// After `seconds` of game time, `then` with the object if it still exists.
+engine::Task<void> AfterGameTime(float seconds, engine::Handle<engine::SceneObject> object,
+                                 void (*then)(engine::SceneObject&)) {
+    co_await runtime::CoroutineExtensions::GetAwaiter(Components::Handler::DelayScaled(seconds));
+    if (object.IsAlive()) {
+        then(*object);
+    }
+}
+
+} // namespace
+
+void EventSystem::OnEnable() {
+    auto& bus = EventBus::Instance();
+    (void)bus.Register<>(Events::ID_TOAST, EventCallback<>::Bind<&EventSystem::ShowToast>());
+    (void)bus.Register<Rewards>(Events::ID_SHOW_RESULT, EventCallback<Rewards>::Bind<&EventSystem::ShowTaskResult>());
+}
+
+void EventSystem::OnDisable() {
+    auto& bus = EventBus::Instance();
+    bus.Unregister(Events::ID_TOAST);
+    bus.Unregister(Events::ID_SHOW_RESULT);
+}
+
+void EventSystem::ShowToast() { WindowUIManager::Instance().ShowToast(); }
+
+void EventSystem::ShowTaskResult(const Rewards& rewards) {
+    auto data = std::make_shared<PaySuccessData>();
+    data->taskRewards = rewards;
+    data->isPay = false;
+    WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_PaySuccess, std::move(data));
+}
+
+void QuitComponent::OnEnable() {
+    DialogSound();
+    Analytics::SendEvent("quit_dialog_pv");
+}
+
+void QuitComponent::OnDisable() { DialogSound(); }
+
+void QuitComponent::CloseDialog() {
+    gameObject()->SetActive(false);
+    Analytics::SendEvent("quit_cancel_click");
+}
+
+void QuitComponent::Quit() {
+    gameObject()->SetActive(false);
+    engine::PlayerPrefs::Save();
+    engine::Engine::Current().Quit();
+}
+
+void Delay::Start() {
+    gameObject()->SetActive(false);
+    engine::Forget(AfterGameTime(delayTime, gameObject(), [](engine::SceneObject& object) { object.SetActive(true); }));
+}
+
+void AutoDestroy::Start() {
+    engine::Forget(
+        AfterGameTime(delayTime, gameObject(), [](engine::SceneObject& object) { engine::Object::Destroy(&object); }));
+}
+
+void CombBehaviour::OnDisable() {
+    if (auto* label = gameObject()->GetComponent<engine::Text>()) {
+        label->text = "";
+    }
+}
+
+void RegisterSceneBehaviours() {
+    engine::ComponentRegistry::Register<EventSystem>("EventSystem");
+    engine::ComponentRegistry::Register<QuitComponent>("QuitComponent");
+    engine::ComponentRegistry::Register<Delay>("Delay", [](Delay& d, engine::LayoutFields& f) {
+        d.delayTime = f.Float("delayTime", d.delayTime);
+        d.delayCompeleted = f.Bool("delayCompeleted", d.delayCompeleted);
+        d.startDisable = f.Bool("startDisable", d.startDisable);
+    });
+    engine::ComponentRegistry::Register<AutoDestroy>("AutoDestroy", [](AutoDestroy& d, engine::LayoutFields& f) {
+        d.delayTime = f.Float("delayTime", d.delayTime);
+    });
+    engine::ComponentRegistry::Register<CombBehaviour>("CombBehaviour");
+}
+
+} // namespace game::ui
