@@ -27,6 +27,8 @@
 #include "game/foundation/Scenes.h"
 #include "game/play/boosters/BombController.h"
 #include "game/play/boosters/HLaserController.h"
+#include "game/play/boosters/KillController.h"
+#include "game/play/boosters/NectarController.h"
 #include "game/play/boosters/RocketController.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
@@ -183,6 +185,11 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     modes->bombController = boosters->AddComponent<BombController>();
     modes->rocketController = boosters->AddComponent<RocketController>();
     modes->hLaserController = boosters->AddComponent<HLaserController>();
+    auto* nectar = boosters->AddComponent<NectarController>();
+    nectar->trail = "prefab_prop_nectar_trail";
+    modes->nectarController = nectar;
+    // The flurry makes its effects from the kill settings when it is entered.
+    modes->killController = boosters->AddComponent<KillController>();
     shooter->shootModeStateMachine = modes;
 
     engine::SceneObject* cover = engine::SceneObject::Create("Cover");

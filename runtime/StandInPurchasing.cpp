@@ -2,7 +2,7 @@
 
 #include "runtime/K.h"
 
-namespace Kelvra {
+namespace Kelvra::StandIn {
 
 StandInPurchaseModule::StandInPurchaseModule()
     : m_setting(K::ResolveSetting<PurchasingSetting>()),
@@ -10,4 +10,4 @@ StandInPurchaseModule::StandInPurchaseModule()
 
 void StandInPurchaseModule::OnInit() { SetStatus(ModuleStatus::Initialized); }
 
-} // namespace Kelvra
+} // namespace Kelvra::StandIn

@@ -6,7 +6,10 @@
 
 namespace Kelvra {
 
-/// The purchasing module's settings asset.
+/// Held apart from the store library's full types of the same names.
+namespace StandIn {
+/// The stand-in's view of the purchasing settings asset (same simple name, so it reads the same
+/// "Settings/PurchasingSetting"); kept apart from the store's full settings type.
 class PurchasingSetting final : public ModuleSetting {};
 
 /// The framework's purchasing; its operations come with the store.
@@ -31,4 +34,5 @@ private:
     Log::Logger m_logger;
 };
 
+} // namespace StandIn
 } // namespace Kelvra

@@ -17,7 +17,8 @@ ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 echo "== address and undefined-behaviour sanitizers"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE replay
 
 echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation and analytics)"

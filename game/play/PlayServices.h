@@ -157,6 +157,7 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(bool isRemove)> NewUserSetIsRemove{*this, "NewUserSetIsRemove"};
     Seam<void()> NewUserStartRemoveBubble{*this, "NewUserStartRemoveBubble"};
     Seam<void(int missCount)> NewUserSetMissCount{*this, "NewUserSetMissCount"};
+    Seam<void(int id)> NewUserRemoveBubble{*this, "NewUserRemoveBubble"};
     /// The play-behaviour census of the shot's same-coloured groups: groups of one, groups of more.
     Seam<void(int orphans, int connections)> SetUserActionConnections{*this, "SetUserActionConnections"};
 
@@ -192,6 +193,12 @@ struct PlayServices final : hooks::SeamSet {
     /// action runs at once.
     Seam<void(std::function<void()> action)> OpenLoadUI{*this, "OpenLoadUI"};
     Seam<void()> CancelStarAnimation{*this, "CancelStarAnimation"};
+    /// Opens a guide window with its text key and picture key; the window runs the action 2 s of
+    /// real time after it has loaded. Without it the flurry's stand-in waits those 2 s itself.
+    Seam<void(const std::string& window, const std::string& text, const std::string& picture,
+              std::function<void()> action)>
+        OpenGuideDialog{*this, "OpenGuideDialog"};
+    Seam<void(const std::string& window)> CloseWindow{*this, "CloseWindow"};
 
     // Ads: shows the interstitial due before the victory window, then posts ID_UI_VICTOTY. Without
     // it the event is posted at once.

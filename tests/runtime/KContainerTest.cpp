@@ -278,8 +278,8 @@ TEST_F(KContainerTest, TheShippedFrameworkTableRegistersItsSettingsAndSeams) {
     auto* core = K::ResolveSetting<Kelvra::CoreSetting>();
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->LogLevel, Kelvra::DefaultSettingLogLevel);
-    EXPECT_NE(K::ResolveSetting<Kelvra::PurchasingSetting>(), nullptr);
-    EXPECT_NE(K::Resolve<Kelvra::IPurchasing>(), nullptr);
+    EXPECT_NE(K::ResolveSetting<Kelvra::StandIn::PurchasingSetting>(), nullptr);
+    EXPECT_NE(K::Resolve<Kelvra::StandIn::IPurchasing>(), nullptr);
 }
 
 TEST_F(KContainerTest, InnerDebugFollowsTheIdentifierAndIsComputedOnce) {

@@ -38,7 +38,7 @@ struct BoosterTest : CascadeTest {
         props.selection = "selection";
         props.clickEffect = "click";
         props.props = std::vector<PropConfig>{Prop(BubbleProp::Bomb, "bomb"), Prop(BubbleProp::Laser, "laser"),
-                                              Prop(BubbleProp::Rocket, "rocket")};
+                                              Prop(BubbleProp::Rocket, "rocket"), Prop(BubbleProp::Nectar, "nectar")};
         settings.propSettings = props;
         PropsManager::SaveSettings(&settings);
         Prefabs::SetInstantiator([](const PrefabRef& prefab) {
