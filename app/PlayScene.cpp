@@ -2,6 +2,7 @@
 
 #include "app/PlayTemplates.h"
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/CanvasGroup.h"
 #include "engine/CircleCollider2D.h"
@@ -13,6 +14,8 @@
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/hud/CancelLine.h"
+#include "game/effects/hud/SwitchesImage.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/kinds/AirBubble.h"
@@ -102,6 +105,31 @@ ApertureShooter* BuildShooter() {
     return shooter;
 }
 
+/// The aim's cancel hint, hidden until a drag shows it; the shooter moves it to its cancel height.
+/// Its two halves and three pairs of texts: normal, hard and lit.
+CancelLine* BuildCancelLine(engine::SceneObject* ui) {
+    engine::SceneObject* object = Child(ui, "CancelLine");
+    object->SetActive(false);
+    object->AddComponent<engine::CanvasGroup>();
+    // The clips pulse and shrink a child; the line's own alpha is its look (invisible on the first levels).
+    auto* clips = Child(object, "Clips")->AddComponent<engine::Animation>();
+    clips->AddClip(engine::AnimationClip{CancelLine::CloseSeconds, 0.9f, 1}, std::string(CancelLine::DefaultClip));
+    clips->AddClip(engine::AnimationClip{CancelLine::CloseSeconds, 1, 0.2f}, std::string(CancelLine::CloseClip));
+    auto* line = object->AddComponent<CancelLine>();
+    for (const char* half : {"Left", "Right"}) {
+        engine::SceneObject* image = Child(object, half);
+        image->AddComponent<engine::SpriteRenderer>();
+        line->images.emplace_back(image->AddComponent<SwitchesImage>());
+    }
+    for (std::size_t i = 0; i < line->texts.size(); ++i) {
+        engine::SceneObject* text = Child(object, "Text" + std::to_string(i));
+        text->AddComponent<engine::Text>();
+        text->SetActive(false);
+        line->texts[i] = text;
+    }
+    return line;
+}
+
 /// The victory's bullet show: its trails fly from the gun to the score counter in the top bar,
 /// and its fire-power effect closes the show.
 LevelEndController* BuildLevelEnd(engine::SceneObject* ui) {
@@ -181,6 +209,7 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* input = engine::SceneObject::Create("InputManager");
     engine::SceneObject* ui = engine::SceneObject::Create("UI");
     engine::SceneObject* gift = Child(ui, "BulletGift");
+    shooter->cancelLine = BuildCancelLine(ui);
     LevelEndController* levelEnd = BuildLevelEnd(ui);
 
     // Inactive while its references are set: it wakes with all of them.

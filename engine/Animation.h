@@ -38,6 +38,8 @@ public:
     bool Play(const std::string& name);
     void Stop();
     bool isPlaying() const noexcept { return m_playing != nullptr; }
+    /// That clip is the one playing.
+    bool IsPlaying(const std::string& name) const noexcept { return m_playing != nullptr && m_playing->name == name; }
     /// The state of a clip, or nullptr.
     AnimationState* operator[](const std::string& name);
     /// Applies the playing state's pose now.

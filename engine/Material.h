@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Vector.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -7,7 +9,7 @@
 namespace engine {
 
 /// A material: the shader it was made with, the pass last set for immediate-mode drawing and the
-/// float properties fed to it. The headless backend has no shaders, so the state is what tests read.
+/// properties fed to it. The headless backend has no shaders, so the state is what tests read.
 class Material {
 public:
     explicit Material(std::string shaderName) : m_shader(std::move(shaderName)) {}
@@ -23,10 +25,23 @@ public:
         return found != m_floats.end() ? std::optional<float>(found->second) : std::nullopt;
     }
 
+    void SetInt(const std::string& name, int value) { m_ints[name] = value; }
+    std::optional<int> GetInt(const std::string& name) const {
+        auto found = m_ints.find(name);
+        return found != m_ints.end() ? std::optional<int>(found->second) : std::nullopt;
+    }
+    void SetVector(const std::string& name, Vector4 value) { m_vectors[name] = value; }
+    std::optional<Vector4> GetVector(const std::string& name) const {
+        auto found = m_vectors.find(name);
+        return found != m_vectors.end() ? std::optional<Vector4>(found->second) : std::nullopt;
+    }
+
 private:
     std::string m_shader;
     int m_passesSet = 0;
     std::map<std::string, float> m_floats;
+    std::map<std::string, int> m_ints;
+    std::map<std::string, Vector4> m_vectors;
 };
 
 } // namespace engine

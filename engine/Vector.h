@@ -67,4 +67,12 @@ struct Vector3 {
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 };
 
+struct Vector4 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float w = 0;
+    constexpr bool operator==(const Vector4&) const = default;
+};
+
 } // namespace engine

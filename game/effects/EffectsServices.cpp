@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/FollowOperators.h"
+#include "game/effects/hud/CancelLine.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -62,6 +63,8 @@ void InstallEffectsSeams() {
         }
         flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
     };
+    // Whether the cancel hint is still offered is read from the stored count at every level entry.
+    play.CancelLineEnterGame = [] { CancelLine::EnterGame(); };
 }
 
 } // namespace game

@@ -58,7 +58,7 @@ class BurningMeteorComponent;
 
 /// A burning meteor: falls with its bubble and follows its colour; when the bubble bursts the meteor
 /// stays in the scene for the meteor hang skill, which ends it with RecycleImpl.
-class BurningMeteorAttachment : public AttachmentHandle {
+class BurningMeteorAttachment : public AttachmentHandle, public IColorFollow {
 public:
     using AttachmentHandle::AttachmentHandle;
     void OnAttachToBubble() override;
@@ -67,7 +67,8 @@ public:
     bool OnRecycle(bool playEffect, bool playAudio, bool falling) override;
     /// Once per binding: back to the pool with no effect, as not falling, with the kind's sound when asked.
     void RecycleImpl(bool playAudio);
-    void SetColor(BubbleColor color);
+    /// Its bubble was recoloured: the meteor takes the new colour.
+    void SetColor(BubbleColor color) override;
     BubbleColor Color() const noexcept { return _color; }
     bool IsRecycled = false;
     engine::SceneObject* Trail() const;

@@ -204,6 +204,9 @@ public:
 
     // Pools made with the rest that no feature takes from yet.
     ComponentPool<Missile>* MissilePool() const noexcept { return _missilePool.get(); }
+    ComponentPool<MissileExplosionComponent>* MissileExplosionPool() const noexcept {
+        return _missileExplosionPool.get();
+    }
     ComponentPool<SiloExplosion>* SiloExplosionPool() const noexcept { return _siloExplosionPool.get(); }
     ComponentPool<SpecialGuideAnimationComponent>* SpecialGuidePool() const noexcept { return _specialGuidePool.get(); }
     SceneObjectPool* DragonEggPool() const noexcept { return _dragonEggPool.get(); }

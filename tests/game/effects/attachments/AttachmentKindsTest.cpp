@@ -197,6 +197,16 @@ TEST_F(AttachmentKindsTest, TheMeteorTakesItsBubblesColour) {
     EXPECT_FLOAT_EQ(system->startColor.a, 0.25f);
 }
 
+TEST_F(AttachmentKindsTest, ARecolouredBubblesMeteorFollowsTheNewColour) {
+    StaticBubbleComponent* bubble = Bubble();
+    bubble->SetBubbleColor(BubbleColor::RED, BubbleColor{}, true);
+    auto meteor = Attached<BurningMeteorAttachment>(BubbleAttachment::BURNING_METEOR, bubble);
+    meteor->SetColor(BubbleColor::RED);
+
+    bubble->SetBubbleColor(BubbleColor::BLUE, BubbleColor{}, true); // a colour skill repaints it
+    EXPECT_EQ(meteor->Color(), BubbleColor::BLUE);
+}
+
 TEST_F(AttachmentKindsTest, AFallingBubbleDropsOnlyTheAttachmentsAFallRemoves) {
     struct Case {
         BubbleAttachment kind;

@@ -1,0 +1,43 @@
+#include "game/effects/tools/Missile.h"
+
+#include "engine/ParticleSystem.h"
+#include "engine/SceneObject.h"
+#include "game/effects/EffectsContext.h"
+#include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/BubbleComponent.h"
+#include "game/foundation/ResourceLoad.h"
+
+namespace game {
+
+void MissileExplosionComponent::Play(engine::Vector3 position) {
+    AutomicParticleSystemOwner::Play();
+    engine::SceneObject* object = gameObject();
+    object->SetPosition(position);
+    if (!object->activeSelf()) {
+        object->SetActive(true);
+    }
+    if (auto* particles = object->GetComponent<engine::ParticleSystem>(); particles != nullptr) {
+        particles->Play();
+    }
+}
+
+void MissileExplosionComponent::RecycleSceneObject() {
+    if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
+        pool->RecycleMissileExplosion(this);
+    } else {
+        ResourceLoad::RemoveSceneObject(gameObject());
+    }
+}
+
+BubbleComponent* MissileTarget::Bubble() const { return _bubble.Get(); }
+
+void MissileTarget::OnInitialize(BubbleElement element, BubbleComponent* bubble) {
+    _elementType = element;
+    _bubble = bubble;
+    gameObject()->SetActive(false);
+    if (bubble != nullptr && bubble->gameObject() != nullptr) {
+        gameObject()->SetPosition(bubble->gameObject()->position());
+    }
+}
+
+} // namespace game
