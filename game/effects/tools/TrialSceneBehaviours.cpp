@@ -1,4 +1,4 @@
-#include "game/effects/tools/InspectionScripts.h"
+#include "game/effects/tools/TrialSceneBehaviours.h"
 
 #include "engine/Console.h"
 #include "engine/GL.h"

@@ -1,4 +1,4 @@
-#include "game/effects/tools/InspectionScripts.h"
+#include "game/effects/tools/TrialSceneBehaviours.h"
 
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -14,7 +14,7 @@
 namespace game {
 namespace {
 
-struct InspectionScriptsTest : ::testing::Test {
+struct TrialSceneBehavioursTest : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
     engine::Engine engine;
     engine::ConsoleCapture console;
@@ -22,7 +22,7 @@ struct InspectionScriptsTest : ::testing::Test {
     void TearDown() override { engine::Graphics::ClearDrawn(); }
 };
 
-TEST_F(InspectionScriptsTest, AFallLogsItsEnd) {
+TEST_F(TrialSceneBehavioursTest, AFallLogsItsEnd) {
     GameManager::CreateHub(); // the fall steps with the game manager's frame
     auto* fall = engine::SceneObject::Create("Faller")->AddComponent<FallScript>();
     fall->startXSpeed = 1;
@@ -39,7 +39,7 @@ TEST_F(InspectionScriptsTest, AFallLogsItsEnd) {
     EXPECT_TRUE(console.Contains("------------->Dead"));
 }
 
-TEST_F(InspectionScriptsTest, TheLineQuadSpansStartToEndAndReusesOneMesh) {
+TEST_F(TrialSceneBehavioursTest, TheLineQuadSpansStartToEndAndReusesOneMesh) {
     auto* draw = engine::SceneObject::Create("Line")->AddComponent<DrawMeshScript>();
     draw->start = {1, 1};
     draw->end = {1, 7}; // 6 units straight up
@@ -66,7 +66,7 @@ TEST_F(InspectionScriptsTest, TheLineQuadSpansStartToEndAndReusesOneMesh) {
     }
 }
 
-TEST_F(InspectionScriptsTest, ALocalPositionIsCopiedEveryFrame) {
+TEST_F(TrialSceneBehavioursTest, ALocalPositionIsCopiedEveryFrame) {
     engine::SceneObject* parent = engine::SceneObject::Create("Parent");
     parent->SetPosition({10, 10, 0});
     engine::SceneObject* object = engine::SceneObject::Create("Shown");
@@ -78,12 +78,12 @@ TEST_F(InspectionScriptsTest, ALocalPositionIsCopiedEveryFrame) {
     EXPECT_FLOAT_EQ(shown->localPosition.y, -3);
 }
 
-struct TestPathTest : InspectionScriptsTest {
+struct TestPathTest : TrialSceneBehavioursTest {
     TestPath* path = nullptr;
     int made = 0;
 
     void SetUp() override {
-        InspectionScriptsTest::SetUp();
+        TrialSceneBehavioursTest::SetUp();
         engine::SceneObject* object = engine::SceneObject::Create("TestPath");
         object->SetActive(false);
         path = object->AddComponent<TestPath>();
