@@ -125,7 +125,7 @@ void BaseAdClient::OnInit(const ImmutableConf& conf) {
         _initialized = true;
         _adStyle = conf.AdStyle();
         _platform = conf.Platform();
-        if (FormatHooks::Get().PrefabAd()) {
+        if (FormatHooks::Get().SimulatedBridges()) {
             auto style = conf.AdStyle();
             if (style != ADStyle::Banner && style != ADStyle::Interstitial && style != ADStyle::Reward) {
                 throw NotSupportedError(NotSupportedText(style));
@@ -220,7 +220,7 @@ bool BaseAdClient::CanDestroyAd() const {
 std::shared_ptr<IAccessProtocol> BaseAdClient::GetProxyClient() { return _adClientBridge; }
 
 PluginAdPtr BaseAdClient::ToPluginAd(const std::string& unitId, const std::any& mediationAd) {
-    if (FormatHooks::Get().PrefabAd()) {
+    if (FormatHooks::Get().SimulatedBridges()) {
         if (const auto* ad = std::any_cast<PluginAdPtr>(&mediationAd)) {
             return *ad;
         }
