@@ -113,10 +113,11 @@ struct NetworkTest : MediationTest {
         client.OnAdDetailClosedEvent().Add([this] { events.push_back("detailclosed"); });
     }
 
-    /// Steps the manual clock `seconds` of real time in frames of 0.1 s.
+    /// Steps the manual clock about `seconds` of real time in frames of 1/8 s (exact in binary, so
+    /// whole-second waits end on a frame).
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) {
-            engine.Step(0.1);
+        for (int i = 0; i < static_cast<int>(seconds * 8 + 0.5); ++i) {
+            engine.Step(0.125);
         }
     }
 };
