@@ -45,14 +45,16 @@ void Install(AdBackend backend) {
     FormatServices services = FormatServices::Get();
     services.CreateRequestTransformer = &OrvanMediation::CreateRequestTransformer;
     services.CreateSession = &OrvanMediation::CreateSession;
-    services.AppInfo = &Facts;
-    if (simulated) {
+    if (!services.AppInfo) {
+        services.AppInfo = &Facts;
+    }
+    if (!services.CreatePlatformClient && simulated) {
         services.CreatePlatformClient = [](Core::Platform platform) -> std::unique_ptr<IPlatformClient> {
             auto editor = std::make_unique<PlatformClientEditor>(platform);
             editor->SetOriginPlatformClient(CreateNetworkPlatformClient(platform));
             return editor;
         };
-    } else {
+    } else if (!services.CreatePlatformClient) {
         services.CreatePlatformClient = [](Core::Platform platform) -> std::unique_ptr<IPlatformClient> {
             return CreateNetworkPlatformClient(platform);
         };
@@ -60,7 +62,9 @@ void Install(AdBackend backend) {
     FormatServices::Install(std::move(services));
 
     auto& hooks = FormatHooks::Get();
-    hooks.CreateBridge = &CreateBridge;
+    if (!hooks.CreateBridge) {
+        hooks.CreateBridge = &CreateBridge;
+    }
     hooks.WithoutAndroidHalf = [simulated] { return simulated; };
     if (!hooks.GetMaxCustomData) {
         hooks.GetMaxCustomData = [](const RequestParameter& reqParam) {
@@ -71,8 +75,9 @@ void Install(AdBackend backend) {
         PluginManagerHelper::UsePluginManager(std::make_unique<Orvan::PluginManager>());
         AppInfo::UseDeviceMirror(std::make_unique<Orvan::DeviceMirror>());
     } else {
-        PluginManagerHelper::UsePluginManager(std::make_unique<Android::PluginManager>());
-        AppInfo::UseDeviceMirror(std::make_unique<Android::DeviceMirror>());
+        // The Android classes are made on first use, once the half is there.
+        PluginManagerHelper::UsePluginManager(nullptr);
+        AppInfo::UseDeviceMirror(nullptr);
     }
 }
 

@@ -10,7 +10,7 @@ enum class AdBackend {
 
 /// Installs the formats library's implementations into the engine library's FormatServices and the
 /// formats' hooks, for the backend. Called once by the composition root at start-up, before the
-/// mediation starts; entries installed before (the facade's, the analytics') stay.
+/// mediation starts; entries installed before (the facade's, the analytics', a test's network layer) stay.
 void Install(AdBackend backend = AdBackend::Network);
 
 } // namespace OrvanMediation::Formats

@@ -141,7 +141,7 @@ TEST_F(AndroidBridge, HeldAnswersAfterDestroyStaySilentAndPaidExtrasPassThrough)
     client->LoadAd("e1");
     client->Show("e1");
     Drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"paid 5", "loaded", "impression", "paid 10000 extra", "click", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"paid 5", "loaded 0.010000", "impression", "paid 10000 extra", "click", "closed"}));
 }
 
 TEST(ClassConstantsTest, CallbackInterfacePerFormat) {
