@@ -73,7 +73,9 @@ struct State {
     std::vector<Pending> delayed;
     Self::CommandHandler handler = nullptr;
     std::string commandReply;
-    int frameHook = 0;
+    std::uint64_t generation = 0;  ///< bumped by Register: the frame hooks of older ones do nothing
+    std::uint64_t hookedGeneration = 0;
+    Engine* hookedEngine = nullptr;
     std::uint64_t fills = 0;
 };
 
@@ -487,7 +489,6 @@ void MediationAndroidStandIn::Register() {
     auto& state = TheState();
     std::deque<std::function<void()>> held;
     std::vector<Pending> delayed;
-    int hook = 0;
     {
         std::lock_guard lock(state.mutex);
         state.initScripts.clear();
@@ -500,10 +501,8 @@ void MediationAndroidStandIn::Register() {
         delayed.swap(state.delayed);
         state.handler = nullptr;
         state.commandReply.clear();
-        hook = std::exchange(state.frameHook, 0);
-    }
-    if (hook != 0 && Engine::HasCurrent()) {
-        Engine::Current().RemoveFrameHook(hook);
+        ++state.generation;
+        state.hookedEngine = nullptr;
     }
     AdsPrefsStandIn::Register();
     RegisterPluginManager();
@@ -592,9 +591,23 @@ void MediationAndroidStandIn::PumpEveryFrame() {
     }
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
-    if (state.frameHook == 0) {
-        state.frameHook = Engine::Current().AddFrameHook(FramePhase::Input, [] { Pump(); });
+    Engine* current = &Engine::Current();
+    if (state.hookedEngine == current && state.hookedGeneration == state.generation) {
+        return;
     }
+    state.hookedEngine = current;
+    state.hookedGeneration = state.generation;
+    const std::uint64_t generation = state.generation;
+    current->AddFrameHook(FramePhase::Input, [generation] {
+        {
+            auto& live = TheState();
+            std::lock_guard guard(live.mutex);
+            if (live.generation != generation) {
+                return;
+            }
+        }
+        Pump();
+    });
 }
 
 std::size_t MediationAndroidStandIn::PendingCount() {

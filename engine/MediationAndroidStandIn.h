@@ -84,7 +84,7 @@ public:
     static std::size_t ReleaseHeld();
     /// Delivers the delayed answers that are due now, from a stand-in thread; their count.
     static std::size_t Pump();
-    /// Pumps once per frame of the current engine until Register runs again.
+    /// Pumps once per frame of the current engine until Register runs again (once per engine).
     static void PumpEveryFrame();
     static std::size_t PendingCount();
 

@@ -2,6 +2,8 @@
 
 #include "mediation/formats/AndroidAdClientBridge.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace networktest {
@@ -142,6 +144,48 @@ TEST_F(AndroidBridge, HeldAnswersAfterDestroyStaySilentAndPaidExtrasPassThrough)
     client->Show("e1");
     Drain();
     EXPECT_EQ(events, (std::vector<std::string>{"paid 5", "loaded 0.010000", "impression", "paid 10000 extra", "click", "closed"}));
+}
+
+TEST_F(AndroidBridge, DelayedFillsArriveFromTheStandInOnceTheirRealTimeHasPassedAndSilentUnitsNever) {
+    StandIn::UnitScript delayed;
+    delayed.delivery = StandIn::Delivery::Delayed;
+    delayed.delaySeconds = 0.5;
+    StandIn::ScriptDefault(delayed);
+    StandIn::UnitScript silent;
+    silent.load = StandIn::UnitScript::Load::Silent;
+    StandIn::ScriptUnit("quiet", silent);
+    StandIn::PumpEveryFrame();
+    auto client = ClientFor<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Interstitial);
+    Watch(*client);
+    client->LoadAd("d1");
+    client->LoadAd("quiet");
+    engine.Step(0.25);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(StandIn::PendingCount(), 1u);
+    engine.Step(0.25);
+    engine.Step(0.25);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(StandIn::PendingCount(), 0u);
+}
+
+TEST_F(AndroidBridge, NativeCommandLibraryHandsCommandsToTheHandlerAndCopiesItsReply) {
+    using Handler = StandIn::CommandHandler;
+    static std::string lastCommand;
+    Handler handler = [](const char* command) -> char* {
+        lastCommand = command;
+        char* reply = static_cast<char*>(std::malloc(3));
+        std::memcpy(reply, "ok", 3);
+        return reply;
+    };
+    EXPECT_FALSE(StandIn::SendCommand("om://cmd/show_log"));
+    engine::NativeLibraries::Call<void(Handler)>(StandIn::NativeLibrary, "setCommandHandler", handler);
+    EXPECT_EQ(StandIn::SendCommand("om://cmd/show_log"), "ok");
+    EXPECT_EQ(lastCommand, "om://cmd/show_log");
+    StandIn::SetCommandReply("pong");
+    char* reply = engine::NativeLibraries::Call<char*(const char*)>(StandIn::NativeLibrary, "sendCmd2Android", "ping");
+    ASSERT_NE(reply, nullptr);
+    EXPECT_STREQ(reply, "pong");
+    std::free(reply);
 }
 
 TEST(ClassConstantsTest, CallbackInterfacePerFormat) {
