@@ -61,8 +61,9 @@ grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END 
 
 # The Android path over the networks' stand-ins boots and plays as the simulated one does.
 network_data=$(mktemp -d)
-"$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads network | grep -qE '^level 1: ' ||
-    fail "the run with --ads network did not play"
+network=$("$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads network) ||
+    fail "the run with --ads network failed"
+grep -qE '^level 1: ' <<<"$network" || fail "the run with --ads network did not play"
 rm -rf "$network_data"
 
 # The same seed in a fresh folder repeats the first run.
