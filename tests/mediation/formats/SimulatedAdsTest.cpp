@@ -263,6 +263,25 @@ TEST_F(SimulatedAds, WithoutTheMonitorLoadsTakeOneSecondAtTheConfiguredValueAndT
     EXPECT_EQ(max.GetTestUnitId(ADStyle::Reward, "u"), "u");
 }
 
+TEST_F(SimulatedAds, EveryStepOfARewardedAdReachesTheActivityLine) {
+    monitor = false;
+    std::vector<std::string> lines;
+    FormatHooks::Get().OnAdActivity = [&](const std::string& line) { lines.push_back(line); };
+    auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", {}, 1.0f);
+    client->LoadAd("g1");
+    Run(1.25);
+    client->Show("g1");
+    Run(7.25);
+    FullScreenComponent* page = PageOf(*client);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->adDescription->text, "点击右上角关闭");
+    page->closeButton->Click();
+    EXPECT_EQ(lines, (std::vector<std::string>{"ad load: Reward Admob g1", "ad loaded: Reward Admob g1",
+                                               "ad show: Reward Admob g1", "ad impression: Reward Admob g1",
+                                               "ad paid: Reward Admob g1 1000 USD", "ad reward: Reward Admob g1",
+                                               "ad close: Reward Admob g1"}));
+}
+
 TEST_F(SimulatedAds, TheTransformerConfiguresTheSimulatedBridgeOfEachUnitRequest) {
     MediationApiImpl api{nullptr};
     auto reqParam = std::make_shared<RequestParameter>(ADStyle::Interstitial, "victory", "27245", api);
