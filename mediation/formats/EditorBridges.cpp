@@ -44,7 +44,7 @@ engine::Button* ButtonOf(engine::SceneObject* object) {
 // ---- BaseEditorAdClientBridge ----
 
 BaseEditorAdClientBridge::BaseEditorAdClientBridge(BaseAdClient& adClient)
-    : _adClient(std::dynamic_pointer_cast<BaseAdClient>(adClient.shared_from_this())),
+    : _adClient(adClient.weak_from_this()),
       _platform(adClient.Platform()),
       _style(adClient.AdStyle()) {}
 

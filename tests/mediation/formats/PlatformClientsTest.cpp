@@ -38,6 +38,27 @@ TEST(PlatformSettingsModel, KeepsTheRuntimeNetworksInOrderAndFallsBackForTheAppK
     EXPECT_FALSE(PlatformSettings::FromJson(R"({"platforms":[{"platformId":"x"}]})"));
 }
 
+TEST_F(PlatformClients, SettingsResourceReadNowFailsOnlyWhenAsked) {
+    engine::Resources::UnloadAll();
+    if (!engine::Resources::LoadText(PlatformSettings::ResourceName)) {
+        try {
+            PlatformSettings::RetrieveSync(true);
+            ADD_FAILURE() << "a missing resource did not fail";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Mediation config file load failed for name sorvel_mediation_config");
+        }
+        EXPECT_FALSE(PlatformSettings::RetrieveSync(false).platforms);
+    }
+    engine::Resources::Override(PlatformSettings::ResourceName, "");
+    EXPECT_THROW(PlatformSettings::RetrieveSync(true), std::runtime_error);
+    EXPECT_FALSE(PlatformSettings::RetrieveSync(false).appId);
+    engine::Resources::Override(PlatformSettings::ResourceName, R"({"appId":"a-9","platforms":[]})");
+    EXPECT_EQ(PlatformSettings::RetrieveSync(true).appId, "a-9");
+    engine::Resources::Override(PlatformSettings::ResourceName, "not json");
+    EXPECT_FALSE(PlatformSettings::RetrieveSync(true).appId);
+    engine::Resources::UnloadAll();
+}
+
 TEST_F(PlatformClients, EachNetworkStartsItsInitializerWithItsKeyAndReportsOnce) {
     MediationSwitches::SetDebugMode(true); // the library logs only then
     FormatHooks::Get().FindAppKeyForPlatform = [](std::int32_t id) -> std::optional<std::string> {

@@ -263,6 +263,19 @@ TEST_F(SimulatedAds, WithoutTheMonitorLoadsTakeOneSecondAtTheConfiguredValueAndT
     EXPECT_EQ(max.GetTestUnitId(ADStyle::Reward, "u"), "u");
 }
 
+TEST_F(SimulatedAds, NetworksStartAtOnceWithoutTheAndroidHalf) {
+    engine::JavaRuntime::ResetForTests(); // no Android classes: the networks' own starts fail quietly
+    PlatformInfo info;
+    info.SetPlatform(Core::Platform::Applovin);
+    info.androidVersionName = "1";
+    std::vector<bool> reports;
+    EXPECT_NO_THROW(PlatformExtension::GetPlatformClient(Core::Platform::Applovin).Initialize(info, [&](bool ok) {
+        reports.push_back(ok);
+    }));
+    EXPECT_EQ(reports, (std::vector<bool>{true}));
+    EXPECT_EQ(PlatformExtension::GetPlatformClient(Core::Platform::Applovin).RetrieveAdClientClassName(ADStyle::Banner), "");
+}
+
 TEST_F(SimulatedAds, EveryStepOfARewardedAdReachesTheActivityLine) {
     monitor = false;
     std::vector<std::string> lines;
