@@ -469,7 +469,7 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
     }
     if (role != nullptr && !role->ActiveToDay()) {
         role->SetActiveToDay(true);
-        Analytics::SendEvent("app_daily_active");
+        Analytics::AppDayActive();
     }
     if (CurrentShooterMode() != ShooterMode::Bubble) {
         ++Data().CostProps;

@@ -68,7 +68,7 @@ struct StartupTest : ::testing::Test {
         ResetStartup();
         auto sink = std::make_unique<RecordingAnalytics>();
         analytics = sink.get();
-        game::Analytics::SetSink(std::move(sink));
+        game::Analytics::Install(std::move(sink));
         game::GameManager::GameData().Reset();
         engine.Scenes().RegisterScene("Splash", [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
         engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
@@ -82,7 +82,7 @@ struct StartupTest : ::testing::Test {
     }
     ~StartupTest() override {
         Settle();
-        game::Analytics::SetSink(nullptr);
+        game::Analytics::Install(nullptr);
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
         ResetStartup();
