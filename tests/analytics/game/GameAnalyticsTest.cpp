@@ -4,6 +4,11 @@
 
 #include "engine/AndroidBridge.h"
 #include "engine/AndroidPlayerStandIn.h"
+#include "engine/SdkCallLog.h"
+#include "engine/SdkStandIns.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <functional>
 #include <optional>
@@ -270,6 +275,19 @@ TEST_F(GameAnalyticsTest, ComputedValuesFollowTheirRules) {
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "progress"), 4);
     Analytics::LevelDialogShown(0);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "levelid"), 1);
+}
+
+TEST_F(GameAnalyticsTest, AWidenedFloatReachesTheCallLogExactly) {
+    Analytics::PauseBackHome(3, 9, 4, 0.3f, 1);
+    engine::SdkParameters parameters;
+    for (const auto& parameter : main->events.back().Parameters) {
+        std::visit([&](const auto& value) { parameters.emplace_back(parameter.Key, value); }, parameter.Value);
+    }
+    engine::AnalyticsSdk::LogEvent(main->events.back().EventName, parameters); // as the analytics backend hands it
+    engine::SdkCallLog::WaitIdle();
+    std::ifstream file(engine::SdkCallLog::CurrentFile());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"(["complete_rate",0.30000001192092896])"), std::string::npos) << text;
 }
 
 TEST_F(GameAnalyticsTest, EconomyEventsReadTheProfile) {
