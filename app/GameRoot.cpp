@@ -48,6 +48,8 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     play.SkipVictory = [](const std::string& level) { Analytics::SkipVictory(level); };
     play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
+    play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
+    play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallEffectsSeams();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
