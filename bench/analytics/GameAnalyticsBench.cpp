@@ -107,6 +107,24 @@ void BM_FacadeEventMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_FacadeEventMainThread)->Unit(benchmark::kMillisecond);
 
+/// The facade's own share: the victory event's six parameters and its level block, not sent.
+void BM_FacadeBuildsLevelEvent(benchmark::State& state) {
+    Booted& game = Game();
+    if (!game.ready) {
+        state.SkipWithError("the analytics module did not start");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        auto parameters = game::Analytics::AppendEvent(
+            ++i % 500 + 1, {{"star", std::int64_t{3}}, {"score", std::int64_t{3012}}, {"duration_in_sec", std::int64_t{40}},
+                            {"bullet_use", std::int64_t{12}}, {"tool_use", std::int64_t{0}}, {"scene", std::string("start")}});
+        benchmark::DoNotOptimize(parameters);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FacadeBuildsLevelEvent);
+
 void BM_CallLogWriter(benchmark::State& state) {
     Booted& game = Game();
     if (!game.ready) {
