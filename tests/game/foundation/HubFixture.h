@@ -56,6 +56,7 @@ struct RecordingAnalytics final : IGameAnalytics {
     void PrivacyDialogShown() override { events.emplace_back("privacy_dialog_show"); }
     void PrivacyDialogAccept() override { events.emplace_back("privacy_dialog_accept"); }
     void AppDayActive() override { events.emplace_back("app_daily_active"); }
+    void SendOpenGLType() override { events.emplace_back("OpenGLType"); }
     void SetUserProperty(std::string_view name, std::string_view value) override { properties.emplace_back(name, value); }
     void UserGetCoin(int count) override { SetUserProperty("u_coin", std::to_string(count)); }
     void UserGetBomb(int count) override { SetUserProperty("u_tool_bomb", std::to_string(count)); }
