@@ -1,6 +1,9 @@
 #include "app/GameRoot.h"
 
 #include "analytics/experiments/ExperimentStartup.h"
+#include "analytics/extensions/CoreEventReporter.h"
+#include "analytics/extensions/ExtensionServices.h"
+#include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
@@ -25,6 +28,7 @@
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 
 namespace game::app {
@@ -47,6 +51,22 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
+    auto& extensions = Kelvra::ExtensionServices::Get();
+    extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
+        auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>();
+        if (purchasing == nullptr) {
+            return 0;
+        }
+        return purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
+            handler(args.IsoCurrencyCode, args.Revenue);
+        });
+    };
+    extensions.UnsubscribeRevenuePaid = [](int id) {
+        if (auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>()) {
+            purchasing->RemoveRevenuePaid(id);
+        }
+    };
 }
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
@@ -56,6 +76,8 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
+    Kelvra::CoreEvent::TimerHostUtil::AddTo(registry, "CoreEvent.TimerHostUtil");
+    Kelvra::UserValueEvent::TimerHostUtil::AddTo(registry, "UserValueEvent.TimerHostUtil");
     AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
