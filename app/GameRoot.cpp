@@ -27,6 +27,7 @@
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
@@ -54,18 +55,19 @@ void GameRoot::Install(engine::Engine& engine) {
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
+        const auto& registered = Kelvra::K::KContainer().InstanceDictionary();
+        if (registered.count(typeid(Kelvra::IPurchasing)) == 0) {
+            // The framework's stand-in purchasing sells nothing, so it never pays revenue.
+            return registered.count(typeid(Kelvra::StandIn::IPurchasing)) != 0;
+        }
         auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>();
         if (purchasing == nullptr) {
-            return 0;
+            return false;
         }
-        return purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
+        purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
             handler(args.IsoCurrencyCode, args.Revenue);
         });
-    };
-    extensions.UnsubscribeRevenuePaid = [](int id) {
-        if (auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>()) {
-            purchasing->RemoveRevenuePaid(id);
-        }
+        return true;
     };
 }
 

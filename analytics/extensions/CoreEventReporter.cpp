@@ -42,11 +42,10 @@ CoreEventReporter::CoreEventReporter() : m_setting(K::ResolveSetting<CoreEventSe
 }
 
 CoreEventReporter::~CoreEventReporter() {
+    // The analytics module is the container's too and goes after its extensions; the timer host may be
+    // gone already at exit, so its handler checks the liveness token instead.
     if (m_analysis != nullptr && m_sendSubscription != 0) {
         m_analysis->RemoveOnSendEvent(m_sendSubscription);
-    }
-    if (TimerHostUtil* timer = m_timer.Get(); timer != nullptr && m_timerSubscription != 0) {
-        timer->RemoveEveryMinuteEvent(m_timerSubscription);
     }
 }
 
@@ -119,9 +118,11 @@ engine::Task<void> CoreEventReporter::Start(CoreEventReporter* self, std::weak_p
         self->Logger().Log("IAnalysis 获取失败", LogLevel::Error);
     }
 
-    TimerHostUtil& timer = TimerHostUtil::Instance();
-    self->m_timer = &timer;
-    self->m_timerSubscription = timer.AddEveryMinuteEvent([self] { self->OnCheckEventReportTimeEvent(); });
+    TimerHostUtil::Instance().AddEveryMinuteEvent([self, alive] {
+        if (!alive.expired()) {
+            self->OnCheckEventReportTimeEvent();
+        }
+    });
 }
 
 void CoreEventReporter::RecordEventToQueue(const EventInfo& info) { eventInfos.push_back(info); }

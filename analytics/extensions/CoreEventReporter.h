@@ -84,8 +84,6 @@ private:
     IAnalysis* m_analysis = nullptr;
     int m_sendSubscription = 0;
     bool m_running = false;
-    engine::Handle<TimerHostUtil> m_timer;
-    int m_timerSubscription = 0;
     std::shared_ptr<Alive> m_alive = std::make_shared<Alive>();
 };
 

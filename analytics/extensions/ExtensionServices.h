@@ -20,9 +20,9 @@ struct ExtensionServices final : game::hooks::SeamSet {
     /// One confirmed purchase's revenue: its currency code and amount (US dollars).
     using RevenueHandler = std::function<void(const std::string& isoCurrencyCode, const engine::Decimal& revenue)>;
 
-    /// Subscribes to the purchasing module's RevenuePaid; 0 when there is no purchasing module.
-    Seam<int(RevenueHandler handler)> SubscribeRevenuePaid{*this, "SubscribeRevenuePaid"};
-    Seam<void(int id)> UnsubscribeRevenuePaid{*this, "UnsubscribeRevenuePaid"};
+    /// Subscribes to the purchasing module's RevenuePaid for the life of the process; false when there
+    /// is no purchasing module. The handler guards its own lifetime.
+    Seam<bool(RevenueHandler handler)> SubscribeRevenuePaid{*this, "SubscribeRevenuePaid"};
 
 private:
     ExtensionServices() : SeamSet("ExtensionServices") {}

@@ -82,21 +82,9 @@ UserValueEventReporter::UserValueEventReporter()
 }
 
 UserValueEventReporter::~UserValueEventReporter() {
-    if (m_revenueSubscription != 0) {
-        game::hooks::Call(ExtensionServices::Get().UnsubscribeRevenuePaid, m_revenueSubscription);
-    }
-    auto& mediation = OrvanMediation::SorvelMediation::Instance();
-    if (m_uacSubscription != 0) {
-        mediation.RemoveUacEvent(m_uacSubscription);
-    }
-    if (m_paidSubscription != 0) {
-        mediation.RemoveOnAdRevenuePaidEvent(m_paidSubscription);
-    }
+    // The analytics module is the container's too and goes after its extensions.
     if (m_analysis != nullptr && m_sendSubscription != 0) {
         m_analysis->RemoveOnSendEvent(m_sendSubscription);
-    }
-    if (TimerHostUtil* timer = m_timer.Get(); timer != nullptr && m_timerSubscription != 0) {
-        timer->RemoveEveryMinuteEvent(m_timerSubscription);
     }
 }
 
@@ -123,9 +111,13 @@ void UserValueEventReporter::Init() { engine::Forget(Start(this, m_alive)); }
 
 engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, std::weak_ptr<Alive> alive) {
     // Subscribed first and buffered, so a purchase confirmed while the fetch runs still counts.
-    self->m_revenueSubscription = game::hooks::Call(
+    self->m_revenueSubscribed = game::hooks::Ask(
         ExtensionServices::Get().SubscribeRevenuePaid,
-        [self](const std::string& currency, const engine::Decimal& revenue) { self->OnPurchasingRevenuePaid(currency, revenue); });
+        [self, alive](const std::string& currency, const engine::Decimal& revenue) {
+            if (!alive.expired()) {
+                self->OnPurchasingRevenuePaid(currency, revenue);
+            }
+        });
 
     RemoteConfig::FetchResult result = RemoteConfig::FetchResult::Failure;
     IRemoteConfig* remote = K::Resolve<IRemoteConfig>();
@@ -162,10 +154,10 @@ engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, s
     self->BindRecord(*self->m_iap);
     self->BindRecord(*self->m_mix);
 
-    self->RegisterMediationAdRevenue();
+    self->RegisterMediationAdRevenue(alive);
 
     self->m_running = true;
-    if (self->m_revenueSubscription == 0) {
+    if (!self->m_revenueSubscribed) {
         self->Logger().Log("IPurchasing 获取失败", LogLevel::Error);
     } else {
         std::vector<std::pair<std::string, engine::Decimal>> pending = std::move(self->m_pendingRevenues);
@@ -180,9 +172,11 @@ engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, s
             self->m_analysis->AddOnSendEvent([self](IAnalysis&, const EventInfo& info) { self->OnCheckActiveEvent(info); });
     }
 
-    TimerHostUtil& timer = TimerHostUtil::Instance();
-    self->m_timer = &timer;
-    self->m_timerSubscription = timer.AddEveryMinuteEvent([self] { self->OnCheckReportTimeEvent(); });
+    TimerHostUtil::Instance().AddEveryMinuteEvent([self, alive] {
+        if (!alive.expired()) {
+            self->OnCheckReportTimeEvent();
+        }
+    });
 }
 
 void UserValueEventReporter::UpdateConditions(Collector& collector, const std::optional<std::string>& json) {
@@ -216,14 +210,19 @@ void UserValueEventReporter::BindRecord(Collector& collector) {
     collector.CommitRecord();
 }
 
-void UserValueEventReporter::RegisterMediationAdRevenue() {
+void UserValueEventReporter::RegisterMediationAdRevenue(const std::weak_ptr<Alive>& alive) {
     auto& mediation = OrvanMediation::SorvelMediation::Instance();
-    m_uacSubscription = mediation.AddUacEvent(
-        [this](OrvanMediation::ADStyle style, std::int32_t networkId, const OrvanMediation::AdValue* adValue) {
-            OnUacEvent(style, networkId, adValue);
+    mediation.AddUacEvent(
+        [this, alive](OrvanMediation::ADStyle style, std::int32_t networkId, const OrvanMediation::AdValue* adValue) {
+            if (!alive.expired()) {
+                OnUacEvent(style, networkId, adValue);
+            }
         });
-    m_paidSubscription =
-        mediation.AddOnAdRevenuePaidEvent([this](const OrvanMediation::AdRevenuePaidInfo& info) { OnAdRevenuePaid(info); });
+    mediation.AddOnAdRevenuePaidEvent([this, alive](const OrvanMediation::AdRevenuePaidInfo& info) {
+        if (!alive.expired()) {
+            OnAdRevenuePaid(info);
+        }
+    });
     Logger().Log("Register Mediation Ad Revenue", LogLevel::Info);
 }
 

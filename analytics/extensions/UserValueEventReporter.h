@@ -69,12 +69,14 @@ public:
     static AdFormat GetAdFormat(OrvanMediation::ADStyle style);
 
 private:
+    /// Handlers held by the mediation, the purchasing module and the timer host outlive the reporter
+    /// (the container goes first at exit); each checks this token before it touches the reporter.
     struct Alive {};
     static engine::Task<void> Start(UserValueEventReporter* self, std::weak_ptr<Alive> alive);
     void UpdateConditions(Collector& collector, const std::optional<std::string>& json);
     void UpdateEcpmConditions(const std::string& json);
     void BindRecord(Collector& collector);
-    void RegisterMediationAdRevenue();
+    void RegisterMediationAdRevenue(const std::weak_ptr<Alive>& alive);
     void OnUacEvent(OrvanMediation::ADStyle style, std::int32_t networkId, const OrvanMediation::AdValue* adValue);
     void HandleAdRevenuePaid(double revenue, AdFormat adFormat, std::int32_t platform);
     void OnAdRevenuePaid(const OrvanMediation::AdRevenuePaidInfo& info);
@@ -95,12 +97,8 @@ private:
     bool m_running = false;
     /// Purchases confirmed before the declarations were bound; counted once they are.
     std::vector<std::pair<std::string, engine::Decimal>> m_pendingRevenues;
-    int m_revenueSubscription = 0;
-    int m_uacSubscription = 0;
-    int m_paidSubscription = 0;
+    bool m_revenueSubscribed = false;
     int m_sendSubscription = 0;
-    engine::Handle<TimerHostUtil> m_timer;
-    int m_timerSubscription = 0;
     std::shared_ptr<Alive> m_alive = std::make_shared<Alive>();
 };
 

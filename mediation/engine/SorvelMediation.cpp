@@ -3,8 +3,9 @@
 namespace OrvanMediation {
 
 SorvelMediation& SorvelMediation::Instance() {
-    static SorvelMediation instance;
-    return instance;
+    // Never destroyed: subscribers that outlive static destruction (the framework's container) stay safe.
+    static SorvelMediation* const instance = new SorvelMediation();
+    return *instance;
 }
 
 template <typename F>

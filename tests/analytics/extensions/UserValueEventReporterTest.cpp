@@ -13,14 +13,12 @@ struct Purchases {
     Kelvra::ExtensionServices::RevenueHandler handler;
     int subscriptions = 0;
     Purchases() {
-        auto& seams = Kelvra::ExtensionServices::Get();
-        seams.SubscribeRevenuePaid = [this](Kelvra::ExtensionServices::RevenueHandler h) {
+        Kelvra::ExtensionServices::Get().SubscribeRevenuePaid = [this](Kelvra::ExtensionServices::RevenueHandler h) {
             handler = std::move(h);
-            return ++subscriptions;
+            ++subscriptions;
+            return true;
         };
-        seams.UnsubscribeRevenuePaid = [this](int) { handler = nullptr; };
     }
-    // The reporter outlives the test body: it must find the seams empty, not pointing here.
     ~Purchases() { Kelvra::ExtensionServices::Get().Clear(); }
     void Pay(const char* usd) {
         ASSERT_TRUE(handler);
