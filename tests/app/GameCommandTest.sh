@@ -30,9 +30,10 @@ expect_usage_error --frame-every 0
 expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
+expect_usage_error --ads sdk
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy --language --window --autoplay --frames --screenshot; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --ads --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 
@@ -57,6 +58,13 @@ grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params"
     fail "sdk_calls.jsonl holds no boot event with its standard parameters"
 grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
     fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
+
+# The Android path over the networks' stand-ins boots and plays as the simulated one does.
+network_data=$(mktemp -d)
+network=$("$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads network) ||
+    fail "the run with --ads network failed"
+grep -qE '^level 1: ' <<<"$network" || fail "the run with --ads network did not play"
+rm -rf "$network_data"
 
 # The same seed in a fresh folder repeats the first run.
 again_data=$(mktemp -d)
