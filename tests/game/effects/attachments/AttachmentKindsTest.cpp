@@ -128,7 +128,12 @@ TEST_F(AttachmentKindsTest, RemovedMudLeavesASplashOfThreeTurnsEvenSilently) {
         ASSERT_NE(splash, nullptr);
         EXPECT_EQ(splash->LiveTurns(), 3);
         EXPECT_TRUE(splash->playActive);
+        EXPECT_TRUE(splash->Living());
         Seconds(1); // its particles stop; the splash stays for its turns
+        EXPECT_TRUE(splash->Living());
+        EXPECT_TRUE(splash->gameObject()->activeSelf());
+        splash->DestroyThis(); // leaves the way the level reset makes it
+        Seconds(1);
     }
 }
 
