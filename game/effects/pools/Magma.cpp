@@ -149,7 +149,7 @@ void Magma::FadeOut() {
             continue;
         }
         engine::Handle<engine::ParticleSystem> held(particles);
-        sequence.Join(engine::Tweens::To(
+        sequence.Insert(0, engine::Tweens::To(
             [held] { return held.Get() != nullptr ? held.Get()->startColor.a : 0.0f; },
             [held](float alpha) {
                 if (engine::ParticleSystem* p = held.Get(); p != nullptr) {
