@@ -264,10 +264,12 @@ TEST_F(RoundKinds, ABurstCloudIgnoresTheStagesAndEndsAfterTheBirdsDeath) {
         EXPECT_TRUE(cloud->Covered());
         Run(0.3f);
         EXPECT_EQ(cloud->State, BubbleState::BOOM); // the bird's death clip lasts 0.5 s
+        const int id = cloud->ID;
+        engine::Handle<CloudBubble> held(cloud);
         Run(0.25f);
-        // Silent or not, the burst ends: DESTROYED (and back to a pool, when the play has one).
-        EXPECT_EQ(cloud->State, BubbleState::DESTROYED);
-        table.ClearBubble(cloud->ID);
+        // Silent or not, the burst ends: the play has no pools here, so the bubble is released.
+        EXPECT_EQ(held.Get(), nullptr);
+        table.ClearBubble(id);
     }
 }
 

@@ -180,6 +180,7 @@ TEST_F(RoundStageEffects, ALavaDropTouchingTwoBubblesBurstsBothAndEndsItsChain) 
     EXPECT_FALSE(drop->gameObject()->activeSelf()); // back in the furnace's pool
     Seconds(0.5f);
     EXPECT_TRUE(ended);
+    Seconds(0.3f); // the splashes go back 0.7 s after the drop
     LoopManager::Instance().MakeDataClearly();
 }
 
