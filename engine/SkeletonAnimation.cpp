@@ -1,8 +1,8 @@
 #include "engine/SkeletonAnimation.h"
 
-#include "engine/Time.h"
-
 #include <vector>
+
+#include "engine/Time.h"
 
 namespace engine {
 

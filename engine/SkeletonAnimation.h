@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-
 #include <functional>
 #include <map>
 #include <string>
+
+#include "engine/Behaviour.h"
 
 namespace engine {
 

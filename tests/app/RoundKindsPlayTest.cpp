@@ -1,10 +1,14 @@
 // The kinds that move bubbles or act after each shot, in the play scene as the game composes it:
 // its templates, pools, round stages and follow operators. Shots are landed by hand.
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "PlayFixture.h"
-
 #include "engine/Animation.h"
-
 #include "game/effects/follow/DolphinBubble.h"
 #include "game/effects/follow/FurnaceBubble.h"
 #include "game/field/AsyncSemaphore.h"
@@ -20,12 +24,6 @@
 #include "game/foundation/BubbleFlags.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
-
-#include <gtest/gtest.h>
-
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace game::app::test {
 namespace {

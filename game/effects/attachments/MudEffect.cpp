@@ -13,8 +13,8 @@
 namespace game {
 
 MudEffect::MudEffect()
-    : _dispatcher(std::make_unique<RoundDispatcher>(
-          DispatcherName, [this](RoundLifecycle stage) { return OnPostEffect(stage); })) {}
+    : _dispatcher(std::make_unique<RoundDispatcher>(DispatcherName,
+                                                    [this](RoundLifecycle stage) { return OnPostEffect(stage); })) {}
 
 MudEffect::~MudEffect() { Unregister(); }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Object.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/foundation/EventBus.h"
-
-#include <memory>
 
 namespace engine {
 class SkeletonAnimation;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "game/field/AsyncSemaphore.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/foundation/IntSet.h"
-
-#include <memory>
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/effects/follow/FieldBlastOperators.h"
 
+#include <vector>
+
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/FollowSession.h"
@@ -13,8 +15,6 @@
 #include "game/field/HitAngleExtension.h"
 #include "game/field/LoopTransaction.h"
 #include "game/play/session/Session.h"
-
-#include <vector>
 
 namespace game {
 

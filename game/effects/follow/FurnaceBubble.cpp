@@ -1,5 +1,7 @@
 #include "game/effects/follow/FurnaceBubble.h"
 
+#include <memory>
+
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/Tweens.h"
@@ -13,13 +15,11 @@
 #include "game/field/RoundManager.h"
 #include "game/play/session/Session.h"
 
-#include <memory>
-
 namespace game {
 
 FurnaceBubble::FurnaceBubble()
-    : _dispatcher(std::make_unique<RoundDispatcher>(DispatcherName,
-                                                    [this](RoundLifecycle stage) { return Dispatch(stage); })),
+    : _dispatcher(
+          std::make_unique<RoundDispatcher>(DispatcherName, [this](RoundLifecycle stage) { return Dispatch(stage); })),
       _onDispatch(LoopExplosionEvent::From([this](LoopTransaction& transaction) { return OnDispatch(transaction); })) {}
 
 FurnaceBubble::~FurnaceBubble() { Unsubscribe(); }

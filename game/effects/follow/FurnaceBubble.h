@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/LoopManager.h"
 #include "game/field/RoundDispatcher.h"
-
-#include <memory>
 
 namespace game {
 

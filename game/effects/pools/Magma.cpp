@@ -1,5 +1,9 @@
 #include "game/effects/pools/Magma.h"
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
 #include "engine/Application.h"
 #include "engine/Collider2D.h"
 #include "engine/ParticleSystem.h"
@@ -18,10 +22,6 @@
 #include "game/field/LoopManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/ResourceLoad.h"
-
-#include <algorithm>
-#include <memory>
-#include <stdexcept>
 
 namespace game {
 
@@ -124,9 +124,8 @@ bool Magma::CheckTarget() {
         return false;
     }
     const engine::Vector3 at = object->position();
-    const engine::RaycastHit2D hit =
-        engine::Physics2D::BoxCast({at.x, at.y}, {CastWidth, CastHeight}, 0, {0, -1}, CastDistance,
-                                   1 << BubbleScreen::LayerDefault());
+    const engine::RaycastHit2D hit = engine::Physics2D::BoxCast({at.x, at.y}, {CastWidth, CastHeight}, 0, {0, -1},
+                                                                CastDistance, 1 << BubbleScreen::LayerDefault());
     engine::SceneObject* target = hit ? hit.gameObject.Get() : nullptr;
     if (target == nullptr) {
         return false;
@@ -149,14 +148,14 @@ void Magma::FadeOut() {
             continue;
         }
         engine::Handle<engine::ParticleSystem> held(particles);
-        sequence.Insert(0, engine::Tweens::To(
-            [held] { return held.Get() != nullptr ? held.Get()->startColor.a : 0.0f; },
-            [held](float alpha) {
-                if (engine::ParticleSystem* p = held.Get(); p != nullptr) {
-                    p->startColor.a = alpha;
-                }
-            },
-            0.0f, FadeOutSeconds));
+        sequence.Insert(0,
+                        engine::Tweens::To([held] { return held.Get() != nullptr ? held.Get()->startColor.a : 0.0f; },
+                                           [held](float alpha) {
+                                               if (engine::ParticleSystem* p = held.Get(); p != nullptr) {
+                                                   p->startColor.a = alpha;
+                                               }
+                                           },
+                                           0.0f, FadeOutSeconds));
     }
     if (Effects.empty()) {
         sequence.AppendInterval(FadeOutSeconds);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Object.h"
 #include "engine/TriggerListener2D.h"
 #include "game/foundation/BaseBehaviour.h"
-
-#include <vector>
 
 namespace engine {
 class ParticleSystem;
@@ -24,8 +24,8 @@ class Chain;
 /// recycled, which steps the chain to its end: the cascade waits for the drop.
 class Magma final : public BaseBehaviour, public engine::ITriggerListener2D {
 public:
-    static constexpr float FallSpeed = 9.8f;      ///< units per second, constant
-    static constexpr float FadeStartY = 8.0f;     ///< world y below which the sprite fades
+    static constexpr float FallSpeed = 9.8f;  ///< units per second, constant
+    static constexpr float FadeStartY = 8.0f; ///< world y below which the sprite fades
     static constexpr float CastWidth = 0.2f;
     static constexpr float CastHeight = 0.05f;
     static constexpr float CastDistance = 30.0f;

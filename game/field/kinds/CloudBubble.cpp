@@ -1,13 +1,13 @@
 #include "game/field/kinds/CloudBubble.h"
 
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/SceneObject.h"
 #include "game/field/FieldServices.h"
 #include "game/field/Handler.h"
 #include "game/field/IBubblePools.h"
 #include "game/foundation/VibratorHelper.h"
-
-#include <algorithm>
 
 namespace game {
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/IRoundEffectTarget.h"
-
-#include "engine/Object.h"
 
 namespace engine {
 class Animation;

@@ -1,5 +1,9 @@
 #include "game/field/kinds/HurricaneBubble.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
 #include "game/field/BubbleExtension.h"
@@ -11,10 +15,6 @@
 #include "game/field/RoundPlay.h"
 #include "game/field/SyncSemaphore.h"
 #include "game/foundation/VibratorHelper.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace game {
 
@@ -76,14 +76,15 @@ bool HurricaneBubble::DependOutNeighbors(const BubbleTable& table) const {
 
 void HurricaneBubble::StartActiveEffect(IBubblePools* pool) {
     hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::HURRICANE, -1);
-    if (IBubbleExplose* effect = pool != nullptr ? pool->RetrieveBubbleExplose(BubbleColor::HURRICANE, TreasureBubble)
-                                                 : nullptr) {
+    if (IBubbleExplose* effect =
+            pool != nullptr ? pool->RetrieveBubbleExplose(BubbleColor::HURRICANE, TreasureBubble) : nullptr) {
         effect->Play(BubbleColor::HURRICANE, WorldPosition());
     }
 }
 
 std::vector<BubbleComponent*> HurricaneBubble::RotateRing(BubbleTable& table, int centre, bool clockwise) {
-    const NeighborList ring = BubbleExtension::GetNeighborsOrder(CellExtension::Row(centre), CellExtension::Column(centre));
+    const NeighborList ring =
+        BubbleExtension::GetNeighborsOrder(CellExtension::Row(centre), CellExtension::Column(centre));
     const std::size_t count = ring.size();
     std::vector<BubbleComponent*> moved;
     if (count == 0) {
@@ -180,7 +181,8 @@ void HurricaneBubble::DispatchHurricane(Session* /*play*/, BubbleTable& table,
                 }
             }
             for (const auto& handle : moved) {
-                if (BubbleComponent* bubble = handle.Get(); bubble != nullptr && BubbleStateExtension::Alive(bubble->State)) {
+                if (BubbleComponent* bubble = handle.Get();
+                    bubble != nullptr && BubbleStateExtension::Alive(bubble->State)) {
                     bubble->SetLocation(bubble->ID);
                     if (engine::SceneObject* object = bubble->gameObject(); object != nullptr) {
                         object->localRotationZ = 0;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/IHittable.h"
 #include "game/field/RoundSingleDispatcher.h"
-
-#include "engine/Object.h"
-
-#include <memory>
-#include <vector>
 
 namespace game {
 
@@ -39,8 +38,8 @@ public:
 
     /// Moves the bubbles of the ring around `centre` one position in the table at once: clockwise
     /// the bubble at ring position i goes to i − 1 (the ring runs counter-clockwise on screen),
-    /// counter-clockwise to i + 1; empty cells take part and a ring cut by a wall is shorter. Each moved bubble gets RoundFlag. Answers the moved bubbles. Shared with the
-    /// round wind.
+    /// counter-clockwise to i + 1; empty cells take part and a ring cut by a wall is shorter. Each moved bubble gets
+    /// RoundFlag. Answers the moved bubbles. Shared with the round wind.
     static std::vector<BubbleComponent*> RotateRing(BubbleTable& table, int centre, bool clockwise);
 
 private:

@@ -61,8 +61,8 @@ MultiShotBubble::~MultiShotBubble() = default;
 
 void MultiShotBubble::OnInitialized(IBubblePools* pool) {
     DynamicBubbleComponent::OnInitialized(pool);
-    _dispatcher = std::make_unique<RoundDispatcher>(DispatcherName,
-                                                    [this](RoundLifecycle stage) { return Dispatch(stage); });
+    _dispatcher =
+        std::make_unique<RoundDispatcher>(DispatcherName, [this](RoundLifecycle stage) { return Dispatch(stage); });
 }
 
 SemaphorePtr MultiShotBubble::Dispatch(RoundLifecycle /*stage*/) { return CompletedSemaphore::Instance(); }

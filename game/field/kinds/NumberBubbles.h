@@ -1,12 +1,11 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/Object.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/field/Semaphore.h"
-
-#include "engine/Object.h"
-
-#include <memory>
 
 namespace engine {
 class SpriteRenderer;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "game/field/DynamicBubbleComponent.h"
-
 #include "engine/Object.h"
 #include "engine/Tweener.h"
+#include "game/field/DynamicBubbleComponent.h"
 
 namespace engine {
 class SceneObject;

@@ -31,7 +31,8 @@ void Play(const engine::Handle<engine::ParticleSystem>& wind) {
 
 TornadoBubble::TornadoBubble()
     : _dispatcher(std::make_unique<RoundDispatcher>(DispatcherName,
-                                                    [this](RoundLifecycle stage) { return SwitchNeighbours(stage); })) {}
+                                                    [this](RoundLifecycle stage) { return SwitchNeighbours(stage); })) {
+}
 
 TornadoBubble::~TornadoBubble() = default;
 

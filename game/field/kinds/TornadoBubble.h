@@ -1,14 +1,13 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/Object.h"
+#include "engine/Vector.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/RoundDispatcher.h"
 #include "game/field/RoundLifecycle.h"
 #include "game/field/Semaphore.h"
-
-#include "engine/Object.h"
-#include "engine/Vector.h"
-
-#include <memory>
 
 namespace engine {
 class ParticleSystem;

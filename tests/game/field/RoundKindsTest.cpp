@@ -1,8 +1,13 @@
 // The kinds that move bubbles or act at the round stages, on a small board of a running play:
 // hurricanes, the tornado, the cloud and the number bubbles.
 
-#include "PlayFixture.h"
+#include <cmath>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
 #include "engine/Animation.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -14,12 +19,6 @@
 #include "game/field/kinds/HurricaneBubble.h"
 #include "game/field/kinds/NumberBubbles.h"
 #include "game/field/kinds/TornadoBubble.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace game::test {
 namespace {

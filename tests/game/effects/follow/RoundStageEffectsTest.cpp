@@ -1,11 +1,14 @@
 // The furnace and its lava drop, the dolphin's membranes, the mud splash and the silo's blast, on
 // the playground pools with a small board.
 
-#include "game/effects/PlaygroundFixture.h"
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/CircleCollider2D.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SkeletonAnimation.h"
+#include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/follow/DolphinBubble.h"
@@ -19,10 +22,6 @@
 #include "game/field/RoundManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace game {
 namespace {
