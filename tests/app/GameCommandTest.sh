@@ -70,7 +70,11 @@ grep -q '"name":"join_exp","params":\[\["current_group","7a"\]' "$calls" ||
     fail "sdk_calls.jsonl holds no join_exp of the remote experiment on the defaults"
 if command -v python3 >/dev/null; then
     served=$(mktemp -d)
-    echo '{"ad_test_group": "b", "step_level_max": 5}' >"$served/config.json"
+    # A served core event made of the start's experiment reports (a derived event).
+    cat >"$served/config.json" <<'JSON'
+{"ad_test_group": "b", "step_level_max": 5,
+ "core_event_config": "[{\"event_name\":\"core_join\",\"event_group\":[{\"event_name\":\"join_exp\",\"send_threshold\":1}]}]"}
+JSON
     (cd "$served" && exec python3 -c '
 import http.server, socketserver, sys
 server = socketserver.TCPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
@@ -84,6 +88,9 @@ server.serve_forever()' >"$served/port" 2>/dev/null) &
         fail "the run with a remote-configuration server failed"
     grep -q '"name":"join_exp","params":\[\["current_group","7b"\]' "$served_data/sdk_calls.jsonl" ||
         fail "the served value did not decide the remote experiment"
+    grep -q '"sdk":"analytics","call":"logEvent","name":"core_join","params":\[\["join_exp",1\],\["lib_net_status"' \
+        "$served_data/sdk_calls.jsonl" || fail "sdk_calls.jsonl holds no core event derived from the served declaration"
+    grep -q '"StartDateTimeString":"' "$served_data/CoreEventRecord" || fail "the core-event progress was not stored"
     kill "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
     rm -rf "$served" "$served_data"
