@@ -36,6 +36,13 @@ public:
     void AddClip(const AnimationClip& clip, const std::string& name);
     /// Plays the clip from its start, stopping every other; false when there is no such clip.
     bool Play(const std::string& name);
+    /// Plays the clip from its state's time as it was set, at its speed (a negative speed plays it
+    /// backwards to its start); false when there is no such clip.
+    bool PlayFromState(const std::string& name);
+    /// Poses the object as the clip is at its state's time, without playing it.
+    void SampleState(const std::string& name);
+    /// Plays the first clip by name from its start (the player's default clip); false without clips.
+    bool PlayFirst() { return !m_states.empty() && Play(m_states.begin()->first); }
     void Stop();
     bool isPlaying() const noexcept { return m_playing != nullptr; }
     /// That clip is the one playing.
@@ -48,6 +55,8 @@ public:
     void Update() override;
 
 private:
+    void Pose(const AnimationState& state);
+
     std::map<std::string, AnimationState> m_states;
     AnimationState* m_playing = nullptr;
 };
