@@ -7,10 +7,15 @@
 #include "engine/Time.h"
 #include "game/field/Animators.h"
 #include "game/field/BubbleScreen.h"
+#include "engine/Input.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/ShakeManager.h"
 #include "ui/sound/AudioManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <vector>
 
 namespace game::ui {
@@ -131,6 +136,42 @@ void SetParticleLayer::Awake() {
         renderer->sortingOrder += layer;
     }
 }
+
+namespace {
+
+/// The shortest text that reads back as the same float.
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+/// One decimal, as positions are printed.
+std::string OneDecimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void Test::Awake() {
+    const float angle = 0.34906587f;
+    const float length = 20.000002f;
+    Quenmark::Log::I(FloatText(angle) + "[---]" + FloatText(length));
+    Quenmark::Log::I(FloatText(-angle) + "[---]" + FloatText(-length));
+}
+
+void Test::Update() {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        const engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.phase == engine::TouchPhase::Began) {
+            Quenmark::Log::I("Position: (" + OneDecimal(touch.position.x) + ", " + OneDecimal(touch.position.y) + ", 0.0)");
+        }
+    }
+}
+
+void Test::StartShake() { ShakeManager::ShakeScreen(shakeLevel, 0); }
 
 namespace Utils {
 

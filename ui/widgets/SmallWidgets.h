@@ -81,6 +81,17 @@ public:
     void Awake() override;
 };
 
+/// Developer probe: two number lines when created, the pointer position on every press, and a
+/// screen shake on demand. Its lines go to the debug-only game log.
+class Test : public engine::Behaviour {
+public:
+    int shakeLevel = 0;
+
+    void Awake() override;
+    void Update() override;
+    void StartShake();
+};
+
 namespace Utils {
 
 /// Receives the settlement and box clips' events: star sounds 1-3 and the box opening.
