@@ -1,14 +1,14 @@
 #include "engine/EventSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Application.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Input.h"
 #include "engine/PointerEvents.h"
 #include "engine/SceneDrawer.h"
 #include "engine/SceneObject.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace engine {
 
@@ -48,13 +48,14 @@ void MoveHover(Finger& finger, SceneObject* target) {
     finger.data.pointerEnter = Handle<SceneObject>(target);
     for (const auto& old : before) {
         if (!contains(now, old) && old.IsAlive()) {
-            ExecuteEvents::Execute<IPointerExitHandler>(old.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(finger.data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(old.Get(),
+                                                        [&](IPointerExitHandler& h) { h.OnPointerExit(finger.data); });
         }
     }
     for (auto it = now.begin(); it != now.end(); ++it) {
         if (!contains(before, *it) && it->IsAlive()) {
-            ExecuteEvents::Execute<IPointerEnterHandler>(it->Get(),
-                                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(finger.data); });
+            ExecuteEvents::Execute<IPointerEnterHandler>(
+                it->Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(finger.data); });
         }
     }
 }
@@ -66,8 +67,8 @@ void Down(Finger& finger, SceneObject* target) {
     data.eligibleForClick = true;
     data.dragging = false;
     MoveHover(finger, target);
-    SceneObject* press =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    SceneObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (press == nullptr) {
         press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
     }
@@ -107,7 +108,8 @@ void Up(Finger& finger, SceneObject* target, bool canceled) {
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         SceneObject* clicked = canceled ? nullptr : ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
         if (data.eligibleForClick && clicked == press && data.pointerPress.IsAlive()) {
-            ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            ExecuteEvents::Execute<IPointerClickHandler>(press,
+                                                         [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         }
     }
     if (data.dragging && data.pointerDrag.IsAlive()) {
@@ -124,7 +126,8 @@ void Up(Finger& finger, SceneObject* target, bool canceled) {
 
 bool EventSystem::GroupsAllowInteraction(const SceneObject* object) {
     for (const SceneObject* o = object; o != nullptr; o = o->parent()) {
-        if (auto* group = o->GetComponent<CanvasGroup>(); group != nullptr && group->enabled() && !group->interactable) {
+        if (auto* group = o->GetComponent<CanvasGroup>();
+            group != nullptr && group->enabled() && !group->interactable) {
             return false;
         }
     }

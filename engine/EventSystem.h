@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-
 #include <map>
+
+#include "engine/Object.h"
 
 namespace engine {
 

@@ -1,22 +1,22 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Vector.h"
-
-#include <vector>
 
 namespace engine {
 
 /// One finger's pointer as the event system tracks it from down to up; handlers get it by reference.
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position{};      ///< screen pixels, origin bottom-left
-    Vector2 pressPosition{}; ///< where it went down
-    Vector2 delta{};         ///< movement since the last event
-    Handle<SceneObject> pointerEnter;  ///< the object under the pointer (the raycast target's)
-    Handle<SceneObject> pointerPress;  ///< the object that took the down (or would take the click)
-    Handle<SceneObject> pointerDrag;   ///< the object that handles a drag from the press
+    Vector2 position{};               ///< screen pixels, origin bottom-left
+    Vector2 pressPosition{};          ///< where it went down
+    Vector2 delta{};                  ///< movement since the last event
+    Handle<SceneObject> pointerEnter; ///< the object under the pointer (the raycast target's)
+    Handle<SceneObject> pointerPress; ///< the object that took the down (or would take the click)
+    Handle<SceneObject> pointerDrag;  ///< the object that handles a drag from the press
     bool dragging = false;
     /// Cleared once a drag starts: the release then clicks nothing.
     bool eligibleForClick = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-
 #include <string>
+
+#include "engine/Behaviour.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/ScrollRect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/SceneDrawer.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -17,7 +17,8 @@ Vector2 SizeOf(const RectTransform* rect) {
     if (rect == nullptr || rect->gameObject() == nullptr) {
         return {};
     }
-    if (auto laid = SceneDrawer::CanvasRect(*rect->gameObject(), Application::screenWidth(), Application::screenHeight())) {
+    if (auto laid =
+            SceneDrawer::CanvasRect(*rect->gameObject(), Application::screenWidth(), Application::screenHeight())) {
         return {laid->width, laid->height};
     }
     return rect->sizeDelta;
@@ -63,7 +64,8 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
     }
     const Vector2 view = ViewportSize();
     const Vector2 size = ContentSize();
-    c->anchoredPosition = Clamp({-n.x * std::max(0.0f, size.x - view.x), (1.0f - n.y) * std::max(0.0f, size.y - view.y)});
+    c->anchoredPosition =
+        Clamp({-n.x * std::max(0.0f, size.x - view.x), (1.0f - n.y) * std::max(0.0f, size.y - view.y)});
 }
 
 float ScrollRect::PixelsPerUnit() const {

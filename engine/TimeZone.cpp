@@ -1,14 +1,16 @@
 #include "engine/TimeZone.h"
 
-#include "engine/Time.h"
-
 #include <ctime>
+
+#include "engine/Time.h"
 
 namespace engine {
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 } // namespace
 

@@ -1,5 +1,10 @@
 #include "engine/PointerEvents.h"
 
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -14,11 +19,6 @@
 #include "engine/ScrollRect.h"
 #include "engine/TimeZone.h"
 #include "engine/Toggle.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -237,7 +237,8 @@ TEST(AnimationEvents, ClipsCallOperationsByNameAsPlaybackPassesThem) {
     engine::AnimationClip clip;
     clip.length = 1;
     animation->AddClip(clip, "Show");
-    for (const auto& [time, name] : std::vector<std::pair<float, std::string>>{{0.5f, "Pong"}, {0, "Ping"}, {1, "Ping"}, {0.5f, "Nothing"}}) {
+    for (const auto& [time, name] :
+         std::vector<std::pair<float, std::string>>{{0.5f, "Pong"}, {0, "Ping"}, {1, "Ping"}, {0.5f, "Nothing"}}) {
         animation->AddEvent("Show", {time, name});
     }
     animation->Play("Show");

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
-
-#include <functional>
 
 namespace game::ui {
 

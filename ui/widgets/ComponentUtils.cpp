@@ -1,8 +1,8 @@
 #include "ui/widgets/ComponentUtils.h"
 
-#include "engine/Application.h"
-
 #include <algorithm>
+
+#include "engine/Application.h"
 
 namespace game::ui {
 

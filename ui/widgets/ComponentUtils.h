@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/Color.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
-
-#include <string>
-#include <vector>
 
 namespace game::ui {
 
@@ -54,8 +54,8 @@ struct ComponentUtils {
 private:
     template <typename T>
     static void Collect(engine::SceneObject* object, bool onlyActive, std::vector<T*>& found) {
-        if (T* component = object->GetComponent<T>(); component != nullptr &&
-                                                       (!onlyActive || object->activeInHierarchy())) {
+        if (T* component = object->GetComponent<T>();
+            component != nullptr && (!onlyActive || object->activeInHierarchy())) {
             found.push_back(component);
         }
         for (const auto& child : object->children()) {

@@ -1,9 +1,9 @@
 #include "ui/widgets/GameTime.h"
 
-#include "engine/Engine.h"
-
 #include <chrono>
 #include <cmath>
+
+#include "engine/Engine.h"
 
 namespace game::ui::UI {
 
@@ -55,7 +55,8 @@ int GameTime::GetDeltaDays(const DateTime& dateTime) { return static_cast<int>(G
 int GameTime::GetNowDeltaDays() {
     engine::Engine& engine = engine::Engine::Current();
     const std::int64_t localNow = engine.Zone().ToLocalMs(engine.Wall().UtcNowMs());
-    const std::int64_t localMidnight = (localNow >= 0 ? localNow / MsPerDay : (localNow - MsPerDay + 1) / MsPerDay) * MsPerDay;
+    const std::int64_t localMidnight =
+        (localNow >= 0 ? localNow / MsPerDay : (localNow - MsPerDay + 1) / MsPerDay) * MsPerDay;
     return GetDeltaDays({localMidnight * DateTime::TicksPerMillisecond, DateTimeKind::Unspecified});
 }
 

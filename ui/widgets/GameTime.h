@@ -14,8 +14,8 @@ struct DateTime {
 
     static constexpr std::int64_t TicksPerMillisecond = 10000;
     /// A calendar date and time; `month` 1..12, `day` 1..31.
-    static DateTime Of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                       int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
+    static DateTime Of(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+                       DateTimeKind kind = DateTimeKind::Unspecified);
 };
 
 /// Time stamps and day numbers counted from 1970-01-01, from the engine's wall clock and time

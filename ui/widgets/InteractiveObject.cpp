@@ -36,7 +36,8 @@ void InteractiveObject::OnPointerClick(engine::PointerEventData& eventData) {
         m_TapCount = 1;
         m_LastTapTime = now;
     }
-    ForwardToParents<engine::IPointerClickHandler>([&](engine::IPointerClickHandler& h) { h.OnPointerClick(eventData); });
+    ForwardToParents<engine::IPointerClickHandler>(
+        [&](engine::IPointerClickHandler& h) { h.OnPointerClick(eventData); });
 }
 
 void InteractiveObject::OnPointerDown(engine::PointerEventData& eventData) {
@@ -53,7 +54,8 @@ void InteractiveObject::OnPointerUp(engine::PointerEventData& eventData) {
 
 void InteractiveObject::OnPointerEnter(engine::PointerEventData& eventData) {
     PointerEnter.Invoke(this, eventData);
-    ForwardToParents<engine::IPointerEnterHandler>([&](engine::IPointerEnterHandler& h) { h.OnPointerEnter(eventData); });
+    ForwardToParents<engine::IPointerEnterHandler>(
+        [&](engine::IPointerEnterHandler& h) { h.OnPointerEnter(eventData); });
 }
 
 void InteractiveObject::OnPointerExit(engine::PointerEventData& eventData) {

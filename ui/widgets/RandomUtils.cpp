@@ -1,8 +1,8 @@
 #include "ui/widgets/RandomUtils.h"
 
-#include "game/field/FieldRandom.h"
-
 #include <algorithm>
+
+#include "game/field/FieldRandom.h"
 
 namespace game::ui {
 

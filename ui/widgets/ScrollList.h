@@ -1,5 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
@@ -8,15 +17,6 @@
 #include "engine/Time.h"
 #include "game/foundation/SceneObjectTemplate.h"
 #include "ui/windows/ResourceLoad.h"
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <utility>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace game::ui {
 
@@ -30,7 +30,9 @@ public:
     int Index = -1;
     T Data{};
 
-    engine::RectTransform* SizeTransform() const { return gameObject()->template GetComponent<engine::RectTransform>(); }
+    engine::RectTransform* SizeTransform() const {
+        return gameObject()->template GetComponent<engine::RectTransform>();
+    }
     float Width() const { return SizeTransform() != nullptr ? SizeTransform()->sizeDelta.x : 0.0f; }
     float Height() const { return SizeTransform() != nullptr ? SizeTransform()->sizeDelta.y : 0.0f; }
     /// Sets the size along that axis (anchors kept), only when it differs.
@@ -71,6 +73,13 @@ struct HorizontalLayoutSettings {
 /// only mark work for the next Update. Positions along the list are the content's and items' local
 /// positions, kept as their anchored positions: the list anchors the content and the items by
 /// their top-left corner. Main thread only.
+///
+/// An owner (a component of the screen) typically:
+///   m_list = std::make_unique<VerticalScrollList<Entry>>(scrollRect, cellTemplate, makeCell, &settings);
+///   m_list->RecyclerRenderCallback.AddListener([](auto* item, const Entry& e, bool isFresh) { ... });
+///   m_list->AddRange(entries);            // laid out at the next Update
+///   void Update() override { m_list->Update(); }
+/// and lets the list go (or calls Destroy) before the scroll view goes.
 template <typename T>
 class BaseScrollList {
 public:
@@ -112,9 +121,8 @@ public:
     float ContentWidth() const { return Content() != nullptr ? Content()->sizeDelta.x : 0.0f; }
     float ContentHeight() const { return Content() != nullptr ? Content()->sizeDelta.y : 0.0f; }
     bool CheckItemShowing(int index) const {
-        return std::any_of(_showingItems.begin(), _showingItems.end(), [&](const auto& shown) {
-            return shown.second.IsAlive() && shown.second->Index == index;
-        });
+        return std::any_of(_showingItems.begin(), _showingItems.end(),
+                           [&](const auto& shown) { return shown.second.IsAlive() && shown.second->Index == index; });
     }
     std::vector<T> GetDatasCopy() const {
         std::vector<T> copy;
@@ -288,7 +296,9 @@ protected:
         return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1.17549435e-38f * 8);
     }
     engine::RectTransform* Content() const { return m_RecyclerContent.Get(); }
-    engine::Vector2 ContentLocal() const { return Content() != nullptr ? Content()->anchoredPosition : engine::Vector2{}; }
+    engine::Vector2 ContentLocal() const {
+        return Content() != nullptr ? Content()->anchoredPosition : engine::Vector2{};
+    }
     void SetContentLocal(engine::Vector2 at) {
         if (engine::RectTransform* content = Content()) {
             content->anchoredPosition = at;
@@ -296,9 +306,10 @@ protected:
     }
     engine::Rect ContentRect() const {
         engine::RectTransform* content = Content();
-        return content != nullptr ? engine::Rect{content->anchoredPosition.x, content->anchoredPosition.y - content->sizeDelta.y,
-                                                 content->sizeDelta.x, content->sizeDelta.y}
-                                  : engine::Rect{};
+        return content != nullptr
+                   ? engine::Rect{content->anchoredPosition.x, content->anchoredPosition.y - content->sizeDelta.y,
+                                  content->sizeDelta.x, content->sizeDelta.y}
+                   : engine::Rect{};
     }
     void SetContentSize(float width, float height) {
         if (engine::RectTransform* content = Content()) {
@@ -310,7 +321,8 @@ protected:
     /// The item for the entry at `dataIdx`: the one already showing it, a hidden one that last
     /// showed it (isFresh false), the first hidden one (after onItemBeforeReuse), or a new one.
     Item* CreateItem(Model& model, int dataIdx, ShownItems& lastShowing) {
-        auto it = std::find_if(lastShowing.begin(), lastShowing.end(), [&](const auto& shown) { return shown.first == &model; });
+        auto it = std::find_if(lastShowing.begin(), lastShowing.end(),
+                               [&](const auto& shown) { return shown.first == &model; });
         if (it != lastShowing.end() && it->second.IsAlive() && it->second->Index == dataIdx) {
             Item* same = it->second.Get();
             lastShowing.erase(it);
@@ -476,15 +488,16 @@ template <typename T>
 class VerticalScrollList : public BaseScrollList<T> {
 public:
     using Base = BaseScrollList<T>;
+    using Base::ScrollToPosition;
     using typename Base::Item;
     using typename Base::UpdateData;
-    using Base::ScrollToPosition;
 
     VerticalLayoutSettings layout;
 
     VerticalScrollList(engine::ScrollRect* scrollView, engine::SceneObject* cellTemplate, SceneObjectTemplate makeCell,
                        const VerticalLayoutSettings* settings = nullptr)
-        : Base(scrollView, cellTemplate, std::move(makeCell)), layout(settings != nullptr ? *settings : VerticalLayoutSettings{}) {}
+        : Base(scrollView, cellTemplate, std::move(makeCell)),
+          layout(settings != nullptr ? *settings : VerticalLayoutSettings{}) {}
 
     void ScrollToPosition(float position) override { Base::ScrollToPosition(engine::Vector2{0, position}); }
     void ScrollToItem(int index) override { ScrollToPosition(PositionOf(index)); }
@@ -566,14 +579,14 @@ template <typename T>
 class HorizontalScrollList : public BaseScrollList<T> {
 public:
     using Base = BaseScrollList<T>;
+    using Base::ScrollToPosition;
     using typename Base::Item;
     using typename Base::UpdateData;
-    using Base::ScrollToPosition;
 
     HorizontalLayoutSettings layout;
 
-    HorizontalScrollList(engine::ScrollRect* scrollView, engine::SceneObject* cellTemplate, SceneObjectTemplate makeCell,
-                         const HorizontalLayoutSettings* settings = nullptr)
+    HorizontalScrollList(engine::ScrollRect* scrollView, engine::SceneObject* cellTemplate,
+                         SceneObjectTemplate makeCell, const HorizontalLayoutSettings* settings = nullptr)
         : Base(scrollView, cellTemplate, std::move(makeCell)),
           layout(settings != nullptr ? *settings : HorizontalLayoutSettings{}) {}
 

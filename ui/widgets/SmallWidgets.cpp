@@ -1,22 +1,22 @@
 #include "ui/widgets/SmallWidgets.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
 #include "engine/HorizontalLayoutGroup.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "game/field/Animators.h"
 #include "game/field/BubbleScreen.h"
-#include "engine/Input.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/ShakeManager.h"
 #include "ui/sound/AudioManager.h"
-
-#include <algorithm>
-#include <charconv>
-#include <string>
-#include <vector>
 
 namespace game::ui {
 
@@ -166,7 +166,8 @@ void Test::Update() {
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         const engine::Touch touch = engine::Input::GetTouch(i);
         if (touch.phase == engine::TouchPhase::Began) {
-            Quenmark::Log::I("Position: (" + OneDecimal(touch.position.x) + ", " + OneDecimal(touch.position.y) + ", 0.0)");
+            Quenmark::Log::I("Position: (" + OneDecimal(touch.position.x) + ", " + OneDecimal(touch.position.y) +
+                             ", 0.0)");
         }
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Animation.h"
 #include "engine/Behaviour.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
-
-#include <string_view>
 
 namespace game::ui {
 

@@ -84,15 +84,9 @@ void SwitchesImage::SetHighlightSprite(std::string sprite) {
 
 void SwitchesImage::OnSwitchImageChanged() {
     switch (_State) {
-    case SwitchState::HIGHLIGHT:
-        overrideSprite = _HighLightSprite;
-        break;
-    case SwitchState::SKIN:
-        overrideSprite = _SkinSprite;
-        break;
-    case SwitchState::DEFAULT:
-        overrideSprite.clear();
-        break;
+    case SwitchState::HIGHLIGHT: overrideSprite = _HighLightSprite; break;
+    case SwitchState::SKIN: overrideSprite = _SkinSprite; break;
+    case SwitchState::DEFAULT: overrideSprite.clear(); break;
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/EngineEvent.h"
 #include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/RawImage.h"
 #include "engine/SpriteRenderer.h"
-
-#include <functional>
-#include <string>
 
 namespace game::ui {
 

@@ -1,9 +1,9 @@
 #include "ui/widgets/Toggle.h"
 
+#include <cmath>
+
 #include "engine/SceneObject.h"
 #include "game/field/Animators.h"
-
-#include <cmath>
 
 namespace game::ui::Clickable {
 
@@ -15,9 +15,10 @@ void Toggle::Awake() {
 engine::RectTransform* Toggle::KnobTransform() {
     if (!m_KnobTransform.IsAlive()) {
         engine::Image* knob = m_Knob.Get();
-        m_KnobTransform = knob != nullptr && knob->gameObject() != nullptr
-                              ? engine::Handle<engine::RectTransform>(knob->gameObject()->GetComponent<engine::RectTransform>())
-                              : engine::Handle<engine::RectTransform>();
+        m_KnobTransform =
+            knob != nullptr && knob->gameObject() != nullptr
+                ? engine::Handle<engine::RectTransform>(knob->gameObject()->GetComponent<engine::RectTransform>())
+                : engine::Handle<engine::RectTransform>();
     }
     return m_KnobTransform.Get();
 }

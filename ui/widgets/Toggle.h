@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Color.h"
 #include "engine/EngineEvent.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "ui/widgets/InteractiveObject.h"
-
-#include <string>
 
 namespace game::ui::Clickable {
 

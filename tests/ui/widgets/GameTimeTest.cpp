@@ -1,15 +1,15 @@
 #include "ui/widgets/GameTime.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/Engine.h"
 #include "engine/TimeZone.h"
 #include "game/field/FieldRandom.h"
 #include "ui/widgets/RandomUtils.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace game::ui {
 namespace {
@@ -111,8 +111,8 @@ TEST_F(RandomUtilsTest, SetsExactlyTheAskedCount) {
         int length;
         int set;
     };
-    const Case cases[] = {{5, 7, 5, 5}, {5, 5, 5, 5}, {0, 0, 0, 0}, {10, 0, 10, 0}, {10, 3, 10, 3}, {10, 8, 10, 8},
-                          {1, 1, 1, 1}, {64, 40, 64, 40}};
+    const Case cases[] = {{5, 7, 5, 5},   {5, 5, 5, 5},   {0, 0, 0, 0}, {10, 0, 10, 0},
+                          {10, 3, 10, 3}, {10, 8, 10, 8}, {1, 1, 1, 1}, {64, 40, 64, 40}};
     FieldRandom::Seed(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.maxExclusive) + ", " + std::to_string(c.count));

@@ -1,11 +1,11 @@
 #include "ui/widgets/ScrollList.h"
 
-#include "engine/ScrollRect.h"
-#include "tests/ui/widgets/WidgetFixture.h"
-
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include "engine/ScrollRect.h"
+#include "tests/ui/widgets/WidgetFixture.h"
 
 namespace game::ui::test {
 namespace {
@@ -46,9 +46,11 @@ struct ScrollListTest : WidgetTest {
         cellTemplate->AddComponent<Cell>();
     }
     void MakeList(VerticalLayoutSettings settings = {}) {
-        list = std::make_unique<VerticalScrollList<int>>(scroll, cellTemplate, [this] { return NewCell(); }, &settings);
-        list->RecyclerRenderCallback.AddListener(
-            [this](ScrollListItem<int>* item, const int& data, bool fresh) { renders.push_back({item->Index, data, fresh}); });
+        list = std::make_unique<VerticalScrollList<int>>(
+            scroll, cellTemplate, [this] { return NewCell(); }, &settings);
+        list->RecyclerRenderCallback.AddListener([this](ScrollListItem<int>* item, const int& data, bool fresh) {
+            renders.push_back({item->Index, data, fresh});
+        });
         list->onItemBeforeReuse.AddListener([this](ScrollListItem<int>* item) { reused.push_back(item->Index); });
         list->OnStateChange.AddListener([this](ScrollState s) { states.push_back(s); });
         list->OnRecyclerViewPrepared = [this] { ++preparedCalls; };
@@ -249,7 +251,8 @@ TEST_F(ScrollListTest, AFingerDragScrollsTheListAndReportsItsStates) {
 TEST_F(ScrollListTest, AHorizontalListRunsAlongX) {
     HorizontalLayoutSettings settings{10, 10, 0};
     scroll->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {300, 100};
-    HorizontalScrollList<int> row(scroll, cellTemplate, [this] { return NewCell(); }, &settings);
+    HorizontalScrollList<int> row(
+        scroll, cellTemplate, [this] { return NewCell(); }, &settings);
     for (int i = 0; i < 5; ++i) {
         row.Add(i);
     }

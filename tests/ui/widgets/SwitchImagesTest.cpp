@@ -1,5 +1,7 @@
 #include "ui/widgets/SwitchImages.h"
 
+#include <vector>
+
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/HorizontalLayoutGroup.h"
@@ -9,8 +11,6 @@
 #include "game/field/BubbleScreen.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/SmallWidgets.h"
-
-#include <vector>
 
 namespace game::ui::test {
 namespace {

@@ -1,13 +1,13 @@
 #include "ui/widgets/Toggle.h"
 
+#include <vector>
+
 #include "engine/Time.h"
 #include "engine/Toggle.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/ComponentUtils.h"
 #include "ui/widgets/InteractiveObject.h"
 #include "ui/widgets/ToggleEx.h"
-
-#include <vector>
 
 namespace game::ui::test {
 namespace {
@@ -41,7 +41,8 @@ struct InteractiveObjectTest : WidgetTest {
             recorder->log = &log;
         }
         tapper = button->AddComponent<Tapper>();
-        tapper->Click.AddListener([this](InteractiveObject*, engine::PointerEventData&) { log.push_back("own click"); });
+        tapper->Click.AddListener(
+            [this](InteractiveObject*, engine::PointerEventData&) { log.push_back("own click"); });
     }
 };
 
@@ -74,7 +75,8 @@ TEST_F(InteractiveObjectTest, EveryPointerEventReachesEveryAncestorNearestFirst)
 
 TEST_F(InteractiveObjectTest, ANewParentIsReported) {
     std::vector<engine::SceneObject*> parents;
-    tapper->ParentChanged.AddListener([&](InteractiveObject*, engine::SceneObject* parent) { parents.push_back(parent); });
+    tapper->ParentChanged.AddListener(
+        [&](InteractiveObject*, engine::SceneObject* parent) { parents.push_back(parent); });
     engine.Step();
     EXPECT_TRUE(parents.empty());
     tapper->gameObject()->SetParent(canvas);
@@ -105,7 +107,8 @@ struct ToggleTest : WidgetTest {
         toggle->_BackgroundOffSprite = "off";
         toggle->m_BackgroundDisabledColor = {0.2f, 0.2f, 0.2f, 1};
         object->SetActive(true);
-        toggle->Click.AddListener([this](InteractiveObject*, engine::PointerEventData&) { seenInClick.push_back(toggle->IsOn()); });
+        toggle->Click.AddListener(
+            [this](InteractiveObject*, engine::PointerEventData&) { seenInClick.push_back(toggle->IsOn()); });
         toggle->ValueChange.AddListener([this](bool on) { changes.push_back(on); });
     }
 };

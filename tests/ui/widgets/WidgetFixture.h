@@ -1,7 +1,11 @@
 #pragma once
 
-#include "engine/Canvas.h"
+#include <string>
+
+#include <gtest/gtest.h>
+
 #include "engine/Application.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -9,10 +13,6 @@
 #include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 #include "game/foundation/GameManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace game::ui::test {
 
