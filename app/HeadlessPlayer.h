@@ -35,6 +35,9 @@ public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
     /// Game time stepped after the last play, for its closing presentation.
     static constexpr double EndOfPlaySeconds = 3.0;
+    /// Frames the player waits for the victory window to open and take its tap.
+    static constexpr int VictoryWindowFrameCap = 60 * 20;
+    static constexpr int VictoryTapEveryFrames = 30;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
     /// Frames one play of a level may take before the run gives up (20 minutes of game time).
@@ -97,6 +100,9 @@ public:
     /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
     /// the drag and the release, a frame apart. False (nothing done) when there is no aim.
     bool TakeShot(engine::Engine& engine, play::Session& session);
+    /// Taps the open victory window's way on (next, or the coin window's collect); true once
+    /// the window it tapped has gone.
+    bool TapVictoryNext(int waitedFrames);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
@@ -118,6 +124,7 @@ private:
 
     Options m_options;
     std::mt19937 m_random;
+    bool m_victoryWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
 };
 

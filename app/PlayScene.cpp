@@ -35,7 +35,10 @@
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <string>
@@ -211,6 +214,15 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* gift = Child(ui, "BulletGift");
     shooter->cancelLine = BuildCancelLine(ui);
     LevelEndController* levelEnd = BuildLevelEnd(ui);
+    // The user-interface canvas, whose skin loader opens the end-of-level windows; inactive while
+    // its references are set, so it wakes with them.
+    engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
+    canvas->SetActive(false);
+    canvas->SetLayer(5);
+    canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
+    canvas->AddComponent<engine::RectTransform>()->StretchToParent();
+    canvas->AddComponent<ui::SkinLoader>()->_GameBackground = backdrop;
+    canvas->SetActive(true);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
@@ -283,6 +295,10 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
 
 void LevelLoader::LoadGame() {
+    // The map's play button plays the newest level unlocked (the victory window raised it).
+    if (RoleComponent* role = GameManager::Role(); role != nullptr && role->CurrentLevel < role->TopestLevel()) {
+        role->CurrentLevel = role->TopestLevel();
+    }
     // The loading screen covers the map first; the level's start takes it down again.
     ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
