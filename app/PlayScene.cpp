@@ -20,6 +20,7 @@
 #include "game/field/BubbleScreen.h"
 #include "game/field/kinds/AirBubble.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
@@ -254,9 +255,16 @@ void PlayScene::Awake() { s_current = this; }
 void PlayScene::OnEnable() {
     m_costProp = EventBus::Instance().Register<LevelProps>(
         Events::ID_COST_PROP, EventCallback<LevelProps>::From([](const LevelProps& prop) { CostProp(prop); }));
+    // What the top bar's score counter does until the bar is built: the stars follow the score,
+    // so the victory window and its analytics see the stars won.
+    m_scoreChanged = EventBus::Instance().Register<>(
+        Events::ID_SCORE_CHANGED, EventCallback<>::From([] { (void)GameManager::GameData().CalculateStars(); }));
 }
 
-void PlayScene::OnDisable() { m_costProp.Disconnect(); }
+void PlayScene::OnDisable() {
+    m_costProp.Disconnect();
+    m_scoreChanged.Disconnect();
+}
 
 void PlayScene::CostProp(LevelProps prop) {
     RoleComponent* role = GameManager::Role();
