@@ -13,6 +13,7 @@
 #include "engine/SdkStandIns.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
+#include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/FoundationServices.h"
@@ -35,6 +36,7 @@ void GameRoot::Install(engine::Engine& engine) {
         return BubbleScreen::PhysicWidth();
     };
     InstallFieldSettingsSavers();
+    InstallAttackCounting();
     play::InstallPlaySeams();
     InstallEffectsSeams();
     ui::Install();
