@@ -113,12 +113,12 @@ void FirePowerFollowOperator::OnEverythingReady(play::Session& /*session*/, Loop
     if (!Continued()) {
         return;
     }
-    std::weak_ptr<LoopStateFollowOperator> weak = shared_from_this();
+    // Held by its own callbacks: nothing else keeps a released skill alive during its flight.
+    std::shared_ptr<LoopStateFollowOperator> self = shared_from_this();
     LoopTransaction* releasing = &transaction;
-    Handler::Delay(ReleaseDelay, [this, weak, releasing, semaphore] {
-        std::shared_ptr<LoopStateFollowOperator> alive = weak.lock();
+    Handler::Delay(ReleaseDelay, [this, self, releasing, semaphore] {
         play::Session* session = FollowSession();
-        if (alive == nullptr || !Continued() || session == nullptr) {
+        if (!Continued() || session == nullptr) {
             return; // a cancel completed the result already
         }
         OnPowerRelease(*session, *releasing, semaphore);
@@ -147,22 +147,22 @@ void FirePowerFollowOperator::FlyToBoom(play::Session& session, BubbleComponent&
     _animation.Kill();
     engine::Handle<engine::SceneObject> flame = _targetObject;
     engine::Handle<BubbleComponent> aimed(&target);
-    std::weak_ptr<LoopStateFollowOperator> weak = shared_from_this();
+    // Held by its own callbacks: nothing else keeps a released skill alive during its flight.
+    std::shared_ptr<LoopStateFollowOperator> self = shared_from_this();
     LoopTransaction* releasing = &transaction;
     _animation = UIPathAnimators::DoArcPath(
         flame.Get(), session.BoardComponent(), _targetId, target.ID,
-        [this, weak, flame](float p) {
-            if (!weak.expired() && Continued()) {
+        [this, self, flame](float p) {
+            if (Continued()) {
                 if (engine::SceneObject* object = flame.Get(); object != nullptr) {
                     const float scale = ScaleAt(p);
                     object->localScale = {scale, scale, scale};
                 }
             }
         },
-        [this, weak, flame, aimed, releasing, semaphore] {
-            std::shared_ptr<LoopStateFollowOperator> alive = weak.lock();
+        [this, self, flame, aimed, releasing, semaphore] {
             play::Session* play = FollowSession();
-            if (alive == nullptr || !Continued() || play == nullptr) {
+            if (!Continued() || play == nullptr) {
                 return;
             }
             if (engine::SceneObject* object = flame.Get(); object != nullptr) {
@@ -273,22 +273,22 @@ void MeshFollowOperator::FlyToBoom(play::Session& session, BubbleComponent& targ
     engine::Handle<engine::SceneObject> net = _targetObject;
     engine::Handle<BubbleComponent> aimed(&target);
     const int cell = target.ID;
-    std::weak_ptr<LoopStateFollowOperator> weak = shared_from_this();
+    // Held by its own callbacks: nothing else keeps a released skill alive during its flight.
+    std::shared_ptr<LoopStateFollowOperator> self = shared_from_this();
     LoopTransaction* releasing = &transaction;
     _animation = UIPathAnimators::DoArcPath(
         net.Get(), session.BoardComponent(), _targetId, cell,
-        [this, weak, net](float p) {
-            if (!weak.expired() && Continued()) {
+        [this, self, net](float p) {
+            if (Continued()) {
                 if (engine::SceneObject* object = net.Get(); object != nullptr) {
                     const float scale = FirePowerFollowOperator::ScaleAt(p);
                     object->localScale = {scale, scale, scale};
                 }
             }
         },
-        [this, weak, aimed, cell, releasing, semaphore] {
-            std::shared_ptr<LoopStateFollowOperator> alive = weak.lock();
+        [this, self, aimed, cell, releasing, semaphore] {
             play::Session* play = FollowSession();
-            if (alive == nullptr || !Continued() || play == nullptr) {
+            if (!Continued() || play == nullptr) {
                 return;
             }
             if (!Hanging(aimed.Get())) {

@@ -125,7 +125,8 @@ void MeteorFollowOperator::OnEverythingReady(play::Session& session, LoopTransac
     engine::Handle<engine::SceneObject> flying(meteor);
     auto leave = std::make_shared<float>(0.0f);
     auto fall = std::make_shared<float>(0.0f);
-    std::weak_ptr<LoopStateFollowOperator> weak = shared_from_this();
+    // Held by its own callbacks: nothing else keeps a released skill alive during its flight.
+    std::shared_ptr<LoopStateFollowOperator> self = shared_from_this();
     LoopTransaction* releasing = &transaction;
 
     _sequence = engine::Tweens::CreateSequence();
@@ -140,8 +141,8 @@ void MeteorFollowOperator::OnEverythingReady(play::Session& session, LoopTransac
                                        }
                                    },
                                    1.0f, ExitSeconds))
-        .AppendCallback([this, weak, copy, drop] {
-            if (weak.expired() || !Continued()) {
+        .AppendCallback([this, self, copy, drop] {
+            if (!Continued()) {
                 return;
             }
             ReturnMeteor(false);
@@ -162,9 +163,8 @@ void MeteorFollowOperator::OnEverythingReady(play::Session& session, LoopTransac
                                    1.0f, FallSeconds))
         // The whole flight eases in: the exit starts slowly and the fall speeds into the target.
         .SetEase(engine::Ease::InExpo)
-        .OnComplete([this, weak, copy, landing, releasing, semaphore] {
-            std::shared_ptr<LoopStateFollowOperator> alive = weak.lock();
-            if (alive == nullptr || !Continued()) {
+        .OnComplete([this, self, copy, landing, releasing, semaphore] {
+            if (!Continued()) {
                 return;
             }
             if (engine::SceneObject* object = copy.Get(); object != nullptr) {
