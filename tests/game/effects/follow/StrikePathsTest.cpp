@@ -1,7 +1,10 @@
 // The board rules of the strikes that need no play: the lightning's distance, path and target, the
 // meteor's exit curve and the fire-power flame's swell.
 
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
+#include "game/effects/follow/LightChain.h"
 #include "game/effects/follow/LightningChainOperator.h"
 #include "game/effects/follow/MeteorFollowOperator.h"
 
@@ -127,6 +130,37 @@ TEST(FirePowerFlight, TheFlameSwellsThenShrinks) {
         SCOPED_TRACE(c[0]);
         EXPECT_FLOAT_EQ(FirePowerFollowOperator::ScaleAt(c[0]), c[1]);
     }
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(LightChainStrip, ScrollsItsTextureInFifthsAndStartsAgainAfterOne) {
+    engine::Engine engine;
+    engine::SceneObject* object = engine::SceneObject::Create("Lightning");
+    auto* line = object->AddComponent<engine::LineRenderer>();
+    auto* strip = object->AddComponent<LightChain>();
+    strip->StartLightingChain(engine::Vector3{0, 0, 0}, engine::Vector3{3, 4, 0}, 10, 2, 0.5f);
+    ASSERT_NE(line->material, nullptr);
+    EXPECT_FLOAT_EQ(line->material->GetTextureScale("_MainTex").x, 2);
+    EXPECT_FLOAT_EQ(line->material->GetTextureScale("_MainTex").y, 0.2f);
+    EXPECT_FLOAT_EQ(line->startWidth, 0.5f);
+    EXPECT_EQ(line->GetPosition(1).x, 3);
+    std::vector<float> offsets;
+    for (int step = 0; step < 6; ++step) {
+        engine.Step(0.1); // one texture step at 10 a second
+        offsets.push_back(line->material->GetTextureOffset("_MainTex").y);
+    }
+    const std::vector<float> expected{0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.2f};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(offsets[i], expected[i], 1e-4) << "step " << i;
+    }
+    strip->StopLightingChain(false);
+    engine.Step(0.1);
+    EXPECT_NEAR(line->material->GetTextureOffset("_MainTex").y, 0.2f, 1e-4) << "stopped";
 }
 
 } // namespace
