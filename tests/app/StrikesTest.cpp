@@ -237,6 +237,8 @@ TEST_F(Strikes, LeavingDuringTheMeteorsFlightCompletesTheSkill) {
     EXPECT_TRUE(meteor->IsRecycled);
     Run(1.5f);
     EXPECT_EQ(Bubbles(), before) << "no landing after the cancel";
+    signal->Notify(); // the shot's routine wakes, finds the cascade cancelled and stops
+    Run(0.5f);
 }
 
 // Fire power and mesh.
