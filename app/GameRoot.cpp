@@ -2,6 +2,7 @@
 
 #include "analytics/experiments/ExperimentStartup.h"
 #include "analytics/framework/AnalyticsFramework.h"
+#include "analytics/game/GameAnalytics.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/AndroidBuildStandIn.h"
@@ -16,9 +17,11 @@
 #include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/Prefabs.h"
+#include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
 #include "runtime/DeviceStandIns.h"
@@ -38,6 +41,17 @@ void GameRoot::Install(engine::Engine& engine) {
     InstallFieldSettingsSavers();
     InstallAttackCounting();
     play::InstallPlaySeams();
+    // The level play's analytics moments go to the facade (which sends nothing until Boot installs
+    // the catalogue).
+    auto& play = play::PlayServices::Get();
+    play.OnVictoryEvent = [](int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                             bool replay) {
+        Analytics::OnVictoryEvent(level, stars, scores, duration, usedBullet, propsCount, replay);
+    };
+    play.SkipVictory = [](const std::string& level) { Analytics::SkipVictory(level); };
+    play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
+    play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
+    play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallEffectsSeams();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
@@ -55,6 +69,7 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Install(engine);
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     Kelvra::ExperimentStartup::InstallLoadSeams();
+    GameAnalytics::Install();
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
