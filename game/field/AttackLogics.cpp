@@ -265,6 +265,79 @@ BubbleComponent* WeightAttackLogic::GetTarget(const BubbleTable& table) {
     return candidates[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(candidates.size())))];
 }
 
+// Three targets.
+
+ThreeShootAttackLogic& ThreeShootAttackLogic::Instance() {
+    static ThreeShootAttackLogic logic;
+    return logic;
+}
+
+std::array<BubbleComponent*, 3> ThreeShootAttackLogic::GetTarget(const BubbleTable& table) {
+    std::array<BubbleComponent*, 3> slots{};
+    std::size_t filled = 0;
+    std::vector<BubbleComponent*> candidates;
+    std::vector<AttackTarget> targets;
+    int total = 0;
+    LoopManager& loop = LoopManager::Instance();
+    ScanRows(table, table.FirstVisibleRow(), [&](BubbleComponent& bubble) {
+        candidates.push_back(&bubble);
+        const int weight = AttackWeightRegistry::GetWeight(&bubble);
+        if (!loop.IsAttackMarked(bubble.ID) && weight > 0) {
+            targets.emplace_back(&bubble, weight);
+            total += weight;
+        }
+    });
+    auto dropCandidate = [&candidates](const BubbleComponent* bubble) {
+        candidates.erase(std::remove(candidates.begin(), candidates.end(), bubble), candidates.end());
+    };
+    while (!targets.empty() && filled < slots.size()) {
+        const int r = FieldRandom::Range(0, total);
+        int sum = 0;
+        for (auto at = targets.begin(); at != targets.end(); ++at) {
+            sum += at->Weight;
+            if (sum > r) {
+                slots[filled++] = at->Bubble;
+                dropCandidate(at->Bubble);
+                total -= at->Weight;
+                targets.erase(at);
+                break;
+            }
+        }
+    }
+    if (filled == slots.size()) {
+        return slots;
+    }
+    for (std::vector<int>& group : AttackConnectionLogic::GetMaxConnections(table, static_cast<int>(slots.size() - filled))) {
+        if (group.empty()) {
+            continue;
+        }
+        for (int cell : group) {
+            loop.MarkAttackTarget(cell);
+        }
+        BubbleComponent* found = nullptr;
+        while (!group.empty()) {
+            const auto drawn = static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(group.size())));
+            BubbleComponent* bubble = table.GetBubble(group[drawn]);
+            if (bubble != nullptr && Hangs(*bubble)) {
+                found = bubble;
+                break;
+            }
+            group.erase(group.begin() + static_cast<std::ptrdiff_t>(drawn));
+        }
+        slots[filled++] = found;
+        dropCandidate(found);
+        if (filled == slots.size()) {
+            return slots;
+        }
+    }
+    while (filled < slots.size() && !candidates.empty()) {
+        const auto drawn = static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(candidates.size())));
+        slots[filled++] = candidates[drawn];
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(drawn));
+    }
+    return slots;
+}
+
 void InstallAttackCounting() {
     LoopManager::SetConcurrencyHook([](LoopExplosionTarget target) {
         if (target == LoopExplosionTarget::FirePower) {

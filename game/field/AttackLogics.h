@@ -5,6 +5,7 @@
 
 #include "game/foundation/IntSet.h"
 
+#include <array>
 #include <vector>
 
 namespace game {
@@ -79,6 +80,15 @@ class WeightAttackLogic {
 public:
     static WeightAttackLogic& Instance();
     BubbleComponent* GetTarget(const BubbleTable& table);
+};
+
+/// A three-target pick, kept for the skills that ask for one (none does yet): weighted targets
+/// first, then one bubble from each of the largest groups, then random ones.
+class ThreeShootAttackLogic {
+public:
+    static ThreeShootAttackLogic& Instance();
+    /// Three slots, any of which may be nullptr.
+    std::array<BubbleComponent*, 3> GetTarget(const BubbleTable& table);
 };
 
 /// Lets the cascade count the fire-power and meteor releases of a round on the pickers. Called once

@@ -256,5 +256,26 @@ TEST_F(AttackTest, TheWeightedPickLeavesOutTheTwoTopRowsOnlyWhenRowsAreHidden) {
     EXPECT_EQ(WeightAttackLogic::Instance().GetTarget(empty.table), nullptr);
 }
 
+TEST_F(AttackTest, ThreeTargetsAreWeightedFirstThenFromTheLargestGroupsThenRandom) {
+    const GameSettings gs = WeightSettings();
+    AttackWeightRegistry::SaveSettings(&gs);
+    Board board({"R R R R . Y Y . G . .",
+                 " . . . . . . . . . ."});
+    board.At(0, 8)->ColorType = BubbleColor::BOOM;
+    const auto slots = ThreeShootAttackLogic::Instance().GetTarget(board.table);
+    EXPECT_EQ(slots[0], board.At(0, 8)) << "the only weighted bubble";
+    ASSERT_NE(slots[1], nullptr);
+    EXPECT_EQ(slots[1]->ColorType, BubbleColor::RED) << "then the largest group";
+    EXPECT_TRUE(LoopManager::Instance().IsAttackMarked(Id(0, 1)));
+    ASSERT_NE(slots[2], nullptr);
+    EXPECT_EQ(slots[2]->ColorType, BubbleColor::YELLOW) << "then the next largest";
+
+    Board one({"R . . . ."});
+    const auto few = ThreeShootAttackLogic::Instance().GetTarget(one.table);
+    EXPECT_EQ(few[0], one.At(0, 0)) << "a lone bubble has no group: a random candidate";
+    EXPECT_EQ(few[1], nullptr);
+    EXPECT_EQ(few[2], nullptr);
+}
+
 } // namespace
 } // namespace game::test
