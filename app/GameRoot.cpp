@@ -1,6 +1,9 @@
 #include "app/GameRoot.h"
 
 #include "analytics/experiments/ExperimentStartup.h"
+#include "analytics/extensions/CoreEventReporter.h"
+#include "analytics/extensions/ExtensionServices.h"
+#include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
 #include "app/PlayScene.h"
@@ -28,7 +31,9 @@
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 
 namespace game::app {
@@ -63,6 +68,23 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
+    auto& extensions = Kelvra::ExtensionServices::Get();
+    extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
+        const auto& registered = Kelvra::K::KContainer().InstanceDictionary();
+        if (registered.count(typeid(Kelvra::IPurchasing)) == 0) {
+            // The framework's stand-in purchasing sells nothing, so it never pays revenue.
+            return registered.count(typeid(Kelvra::StandIn::IPurchasing)) != 0;
+        }
+        auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>();
+        if (purchasing == nullptr) {
+            return false;
+        }
+        purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
+            handler(args.IsoCurrencyCode, args.Revenue);
+        });
+        return true;
+    };
 }
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
@@ -73,6 +95,8 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
+    Kelvra::CoreEvent::TimerHostUtil::AddTo(registry, "CoreEvent.TimerHostUtil");
+    Kelvra::UserValueEvent::TimerHostUtil::AddTo(registry, "UserValueEvent.TimerHostUtil");
     AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();
