@@ -53,6 +53,8 @@ public:
     int cancels = 0;
     int bombCollections = 0;
     int drawLines = 0;
+    int simulatedAims = 0;
+    int virtualAims = 0;
     std::vector<std::vector<Vector3>> shots;
     std::vector<bool> touches; ///< released flag of each replay touch command
     std::vector<Vector3> killPoints;
@@ -72,8 +74,22 @@ protected:
     void RoleShooting(std::vector<Vector3> path) override { shots.push_back(std::move(path)); }
     void CancelRound() override { ++cancels; }
     void KillControllerStartPoint(Vector3 point) override { killPoints.push_back(point); }
-    void DrawLines() override { ++drawLines; }
-    void CollectBombHitSelection() override { ++bombCollections; }
+    void DrawLines() override {
+        ++drawLines;
+        BubbleShooter::DrawLines();
+    }
+    void CollectBombHitSelection() override {
+        ++bombCollections;
+        BubbleShooter::CollectBombHitSelection();
+    }
+    void SimulationRecordPoints(float angle) override {
+        ++simulatedAims;
+        BubbleShooter::SimulationRecordPoints(angle);
+    }
+    void RecordVirtualPoints(Vector3 start, Vector2 direction) override {
+        ++virtualAims;
+        BubbleShooter::RecordVirtualPoints(start, direction);
+    }
 };
 
 /// A jump-bomb-like bubble that logs what the aim tells it.
