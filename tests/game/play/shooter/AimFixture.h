@@ -42,6 +42,10 @@ public:
     using BubbleShooter::OnAimSeatChanged;
 
     void ResetTarget() { _targetData.Reset(); }
+    /// A landing seat as a trace would leave it.
+    void SetTrackSeat(int seat) { _targetData.SetTrack(seat); }
+    void CollectBomb() { CollectBombHitSelection(); }
+    void RunDrawLines() { BubbleShooter::DrawLines(); }
 
     ShooterMode mode = ShooterMode::Bubble;
     bool running = true;
@@ -223,6 +227,21 @@ struct AimScene : ::testing::Test {
         }
     }
 
+    /// A bubble that is the component of its collider's object, as in a play (casts reach it).
+    BubbleComponent* PutOnObject(int row, int column, BubbleColor color = BubbleColor::RED) {
+        auto* object = engine::SceneObject::Create("Bubble" + std::to_string(Id(row, column)));
+        object->SetParent(board);
+        object->SetTag(BubbleShooter::BubbleTag);
+        object->SetLayer(color == BubbleColor::Air ? BubbleScreen::LayerAir() : BubbleScreen::LayerDefault());
+        object->localPosition = BubbleComponent::GetLocalPosition(row, column);
+        object->AddComponent<engine::CircleCollider2D>()->radius = BubbleColliderRadius;
+        auto* bubble = object->AddComponent<BubbleComponent>();
+        bubble->ID = Id(row, column);
+        bubble->ColorType = color;
+        table.AddBubble(bubble);
+        bubbleObjects.emplace_back(object);
+        return bubble;
+    }
     BubbleComponent* Put(int row, int column, BubbleColor color = BubbleColor::RED, bool withCollider = true) {
         return Put(std::make_unique<BubbleComponent>(), row, column, color, withCollider);
     }
