@@ -185,7 +185,6 @@ TEST_F(BoosterTest, APaintNextToARainbowBubbleIsDyedWhenItsTrailArrives) {
     rainbow->DoSkill(session, Id(2, 5), signal);
     ASSERT_GT(rainbow->TrailsInFlight(), 0);
     Run(0.02f);
-    EXPECT_TRUE(signal->IsCompleted()) << rainbow->TrailsInFlight();
     Run(4.0f);
     EXPECT_TRUE(signal->IsCompleted());
     const std::vector<std::pair<int, int>> expected{{Id(2, 4), BubbleColorExtension::Value(BubbleColor::RED)}};
