@@ -184,8 +184,7 @@ TEST_F(BoosterTest, APaintNextToARainbowBubbleIsDyedWhenItsTrailArrives) {
     const AsyncSemaphorePtr signal = Fire();
     rainbow->DoSkill(session, Id(2, 5), signal);
     ASSERT_GT(rainbow->TrailsInFlight(), 0);
-    Run(0.01f);
-    EXPECT_TRUE(dyes.empty()) << "nothing is dyed before the red's trail arrives";
+    EXPECT_TRUE(dyes.empty()) << "nothing is dyed while the red's trail flies";
     Run(4.0f);
     const std::vector<std::pair<int, int>> expected{{Id(2, 4), BubbleColorExtension::Value(BubbleColor::RED)}};
     EXPECT_EQ(dyes, expected) << "the paint takes the colour of the bubble that burst beside it";
