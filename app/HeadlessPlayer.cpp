@@ -325,7 +325,7 @@ bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
             }
             if (held.Get() == nullptr || held->Shooter() == nullptr ||
                 held->Shooter()->State != State::PREPARED) {
-                return true; // the play moved on while arming; the next ready shooter decides again
+                return false; // the play moved on while arming; the next ready shooter decides again
             }
         }
     }

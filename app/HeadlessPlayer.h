@@ -107,8 +107,9 @@ public:
     /// cap (a play that never ends, or a game that never reaches a play).
     Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
 
-    /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
-    /// the drag and the release, a frame apart. False (nothing done) when there is no aim.
+    /// One shot as the player takes it when the shooter is ready: the best aim (or the best
+    /// booster, armed first), then the press, the drag and the release, a frame apart. False
+    /// (nothing fired) when there is no aim or the play moved on while a booster was armed.
     bool TakeShot(engine::Engine& engine, play::Session& session);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is

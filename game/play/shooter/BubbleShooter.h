@@ -145,8 +145,6 @@ public:
     const IntSet& DrawVirtualTrack();
     /// The landing seats found by the last DrawVirtualTrack.
     IntSet RaycastBubbles;
-    /// The rainbow and rocket previews' bubbles, which their shoot modes then hit.
-    const IntSet& SkillHitCacheCells() const noexcept { return _skillHitCache; }
 
     /// A tap: the shoot-mode state machine's Switch (in bubble mode, the bullets swap).
     virtual void ShootModeSwitch() { ModeSwitch(); }
