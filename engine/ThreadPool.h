@@ -69,7 +69,7 @@ struct PoolJob {
     using Result = std::invoke_result_t<Fn&>;
     enum class State { Queued, Running, Finished, Resumed, Abandoned };
 
-    explicit PoolJob(Fn work) : fn(std::move(work)) {}
+    explicit PoolJob(Fn work) : fn(std::in_place, std::move(work)) {}
 
     /// The task's next step from `from`; false when the awaiter let go meanwhile.
     bool Advance(State from, State to) {
@@ -90,16 +90,18 @@ struct PoolJob {
         changed.notify_all();
     }
     /// The awaiting frame is going. Work not started is skipped and a resumption not yet run is dropped;
-    /// work running is waited for, as what it reads may belong to the frame.
+    /// work running is waited for, as what it reads may belong to the frame. The work's callable ends
+    /// here, on the frame's thread, as it would have without the pool.
     void Abandon() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [this] { return state != State::Running; });
         if (state != State::Resumed) {
             state = State::Abandoned;
+            fn.reset();
         }
     }
 
-    Fn fn;
+    std::optional<Fn> fn; ///< ends with the last owner: the awaiting side, never the worker's own task
     PoolResult<Result> result;
     std::exception_ptr error;
     std::mutex mutex;
@@ -134,21 +136,23 @@ public:
         DispatchContext* context = DispatchContext::Current();
         const std::uint64_t serial = context != nullptr ? context->Serial() : 0;
         m_suspended = true;
-        m_pool->Enqueue([job = m_job, continuation, context, serial] {
+        m_pool->Enqueue([job = m_job, continuation, context, serial]() mutable {
             if (!job->Advance(State::Queued, State::Running)) {
                 return;
             }
             try {
                 if constexpr (std::is_void_v<Result>) {
-                    job->fn();
+                    (*job->fn)();
                 } else {
-                    job->result.value.emplace(job->fn());
+                    job->result.value.emplace((*job->fn)());
                 }
             } catch (...) {
                 job->error = std::current_exception();
             }
             job->Finish();
-            auto resume = [job, continuation] {
+            // The task hands its share to the resumption: what the work's callable holds must not end
+            // on the worker (it may own the very pool this runs on).
+            auto resume = [job = std::move(job), continuation] {
                 if (job->Advance(State::Finished, State::Resumed)) {
                     continuation.resume();
                 }
