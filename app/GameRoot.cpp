@@ -1,7 +1,11 @@
 #include "app/GameRoot.h"
 
 #include "analytics/experiments/ExperimentStartup.h"
+#include "analytics/extensions/CoreEventReporter.h"
+#include "analytics/extensions/ExtensionServices.h"
+#include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
+#include "analytics/game/GameAnalytics.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/AndroidBuildStandIn.h"
@@ -15,16 +19,20 @@
 #include "game/effects/EffectsServices.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/Prefabs.h"
+#include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 
 namespace game::app {
@@ -36,6 +44,17 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     InstallFieldSettingsSavers();
     play::InstallPlaySeams();
+    // The level play's analytics moments go to the facade (which sends nothing until Boot installs
+    // the catalogue).
+    auto& play = play::PlayServices::Get();
+    play.OnVictoryEvent = [](int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                             bool replay) {
+        Analytics::OnVictoryEvent(level, stars, scores, duration, usedBullet, propsCount, replay);
+    };
+    play.SkipVictory = [](const std::string& level) { Analytics::SkipVictory(level); };
+    play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
+    play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
+    play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallEffectsSeams();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
@@ -47,15 +66,35 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
+    auto& extensions = Kelvra::ExtensionServices::Get();
+    extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
+        const auto& registered = Kelvra::K::KContainer().InstanceDictionary();
+        if (registered.count(typeid(Kelvra::IPurchasing)) == 0) {
+            // The framework's stand-in purchasing sells nothing, so it never pays revenue.
+            return registered.count(typeid(Kelvra::StandIn::IPurchasing)) != 0;
+        }
+        auto* purchasing = Kelvra::K::Resolve<Kelvra::IPurchasing>();
+        if (purchasing == nullptr) {
+            return false;
+        }
+        purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
+            handler(args.IsoCurrencyCode, args.Revenue);
+        });
+        return true;
+    };
 }
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
     Install(engine);
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     Kelvra::ExperimentStartup::InstallLoadSeams();
+    GameAnalytics::Install();
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
+    Kelvra::CoreEvent::TimerHostUtil::AddTo(registry, "CoreEvent.TimerHostUtil");
+    Kelvra::UserValueEvent::TimerHostUtil::AddTo(registry, "UserValueEvent.TimerHostUtil");
     AutoRegistry::AddTo(registry);
     runtime::RegisterDeviceStandIns();
     engine::AndroidBuildStandIn::Register();

@@ -1,6 +1,7 @@
 #include "analytics/experiments/ExperimentStartup.h"
 
 #include "analytics/experiments/ExperimentClient.h"
+#include "analytics/game/PutonConfig.h"
 
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/FoundationServices.h"
@@ -55,11 +56,13 @@ engine::Task<void> ExperimentStartup::FetchRemoteConfig() {
 }
 
 engine::Task<void> ExperimentStartup::InitializeExperiments() {
-    if (auto* remote = K::Resolve<IRemoteConfig>()) {
+    auto* remote = K::Resolve<IRemoteConfig>();
+    if (remote != nullptr) {
         ReadSwitch(*remote, game::ExperimentModule::KeyDayNightCycle, game::ExperimentModule::dayNightCycle);
         ReadSwitch(*remote, game::ExperimentModule::KeyStepLevelMax, game::ExperimentModule::stepLevelMax);
         ReadSwitch(*remote, game::ExperimentModule::KeyMoveLevelMax, game::ExperimentModule::moveLevelMax);
     }
+    game::PutonConfig::InitPutonConfig(remote);
     auto configuration = std::make_shared<InitialConfiguration>();
     configuration->RemoteTimeoutInMs = 0;
     configuration->AddMigrateEvent([](const std::string& name) {

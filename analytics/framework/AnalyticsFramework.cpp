@@ -1,5 +1,7 @@
 #include "analytics/framework/AnalyticsFramework.h"
 
+#include "analytics/extensions/CoreEventReporter.h"
+#include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/NotificationsModule.h"
 #include "analytics/framework/RemoteConfigModule.h"
@@ -18,7 +20,11 @@ KTypeTable& AnalyticsFramework::AddTo(KTypeTable& table) {
         .AddSetting<RemoteConfig::RemoteConfigSetting>()
         .AddModule<AnalysisModule, IAnalysis, IAttribution, ICrash, IPrivacy>()
         .AddModule<RemoteConfig::Module::RemoteConfigModule, IRemoteConfig>()
-        .AddModule<Notifications::Module::NotificationsModule, INotificationsModule>();
+        .AddModule<Notifications::Module::NotificationsModule, INotificationsModule>()
+        .AddSetting<CoreEvent::CoreEventSetting>()
+        .AddSetting<UserValueEvent::UserValueEventSetting>()
+        .AddExtension<CoreEvent::CoreEventReporter>()
+        .AddExtension<UserValueEvent::UserValueEventReporter>();
 }
 
 } // namespace Kelvra

@@ -89,8 +89,12 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<void(const std::vector<int>& flags)> OverrideGuideFlags{*this, "OverrideGuideFlags"};
 
     // Analytics and developer tools.
-    /// Commits the pending derived events when due.
+    /// Commits the pending derived events (the game pauses, resumes or quits).
     Seam<void()> CommitDerivedEvents{*this, "CommitDerivedEvents"};
+    /// Whether the local-notification manager reports a notification that opened the application.
+    Seam<bool()> OpenedFromNotification{*this, "OpenedFromNotification"};
+    /// Starts counting the install-day conversion events (the start-up chain completed).
+    Seam<void()> StartConversionEvents{*this, "StartConversionEvents"};
     /// Zeroes the play-behaviour counters (every level reset).
     Seam<void()> ResetUserActions{*this, "ResetUserActions"};
     /// Opens the developer replay of recorded shots (the hub's L key).

@@ -44,7 +44,7 @@ class Session;
 class ILoopManager;
 class BackDispatchers;
 class IBackDispatcher;
-class IAnalyticsSink;
+class IGameAnalytics;
 class Language;
 class Locale;
 class VibratorHelper;

@@ -77,6 +77,7 @@ void Launcher::BuildSplashScene(engine::Scene&) {
 }
 
 void Launcher::AcceptPrivacy() {
+    Analytics::PrivacyDialogAccept();
     engine::PlayerPrefs::SetInt(KeyPrivacy, 1);
     if (auto* privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>()) {
         privacy->SetPrivacyIsRefused(false);
@@ -124,8 +125,9 @@ void Launcher::Start() {
     if (RoleComponent* role = GameManager::Role(); role != nullptr && !role->AppFirstOpen()) {
         role->SetStartedTime(engine::Engine::Current().Wall().UtcNowMs());
     }
-    Analytics::SendEvent("app_open");
-    Analytics::SendEvent("loading_pv");
+    Analytics::AppOpen();
+    Analytics::SplashEnter();
+    Analytics::SendOpenGLType();
 }
 
 void Launcher::WaitingForLoadingCompleted() {
@@ -137,13 +139,13 @@ void Launcher::WaitingForLoadingCompleted() {
         }
         if (engine::PlayerPrefs::GetInt(KeyAnalyticsAppFirstOpen, 0) == 0) {
             engine::PlayerPrefs::SetInt(KeyAnalyticsAppFirstOpen, 1);
-            Analytics::SendEvent("app_first_open");
+            Analytics::AppFirstOpen();
         }
         if (engine::PlayerPrefs::GetInt(KeyPrivacy, 0) != 0) {
             launcher->StartLoader();
             co_return;
         }
-        Analytics::SendEvent("privacy_dialog_show");
+        Analytics::PrivacyDialogShown();
         co_await Delay(0.1f, true);
         if (!launcher || !FoundationServices::Get().OpenPrivacyDialog) {
             co_return;
@@ -183,7 +185,8 @@ void Launcher::OnProgressChanged(float fraction) {
 }
 
 void Launcher::OnCompleted() {
-    Analytics::SendEvent("loading_end");
+    hooks::Call(FoundationServices::Get().StartConversionEvents);
+    Analytics::SplashExit();
     if (RoleComponent* role = GameManager::Role()) {
         role->SetAppFirstOpen(true);
         role->SetAppOpenCount(role->AppOpenCount() + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/IProduct.h"
+
 #include "engine/Decimal.h"
 
 #include <cstddef>
@@ -13,35 +15,8 @@ namespace Kelvra {
 
 using engine::Decimal;
 
-enum class ProductType : std::int32_t { Consumable = 0, NonConsumable = 1, Subscription = 2 };
-
 /// "Consumable", "NonConsumable", "Subscription" (the number for a value outside the enumeration).
 std::string ToString(ProductType type);
-
-/// A store product id with its type. Texts that may be missing are std::optional: none differs from "".
-class IProductDefinition {
-public:
-    virtual ~IProductDefinition() = default;
-    virtual const std::optional<std::string>& Id() const = 0;
-    virtual Kelvra::ProductType ProductType() const = 0;
-};
-
-/// The store's data of one product, once a query has brought it.
-class IProductMetadata {
-public:
-    virtual ~IProductMetadata() = default;
-    virtual const std::optional<std::string>& LocalizedPriceString() const = 0;
-    virtual const std::optional<std::string>& LocalizedTitle() const = 0;
-    virtual const std::optional<std::string>& LocalizedDescription() const = 0;
-    virtual const std::optional<std::string>& IsoCurrencyCode() const = 0;
-    virtual Decimal LocalizedPrice() const = 0;
-};
-
-class IProduct : public IProductDefinition, public IProductMetadata {
-public:
-    virtual const std::optional<std::string>& TransactionID() const = 0;
-    virtual const std::optional<std::string>& OrderId() const = 0;
-};
 
 class ProductDefinition final : public IProductDefinition {
 public:

@@ -30,9 +30,10 @@ expect_usage_error --frame-every 0
 expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
+expect_usage_error --ads sdk
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy --language --window --autoplay --frames --screenshot; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --ads --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 
@@ -58,6 +59,13 @@ grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params"
 grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
     fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
 
+# The Android path over the networks' stand-ins boots and plays as the simulated one does.
+network_data=$(mktemp -d)
+network=$("$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads network) ||
+    fail "the run with --ads network failed"
+grep -qE '^level 1: ' <<<"$network" || fail "the run with --ads network did not play"
+rm -rf "$network_data"
+
 # The same seed in a fresh folder repeats the first run.
 again_data=$(mktemp -d)
 again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^level [0-9]+: ')
@@ -70,7 +78,11 @@ grep -q '"name":"join_exp","params":\[\["current_group","7a"\]' "$calls" ||
     fail "sdk_calls.jsonl holds no join_exp of the remote experiment on the defaults"
 if command -v python3 >/dev/null; then
     served=$(mktemp -d)
-    echo '{"ad_test_group": "b", "step_level_max": 5}' >"$served/config.json"
+    # A served core event made of the start's experiment reports (a derived event).
+    cat >"$served/config.json" <<'JSON'
+{"ad_test_group": "b", "step_level_max": 5,
+ "core_event_config": "[{\"event_name\":\"core_join\",\"event_group\":[{\"event_name\":\"join_exp\",\"send_threshold\":1}]}]"}
+JSON
     (cd "$served" && exec python3 -c '
 import http.server, socketserver, sys
 server = socketserver.TCPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
@@ -84,6 +96,9 @@ server.serve_forever()' >"$served/port" 2>/dev/null) &
         fail "the run with a remote-configuration server failed"
     grep -q '"name":"join_exp","params":\[\["current_group","7b"\]' "$served_data/sdk_calls.jsonl" ||
         fail "the served value did not decide the remote experiment"
+    grep -q '"sdk":"analytics","call":"logEvent","name":"core_join","params":\[\["join_exp",1\],\["lib_net_status"' \
+        "$served_data/sdk_calls.jsonl" || fail "sdk_calls.jsonl holds no core event derived from the served declaration"
+    grep -q '"StartDateTimeString":"' "$served_data/CoreEventRecord" || fail "the core-event progress was not stored"
     kill "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
     rm -rf "$served" "$served_data"

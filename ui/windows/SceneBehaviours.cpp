@@ -60,14 +60,14 @@ void EventSystem::ShowTaskResult(const Rewards& rewards) {
 
 void QuitComponent::OnEnable() {
     DialogSound();
-    Analytics::SendEvent("quit_dialog_pv");
+    Analytics::QuitDialogShown();
 }
 
 void QuitComponent::OnDisable() { DialogSound(); }
 
 void QuitComponent::CloseDialog() {
     gameObject()->SetActive(false);
-    Analytics::SendEvent("quit_cancel_click");
+    Analytics::QuitDialogCancelClick();
 }
 
 void QuitComponent::Quit() {

@@ -2,6 +2,7 @@
 
 #include "game/effects/follow/AreaOperators.h"
 #include "game/effects/follow/ArrowOperators.h"
+#include "game/effects/follow/FieldBlastOperators.h"
 #include "game/field/BubbleComponent.h"
 
 namespace game {
@@ -38,6 +39,9 @@ std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& compon
     case BubbleColor::BOUND_CHARGE: return BoundChargeFollowOperator::Instance();
     case BubbleColor::HORIZONTAL_WIND: return HorizontalWindOperator::Instance();
     case BubbleColor::DirectionArrow: return DirectionArrowFollowOperator::Instance();
+    case BubbleColor::FURNACE: return std::make_shared<FurnaceFollowOperator>();
+    case BubbleColor::MUD_BOTTLE: return std::make_shared<MudBottleFollowOperator>();
+    case BubbleColor::SILO: return std::make_shared<SiloFollowOperator>();
     default: return nullptr;
     }
 }

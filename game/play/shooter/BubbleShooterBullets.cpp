@@ -226,6 +226,9 @@ void BubbleShooter::SwitchBullet() {
         return;
     }
     State = ShooterState::SWITCH;
+    if (const RoleComponent* role = GameManager::Role()) {
+        Analytics::SwitchBullt(role->CurrentLevel + 1);
+    }
     PlaySwitchBulletAnimation();
 }
 
@@ -469,7 +472,7 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
     }
     if (role != nullptr && !role->ActiveToDay()) {
         role->SetActiveToDay(true);
-        Analytics::SendEvent("app_daily_active");
+        Analytics::AppDayActive();
     }
     if (CurrentShooterMode() != ShooterMode::Bubble) {
         ++Data().CostProps;
@@ -575,6 +578,7 @@ bool BubbleShooter::StartKill() {
         return false; // no flurry controller in this play: it goes on with bubble shots
     }
     EventBus::Instance().PostEvent(Events::ID_HIDE_BULLET_ADS);
+    Analytics::SendFlurryZoneEnter(role->CurrentLevel + 1);
     EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Kill);
     return true;
 }

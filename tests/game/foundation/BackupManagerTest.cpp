@@ -132,7 +132,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         BackupManager::ResetForTests();
         auto sink = std::make_unique<game::testing::RecordingAnalytics>();
         analytics = sink.get();
-        game::Analytics::SetSink(std::move(sink));
+        game::Analytics::Install(std::move(sink));
         Catalogue(100);
         game::GameManager::CreateHub();
         role = game::GameManager::Role();
@@ -149,7 +149,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         platform.SetDelivery(GamesServices::Delivery::Post);
         RunOut();
         listeners.clear();
-        game::Analytics::SetSink(nullptr);
+        game::Analytics::Install(nullptr);
         ResetSeams();
         game::testing::ResetHubStatics();
         BackupManager::ResetForTests();

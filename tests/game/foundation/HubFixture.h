@@ -33,8 +33,8 @@
 
 namespace game::testing {
 
-/// Keeps what the game sends to analytics, in order.
-struct RecordingAnalytics final : IAnalyticsSink {
+/// Keeps what the game hands the analytics facade, in order, by event or property name.
+struct RecordingAnalytics final : IGameAnalytics {
     struct ToolUse {
         std::string tool;
         int amount;
@@ -47,16 +47,45 @@ struct RecordingAnalytics final : IAnalyticsSink {
     /// Events sent with parameters, also listed by name in `events`.
     std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> logged;
 
+    using IGameAnalytics::SendEvent;
     void SendEvent(std::string_view name) override { events.emplace_back(name); }
-    void LogEvent(std::string_view name, const std::vector<Kelvra::EventParameter>& parameters) override {
-        events.emplace_back(name);
-        logged.emplace_back(name, parameters);
-    }
-    void SetUserProperty(std::string_view name, std::string_view value) override {
-        properties.emplace_back(name, value);
-    }
+    void AppOpen() override { events.emplace_back("app_open"); }
+    void SplashEnter() override { events.emplace_back("loading_pv"); }
+    void SplashExit() override { events.emplace_back("loading_end"); }
+    void AppFirstOpen() override { events.emplace_back("app_first_open"); }
+    void PrivacyDialogShown() override { events.emplace_back("privacy_dialog_show"); }
+    void PrivacyDialogAccept() override { events.emplace_back("privacy_dialog_accept"); }
+    void AppDayActive() override { events.emplace_back("app_daily_active"); }
+    void SendOpenGLType() override { events.emplace_back("OpenGLType"); }
+    void SetUserProperty(std::string_view name, std::string_view value) override { properties.emplace_back(name, value); }
+    void UserGetCoin(int count) override { SetUserProperty("u_coin", std::to_string(count)); }
+    void UserGetBomb(int count) override { SetUserProperty("u_tool_bomb", std::to_string(count)); }
+    void UserGetRocket(int count) override { SetUserProperty("u_tool_rocket", std::to_string(count)); }
+    void UserGetRainbow(int count) override { SetUserProperty("u_tool_rainbow", std::to_string(count)); }
+    void UserGetLighting(int count) override { SetUserProperty("u_tool_lighting", std::to_string(count)); }
+    void UserGetTool(int count) override { SetUserProperty("u_tool_all", std::to_string(count)); }
     void SendToolUse(std::string_view tool, int amount, int current) override {
         toolUses.push_back({std::string(tool), amount, current});
+    }
+    void OnSavePv() override { Log("save_pv", {}); }
+    void OnSaveDone(int which, int cloudLevel, int cloudCoins, int mobileLevel, int mobileCoins, int button) override {
+        Log("save_done", {{"which", which},
+                          {"cloud_level_id", cloudLevel},
+                          {"cloud_coin", cloudCoins},
+                          {"mobile_level_id", mobileLevel},
+                          {"mobile_coin", mobileCoins},
+                          {"button", button}});
+    }
+    void OnSaveSuccess(int mobileLevel, int mobileCoins) override {
+        Log("save_success", {{"mobile_level_id", mobileLevel}, {"mobile_coin", mobileCoins}});
+    }
+    void OnFetchSuccess(bool success) override { Log("fetch_core_backup", {{"result", success ? 1 : 0}}); }
+    void OnSaveDemand() override { Log("save_demand", {}); }
+    void OnLoginSuccess() override { Log("service_login", {}); }
+
+    void Log(std::string_view name, std::vector<Kelvra::EventParameter> parameters) {
+        events.emplace_back(name);
+        logged.emplace_back(name, std::move(parameters));
     }
     void Clear() {
         events.clear();
@@ -118,11 +147,11 @@ struct HubTest : ::testing::Test {
         ResetHubStatics();
         auto sink = std::make_unique<RecordingAnalytics>();
         analytics = sink.get();
-        Analytics::SetSink(std::move(sink));
+        Analytics::Install(std::move(sink));
         GameManager::GameData().Reset();
     }
     ~HubTest() override {
-        Analytics::SetSink(nullptr);
+        Analytics::Install(nullptr);
         ResetHubStatics();
     }
 

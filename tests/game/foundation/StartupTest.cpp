@@ -68,7 +68,7 @@ struct StartupTest : ::testing::Test {
         ResetStartup();
         auto sink = std::make_unique<RecordingAnalytics>();
         analytics = sink.get();
-        game::Analytics::SetSink(std::move(sink));
+        game::Analytics::Install(std::move(sink));
         game::GameManager::GameData().Reset();
         engine.Scenes().RegisterScene("Splash", [](engine::Scene& scene) { Launcher::BuildSplashScene(scene); });
         engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("LevelMap"); });
@@ -82,7 +82,7 @@ struct StartupTest : ::testing::Test {
     }
     ~StartupTest() override {
         Settle();
-        game::Analytics::SetSink(nullptr);
+        game::Analytics::Install(nullptr);
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
         ResetStartup();
@@ -130,6 +130,7 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
         accept = std::move(action);
     };
     game::FoundationServices::Get().InitializeScreen = [] { return 7.5f; };
+    game::FoundationServices::Get().StartConversionEvents = [this] { analytics->events.emplace_back("conversions"); };
     Boot();
     ASSERT_NE(game::GameManager::Instance(), nullptr);
     EXPECT_FLOAT_EQ(game::GameManager::Instance()->gameObject()->position().x, -7.5f);
@@ -157,6 +158,16 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     EXPECT_TRUE(game::GameManager::Role()->AppFirstOpen());
     EXPECT_EQ(game::GameManager::Role()->AppOpenCount(), 1);
     EXPECT_EQ(Count("loading_end"), 1);
+    // The launcher opens with its three reports and starts the conversion counting right before
+    // "loading_end"; the accepted dialog is reported.
+    const auto& events = analytics->events;
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 3),
+              (std::vector<std::string>{"app_open", "loading_pv", "OpenGLType"}));
+    const auto end = std::find(events.begin(), events.end(), "loading_end");
+    ASSERT_NE(end, events.begin());
+    EXPECT_EQ(*(end - 1), "conversions");
+    EXPECT_EQ(Count("privacy_dialog_accept"), 1);
     EXPECT_EQ(ended.size(), 12u);
     ASSERT_FALSE(progress.empty());
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);

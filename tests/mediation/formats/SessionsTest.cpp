@@ -26,6 +26,7 @@ public:
     int asked = 0;
 
     Core::Platform Platform() const override { return m_platform; }
+    void Initialize(const PlatformInfo&, std::function<void(bool)>) override {}
     std::string GetTestUnitId(ADStyle, std::string_view) const override { return "test-unit"; }
     std::string RetrieveAdClientClassName(ADStyle) const override { return "Client"; }
     std::string ToString() const override { return "FormatPlatform"; }

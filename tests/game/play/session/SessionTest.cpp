@@ -475,12 +475,9 @@ TEST_F(SessionTest, IsPropLockUnlocksTheBoostersALevelIntroduces) {
         role.SetPaintCount(0);
         role.SetHLaserCount(0);
         std::vector<int> granted;
-        struct Gifts final : IAnalyticsSink {
+        struct Gifts final : IGameAnalytics {
             std::vector<int>* granted;
             explicit Gifts(std::vector<int>* g) : granted(g) {}
-            void SendEvent(std::string_view) override {}
-            void SetUserProperty(std::string_view, std::string_view) override {}
-            void SendToolUse(std::string_view, int, int) override {}
             void SendToolGet(std::string_view from, int type, int count, int allcount) override {
                 EXPECT_EQ(from, "unlock");
                 EXPECT_EQ(count, 1);
@@ -488,7 +485,7 @@ TEST_F(SessionTest, IsPropLockUnlocksTheBoostersALevelIntroduces) {
                 granted->push_back(type);
             }
         };
-        Analytics::SetSink(std::make_unique<Gifts>(&granted));
+        Analytics::Install(std::make_unique<Gifts>(&granted));
         if (session == nullptr) {
             MakeSession(false);
         }
@@ -497,7 +494,7 @@ TEST_F(SessionTest, IsPropLockUnlocksTheBoostersALevelIntroduces) {
         EXPECT_EQ(granted, c.granted);
         const int counts = role.BoomCount() + role.VLaserCount() + role.PaintCount() + role.HLaserCount();
         EXPECT_EQ(counts, static_cast<int>(c.granted.size()));
-        Analytics::SetSink(nullptr);
+        Analytics::Install(nullptr);
     }
 }
 
