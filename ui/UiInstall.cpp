@@ -11,6 +11,7 @@
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
+#include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/RefDic.h"
@@ -41,6 +42,8 @@ void Install() {
     UIVictoryDialogLogic::RegisterLayoutKind();
     UICoinVictoryDialogLogic::RegisterLayoutKind();
     UIPaySuccessLogic::RegisterLayoutKind();
+    UICoinLevelDialogLogic::RegisterLayoutKind();
+    UICoinLevelGuideLogic::RegisterLayoutKind();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });

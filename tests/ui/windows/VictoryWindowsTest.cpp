@@ -1,12 +1,15 @@
 // The victory road's windows over the shipped layouts: the skin loader's choice of window, the
 // victory window's hand-over and leaving, the coin victory's payment and flight, and the common
 // reward window.
+#include "ui/windows/CoinLevelNotices.h"
+#include "ui/windows/ConfirmComponent.h"
 #include "ui/windows/SkinLoader.h"
 #include "ui/windows/UICoinVictoryDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
@@ -14,6 +17,7 @@
 #include "game/field/Node.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/BackDispatchers.h"
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/DailyChallengeManager.h"
 #include "game/foundation/EventBus.h"
@@ -537,6 +541,96 @@ TEST_F(VictoryWindowsTest, ClosingCallsTheOpenerOnceBeforeTheWindowCloses) {
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_TRUE(openWhenCalled);
     EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_PaySuccess));
+}
+
+// The older confirmation panel.
+
+TEST(ConfirmComponent, GoldPictureGrowsWithTheAmount) {
+    const struct {
+        int count, index;
+    } cases[] = {{10, 0}, {11, 1}, {15, 1}, {16, 2}, {25, 2}, {26, 3}, {40, 3}, {41, 4}, {80, 4}, {81, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(Confirm::ConfirmComponent::GoldImageIndex(c.count), c.index);
+    }
+}
+
+TEST_F(VictoryWindowsTest, ConfirmPanelIgnoresTapsForHalfASecondThenClosesOnce) {
+    for (bool gold : {true, false}) {
+        SCOPED_TRACE(gold);
+        engine::SceneObject* panel = engine::SceneObject::Create("Confirm");
+        panel->SetActive(false);
+        auto* button = panel->AddComponent<engine::Button>();
+        engine::SceneObject* goldRow = engine::SceneObject::Create("Gold");
+        goldRow->SetParent(panel);
+        goldRow->SetActive(false);
+        goldRow->AddComponent<engine::Image>();
+        auto* confirm = panel->AddComponent<Confirm::ConfirmComponent>();
+        confirm->goldSprites = {"g0", "g1", "g2", "g3", "g4", "g5"};
+        confirm->goldObject = goldRow;
+        int closes = 0;
+        confirm->CloseEvent.AddListener([&closes] { ++closes; });
+        int goldChanged = 0;
+        ScopedEventConnection changed = EventBus::Instance().Register<>(
+            Events::ID_GOLD_CHANGED, EventCallback<>::From([&goldChanged] { ++goldChanged; }));
+        panel->SetActive(true);
+        if (gold) {
+            confirm->SetRewards(Rewards::RewardType::GOLD, 30);
+            confirm->SetRewards(Rewards::RewardType::GOLD, 5);
+            EXPECT_TRUE(goldRow->activeSelf());
+            EXPECT_EQ(goldRow->GetComponent<engine::Image>()->sprite, "g0") << "by the last reward's own count";
+        }
+        const std::size_t dispatchers = BackDispatchers::Instance().Count();
+        EXPECT_GE(dispatchers, 1u);
+        Frames(10);
+        button->Click();
+        EXPECT_TRUE(BackDispatchers::Instance().Handled()) << "the back key is taken while taps are ignored";
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(goldChanged, 0);
+        Frames(25);
+        ASSERT_TRUE(confirm->Shown());
+        EXPECT_EQ(goldChanged, gold ? 1 : 0);
+        button->Click();
+        confirm->Close();
+        EXPECT_EQ(closes, 1);
+        Frames(1);
+        EXPECT_EQ(BackDispatchers::Instance().Count(), dispatchers - 1) << "gone from the back-key chain";
+    }
+}
+
+// The coin-level notices.
+
+TEST_F(VictoryWindowsTest, CoinNoticesRunTheirActionOnceOnEitherSideOfTheClose) {
+    WriteLayout("UI-CoinNotice", R"({"name": "UI-CoinNotice", "components": [{"type": "engine::Canvas"},
+        {"type": "UICoinLevelDialogLogic", "okBtn": "Ok"}], "children": [{"name": "Ok", "components": [{"type": "engine::Button"}]}]})");
+    WriteLayout("UI-CoinGuide", R"({"name": "UI-CoinGuide", "components": [{"type": "engine::Canvas"},
+        {"type": "UICoinLevelGuideLogic", "btnOk": "Ok", "btnClose": "Close"}],
+        "children": [{"name": "Ok", "components": [{"type": "engine::Button"}]}, {"name": "Close", "components": [{"type": "engine::Button"}]}]})");
+    WriteLayout("UI-Lock", R"({"name": "UI-Lock", "components": [{"type": "engine::Canvas"}]})");
+    engine::Application::SetResourcesPath(folder.Path());
+    const struct {
+        const char* window;
+        bool openDuringAction; ///< the guide runs its action before it closes
+    } cases[] = {{"UI-CoinNotice", false}, {"UI-CoinGuide", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        int runs = 0;
+        bool openWhenRun = false;
+        auto data = std::make_shared<LogicData>();
+        data->action = [&] {
+            ++runs;
+            openWhenRun = Manager().IsShow(c.window);
+        };
+        auto* logic = Open<LogicBase>(c.window, data);
+        ASSERT_NE(logic, nullptr);
+        for (const auto& child : logic->gameObject()->children()) {
+            child->GetComponent<engine::Button>()->Click();
+        }
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(openWhenRun, c.openDuringAction);
+        EXPECT_FALSE(Manager().IsShow(c.window));
+        Frames(1);
+    }
 }
 
 } // namespace
