@@ -17,6 +17,7 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/ShooterMode.h"
 #include "runtime/IAnalysis.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -519,6 +520,16 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
         co_yield nullptr;
     }
     co_yield engine::WaitForSeconds{0.5f};
+    // The round's recorded bullets take the place of the shooter's own draw.
+    if (play::Session* session = CurrentSession(); session != nullptr && session->Shooter() != nullptr) {
+        BubbleShooter& shooter = *session->Shooter();
+        if (round.targetBullet > 0) {
+            shooter.SetCurrentBullet(round.targetBullet);
+        }
+        if (BulletComponent* next = shooter.NextBullet(); next != nullptr && round.nextBullet > 0) {
+            next->SetData(round.nextBullet);
+        }
+    }
     EventBus& bus = EventBus::Instance();
     for (const CommandData& command : round.commands) {
         play::Session* session = CurrentSession();

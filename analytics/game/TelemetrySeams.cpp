@@ -9,6 +9,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/play/PlayServices.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 namespace game {
@@ -18,11 +19,23 @@ namespace {
 using Replay = GameReplayManager;
 using Moves = NewUserActionManager;
 
+/// The round's bullets as its first input finds them, before a swap changes them: what a replay
+/// of the round starts from.
+void BulletsBeforeFirstInput() {
+    if (!Replay::isHave || Replay::levelData.roundDatas.empty() || !Replay::levelData.roundDatas.back().commands.empty() ||
+        Replay::touchData.has_value()) {
+        return;
+    }
+    auto* session = dynamic_cast<play::Session*>(GameManager::Session());
+    if (const BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr; shooter != nullptr) {
+        Replay::SetBullet(shooter->GetCurrentBulletColor(), shooter->GetNextBulletColor());
+    }
+}
+
 void OnShotFired(BubbleShooter& shooter) {
     const int current = shooter.GetCurrentBulletColor();
     const int next = shooter.GetNextBulletColor();
     Moves::SetReady(current, next);
-    Replay::SetBullet(current, next);
     UserActionManager::reflexCount = shooter.ReflexCount();
     Moves::Angle = shooter.AimAngle();
     const GameData& data = GameManager::GameData();
@@ -65,10 +78,12 @@ void InstallTelemetrySeams() {
     play.IsGameReplay = [] { return Replay::isGameReplay; };
     play.ReplayStartExcCommand = [] { Replay::StartExcCommand(); };
     play.ReplaySetCommand = [](int commandType, int clickType, float x, float y) {
+        BulletsBeforeFirstInput();
         Replay::SetCommand(static_cast<Replay::CommandType>(commandType), static_cast<Replay::ClickType>(clickType), x, y,
                            false);
     };
     play.ReplayTouch = [](float x, float y, bool isTouchEnd) {
+        BulletsBeforeFirstInput();
         Replay::SetCommand(Replay::CommandType::InputTouch, Replay::ClickType::Null, x, y, isTouchEnd);
     };
     play.ShotFired = OnShotFired;

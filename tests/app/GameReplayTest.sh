@@ -48,16 +48,23 @@ recorded=$(grep -c '"call":"logEvent","name":"step_1"' "$calls")
 
 out=$("$game" --data-dir "$data" --export-replay) || fail "--export-replay failed"
 [[ $out == "exported $recorded recorded shots to $data/data.json" ]] || fail "--export-replay said: $out"
-uuid=$(python3 -c '
+uuid_of() {
+    python3 -c '
 import json, sys
 for event in json.load(open(sys.argv[1])):
     for p in event["event_params"]:
-        if p["key"] == "info" and p["value"]["string_value"].startswith("1#"):
-            print(p["value"]["string_value"].split("#")[2]); sys.exit()' "$data/data.json")
-[[ ${#uuid} -eq 32 ]] || fail "no recorded level 1 in data.json"
-
-replayed=$("$game" --accept-privacy --data-dir "$data" --seed 3 --replay "$uuid" | grep -E '^level [0-9]+: ')
-[[ $replayed == "$first" ]] || fail "the replay ended '$replayed', the play '$first'"
+        if p["key"] == "info" and p["value"]["string_value"].startswith(sys.argv[2] + "#"):
+            print(p["value"]["string_value"].split("#")[2]); sys.exit()' "$data/data.json" "$1"
+}
+# Level 1 replays on the seed's own draws; level 2 came after them, so its recorded bullets
+# stand in for the draws.
+for level in 1 2; do
+    uuid=$(uuid_of $level)
+    [[ ${#uuid} -eq 32 ]] || { fail "no recorded level $level in data.json"; continue; }
+    expected=$(printf '%s\n' "$played" | sed -n "${level}p")
+    replayed=$("$game" --accept-privacy --data-dir "$data" --seed 3 --replay "$uuid" | grep -E '^level [0-9]+: ')
+    [[ $replayed == "$expected" ]] || fail "the replay of level $level ended '$replayed', the play '$expected'"
+done
 [[ $(grep -c '"call":"logEvent","name":"step_1"' "$calls") -eq $recorded ]] || fail "the replay was recorded again"
 
 expect_fault "an unknown uuid" data.json --data-dir "$data" --replay 0123456789abcdef0123456789abcdef
