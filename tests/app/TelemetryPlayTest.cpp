@@ -87,6 +87,10 @@ struct TelemetryPlay : PlayTest {
         ExperimentModule::stepLevelMax = 3;
     }
     void TearDown() override {
+        if (records != nullptr) {
+            // The won level's record save runs on a worker: it ends before the play's engine does.
+            EXPECT_TRUE(Await(records->Save()));
+        }
         PlayTest::TearDown();
         Analytics::Install(nullptr);
         ExperimentModule::moveLevelMax = 0;
