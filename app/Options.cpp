@@ -52,6 +52,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
                        : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
         });
 
+    cli.add_option("--ads", options.ads,
+                   "where ads load: simulated (the simulated bridges, as a build without the Android half) or "
+                   "network (the Android path over the networks' stand-ins); default simulated")
+        ->group("Game")
+        ->check(CLI::IsMember({"simulated", "network"}));
+
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");
     cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");
