@@ -82,6 +82,11 @@ for event in events:
             p["value"]["string_value"] = "AAU="  # a touch of 5 points with none of them
 json.dump(events, open(sys.argv[2], "w"))' "$data/data.json" "$work/fresh/data.json"
 expect_fault "a damaged payload" data.json --data-dir "$work/fresh" --replay "$uuid"
+# A level the catalogue does not have is not loaded.
+cp -r "$data" "$work/far"
+echo '[{"event_params": [{"key": "info", "value": {"string_value": "99999#A#far#1#1#1#0"}},
+ {"key": "Command_0", "value": {"string_value": "Bg=="}}]}]' >"$work/far/data.json"
+expect_fault "a level outside the catalogue" data.json --accept-privacy --data-dir "$work/far" --replay far
 err=$("$game" --replay "$uuid" --window 2>&1 >/dev/null)
 [[ $? -eq 2 ]] || fail "--replay with --window did not exit 2: $err"
 

@@ -8,6 +8,7 @@
 #include "engine/Files.h"
 #include "engine/ResetRegistry.h"
 #include "game/foundation/ExperimentModule.h"
+#include "game/foundation/LevelResources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,17 @@ TEST_F(GameReplayManagerTest, TheCallLogsRecordedShotsBecomeTheDump) {
     ASSERT_TRUE(Replay::ImportText(data.DumpText())) << Replay::LastError();
     ASSERT_EQ(Replay::levelDatas.size(), 1u);
     EXPECT_EQ(Replay::levelDatas[0].roundDatas[0].commands[0].clickType, Click::Switch);
+}
+
+TEST_F(GameReplayManagerTest, OnlyALevelOfTheCatalogueIsReplayed) {
+    for (int levelID : {0, -3, game::LevelResources::LevelCount() + 1}) {
+        Replay::LevelData level;
+        level.levelID = levelID;
+        EXPECT_FALSE(Replay::PlayGameReplay(level)) << levelID;
+        EXPECT_NE(Replay::LastError().find("is not in the catalogue"), std::string::npos);
+    }
+    EXPECT_FALSE(Replay::isGameReplay);
+    EXPECT_EQ(role->CurrentLevel, 0);
 }
 
 } // namespace
