@@ -491,6 +491,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             engine::Scene* active = engine.Scenes().ActiveScene();
             if (!mapAsked && active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
                 mapAsked = true;
+                // The newest level unlocked, as the map's current-level button offers it (the
+                // victory window raised the top level).
+                if (RoleComponent* role = GameManager::Role(); role != nullptr && role->CurrentLevel < role->TopestLevel()) {
+                    role->CurrentLevel = role->TopestLevel();
+                }
                 bus.PostEvent<>(Events::ID_LOAD_GAME);
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);

@@ -303,10 +303,6 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
 
 void LevelLoader::LoadGame() {
-    // The map's play button plays the newest level unlocked (the victory window raised it).
-    if (RoleComponent* role = GameManager::Role(); role != nullptr && role->CurrentLevel < role->TopestLevel()) {
-        role->CurrentLevel = role->TopestLevel();
-    }
     // The loading screen covers the map first; the level's start takes it down again.
     ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
