@@ -52,6 +52,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
                        : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
         });
 
+    cli.add_option("--buy", options.buy,
+                   "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
+                   "approves or declines it; prints the outcome and what was granted")
+        ->group("Store")
+        ->option_text("GOODS_ID");
+
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");
     cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");

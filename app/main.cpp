@@ -3,6 +3,7 @@
 // player play the player's current level (or several in a row) and prints each result.
 #include "analytics/experiments/ExperimentHelpers.h"
 #include "app/GameRoot.h"
+#include "app/HeadlessBuy.h"
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
@@ -247,7 +248,9 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
-        if (!options.ScriptedPlayer()) {
+        if (!options.buy.empty()) {
+            rc = game::app::BuyHeadless(engine, options.buy, std::cout);
+        } else if (!options.ScriptedPlayer()) {
             // The mouse plays until the window closes.
             while (presenter->WindowOpen() && !engine.IsQuitting()) {
                 engine.Step(game::app::HeadlessPlayer::FrameSeconds);
@@ -258,8 +261,8 @@ int main(int argc, char** argv) {
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = options.ScriptedPlayer() ? player.Play(engine, options.levels)
-                                                      : game::app::HeadlessPlayer::Outcome{};
+        const auto outcome = options.ScriptedPlayer() && options.buy.empty() ? player.Play(engine, options.levels)
+                                                                             : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;
