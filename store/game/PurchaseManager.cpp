@@ -68,8 +68,6 @@ void Isolated(const char* step, F&& f) {
         f();
     } catch (const std::exception& e) {
         Quenmark::Log::E(fmt::format("PurchaseItem error : {0} : {1}", step, e.what()));
-    } catch (...) {
-        Quenmark::Log::E(fmt::format("PurchaseItem error : {0}", step));
     }
 }
 
@@ -229,7 +227,6 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         Isolated("ProcessPurchase", [&] { processor->ProcessPurchase(PurchaseProcessingResult::Complete); });
         Granted granted;
         Isolated("grant", [&] { granted = Instance().Grant(goods, record.grantId); });
-        Isolated("AddProp", [&] { Announce(goods); });
         Isolated("analytics", [&] {
             Analytics::PurchaseSuccess(goods.id, goods.googleId, fromeStore, product.get(), granted.count);
             Analytics::PurchaseSuccess1(goods.id, goods.googleId, fromeStore, product.get());
@@ -242,6 +239,7 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
                 Analytics::SetUserPurchaseAvgVol(granted.volume / static_cast<float>(granted.count));
             }
         });
+        Isolated("AddProp", [&] { Announce(goods); });
         Isolated("action", [&] {
             if (action) {
                 action(PurchaseProcessingResult::Complete);
