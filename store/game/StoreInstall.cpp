@@ -3,6 +3,7 @@
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
+#include "store/game/StoreServices.h"
 #include "store/game/UIPayFailLogic.h"
 #include "store/game/UIShopLogic.h"
 
@@ -16,6 +17,7 @@
 namespace game {
 
 void InstallStore() {
+    StoreServices::Get(); // made now, so its seams are listed with the game's from the start
     auto& foundation = FoundationServices::Get();
     foundation.LoadGoodsConfigs = [] {
         auto setting = GoodsSetting::Load();
