@@ -9,6 +9,7 @@
 #include "game/foundation/Locale.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -392,4 +393,26 @@ TEST_F(StoreGameTest, ARecordOfAnAlreadySavedGrantIsOnlyCleared) {
     StartStore();
     EXPECT_EQ(Role().GoldAmount(), 100);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PurchaseManager::KeyPurchaseCount, 0), 1);
+}
+
+TEST_F(StoreGameTest, TheGoodsAssetKeepsTheGoodRecordsAndTheirOrder) {
+    const auto asset = nlohmann::json::parse(R"({
+        "goods1List": [{"id": "a", "price": 0.99, "coinCount": 10}, {"price": 1}, {"id": 7}, "x",
+                       {"id": "b", "coinCount": "many", "isPack": true, "unknown": 1}, {"id": "a", "coinCount": 20}],
+        "goods2List": {"id": "c"},
+        "goods4List": [{"id": "d", "googleId": "d_store"}]})");
+    const game::GoodsSetting setting = game::GoodsSetting::FromJson(asset);
+    ASSERT_EQ(setting.goodsLists[0].size(), 3u) << "the goods without a text id are left out";
+    EXPECT_EQ(setting.goodsLists[0][1].coinCount, 0) << "a field of the wrong type keeps its default";
+    EXPECT_TRUE(setting.goodsLists[0][1].isPack);
+    EXPECT_TRUE(setting.goodsLists[1].empty());
+    EXPECT_TRUE(setting.goodsLists[2].empty());
+    auto& store = PurchaseManager::Instance();
+    engine::PlayerPrefs::SetInt(PurchaseManager::KeyAdValueRank, 0);
+    store.LoadGoodsConfigs(setting);
+    EXPECT_EQ(store.GetAllGoods(), (std::vector<std::string>{"a", "b", "a"})) << "a repeated id is listed twice";
+    EXPECT_EQ(store.GetGoodsById("a")->coinCount, 20) << "and the later good is kept";
+    EXPECT_EQ(store.GetGoodsById("a")->googleId, "a");
+    EXPECT_EQ(store.GetGoodsById("a")->GetPrice(), game::Locale::GetProperty("CommonLoading"));
+    Drain();
 }
