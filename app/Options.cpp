@@ -57,6 +57,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "approves or declines it; prints the outcome and what was granted")
         ->group("Store")
         ->option_text("GOODS_ID");
+    cli.add_option("--ads", options.ads,
+                   "where ads load: simulated (the simulated bridges, as a build without the Android half) or "
+                   "network (the Android path over the networks' stand-ins); default simulated")
+        ->group("Game")
+        ->check(CLI::IsMember({"simulated", "network"}));
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");

@@ -21,6 +21,7 @@ struct Options {
     std::string language; ///< the device language's code; empty: the environment's
     std::string remoteConfig; ///< the remote configuration's server; empty: the setting's
     std::string buy;          ///< a good to buy instead of playing; empty: play
+    std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

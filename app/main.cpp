@@ -8,6 +8,9 @@
 #include "app/Options.h"
 #include "app/Presenter.h"
 #include "game/foundation/FoundationServices.h"
+#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/PluginAds.h"
+#include "mediation/formats/SimulatedAdViews.h"
 
 #include "runtime/Module.h"
 #include "runtime/OrvanRuntime.h"
@@ -19,6 +22,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
+#include "engine/MediationAndroidStandIn.h"
 #include "engine/RemoteConfigSdk.h"
 #include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
@@ -142,6 +146,31 @@ int ReportSaves(int rc) {
     return rc != 0 ? rc : 1;
 }
 
+/// The simulated full-screen page asks to be closed with its last text; the player taps its close button.
+void TapClosedPages(engine::Engine& engine) {
+    auto* page = engine.FindObjectOfType<OrvanMediation::FullScreenComponent>();
+    if (page != nullptr && page->isActiveAndEnabled() && !page->Counting() && page->adDescription != nullptr &&
+        page->adDescription->text == "点击右上角关闭" && page->closeButton != nullptr) {
+        page->closeButton->Click();
+    }
+}
+
+/// The ads' backend: the simulated bridges of a build without the Android half, or the Android path
+/// over the in-process Android half whose networks fill after a short delay.
+void InstallAds(bool network) {
+    if (!network) {
+        OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated);
+        return;
+    }
+    engine::MediationAndroidStandIn::Register();
+    engine::MediationAndroidStandIn::UnitScript fills;
+    fills.delivery = engine::MediationAndroidStandIn::Delivery::Delayed;
+    fills.delaySeconds = 0.5;
+    engine::MediationAndroidStandIn::ScriptDefault(fills);
+    engine::MediationAndroidStandIn::PumpEveryFrame();
+    OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Network);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +203,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(std::move(engineOptions));
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry);
+    InstallAds(options.ads == "network");
 
     std::unique_ptr<game::app::Presenter> presenter;
     try {
@@ -220,6 +250,12 @@ int main(int argc, char** argv) {
             declined = true;
         }
     };
+
+    // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
+    OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
+    if (options.ScriptedPlayer()) {
+        engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });
+    }
 
     const double bootStart = engine.RealtimeSinceStartup();
     engine.Boot("Splash");

@@ -32,6 +32,14 @@ std::vector<std::shared_ptr<T>> Alive(const std::vector<std::weak_ptr<T>>& list)
     return alive;
 }
 
+/// Tells the activity hook of one step of the client's unit.
+void Trace(const BaseAdClient& client, const char* what, const std::string& unitId, const std::string& extra = {}) {
+    if (const auto& activity = FormatHooks::Get().OnAdActivity) {
+        activity(std::string("ad ") + what + ": " + OrvanMediation::ToString(client.AdStyle()) + " " +
+                 OrvanMediation::ToString(client.Platform()) + " " + unitId + extra);
+    }
+}
+
 } // namespace
 
 // ---- unit-id mappings ----
@@ -125,7 +133,7 @@ void BaseAdClient::OnInit(const ImmutableConf& conf) {
         _initialized = true;
         _adStyle = conf.AdStyle();
         _platform = conf.Platform();
-        if (FormatHooks::Get().PrefabAd()) {
+        if (FormatHooks::Get().SimulatedBridges()) {
             auto style = conf.AdStyle();
             if (style != ADStyle::Banner && style != ADStyle::Interstitial && style != ADStyle::Reward) {
                 throw NotSupportedError(NotSupportedText(style));
@@ -157,7 +165,10 @@ void BaseAdClient::LoadAd(const std::string& unitId, const ADSize& adSize, ADPos
         })) {
         return;
     }
-    Post("LoadAd", [this, unitId, adSize, position] { Bridge().LoadAd(unitId, adSize, position); });
+    Post("LoadAd", [this, unitId, adSize, position] {
+        Trace(*this, "load", unitId);
+        Bridge().LoadAd(unitId, adSize, position);
+    });
 }
 
 void BaseAdClient::LoadAd(const std::string& unitId) {
@@ -169,7 +180,10 @@ void BaseAdClient::LoadAd(const std::string& unitId) {
         })) {
         return;
     }
-    Post("LoadAd", [this, unitId] { Bridge().LoadAd(unitId); });
+    Post("LoadAd", [this, unitId] {
+        Trace(*this, "load", unitId);
+        Bridge().LoadAd(unitId);
+    });
 }
 
 void BaseAdClient::SetExtraParameter(const std::string& unitId, const std::string& key, const std::string& value) {
@@ -190,7 +204,10 @@ bool BaseAdClient::IsReady(const std::string& unitId) {
 
 void BaseAdClient::Show(const std::string& unitId) {
     if (Checked("Show", [&] { CheckUnit(unitId); })) {
-        Post("Show", [this, unitId] { Bridge().Show(unitId); });
+        Post("Show", [this, unitId] {
+            Trace(*this, "show", unitId);
+            Bridge().Show(unitId);
+        });
     }
 }
 
@@ -220,7 +237,7 @@ bool BaseAdClient::CanDestroyAd() const {
 std::shared_ptr<IAccessProtocol> BaseAdClient::GetProxyClient() { return _adClientBridge; }
 
 PluginAdPtr BaseAdClient::ToPluginAd(const std::string& unitId, const std::any& mediationAd) {
-    if (FormatHooks::Get().PrefabAd()) {
+    if (FormatHooks::Get().SimulatedBridges()) {
         if (const auto* ad = std::any_cast<PluginAdPtr>(&mediationAd)) {
             return *ad;
         }
@@ -266,12 +283,20 @@ void BaseAdClient::OnAdBiddingFailure(const std::string& unitId, std::any errorC
 
 void BaseAdClient::OnAdLoaded(const std::string& unitId, std::any mediationAd) {
     Callback("OnAdLoaded", unitId,
-             [this, unitId, ad = std::move(mediationAd)] { OnAdLoadedImpl(unitId, ToPluginAd(unitId, ad)); }, false);
+             [this, unitId, ad = std::move(mediationAd)] {
+                 Trace(*this, "loaded", unitId);
+                 OnAdLoadedImpl(unitId, ToPluginAd(unitId, ad));
+             },
+             false);
 }
 
 void BaseAdClient::OnAdFailedToLoad(const std::string& unitId, std::any errorClient) {
     Callback("OnAdFailedToLoad", unitId,
-             [this, unitId, error = std::move(errorClient)] { OnAdFailedToLoadImpl(unitId, AdErrorClient::From(error)); },
+             [this, unitId, error = std::move(errorClient)] {
+                 auto failure = AdErrorClient::From(error);
+                 Trace(*this, "load failed", unitId, " " + failure->ToString());
+                 OnAdFailedToLoadImpl(unitId, failure);
+             },
              true);
 }
 
@@ -282,7 +307,10 @@ void BaseAdClient::OnAdFailedToShow(const std::string& unitId, std::any errorCli
 }
 
 void BaseAdClient::OnAdImpression(const std::string& unitId) {
-    Callback("OnAdImpression", unitId, [this, unitId] { OnAdImpressionImpl(unitId); }, false);
+    Callback("OnAdImpression", unitId, [this, unitId] {
+        Trace(*this, "impression", unitId);
+        OnAdImpressionImpl(unitId);
+    }, false);
 }
 
 void BaseAdClient::OnAdClicked(const std::string& unitId) {
@@ -290,12 +318,17 @@ void BaseAdClient::OnAdClicked(const std::string& unitId) {
 }
 
 void BaseAdClient::OnUserEarnedReward(const std::string& unitId) {
-    Callback("OnUserEarnedReward", unitId, [this, unitId] { OnUserEarnedRewardImpl(unitId, Reward::KReward()); },
-             false);
+    Callback("OnUserEarnedReward", unitId, [this, unitId] {
+        Trace(*this, "reward", unitId);
+        OnUserEarnedRewardImpl(unitId, Reward::KReward());
+    }, false);
 }
 
 void BaseAdClient::OnAdClosed(const std::string& unitId) {
-    Callback("OnAdClosed", unitId, [this, unitId] { OnAdClosedImpl(unitId); }, true);
+    Callback("OnAdClosed", unitId, [this, unitId] {
+        Trace(*this, "close", unitId);
+        OnAdClosedImpl(unitId);
+    }, true);
 }
 
 void BaseAdClient::OnBannerDetailOpened(const std::string& unitId) {
@@ -323,6 +356,7 @@ void BaseAdClient::OnAdPaid(const std::string& unitId, std::int64_t valueInMicro
         if (const auto* text = std::any_cast<std::string>(&extra); text != nullptr && !text->empty()) {
             extraParams = std::make_shared<const ExtraParams>(*text);
         }
+        Trace(*this, "paid", unitId, " " + std::to_string(valueInMicros) + " " + currencyCode);
         OnAdPaidImpl(unitId, adValue, extraParams);
         if (AdStyle() != ADStyle::Banner) {
             RaiseRevenue(unitId, adValue, extraParams);

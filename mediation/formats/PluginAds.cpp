@@ -111,7 +111,7 @@ double RevenuePluginAd::GetRevenue() {
     if (!MediationSwitches::TestMode()) {
         return revenue;
     }
-    if (FormatHooks::Get().PrefabAd()) {
+    if (FormatHooks::Get().SimulatedBridges()) {
         L::I("Call method GetRevenue().Real value is " + FormatNumber(revenue));
         return revenue;
     }

@@ -1,6 +1,7 @@
 #include "mediation/formats/Sessions.h"
 
 #include "mediation/formats/AdClients.h"
+#include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/MediationAds.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/TypedRequests.h"
@@ -33,6 +34,18 @@ void InitClient(const std::shared_ptr<IAccessProtocol>& client, const std::share
     }
     if (auto* base = dynamic_cast<BaseAdClient*>(client.get())) {
         base->OnInstantUpdate(reqParam.get(), adp);
+    }
+}
+
+/// A simulated bridge under the client hears of every unit request.
+void ConfigSimulatedBridge(const std::shared_ptr<IAccessProtocol>& client, const std::shared_ptr<RequestParameter>& reqParam,
+                           const AdParameter& adp) {
+    auto* proxy = dynamic_cast<IProxyClient*>(client.get());
+    if (proxy == nullptr) {
+        return;
+    }
+    if (auto editor = std::dynamic_pointer_cast<BaseEditorAdClientBridge>(proxy->GetProxyClient())) {
+        editor->ConfigParams(reqParam.get(), adp);
     }
 }
 
@@ -119,7 +132,7 @@ std::shared_ptr<BaseRequest> FullScreenRequestTransformer::ToRequest(const std::
         client = style == ADStyle::Reward ? platform->CreateRewardClient() : platform->CreateInterstitialClient();
     }
     InitClient(client, _reqParam, *adp);
-    // Simulated ads configure their editor bridge here once that bridge exists.
+    ConfigSimulatedBridge(client, _reqParam, *adp);
     if (auto once = std::dynamic_pointer_cast<IFullScreenClient>(client)) {
         return OnceFullScreenRequest::Create(once, _reqParam, adp, tokenSource);
     }
@@ -143,6 +156,7 @@ std::shared_ptr<BaseRequest> BannerRequestTransformer::ToRequest(const std::shar
         client = banner ? platform->CreateBannerClient() : platform->CreateMRecClient();
     }
     InitClient(client, _reqParam, *adp);
+    ConfigSimulatedBridge(client, _reqParam, *adp);
     if (auto once = std::dynamic_pointer_cast<IBannerClient>(client)) {
         return OnceBannerRequest::Create(once, _reqParam, adp, tokenSource);
     }

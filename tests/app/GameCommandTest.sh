@@ -30,14 +30,15 @@ expect_usage_error --frame-every 0
 expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
+expect_usage_error --ads sdk
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy --language --window --autoplay --frames --screenshot; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --ads --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 
 first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first run failed"
-line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used$' <<<"$first")
+line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used, [0-9]+ boosters? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
 profile="$data/ObjectFiles/analysis_user_profile.json"
@@ -57,6 +58,13 @@ grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params"
     fail "sdk_calls.jsonl holds no boot event with its standard parameters"
 grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
     fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
+
+# The Android path over the networks' stand-ins boots and plays as the simulated one does.
+network_data=$(mktemp -d)
+network=$("$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads network) ||
+    fail "the run with --ads network failed"
+grep -qE '^level 1: ' <<<"$network" || fail "the run with --ads network did not play"
+rm -rf "$network_data"
 
 # The same seed in a fresh folder repeats the first run.
 again_data=$(mktemp -d)

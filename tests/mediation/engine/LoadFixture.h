@@ -120,6 +120,7 @@ class FakePlatformClient final : public IPlatformClient {
 public:
     explicit FakePlatformClient(Core::Platform platform) : m_platform(platform) {}
     Core::Platform Platform() const override { return m_platform; }
+    void Initialize(const PlatformInfo&, std::function<void(bool)>) override {}
     std::string GetTestUnitId(ADStyle, std::string_view) const override { return "test-unit"; }
     std::string RetrieveAdClientClassName(ADStyle) const override { return "FakeClient"; }
     std::string ToString() const override { return "FakePlatformClient"; }

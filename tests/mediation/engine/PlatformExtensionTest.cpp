@@ -13,6 +13,7 @@ class FakeClient final : public IPlatformClient {
 public:
     explicit FakeClient(Core::Platform platform) : m_platform(platform) {}
     Core::Platform Platform() const override { return m_platform; }
+    void Initialize(const PlatformInfo&, std::function<void(bool)>) override {}
     std::string GetTestUnitId(ADStyle, std::string_view unitId) const override { return "test-" + std::string(unitId); }
     std::string RetrieveAdClientClassName(ADStyle style) const override {
         return OrvanMediation::ToString(m_platform) + "." + OrvanMediation::ToString(style);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "mediation/engine/ADSize.h"
+#include "mediation/engine/AdValue.h"
+#include "mediation/engine/ErrorClients.h"
+#include "mediation/engine/MediationTypes.h"
+#include "mediation/formats/ClientInterfaces.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+
+#include <filesystem>
+#include <string>
+
+// The views of the simulated ads, on the templates "Prefabs/BannerView" and "Prefabs/FullScreenPage"
+// of the built-in resources. Main thread.
+
+namespace OrvanMediation {
+
+/// The simulated banner's view: sized and anchored like the network's banner would be.
+class BannerComponent final : public engine::Behaviour {
+public:
+    /// Tints the view with one of six named colours.
+    void Awake() override;
+    void SetADSize(const ADSize& adSize);
+    /// Throws std::out_of_range("position") for another position.
+    void SetAdPosition(const ADSize& adSize, ADPosition position);
+    /// The stored margins on the design canvas: -top for Top, bottom for Bottom, bottom - top for
+    /// Center. Throws std::out_of_range("position") for another position.
+    static float GetAdVerticalMargins(const ADSize& adSize, ADPosition position);
+};
+
+/// The simulated full-screen page: its texts and a countdown that reports the impression at 4 s, the
+/// payment at 7 s and the reward at the end.
+class FullScreenComponent final : public engine::Behaviour {
+public:
+    engine::Text* adContent = nullptr;
+    engine::Text* adDescription = nullptr;
+    engine::Button* triggerFailToShowButton = nullptr;
+    engine::Button* triggerClickButton = nullptr;
+    engine::Button* closeButton = nullptr;
+
+    Event<const ErrorPtr&> OnAdFailedToShowEvent;
+    Event<const AdValue&> OnAdPaidEvent;
+    PlainEvent OnAdImpressionEvent;
+    PlainEvent OnAdClickEvent;
+    PlainEvent OnAdClosedEvent;
+    RewardEvent OnUserEarnedReward;
+
+    void Awake() override;
+    void OnAttachParams(const std::string& sdkUnitId, ADStyle adStyle, Core::Platform platform);
+    void StartCounter();
+    /// The countdown is running.
+    bool Counting() const { return _counterCoroutine.IsRunning(); }
+
+private:
+    engine::Routine CountToTip();
+    void StopCounter();
+    void SetDescription(const char* text);
+
+    ADStyle _adStyle = ADStyle::Interstitial;
+    Core::Platform _platform = Core::Platform::CoreFramework;
+    engine::RoutineHandle _counterCoroutine;
+};
+
+/// The two templates' files, and their components' names for the layout reader.
+class SimulatedAdTemplates {
+public:
+    static constexpr const char* BannerView = "Prefabs/BannerView";
+    static constexpr const char* FullScreenPage = "Prefabs/FullScreenPage";
+    /// The template's layout file in the built-in resources.
+    static std::filesystem::path PathOf(const char* name);
+    /// Registers the two components with the layout reader (once).
+    static void RegisterComponents();
+};
+
+} // namespace OrvanMediation
