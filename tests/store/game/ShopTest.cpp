@@ -159,5 +159,6 @@ TEST_F(ShopTest, OfflineABuyButtonShowsTheToastOnly) {
     EXPECT_TRUE(game::ui::WindowUIManager::Instance().isShowToast);
     EXPECT_TRUE(log->lines.empty()) << "no purchase started";
     EXPECT_EQ(Kelvra::DebugStorePanel::Waiting(), nullptr);
+    Frames(90); // the toast's second of real time ends
     game::ui::WindowUIManager::ResetForTests();
 }

@@ -113,13 +113,13 @@ TEST_F(DebugServiceTest, CloseExitsTheSheetBeforeTheCancelRunsAndBuyRunsItBefore
         Drain();
         auto purchase = service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("coins", ProductType::Consumable));
         DebugStorePanel& sheet = Sheet();
-        std::optional<PanelState> stateInAction;
+        std::optional<bool> answeredAtExit;
         engine::Handle<DebugStorePanel> handle(&sheet);
-        auto probe = [&] { stateInAction = handle->CurrentPanelState(); };
-        buy ? sheet.OnPaid(probe) : sheet.OnCancel(probe);
+        sheet.OnExitEvent.AddListener([&] { answeredAtExit = purchase.IsDone(); });
         buy ? sheet.OnBuyClick() : sheet.OnCloseClick();
-        ASSERT_TRUE(stateInAction.has_value());
-        EXPECT_EQ(*stateInAction, buy ? PanelState::Enter : PanelState::Exit) << (buy ? "buy" : "close");
+        ASSERT_TRUE(answeredAtExit.has_value());
+        EXPECT_EQ(*answeredAtExit, buy) << (buy ? "buy answers, then exits" : "close exits, then answers");
+        EXPECT_TRUE(purchase.IsDone());
         Frames();
         EXPECT_FALSE(handle.IsAlive()) << "the used sheet is destroyed";
     }
