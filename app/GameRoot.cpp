@@ -34,6 +34,8 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
+#include "store/game/StoreInstall.h"
+#include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 
@@ -70,6 +72,7 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    InstallStore();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
@@ -91,7 +94,12 @@ void GameRoot::Install(engine::Engine& engine) {
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
     Install(engine);
-    Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
+    // The framework's own settings, the store's purchasing module in the stand-in's place, then analytics.
+    Kelvra::KTypeTable table;
+    table.AddSetting<Kelvra::CoreSetting>();
+    Kelvra::PurchasingFramework::AddTo(table);
+    Kelvra::AnalyticsFramework::AddTo(table);
+    Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},

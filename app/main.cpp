@@ -5,6 +5,7 @@
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/ReplayDump.h"
 #include "app/GameRoot.h"
+#include "app/HeadlessBuy.h"
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
@@ -364,7 +365,9 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
-        if (!options.ScriptedPlayer()) {
+        if (!options.buy.empty()) {
+            rc = game::app::BuyHeadless(engine, options.buy, std::cout);
+        } else if (!options.ScriptedPlayer()) {
             // The mouse plays until the window closes.
             while (presenter->WindowOpen() && !engine.IsQuitting()) {
                 engine.Step(game::app::HeadlessPlayer::FrameSeconds);
@@ -382,8 +385,9 @@ int main(int argc, char** argv) {
         }
 #endif
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = rc == 0 && options.ScriptedPlayer() ? player.Play(engine, options.levels)
-                                                                 : game::app::HeadlessPlayer::Outcome{};
+        const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty()
+                                 ? player.Play(engine, options.levels)
+                                 : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;

@@ -105,5 +105,22 @@ server.serve_forever()' >"$served/port" 2>/dev/null) &
 fi
 expect_usage_error --remote-config ftp://example
 
+# The store sells on this machine: --buy goes through the simulated store's sheet and its test card,
+# and the saved profile holds what was granted.
+store_data=$(mktemp -d)
+bought=$("$game" --accept-privacy --data-dir "$store_data" --buy bundle_small) || fail "--buy bundle_small failed"
+grep -q '^purchase complete$' <<<"$bought" || fail "--buy did not complete: $bought"
+grep -q '^after: coins 2000, bombs 2, nectar 2, lasers 2, rockets 2' <<<"$bought" || fail "--buy granted other goods: $bought"
+grep -A1 '"goldAmout"' "$store_data/playerprefs.json" | grep -q '"int": 2000' || fail "the saved profile does not hold the bought coins"
+again=$("$game" --accept-privacy --data-dir "$store_data" --buy coins_small) || fail "a second --buy failed"
+grep -q '^before: coins 2000,' <<<"$again" || fail "the second run did not start from the saved purchase: $again"
+grep -q '^after: coins 2500,' <<<"$again" || fail "the second purchase was not added: $again"
+[[ ! -e $store_data/store_pending_grant.json ]] || fail "a pending grant was left after the purchases"
+err=$("$game" --accept-privacy --data-dir "$store_data" --buy no_such_goods 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 2 ]] || fail "--buy of an unknown good exited $rc, not 2"
+[[ $(grep -c 'bubble_game: --buy' <<<"$err") -eq 1 ]] || fail "--buy of an unknown good did not say one line: $err"
+rm -rf "$store_data"
+
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))
