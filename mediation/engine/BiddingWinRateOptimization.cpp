@@ -60,8 +60,13 @@ void BiddingWinRateOptimization::BiddingAdDelegate::TryNotifyNotLoadAdCreative(c
     }
 }
 
-BiddingWinRateOptimization::BiddingWinRateOptimization(const BaseLogic& logic) : _reqParam(logic.ReqParam()) {
-    for (const auto& unit : logic.GetAdParameterList()) {
+BiddingWinRateOptimization::BiddingWinRateOptimization(const BaseLogic& logic)
+    : BiddingWinRateOptimization(logic.ReqParam(), logic.GetAdParameterList()) {}
+
+BiddingWinRateOptimization::BiddingWinRateOptimization(std::shared_ptr<RequestParameter> reqParam,
+                                                       const std::vector<AdParameterPtr>& units)
+    : _reqParam(std::move(reqParam)) {
+    for (const auto& unit : units) {
         if (IsBidding(unit)) {
             ++_biddingCount;
         } else if (unit && IsCompared(unit->Platform())) {

@@ -33,6 +33,8 @@ public:
     };
 
     explicit BiddingWinRateOptimization(const BaseLogic& logic);
+    /// The load's request and every unit of its groups.
+    BiddingWinRateOptimization(std::shared_ptr<RequestParameter> reqParam, const std::vector<AdParameterPtr>& units);
     /// Starts the real-time window routine on the mediation's host.
     void Start();
 
