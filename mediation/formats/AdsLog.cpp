@@ -245,14 +245,10 @@ void SingleAdLogEventHandler::OnSingleLoadedEvent(const AdPtr& ad) {
     if (!mediationAd) {
         return;
     }
-    std::weak_ptr<SingleAdLogEventHandler> self = weak_from_this();
+    // The ad keeps this handler for its show; the subscription must not keep the ad.
+    auto self = shared_from_this();
     std::weak_ptr<IMediationAd> weakAd = ad;
-    // The ad keeps this subscription: it must not keep the ad.
-    mediationAd->OnCallShowMethodEvent().Add([self, weakAd] {
-        if (auto handler = self.lock()) {
-            handler->OnShown(weakAd);
-        }
-    });
+    mediationAd->OnCallShowMethodEvent().Add([self, weakAd] { self->OnShown(weakAd); });
 }
 
 void SingleAdLogEventHandler::OnShown(const std::weak_ptr<IMediationAd>& weakAd) {
