@@ -528,6 +528,15 @@ TEST_F(BidTest, ALoneBidWithNothingToCompareLoadsAtOnce) {
     EXPECT_EQ(bid->decisions, Decisions{0});
     Seconds(8);
     EXPECT_EQ(bid->decisions, Decisions{0});
+
+    // A bid whose client no longer holds its creative is never decided, not even at 7 s.
+    units.clear();
+    Make({Unit(50001, "f", 1)});
+    auto dropped = std::make_shared<TieredAd>(1.0, U("f"), req);
+    dropped->intercept = false;
+    opt->OnSingleAdBiddingSuccess(dropped);
+    Seconds(8);
+    EXPECT_TRUE(dropped->decisions.empty());
 }
 
 TEST_F(BidTest, WithASecondBidderSilentNothingIsDecidedBeforeThreeSeconds) {
@@ -575,8 +584,6 @@ TEST_F(BidTest, OfEqualBidsTheFirstIsBestAndAHigherLaterBidLoadsToo) {
     auto third = Bid("f3", 2.0);
     EXPECT_EQ(first->decisions, Decisions{-1});
     EXPECT_EQ(third->decisions, Decisions{0});
-    // A bid whose client dropped its creative is never decided.
-    third->intercept = false;
 
     BiddingWinRateOptimization::BiddingAdDelegate delegate(first);
     EXPECT_THROW(
