@@ -1,7 +1,9 @@
 #include "mediation/formats/FormatsInstall.h"
 
+#include "mediation/engine/ControllerLogics.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/PlatformExtension.h"
+#include "mediation/formats/AdsLog.h"
 #include "mediation/formats/AndroidAdClientBridge.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/PlatformClients.h"
@@ -60,6 +62,14 @@ void Install(AdBackend backend) {
         };
     }
     FormatServices::Install(std::move(services));
+
+    LogicServices logicServices = LogicServices::Get();
+    if (!logicServices.CreateAdsLogEventHandler) {
+        logicServices.CreateAdsLogEventHandler = [](const std::shared_ptr<RequestParameter>& reqParam) {
+            return std::make_shared<AdsLogEventHandler>(reqParam);
+        };
+        LogicServices::Install(std::move(logicServices));
+    }
 
     auto& hooks = FormatHooks::Get();
     if (!hooks.CreateBridge) {

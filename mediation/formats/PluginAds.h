@@ -2,6 +2,7 @@
 
 #include "mediation/engine/AdValue.h"
 #include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/ValueTiers.h"
 
 #include <any>
 #include <cstddef>
@@ -22,16 +23,6 @@ class AdParameter;
 
 /// Result marks the winner a session handed out; the cache resets it to Unknown.
 enum class DispatchSource : std::int32_t { Unknown = 0, Result = 1 };
-
-enum class RequestFacebookCreativeReason : std::int32_t { WinBeforeWaiting = 0, AfterWaiting = 1 };
-
-enum class MaxAdImpressionType4CsMax : std::int32_t {
-    NotUpwardBecauseTime = 0,
-    NotUpwardBecauseValue = 1,
-    Upwarding = 2,
-    UpwardFailure = 3,
-    UpwardSuccess = 4,
-};
 
 class ADStyleName {
 public:
