@@ -26,6 +26,7 @@
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
@@ -90,6 +91,11 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
+    // The ad library starts from the splash without being waited for; its loaders come with the
+    // game's ad rules.
+    FoundationServices::Get().InitializeAdMediation = [] {
+        OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+    };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);

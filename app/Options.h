@@ -21,6 +21,7 @@ struct Options {
     std::string language; ///< the device language's code; empty: the environment's
     std::string remoteConfig; ///< the remote configuration's server; empty: the setting's
     std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
+    std::string adConsent = "not-required"; ///< the consent SDK's answer: "obtained", "denied" or "not-required"
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }
