@@ -173,12 +173,15 @@ std::optional<Response> MediationDebugger::GetPhoneMonitorConfig() {
 }
 
 engine::Task<std::optional<std::string>> MediationDebugger::GetPhoneMonitorConfigAsync() {
-    const std::filesystem::path path = BaseMediation::PhoneMonitorConfigFilePath();
+    const std::string path = BaseMediation::PhoneMonitorConfigFilePath().string();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         co_return std::nullopt;
     }
-    std::optional<std::string> text = co_await engine::RunOnPool([path] { return ReadFile(path); });
+    // The work is a named object: a temporary inside the awaited expression does not survive the
+    // suspension with this compiler.
+    auto work = [path] { return ReadFile(path); };
+    std::optional<std::string> text = co_await engine::RunOnPool(std::move(work));
     co_return text;
 }
 
