@@ -26,6 +26,7 @@
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
+#include "mediation/engine/FormatServices.h"
 #include "mediation/engine/SorvelMediation.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
@@ -91,10 +92,12 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
-    // The ad library starts from the splash without being waited for; its loaders come with the
-    // game's ad rules.
+    // The ad library starts from the splash without being waited for, over the ad backend the
+    // executable installed (a boot without one, as most tests make, starts no ads).
     FoundationServices::Get().InitializeAdMediation = [] {
-        OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+        if (OrvanMediation::FormatServices::Get().CreateSession) {
+            OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+        }
     };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
