@@ -5,6 +5,7 @@
 #include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/AndroidAdClientBridge.h"
 #include "mediation/formats/EditorBridges.h"
+#include "mediation/formats/MediationAnalytics.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/Sessions.h"
@@ -90,6 +91,9 @@ void Install(AdBackend backend) {
         services.IsMonitorAdOn = &SorvelMediation::IsMonitorAdOn;
     }
     services.WithoutAndroidHalf = [simulated] { return simulated; };
+    if (!services.InstallApiDelegate) {
+        services.InstallApiDelegate = &MediationAnalyticApi::Proxy;
+    }
     if (!services.InitializePlugins) {
         services.InitializePlugins = [simulated](bool debugMode, std::function<void(bool)> onInitialized) {
             InitializePlugins(simulated, debugMode, std::move(onInitialized));
@@ -104,6 +108,12 @@ void Install(AdBackend backend) {
     hooks.WithoutAndroidHalf = [simulated] { return simulated; };
     if (!hooks.UsePrefabAd) {
         hooks.UsePrefabAd = &SorvelMediation::UsePrefabAd;
+    }
+    if (!hooks.CallShowBanner) {
+        hooks.CallShowBanner = &MediationAnalyticApi::CallShowBanner;
+    }
+    if (!hooks.CallShowBannerEveryTime) {
+        hooks.CallShowBannerEveryTime = &MediationAnalyticApi::CallShowBannerEveryTime;
     }
     if (!hooks.OnAdPaidEvent) {
         hooks.OnAdPaidEvent = &OnAdPaid;
