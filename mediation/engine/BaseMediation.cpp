@@ -131,7 +131,7 @@ void BaseMediation::Reset() {
         });
     m_apiDelegate = nullptr;
     m_appId.clear();
-    m_firstOpen = AdPrefs::IsFirstOpen();
+    m_firstOpen = false;
     m_state = MediationState::NotInitialized;
     m_initializedCallback = nullptr;
     m_initializeCalled = false;
@@ -161,6 +161,9 @@ void BaseMediation::InitializeAsync(InitializedCallback onCompleted) {
         return;
     }
     m_initializeCalled = true;
+    // Read here rather than at construction: the revenue subscribers make the facade long before
+    // the library's stored state may be read.
+    m_firstOpen = AdPrefs::IsFirstOpen();
     if (onCompleted) {
         m_initializedCallback = std::move(onCompleted);
     }

@@ -129,7 +129,7 @@ private:
     std::unique_ptr<MediationApiImpl> m_mediationApiImpl;
     IMediationApi* m_apiDelegate = nullptr;
     std::string m_appId;
-    bool m_firstOpen = false;
+    bool m_firstOpen = false; ///< read by the first InitializeAsync; stays for the process
     MediationState m_state = MediationState::NotInitialized;
     InitializedCallback m_initializedCallback;
     bool m_initializeCalled = false;
