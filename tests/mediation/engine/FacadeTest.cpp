@@ -14,6 +14,7 @@
 #include "engine/AdsPrefsStandIn.h"
 #include "engine/AndroidBridge.h"
 #include "engine/FramePacing.h"
+#include "engine/ThreadPool.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
 #include "engine/UserConsentSdk.h"
@@ -129,7 +130,7 @@ struct FacadeTest : MediationTest {
         engine::Resources::Override(BaseMediation::ControllerFileName, Answer("20466", "built-in"));
     }
     ~FacadeTest() override {
-        Drain();
+        Settle();
         facade.ResetForTests();
         facade.ClearForTests();
         BaseMediation::SetStartupSettings({});
@@ -140,6 +141,17 @@ struct FacadeTest : MediationTest {
         engine::JavaRuntime::ResetForTests();
     }
 
+    /// The worker work started here (the database's creation, the cache read, the refresh) has come
+    /// back before the engine goes.
+    void Settle() {
+        DatabaseHandler::GetInstance().Init(); // once: a run that never started opens it here
+        auto task = DatabaseHandler::GetInstance().FindHighestValueAdFillRecordFromRecentNAsync(ADStyle::Banner, 1);
+        Await(task);
+        for (int i = 0; i < 600 && !(engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0); ++i) {
+            engine::StepAlongsideWorkers(engine, 1.0 / 60.0);
+        }
+        Drain();
+    }
     void Start() {
         facade.InitializeAsync([this](const std::vector<Core::Platform>& networks) { callbacks.push_back(networks); });
     }
