@@ -6,6 +6,7 @@
 #include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
+#include "analytics/game/TelemetrySeams.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/AndroidBuildStandIn.h"
@@ -17,6 +18,7 @@
 #include "engine/SdkStandIns.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
+#include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Analytics.h"
@@ -45,6 +47,7 @@ void GameRoot::Install(engine::Engine& engine) {
         return BubbleScreen::PhysicWidth();
     };
     InstallFieldSettingsSavers();
+    InstallAttackCounting();
     play::InstallPlaySeams();
     // The level play's analytics moments go to the facade (which sends nothing until Boot installs
     // the catalogue).
@@ -57,6 +60,7 @@ void GameRoot::Install(engine::Engine& engine) {
     play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
     play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
     play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
+    InstallTelemetrySeams();
     InstallEffectsSeams();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template

@@ -1,28 +1,41 @@
 #include "app/PlayTemplates.h"
 
+#include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/CircleCollider2D.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Physics2D.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/SceneObject.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "game/effects/decorators/BubbleDecorators.h"
+#include "game/effects/attachments/MudEffect.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/DolphinBubble.h"
+#include "game/effects/follow/FurnaceBubble.h"
 #include "game/effects/follow/IceBallShooterEffect.h"
 #include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
 #include "game/effects/pools/CollectComponent.h"
+#include "game/effects/pools/Magma.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/pools/PlaygroundComponents.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/StaticBubbleComponent.h"
 #include "game/field/kinds/AirBubble.h"
+#include "game/field/kinds/CloudBubble.h"
 #include "game/field/kinds/DelayedBurstBubble.h"
+#include "game/field/kinds/HurricaneBubble.h"
+#include "game/field/kinds/NumberBubbles.h"
+#include "game/field/kinds/RoundWindBubble.h"
 #include "game/field/kinds/SpecialKinds.h"
+#include "game/field/kinds/TornadoBubble.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
@@ -137,6 +150,71 @@ void SoilBlockChildren(engine::SceneObject* bubble) {
     AddChild(bubble, SoilBlockBubble::BoomEffectName, false);
 }
 
+void RoundWindChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, RoundWindBubble::RoundName)->AddComponent<engine::SpriteRenderer>();
+    AddChild(bubble, RoundWindBubble::RoundEffectName);
+}
+
+void TornadoChildren(engine::SceneObject* bubble) {
+    for (const char* wind : {TornadoBubble::LeftWindName, TornadoBubble::RightWindName}) {
+        auto* particles = AddChild(bubble, wind)->AddComponent<engine::ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->duration = 0.65f;
+    }
+}
+
+/// The cloud's clips: the change clip shrinks the cloud away (played backwards it grows back).
+void CloudChildren(engine::SceneObject* bubble) {
+    auto* cloud = AddChild(bubble, CloudBubble::CloudName)->AddComponent<engine::Animation>();
+    cloud->gameObject()->AddComponent<engine::SpriteRenderer>();
+    cloud->AddClip({1.0f, 1, 1, 1, 1}, CloudBubble::CloudStandby);
+    cloud->AddClip({0.5f, 1, 0, 1, 1}, CloudBubble::CloudChange);
+    auto* bird = AddChild(bubble, CloudBubble::BirdName)->AddComponent<engine::Animation>();
+    bird->AddClip({1.0f, 1, 1, 1, 1}, CloudBubble::SquareStandby);
+    bird->AddClip({0.4f, 1, 1.2f, 1, 1}, CloudBubble::SquareChange);
+    bird->AddClip({0.5f, 1, 0, 1, 1}, CloudBubble::SquareDie);
+}
+
+void NumberChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, NumberBubble::AddName)->AddComponent<engine::SpriteRenderer>();
+    AddChild(bubble, NumberBubble::SubName)->AddComponent<engine::SpriteRenderer>();
+}
+
+/// The furnace's lava drop: a kinematic body with a trigger, on the layer the casts pass through
+/// (its own box cast must not find the drop itself), and the glow that fades with it.
+SceneObjectTemplate MagmaTemplate() {
+    return [] {
+        engine::SceneObject* object = engine::SceneObject::Create("FURNACESkill");
+        object->SetLayer(2); // the engine's ignore-raycast layer
+        object->AddComponent<engine::SpriteRenderer>();
+        object->AddComponent<engine::Rigidbody2D>()->SetIsKinematic(true);
+        auto* collider = object->AddComponent<engine::CircleCollider2D>();
+        collider->radius = 0.1f;
+        collider->isTrigger = true;
+        engine::SceneObject* glow = engine::SceneObject::Create("Lava");
+        auto* particles = glow->AddComponent<engine::ParticleSystem>();
+        particles->loop = true;
+        glow->SetParent(object);
+        auto* magma = object->AddComponent<Magma>();
+        magma->Effects.emplace_back(particles);
+        return object;
+    };
+}
+
+/// The mud splash's skeleton: it shows and disappears in these times.
+SceneObjectTemplate MudSplashTemplate(const std::string& name) {
+    return [name] {
+        engine::SceneObject* object = engine::SceneObject::Create(name);
+        object->AddComponent<engine::SpriteRenderer>();
+        auto* skeleton = object->AddComponent<engine::SkeletonAnimation>();
+        skeleton->durations[MudEffect::ShowAnimation] = 0.3f;
+        skeleton->durations[MudEffect::HideAnimation] = 0.3f;
+        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        object->AddComponent<MudEffect>();
+        return object;
+    };
+}
+
 /// The behaviour class of a special kind, with the children it reads.
 SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, std::string sprite) {
     switch (colour) {
@@ -153,6 +231,14 @@ SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, s
     case BubbleColor::SILO: return BubbleTemplate<SiloBubble>(name, sprite);
     case BubbleColor::RIPPLE: return BubbleTemplate<RippleComponent>(name, sprite);
     case BubbleColor::LIGHTING_CHAIN: return BubbleTemplate<LightChainBubble>(name, sprite);
+    case BubbleColor::HURRICANE: return BubbleTemplate<HurricaneBubble>(name, sprite);
+    case BubbleColor::ROUND_WIND: return BubbleTemplate<RoundWindBubble>(name, sprite, &RoundWindChildren);
+    case BubbleColor::TORNADO: return BubbleTemplate<TornadoBubble>(name, sprite, &TornadoChildren);
+    case BubbleColor::CLOUD: return BubbleTemplate<CloudBubble>(name, sprite, &CloudChildren);
+    case BubbleColor::DOLPHIN: return BubbleTemplate<DolphinBubble>(name, sprite);
+    case BubbleColor::FURNACE: return BubbleTemplate<FurnaceBubble>(name, sprite);
+    case BubbleColor::BULLET_NUM: return BubbleTemplate<BulletNumBubble>(name, sprite, &NumberChildren);
+    case BubbleColor::GOLD_NUM: return BubbleTemplate<GoldNumBubble>(name, sprite, &NumberChildren);
     default: return BubbleTemplate<DynamicBubbleComponent>(name, sprite);
     }
 }
@@ -269,6 +355,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         s.attachments[BubbleAttachExtension::ToAttachment(bit)] = {
             Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds), Make<>(name + "Skill")};
     }
+    s.attachments[BubbleAttachment::MUD].explosion = MudSplashTemplate("Attachment64Explosion");
     for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
         const std::string name(kind.name);
         BubbleConfig& config = s.bubbles[kind.color];
@@ -293,6 +380,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         const std::string name(BubbleColorExtension::Find(beam)->name);
         s.bubbles[beam].explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
     }
+    s.bubbles[BubbleColor::FURNACE].skill = MagmaTemplate();
     // The furnace's killed effect holds its lava splashes, one per splash colour.
     for (const char* splash : ObjectPoolManager::MagmaNames) {
         s.bubbles[BubbleColor::FURNACE].killedChildren.push_back(

@@ -2,13 +2,15 @@
 
 #include "engine/Behaviour.h"
 #include "engine/EngineEvent.h"
+#include "engine/EventSystem.h"
+#include "engine/PointerEvents.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 
 /// A clickable control: a click reaches onClick only while the button accepts clicks and its object
-/// is active.
-class Button : public Behaviour {
+/// is active. Taps reach it as pointer clicks, unless a canvas group above is not interactable.
+class Button : public Behaviour, public IPointerClickHandler {
 public:
     bool interactable = true;
     EngineEvent<> onClick;
@@ -17,6 +19,11 @@ public:
     void Click() {
         if (interactable && gameObject() != nullptr && gameObject()->activeInHierarchy()) {
             onClick.Invoke();
+        }
+    }
+    void OnPointerClick(PointerEventData& /*eventData*/) override {
+        if (EventSystem::GroupsAllowInteraction(gameObject())) {
+            Click();
         }
     }
 };

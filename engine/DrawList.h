@@ -27,6 +27,14 @@ struct DrawCommand {
     float fontPixels = 0;              ///< Text: line height in pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
     std::uint64_t source = 0; ///< the instance id of the component drawn
+    /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.
+    float fillAmount = 1;
+    /// Draw only inside this screen rectangle (pixels, origin top-left), when set.
+    bool clipped = false;
+    float clipX = 0;
+    float clipY = 0;
+    float clipWidth = 0;
+    float clipHeight = 0;
 };
 
 /// A frame as the drawing path sees it: what every output (the headless record, the window, the

@@ -30,6 +30,13 @@ Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Curre
     }
     m_manualClock = TakeOrMakeManual<ManualFrameClock>(options.clock, m_clock);
     m_manualWall = TakeOrMakeManual<ManualWallClock>(options.wallClock, m_wallClock);
+    if (options.timeZone) {
+        m_timeZone = std::move(options.timeZone);
+    } else if (m_manualWall != nullptr) {
+        m_timeZone = std::make_unique<WallClockTimeZone>(*m_manualWall);
+    } else {
+        m_timeZone = std::make_unique<SystemTimeZone>();
+    }
     m_startSeconds = m_clock->NowSeconds();
     m_lastSeconds = m_startSeconds;
     g_current = this;

@@ -6,6 +6,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/TimeZone.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,9 @@ struct EngineOptions {
     /// Defaults to a manual clock (tests step it); the app passes the system clock.
     std::unique_ptr<FrameClock> clock;
     std::unique_ptr<WallClock> wallClock;
+    /// Defaults to the system's zone with the system clock, and to the manual clock's fixed offset
+    /// with a manual one.
+    std::unique_ptr<TimeZone> timeZone;
 };
 
 /// Owns the frame, the scenes, the routines and the main thread's dispatch queue. One at a time;
@@ -66,6 +70,7 @@ public:
     ManualFrameClock* ManualClock() noexcept { return m_manualClock; }
     WallClock& Wall() noexcept { return *m_wallClock; }
     ManualWallClock* ManualWall() noexcept { return m_manualWall; }
+    TimeZone& Zone() noexcept { return *m_timeZone; }
     const FrameTime& Frame() const noexcept { return m_time; }
     void SetTimeScale(float scale) noexcept { m_time.timeScale = scale < 0 ? 0 : scale; }
     double RealtimeSinceStartup() { return m_clock->NowSeconds() - m_startSeconds; }
@@ -121,6 +126,7 @@ private:
     ManualFrameClock* m_manualClock = nullptr;
     std::unique_ptr<WallClock> m_wallClock;
     ManualWallClock* m_manualWall = nullptr;
+    std::unique_ptr<TimeZone> m_timeZone;
     MainThreadQueue m_mainQueue;
     DispatchContext* m_previousContext;
     FrameTime m_time;

@@ -1,9 +1,12 @@
 #include "engine/EventSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Application.h"
-#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Input.h"
+#include "engine/PointerEvents.h"
 #include "engine/SceneDrawer.h"
 #include "engine/SceneObject.h"
 
@@ -11,8 +14,13 @@ namespace engine {
 
 namespace {
 
+struct Finger {
+    PointerEventData data;
+    std::vector<Handle<SceneObject>> hovered; ///< entered objects, the target first
+};
+
 struct State {
-    std::map<int, Handle<Behaviour>> pressed; ///< by finger
+    std::map<int, Finger> fingers;
     bool overUi = false;
 };
 
@@ -21,25 +29,110 @@ State& S() {
     return state;
 }
 
-bool GroupsAllowClicks(const SceneObject* object) {
+SceneObject* TargetAt(Vector2 point, int width, int height) {
+    Behaviour* target = SceneDrawer::Raycast(point, width, height);
+    return target != nullptr ? target->gameObject() : nullptr;
+}
+
+/// Exits what the pointer left and enters what it reached, the deepest first.
+void MoveHover(Finger& finger, SceneObject* target) {
+    std::vector<Handle<SceneObject>> now;
+    for (SceneObject* o = target; o != nullptr; o = o->parent()) {
+        now.emplace_back(o);
+    }
+    auto contains = [](const std::vector<Handle<SceneObject>>& list, const Handle<SceneObject>& h) {
+        return std::find(list.begin(), list.end(), h) != list.end();
+    };
+    const std::vector<Handle<SceneObject>> before = finger.hovered;
+    finger.hovered = now;
+    finger.data.pointerEnter = Handle<SceneObject>(target);
+    for (const auto& old : before) {
+        if (!contains(now, old) && old.IsAlive()) {
+            ExecuteEvents::Execute<IPointerExitHandler>(old.Get(),
+                                                        [&](IPointerExitHandler& h) { h.OnPointerExit(finger.data); });
+        }
+    }
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (!contains(before, *it) && it->IsAlive()) {
+            ExecuteEvents::Execute<IPointerEnterHandler>(
+                it->Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(finger.data); });
+        }
+    }
+}
+
+void Down(Finger& finger, SceneObject* target) {
+    PointerEventData& data = finger.data;
+    data.pressPosition = data.position;
+    data.delta = {};
+    data.eligibleForClick = true;
+    data.dragging = false;
+    MoveHover(finger, target);
+    SceneObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (press == nullptr) {
+        press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
+    }
+    data.pointerPress = Handle<SceneObject>(press);
+    data.pointerDrag = Handle<SceneObject>(ExecuteEvents::GetEventHandler<IDragHandler>(target));
+}
+
+void Move(Finger& finger, SceneObject* target) {
+    PointerEventData& data = finger.data;
+    MoveHover(finger, target);
+    SceneObject* drag = data.pointerDrag.Get();
+    if (drag == nullptr || !data.pointerDrag.IsAlive()) {
+        return;
+    }
+    if (!data.dragging) {
+        const Vector2 d{data.position.x - data.pressPosition.x, data.position.y - data.pressPosition.y};
+        if (d.x * d.x + d.y * d.y < EventSystem::PixelDragThreshold * EventSystem::PixelDragThreshold) {
+            return;
+        }
+        data.dragging = true;
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        // A drag takes the touch: the pressed object is let go and the release clicks nothing.
+        if (SceneObject* press = data.pointerPress.Get(); press != nullptr && press != drag) {
+            ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        }
+        data.eligibleForClick = false;
+        data.pointerPress.Reset();
+    }
+    if (data.pointerDrag.IsAlive()) {
+        ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });
+    }
+}
+
+void Up(Finger& finger, SceneObject* target, bool canceled) {
+    PointerEventData& data = finger.data;
+    if (SceneObject* press = data.pointerPress.Get(); press != nullptr && data.pointerPress.IsAlive()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        SceneObject* clicked = canceled ? nullptr : ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
+        if (data.eligibleForClick && clicked == press && data.pointerPress.IsAlive()) {
+            ExecuteEvents::Execute<IPointerClickHandler>(press,
+                                                         [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        }
+    }
+    if (data.dragging && data.pointerDrag.IsAlive()) {
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    }
+    data.dragging = false;
+    data.eligibleForClick = false;
+    data.pointerPress.Reset();
+    data.pointerDrag.Reset();
+    MoveHover(finger, nullptr); // a lifted finger hovers over nothing
+}
+
+} // namespace
+
+bool EventSystem::GroupsAllowInteraction(const SceneObject* object) {
     for (const SceneObject* o = object; o != nullptr; o = o->parent()) {
-        if (auto* group = o->GetComponent<CanvasGroup>(); group != nullptr && group->enabled() && !group->interactable) {
+        if (auto* group = o->GetComponent<CanvasGroup>();
+            group != nullptr && group->enabled() && !group->interactable) {
             return false;
         }
     }
     return true;
 }
-
-Button* ButtonOf(SceneObject* object) {
-    for (SceneObject* o = object; o != nullptr; o = o->parent()) {
-        if (auto* button = o->GetComponent<Button>(); button != nullptr && button->enabled()) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void EventSystem::ProcessTouches() {
     const int count = Input::touchCount();
@@ -51,22 +144,28 @@ void EventSystem::ProcessTouches() {
     for (int i = 0; i < count; ++i) {
         const Touch touch = Input::GetTouch(i);
         if (touch.phase == TouchPhase::Began) {
-            Behaviour* target = SceneDrawer::Raycast(touch.position, width, height);
+            Finger& finger = S().fingers[touch.fingerId];
+            finger.data.pointerId = touch.fingerId;
+            finger.data.position = touch.position;
+            SceneObject* target = TargetAt(touch.position, width, height);
             S().overUi = target != nullptr;
-            S().pressed[touch.fingerId] = Handle<Behaviour>(target);
-        } else if (touch.phase == TouchPhase::Ended) {
-            const Handle<Behaviour> pressed = S().pressed[touch.fingerId];
-            S().pressed.erase(touch.fingerId);
-            Behaviour* target = pressed.Get() != nullptr ? SceneDrawer::Raycast(touch.position, width, height) : nullptr;
-            if (target == nullptr || target != pressed.Get() || target->gameObject() == nullptr) {
-                continue;
-            }
-            if (Button* button = ButtonOf(target->gameObject());
-                button != nullptr && GroupsAllowClicks(button->gameObject())) {
-                button->Click();
-            }
-        } else if (touch.phase == TouchPhase::Canceled) {
-            S().pressed.erase(touch.fingerId);
+            Down(finger, target);
+            continue;
+        }
+        auto it = S().fingers.find(touch.fingerId);
+        if (it == S().fingers.end()) {
+            continue; // went down before the event system heard of it
+        }
+        Finger& finger = it->second;
+        const Vector2 last = finger.data.position;
+        finger.data.position = touch.position;
+        finger.data.delta = {touch.position.x - last.x, touch.position.y - last.y};
+        if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
+            Move(finger, TargetAt(touch.position, width, height));
+        } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            const bool canceled = touch.phase == TouchPhase::Canceled;
+            Up(finger, canceled ? nullptr : TargetAt(touch.position, width, height), canceled);
+            S().fingers.erase(touch.fingerId);
         }
     }
 }

@@ -16,6 +16,10 @@ public:
     std::string overrideSprite;
     Color color = Color::white();
     bool raycastTarget = true;
+    /// A filled image shows only `fillAmount` (0..1) of itself, from its left edge (a bar).
+    enum class Type { Simple, Filled };
+    Type type = Type::Simple;
+    float fillAmount = 1;
 
     /// What is drawn: the override when there is one, else the sprite.
     const std::string& activeSprite() const noexcept { return overrideSprite.empty() ? sprite : overrideSprite; }

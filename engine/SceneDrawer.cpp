@@ -4,11 +4,13 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -141,10 +143,14 @@ struct UiWalker {
         return {offset.x + r.x * scale, offset.y + r.y * scale, r.width * scale, r.height * scale};
     }
 
+    /// Cut away outside the clip, when one is set.
+    std::optional<Rect> clip;
+
     void Walk(const SceneObject& object, Rect parent, float alpha, bool blocks, bool interactable) {
         if (!object.activeSelf()) {
             return;
         }
+        const std::optional<Rect> outerClip = clip;
         Rect rect = parent;
         if (auto* transform = object.GetComponent<RectTransform>()) {
             rect = transform->Layout(parent);
@@ -170,6 +176,9 @@ struct UiWalker {
         }
         const Rect screen = ToScreen(rect);
         Pictures(object, screen, alpha, blocks, interactable);
+        if (IsViewport(object)) {
+            clip = clip ? Intersect(*clip, screen) : screen;
+        }
         if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
             if (commands != nullptr && !text->text.empty() && alpha > 0) {
@@ -186,6 +195,31 @@ struct UiWalker {
         for (const auto& child : object.children()) {
             Walk(*child, rect, alpha, blocks, interactable);
         }
+        clip = outerClip;
+    }
+
+    /// A scroll view's viewport (or a scroll view without one) clips its children.
+    static bool IsViewport(const SceneObject& object) {
+        if (auto* scroll = object.GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled() && !scroll->viewport) {
+            return true;
+        }
+        const SceneObject* up = object.parent();
+        for (int depth = 0; up != nullptr && depth < 2; ++depth, up = up->parent()) {
+            if (auto* scroll = up->GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled()) {
+                const RectTransform* view = scroll->viewport.Get();
+                if (view != nullptr && view->gameObject() == &object) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static Rect Intersect(const Rect& a, const Rect& b) {
+        const float x0 = std::max(a.x, b.x);
+        const float y0 = std::max(a.y, b.y);
+        const float x1 = std::min(a.x + a.width, b.x + b.width);
+        const float y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
 
     /// The object's image and raw image, each a picture over the rectangle (a plain one without).
@@ -193,6 +227,10 @@ struct UiWalker {
         if (auto* image = object.GetComponent<Image>(); image != nullptr && image->enabled()) {
             Picture(image, image->activeSprite(), image->color, image->raycastTarget, screen, alpha, blocks,
                     interactable);
+            if (commands != nullptr && image->type == Image::Type::Filled && !commands->empty() &&
+                commands->back().source == image->InstanceId()) {
+                commands->back().fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+            }
         }
         if (auto* raw = object.GetComponent<RawImage>(); raw != nullptr && raw->enabled()) {
             Picture(raw, raw->texture, raw->color, raw->raycastTarget, screen, alpha, blocks, interactable);
@@ -215,7 +253,11 @@ struct UiWalker {
 
     void Add(Behaviour* graphic, const Rect& screen, bool target, bool blocks, bool interactable) {
         if (graphics != nullptr) {
-            graphics->push_back({Handle<Behaviour>(graphic), screen, target, blocks, interactable});
+            SceneDrawer::UiGraphic laid{Handle<Behaviour>(graphic), screen, target, blocks, interactable};
+            if (clip) {
+                laid.clip = *clip;
+            }
+            graphics->push_back(laid);
         }
     }
 
@@ -226,6 +268,13 @@ struct UiWalker {
         c.y = screenHeight - screen.y - screen.height;
         c.width = screen.width;
         c.height = screen.height;
+        if (clip) {
+            c.clipped = true;
+            c.clipX = clip->x;
+            c.clipY = screenHeight - clip->y - clip->height;
+            c.clipWidth = clip->width;
+            c.clipHeight = clip->height;
+        }
         return c;
     }
     float screenHeight = 0;
@@ -244,15 +293,16 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases,
             continue;
         }
         UiWalker walker;
-        walker.scale = static_cast<float>(height) / reference.y;
+        walker.scale = SceneDrawer::CanvasScale(*canvas, width, height);
         const float canvasWidth = static_cast<float>(width) / walker.scale;
+        const float canvasHeight = static_cast<float>(height) / walker.scale;
         walker.offset = {0, 0};
         walker.graphics = graphics;
         walker.commands = commands;
         walker.screenHeight = static_cast<float>(height);
         const SceneObject& root = *canvas->gameObject();
         // The canvas itself covers the screen; its own rect transform does not move it.
-        const Rect screenRect{0, 0, canvasWidth, reference.y};
+        const Rect screenRect{0, 0, canvasWidth, canvasHeight};
         float alpha = 1;
         bool blocks = true;
         bool interactable = true;
@@ -289,6 +339,45 @@ void CollectCanvases(std::vector<Canvas*>& canvases) {
 } // namespace
 
 int SceneDrawer::SortingLayerOrder(const std::string& name) { return name == "UI" ? 1 : 0; }
+
+float SceneDrawer::CanvasScale(const Canvas& canvas, int width, int height) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const SceneObject* object = canvas.gameObject();
+    if (const CanvasScaler* scaler = object != nullptr ? object->GetComponent<CanvasScaler>() : nullptr;
+        scaler != nullptr && scaler->enabled() && scaler->uiScaleMode == CanvasScaler::ScaleMode::ScaleWithScreenSize &&
+        scaler->referenceResolution.x > 0 && scaler->referenceResolution.y > 0 &&
+        w > 0 && h > 0) {
+        const float logWidth = std::log2(w / scaler->referenceResolution.x);
+        const float logHeight = std::log2(h / scaler->referenceResolution.y);
+        const float match = std::clamp(scaler->matchWidthOrHeight, 0.0f, 1.0f);
+        return std::exp2(logWidth + (logHeight - logWidth) * match);
+    }
+    return canvas.referenceResolution.y > 0 ? h / canvas.referenceResolution.y : 1.0f;
+}
+
+std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width, int height) {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
+            canvas = c;
+            break;
+        }
+        chain.push_back(o);
+    }
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    const float scale = CanvasScale(*canvas, width, height);
+    Rect rect{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (auto* transform = (*it)->GetComponent<RectTransform>()) {
+            rect = transform->Layout(rect);
+        }
+    }
+    return rect;
+}
 
 Camera* SceneDrawer::MainCamera() {
     if (SceneObject* tagged = SceneObject::FindWithTag("MainCamera")) {
@@ -339,7 +428,8 @@ std::vector<SceneDrawer::UiGraphic> SceneDrawer::LayoutUi(int width, int height)
 Behaviour* SceneDrawer::Raycast(Vector2 screenPoint, int width, int height) {
     const auto graphics = LayoutUi(width, height);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if (it->raycastTarget && it->blocksRaycasts && it->screenRect.Contains(screenPoint)) {
+        if (it->raycastTarget && it->blocksRaycasts && it->screenRect.Contains(screenPoint) &&
+            it->clip.Contains(screenPoint)) {
             return it->graphic.Get();
         }
     }

@@ -5,12 +5,15 @@
 #include "engine/RectTransform.h"
 #include "engine/Vector.h"
 
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace engine {
 
 class Behaviour;
 class Camera;
+class Canvas;
 class SceneObject;
 
 /// The one drawing path: walks the loaded scenes and lays out what they show. The world (sprite
@@ -26,6 +29,9 @@ public:
         bool raycastTarget = false;
         bool blocksRaycasts = true;     ///< no canvas group above says otherwise
         bool interactable = true;
+        /// Pixels outside it are cut away (a scroll view's viewport); everywhere by default.
+        Rect clip{-std::numeric_limits<float>::max() / 4, -std::numeric_limits<float>::max() / 4,
+                  std::numeric_limits<float>::max() / 2, std::numeric_limits<float>::max() / 2};
     };
 
     /// The frame at `width` x `height` pixels.
@@ -37,6 +43,13 @@ public:
     static Behaviour* Raycast(Vector2 screenPoint, int width, int height);
     /// The camera the world is drawn with: the "MainCamera" object's, else the first camera.
     static Camera* MainCamera();
+    /// Screen pixels per canvas unit: the canvas fits the screen by its height, or, with an enabled
+    /// canvas scaler on it, between the width (match 0) and height (match 1) ratios to the scaler's
+    /// reference resolution, in log space.
+    static float CanvasScale(const Canvas& canvas, int width, int height);
+    /// The object's rectangle in its canvas's units (y up, origin at the canvas's bottom-left), as
+    /// laid out at that screen size; nothing outside a canvas.
+    static std::optional<Rect> CanvasRect(const SceneObject& object, int width, int height);
     /// Order of a sorting layer name: "Default" 0, "UI" 1, any other 0.
     static int SortingLayerOrder(const std::string& name);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Behaviour.h"
+#include "engine/Renderer.h"
 #include "engine/Color.h"
 #include "engine/Material.h"
 
@@ -10,12 +10,10 @@
 namespace engine {
 
 /// Draws a sprite. The headless backend draws nothing; the state is kept for tests and tweens.
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Renderer {
 public:
     std::string sprite;
     Color color = Color::white();
-    std::string sortingLayerName = "Default";
-    int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
     /// The material the sprite is drawn with; none for the default one.

@@ -43,16 +43,25 @@ PLAIN = [RED, YELLOW, BLUE, GREEN, PINK, CYAN]
 PAINT, STONE, BOOM, TREASURE, RANDOM, HLASER, CHINAWARE, RIPPLE = 8, 9, 10, 11, 12, 13, 14, 15
 FREEZING, SWITCH_ARROW, TIMEBOMB, SOIL_BLOCK, ICE_BALL = 18, 19, 22, 24, 25
 STATIC_ELECTRICITY, BOUND_CHARGE, HORIZONTAL_WIND, AIR, DIRECTION_ARROW = 26, 28, 100, 110, 111
+HURRICANE, CLOUD, MUD_BOTTLE, FURNACE, TORNADO, SILO, DOLPHIN = 20, 29, 101, 102, 103, 104, 109
 PLACED_KINDS = [PAINT, STONE, BOOM, TREASURE, RANDOM, HLASER, CHINAWARE, RIPPLE, FREEZING, SWITCH_ARROW,
                 TIMEBOMB, SOIL_BLOCK, ICE_BALL, STATIC_ELECTRICITY, BOUND_CHARGE, HORIZONTAL_WIND, AIR,
-                DIRECTION_ARROW]
+                DIRECTION_ARROW, HURRICANE, CLOUD, MUD_BOTTLE, FURNACE, TORNADO, SILO, DOLPHIN]
+# Kinds the shipped debut table does not list: they come in after its last debut.
+EXTRA_DEBUTS = {DOLPHIN: 215}
+LIGHTING_CHAIN = 27
+# The strikes that pick their own targets.
+PLACED_KINDS += [LIGHTING_CHAIN]
 ARROWS = (SWITCH_ARROW, DIRECTION_ARROW)
 # Kinds that burst with the shot next to them or help it: a level may hold more of them.
 HELPERS = (BOOM, HLASER, RIPPLE, FREEZING, SWITCH_ARROW, TIMEBOMB, STATIC_ELECTRICITY, HORIZONTAL_WIND,
            DIRECTION_ARROW, AIR)
 ICE, SNOW, NEST, MUD, TREE_HOLE, CANARY, METAL, VINE, MEMBRANE = 1, 8, 16, 64, 256, 512, 1024, 4096, 8192
 PLACED_ATTACHMENTS = [ICE, SNOW, NEST, MUD, TREE_HOLE, CANARY, METAL, VINE, MEMBRANE]
+MESH, BURNING_METEOR = 2, 32
+PLACED_ATTACHMENTS += [MESH, BURNING_METEOR]
 CLOCKWISE = 4
+CLOUD_STATE = 16  # the cloud starts covering its bird
 ARROW_SHIFT = 7
 # newBubble of an attachment's debut: 1000 + its value.
 ATTACHMENT_BADGE = 1000
@@ -69,6 +78,8 @@ def debuts():
     attachments = {}
     for value, level in zip(table["attachValue"], table["attachLevel"]):
         attachments.setdefault(value, level)
+    for value, level in EXTRA_DEBUTS.items():
+        colours.setdefault(value, level)
     return colours, attachments
 
 
@@ -169,6 +180,10 @@ def layout(rng, colours, rows, specials, attached):
             flags = rng.randrange(4) << ARROW_SHIFT
             if kind == SWITCH_ARROW and rng.random() < 0.5:
                 flags |= CLOCKWISE
+        elif kind == HURRICANE and rng.random() < 0.5:
+            flags = CLOCKWISE
+        elif kind == CLOUD and rng.random() < 0.5:
+            flags = CLOUD_STATE
         bits = attached.get(cell, 0) if kind in PLAIN else 0
         cells[row * ROW_SLOTS + col] = [kind, 0, bits, 0, flags] if bits or flags else kind
     return cells

@@ -47,7 +47,17 @@ void SdlPainter::Draw(const DrawList& list) {
     for (auto& [key, text] : m_texts) {
         text.used = false;
     }
+    bool clipping = false;
     for (const DrawCommand& command : list.commands) {
+        if (command.clipped) {
+            const SDL_Rect clip{static_cast<int>(std::floor(command.clipX)), static_cast<int>(std::floor(command.clipY)),
+                                static_cast<int>(std::ceil(command.clipWidth)), static_cast<int>(std::ceil(command.clipHeight))};
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            clipping = false;
+        }
         switch (command.kind) {
         case DrawCommand::Kind::Sprite:
             DrawSprite(command);
@@ -59,6 +69,9 @@ void SdlPainter::Draw(const DrawList& list) {
             DrawText(command);
             break;
         }
+    }
+    if (clipping) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
     }
     // Texts not shown this frame are let go, so a counting label does not pile up textures.
     for (auto it = m_texts.begin(); it != m_texts.end();) {
@@ -98,6 +111,18 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
+    if (c.fillAmount < 1) {
+        if (c.fillAmount <= 0) {
+            return;
+        }
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * c.fillAmount))), h};
+        const SDL_FRect part{c.x, c.y, c.width * c.fillAmount, c.height};
+        SDL_RenderCopyF(m_renderer, texture, &src, &part);
+        return;
+    }
     const SDL_FRect dst{c.x, c.y, c.width, c.height};
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0 && flip == 0) {
@@ -109,7 +134,7 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
 
 void SdlPainter::DrawRect(const DrawCommand& c) {
     SDL_SetRenderDrawColor(m_renderer, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b), Channel(c.color.a));
-    const SDL_FRect rect{c.x, c.y, c.width, c.height};
+    const SDL_FRect rect{c.x, c.y, c.width * std::clamp(c.fillAmount, 0.0f, 1.0f), c.height};
     SDL_RenderFillRectF(m_renderer, &rect);
 }
 

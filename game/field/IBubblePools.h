@@ -8,6 +8,10 @@
 
 #include <memory>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 class DynamicBubbleComponent;
@@ -46,6 +50,16 @@ public:
     /// A decorator wrapping the colour's pooled effect object, or nullptr when the colour has no
     /// effect template. The pools without the colour-effect decorators hand out none.
     virtual std::shared_ptr<IBubbleDecorator> BubbleEffectFromColor(BubbleColor /*colour*/) { return nullptr; }
+
+    // The effect objects the special kinds show while they act (a hurricane's whirl, a cloud's
+    // puff, the marker on a moved bubble). Pools without them hand out none; whatever is handed
+    // out goes back through the matching Recycle.
+    virtual engine::SceneObject* RetrieveBubbleSkill(BubbleColor /*colour*/) { return nullptr; }
+    virtual void RecycleBubbleSkill(BubbleColor /*colour*/, engine::SceneObject* /*object*/) {}
+    virtual engine::SceneObject* RetrieveBubbleKilled(BubbleColor /*colour*/) { return nullptr; }
+    virtual void RecycleBubbleKilled(BubbleColor /*colour*/, engine::SceneObject* /*object*/) {}
+    virtual engine::SceneObject* RetrieveSelection() { return nullptr; }
+    virtual void RecycleSelection(engine::SceneObject* /*marker*/) {}
 };
 
 } // namespace game

@@ -110,7 +110,7 @@ void LoopTransaction::Next() {
             CommitBoom(node->Bubble(), node->Color(), node->Eliminate());
         }
         for (Node<IHittable*>* hit = ring->Value.HittableNode.get(); hit != nullptr; hit = hit->Next.get()) {
-            if (hit->Value != nullptr) {
+            if (IHittable::Alive(hit->Value)) {
                 hit->Value->OnHit();
             }
         }

@@ -151,7 +151,9 @@ void RoundResult::CleanWithHittable() {
     DropRingsAfterFirst();
     if (_first) {
         for (Node<IHittable*>* h = _first->Value.HittableNode.get(); h != nullptr; h = h->Next.get()) {
-            h->Value->OnHit();
+            if (IHittable::Alive(h->Value)) {
+                h->Value->OnHit();
+            }
         }
     }
     CleanFirstRing();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,19 @@ bool IsAbsentItem(const T& item) noexcept {
     }
 }
 
+// Items that are identities (handles, pointers) can be told apart from their equals; values such as
+// lists cannot: two empty lists are equal without being the same list.
+template <typename T>
+concept IdentityItem = requires(const T& a, const T& b) {
+    { a == b } -> std::convertible_to<bool>;
+} && (std::is_pointer_v<T> || requires(const T& a) { a.Get(); } || requires(const T& a) { a.get(); });
+
 } // namespace detail
 
 /// A bounded pool of idle items, handed out last-in first-out. An item taken with Retrieve belongs
-/// to the caller until it goes back with Recycle, at most once per retrieval: the pool does not
-/// remember handed-out items and does not notice a second recycle. Main thread only.
+/// to the caller until it goes back with Recycle. For identity items (handles, pointers) a second
+/// recycle of an item that is already idle is refused and leaves it idle: it is neither disposed
+/// of nor pooled twice, so a later Retrieve never hands out a disposed item. Main thread only.
 template <typename T>
 class Recycler {
 public:
@@ -72,8 +81,14 @@ public:
     }
 
     /// Keeps the item when there is room and OnRecycle accepts it (then runs the recycle callback);
-    /// otherwise disposes of it through OnDestroy. Returns whether it was kept.
+    /// otherwise disposes of it through OnDestroy. Returns whether it was kept by this call: an
+    /// identity item that is already idle is refused and stays idle, untouched.
     bool Recycle(T t) {
+        if constexpr (detail::IdentityItem<T>) {
+            if (!detail::IsAbsentItem(t) && std::find(m_cache.begin(), m_cache.end(), t) != m_cache.end()) {
+                return false;
+            }
+        }
         if (static_cast<int>(m_cache.size()) >= m_max || !OnRecycle(t)) {
             OnDestroy(t);
             return false;

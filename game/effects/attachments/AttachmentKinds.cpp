@@ -7,6 +7,7 @@
 #include "engine/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/BurningMeteor.h"
+#include "game/effects/attachments/MudEffect.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/AsyncSemaphore.h"
 #include "game/field/BubbleComponent.h"
@@ -88,8 +89,8 @@ bool MudAttachment::OnRecycle(bool /*playEffect*/, bool playAudio, bool falling)
     // The splash is left whether or not an effect was asked for.
     if (AttachExploseComponent* effect = pool->RetrieveAttachmentExplose(BubbleAttachment::MUD); effect != nullptr) {
         if (auto* splash = dynamic_cast<MudEffect*>(effect); splash != nullptr) {
-            splash->Init(SplashTurns);
             splash->Play(BubbleAttachment::MUD, where);
+            splash->Initialize(SplashTurns);
         } else {
             pool->RecycleAttachmentExplose(BubbleAttachment::MUD, effect);
         }

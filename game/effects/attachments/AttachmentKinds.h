@@ -82,16 +82,6 @@ private:
     BubbleColor _color{};
 };
 
-/// The mud splash left where mud is removed; it lasts a number of turns.
-class MudEffect : public AttachExploseComponent {
-public:
-    void Init(int turns) { _turns = turns; }
-    int Turns() const noexcept { return _turns; }
-
-private:
-    int _turns = 0;
-};
-
 /// Mud: falls with its bubble; leaves a splash of 3 turns whenever it is removed.
 class MudAttachment : public AttachmentHandle {
 public:

@@ -141,10 +141,10 @@ public:
     /// Forgets every bubble explosion pool; the objects they held stay where they are.
     void CleanBubbleExplosePool();
     /// Handed out under the play layer, at the scene root for THREE_SHOOTS.
-    engine::SceneObject* RetrieveBubbleSkill(BubbleColor colour);
-    void RecycleBubbleSkill(BubbleColor colour, engine::SceneObject* object);
-    engine::SceneObject* RetrieveBubbleKilled(BubbleColor colour);
-    void RecycleBubbleKilled(BubbleColor colour, engine::SceneObject* object);
+    engine::SceneObject* RetrieveBubbleSkill(BubbleColor colour) override;
+    void RecycleBubbleSkill(BubbleColor colour, engine::SceneObject* object) override;
+    engine::SceneObject* RetrieveBubbleKilled(BubbleColor colour) override;
+    void RecycleBubbleKilled(BubbleColor colour, engine::SceneObject* object) override;
     /// None for colour 0, special colours and plain colours without an effect template.
     engine::SceneObject* RetrieveBubbleEffect(BubbleColor colour);
     void RecycleBubbleEffect(BubbleColor colour, engine::SceneObject* object);
@@ -186,8 +186,8 @@ public:
     void RecycleConRainbow(BulletExposeComponent* effect);
     void RecycleMissileExplosion(MissileExplosionComponent* effect);
     /// A marker parented to the play layer.
-    engine::SceneObject* RetrieveSelection();
-    void RecycleSelection(engine::SceneObject* marker);
+    engine::SceneObject* RetrieveSelection() override;
+    void RecycleSelection(engine::SceneObject* marker) override;
     /// A guide circle parented to the play layer (its pool holds none).
     engine::SceneObject* RetireveCircle();
 

@@ -6,6 +6,7 @@
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/EliminateExplosion.h"
+#include "game/effects/pools/SiloExplosion.h"
 #include "game/effects/tools/Missile.h"
 #include "game/foundation/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
@@ -18,7 +19,6 @@ namespace game {
 // what the pools touch, so the pools can hand them out; the feature that owns one replaces its
 // definition here with its own header.
 
-class SiloExplosion : public BaseBehaviour {};
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
 /// A score label shown where bubbles burst.
 class ScoreUI : public BaseBehaviour {};

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
+#include "game/field/AttackLogics.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleScreen.h"
@@ -238,6 +239,7 @@ void BubbleShooter::FinishSwitch() {
     }
     ExchangeBullets();
     SetTrack(trackRender.Get(), GetCurrentBulletColor());
+    hooks::Call(play::PlayServices::Get().BulletSwitched);
     if (State == ShooterState::SWITCH) {
         State = ShooterState::PREPARED;
     }
@@ -478,6 +480,7 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
         ++Data().CostProps;
     }
     SaveLoopSession();
+    hooks::Call(play::PlayServices::Get().ShotFired, *this);
     return ModeShoot(array);
 }
 
@@ -496,10 +499,14 @@ bool BubbleShooter::IsGamePlaying() const {
 }
 
 void BubbleShooter::OnRoundCompleted() {
+    // The round's fire-power and meteor releases are over.
+    FirePowerAttackLogic::Instance().ResetFirePowerData();
+    MeteorAttackLogic::Instance().ResetMeteorData();
     if (const GameManager* manager = GameManager::Instance(); manager != nullptr && manager->State == GameState::QUIT) {
         return;
     }
     const bool bubbleShot = CurrentShooterMode() == ShooterMode::Bubble;
+    hooks::Call(play::PlayServices::Get().RoundCompleted, bubbleShot);
     const bool remain = BubblesRemain();
     if (bubbleShot) {
         if (remain) {
@@ -588,11 +595,18 @@ void BubbleShooter::SwitchShootMode(ShooterMode mode) {
         return;
     }
     if (mode == CurrentShooterMode()) {
+        hooks::Call(play::PlayServices::Get().ReplaySetCommand, play::PlayServices::InputClick,
+                    play::PlayServices::ClickSwitch, position.x, position.y);
         ModeSwitch();
         return;
     }
     if (!CanEnterShootMode(mode)) {
         return; // refused (a booster without its controller): the bullet stays in the gun
+    }
+    // The replay's click of the booster: Bomb 1 to Rocket 4 as the modes, Kill as 7.
+    if ((mode >= ShooterMode::Bomb && mode <= ShooterMode::Rocket) || mode == ShooterMode::Kill) {
+        hooks::Call(play::PlayServices::Get().ReplaySetCommand, play::PlayServices::InputClick,
+                    mode == ShooterMode::Kill ? 7 : static_cast<int>(mode), position.x, position.y);
     }
     if (BulletComponent* target = TargetBullet(); target != nullptr) {
         target->gameObject()->SetActive(false);

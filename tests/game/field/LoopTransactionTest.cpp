@@ -114,6 +114,17 @@ TEST_F(LoopTransactionTest, AStepBurstsUpToItsCountOfRingsAndCountsOneTurn) {
     EXPECT_EQ(Transaction().GetRingTurns(), 0);
 }
 
+TEST_F(LoopTransactionTest, AHittableFreedBeforeItsRingIsNotHit) {
+    // A membrane listed for the second ring goes with its bubble in the first.
+    auto kept = std::make_unique<CountingHit>();
+    auto freed = std::make_unique<CountingHit>();
+    Transaction().MergeChainNode(MakeRings({{{Bubble(1, 0)}}, {{Bubble(2, 0)}, {kept.get(), freed.get()}}}));
+    Transaction().DoNextWithTimes(1);
+    freed.reset();
+    Transaction().DoNextWithTimes(1); // would call into freed memory
+    EXPECT_EQ(kept->hits, 1);
+}
+
 TEST_F(LoopTransactionTest, FollowUpEffectsRunAfterTheNextCallsBursts) {
     struct Case {
         int count;

@@ -113,6 +113,26 @@ TEST(Recycler, ClearForgetsWithoutDisposing) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST(Recycler, ASecondRecycleOfAnIdleItemLeavesItIdle) {
+    Log log;
+    CountingRecycler pool(3, &log);
+    auto a = pool.Retrieve();
+    EXPECT_TRUE(pool.Recycle(a));
+    log.clear();
+    EXPECT_FALSE(pool.Recycle(a));
+    EXPECT_TRUE(log.empty()); // neither asked, nor recycled, nor disposed of
+    EXPECT_EQ(pool.IdleCount(), 1);
+    EXPECT_EQ(pool.Retrieve(), a);
+    EXPECT_NE(pool.Retrieve(), a);
+}
+
+TEST(Recycler, EqualValuesAreNotTakenForTheSameItem) {
+    auto lists = Recycles::NewList<int>(3);
+    EXPECT_TRUE(lists->Recycle({}));
+    EXPECT_TRUE(lists->Recycle({})); // two empty lists, two items
+    EXPECT_EQ(lists->IdleCount(), 2);
+}
+
 TEST(Recycler, NeedsAProducer) {
     try {
         Recycler<int> pool(2, nullptr);

@@ -87,26 +87,48 @@ TEST_F(SceneObjectRecyclerTest, IdleObjectsDestroyedMeanwhileAreSkipped) {
     EXPECT_EQ(made, 2);
 }
 
-TEST_F(SceneObjectRecyclerTest, BubblePoolDisposesOfABubbleGivenBackTwice) {
+TEST_F(SceneObjectRecyclerTest, BubblePoolKeepsABubbleGivenBackTwicePooled) {
     auto pool = Recycles::NewBubbleRecycler<Effect>(
         [this]() -> engine::Handle<Effect> { return EffectTemplate()()->GetComponent<Effect>(); }, 5, nullptr, nullptr,
         holding, board);
     engine::Handle<Effect> bubble = pool->Retrieve();
     bubble->gameObject()->SetParent(board);
     EXPECT_TRUE(pool->Recycle(bubble));
-    EXPECT_FALSE(pool->Recycle(bubble));
+    EXPECT_FALSE(pool->Recycle(bubble)); // refused, but neither released nor pooled twice
     engine.Step();
-    EXPECT_FALSE(bubble.IsAlive());
-    // The pooled entry is gone with it, so the next bubble is new.
+    ASSERT_TRUE(bubble.IsAlive());
+    EXPECT_EQ(pool->IdleCount(), 1);
+    EXPECT_EQ(bubble->gameObject()->parent(), holding);
+    // The next retrieve hands out that very bubble, alive; the one after makes a new one.
     engine::Handle<Effect> next = pool->Retrieve();
-    EXPECT_TRUE(next.IsAlive());
+    EXPECT_EQ(next.Get(), bubble.Get());
+    EXPECT_TRUE(next->gameObject()->activeSelf());
+    engine::Handle<Effect> other = pool->Retrieve();
+    EXPECT_NE(other.Get(), bubble.Get());
     EXPECT_EQ(made, 2);
+
+    // A parked bubble the pool no longer holds is refused and released, as before.
+    pool->Recycle(other);
+    pool->Clear();
+    EXPECT_FALSE(pool->Recycle(other));
+    engine.Step();
+    EXPECT_FALSE(other.IsAlive());
 
     // A bubble moved away from the holding parent while idle is not handed out.
     pool->Recycle(next);
     next->gameObject()->SetParent(nullptr);
     engine::Handle<Effect> third = pool->Retrieve();
     EXPECT_NE(third.Id(), next.Id());
+}
+
+TEST_F(SceneObjectRecyclerTest, AFullPoolKeepsAnIdleObjectGivenBackAgain) {
+    auto pool = Recycles::NewComponentRecycler<Effect>(EffectTemplate(), 1, nullptr, nullptr, holding, board);
+    engine::Handle<Effect> only = pool->Retrieve();
+    EXPECT_TRUE(pool->Recycle(only));
+    EXPECT_FALSE(pool->Recycle(only)); // the pool is full, but the object is its own idle one
+    engine.Step();
+    ASSERT_TRUE(only.IsAlive());
+    EXPECT_EQ(pool->Retrieve().Get(), only.Get());
 }
 
 TEST_F(SceneObjectRecyclerTest, SceneObjectPoolTakesTheReuseParentFirst) {

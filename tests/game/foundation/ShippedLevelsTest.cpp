@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,8 +59,12 @@ struct Host : engine::Behaviour {};
 
 /// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
 /// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
-const std::set<int> PlacedKinds{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 22, 24, 25, 26, 28, 100, 110, 111};
-const std::set<int> PlacedAttachments{1, 8, 16, 64, 256, 512, 1024, 4096, 8192};
+const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,  18,  19,  20,
+                                 22, 24, 25, 26, 27, 28, 29, 100, 101, 102, 103, 104, 109, 110, 111};
+/// Kinds the shipped debut table does not list: they come in after its last debut (the level
+/// generator's EXTRA_DEBUTS).
+const std::map<int, int> ExtraDebuts{{109, 215}};
+const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
 /// newBubble of an attachment's debut.
 constexpr int AttachmentBadge = 1000;
 
@@ -106,7 +111,8 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             ASSERT_NE(kind, nullptr) << "cell " << id;
             const int value = static_cast<int>(cell->color);
             EXPECT_TRUE(PlacedKinds.contains(value)) << "cell " << id << " holds " << kind->name;
-            EXPECT_FALSE(kind->disabled) << "cell " << id << " holds " << kind->name;
+            // The dolphin is marked disabled in the colour table, yet placed after the last debut.
+            EXPECT_TRUE(!kind->disabled || ExtraDebuts.contains(value)) << "cell " << id << " holds " << kind->name;
             EXPECT_EQ(cell->composeColor, 0);
             if (contents != nullptr) {
                 contents->kinds.insert(value);
@@ -181,7 +187,8 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
     };
     int checked = 0;
     for (int kind : PlacedKinds) {
-        const int level = levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
+        const int level = ExtraDebuts.contains(kind) ? ExtraDebuts.at(kind)
+                                                     : levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
         SCOPED_TRACE("kind " + std::to_string(kind) + " debuts at " + std::to_string(level));
         ASSERT_GT(level, 0) << "every placed kind has a debut";
         ASSERT_LE(level, LevelResources::LevelCount()) << "the catalogue reaches every debut";

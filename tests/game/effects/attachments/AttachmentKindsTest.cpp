@@ -1,4 +1,5 @@
 #include "game/effects/attachments/AttachmentKinds.h"
+#include "game/effects/attachments/MudEffect.h"
 
 #include "engine/Tweens.h"
 #include "game/effects/PlaygroundFixture.h"
@@ -125,9 +126,14 @@ TEST_F(AttachmentKindsTest, RemovedMudLeavesASplashOfThreeTurnsEvenSilently) {
         EXPECT_EQ(mud->state(), State::Recycled);
         auto* splash = engine.FindObjectOfType<MudEffect>();
         ASSERT_NE(splash, nullptr);
-        EXPECT_EQ(splash->Turns(), 3);
+        EXPECT_EQ(splash->LiveTurns(), 3);
         EXPECT_TRUE(splash->playActive);
-        Seconds(1); // the splash goes back to its pool
+        EXPECT_TRUE(splash->Living());
+        Seconds(1); // its particles stop; the splash stays for its turns
+        EXPECT_TRUE(splash->Living());
+        EXPECT_TRUE(splash->gameObject()->activeSelf());
+        splash->DestroyThis(); // leaves the way the level reset makes it
+        Seconds(1);
     }
 }
 
