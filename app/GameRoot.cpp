@@ -28,6 +28,8 @@
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
+#include "mediation/engine/FormatServices.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
@@ -102,6 +104,13 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
+    // The ad library starts from the splash without being waited for, over the ad backend the
+    // executable installed (a boot without one, as most tests make, starts no ads).
+    FoundationServices::Get().InitializeAdMediation = [] {
+        if (OrvanMediation::FormatServices::Get().CreateSession) {
+            OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+        }
+    };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
