@@ -37,6 +37,9 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/StartAnimationManager.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DDA1Point0Manager.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "runtime/ArchiveErrors.h"
 
@@ -246,7 +249,7 @@ void Session::LoadLevel(int level, bool isTry) {
     if (!hooks::Ask(services.IsGameReplay)) {
         LoadLevelImpl(level);
     }
-    hooks::Call(services.RefreshDynamicDifficulty, _dataSet, Shooter());
+    DynamicDifficultyManager::Instance().RefreshData(_dataSet, Shooter());
     SetWallSpriteAlpha(0);
 }
 
@@ -273,10 +276,10 @@ void Session::LoadLevelImpl(int level) {
     }
 
     int bullets = -1;
-    if (level <= LastNormalLevel && hooks::Ask(services.OpenDDAExperiment)) {
-        bullets = services.AbilityBullets ? hooks::Call(services.AbilityBullets, index) : -1;
+    if (level <= LastNormalLevel && DDA1Point0Manager::OpenDDAExperiment()) {
+        bullets = DDA1Point0Manager::AbilityBullets(index, AbilityEvaluation1Point0Manager::CalculateAverage());
         if (bullets > 0) {
-            hooks::Call(services.SaveDDAConfig, index, bullets);
+            DDA1Point0Manager::SaveDDAConfig(index, bullets);
         }
     }
     _gameData->CopyLevelData(record, bullets, record.isDifficultLevel);
