@@ -4,6 +4,7 @@
 #include "game/play/difficulty/DynamicData.h"
 #include "game/play/difficulty/DynamicDifficultyConfig.h"
 
+#include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
 #include "game/foundation/Level.h"
@@ -117,5 +118,8 @@ private:
     engine::Handle<BubbleShooter> _shooter;
     std::unique_ptr<Algorithm::TableAlgorithm> _tableAlgorithm;
 };
+
+/// A scene component with nothing in it, kept for scenes that name it.
+class DynamicDifficultyDebugger final : public engine::Behaviour {};
 
 } // namespace game::play
