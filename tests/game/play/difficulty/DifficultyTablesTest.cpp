@@ -35,6 +35,7 @@ struct DifficultyTablesTest : ::testing::Test {
         engine::PlayerPrefs::SetInt(VersionHandler::KeyVersionCode, 110);
     }
     void TearDown() override {
+        Settle();
         engine.MainQueue().DrainUntilIdle();
         DDA1Point0Manager::Reset();
         AbilityEvaluation1Point0Manager::Reset();

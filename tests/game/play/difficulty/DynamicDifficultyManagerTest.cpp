@@ -10,6 +10,7 @@
 #include "engine/RemoteConfigSdk.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Resources.h"
+#include "engine/ThreadPool.h"
 #include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ struct DynamicDifficultyTest : AimScene {
         engine::Resources::Override("dda_config", Tuning);
     }
     void TearDown() override {
+        // The saves OnNewLevel starts end before the test does.
+        engine.MainQueue().DrainUntil([] { return engine::ThreadPool::Shared().Idle(); });
         engine.MainQueue().DrainUntilIdle();
         engine::Resources::UnloadAll();
         engine::PlayerPrefs::DeleteAll();

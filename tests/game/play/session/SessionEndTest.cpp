@@ -156,6 +156,7 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     EXPECT_EQ(replays, std::vector<bool>{c.replay});
     EXPECT_EQ(victoryLevel, c.level + 1);
     EXPECT_EQ(GameManager::Role()->LevelRanklid(), rank + 1);
+    EXPECT_TRUE(engine.MainQueue().DrainUntil([] { return AbilityEvaluation1Point0Manager::PendingSaves() == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndTest, VictoryRecordTest,
