@@ -64,6 +64,8 @@ void GameRoot::Install(engine::Engine& engine) {
     play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallTelemetrySeams();
     InstallEffectsSeams();
+    // The windows' layouts bind localised labels: the texts are known before any window opens.
+    Languages::Generated::Install();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
     // is left to the user interface's instantiation.
@@ -122,7 +124,6 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     engine::AndroidPlayerStandIn::Register();
     engine::AppUsageStandIns::Register();
     engine::InstallReferrerStandIn::Register();
-    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);
