@@ -19,6 +19,8 @@
 #include "game/field/StaticBubbleComponent.h"
 #include "game/foundation/BubbleFlags.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
 
 #include <algorithm>
@@ -101,6 +103,12 @@ NestAttachment::NestAttachment(engine::SceneObject* sceneObject)
 NestAttachment::~NestAttachment() = default;
 
 void NestAttachment::OnAttachToBubble() {
+    // The alternation goes on across pool trips within a play; a new play starts it afresh, so a
+    // level played again with the same draws plays the same way.
+    if (const int play = GameManager::GameData().SessionId; play != _playId) {
+        _playId = play;
+        _isRandom = false;
+    }
     _neighbours.clear();
     if (const BubbleComponent* bubble = Bubble(); bubble != nullptr) {
         for (int id : BubbleExtension::GetTwoTilesNeighbours(bubble->Row(), bubble->Column())) {
@@ -189,9 +197,12 @@ void NestAttachment::RefreshColor(BubbleColor colour) {
         SetActive(object, true);
     }
     engine::Handle<StaticBubbleComponent> held(bubble);
-    Components::Handler::Delay(RecolourSeconds, [held, colour, effect] {
-        // A bubble that burst or went back to its pool meanwhile keeps what it is now.
-        if (StaticBubbleComponent* target = held.Get(); target != nullptr && target->State == BubbleState::HANG) {
+    const int play = GameManager::GameData().SessionId;
+    Components::Handler::Delay(RecolourSeconds, [held, colour, effect, play] {
+        // A bubble that burst meanwhile keeps what it is now; so does one a new play took from the
+        // pool (the delay runs on through a retry or the next level).
+        if (StaticBubbleComponent* target = held.Get();
+            target != nullptr && target->State == BubbleState::HANG && GameManager::GameData().SessionId == play) {
             target->SetBubbleColor(colour, target->ComposeColor, true);
         }
         Components::Handler::Delay(EffectSeconds, [effect] {

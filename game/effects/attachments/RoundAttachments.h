@@ -55,7 +55,9 @@ private:
 };
 
 /// A nest recolours its bubble at every EndRound, alternating between the most frequent colour
-/// of the cells within two steps and a random one of them (dispatcher "NestAttachment").
+/// of the cells within two steps and a random one of them (dispatcher "NestAttachment"). A handle
+/// from the pool keeps its alternation while the play lasts; a new play starts with the most
+/// frequent colour.
 class NestAttachment : public AttachmentHandle {
 public:
     static constexpr const char* DispatcherName = "NestAttachment";
@@ -88,7 +90,8 @@ public:
 
 private:
     std::vector<int> _neighbours;
-    bool _isRandom = false; ///< this round's rule; kept across pool trips
+    bool _isRandom = false; ///< this round's rule; kept across pool trips within a play
+    int _playId = -1;       ///< the play (session id) the alternation belongs to
     std::unique_ptr<RoundDispatcher> _dispatcher;
 };
 
