@@ -470,7 +470,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
         // While the big coin bursts the shooter takes no touch: the player waits for the wave.
-        if (manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
+        if (m_options.takeShots && manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
             shooter->State == State::PREPARED && !CoinLevelManager::Ins().IsCoinExploding()) {
             if (shotToShow) {
                 Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));
