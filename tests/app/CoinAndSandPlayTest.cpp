@@ -70,6 +70,8 @@ struct CoinAndSandPlay : PlayTest {
     int unlocks = 0;
     int checks = 0;
     ScopedEventConnection checked;
+    bool won = false;
+    ScopedEventConnection victory;
 
     void Start(const std::vector<std::string>& rows) {
         Catalogue({Board(rows)});
@@ -82,6 +84,7 @@ struct CoinAndSandPlay : PlayTest {
         services.Lock = [this] { ++locks; };
         services.UnLock = [this] { ++unlocks; };
         checked = EventBus::Instance().Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::From([this] { ++checks; }));
+        victory = EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([this] { won = true; }));
     }
     bool Ready() const {
         const GameManager* manager = GameManager::Instance();
@@ -113,9 +116,14 @@ struct CoinAndSandPlay : PlayTest {
             engine.Step(0.01);
         }
     }
-    /// The won play's closing presentation and the background save of its record run out.
+    /// The won play's closing presentation (the level-end bullets, the victory window) and the
+    /// background save of its record run out before the next play.
     void Finish() {
-        Run(8.0f);
+        for (int i = 0; i < 600 && !won; ++i) {
+            Run(0.1f);
+        }
+        EXPECT_TRUE(won) << "the play ends in a victory";
+        Run(HeadlessPlayer::EndOfPlaySeconds);
         Settle();
     }
     int Hanging() {

@@ -30,6 +30,7 @@
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/SavesArchive.h"
+#include "game/foundation/ShakeManager.h"
 #include "game/foundation/Scenes.h"
 #include "game/foundation/Session.h"
 #include "game/play/session/Session.h"
@@ -83,6 +84,8 @@ struct PlayTest : ::testing::Test {
         EffectsContext::Reset();
         play::PlayServices::Get().Clear();
         Session::isIgnoreOneLine = false;
+        // A shake keeps the camera and tween of the play that asked for it; both die with the engine.
+        ShakeManager::ResetForTests();
     }
 
     void SetUp() override {
@@ -114,6 +117,7 @@ struct PlayTest : ::testing::Test {
             return kept;
         }();
         ASSERT_NE(settings, nullptr) << "the shipped settings asset did not load";
+        ShakeManager::SaveSettings(settings.get()); // dropped with the shake's state between tests
     }
 
     /// The catalogue, and the records' archive as the record load step hands it over (which makes
