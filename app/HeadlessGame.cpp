@@ -8,6 +8,7 @@
 #include "engine/Console.h"
 #include "engine/SceneObject.h"
 #include "game/field/BubbleScreen.h"
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/LevelResources.h"
@@ -44,6 +45,11 @@ HeadlessGame::HeadlessGame(int levels) {
     }
     if (m_settings == nullptr || LevelResources::LevelCount() < std::max(levels, 1)) {
         return;
+    }
+    // The coin catalogue, for plays of the coin levels.
+    loader->StartCoroutine(CoinLevelManager::Ins().LoadLevelAsync());
+    for (int i = 0; i < 600 && CoinLevelManager::Ins().Assets.empty(); ++i) {
+        m_engine.Step(HeadlessPlayer::FrameSeconds);
     }
     ScenesExtension::OpenScene(Scenes::Playground, nullptr, true);
     for (int i = 0; i < 10 && m_session == nullptr; ++i) {

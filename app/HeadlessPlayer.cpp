@@ -19,6 +19,7 @@
 #include "game/field/RoundResult.h"
 #include "game/field/TableAlgorithm.h"
 #include "game/foundation/BubbleColor.h"
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameData.h"
@@ -100,6 +101,9 @@ constexpr int ArmFrameCap = 60 * 10;
 } // namespace
 
 double HeadlessPlayer::Landing::Value() const noexcept {
+    if (bigCoin) {
+        return 1000.0 + burst + 2.0 * dropped; // the coin level's goal
+    }
     if (burst == 0) {
         // Nothing bursts: build towards a group instead of scattering.
         return 0.1 * sameColourNeighbours;
@@ -144,6 +148,11 @@ HeadlessPlayer::Landing HeadlessPlayer::Evaluate(const BubbleTable& table, int s
         if (const BubbleComponent* bubble = table.LiveBubble(cell);
             bubble != nullptr && bubble->CompareColorValue(BubbleColorExtension::ToBubble(color))) {
             ++landing.sameColourNeighbours;
+        }
+        if (const BubbleComponent* bubble = table.LiveBubble(cell);
+            bubble != nullptr &&
+            (bubble->ColorType == BubbleColor::BIG_COIN_EDGE || bubble->ColorType == BubbleColor::BIG_COIN_MAIN)) {
+            landing.bigCoin = true;
         }
     }
     // A copy of the field with a probe bubble on the seat: the real field and its bubbles are
@@ -505,8 +514,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
+        // While the big coin bursts the shooter takes no touch: the player waits for the wave.
         if (m_options.takeShots && manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
-            shooter->State == State::PREPARED) {
+            shooter->State == State::PREPARED && !CoinLevelManager::Ins().IsCoinExploding()) {
             if (shotToShow) {
                 Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));
                 shotToShow = false;

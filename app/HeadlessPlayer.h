@@ -77,6 +77,7 @@ public:
         int burst = 0;   ///< bubbles the flood fill bursts (groups of 3 or more; the shot included)
         int dropped = 0; ///< bubbles left hanging from nothing afterwards
         int sameColourNeighbours = 0;
+        bool bigCoin = false; ///< the bubble would touch a coin level's big coin, which ends the level
         double Value() const noexcept;
     };
 

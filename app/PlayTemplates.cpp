@@ -14,10 +14,13 @@
 #include "engine/TrailRenderer.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/attachments/MudEffect.h"
+#include "game/effects/attachments/RoundAttachments.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/DolphinBubble.h"
 #include "game/effects/follow/FurnaceBubble.h"
 #include "game/effects/follow/IceBallShooterEffect.h"
+#include "game/effects/follow/QuickSandBubble.h"
 #include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
@@ -180,6 +183,39 @@ void NumberChildren(engine::SceneObject* bubble) {
     AddChild(bubble, NumberBubble::SubName)->AddComponent<engine::SpriteRenderer>();
 }
 
+/// The big coin's highlight and burst wait hidden; its "Default" clip plays as it bursts.
+void BigCoinChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, BigCoinMainBubble::SelectionName, false);
+    auto* boom = AddChild(bubble, BigCoinMainBubble::BoomName, false)->AddComponent<engine::ParticleSystem>();
+    boom->playOnAwake = false;
+    boom->duration = BigCoinMainBubble::BurstSeconds;
+    auto* square = AddChild(bubble, BigCoinMainBubble::SquareName)->AddComponent<engine::Animation>();
+    square->AddClip({BigCoinMainBubble::BurstSeconds, 1, 1.3f, 1, 0}, BigCoinMainBubble::DefaultClip);
+}
+
+void QuickSandChildren(engine::SceneObject* bubble) {
+    AddChild(bubble, QuickSandBubble::RootName)->AddComponent<engine::Animator>();
+}
+
+/// The metal shell's two looks and the tree hole's colour particle.
+void RoundAttachmentTemplates(ObjectPoolSettings& s) {
+    s.attachments[BubbleAttachment::METAL].prefab = [] {
+        engine::SceneObject* object = engine::SceneObject::Create("Attachment1024");
+        AddChild(object, MetalAttachment::ClosedName);
+        AddChild(object, MetalAttachment::OpenName);
+        return object;
+    };
+    s.attachments[BubbleAttachment::TREE_HOLE].prefab = [] {
+        engine::SceneObject* object = engine::SceneObject::Create("Attachment256");
+        auto* particle = AddChild(object, TreeHoleAttachment::ParticleName, false)->AddComponent<engine::ParticleSystem>();
+        particle->playOnAwake = false;
+        particle->duration = EffectSeconds;
+        return object;
+    };
+    // The nest's recolouring effect, taken from its pool for each recolouring.
+    s.attachments[BubbleAttachment::NEST].skill = Make<>("Attachment16Skill", EffectSeconds);
+}
+
 /// The furnace's lava drop: a kinematic body with a trigger, on the layer the casts pass through
 /// (its own box cast must not find the drop itself), and the glow that fades with it.
 SceneObjectTemplate MagmaTemplate() {
@@ -239,6 +275,9 @@ SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, s
     case BubbleColor::FURNACE: return BubbleTemplate<FurnaceBubble>(name, sprite);
     case BubbleColor::BULLET_NUM: return BubbleTemplate<BulletNumBubble>(name, sprite, &NumberChildren);
     case BubbleColor::GOLD_NUM: return BubbleTemplate<GoldNumBubble>(name, sprite, &NumberChildren);
+    case BubbleColor::BIG_COIN_MAIN: return BubbleTemplate<BigCoinMainBubble>(name, sprite, &BigCoinChildren);
+    case BubbleColor::BIG_COIN_EDGE: return BubbleTemplate<BigCoinEdgeBubble>(name, sprite);
+    case BubbleColor::QUICK_SAND: return BubbleTemplate<QuickSandBubble>(name, sprite, &QuickSandChildren);
     default: return BubbleTemplate<DynamicBubbleComponent>(name, sprite);
     }
 }
@@ -356,6 +395,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
             Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds), Make<>(name + "Skill")};
     }
     s.attachments[BubbleAttachment::MUD].explosion = MudSplashTemplate("Attachment64Explosion");
+    RoundAttachmentTemplates(s);
     for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
         const std::string name(kind.name);
         BubbleConfig& config = s.bubbles[kind.color];

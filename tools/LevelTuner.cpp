@@ -2,7 +2,7 @@
 // counts (tools/tune_levels.py drives it) and for checking that every level can be won.
 //
 //   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
-//       plays levels A..B (1-based) once per seed, with the catalogue's bullet count or N; one JSON
+//       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or N; one JSON
 //       line per play on standard output
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
@@ -11,6 +11,7 @@
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
 
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/Level.h"
 #include "game/foundation/LevelResources.h"
 
@@ -31,6 +32,13 @@ using game::app::HeadlessPlayer;
 
 /// A play that does not end within this much game time is counted as lost.
 constexpr int FrameCap = 60 * 60 * 5;
+
+/// A 1-based level number of the normal or the coin catalogue.
+bool InCatalogue(long level) {
+    const long coins = static_cast<long>(game::CoinLevelManager::Ins().Assets.size());
+    const long coinStart = game::LevelResources::CoinLevelStart;
+    return (level >= 1 && level <= game::LevelResources::LevelCount()) || (level > coinStart && level <= coinStart + coins);
+}
 
 struct Play {
     bool finished = false;
@@ -97,8 +105,9 @@ int Measure(int argc, char** argv) {
             return Usage();
         }
     }
-    HeadlessGame game(static_cast<int>(to));
-    if (!game.Ready() || from < 1 || to > game::LevelResources::LevelCount() || from > to || seeds < 1) {
+    // Coin levels need the whole normal catalogue loaded first.
+    HeadlessGame game(to > game::LevelResources::CoinLevelStart ? 0 : static_cast<int>(to));
+    if (!game.Ready() || !InCatalogue(from) || !InCatalogue(to) || from > to || seeds < 1) {
         std::fputs("bubble_level_tuner: the levels asked for are not in the catalogue\n", stderr);
         return 1;
     }
@@ -138,7 +147,7 @@ int Verify(int argc, char** argv) {
     for (const nlohmann::json& entry : table["levels"]) {
         const int level = entry.value("level", 0);
         const auto seed = entry.value("seed", 0u);
-        if (level < 1 || level > game::LevelResources::LevelCount()) {
+        if (!InCatalogue(level)) {
             std::fprintf(stderr, "level %d: not in the catalogue\n", level);
             ++failures;
             continue;

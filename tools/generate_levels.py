@@ -33,6 +33,7 @@ from pathlib import Path
 SEED = 20240611
 NORMAL_LEVELS = 240
 COIN_LEVELS = 10
+COIN_LEVEL_START = 1000000  # coin level numbers; the tuning table lists them 1-based too
 PART_SIZE = 100
 ROW_SLOTS = 11
 ALL_PROPS = 1 | 2 | 4 | 8  # Laser, Rocket, Bomb, Nectar
@@ -50,8 +51,12 @@ HURRICANE, CLOUD, MUD_BOTTLE, FURNACE, TORNADO, SILO, DOLPHIN = 20, 29, 101, 102
 PLACED_KINDS = [PAINT, STONE, BOOM, TREASURE, RANDOM, HLASER, CHINAWARE, RIPPLE, FREEZING, SWITCH_ARROW,
                 TIMEBOMB, SOIL_BLOCK, ICE_BALL, STATIC_ELECTRICITY, BOUND_CHARGE, HORIZONTAL_WIND, AIR,
                 DIRECTION_ARROW, HURRICANE, CLOUD, MUD_BOTTLE, FURNACE, TORNADO, SILO, DOLPHIN]
+QUICK_SAND, BULLET_NUM, GOLD_NUM = 16, 30, 31
+PLACED_KINDS += [QUICK_SAND, BULLET_NUM, GOLD_NUM]
 # Kinds the shipped debut table does not list: they come in after its last debut.
-EXTRA_DEBUTS = {DOLPHIN: 215}
+EXTRA_DEBUTS = {DOLPHIN: 215, BULLET_NUM: 220, GOLD_NUM: 225}
+# The coin levels' big coin: a main bubble ringed by its edge bubbles.
+BIG_COIN_MAIN, BIG_COIN_EDGE = 50, 51
 LIGHTING_CHAIN = 27
 # The strikes that pick their own targets.
 PLACED_KINDS += [LIGHTING_CHAIN]
@@ -301,14 +306,32 @@ def normal_level(index):
                   difficult=difficult, ex_hard=ex_hard, specials=specials, attached=attached, badge=badge)
 
 
+def big_coin(rng, cells, rows):
+    """The big coin's cells: a centre whose six neighbours are all on the board, in the lower half,
+    so that the player reaches it after clearing some of the board. Centre -> kind."""
+    centres = [cell for cell in sorted(cells)
+               if cell[0] >= rows // 2 and cell[0] < rows - 1 and len(neighbours(*cell)) == 6
+               and all(near in cells for near in neighbours(*cell))]
+    if not centres:
+        return {}
+    centre = rng.choice(centres)
+    coin = {near: BIG_COIN_EDGE for near in neighbours(*centre)}
+    coin[centre] = BIG_COIN_MAIN
+    return coin
+
+
 def coin_level(index):
     rng = random.Random(SEED * 7919 + index)
     rows = 6 + index % 4
     palette = [RED, BLUE, YELLOW, GREEN, PINK, CYAN][:3 + index % 3]
     cells = shape(rng, ("full", "funnel", "pillars", "holes")[index % 4], rows)
+    coin = big_coin(rng, cells, rows)
+    if not coin:  # the shape has no room for the coin: a full board has
+        cells = shape(rng, "full", rows)
+        coin = big_coin(rng, cells, rows)
     colours = colour(rng, cells, palette, cohesion=0.7)
-    bullets = max(12, int(math.ceil(len(colours) * 0.5)))
-    return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False)
+    bullets = TUNED.get(COIN_LEVEL_START + index + 1, max(12, int(math.ceil(len(colours) * 0.5))))
+    return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False, specials=coin)
 
 
 def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None, attached=None, badge=0):

@@ -9,7 +9,8 @@ plays still wins: about all of them on the first levels, falling to about two in
 less on the difficult and the extra-hard ones. The catalogue is written again with those counts
 (tools/generate_levels.py reads the table), every level is played again with them, and the table
 data/LevelTuning.json records, per level, the bullet count, the win rate, the mean shots and stars
-of the wins, and a seed that wins (the shipped-levels replay test plays it). Standard library only.
+of the wins, and a seed that wins (the shipped-levels replay test plays it). The coin levels are
+tuned the same way, listed as 1000001 on. Standard library only.
 """
 
 import argparse
@@ -22,6 +23,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 TABLE = ROOT / "data" / "LevelTuning.json"
 CATALOGUE = ROOT / "data" / "OriginalLevels.json"
+COIN_CATALOGUE = ROOT / "data" / "CoinLevels.json"
+COIN_LEVEL_START = 1000000  # coin levels are listed as 1000001 on
+COIN_RATE = 0.85
 SPARE_BULLETS = 999
 MIN_BULLETS = 5
 
@@ -91,13 +95,19 @@ def main():
 
     levels_info = json.loads(CATALOGUE.read_text(encoding="utf-8"))["levels"]
     count = len(levels_info)
-    levels = list(range(1, count + 1))
+    coins_info = json.loads(COIN_CATALOGUE.read_text(encoding="utf-8"))["levels"]
+    info_of = {level: info for level, info in enumerate(levels_info, 1)}
+    info_of.update({COIN_LEVEL_START + i: info for i, info in enumerate(coins_info, 1)})
+    levels = list(range(1, count + 1)) + [COIN_LEVEL_START + i for i in range(1, len(coins_info) + 1)]
 
     spare = measure(args.tuner, levels, args.seeds, args.jobs, SPARE_BULLETS)
     counts = {}
     for level in levels:
-        info = levels_info[level - 1]
-        rate = target(level, count, info["isDifficultLevel"], info["isExHardLevel"])
+        info = info_of[level]
+        if level > COIN_LEVEL_START:
+            rate = COIN_RATE
+        else:
+            rate = target(level, count, info["isDifficultLevel"], info["isExHardLevel"])
         counts[level] = bullets_for(spare.get(level, []), rate) or info["bulletCount"]
 
     # Written, replayed with the counts, and raised where no seed wins any more.

@@ -96,6 +96,9 @@ void InstallWindowAndSoundSeams() {
     effects.FirePowerSound = Sound<&AudioManager::OnFirePower>();
     effects.FirePowerReleaseSound = Sound<&AudioManager::OnFirePowerRelease>();
     effects.ChainlightFlySound = Sound<&AudioManager::OnChainlightFly>();
+    effects.NestRoundSound = Sound<&AudioManager::OnNestPlayRound>();
+    effects.BigCoinBoomSound = Sound<&AudioManager::OnBigCoinBoom>();
+    effects.QuickSandSound = Sound<&AudioManager::OnSanQuickBubbleExplosion>();
 }
 
 } // namespace game::ui

@@ -2,7 +2,9 @@
 
 #include "engine/SceneObject.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/FollowOperators.h"
+#include "game/effects/follow/QuickSandBubble.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
@@ -65,6 +67,9 @@ void InstallEffectsSeams() {
     };
     // Whether the cancel hint is still offered is read from the stored count at every level entry.
     play.CancelLineEnterGame = [] { CancelLine::EnterGame(); };
+    // The coin level's big coin and the quick sand's swallow of a shot that matched nothing.
+    InstallBigCoinSeams();
+    InstallQuickSandSeams();
 }
 
 } // namespace game

@@ -25,6 +25,12 @@ struct EffectsServices final : hooks::SeamSet {
     Seam<void()> FirePowerReleaseSound{*this, "FirePowerReleaseSound"};
     /// One bolt of a lightning chain.
     Seam<void()> ChainlightFlySound{*this, "ChainlightFlySound"};
+    /// A nest recolours its bubble.
+    Seam<void()> NestRoundSound{*this, "NestRoundSound"};
+    /// The big coin bursts at the end of a coin level.
+    Seam<void()> BigCoinBoomSound{*this, "BigCoinBoomSound"};
+    /// A quick sand swallows a shot.
+    Seam<void()> QuickSandSound{*this, "QuickSandSound"};
 
 private:
     EffectsServices() : SeamSet("EffectsServices") {}

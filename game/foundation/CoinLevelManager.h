@@ -27,6 +27,8 @@ public:
 
     /// The coin level's big-coin main bubble is gone. False until a handler is installed.
     bool IsCoinLevelEnd() const { return IsCoinLevelEndHandler ? IsCoinLevelEndHandler() : false; }
+    /// The big coin is bursting (the shooter takes no touch). False until a handler is installed.
+    bool IsCoinExploding() const { return IsCoinExplodingHandler ? IsCoinExplodingHandler() : false; }
 
     /// A stepped routine: loads "CoinLevels" through the resource loader into Assets, then unloads it.
     engine::Routine LoadLevelAsync();
@@ -34,6 +36,7 @@ public:
     /// The coin catalogue: index = coin level number − 1000000.
     std::vector<Level> Assets;
     std::function<bool()> IsCoinLevelEndHandler;
+    std::function<bool()> IsCoinExplodingHandler;
 
     /// Coin bubbles burst in the current play.
     int coinCount = 0;

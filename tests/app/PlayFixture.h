@@ -32,6 +32,7 @@
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/SavesArchive.h"
+#include "game/foundation/ShakeManager.h"
 #include "game/foundation/Scenes.h"
 #include "game/foundation/Session.h"
 #include "game/play/session/Session.h"
@@ -88,6 +89,8 @@ struct PlayTest : ::testing::Test {
         // A won play opens the victory window: the windows go with the engine that made them.
         ui::WindowUIManager::ResetForTests();
         ui::ResourceLoad::Instance().ResetForTests();
+        // A shake keeps the camera and tween of the play that asked for it; both die with the engine.
+        ShakeManager::ResetForTests();
     }
 
     void SetUp() override {
@@ -119,6 +122,7 @@ struct PlayTest : ::testing::Test {
             return kept;
         }();
         ASSERT_NE(settings, nullptr) << "the shipped settings asset did not load";
+        ShakeManager::SaveSettings(settings.get()); // dropped with the shake's state between tests
     }
 
     /// The catalogue, and the records' archive as the record load step hands it over (which makes

@@ -22,11 +22,6 @@
 
 namespace game {
 
-void MetalAttachment::OnAttachToBubble() {
-    const BubbleComponent* bubble = Bubble();
-    _interrupted = bubble != nullptr && bubble->HasFlag(BubbleFlags::MetalState);
-}
-
 // Snow.
 
 void SnowAttachment::OnHit() { Recycle(true, true, -1, false); }

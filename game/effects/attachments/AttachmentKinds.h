@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/effects/attachments/AttachmentHandle.h"
+#include "game/effects/attachments/RoundAttachments.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/field/IFallingReLocator.h"
 #include "game/field/IHittable.h"
@@ -12,7 +13,8 @@
 namespace game {
 
 // The handle class of every attachment kind with its answers to the bubble's questions. The kinds'
-// own reactions (hits, sounds, splashes, re-location, round-stage work) build on these classes.
+// own reactions (hits, sounds, splashes, re-location) build on these classes; those that act at a
+// round stage or on an event are in RoundAttachments.h.
 
 class IceAttachment : public AttachmentHandle {
 public:
@@ -44,14 +46,6 @@ public:
     bool IsFallingRecycle() const override { return true; }
     bool IsBoomInterrupted() const override { return false; }
     BubbleAttachment Type() const override { return BubbleAttachment::SNOW; }
-};
-
-class NestAttachment : public AttachmentHandle {
-public:
-    using AttachmentHandle::AttachmentHandle;
-    bool IsFallingRecycle() const override { return true; }
-    bool IsBoomInterrupted() const override { return false; }
-    BubbleAttachment Type() const override { return BubbleAttachment::NEST; }
 };
 
 class BurningMeteorComponent;
@@ -94,14 +88,6 @@ public:
     BubbleAttachment Type() const override { return BubbleAttachment::MUD; }
 };
 
-class TreeHoleAttachment : public AttachmentHandle {
-public:
-    using AttachmentHandle::AttachmentHandle;
-    bool IsFallingRecycle() const override { return true; }
-    bool IsBoomInterrupted() const override { return false; }
-    BubbleAttachment Type() const override { return BubbleAttachment::TREE_HOLE; }
-};
-
 /// A canary re-locates its bubble to a free cell instead of letting it fall.
 class CanaryAttachment : public AttachmentHandle, public IFallingReLocator {
 public:
@@ -123,28 +109,6 @@ public:
 
 private:
     bool _isPlayIdleAnim = false;
-};
-
-/// A shell that is closed or open; only a closed shell stops an explosion.
-class MetalAttachment : public AttachmentHandle {
-public:
-    using AttachmentHandle::AttachmentHandle;
-    /// Takes the shell's state from the bubble's MetalState flag.
-    void OnAttachToBubble() override;
-    bool IsFallingRecycle() const override { return true; }
-    bool IsBoomInterrupted() const override { return _interrupted; }
-    BubbleAttachment Type() const override { return BubbleAttachment::METAL; }
-
-protected:
-    bool _interrupted = false; ///< closed
-};
-
-class VineAttachment : public AttachmentHandle {
-public:
-    using AttachmentHandle::AttachmentHandle;
-    bool IsFallingRecycle() const override { return true; }
-    bool IsBoomInterrupted() const override { return false; }
-    BubbleAttachment Type() const override { return BubbleAttachment::VINE; }
 };
 
 /// A membrane keeps its bubble from falling until a hit removes it.

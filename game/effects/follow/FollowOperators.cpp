@@ -3,6 +3,7 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/AreaOperators.h"
 #include "game/effects/follow/ArrowOperators.h"
+#include "game/effects/follow/CounterOperators.h"
 #include "game/effects/follow/FieldBlastOperators.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/LightningChainOperator.h"
@@ -51,6 +52,9 @@ std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& compon
     case BubbleColor::BOUND_CHARGE: return BoundChargeFollowOperator::Instance();
     case BubbleColor::HORIZONTAL_WIND: return HorizontalWindOperator::Instance();
     case BubbleColor::DirectionArrow: return DirectionArrowFollowOperator::Instance();
+    case BubbleColor::BULLET_NUM: return BulletNumFollowOperator::Instance();
+    case BubbleColor::GOLD_NUM: return GoldNumFollowOperator::Instance();
+    case BubbleColor::BIG_COIN_EDGE: return BigCoinEdgeFollowOperator::Instance();
     case BubbleColor::FURNACE: return std::make_shared<FurnaceFollowOperator>();
     case BubbleColor::MUD_BOTTLE: return std::make_shared<MudBottleFollowOperator>();
     case BubbleColor::SILO: return std::make_shared<SiloFollowOperator>();

@@ -303,7 +303,8 @@ protected:
     virtual void ClearReviveRound() {}
     virtual bool IsGameFinished() const;
     virtual bool IsGamePlaying() const;
-    virtual bool IsCoinExploding() const { return false; }
+    /// The coin level's big coin is bursting: no touch is taken.
+    virtual bool IsCoinExploding() const;
     virtual bool IsPlayLevelGuiding() const { return false; }
     /// A replay touch command at the touch point.
     virtual void RecordTouchCommand(engine::Vector3 touch, bool released);

@@ -16,6 +16,7 @@
 #include "game/field/RoundManager.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/BubbleColor.h"
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameData.h"
@@ -492,6 +493,8 @@ bool BubbleShooter::IsGameFinished() const {
     const GameManager* manager = GameManager::Instance();
     return manager != nullptr && manager->Finished();
 }
+
+bool BubbleShooter::IsCoinExploding() const { return CoinLevelManager::Ins().IsCoinExploding(); }
 
 bool BubbleShooter::IsGamePlaying() const {
     const GameManager* manager = GameManager::Instance();

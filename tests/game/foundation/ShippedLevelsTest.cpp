@@ -59,11 +59,13 @@ struct Host : engine::Behaviour {};
 
 /// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
 /// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
-const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,  18,  19,  20,
-                                 22, 24, 25, 26, 27, 28, 29, 100, 101, 102, 103, 104, 109, 110, 111};
+const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,  16,  18,  19, 20,
+                                 22, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
+/// The big coin of the coin levels: its main bubble and its edges, only there.
+const std::set<int> CoinKinds{50, 51};
 /// Kinds the shipped debut table does not list: they come in after its last debut (the level
 /// generator's EXTRA_DEBUTS).
-const std::map<int, int> ExtraDebuts{{109, 215}};
+const std::map<int, int> ExtraDebuts{{109, 215}, {30, 220}, {31, 225}};
 const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
 /// newBubble of an attachment's debut.
 constexpr int AttachmentBadge = 1000;
@@ -84,7 +86,8 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
     }
 
     /// Loads the level's cells as play does and checks everything a play relies on.
-    static void Check(int number, std::set<int>& colours, int& rows, Contents* contents = nullptr) {
+    static void Check(int number, std::set<int>& colours, int& rows, Contents* contents = nullptr,
+                      bool coinLevel = false) {
         Level& level = LevelResources::GetLevelData(number);
         level.CheckBubbleData(number);
         const std::vector<BubbleData>& cells = level.Bubbles();
@@ -110,7 +113,8 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             const auto* kind = game::BubbleColorExtension::Find(cell->color);
             ASSERT_NE(kind, nullptr) << "cell " << id;
             const int value = static_cast<int>(cell->color);
-            EXPECT_TRUE(PlacedKinds.contains(value)) << "cell " << id << " holds " << kind->name;
+            EXPECT_TRUE(PlacedKinds.contains(value) || (coinLevel && CoinKinds.contains(value)))
+                << "cell " << id << " holds " << kind->name;
             // The dolphin is marked disabled in the colour table, yet placed after the last debut.
             EXPECT_TRUE(!kind->disabled || ExtraDebuts.contains(value)) << "cell " << id << " holds " << kind->name;
             EXPECT_EQ(cell->composeColor, 0);
@@ -218,6 +222,29 @@ TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
         SCOPED_TRACE("coin level " + std::to_string(number));
         std::set<int> colours;
         int rows = 0;
-        Check(number, colours, rows);
+        Contents contents;
+        Check(number, colours, rows, &contents, true);
+        // The big coin: one main bubble with an edge bubble on each of its six sides.
+        const std::vector<BubbleData>& cells = LevelResources::GetLevelData(number).Bubbles();
+        int mains = 0;
+        for (std::size_t id = 0; id < cells.size(); ++id) {
+            auto cell = game::BubbleCell::Read(cells[id]);
+            if (!cell || cell->color != game::BubbleColor::BIG_COIN_MAIN) {
+                continue;
+            }
+            ++mains;
+            const int row = static_cast<int>(id) / RowSlots;
+            const int column = static_cast<int>(id) % RowSlots;
+            const int left = row % 2 == 1 ? column : column - 1;
+            const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left},
+                                                {row - 1, left + 1}, {row + 1, left}, {row + 1, left + 1}};
+            for (auto [r, c] : near) {
+                ASSERT_TRUE(c >= 0 && c < Slots(r)) << "the coin's ring stays on the board";
+                auto edge = game::BubbleCell::Read(cells[static_cast<std::size_t>(r * RowSlots + c)]);
+                ASSERT_TRUE(edge);
+                EXPECT_EQ(edge->color, game::BubbleColor::BIG_COIN_EDGE) << "row " << r << ", column " << c;
+            }
+        }
+        EXPECT_EQ(mains, 1);
     }
 }
