@@ -7,6 +7,7 @@
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
 #include "localisation/LocaleLayoutKinds.h"
+#include "ui/effects/EffectKinds.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/LogicAnimation.h"
@@ -29,6 +30,7 @@ void Install() {
     AudioManager::RegisterLayoutKind();
     engine::ComponentRegistry::Register<UINode>("UINode");
     RegisterSceneBehaviours();
+    RegisterEffectKinds();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
