@@ -188,7 +188,8 @@ struct UiWalker {
             }
         }
         auto* glyphs = dynamic_cast<GlyphLabel*>(object.GetComponent<Text>());
-        if (glyphs != nullptr && glyphs->enabled() && glyphs->layouts() > 0) {
+        if (glyphs != nullptr && glyphs->enabled()) {
+            glyphs->EnsureLaidOut();
             Add(glyphs, screen, glyphs->raycastTarget, blocks, interactable);
             if (commands != nullptr && alpha > 0) {
                 GlyphCommands(*glyphs, screen, alpha);

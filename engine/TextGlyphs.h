@@ -40,6 +40,15 @@ public:
     virtual ~GlyphLabel() = default;
     /// Lays the text out again now (the flags are accepted for the label's interface; both off here).
     virtual void ForceMeshUpdate(bool ignoreActiveState = false, bool forceTextReparsing = false);
+    /// Lays the text out when it never was or has changed, for drawing; the changed flag stays as it
+    /// was, so an effect that moves the quads still sees the change.
+    void EnsureLaidOut() {
+        if (m_layouts == 0 || havePropertiesChanged) {
+            const bool changed = havePropertiesChanged;
+            ForceMeshUpdate();
+            havePropertiesChanged = changed;
+        }
+    }
     const TextInfo& textInfo() const noexcept { return m_info; }
     TextInfo& textInfo() noexcept { return m_info; }
     /// The laid-out text's bounds (local space).

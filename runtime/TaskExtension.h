@@ -64,15 +64,13 @@ struct FirstOf {
 
 template <typename T>
 engine::Task<void> ObserveTask(engine::Task<T> task, std::shared_ptr<TimeoutRace> race) {
+    std::exception_ptr error;
     try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-        } else {
-            static_cast<void>(co_await std::move(task));
-        }
+        co_await task;
     } catch (...) {
-        race->error = std::current_exception();
+        error = std::current_exception();
     }
+    race->error = std::move(error);
     race->taskDone = true;
     if (!race->delayDone) {
         race->Wake();

@@ -100,15 +100,15 @@ engine::Vector2 Line2CirArcTransformator::MapLinePoint(engine::Vector2 point) co
 }
 
 void Line2CirArcTransformator::Trace() const {
-    if (!game::QuenmarkLog::DEBUG()) {
+    if (!Quenmark::Log::DEBUG()) {
         return;
     }
     std::ostringstream b;
     b << "B: " << m_B;
-    game::QuenmarkLog::I(b.str());
+    Quenmark::Log::I(b.str());
     std::ostringstream b1;
     b1 << "B1:" << m_B1;
-    game::QuenmarkLog::I(b1.str());
+    Quenmark::Log::I(b1.str());
 }
 
 } // namespace game::ui

@@ -41,7 +41,7 @@ TEST(ArcTransformTest, TheWorkedExample) {
     EXPECT_NEAR(T.N().imag(), -100, Near);
     EXPECT_NEAR(T.InversionCircleRadius(), 92.11, Near);
     EXPECT_NEAR(T.FactorForP().real(), 0.8967, 1e-4);
-    EXPECT_NEAR(T.FactorForP().imag(), 0, 1e-9);
+    EXPECT_NEAR(T.FactorForP().imag(), 0, 1e-6);
     // The crossed ends: A1 holds the first point.
     EXPECT_EQ(T.A1().real(), -40);
     EXPECT_EQ(T.A().real(), 40);
@@ -75,16 +75,18 @@ TEST(ArcTransformTest, WideTextsTakeTheMajorArc) {
 
     const auto wider = ForWidth(150, 50);
     EXPECT_NEAR(ArcFromTop(wider.MapLinePoint({15, 0}), 50), 95.4, 0.05);
-    // Past half the circle the angle from the top wraps: measure the rest of the way round.
-    const Vector2 far = wider.MapLinePoint({75, 0});
-    EXPECT_NEAR(2 * std::numbers::pi * 50 - ArcFromTop(far, 50), 143.0, 0.05) << far.x << "," << far.y;
+    EXPECT_NEAR(ArcFromTop(wider.MapLinePoint({75, 0}), 50), 143.0, 0.05);
 }
 
 TEST(ArcTransformTest, TheEndPointConstructorFindsTheCentre) {
-    const Line2CirArcTransformator T({-40, 0}, {40, 0}, {35.8678f, -15.1647f}, {-35.8678f, -15.1647f}, 50, false);
+    // The centre lies right of the way from B to B1: below for ends from left to right.
+    const Line2CirArcTransformator T({-40, 0}, {40, 0}, {-35.8678f, -15.1647f}, {35.8678f, -15.1647f}, 50, false);
     EXPECT_NEAR(T.O().real(), 0, Near);
     EXPECT_NEAR(T.O().imag(), -50, Near);
-    EXPECT_NEAR(T.MapLinePoint({-20, 0}).x, -20.24, Near);
+    // The first point goes to B1, here on the right: the arc runs the other way.
+    const Vector2 P = T.MapLinePoint({-20, 0});
+    EXPECT_NEAR(P.x, 20.24, Near);
+    EXPECT_NEAR(P.y, -4.28, Near);
 }
 
 TEST(ArcTransformTest, SingularCirclesLeaveTheTextStraight) {

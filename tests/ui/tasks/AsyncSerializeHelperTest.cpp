@@ -78,8 +78,7 @@ TEST_F(AsyncSerializeHelperTest, ATextOf128BytesHasATwoByteLength) {
 TEST_F(AsyncSerializeHelperTest, OnlyTheExactLayoutDecodes) {
     const auto good = StringRecordFile::Encode("h\xC3\xA9llo");
     ASSERT_TRUE(StringRecordFile::Decode(good));
-    auto truncated = good;
-    truncated.pop_back();
+    const std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
     auto trailing = good;
     trailing.push_back(0);
     auto otherRecord = good;
@@ -90,7 +89,8 @@ TEST_F(AsyncSerializeHelperTest, OnlyTheExactLayoutDecodes) {
     notUtf8[24] = 0xFF;
     std::vector<std::uint8_t> sixGroups(good.begin(), good.begin() + 22);
     sixGroups.insert(sixGroups.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 11});
-    for (const auto* bytes : {&truncated, &trailing, &otherRecord, &longLength, &notUtf8, &sixGroups}) {
+    using Bytes = std::vector<std::uint8_t>;
+    for (const Bytes* bytes : std::initializer_list<const Bytes*>{&truncated, &trailing, &otherRecord, &longLength, &notUtf8, &sixGroups}) {
         EXPECT_FALSE(StringRecordFile::Decode(*bytes));
     }
     EXPECT_FALSE(StringRecordFile::Decode(std::vector<std::uint8_t>{}));
