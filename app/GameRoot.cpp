@@ -28,12 +28,16 @@
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
+#include "mediation/engine/FormatServices.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
+#include "store/game/StoreInstall.h"
+#include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 
@@ -70,6 +74,7 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    InstallStore();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
@@ -91,9 +96,21 @@ void GameRoot::Install(engine::Engine& engine) {
 
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
     Install(engine);
-    Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
+    // The framework's own settings, the store's purchasing module in the stand-in's place, then analytics.
+    Kelvra::KTypeTable table;
+    table.AddSetting<Kelvra::CoreSetting>();
+    Kelvra::PurchasingFramework::AddTo(table);
+    Kelvra::AnalyticsFramework::AddTo(table);
+    Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
+    // The ad library starts from the splash without being waited for, over the ad backend the
+    // executable installed (a boot without one, as most tests make, starts no ads).
+    FoundationServices::Get().InitializeAdMediation = [] {
+        if (OrvanMediation::FormatServices::Get().CreateSession) {
+            OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+        }
+    };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);

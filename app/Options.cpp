@@ -52,11 +52,21 @@ int ParseOptions(int argc, char** argv, Options& options) {
                        : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
         });
 
+    cli.add_option("--buy", options.buy,
+                   "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
+                   "approves or declines it; prints the outcome and what was granted")
+        ->group("Store")
+        ->option_text("GOODS_ID");
     cli.add_option("--ads", options.ads,
                    "where ads load: simulated (the simulated bridges, as a build without the Android half) or "
                    "network (the Android path over the networks' stand-ins); default simulated")
         ->group("Game")
         ->check(CLI::IsMember({"simulated", "network"}));
+    cli.add_option("--ad-consent", options.adConsent,
+                   "what the player answers the ads' consent form: obtained, denied (no ads are requested) or "
+                   "not-required (no form; default)")
+        ->group("Game")
+        ->check(CLI::IsMember({"obtained", "denied", "not-required"}));
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");

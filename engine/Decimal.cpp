@@ -252,4 +252,25 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) noexcept {
     return aNeg ? -magnitude : magnitude;
 }
 
+Decimal Decimal::Round(int decimals) const {
+    if (decimals < 0 || decimals >= m_scale) {
+        return *this;
+    }
+    U128 divisor = 1;
+    for (int i = decimals; i < m_scale; ++i) {
+        divisor *= 10;
+    }
+    U128 quotient = m_mantissa / divisor;
+    const U128 remainder = m_mantissa % divisor;
+    const U128 twice = remainder * 2;
+    if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) {
+        ++quotient;
+    }
+    Decimal result;
+    result.m_mantissa = quotient;
+    result.m_scale = decimals;
+    result.m_negative = m_negative && quotient != 0;
+    return result;
+}
+
 } // namespace engine

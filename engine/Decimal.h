@@ -29,6 +29,9 @@ public:
     /// Invariant text with the number's own scale ("1.990" stays "1.990"); "-" only for a non-zero value.
     std::string ToString() const;
 
+    /// Rounded half to even to at most `decimals` places (0 to 28); a number with fewer places keeps its own.
+    Decimal Round(int decimals) const;
+
     int Scale() const noexcept { return m_scale; }
     bool IsNegative() const noexcept { return m_negative; }
     bool IsZero() const noexcept { return m_mantissa == 0; }

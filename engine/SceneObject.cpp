@@ -205,6 +205,22 @@ void SceneObject::SetAsLastSibling() {
     }
 }
 
+void SceneObject::SetSiblingIndex(int index) {
+    auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    if (it == siblings.end()) {
+        return;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(it - siblings.begin());
+    const auto last = static_cast<std::ptrdiff_t>(siblings.size()) - 1;
+    const std::ptrdiff_t to = std::clamp<std::ptrdiff_t>(index, 0, last);
+    if (to < from) {
+        std::rotate(siblings.begin() + to, it, it + 1);
+    } else if (to > from) {
+        std::rotate(it, it + 1, siblings.begin() + to + 1);
+    }
+}
+
 Vector3 SceneObject::position() const {
     if (m_parent == nullptr) {
         return localPosition;

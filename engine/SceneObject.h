@@ -47,6 +47,8 @@ public:
     int GetSiblingIndex() const;
     /// Moves this object after all its siblings, in front of them.
     void SetAsLastSibling();
+    /// Moves this object to that position among its siblings, clamped to the first and the last.
+    void SetSiblingIndex(int index);
     Scene* scene() const noexcept { return m_scene; }
 
     // Transform, kept flat: local position, uniform-free scale and a z rotation in degrees.

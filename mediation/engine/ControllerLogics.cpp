@@ -1,6 +1,8 @@
 #include "mediation/engine/ControllerLogics.h"
 
 #include "mediation/engine/AdFinder.h"
+#include "mediation/engine/BiddingWinRateOptimization.h"
+#include "mediation/engine/CsRequests.h"
 #include "mediation/engine/DataLayer.h"
 #include "mediation/engine/L.h"
 #include "mediation/engine/PlatformExtension.h"
@@ -55,8 +57,11 @@ bool LogicServices::Valid(std::int32_t platformId) {
 // LogicExt --------------------------------------------------------------------------------------------
 
 LogicExt::LogicExt(BaseLogic& logic) {
-    // The bidding win-rate optimisation joins here once it exists; until then the list stays empty.
-    static_cast<void>(IsBiddingWinRateOptimizationOn(logic));
+    if (IsBiddingWinRateOptimizationOn(logic)) {
+        auto optimization = std::make_shared<BiddingWinRateOptimization>(logic);
+        optimization->Start();
+        _logicExtImpls.push_back(std::move(optimization));
+    }
 }
 
 bool LogicExt::IsBiddingWinRateOptimizationOn(const BaseLogic& logic) {
@@ -272,10 +277,31 @@ std::vector<std::shared_ptr<IGroupRequestGenerator>> BnbLogic::ProvideGroupReque
     return {std::make_shared<ParallelGroupRequestGenerator>(*this), std::make_shared<SerialGroupRequestGenerator>(*this)};
 }
 
+std::vector<std::shared_ptr<IGroupRequestGenerator>> BnbCsLogic::ProvideGroupRequestGenerators() {
+    return {std::make_shared<MaxCsGroupRequestGenerator>(*this), std::make_shared<ParallelGroupRequestGenerator>(*this),
+            std::make_shared<SerialGroupRequestGenerator>(*this)};
+}
+
+std::vector<std::shared_ptr<IGroupRequestGenerator>> CsMaxV5Logic::ProvideGroupRequestGenerators() {
+    return {std::make_shared<CsMaxV5GroupRequestGenerator>(*this), std::make_shared<ParallelGroupRequestGenerator>(*this),
+            std::make_shared<SerialGroupRequestGenerator>(*this)};
+}
+
+std::vector<std::shared_ptr<IGroupRequestGenerator>> CsMaxV7Logic::ProvideGroupRequestGenerators() {
+    return {std::make_shared<CsMaxV7GroupRequestGenerator>(*this), std::make_shared<ParallelGroupRequestGenerator>(*this),
+            std::make_shared<SerialGroupRequestGenerator>(*this)};
+}
+
 std::vector<std::shared_ptr<IGroupRequestGenerator>> CsV10Logic::ProvideGroupRequestGenerators() {
-    // The value-tiered group of AdMob, Facebook and MAX units joins in front once it exists; until
-    // then those units run in the waterfall.
-    return {std::make_shared<CsV10AdxGroupRequestGenerator>(*this), std::make_shared<SerialGroupRequestGenerator>(*this)};
+    return {std::make_shared<CsV10GroupRequestGenerator>(*this), std::make_shared<CsV10AdxGroupRequestGenerator>(*this),
+            std::make_shared<SerialGroupRequestGenerator>(*this)};
+}
+
+void CsV10Logic::AfterGroupRequestCreated(const std::shared_ptr<BasicGroupRequest>& group) {
+    auto* cs = dynamic_cast<CsRequest*>(group.get());
+    if (cs && AdsLogEventHandler()) {
+        AdsLogEventHandler()->SetCsConf(cs->GetCsConf());
+    }
 }
 
 void CsV10Logic::BeforeGroupRequestListCreated() {

@@ -2,6 +2,7 @@
 
 #include "mediation/engine/BaseRequest.h"
 #include "mediation/engine/CancelToken.h"
+#include "mediation/engine/CsConfProvider.h"
 #include "mediation/engine/GroupRequests.h"
 #include "mediation/engine/LoadInterfaces.h"
 #include "mediation/engine/RequestParameter.h"
@@ -54,6 +55,8 @@ class IAdsLogEventHandler {
 public:
     virtual ~IAdsLogEventHandler() = default;
     virtual void BeforeGroupRequestListStart(const std::vector<std::shared_ptr<BasicGroupRequest>>& groups) = 0;
+    /// The CS level configuration of the load's value-tiered group.
+    virtual void SetCsConf(const CsConfProvider::Conf&) {}
 };
 
 /// What a logic asks of the facade, the loaded-ad cache and the ads log. A missing entry does nothing,
@@ -66,6 +69,10 @@ struct LogicServices {
         CacheBeforeGroupRequestListStart;
     /// The ads-log handler of a load.
     std::function<std::shared_ptr<IAdsLogEventHandler>(const std::shared_ptr<RequestParameter>&)> CreateAdsLogEventHandler;
+    /// Ready first-level ads in the loaded-ad cache of the format (0 when missing).
+    std::function<int(ADStyle)> L1CachedCount;
+    /// The configured unit ids of the network's cached ads of the format.
+    std::function<std::vector<std::string>(ADStyle, Core::Platform)> CachedUnitIds;
 
     static void Install(LogicServices services);
     static const LogicServices& Get() noexcept;
@@ -124,6 +131,7 @@ protected:
     GenerateGroupRequestList(const std::vector<std::shared_ptr<IGroupRequestGenerator>>& generators);
     void TryCheckSequence(const AdPtr& ad);
     void CheckSequence(SerialRequest& group, const AdPtr& ad);
+    const std::shared_ptr<IAdsLogEventHandler>& AdsLogEventHandler() const noexcept { return _adsLogEventHandler; }
 
 private:
     engine::Task<void> Run();
@@ -145,7 +153,35 @@ protected:
     std::vector<std::shared_ptr<IGroupRequestGenerator>> ProvideGroupRequestGenerators() override;
 };
 
-/// 1026: AdX copies of the AdMob units in parallel, the rest as a waterfall.
+/// 1025: the MAX ladder, Facebook bidding in parallel, the rest as a waterfall.
+class BnbCsLogic : public BaseLogic {
+public:
+    using BaseLogic::BaseLogic;
+
+protected:
+    std::vector<std::shared_ptr<IGroupRequestGenerator>> ProvideGroupRequestGenerators() override;
+};
+
+/// 1030: the MAX ladder from the fill history once the format has climbed, bidding, waterfall.
+class CsMaxV5Logic : public BaseLogic {
+public:
+    using BaseLogic::BaseLogic;
+
+protected:
+    std::vector<std::shared_ptr<IGroupRequestGenerator>> ProvideGroupRequestGenerators() override;
+};
+
+/// 1032: the unlimited MAX ladder from the fill history, bidding, waterfall.
+class CsMaxV7Logic : public BaseLogic {
+public:
+    using BaseLogic::BaseLogic;
+
+protected:
+    std::vector<std::shared_ptr<IGroupRequestGenerator>> ProvideGroupRequestGenerators() override;
+};
+
+/// 1026: AdMob (three units by the stored CS level), Facebook and MAX in one parallel group, AdX copies
+/// of the AdMob units in parallel, the rest as a waterfall.
 class CsV10Logic : public BaseLogic {
 public:
     using BaseLogic::BaseLogic;
@@ -154,6 +190,8 @@ protected:
     std::vector<std::shared_ptr<IGroupRequestGenerator>> ProvideGroupRequestGenerators() override;
     /// With the global AdX switch "on", adds an AdX copy (step 0) of every AdMob unit.
     void BeforeGroupRequestListCreated() override;
+    /// Hands the value-tiered group's CS configuration to the ads log.
+    void AfterGroupRequestCreated(const std::shared_ptr<BasicGroupRequest>& group) override;
 };
 
 /// 1028: as 1026.
@@ -183,20 +221,10 @@ public:
     }
 };
 
-/// Codes whose value-tiered groups are not in this library yet: no logic, so the default one runs.
-template <std::int32_t Code>
-class PendingLogicProducer final : public ILogicProducer {
-public:
-    std::shared_ptr<IControllerLogic> ProductLogic(const std::shared_ptr<RequestParameter>&,
-                                                   const std::shared_ptr<IRequestTransformer>&) override {
-        return nullptr;
-    }
-};
-
 using BnbLogicProducer = CodeLogicProducer<BnbLogic, 1024>;
-using BnbCsLogicProducer = PendingLogicProducer<1025>;
-using CsMaxV5LogicProducer = PendingLogicProducer<1030>;
-using CsMaxV7LogicProducer = PendingLogicProducer<1032>;
+using BnbCsLogicProducer = CodeLogicProducer<BnbCsLogic, 1025>;
+using CsMaxV5LogicProducer = CodeLogicProducer<CsMaxV5Logic, 1030>;
+using CsMaxV7LogicProducer = CodeLogicProducer<CsMaxV7Logic, 1032>;
 using CsV10LogicProducer = CodeLogicProducer<CsV10Logic, 1026>;
 using CsV11LogicProducer = CodeLogicProducer<CsV11Logic, 1028>;
 

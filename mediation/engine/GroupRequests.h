@@ -82,7 +82,7 @@ private:
 };
 
 /// Every unit requested, one frame apart; the best ad wins.
-class ParallaxRequest final : public BasicGroupRequest {
+class ParallaxRequest : public BasicGroupRequest {
 public:
     using BasicGroupRequest::BasicGroupRequest;
 

@@ -3,6 +3,7 @@
 #include "mediation/engine/ADSize.h"
 #include "mediation/engine/ErrorClients.h"
 #include "mediation/engine/LoadInterfaces.h"
+#include "mediation/engine/ValueTiers.h"
 #include "mediation/formats/PluginAds.h"
 
 #include <functional>
@@ -91,16 +92,6 @@ public:
     virtual ~IAdNotifier() = default;
     virtual void NotifyWin() = 0;
     virtual void NotifyLoss() = 0;
-};
-
-/// The bidding network's creative interception, on the bridge.
-class IBiddingAdApi {
-public:
-    virtual ~IBiddingAdApi() = default;
-    virtual void SetInterceptAdCreativeRequest(const std::string& unitId, bool intercept) = 0;
-    virtual bool IsInterceptAdCreativeRequest(const std::string& unitId) = 0;
-    virtual void NotifyLoadAdCreative(const std::string& unitId) = 0;
-    virtual void NotifyNotLoadAdCreative(const std::string& unitId) = 0;
 };
 
 /// What a bridge reports per unit, on any thread, with the network's raw arguments.

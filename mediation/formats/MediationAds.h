@@ -13,7 +13,10 @@ namespace OrvanMediation {
 
 /// One loaded ad of one network unit, bound to its request and to the client that shows it.
 /// Made shared (the Single ads watch their client through a weak pointer to themselves). Main thread.
-class MediationAd : public IMediationAd, public std::enable_shared_from_this<MediationAd> {
+class MediationAd : public IMediationAd,
+                    public IBiddingAdController,
+                    public ICsMaxTaggedAd,
+                    public std::enable_shared_from_this<MediationAd> {
 public:
     static constexpr std::int64_t CacheInvalidateTimeInMillSeconds = 1800000;
 
@@ -29,6 +32,12 @@ public:
     const std::shared_ptr<RequestParameter>& ReqParam() const override { return _reqParam; }
     const std::shared_ptr<AdParameter>& AdParam() const override { return _adParam; }
     OrvanMediation::ExtraData& ExtraData() noexcept { return _extraData; }
+    void SetMaxAdImpressionType4CsMax(MaxAdImpressionType4CsMax type) override {
+        _extraData.MaxAdImpressionType4CsMax = type;
+    }
+    MaxAdImpressionType4CsMax GetMaxAdImpressionType4CsMax() const override {
+        return _extraData.MaxAdImpressionType4CsMax;
+    }
     /// The client's proxy (its bridge); throws when the client offers none.
     std::shared_ptr<IAccessProtocol> GetProxyClient();
     std::int64_t GetCreatedTime() const override { return _createdTime; }
@@ -50,9 +59,9 @@ public:
     const std::optional<std::string>& GetImpressionScene() const noexcept { return _sceneForShown; }
 
     // Bidding notifications: only ads of the bidding network 50001 act.
-    bool IsInterceptAdCreativeRequest();
-    void NotifyLoadAdCreative(RequestFacebookCreativeReason reason);
-    void NotifyNotLoadAdCreative();
+    bool IsInterceptAdCreativeRequest() override;
+    void NotifyLoadAdCreative(RequestFacebookCreativeReason reason) override;
+    void NotifyNotLoadAdCreative() override;
     void NotifyWin();
     void NotifyLoss();
 

@@ -2,6 +2,7 @@
 
 #include "mediation/engine/AdValue.h"
 #include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/ValueTiers.h"
 
 #include <any>
 #include <cstddef>
@@ -22,16 +23,6 @@ class AdParameter;
 
 /// Result marks the winner a session handed out; the cache resets it to Unknown.
 enum class DispatchSource : std::int32_t { Unknown = 0, Result = 1 };
-
-enum class RequestFacebookCreativeReason : std::int32_t { WinBeforeWaiting = 0, AfterWaiting = 1 };
-
-enum class MaxAdImpressionType4CsMax : std::int32_t {
-    NotUpwardBecauseTime = 0,
-    NotUpwardBecauseValue = 1,
-    Upwarding = 2,
-    UpwardFailure = 3,
-    UpwardSuccess = 4,
-};
 
 class ADStyleName {
 public:
@@ -234,6 +225,9 @@ struct FormatHooks {
     /// One line per ad step a client takes or hears of (load, show, impression, paid, reward, close),
     /// such as "ad show: Reward Applovin unit-7"; on the main thread.
     std::function<void(const std::string& line)> OnAdActivity;
+    /// The loaded-ad cache's summary of a full-screen format, "{level 1 count}_{level 2 count}" (the
+    /// loaders' cache fills it; unfilled, the cache is empty: "0_0").
+    std::function<std::string(ADStyle)> CacheInfo;
     /// A build without the library's Android half: every client gets a simulated bridge and the
     /// simulated views are built whatever the monitor says.
     std::function<bool()> WithoutAndroidHalf;

@@ -89,11 +89,15 @@ PurchasingModule::PurchasingModule() : m_setting(K::ResolveSetting<Kelvra::Purch
 Log::ILogger& PurchasingModule::Logger() { return PurchasingLogger::Instance(); }
 
 std::unique_ptr<IPurchasingService> PurchasingModule::ResolveService() {
+#if BUBBLE_SIMULATED_STORE
+    // The simulated store grants without payment: only a build made with its option reaches it. The
+    // desktop builds of this project are its inner builds, so there the settings' Debug alone picks it.
     const bool debug = m_setting != nullptr && m_setting->Debug;
-    if (!engine::Application::isEditor() && (!K::IsInnerDebug() || !debug)) {
-        return GetRuntimeService();
+    if (engine::Application::isEditor() || debug) {
+        return GetDebugService();
     }
-    return GetDebugService();
+#endif
+    return GetRuntimeService();
 }
 
 void PurchasingModule::OnInit() { engine::Forget(InitAsync()); }

@@ -104,3 +104,18 @@ TEST(Decimal, ComparesValuesNotScales) {
     EXPECT_EQ(Decimal(-3).ToString(), "-3");
     EXPECT_EQ((-D("2.50")).ToString(), "-2.50");
 }
+
+TEST(Decimal, RoundsHalfToEvenWithoutAddingPlaces) {
+    const struct {
+        const char* value;
+        int places;
+        const char* text;
+    } cases[] = {
+        {"4.990000", 2, "4.99"}, {"1.5", 2, "1.5"},    {"999.999", 2, "1000.00"}, {"2.345", 2, "2.34"},
+        {"2.355", 2, "2.36"},    {"1999.00", 0, "1999"}, {"0.5", 0, "0"},         {"1.5", 0, "2"},
+        {"-2.5", 0, "-2"},       {"-0.004", 2, "0.00"},  {"7", 2, "7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(D(c.value).Round(c.places).ToString(), c.text) << c.value << " to " << c.places;
+    }
+}

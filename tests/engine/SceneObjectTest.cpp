@@ -224,3 +224,27 @@ TEST(Input, KeysAndTouchesFedBetweenFramesAreSeenForOneFrame) {
     EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::M));
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
+
+TEST_F(SceneObjectTest, SetSiblingIndexMovesAmongTheSiblingsClamped) {
+    auto* parent = engine::SceneObject::Create("parent");
+    std::vector<engine::SceneObject*> kids;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        kids.push_back(engine::SceneObject::Create(name));
+        kids.back()->SetParent(parent);
+    }
+    auto order = [&] {
+        std::string names;
+        for (const auto& child : parent->children()) {
+            names += child->name();
+        }
+        return names;
+    };
+    kids[3]->SetSiblingIndex(1);
+    EXPECT_EQ(order(), "adbc");
+    kids[0]->SetSiblingIndex(2);
+    EXPECT_EQ(order(), "dbac");
+    kids[2]->SetSiblingIndex(99);
+    EXPECT_EQ(order(), "dbac");
+    kids[2]->SetSiblingIndex(-3);
+    EXPECT_EQ(order(), "cdba");
+}

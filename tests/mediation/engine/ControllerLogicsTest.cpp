@@ -78,8 +78,8 @@ TEST_F(LogicTest, TheConcurrencyCodeChoosesTheLogic) {
         std::int32_t code;
         const char* kind;
     };
-    for (const Case& c : {Case{1024, "bnb"}, Case{1031, "bnb"}, Case{0, "bnb"}, Case{77, "bnb"}, Case{1025, "bnb"},
-                          Case{1030, "bnb"}, Case{1032, "bnb"}, Case{1026, "v10"}, Case{1028, "v11"}}) {
+    for (const Case& c : {Case{1024, "bnb"}, Case{1031, "bnb"}, Case{0, "bnb"}, Case{77, "bnb"}, Case{1025, "tier"},
+                          Case{1030, "tier"}, Case{1032, "tier"}, Case{1026, "v10"}, Case{1028, "v11"}}) {
         SCOPED_TRACE(c.code);
         auto made = LogicProducers::ProvideLogic(Request(c.code, {}), transformer);
         ASSERT_NE(made, nullptr);
@@ -206,15 +206,17 @@ TEST_F(LogicTest, AdxCopiesOfAdMobUnitsRunInParallelOnlyWhenTheSwitchIsOn) {
         if (std::string(value) == "on") {
             ASSERT_EQ(req->Controller.ad.size(), 5u);
             ASSERT_EQ(groups.size(), 2u);
-            EXPECT_NE(dynamic_cast<ParallaxRequest*>(groups[0].get()), nullptr);
-            ASSERT_EQ(groups[0]->Count(), 2);
-            for (const auto& unit : groups[0]->GetRequests()) {
+            EXPECT_NE(dynamic_cast<ParallaxRequest*>(groups[1].get()), nullptr);
+            ASSERT_EQ(groups[1]->Count(), 2);
+            for (const auto& unit : groups[1]->GetRequests()) {
                 EXPECT_EQ(unit->Platform(), Core::Platform::Adx);
                 EXPECT_EQ(unit->AdStep, 0);
             }
-            EXPECT_EQ(groups[0]->GetRequests()[0]->Medium().placement_id, "a");
-            EXPECT_EQ(groups[0]->GetRequests()[1]->Medium().placement_id, "b");
-            for (const auto& unit : groups[1]->GetRequests()) {
+            EXPECT_EQ(groups[1]->GetRequests()[0]->Medium().placement_id, "a");
+            EXPECT_EQ(groups[1]->GetRequests()[1]->Medium().placement_id, "b");
+            // The AdMob units stay in the value-tiered group.
+            EXPECT_EQ(groups[0]->Count(), 3);
+            for (const auto& unit : groups[0]->GetRequests()) {
                 EXPECT_NE(unit->Platform(), Core::Platform::Adx);
             }
         } else {
@@ -247,6 +249,7 @@ TEST_F(LogicTest, AFailingFloorQueryStillEndsTheLoadWithFloorZero) {
         made->Start();
         Drain();
         EXPECT_DOUBLE_EQ(req->FloorPrice, c.floor);
+        engine.StepFrames(2, kFrame); // the value-tiered group starts its unit a frame later
         ASSERT_NE(Req("c"), nullptr);
         Req("c")->Fail();
         ASSERT_EQ(results.size(), 1u);

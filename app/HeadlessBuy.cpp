@@ -1,0 +1,99 @@
+#include "app/HeadlessBuy.h"
+
+#include "app/HeadlessPlayer.h"
+#include "engine/Engine.h"
+#include "engine/FramePacing.h"
+#include "engine/PlayerPrefs.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/RoleComponent.h"
+#include "runtime/K.h"
+#include "store/game/PurchaseManager.h"
+#include "store/purchasing/PurchasingModule.h"
+
+#if BUBBLE_SIMULATED_STORE
+#include "store/purchasing/DebugStorePanel.h"
+#endif
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
+namespace game::app {
+
+namespace {
+
+constexpr int MaxFrames = 3000;
+
+void Step(engine::Engine& engine) { engine::StepAlongsideWorkers(engine, HeadlessPlayer::FrameSeconds); }
+
+void Holdings(std::ostream& out, const char* when) {
+    RoleComponent* role = GameManager::Role();
+    if (role == nullptr) {
+        return;
+    }
+    out << when << ": coins " << role->GoldAmount() << ", bombs " << role->BoomCount() << ", nectar "
+        << role->PaintCount() << ", lasers " << role->HLaserCount() << ", rockets " << role->VLaserCount()
+        << ", no ads " << (PurchaseManager::Instance().haveFreeAD ? "yes" : "no") << "\n";
+}
+
+} // namespace
+
+int BuyHeadless(engine::Engine& engine, const std::string& goodsId, std::ostream& out) {
+    PurchaseManager& store = PurchaseManager::Instance();
+    // The store's start (connection, products, prices) runs over a few frames after the start-up chain.
+    for (int frame = 0; frame < MaxFrames; ++frame) {
+        Kelvra::IPurchasing* purchasing = store.purchasing;
+        const Goods* goods = store.GetGoodsById(goodsId);
+        if (purchasing != nullptr && purchasing->CurrentStatus() != Kelvra::ModuleStatus::Uninitialized &&
+            (goods == nullptr || goods->isInit || frame > 200)) {
+            break;
+        }
+        Step(engine);
+    }
+    const Goods* goods = store.GetGoodsById(goodsId);
+    if (goods == nullptr) {
+        std::fprintf(stderr, "bubble_game: --buy: the store sells no goods '%s'\n", goodsId.c_str());
+        return 2;
+    }
+    out << "buying " << goods->id << " (" << goods->GetPrice() << ")";
+    if (Kelvra::PurchasingModule::AnalysisUtil != nullptr) {
+        out << " from the " << (Kelvra::PurchasingData::GetPayMethod() ? "approving" : "declining")
+            << " test card of the simulated store";
+    }
+    out << "\n";
+    Holdings(out, "before");
+
+    std::optional<Kelvra::PurchaseProcessingResult> outcome;
+    engine::Forget(store.PurchaseItem(
+        goods->id, [&outcome](Kelvra::PurchaseProcessingResult result) { outcome = result; }, [](bool) {}, true));
+    int shown = 0;
+    for (int frame = 0; frame < MaxFrames && !outcome; ++frame) {
+#if BUBBLE_SIMULATED_STORE
+        // Pressed a frame after it appeared, once the sheet has started and shows its test card.
+        Kelvra::DebugStorePanel* panel = Kelvra::DebugStorePanel::Waiting();
+        shown = panel != nullptr ? shown + 1 : 0;
+        if (shown > 1) {
+            out << "store sheet: " << (panel->TitleText ? panel->TitleText->text : "") << ", "
+                << (panel->PriceText ? panel->PriceText->text : "") << ", "
+                << (panel->TextCardText ? panel->TextCardText->text : "") << "; Buy pressed\n";
+            panel->OnBuyClick();
+        }
+#endif
+        Step(engine);
+    }
+    // The store's confirmation and the saves finish over the next frames.
+    for (int frame = 0; frame < 30; ++frame) {
+        Step(engine);
+    }
+    if (!outcome) {
+        std::fprintf(stderr, "bubble_game: --buy: the store did not answer\n");
+        return 1;
+    }
+    const bool bought = *outcome == Kelvra::PurchaseProcessingResult::Complete;
+    out << "purchase " << (bought ? "complete" : "failed") << "\n";
+    Holdings(out, "after");
+    out << "purchases " << engine::PlayerPrefs::GetInt(PurchaseManager::KeyPurchaseCount, 0) << "\n";
+    return bought ? 0 : 1;
+}
+
+} // namespace game::app

@@ -1,0 +1,61 @@
+#include "store/game/PendingGrant.h"
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "game/foundation/QuenmarkLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+std::filesystem::path Path() { return engine::Application::persistentDataPath() / PendingGrant::FileName; }
+} // namespace
+
+bool PendingGrant::Write() const {
+    nlohmann::ordered_json record;
+    record["version"] = Version;
+    record["goodsId"] = goodsId;
+    record["orderId"] = orderId;
+    record["grantId"] = grantId;
+    const engine::FileResult result = engine::WriteFileAtomic(Path(), record.dump());
+    if (!result) {
+        Quenmark::Log::E(fmt::format("PendingGrant write failed : {0}", result.error));
+    }
+    return result.ok;
+}
+
+std::optional<PendingGrant> PendingGrant::Read() {
+    auto bytes = engine::FileSystem::Default().ReadAll(Path());
+    if (!bytes) {
+        return std::nullopt;
+    }
+    try {
+        const auto record = nlohmann::json::parse(bytes->begin(), bytes->end());
+        if (!record.is_object() || record.value("version", 0) < 1 || !record["goodsId"].is_string() ||
+            !record["grantId"].is_string()) {
+            throw std::runtime_error("not a pending grant");
+        }
+        PendingGrant grant;
+        grant.goodsId = record["goodsId"].get<std::string>();
+        grant.grantId = record["grantId"].get<std::string>();
+        if (record.contains("orderId") && record["orderId"].is_string()) {
+            grant.orderId = record["orderId"].get<std::string>();
+        }
+        return grant;
+    } catch (const std::exception& e) {
+        Quenmark::Log::E(fmt::format("PendingGrant unreadable, kept : {0}", e.what()));
+        return std::nullopt;
+    }
+}
+
+void PendingGrant::Clear() {
+    const engine::FileResult result = engine::FileSystem::Default().Remove(Path());
+    if (!result) {
+        Quenmark::Log::E(fmt::format("PendingGrant clear failed : {0}", result.error));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/game/Goods.h"
+
+#include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+
+namespace game {
+
+/// A shop row's buy button: a light haptic, then the toast when the device is offline, else the buy flow
+/// from the shop; a bought one-time good makes the open shop rebuild its rows (ID_SHOP_REFRESH).
+void ShopBuy(const Goods& goods);
+
+/// The shop's plain row (coin packs, the no-ads good).
+class ShopNormalItem : public engine::Behaviour {
+public:
+    engine::Handle<engine::Image> icon;
+    engine::Handle<engine::Text> count;
+    engine::Handle<engine::SceneObject> freeAD;
+    engine::Handle<engine::Button> btnBuy;
+    engine::Handle<engine::Text> txtPrice;
+    Goods goods;
+
+    void Awake() override;
+    void SetData(const Goods& data);
+    void OnBuy() { ShopBuy(goods); }
+
+    /// Registers the layout kind "game::ShopNormalItem".
+    static void RegisterLayoutKind();
+};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#include "store/game/UIPayFailLogic.h"
+
+#include "store/purchasing/LayoutNodes.h"
+
+#include "game/foundation/VibratorHelper.h"
+
+namespace game {
+
+void UIPayFailLogic::OnLoad(LogicData& data) {
+    action = data.actionBool;
+    engine::Handle<UIPayFailLogic> self(this);
+    for (const auto& button : {btnOk, closeButton}) {
+        if (button) {
+            button->onClick.AddListener([self] {
+                if (self.IsAlive()) {
+                    self->OnClose();
+                }
+            });
+        }
+    }
+}
+
+void UIPayFailLogic::OnClose() {
+    VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
+    if (action) {
+        auto callback = action;
+        callback(false);
+    }
+    CloseWindow();
+}
+
+void UIPayFailLogic::RegisterLayoutKinds() {
+    engine::ComponentRegistry::Register<UIWaitingPayLogic>("game::UIWaitingPayLogic");
+    engine::ComponentRegistry::Register<UIPayFailLogic>("game::UIPayFailLogic", [](UIPayFailLogic& logic, engine::LayoutFields& f) {
+        logic.btnOk = Kelvra::LayoutNodes::Component<engine::Button>(f, "btnOk");
+        logic.closeButton = Kelvra::LayoutNodes::Component<engine::Button>(f, "closeButton");
+    });
+}
+
+} // namespace game

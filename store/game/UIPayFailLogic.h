@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/Object.h"
+#include "game/foundation/LogicBase.h"
+
+#include <functional>
+
+namespace game {
+
+/// The waiting window "UI-WaitingPay": no controls; only the buy flow closes it.
+class UIWaitingPayLogic final : public LogicBase {};
+
+/// The failure window "UI-PayFail": OK and close both answer the flow's close callback with false.
+class UIPayFailLogic final : public LogicBase {
+public:
+    engine::Handle<engine::Button> btnOk;
+    engine::Handle<engine::Button> closeButton;
+    std::function<void(bool)> action;
+
+    void OnClose();
+
+    /// Registers the layout kinds "game::UIPayFailLogic" and "game::UIWaitingPayLogic".
+    static void RegisterLayoutKinds();
+
+protected:
+    void OnLoad(LogicData& data) override;
+};
+
+} // namespace game
