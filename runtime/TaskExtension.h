@@ -80,16 +80,32 @@ engine::Task<void> ObserveTask(engine::Task<T> task, std::shared_ptr<TimeoutRace
 /// A delay in real time that the race cancels; a cancelled delay ends at its next check unobserved.
 inline engine::Task<void> CancellableDelay(double seconds, std::shared_ptr<TimeoutRace> race) {
     const double target = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
-    auto over = [race, target] {
-        return race->cancelled || static_cast<double>(engine::Time::realtimeSinceStartup()) >= target;
+    // The frame keeps the race alive while the wait polls; the predicate only borrows it (GCC 12 ends
+    // a shared copy captured here once too often).
+    TimeoutRace* borrowed = race.get();
+    auto over = [borrowed, target] {
+        return borrowed->cancelled || static_cast<double>(engine::Time::realtimeSinceStartup()) >= target;
     };
+    // Named outside the co_await operand: GCC 12 destroys the operand's temporaries twice.
     engine::WaitUntil until(over);
-    co_await CoroutineExtensions::GetAwaiter(std::move(until));
+    CoroutineAwaitable wait = CoroutineExtensions::GetAwaiter(std::move(until));
+    co_await wait;
     if (race->cancelled || race->taskDone) {
         co_return;
     }
     race->delayDone = true;
     race->Wake();
+}
+/// Starts the race outside any coroutine: GCC 12 ends the shared copies handed to a callee from
+/// inside a coroutine's expression once too often.
+template <typename T>
+std::shared_ptr<TimeoutRace> StartRace(engine::Task<T> task, double seconds) {
+    auto race = std::make_shared<TimeoutRace>();
+    engine::Forget(ObserveTask(std::move(task), race));
+    if (!race->taskDone) {
+        engine::Forget(CancellableDelay(seconds, race));
+    }
+    return race;
 }
 } // namespace detail
 
@@ -98,12 +114,10 @@ inline engine::Task<void> CancellableDelay(double seconds, std::shared_ptr<Timeo
 /// its outcome is not observed.
 template <typename T, typename Rep, typename Period>
 engine::Task<void> Timeout(engine::Task<T> task, std::chrono::duration<Rep, Period> timeout) {
-    auto race = std::make_shared<detail::TimeoutRace>();
-    engine::Forget(detail::ObserveTask(std::move(task), race));
-    if (!race->taskDone) {
-        engine::Forget(detail::CancellableDelay(std::chrono::duration<double>(timeout).count(), race));
-    }
-    co_await detail::FirstOf{race};
+    const std::shared_ptr<detail::TimeoutRace> race =
+        detail::StartRace(std::move(task), std::chrono::duration<double>(timeout).count());
+    detail::FirstOf first{race};
+    co_await first;
     race->cancelled = true;
     if (race->taskDone && race->error) {
         std::rethrow_exception(race->error);

@@ -65,14 +65,14 @@ TEST_F(TaskExtensionTest, SafetySwallowsAFailureAndYieldsTheDefault) {
 
 TEST_F(TaskExtensionTest, TimeoutCompletesAtTheTimeSpanWhileTheTaskRunsOn) {
     Gate gate;
-    auto work = Work(gate, false);
+    auto work = Work(gate, true);
     auto timed = TaskExtension::Timeout(std::move(work), 500ms);
     engine.StepFrames(4, 0.1);
     EXPECT_FALSE(timed.IsDone());
     engine.StepFrames(2, 0.1);
     ASSERT_TRUE(timed.IsDone());
     EXPECT_NO_THROW(timed.Result());
-    // The task's later end is not observed.
+    // The task's later failure is not observed.
     gate.Open();
     engine.StepFrames(2, 0.1);
 }
