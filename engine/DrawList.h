@@ -10,9 +10,16 @@
 
 namespace engine {
 
+/// A corner of a drawn triangle: screen pixels (origin top-left) and its colour.
+struct MeshVertex {
+    float x = 0;
+    float y = 0;
+    Color color = Color::white();
+};
+
 /// One thing to draw, in screen pixels with the origin top-left, in the order drawn.
 struct DrawCommand {
-    enum class Kind { Sprite, Rect, Text };
+    enum class Kind { Sprite, Rect, Text, Mesh };
     Kind kind = Kind::Rect;
     std::string sprite; ///< Sprite: the picture's sprite name (see Art)
     float x = 0;
@@ -27,6 +34,8 @@ struct DrawCommand {
     float fontPixels = 0;              ///< Text: line height in pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
     std::uint64_t source = 0; ///< the instance id of the component drawn
+    /// Mesh: three corners per triangle, colours blended across each (x, y, width, height bound them).
+    std::vector<MeshVertex> triangles;
     /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.
     float fillAmount = 1;
     /// Draw only inside this screen rectangle (pixels, origin top-left), when set.

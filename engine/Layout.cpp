@@ -12,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/TextGlyphs.h"
 
 #include <fstream>
 #include <memory>
@@ -100,6 +101,14 @@ void RegisterEngineKinds(Registry& r) {
         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
     });
     Add<Text>(r, "engine::Text", [](Text& t, LayoutFields& f) {
+        t.text = f.String("text", t.text);
+        t.color = f.Colour("color", t.color);
+        t.fontSize = f.Int("fontSize", t.fontSize);
+        t.alignment = Anchor(f);
+        t.richText = f.Bool("richText", t.richText);
+        t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
+    });
+    Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) {
         t.text = f.String("text", t.text);
         t.color = f.Colour("color", t.color);
         t.fontSize = f.Int("fontSize", t.fontSize);

@@ -47,6 +47,14 @@ public:
         auto found = m_textureScales.find(name);
         return found != m_textureScales.end() ? found->second : Vector2{1, 1};
     }
+    /// A texture property by the texture's name (empty: none).
+    void SetTexture(const std::string& name, std::string texture) { m_textures[name] = std::move(texture); }
+    std::optional<std::string> GetTexture(const std::string& name) const {
+        auto found = m_textures.find(name);
+        return found != m_textures.end() ? std::optional<std::string>(found->second) : std::nullopt;
+    }
+    /// Drawing order among transparent things: higher draws later.
+    int renderQueue = 2000;
 
 private:
     std::string m_shader;
@@ -56,6 +64,7 @@ private:
     std::map<std::string, Vector4> m_vectors;
     std::map<std::string, Vector2> m_textureOffsets;
     std::map<std::string, Vector2> m_textureScales;
+    std::map<std::string, std::string> m_textures;
 };
 
 } // namespace engine

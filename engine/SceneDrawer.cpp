@@ -14,6 +14,8 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/TextGlyphs.h"
+#include "engine/UIMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +181,20 @@ struct UiWalker {
         if (IsViewport(object)) {
             clip = clip ? Intersect(*clip, screen) : screen;
         }
-        if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
+        if (auto* graphic = object.GetComponent<MaskableGraphic>(); graphic != nullptr && graphic->enabled()) {
+            Add(graphic, screen, graphic->raycastTarget, blocks, interactable);
+            if (commands != nullptr && alpha > 0) {
+                MeshCommand(*graphic, screen, alpha);
+            }
+        }
+        auto* glyphs = dynamic_cast<GlyphLabel*>(object.GetComponent<Text>());
+        if (glyphs != nullptr && glyphs->enabled()) {
+            glyphs->EnsureLaidOut();
+            Add(glyphs, screen, glyphs->raycastTarget, blocks, interactable);
+            if (commands != nullptr && alpha > 0) {
+                GlyphCommands(*glyphs, screen, alpha);
+            }
+        } else if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
             if (commands != nullptr && !text->text.empty() && alpha > 0) {
                 DrawCommand c = Box(screen);
@@ -196,6 +211,100 @@ struct UiWalker {
             Walk(*child, rect, alpha, blocks, interactable);
         }
         clip = outerClip;
+    }
+
+    /// A screen point of a graphic's local coordinates, which are about its rectangle's centre, y up.
+    MeshVertex ScreenPoint(const Rect& screen, float x, float y, Color color) const {
+        return {screen.x + screen.width / 2 + x * scale, screenHeight - (screen.y + screen.height / 2 + y * scale), color};
+    }
+
+    /// The graphic's mesh after its effects, as triangles.
+    void MeshCommand(MaskableGraphic& graphic, const Rect& screen, float alpha) {
+        const VertexHelper& mesh = graphic.Mesh();
+        DrawCommand c = Box(screen);
+        c.kind = DrawCommand::Kind::Mesh;
+        c.source = graphic.InstanceId();
+        for (int index : mesh.indices()) {
+            if (index < 0 || index >= mesh.currentVertCount()) {
+                continue;
+            }
+            const UIVertex& v = mesh.vertices()[static_cast<std::size_t>(index)];
+            const Color color{v.color.r / 255.0f * graphic.color.r, v.color.g / 255.0f * graphic.color.g,
+                              v.color.b / 255.0f * graphic.color.b, v.color.a / 255.0f * graphic.color.a * alpha};
+            c.triangles.push_back(ScreenPoint(screen, v.position.x, v.position.y, color));
+        }
+        if (!c.triangles.empty()) {
+            commands->push_back(std::move(c));
+        }
+    }
+
+    /// A laid-out glyph label: each visible character where its quad is, turned as its quad is.
+    void GlyphCommands(const GlyphLabel& label, const Rect& screen, float alpha) {
+        const TextInfo& info = label.textInfo();
+        for (const TextCharacterInfo& character : info.characterInfo) {
+            if (!character.isVisible || character.materialReferenceIndex < 0 ||
+                static_cast<std::size_t>(character.materialReferenceIndex) >= info.meshInfo.size()) {
+                continue;
+            }
+            const auto& v = info.meshInfo[static_cast<std::size_t>(character.materialReferenceIndex)].vertices;
+            const auto vi = static_cast<std::size_t>(character.vertexIndex);
+            if (vi + 3 >= v.size()) {
+                continue;
+            }
+            const float cx = (v[vi].x + v[vi + 1].x + v[vi + 2].x + v[vi + 3].x) / 4;
+            const float cy = (v[vi].y + v[vi + 1].y + v[vi + 2].y + v[vi + 3].y) / 4;
+            const float w = std::hypot(v[vi + 3].x - v[vi].x, v[vi + 3].y - v[vi].y);
+            const float h = std::hypot(v[vi + 1].x - v[vi].x, v[vi + 1].y - v[vi].y);
+            const MeshVertex centre = ScreenPoint(screen, cx, cy, {});
+            DrawCommand c = Box(screen);
+            c.kind = DrawCommand::Kind::Text;
+            c.x = centre.x - w * scale / 2;
+            c.y = centre.y - h * scale / 2;
+            c.width = w * scale;
+            c.height = h * scale;
+            // The bottom edge's angle, counter-clockwise in local space, is clockwise on a y-down screen.
+            c.rotation = -std::atan2(v[vi + 3].y - v[vi].y, v[vi + 3].x - v[vi].x) * 57.29578f;
+            c.lines = {RichText::Line{RichText::Run{Utf8(character.character), label.color}}};
+            c.fontPixels = static_cast<float>(label.fontSize) * scale;
+            c.alignment = TextAnchor::MiddleCenter;
+            c.color = {1, 1, 1, alpha};
+            c.source = label.InstanceId();
+            if (label.outlined) {
+                // The outline: the glyph in the outline colour at the eight offsets around it, beneath it.
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        if (dx == 0 && dy == 0) {
+                            continue;
+                        }
+                        DrawCommand o = c;
+                        o.x += static_cast<float>(dx) * label.outlineDistance.x * scale;
+                        o.y += static_cast<float>(dy) * label.outlineDistance.y * scale;
+                        o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, label.outlineColor}}};
+                        commands->push_back(std::move(o));
+                    }
+                }
+            }
+            commands->push_back(std::move(c));
+        }
+    }
+    static std::string Utf8(char32_t c) {
+        std::string out;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return out;
     }
 
     /// A scroll view's viewport (or a scroll view without one) clips its children.

@@ -8,6 +8,7 @@
 #include "game/foundation/ResourceLoad.h"
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
+#include "ui/effects/EffectKinds.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
@@ -44,6 +45,7 @@ void Install() {
     UIPaySuccessLogic::RegisterLayoutKind();
     UICoinLevelDialogLogic::RegisterLayoutKind();
     UICoinLevelGuideLogic::RegisterLayoutKind();
+    RegisterEffectKinds();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });

@@ -68,6 +68,9 @@ void SdlPainter::Draw(const DrawList& list) {
         case DrawCommand::Kind::Text:
             DrawText(command);
             break;
+        case DrawCommand::Kind::Mesh:
+            DrawMesh(command);
+            break;
         }
     }
     if (clipping) {
@@ -208,10 +211,30 @@ void SdlPainter::DrawText(const DrawCommand& c) {
             SDL_SetTextureAlphaMod(piece.texture->texture, Channel(c.color.a));
             const SDL_FRect dst{x, y + static_cast<float>(lineHeight - piece.texture->height),
                                 static_cast<float>(piece.texture->width), static_cast<float>(piece.texture->height)};
-            SDL_RenderCopyF(m_renderer, piece.texture->texture, nullptr, &dst);
+            if (c.rotation == 0) {
+                SDL_RenderCopyF(m_renderer, piece.texture->texture, nullptr, &dst);
+            } else {
+                // Turned about the command's centre (a character bent onto an arc).
+                const SDL_FPoint centre{c.x + c.width / 2 - dst.x, c.y + c.height / 2 - dst.y};
+                SDL_RenderCopyExF(m_renderer, piece.texture->texture, nullptr, &dst, c.rotation, &centre, SDL_FLIP_NONE);
+            }
             x += static_cast<float>(piece.texture->width);
         }
         y += static_cast<float>(lineHeight);
+    }
+}
+
+void SdlPainter::DrawMesh(const DrawCommand& c) {
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(c.triangles.size());
+    for (const MeshVertex& v : c.triangles) {
+        vertices.push_back({SDL_FPoint{v.x, v.y},
+                            SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+                            SDL_FPoint{0, 0}});
+    }
+    if (vertices.size() >= 3) {
+        SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size() - vertices.size() % 3),
+                           nullptr, 0);
     }
 }
 
