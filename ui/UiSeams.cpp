@@ -93,6 +93,7 @@ void InstallWindowAndSoundSeams() {
         }
     };
     effects.SnowSound = Sound<&AudioManager::OnSnowFall>();
+    effects.ThreeShootsKilledSound = Sound<&AudioManager::OnThreeShootsKilled>();
 }
 
 } // namespace game::ui

@@ -19,6 +19,8 @@ struct EffectsServices final : hooks::SeamSet {
     Seam<void()> SnowSound{*this, "SnowSound"};
     /// The treasure's flight into the top bar.
     Seam<void()> TreasureFlightSound{*this, "TreasureFlightSound"};
+    /// The three-shoot beams striking their targets.
+    Seam<void()> ThreeShootsKilledSound{*this, "ThreeShootsKilledSound"};
 
 private:
     EffectsServices() : SeamSet("EffectsServices") {}

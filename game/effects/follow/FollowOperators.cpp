@@ -3,6 +3,9 @@
 #include "game/effects/follow/AreaOperators.h"
 #include "game/effects/follow/ArrowOperators.h"
 #include "game/effects/follow/FieldBlastOperators.h"
+#include "game/effects/follow/JumpBombFollowOperator.h"
+#include "game/effects/follow/RoundWindFollowOperator.h"
+#include "game/effects/follow/ThreeShootFollowOperator.h"
 #include "game/field/BubbleComponent.h"
 
 namespace game {
@@ -42,6 +45,9 @@ std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& compon
     case BubbleColor::FURNACE: return std::make_shared<FurnaceFollowOperator>();
     case BubbleColor::MUD_BOTTLE: return std::make_shared<MudBottleFollowOperator>();
     case BubbleColor::SILO: return std::make_shared<SiloFollowOperator>();
+    case BubbleColor::THREE_SHOOTS: return std::make_shared<ThreeShootFollowOperator>();
+    case BubbleColor::ROUND_WIND: return std::make_shared<RoundWindFollowOperator>(component);
+    case BubbleColor::JUMPBOMB: return std::make_shared<JumpBombFollowOperator>(component);
     default: return nullptr;
     }
 }
