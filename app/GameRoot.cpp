@@ -17,6 +17,7 @@
 #include "engine/SdkStandIns.h"
 #include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
+#include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Analytics.h"
@@ -43,6 +44,7 @@ void GameRoot::Install(engine::Engine& engine) {
         return BubbleScreen::PhysicWidth();
     };
     InstallFieldSettingsSavers();
+    InstallAttackCounting();
     play::InstallPlaySeams();
     // The level play's analytics moments go to the facade (which sends nothing until Boot installs
     // the catalogue).

@@ -27,15 +27,19 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletFactory.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "game/play/shooter/modes/ShooterModeExtension.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <utility>
 
 namespace game::app {
 
@@ -71,6 +75,24 @@ std::string Describe(int color, const HeadlessPlayer::Aim& aim) {
                        CellExtension::Row(aim.seat), CellExtension::Column(aim.seat), aim.angle, aim.landing.burst,
                        aim.landing.dropped);
 }
+
+const char* BoosterName(ShooterMode mode) {
+    switch (mode) {
+    case ShooterMode::Bomb:
+        return "bomb";
+    case ShooterMode::Nectar:
+        return "rainbow";
+    case ShooterMode::Laser:
+        return "laser";
+    case ShooterMode::Rocket:
+        return "rocket";
+    default:
+        return "booster";
+    }
+}
+
+/// Frames a booster's entry may take before the player gives up arming it.
+constexpr int ArmFrameCap = 60 * 10;
 
 } // namespace
 
@@ -148,6 +170,96 @@ HeadlessPlayer::Landing HeadlessPlayer::Evaluate(const BubbleTable& table, int s
     return landing;
 }
 
+HeadlessPlayer::Landing HeadlessPlayer::EvaluateCells(const BubbleTable& table, const std::vector<int>& cells) {
+    Landing landing;
+    BubbleTable copy = table;
+    for (int id : cells) {
+        if (copy.LiveBubble(id) != nullptr) {
+            ++landing.burst;
+            copy.ClearBubble(id);
+        }
+    }
+    if (landing.burst > 0) {
+        Algorithm::TableAlgorithm algorithm(copy);
+        int rows = 0;
+        landing.dropped = static_cast<int>(algorithm.CalculateFalling(rows).size());
+    }
+    return landing;
+}
+
+std::vector<ShooterMode> HeadlessPlayer::OfferedBoosters() {
+    std::vector<ShooterMode> offered;
+    const RoleComponent* role = GameManager::Role();
+    if (role == nullptr) {
+        return offered;
+    }
+    const int mask = GameManager::GameData().Props;
+    auto offer = [&](ShooterMode mode, int count) {
+        if ((mask & static_cast<int>(ShooterModeExtension::Prop(mode))) != 0 && count > 0) {
+            offered.push_back(mode);
+        }
+    };
+    offer(ShooterMode::Bomb, role->BoomCount() + role->tempBlombCount);
+    offer(ShooterMode::Nectar, role->PaintCount());
+    offer(ShooterMode::Laser, role->HLaserCount());
+    offer(ShooterMode::Rocket, role->VLaserCount() + role->tempRocketCount);
+    return offered;
+}
+
+std::optional<HeadlessPlayer::BoosterAim> HeadlessPlayer::ChooseBooster(BubbleShooter& shooter,
+                                                                        const BubbleTable& table,
+                                                                        double bubbleValue) {
+    const std::vector<ShooterMode> offered = OfferedBoosters();
+    if (offered.empty()) {
+        return std::nullopt;
+    }
+    std::optional<BoosterAim> best;
+    double bestValue = bubbleValue;
+    const float limit = shooter.AimLimit();
+    const engine::Physics2DQueryScope still;
+    for (ShooterMode mode : offered) {
+        // Neighbouring aims mostly mark the same cells: each selection is judged once.
+        std::map<std::vector<int>, Landing> judged;
+        for (float angle = -limit + SweepStep / 2; angle < limit; angle += SweepStep) {
+            std::vector<int> cells = shooter.PreviewSelection(mode, AimPoint(shooter, angle)).Items();
+            if (cells.empty()) {
+                continue;
+            }
+            std::sort(cells.begin(), cells.end());
+            auto found = judged.find(cells);
+            if (found == judged.end()) {
+                found = judged.emplace(cells, EvaluateCells(table, cells)).first;
+            }
+            // Strictly better only: the first aim (and booster) of a value keeps it, so no draw is spent.
+            if (const double value = found->second.Value(); found->second.burst > 0 && value > bestValue + TieEpsilon) {
+                bestValue = value;
+                best = BoosterAim{mode, angle, static_cast<int>(cells.size()), found->second};
+            }
+        }
+    }
+    shooter.ResetTrackData();
+    shooter.OnGestureEnd();
+    return best;
+}
+
+bool HeadlessPlayer::Arm(engine::Engine& engine, play::Session& session, ShooterMode mode) {
+    // What the bottom bar's booster button posts.
+    EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, mode);
+    engine::Handle<play::Session> held(&session);
+    for (int frame = 0; frame < ArmFrameCap; ++frame) {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        const ShootModeStateMachine* machine = shooter != nullptr ? shooter->shootModeStateMachine.Get() : nullptr;
+        if (machine == nullptr || machine->CurrentMode() != mode) {
+            return false; // refused
+        }
+        if (shooter->State == State::PREPARED) {
+            return true;
+        }
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    return false;
+}
+
 std::optional<HeadlessPlayer::Aim> HeadlessPlayer::ChooseAim(BubbleShooter& shooter, const BubbleTable& table) {
     const int color = shooter.GetCurrentBulletColor();
     if (color <= 0) {
@@ -199,14 +311,32 @@ bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
     if (!aim.has_value()) {
         return false;
     }
+    const ShootModeStateMachine* machine = shooter->shootModeStateMachine.Get();
+    if (machine != nullptr && machine->CurrentMode() == ShooterMode::Bubble) {
+        if (std::optional<BoosterAim> booster = ChooseBooster(*shooter, session.DataSet(), aim->landing.Value())) {
+            engine::Handle<play::Session> held(&session);
+            if (Arm(engine, session, booster->mode)) {
+                ++m_boostersUsed;
+                m_lastShot = fmt::format("{} ({:.1f} degrees): {} cells, {} burst, {} dropped",
+                                         BoosterName(booster->mode), booster->angle, booster->cells,
+                                         booster->landing.burst, booster->landing.dropped);
+                Shoot(engine, session, booster->angle);
+                return true;
+            }
+            if (held.Get() == nullptr || held->Shooter() == nullptr ||
+                held->Shooter()->State != State::PREPARED) {
+                return false; // the play moved on while arming; the next ready shooter decides again
+            }
+        }
+    }
     m_lastShot = Describe(shooter->GetCurrentBulletColor(), *aim);
-    Shoot(engine, session, *aim);
+    Shoot(engine, session, aim->angle);
     return true;
 }
 
-void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, const Aim& aim) {
+void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float angle) {
     BubbleShooter* shooter = session.Shooter();
-    const engine::Vector3 target = AimPoint(*shooter, aim.angle);
+    const engine::Vector3 target = AimPoint(*shooter, angle);
     const engine::Vector3 gun = shooter->gameObject()->position();
     const engine::Vector2 towards = (target - gun).xy().normalized();
     const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
@@ -289,12 +419,14 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             result.stars = won ? data.AdvanceCalculateStars() : 0;
             result.bulletsUsed = data.UsedBullet;
             result.shots = shots;
+            result.boostersUsed = std::exchange(m_boostersUsed, 0);
             if (shotToShow && playing) {
                 Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
             }
-            Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used", result.level,
+            Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used", result.level,
                               won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
-                              result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s"));
+                              result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,
+                              result.boostersUsed == 1 ? "" : "s"));
             outcome.results.push_back(result);
             won = lost = shotToShow = false;
             shots = 0;

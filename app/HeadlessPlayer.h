@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Vector.h"
+#include "game/play/shooter/ShooterMode.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -28,8 +29,11 @@ namespace game::app {
 /// manual clock, one frame of 1/60 s between actions. For each shot it sweeps the aim limit
 /// through the shooter's own tracing, scores every distinct landing seat by what a bubble of the
 /// current colour would burst and drop there, and shoots the best; ties go to a seeded engine, so
-/// a run with the same seed repeats. From the level map it starts the player's level as the map's
-/// play button does. Main thread only.
+/// a run with the same seed repeats. Every booster the play offers (in the level's boosters, with
+/// a count in the profile or charged by combos) is scored over the same sweep through the
+/// shooter's own preview of its cells; when one beats the best bubble shot the player arms it as
+/// the bottom bar's button does (ID_SKILL_EVENT), waits for it to be ready, then aims and fires.
+/// From the level map it starts the player's level as the map's play button does. Main thread only.
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
@@ -61,6 +65,7 @@ public:
         int stars = 0;
         int bulletsUsed = 0;
         int shots = 0; ///< releases the player made
+        int boostersUsed = 0;
     };
 
     /// What a bubble landing on a seat would do, judged on a copy of the field.
@@ -74,6 +79,14 @@ public:
     struct Aim {
         float angle = 0; ///< degrees from straight up, positive to the left
         int seat = -1;   ///< the landing seat the sweep found, −1 for none
+        Landing landing;
+    };
+
+    /// The best aim of one booster: what its preview's cells would burst and drop.
+    struct BoosterAim {
+        ShooterMode mode = ShooterMode::Bubble;
+        float angle = 0;
+        int cells = 0; ///< the cells the preview marks
         Landing landing;
     };
 
@@ -94,13 +107,23 @@ public:
     /// cap (a play that never ends, or a game that never reaches a play).
     Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
 
-    /// One shot as the player takes it when the shooter is ready: the best aim, then the press,
-    /// the drag and the release, a frame apart. False (nothing done) when there is no aim.
+    /// One shot as the player takes it when the shooter is ready: the best aim (or the best
+    /// booster, armed first), then the press, the drag and the release, a frame apart. False
+    /// (nothing fired) when there is no aim or the play moved on while a booster was armed.
     bool TakeShot(engine::Engine& engine, play::Session& session);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
     std::optional<Aim> ChooseAim(BubbleShooter& shooter, const BubbleTable& table);
+
+    /// The boosters the play offers now: in the level's boosters, with a count in the profile or
+    /// charged by combos (bomb and rocket). Order: bomb, rainbow, laser, rocket.
+    static std::vector<ShooterMode> OfferedBoosters();
+    /// The offered booster whose best preview beats `bubbleValue`, the best bubble shot's value,
+    /// over the sweep; none when no booster does. The field is left as it was.
+    std::optional<BoosterAim> ChooseBooster(BubbleShooter& shooter, const BubbleTable& table, double bubbleValue);
+    /// What bursting these cells would burst (the cells holding a bubble) and drop.
+    static Landing EvaluateCells(const BubbleTable& table, const std::vector<int>& cells);
 
     /// What a bubble of `color` placed on `seat` would burst and drop; `table` is not changed.
     static Landing Evaluate(const BubbleTable& table, int seat, int color);
@@ -112,13 +135,16 @@ public:
     static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
 
 private:
-    void Shoot(engine::Engine& engine, play::Session& session, const Aim& aim);
+    void Shoot(engine::Engine& engine, play::Session& session, float angle);
+    /// Posts the booster's button event and steps until the shooter is ready in that mode.
+    bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
 
     Options m_options;
     std::mt19937 m_random;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
+    int m_boostersUsed = 0; ///< in the current play
 };
 
 } // namespace game::app

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <unordered_map>
 
 namespace engine {
 
@@ -9,7 +10,48 @@ namespace {
 thread_local DispatchContext* t_current = nullptr;
 std::atomic<int> g_nextThreadId{1};
 thread_local int t_threadId = 0;
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+/// The living contexts by address, with their serials.
+struct LiveContexts {
+    std::mutex mutex;
+    std::unordered_map<const DispatchContext*, std::uint64_t> serials;
+};
+LiveContexts& Live() {
+    // Never destroyed: workers still post while static objects are torn down at exit.
+    static LiveContexts* const live = new LiveContexts;
+    return *live;
+}
 } // namespace
+
+DispatchContext::DispatchContext() : m_serial(g_nextSerial.fetch_add(1)) {
+    LiveContexts& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.serials[this] = m_serial;
+}
+
+DispatchContext::~DispatchContext() { Retire(); }
+
+void DispatchContext::Retire() noexcept {
+    LiveContexts& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.serials.erase(this);
+}
+
+bool DispatchContext::PostIfAlive(DispatchContext* context, std::uint64_t serial, std::function<void()> work) {
+    if (context == nullptr) {
+        return false;
+    }
+    LiveContexts& live = Live();
+    // Held while posting, so the context cannot finish retiring under the post.
+    std::lock_guard lock(live.mutex);
+    auto it = live.serials.find(context);
+    if (it == live.serials.end() || it->second != serial) {
+        return false;
+    }
+    context->Post(std::move(work));
+    return true;
+}
 
 DispatchContext* DispatchContext::Current() noexcept { return t_current; }
 void DispatchContext::SetCurrent(DispatchContext* context) noexcept { t_current = context; }
@@ -18,6 +60,8 @@ ScopedDispatchContext::ScopedDispatchContext(DispatchContext* context) noexcept 
     t_current = context;
 }
 ScopedDispatchContext::~ScopedDispatchContext() { t_current = m_previous; }
+
+MainThreadQueue::~MainThreadQueue() { Retire(); }
 
 void MainThreadQueue::Post(std::function<void()> work) {
     // Notify under the lock: once the work is visible the queue may be drained and destroyed.

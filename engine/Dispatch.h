@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -11,14 +12,31 @@ namespace engine {
 /// A per-thread place to which work can be posted; posted work later runs on that context's thread.
 class DispatchContext {
 public:
-    virtual ~DispatchContext() = default;
+    DispatchContext();
+    virtual ~DispatchContext();
+    DispatchContext(const DispatchContext&) = delete;
+    DispatchContext& operator=(const DispatchContext&) = delete;
 
     /// May be called from any thread.
     virtual void Post(std::function<void()> work) = 0;
 
+    /// Unique for the process: tells this context from a later one at the same address.
+    std::uint64_t Serial() const noexcept { return m_serial; }
+    /// Posts to a context that may have gone meanwhile (work finishing on a worker after its awaiter's
+    /// engine ended). False, with the work dropped, when the context of that serial no longer lives.
+    static bool PostIfAlive(DispatchContext* context, std::uint64_t serial, std::function<void()> work);
+
     /// The calling thread's context, or nullptr (a worker thread has none).
     static DispatchContext* Current() noexcept;
     static void SetCurrent(DispatchContext* context) noexcept;
+
+protected:
+    /// Stops PostIfAlive from reaching this context; waits for one in progress. A derived context calls
+    /// it first in its destructor, before the members its Post uses are gone.
+    void Retire() noexcept;
+
+private:
+    std::uint64_t m_serial;
 };
 
 /// Makes a context current on this thread for its lifetime, restoring the previous one after.
@@ -36,6 +54,8 @@ private:
 /// The main thread's context: a locked FIFO any thread may post to, drained by the frame.
 class MainThreadQueue final : public DispatchContext {
 public:
+    MainThreadQueue() = default;
+    ~MainThreadQueue() override;
     void Post(std::function<void()> work) override;
 
     /// Runs the work queued before the call; work posted meanwhile waits for the next drain.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Material.h"
 #include "engine/Vector.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -11,6 +13,11 @@ namespace engine {
 /// points are kept for tests.
 class LineRenderer : public Behaviour {
 public:
+    /// The material the line is drawn with (its texture placement is state); none for the default.
+    std::shared_ptr<Material> material;
+    float startWidth = 1; ///< world units
+    float endWidth = 1;   ///< world units
+
     int positionCount() const noexcept { return static_cast<int>(m_positions.size()); }
     void SetPositionCount(int count) { m_positions.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
     /// An index outside the points is ignored.

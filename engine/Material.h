@@ -36,12 +36,26 @@ public:
         return found != m_vectors.end() ? std::optional<Vector4>(found->second) : std::nullopt;
     }
 
+    /// A texture's placement: offset and scale of its coordinates (the scale defaults to 1, 1).
+    void SetTextureOffset(const std::string& name, Vector2 offset) { m_textureOffsets[name] = offset; }
+    Vector2 GetTextureOffset(const std::string& name) const {
+        auto found = m_textureOffsets.find(name);
+        return found != m_textureOffsets.end() ? found->second : Vector2{};
+    }
+    void SetTextureScale(const std::string& name, Vector2 scale) { m_textureScales[name] = scale; }
+    Vector2 GetTextureScale(const std::string& name) const {
+        auto found = m_textureScales.find(name);
+        return found != m_textureScales.end() ? found->second : Vector2{1, 1};
+    }
+
 private:
     std::string m_shader;
     int m_passesSet = 0;
     std::map<std::string, float> m_floats;
     std::map<std::string, int> m_ints;
     std::map<std::string, Vector4> m_vectors;
+    std::map<std::string, Vector2> m_textureOffsets;
+    std::map<std::string, Vector2> m_textureScales;
 };
 
 } // namespace engine

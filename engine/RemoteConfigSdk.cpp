@@ -43,8 +43,9 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    // Never destroyed: a fetch on the pool may still write it while static objects are torn down at exit.
+    static State* const state = new State;
+    return *state;
 }
 
 std::int64_t NowMs() {

@@ -23,10 +23,17 @@ struct WaitForSecondsRealtime {
 };
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
+// Not aggregates on purpose: GCC 12 destroys an aggregate temporary of a co_yield or co_await operand
+// twice (what its predicate captures is freed twice). It does the same to a lambda temporary there, so in
+// a routine name the predicate first: `auto ready = [state] {...}; co_yield WaitUntil{ready};`.
 struct WaitUntil {
+    WaitUntil() = default;
+    WaitUntil(std::function<bool()> until) : predicate(std::move(until)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    WaitWhile() = default;
+    WaitWhile(std::function<bool()> whilst) : predicate(std::move(whilst)) {}
     std::function<bool()> predicate;
 };
 /// `co_yield nullptr` waits for the next frame.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -22,6 +23,9 @@
 namespace engine {
 
 namespace {
+
+class Writer;
+Writer& TheWriter();
 
 std::int64_t NowMs() {
     if (Engine::HasCurrent()) {
@@ -39,13 +43,15 @@ struct Entry {
 /// The writer: owns the open file, its next seq and the thread.
 class Writer {
 public:
-    ~Writer() {
+    /// Writes what is queued, syncs, closes and joins the thread. Lines queued afterwards are dropped:
+    /// the writer itself is never destroyed, so threads still running at exit may go on calling it.
+    void Shutdown() {
         {
             std::lock_guard lock(m_mutex);
+            m_stopping = true;
             if (!m_thread.joinable()) {
                 return;
             }
-            m_stopping = true;
         }
         m_wake.notify_all();
         m_thread.join();
@@ -55,6 +61,10 @@ public:
     void Push(Entry entry) {
         {
             std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                ++m_dropped; // the process is ending: the writer was shut down
+                return;
+            }
             if (m_queue.size() >= SdkCallLog::MaxQueued) {
                 if (m_dropped++ == 0 || m_dropped % 1000 == 0) {
                     Console::LogWarning("sdk_calls.jsonl: the writer is behind; " + std::to_string(m_dropped) +
@@ -66,6 +76,9 @@ public:
             ++m_pushed;
             if (!m_thread.joinable()) {
                 m_thread = std::thread([this] { Run(); });
+                // Registered with the first line, so everything destroyed at exit before this runs
+                // (the worker pool among it) may still write.
+                std::atexit([] { TheWriter().Shutdown(); });
             }
         }
         m_wake.notify_all();
@@ -224,8 +237,10 @@ private:
 };
 
 Writer& TheWriter() {
-    static Writer writer;
-    return writer;
+    // Never destroyed: worker threads may record while static objects are torn down at exit, and a
+    // destroyed writer would take their lines under a freed mutex. Shutdown flushes it instead.
+    static Writer* const writer = new Writer;
+    return *writer;
 }
 
 } // namespace

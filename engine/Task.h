@@ -31,6 +31,7 @@ void ReportDetachedTaskError(std::exception_ptr error) noexcept;
 struct TaskWaiter {
     std::coroutine_handle<> continuation;
     DispatchContext* context = nullptr;
+    std::uint64_t contextSerial = 0; ///< tells whether that context still lives when the task ends
 };
 
 class TaskPromiseBase {
@@ -62,7 +63,9 @@ public:
             DispatchContext* here = DispatchContext::Current();
             if (waiter->context != nullptr && waiter->context != here) {
                 auto continuation = waiter->continuation;
-                waiter->context->Post([continuation] { continuation.resume(); });
+                // A context that has gone (its engine ended) drops the resumption: nothing may run there.
+                DispatchContext::PostIfAlive(waiter->context, waiter->contextSerial,
+                                             [continuation] { continuation.resume(); });
                 return std::noop_coroutine();
             }
             // Same context: symmetric transfer, so chains of tasks do not grow the stack.
@@ -189,6 +192,7 @@ private:
         bool await_suspend(std::coroutine_handle<> continuation) noexcept {
             waiter.continuation = continuation;
             waiter.context = DispatchContext::Current();
+            waiter.contextSerial = waiter.context != nullptr ? waiter.context->Serial() : 0;
             return handle.promise().TryAwait(&waiter);
         }
         decltype(auto) await_resume() {

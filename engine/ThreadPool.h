@@ -11,6 +11,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,51 +61,124 @@ template <>
 struct PoolResult<void> {
     void Take() {}
 };
+
+/// One awaited piece of pool work. Shared by the pool task and the awaitable, so the task never touches
+/// the awaiting frame's memory; the state tells the task whether that frame may still be resumed.
+template <typename Fn>
+struct PoolJob {
+    using Result = std::invoke_result_t<Fn&>;
+    enum class State { Queued, Running, Finished, Resumed, Abandoned };
+
+    explicit PoolJob(Fn work) : fn(std::in_place, std::move(work)) {}
+
+    /// The task's next step from `from`; false when the awaiter let go meanwhile.
+    bool Advance(State from, State to) {
+        std::lock_guard lock(mutex);
+        if (state != from) {
+            return false;
+        }
+        state = to;
+        return true;
+    }
+    void Finish() {
+        {
+            std::lock_guard lock(mutex);
+            if (state == State::Running) {
+                state = State::Finished;
+            }
+        }
+        changed.notify_all();
+    }
+    /// The awaiting frame is going. Work not started is skipped and a resumption not yet run is dropped;
+    /// work running is waited for, as what it reads may belong to the frame. The work's callable ends
+    /// here, on the frame's thread, as it would have without the pool.
+    void Abandon() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return state != State::Running; });
+        if (state != State::Resumed) {
+            state = State::Abandoned;
+            fn.reset();
+        }
+    }
+
+    std::optional<Fn> fn; ///< ends with the last owner: the awaiting side, never the worker's own task
+    PoolResult<Result> result;
+    std::exception_ptr error;
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Queued;
+};
 } // namespace detail
 
 /// Awaitable: runs `fn` on a worker and resumes the awaiting code on the context it awaited from
-/// (inline on the worker when there was none). What fn throws is rethrown at the await.
+/// (inline on the worker when there was none). What fn throws is rethrown at the await. When that
+/// context has gone by the end of the work, the awaiting code is not resumed. Destroying the awaiting
+/// frame while suspended skips work not yet started and waits for work running.
 template <typename Fn>
 class PoolAwaitable {
-public:
-    using Result = std::invoke_result_t<Fn&>;
+    using Job = detail::PoolJob<Fn>;
+    using State = typename Job::State;
 
-    explicit PoolAwaitable(Fn fn, ThreadPool& pool) : m_fn(std::move(fn)), m_pool(&pool) {}
+public:
+    using Result = typename Job::Result;
+
+    explicit PoolAwaitable(Fn fn, ThreadPool& pool) : m_job(std::make_shared<Job>(std::move(fn))), m_pool(&pool) {}
+    PoolAwaitable(PoolAwaitable&&) noexcept = default;
+    PoolAwaitable& operator=(PoolAwaitable&&) = delete;
+    ~PoolAwaitable() {
+        if (m_job && m_suspended) {
+            m_job->Abandon();
+        }
+    }
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> continuation) {
         DispatchContext* context = DispatchContext::Current();
-        m_pool->Enqueue([this, continuation, context] {
+        const std::uint64_t serial = context != nullptr ? context->Serial() : 0;
+        m_suspended = true;
+        m_pool->Enqueue([job = m_job, continuation, context, serial]() mutable {
+            if (!job->Advance(State::Queued, State::Running)) {
+                return;
+            }
             try {
                 if constexpr (std::is_void_v<Result>) {
-                    m_fn();
+                    (*job->fn)();
                 } else {
-                    m_result.value.emplace(m_fn());
+                    job->result.value.emplace((*job->fn)());
                 }
             } catch (...) {
-                m_error = std::current_exception();
+                job->error = std::current_exception();
             }
+            job->Finish();
+            // The task hands its share to the resumption: what the work's callable holds must not end
+            // on the worker (it may own the very pool this runs on).
+            auto resume = [job = std::move(job), continuation] {
+                if (job->Advance(State::Finished, State::Resumed)) {
+                    continuation.resume();
+                }
+            };
             if (context != nullptr) {
-                context->Post([continuation] { continuation.resume(); });
+                DispatchContext::PostIfAlive(context, serial, std::move(resume));
             } else {
-                continuation.resume();
+                resume();
             }
         });
     }
     Result await_resume() {
-        if (m_error) {
-            std::rethrow_exception(m_error);
+        if (m_job->error) {
+            std::rethrow_exception(m_job->error);
         }
-        return m_result.Take();
+        return m_job->result.Take();
     }
 
 private:
-    Fn m_fn;
+    std::shared_ptr<Job> m_job;
     ThreadPool* m_pool;
-    detail::PoolResult<Result> m_result;
-    std::exception_ptr m_error;
+    bool m_suspended = false;
 };
 
+/// In a coroutine pass a named callable (`auto work = [...] {...}; co_await RunOnPool(std::move(work));`):
+/// GCC 12 destroys a lambda temporary of a co_await operand twice (see WaitUntil).
 template <typename Fn>
 PoolAwaitable<std::decay_t<Fn>> RunOnPool(Fn&& fn, ThreadPool& pool = ThreadPool::Shared()) {
     return PoolAwaitable<std::decay_t<Fn>>(std::forward<Fn>(fn), pool);

@@ -93,6 +93,9 @@ void InstallWindowAndSoundSeams() {
         }
     };
     effects.SnowSound = Sound<&AudioManager::OnSnowFall>();
+    effects.FirePowerSound = Sound<&AudioManager::OnFirePower>();
+    effects.FirePowerReleaseSound = Sound<&AudioManager::OnFirePowerRelease>();
+    effects.ChainlightFlySound = Sound<&AudioManager::OnChainlightFly>();
     effects.ThreeShootsKilledSound = Sound<&AudioManager::OnThreeShootsKilled>();
 }
 

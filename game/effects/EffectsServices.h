@@ -19,6 +19,12 @@ struct EffectsServices final : hooks::SeamSet {
     Seam<void()> SnowSound{*this, "SnowSound"};
     /// The treasure's flight into the top bar.
     Seam<void()> TreasureFlightSound{*this, "TreasureFlightSound"};
+    /// A fire-power bubble bursts and its flame swells.
+    Seam<void()> FirePowerSound{*this, "FirePowerSound"};
+    /// The flame is sent off to its target.
+    Seam<void()> FirePowerReleaseSound{*this, "FirePowerReleaseSound"};
+    /// One bolt of a lightning chain.
+    Seam<void()> ChainlightFlySound{*this, "ChainlightFlySound"};
     /// The three-shoot beams striking their targets.
     Seam<void()> ThreeShootsKilledSound{*this, "ThreeShootsKilledSound"};
 

@@ -27,6 +27,8 @@ struct PlayPools;
 struct BigCoinSelection {
     int id = -1;
     engine::Handle<engine::SceneObject> selectionGo;
+    /// The cells of its edge bubbles: aiming a booster at one marks the big coin's own cell.
+    std::vector<int> edgeIds;
 };
 
 namespace play {

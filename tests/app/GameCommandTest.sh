@@ -38,7 +38,7 @@ for option in --data-dir --levels --seed --show --accept-privacy --language --ad
 done
 
 first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first run failed"
-line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used$' <<<"$first")
+line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used, [0-9]+ boosters? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
 profile="$data/ObjectFiles/analysis_user_profile.json"

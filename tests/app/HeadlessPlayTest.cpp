@@ -9,9 +9,12 @@
 #include "game/field/RoundLifecycle.h"
 #include "game/field/RoundManager.h"
 #include "game/foundation/GameState.h"
+#include "game/foundation/LevelProps.h"
+#include "game/foundation/RoleComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/LevelEndController.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -73,6 +76,71 @@ TEST_F(HeadlessPlay, WinsASmallLevelAndStoresItsRecord) {
     ASSERT_TRUE(stored.has_value()) << "no record of the won level on disk";
     EXPECT_EQ(stored->Star(), result.stars);
     EXPECT_EQ(stored->Scores(), result.score);
+}
+
+struct BoosterCase {
+    const char* name;
+    int propsMask;
+    int bombs;
+    int boostersUsed;
+};
+
+struct HeadlessBoosters : PlayTest, ::testing::WithParamInterface<BoosterCase> {};
+
+TEST_P(HeadlessBoosters, AnOfferedBoosterThatBeatsEveryBubbleShotIsArmedAndFired) {
+    const BoosterCase& c = GetParam();
+    // Rows of alternating colours: no yellow shot bursts much, a bomb opens the middle.
+    Level level = MakeLevel(
+        {{R, Y, R, Y, R, Y, R, Y, R, Y, R}, {Y, R, Y, R, Y, R, Y, R, Y, R}, {R, Y, R, Y, R, Y, R, Y, R, Y, R}},
+        {Y, Y, Y, Y, Y}, 3);
+    level.propsMask = c.propsMask;
+    Catalogue({level});
+    GameManager::Role()->SetBoomCount(c.bombs);
+    OpenPlay();
+    HeadlessPlayer::Options options;
+    options.out = &out;
+    options.show = true; // the boards name each shot
+    HeadlessPlayer player(options);
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1, HeadlessPlayer::Continue::Stop);
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    ASSERT_EQ(outcome.results.size(), 1u);
+    EXPECT_EQ(outcome.results[0].boostersUsed, c.boostersUsed);
+    EXPECT_EQ(GameManager::Role()->BoomCount(), c.bombs - c.boostersUsed) << "the fired bomb is charged";
+    const std::string used = fmt::format(", {} booster{} used\n", c.boostersUsed, c.boostersUsed == 1 ? "" : "s");
+    EXPECT_NE(out.str().find(used), std::string::npos) << out.str();
+    if (c.boostersUsed > 0) {
+        EXPECT_NE(out.str().find("bomb ("), std::string::npos) << "the shot names the booster";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, HeadlessBoosters,
+    ::testing::Values(BoosterCase{"OfferedAndInTheProfile", static_cast<int>(LevelProps::Bomb), 1, 1},
+                      BoosterCase{"NotOfferedByTheLevel", 0, 1, 0},
+                      BoosterCase{"NoneInTheProfile", static_cast<int>(LevelProps::Bomb), 0, 0}),
+    [](const ::testing::TestParamInfo<BoosterCase>& info) { return std::string(info.param.name); });
+
+TEST(HeadlessPlayer, BoostersAreJudgedByWhatTheirCellsBurstAndDrop) {
+    BubbleTable table;
+    std::vector<std::unique_ptr<BubbleComponent>> bubbles;
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            auto bubble = std::make_unique<BubbleComponent>();
+            bubble->ID = CellExtension::RowId(row, column);
+            bubble->ColorType = BubbleColor::RED;
+            table.AddBubble(bubble.get());
+            bubbles.push_back(std::move(bubble));
+        }
+    }
+    // The top row's three hold everything below them.
+    const HeadlessPlayer::Landing top = HeadlessPlayer::EvaluateCells(
+        table, {CellExtension::RowId(0, 0), CellExtension::RowId(0, 1), CellExtension::RowId(0, 2), 99});
+    EXPECT_EQ(top.burst, 3) << "an empty cell bursts nothing";
+    EXPECT_EQ(top.dropped, 6);
+    const HeadlessPlayer::Landing low = HeadlessPlayer::EvaluateCells(table, {CellExtension::RowId(2, 1)});
+    EXPECT_EQ(low.burst, 1);
+    EXPECT_EQ(low.dropped, 0);
+    EXPECT_EQ(table.LiveBubble(CellExtension::RowId(0, 0)), bubbles[0].get()) << "the field is not changed";
 }
 
 TEST_F(HeadlessPlay, AWonLevelsLeftoverBulletsAreScoredAndStored) {

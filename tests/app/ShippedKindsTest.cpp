@@ -24,10 +24,9 @@
 namespace game::app::test {
 namespace {
 
-/// Kinds and attachments whose behaviour comes with later work (the attack strikes, the counter
-/// bubbles): they may stay out of the levels until then.
-const std::set<BubbleColor> LaterKinds{BubbleColor::LIGHTING_CHAIN, BubbleColor::BULLET_NUM, BubbleColor::GOLD_NUM};
-const std::set<BubbleAttachment> LaterAttachments{BubbleAttachment::MESH, BubbleAttachment::BURNING_METEOR};
+/// Kinds whose behaviour comes with later work (the counter bubbles): they may stay out of the
+/// levels until then.
+const std::set<BubbleColor> LaterKinds{BubbleColor::BULLET_NUM, BubbleColor::GOLD_NUM};
 
 struct Host : engine::Behaviour {};
 
@@ -112,7 +111,7 @@ TEST_F(ShippedKinds, EveryKindWithBehaviourIsInTheLevelsFromTheLevelThatNamesIt)
     for (int bit = 1; bit <= BubbleAttachExtension::Value(BubbleAttachment::MEMBRANE); bit <<= 1) {
         const BubbleAttachment attachment = BubbleAttachExtension::ToAttachment(bit);
         SCOPED_TRACE("attachment " + std::to_string(bit));
-        if (AttachmentHandle::From(attachment, nullptr) != nullptr && !LaterAttachments.contains(attachment)) {
+        if (AttachmentHandle::From(attachment, nullptr) != nullptr) {
             EXPECT_TRUE(first.contains(Level::NewBubbleFirePower + bit)) << "in no level";
         }
     }

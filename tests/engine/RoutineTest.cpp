@@ -147,3 +147,33 @@ TEST_F(RoutineTest, RoutinesCannotReset) {
     auto routine = Steps(log, engine::NextFrame{});
     EXPECT_THROW(routine.Reset(), std::logic_error);
 }
+
+// GCC 12 destroys an aggregate or lambda temporary of a co_yield operand twice, so the predicate is
+// named first and the wait is built by its constructor.
+TEST_F(RoutineTest, WaitUntilKeepsWhatItsPredicateCapturesUntilTheRoutineEnds) {
+    auto state = std::make_shared<int>(0);
+    auto routine = [](std::vector<std::string>& log, std::shared_ptr<int> state) -> engine::Routine {
+        auto shared = state;
+        auto ready = [shared] { return *shared >= 3; };
+        co_yield engine::WaitUntil{ready};
+        log.push_back("ready");
+        auto busy = [shared, text = std::string(40, 'x')] { return *shared < 5 && !text.empty(); };
+        co_yield engine::WaitWhile{busy};
+        log.push_back("done");
+    };
+    auto finished = host->StartCoroutine(routine(log, state));
+    auto stopped = host->StartCoroutine(routine(log, state)); // stopped while it waits
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        ++*state;
+    }
+    host->StopCoroutine(stopped);
+    Frame();
+    EXPECT_EQ(log, std::vector<std::string>{"ready"});
+    *state = 5;
+    engine.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"ready", "done"}));
+    EXPECT_FALSE(finished.IsRunning());
+    engine.StepFrames(1); // the scheduler lets go of both frames
+    EXPECT_EQ(state.use_count(), 1);
+}

@@ -3,12 +3,15 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/SdkStandIns.h"
+#include "engine/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,4 +84,33 @@ TEST(SdkCallLog, AWriterStoppedAtAnyByteLeavesEveryWholeLineAndTheNextSeq) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(whole + 1));
     }
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "a torn last line"));
+}
+
+// Pool workers still record while the process exits (the pool is torn down after the log): the log
+// must neither be destroyed under them nor lose what was queued before the exit.
+TEST(SdkCallLogDeathTest, WorkersRecordingAtExitLeaveWholeLinesInOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child is this test run again in a new process: it finds the folder by its parent's id.
+    auto folder = [](pid_t parent) {
+        return std::filesystem::path(testing::TempDir()) / ("sdk_call_log_exit_" + std::to_string(parent));
+    };
+    const std::filesystem::path dir = folder(::getpid());
+    EXPECT_EXIT(
+        {
+            engine::Application::SetPersistentDataPath(folder(::getppid()));
+            engine::ThreadPool& pool = engine::ThreadPool::Shared();
+            engine::SdkCallLog::Record("test", "first");
+            for (int i = 0; i < 2000; ++i) {
+                pool.Enqueue([] { engine::SdkCallLog::Record("test", "worker"); });
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    auto lines = engine::SdkCallLog::ReadLines(dir / engine::SdkCallLog::FileName);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["call"], "first");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["seq"], i + 1);
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -41,6 +47,24 @@ engine::Task<int> WaitOnGate(Gate& gate, int& resumedOnThread) {
 engine::Task<void> AwaitAndRecord(engine::Task<int> inner, int& thread, int& value) {
     value = co_await std::move(inner);
     thread = engine::CurrentThreadId();
+}
+
+// A coroutine the test destroys by hand, wherever it is suspended.
+struct Manual {
+    struct promise_type {
+        Manual get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+void WaitUntilIdle(engine::ThreadPool& pool) {
+    for (int i = 0; i < 1000 && !pool.WaitForProgress(std::chrono::seconds(1)); ++i) {
+    }
+    ASSERT_TRUE(pool.Idle());
 }
 
 engine::Task<void> Throws() {
@@ -135,6 +159,48 @@ TEST_F(TaskTest, DestroyingAnUnfinishedTaskLetsItFinishSafely) {
     }
     gate.waiting.resume(); // frees itself at its end; ASan checks nothing leaks or dangles
     EXPECT_EQ(thread, engine::CurrentThreadId());
+}
+
+TEST_F(TaskTest, PoolWorkEndingAfterItsContextIsGoneResumesNothing) {
+    engine::ThreadPool pool(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool resumed = false;
+    auto queue = std::make_unique<engine::MainThreadQueue>();
+    Manual awaiting;
+    {
+        engine::ScopedDispatchContext scope(queue.get());
+        awaiting = [](engine::ThreadPool& pool, const std::shared_future<void>& released, bool& resumed) -> Manual {
+            auto work = [released] { released.wait(); }; // named: see WaitUntil on lambda temporaries
+            co_await engine::RunOnPool(std::move(work), pool);
+            resumed = true;
+        }(pool, released, resumed);
+    }
+    queue.reset(); // the engine that awaited ends while the work still runs
+    release.set_value();
+    WaitUntilIdle(pool);
+    EXPECT_FALSE(resumed);
+    awaiting.handle.destroy();
+}
+
+TEST_F(TaskTest, DestroyingAFrameWhoseWorkIsQueuedSkipsTheWork) {
+    engine::ThreadPool pool(1);
+    std::promise<void> release;
+    pool.Enqueue([released = release.get_future().share()] { released.wait(); }); // holds the only worker
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    bool resumed = false;
+    Manual awaiting = [](engine::ThreadPool& pool, const std::shared_ptr<std::atomic<int>>& ran, bool& resumed) -> Manual {
+        int local = 5;
+        auto work = [ran, &local] { *ran += local; }; // reads the frame
+        co_await engine::RunOnPool(std::move(work), pool);
+        resumed = true;
+    }(pool, ran, resumed);
+    awaiting.handle.destroy();
+    release.set_value();
+    WaitUntilIdle(pool);
+    engine.MainQueue().DrainUntilIdle();
+    EXPECT_EQ(ran->load(), 0);
+    EXPECT_FALSE(resumed);
 }
 
 TEST(BrokenTask, AwaitingAnEmptyTaskThrows) {

@@ -1,9 +1,13 @@
 #include "game/effects/follow/FollowOperators.h"
 
+#include "game/effects/EffectsContext.h"
 #include "game/effects/follow/AreaOperators.h"
 #include "game/effects/follow/ArrowOperators.h"
 #include "game/effects/follow/FieldBlastOperators.h"
+#include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/JumpBombFollowOperator.h"
+#include "game/effects/follow/LightningChainOperator.h"
+#include "game/effects/follow/MeteorFollowOperator.h"
 #include "game/effects/follow/RoundWindFollowOperator.h"
 #include "game/effects/follow/ThreeShootFollowOperator.h"
 #include "game/field/BubbleComponent.h"
@@ -12,10 +16,18 @@ namespace game {
 
 namespace {
 
-/// The operators of what a bubble carries. Their flights are not built yet, so none is made.
-std::shared_ptr<IFollowOperator> FirePowerOperator(BubbleComponent& /*bubble*/) { return nullptr; }
-std::shared_ptr<IFollowOperator> MeteorOperator(BubbleComponent& /*bubble*/) { return nullptr; }
-std::shared_ptr<IFollowOperator> MeshOperator(BubbleComponent& /*bubble*/) { return nullptr; }
+/// The operators of what a bubble carries, one per bubble. The fire power's decorator object comes
+/// from the play's pools, so without them there is none.
+std::shared_ptr<IFollowOperator> FirePowerOperator(BubbleComponent& bubble) {
+    if (EffectsContext::PoolManager() == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<FirePowerFollowOperator>(bubble);
+}
+std::shared_ptr<IFollowOperator> MeteorOperator(BubbleComponent& bubble) {
+    return std::make_shared<MeteorFollowOperator>(bubble);
+}
+std::shared_ptr<IFollowOperator> MeshOperator(BubbleComponent& /*bubble*/) { return std::make_shared<MeshFollowOperator>(); }
 
 void Subscribe(BubbleComponent& bubble, std::shared_ptr<IFollowOperator> follow) {
     if (follow == nullptr) {
@@ -45,6 +57,7 @@ std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& compon
     case BubbleColor::FURNACE: return std::make_shared<FurnaceFollowOperator>();
     case BubbleColor::MUD_BOTTLE: return std::make_shared<MudBottleFollowOperator>();
     case BubbleColor::SILO: return std::make_shared<SiloFollowOperator>();
+    case BubbleColor::LIGHTING_CHAIN: return std::make_shared<LightningChainOperator>();
     case BubbleColor::THREE_SHOOTS: return std::make_shared<ThreeShootFollowOperator>();
     case BubbleColor::ROUND_WIND: return std::make_shared<RoundWindFollowOperator>(component);
     case BubbleColor::JUMPBOMB: return std::make_shared<JumpBombFollowOperator>(component);

@@ -278,7 +278,7 @@ void BubbleShooter::TrackFinger(engine::Vector3 fingerPosition) { DrawBulletTrac
 // ---- Path ---------------------------------------------------------------------------------------
 
 void BubbleShooter::DrawBulletTrack(engine::Vector3 target) {
-    if (CurrentShooterMode() == ShooterMode::Kill) {
+    if (AimMode() == ShooterMode::Kill) {
         KillControllerStartPoint(target);
         return;
     }
@@ -316,19 +316,13 @@ void BubbleShooter::DrawBulletTrack(engine::Vector3 target) {
     }
 
     const engine::Vector3 from = gameObject()->position();
-    engine::Vector2 direction = (target - from).xy().normalized();
-    if (direction.sqrMagnitude() == 0) {
-        direction = Up; // a touch on the gun itself aims straight up
-    }
-    float angle = engine::Vector2::SignedAngle(Up, direction);
-    const float limit = AimLimit();
-    if (angle < -limit || angle > limit) {
+    float angle = 0;
+    bool clamped = false;
+    const engine::Vector2 direction = ClampedDirection(target, angle, &clamped);
+    if (clamped) {
         if (TrackRender2* track = trackRender.Get(); track != nullptr) {
             track->ClearPositions();
         }
-        const float theta = (angle < 0 ? 90.0f - limit : 180.0f - (90.0f - limit)) * DegreesToRadians;
-        direction = {std::cos(theta), std::sin(theta)};
-        angle = angle < 0 ? -limit : limit;
     }
     OnPlayerDragAngle(angle);
     reflexCount = 0;
@@ -339,12 +333,31 @@ void BubbleShooter::DrawBulletTrack(engine::Vector3 target) {
         const engine::Color color = CurrentBulletRenderColor();
         OnAimSeatChanged(_targetData.trackSeat);
         if (TrackRender2* track = trackRender.Get(); track != nullptr) {
-            track->UpdatePosition(_points, CurrentShooterMode() == ShooterMode::Bubble ? _targetData.trackSeat : -1,
+            track->UpdatePosition(_points, AimMode() == ShooterMode::Bubble ? _targetData.trackSeat : -1,
                                   color);
         }
         DrawLines();
         aimAngle = static_cast<int>(90.0f - angle);
     }
+}
+
+engine::Vector2 BubbleShooter::ClampedDirection(engine::Vector3 target, float& angle, bool* clamped) const {
+    const engine::Vector3 from = gameObject()->position();
+    engine::Vector2 direction = (target - from).xy().normalized();
+    if (direction.sqrMagnitude() == 0) {
+        direction = Up; // a touch on the gun itself aims straight up
+    }
+    angle = engine::Vector2::SignedAngle(Up, direction);
+    const float limit = AimLimit();
+    if (angle < -limit || angle > limit) {
+        const float theta = (angle < 0 ? 90.0f - limit : 180.0f - (90.0f - limit)) * DegreesToRadians;
+        direction = {std::cos(theta), std::sin(theta)};
+        angle = angle < 0 ? -limit : limit;
+        if (clamped != nullptr) {
+            *clamped = true;
+        }
+    }
+    return direction;
 }
 
 void BubbleShooter::OnGestureEnd() {
@@ -380,7 +393,7 @@ void BubbleShooter::CollectRocketHitSelections(engine::Vector3 start, engine::Ve
         if (auto* bubble = hit.gameObject->GetComponent<BubbleComponent>();
             bubble != nullptr && bubble->VisibleInScreen()) {
             _skillEffects.push_back(bubble);
-            _skillHitCache.Add(bubble->ID);
+            AddSkillHitCache(bubble->ID);
         }
     }
 }
@@ -388,7 +401,7 @@ void BubbleShooter::CollectRocketHitSelections(engine::Vector3 start, engine::Ve
 bool BubbleShooter::IsTag(const engine::RaycastHit2D& hit, const char* tag) { return hit.collider->CompareTag(tag); }
 
 void BubbleShooter::RecordPoints(engine::Vector3 start, engine::Vector2 direction) {
-    const ShooterMode mode = CurrentShooterMode();
+    const ShooterMode mode = AimMode();
     if (mode == ShooterMode::Rocket) {
         CollectRocketHitSelections(start, direction);
         return;
@@ -419,7 +432,7 @@ void BubbleShooter::RecordPoints(engine::Vector3 start, engine::Vector2 directio
 }
 
 void BubbleShooter::ReflectLine(engine::Vector3 origin, engine::RaycastHit2D hitData) {
-    const bool bomb = CurrentShooterMode() == ShooterMode::Bomb;
+    const bool bomb = AimMode() == ShooterMode::Bomb;
     engine::Vector2 from = origin.xy();
     for (int reflections = 0;; ++reflections) {
         const engine::Vector2 contact = hitData.centroid;
@@ -480,14 +493,18 @@ void BubbleShooter::ReflectLine(engine::Vector3 origin, engine::RaycastHit2D hit
     }
 }
 
-bool BubbleShooter::OnHitTop(const engine::RaycastHit2D& hit) {
+int BubbleShooter::TopCell(const engine::RaycastHit2D& hit) const {
     const BubbleTable* table = Table();
     const int row = std::max(Session::isIgnoreOneLine ? 1 : 0, table != nullptr ? table->FirstVisibleRow() : 0);
     int column = std::clamp(BubbleComponent::GetColumnByX(hit.point.x, row), 0, 10);
     if (CellExtension::OddRow(row) && column == 10) {
         column = 9; // odd rows have no column 10
     }
-    const int id = CellExtension::RowId(row, column);
+    return CellExtension::RowId(row, column);
+}
+
+bool BubbleShooter::OnHitTop(const engine::RaycastHit2D& hit) {
+    const int id = TopCell(hit);
     _targetData.SetSeat(id);
     if (ShouldReflect(id)) {
         _targetData.SetTrack(-1);
@@ -503,7 +520,7 @@ bool BubbleShooter::ShouldReflect(int id) const {
     const BubbleTable& table = current != nullptr ? *current : EmptyTable();
     const int row = CellExtension::Row(id);
     const int column = CellExtension::Column(id);
-    switch (CurrentShooterMode()) {
+    switch (AimMode()) {
     case ShooterMode::Laser:
         for (int c = 0; c < CellExtension::Columns; ++c) {
             if (IsRealBubble(table, CellExtension::RowId(row, c))) {

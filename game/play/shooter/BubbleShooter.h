@@ -129,6 +129,23 @@ public:
     void OnAimSeatChanged(int seat);
     void ResetTrackData();
 
+    // ---- Booster previews and simulated sweeps ----
+    /// The cells the booster armed as `mode` would hit when aimed at `target`: the trace of a drag
+    /// redraw and the booster's preview, computed without showing anything or telling the aim
+    /// targets. The aim record and the preview are left as the trace found them; Bubble and Kill
+    /// give no cells.
+    const IntSet& PreviewSelection(ShooterMode mode, engine::Vector3 target);
+    /// The largest same-colour group a shot of the next (or the current) bullet could join, over
+    /// aims 3 degrees apart from 90 − L to 90 + L degrees. The gesture ends afterwards.
+    int GetMaxConnectionCount(bool isNext);
+    /// Same-colour bubbles reachable from the neighbours of `id` (not counting `id`).
+    int GetConnectionCount(int id, int color) const;
+    /// Every landing seat of aims 1 degree apart over the aim limit; nothing is drawn or shown.
+    /// Aims that find no seat add nothing.
+    const IntSet& DrawVirtualTrack();
+    /// The landing seats found by the last DrawVirtualTrack.
+    IntSet RaycastBubbles;
+
     /// A tap: the shoot-mode state machine's Switch (in bubble mode, the bullets swap).
     virtual void ShootModeSwitch() { ModeSwitch(); }
 
@@ -295,18 +312,37 @@ protected:
     /// Fires the shot along the path.
     virtual void RoleShooting(std::vector<engine::Vector3> path);
     virtual void CancelRound();
-    /// The final flurry's aim point.
-    virtual void KillControllerStartPoint(engine::Vector3 /*point*/) {}
+    /// The final flurry's aim: its controller shows the aiming effect and the lights (once per use).
+    virtual void KillControllerStartPoint(engine::Vector3 point);
     /// World position of the current bullet: the first point of every path.
     virtual engine::Vector3 TargetBulletPosition() const;
     /// Display colour of the current bullet; transparent black for none.
     virtual engine::Color CurrentBulletRenderColor() const { return engine::Color::clear(); }
-    /// The booster previews after each shown trace.
-    virtual void DrawLines() {}
-    virtual void CollectBombHitSelection() {}
+    /// The booster previews after each shown trace: the armed booster's cells as the track's
+    /// markers. std::out_of_range for a mode outside Bubble to Kill.
+    virtual void DrawLines();
+    /// The bomb's cells: the landing seat and two rings round it, rows above the first visible
+    /// row left out; none without a seat.
+    virtual void CollectBombHitSelection();
     /// The rocket's trace: a straight path to the first hit (or the ray's end), and the visible
     /// bubbles the rocket's box meets along the line, in cast order, as its selection.
     virtual void CollectRocketHitSelections(engine::Vector3 start, engine::Vector2 direction);
+
+    /// The laser's cells: the row of `seat` and the neighbours of `seat` in other rows that hold
+    /// a bubble.
+    void CollectLaserSelections(const BubbleTable& table, int seat);
+    /// Adds a cell to the preview; a big coin's edge cell stands for the big coin's own cell.
+    void AddSkillHitCache(int id);
+    /// One aim of the telemetry sweep, `angle` degrees from the +x axis.
+    virtual void SimulationRecordPoints(float angle);
+    void SimulationReflectLine(engine::Vector3 origin, engine::RaycastHit2D hitData);
+    /// One aim of the virtual sweep.
+    virtual void RecordVirtualPoints(engine::Vector3 start, engine::Vector2 direction);
+    void ReflectVirtualLine(engine::Vector3 origin, engine::RaycastHit2D hitData);
+    void OnHitVirtualBubbleComponent(const engine::SceneObject& hitObject, engine::Vector2 hitPoint);
+    void OnHitVirtualTop(const engine::RaycastHit2D& hit);
+    /// The mode the trace follows: the simulated one while PreviewSelection runs, else the current.
+    ShooterMode AimMode() const { return _simulatedMode != ShooterMode::Default ? _simulatedMode : CurrentShooterMode(); }
 
     /// The current play's field, or nullptr outside a play.
     BubbleTable* Table() const noexcept;
@@ -354,6 +390,7 @@ protected:
     std::vector<engine::Handle<engine::EdgeCollider2D>> _sideWallsPosition;
     int reflexCount = 0;
     int aimAngle = 0;
+    ShooterMode _simulatedMode = ShooterMode::Default;
 
 private:
     /// An aim target with the cell it was found in: it is called again only while that cell still
@@ -366,6 +403,13 @@ private:
     void AddPoint(engine::Vector2 point) { _points.emplace_back(point.x, point.y, 0.0f); }
     void UpdateUpLine();
     static bool IsTag(const engine::RaycastHit2D& hit, const char* tag);
+    /// The aim direction towards a touch as a drag takes it: clamped to the aim limit.
+    engine::Vector2 ClampedDirection(engine::Vector3 target, float& angle, bool* clamped = nullptr) const;
+    /// The top cell a top contact lands on (OnHitTop's row and column), without the reflection test.
+    int TopCell(const engine::RaycastHit2D& hit) const;
+    /// Shows the preview's cells through the track, or hides them.
+    void ShowSkillHitCache();
+    void HideSkillSelections();
 
     std::vector<AimTarget> _shooterAimTargets;
     std::vector<AimTarget> _tempAimTargets;

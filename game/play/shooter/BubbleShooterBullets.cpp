@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
+#include "game/field/AttackLogics.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
 #include "game/field/BubbleScreen.h"
@@ -496,6 +497,9 @@ bool BubbleShooter::IsGamePlaying() const {
 }
 
 void BubbleShooter::OnRoundCompleted() {
+    // The round's fire-power and meteor releases are over.
+    FirePowerAttackLogic::Instance().ResetFirePowerData();
+    MeteorAttackLogic::Instance().ResetMeteorData();
     if (const GameManager* manager = GameManager::Instance(); manager != nullptr && manager->State == GameState::QUIT) {
         return;
     }

@@ -163,12 +163,16 @@ TEST_F(AnalysisModuleTest, ReportingWindowsOfTheSettingsSkipUnusableEntriesAndTh
     EXPECT_EQ(module.FilterEntries().at("b").Duration, 24);
 }
 
-TEST(AnalysisModuleSettings, WithoutTheSettingsAssetTheModuleCannotBeMade) {
+// On the framework's main context: the other modules the container starts settle their start-up there
+// (without one a worker settles it while the main thread still subscribes).
+struct AnalysisModuleSettings : AnalyticsTest {};
+
+TEST_F(AnalysisModuleSettings, WithoutTheSettingsAssetTheModuleCannotBeMade) {
     engine::Resources::UnloadAll();
     engine::Resources::Override("Settings/AnalysisSetting", "not json");
-    engine::ConsoleCapture console;
     Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
     EXPECT_EQ(Kelvra::K::Resolve<Kelvra::IAnalysis>(), nullptr);
+    Flush();
     Kelvra::K::Reset(Kelvra::KTypeTable());
     engine::Resources::UnloadAll();
 }

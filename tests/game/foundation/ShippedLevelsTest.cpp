@@ -60,11 +60,11 @@ struct Host : engine::Behaviour {};
 /// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
 /// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
 const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10,  11,  12,  13,  14,  15,  17,  18, 19,
-                                 20, 21, 22, 23, 24, 25, 26, 28, 29, 100, 101, 102, 103, 104, 109, 110, 111};
+                                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 100, 101, 102, 103, 104, 109, 110, 111};
 /// Kinds the shipped debut table does not list: they come in after its last debut (the level
 /// generator's EXTRA_DEBUTS).
 const std::map<int, int> ExtraDebuts{{109, 215}};
-const std::set<int> PlacedAttachments{1, 8, 16, 64, 256, 512, 1024, 4096, 8192};
+const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
 /// newBubble of an attachment's debut.
 constexpr int AttachmentBadge = 1000;
 

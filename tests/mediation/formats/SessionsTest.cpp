@@ -1,6 +1,7 @@
 #include "FormatsFixture.h"
 
 #include "mediation/engine/ControllerLogics.h"
+#include "mediation/engine/MediationConfigManager.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/Sessions.h"
 #include "mediation/formats/TypedRequests.h"
@@ -253,9 +254,7 @@ TEST_F(SessionTest, OpenFromAWorkerReturnsAtOnceAndTheLogicStartsOnTheMainThread
     logic->Finish(SessionResult::WithFailed(30001, req));
 }
 
-// Off until the configuration refresh it starts outlives the test safely: at exit the pool still
-// touches the refresh's awaitable (a use-after-free under the address sanitizer).
-TEST_F(SessionTest, DISABLED_AnInterstitialLoadOfA1024ControllerEndsWithItsWinner) {
+TEST_F(SessionTest, AnInterstitialLoadOfA1024ControllerEndsWithItsWinner) {
     MediationApiImpl realApi(&LogicProducers::ProvideLogic);
     MediationController controller;
     controller.app_placement_id = "27245";
@@ -287,5 +286,8 @@ TEST_F(SessionTest, DISABLED_AnInterstitialLoadOfA1024ControllerEndsWithItsWinne
     ASSERT_EQ(singles.size(), 1u);
     EXPECT_EQ(singles[0], results[0].GetResult());
     EXPECT_FALSE(popper->Waiting());
+    // The load started a configuration refresh on a worker; it ends into this api, so it must end first.
+    ASSERT_TRUE(engine.MainQueue().DrainUntil([] { return !MediationConfigManager::IsRefreshing(); }));
+    Drain();
     SettleDatabase();
 }

@@ -111,6 +111,23 @@ TEST_F(FlurryTest, OneClusterBurstsAndTheCometLeavesAwayFromItsSide) {
     EXPECT_TRUE(flurry->Booms.empty());
 }
 
+TEST_F(FlurryTest, AnEmptiedCellIsPassedOverAndUnlitCellsBurstAllTheSame) {
+    Play({"Y Y Y Y Y Y Y Y Y Y Y", "Y Y Y Y Y Y Y R R R"});
+    auto* flurry = Make<KillController>(); // no aim: no lights
+    const int emptied = CellExtension::RowId(1, 8);
+    flurry->SetBubbleIds({Cluster({CellExtension::RowId(1, 7), emptied, CellExtension::RowId(1, 9)})});
+    flurry->Shoot({}, 20.0f, [] {});
+    Run(3.0f);
+    session->DataSet().ClearBubble(emptied);
+    const AsyncSemaphorePtr signal = Fire();
+    flurry->DoSkill(session, -1, signal);
+    Run(10.0f);
+    EXPECT_TRUE(signal->IsCompleted());
+    EXPECT_FALSE(Holds(1, 7));
+    EXPECT_FALSE(Holds(1, 9));
+    EXPECT_TRUE(Holds(1, 6));
+}
+
 TEST_F(FlurryTest, WithoutAClusterNothingFliesAndTheShotEndsAtOnce) {
     Play({"R R R R R R R R R R R"});
     auto* flurry = Make<KillController>();

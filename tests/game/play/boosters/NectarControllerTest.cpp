@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoosterFixture.h"
+#include "game/field/BubbleSkill.h"
 
 namespace game::play::test {
 namespace {
@@ -157,6 +158,37 @@ TEST_F(BoosterTest, TrailsCarryEveryRingToTheCascadeAndTheShotEnds) {
     }
     EXPECT_TRUE(Holds(0, 0)) << "yellow is no colour of the seat";
     EXPECT_TRUE(Holds(1, 3)) << "green is no colour of the seat";
+}
+
+TEST_F(BoosterTest, APaintNextToARainbowBubbleIsDyedWhenItsTrailArrives) {
+    Play(Ceiling);
+    ASSERT_FALSE(BubbleColorExtension::HitBroken(BubbleColor::PAINT));
+    // A paint below the red (1, 4), beside the seat, that records its dye.
+    std::vector<std::pair<int, int>> dyes;
+    struct Paint final : BubbleComponent {
+        std::vector<std::pair<int, int>>* dyes = nullptr;
+        bool OnSkill(int skill, int argument) override {
+            if (skill != static_cast<int>(BubbleSkill::Paint)) {
+                return false;
+            }
+            dyes->emplace_back(ID, argument);
+            return true;
+        }
+    } paint;
+    paint.dyes = &dyes;
+    paint.ID = Id(2, 4);
+    paint.ColorType = BubbleColor::PAINT;
+    session->DataSet().AddBubble(&paint);
+    auto* rainbow = Make<NectarController>();
+    rainbow->trail = "trail";
+    const AsyncSemaphorePtr signal = Fire();
+    rainbow->DoSkill(session, Id(2, 5), signal);
+    ASSERT_GT(rainbow->TrailsInFlight(), 0);
+    EXPECT_TRUE(dyes.empty()) << "nothing is dyed while the red's trail flies";
+    Run(4.0f);
+    const std::vector<std::pair<int, int>> expected{{Id(2, 4), BubbleColorExtension::Value(BubbleColor::RED)}};
+    EXPECT_EQ(dyes, expected) << "the paint takes the colour of the bubble that burst beside it";
+    session->DataSet().ClearBubble(paint.ID);
 }
 
 TEST_F(BoosterTest, AResetWhileTrailsFlyStillEndsTheShot) {

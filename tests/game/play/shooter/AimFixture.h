@@ -42,6 +42,10 @@ public:
     using BubbleShooter::OnAimSeatChanged;
 
     void ResetTarget() { _targetData.Reset(); }
+    /// A landing seat as a trace would leave it.
+    void SetTrackSeat(int seat) { _targetData.SetTrack(seat); }
+    void CollectBomb() { CollectBombHitSelection(); }
+    void RunDrawLines() { BubbleShooter::DrawLines(); }
 
     ShooterMode mode = ShooterMode::Bubble;
     bool running = true;
@@ -53,6 +57,8 @@ public:
     int cancels = 0;
     int bombCollections = 0;
     int drawLines = 0;
+    int simulatedAims = 0;
+    int virtualAims = 0;
     std::vector<std::vector<Vector3>> shots;
     std::vector<bool> touches; ///< released flag of each replay touch command
     std::vector<Vector3> killPoints;
@@ -72,8 +78,22 @@ protected:
     void RoleShooting(std::vector<Vector3> path) override { shots.push_back(std::move(path)); }
     void CancelRound() override { ++cancels; }
     void KillControllerStartPoint(Vector3 point) override { killPoints.push_back(point); }
-    void DrawLines() override { ++drawLines; }
-    void CollectBombHitSelection() override { ++bombCollections; }
+    void DrawLines() override {
+        ++drawLines;
+        BubbleShooter::DrawLines();
+    }
+    void CollectBombHitSelection() override {
+        ++bombCollections;
+        BubbleShooter::CollectBombHitSelection();
+    }
+    void SimulationRecordPoints(float angle) override {
+        ++simulatedAims;
+        BubbleShooter::SimulationRecordPoints(angle);
+    }
+    void RecordVirtualPoints(Vector3 start, Vector2 direction) override {
+        ++virtualAims;
+        BubbleShooter::RecordVirtualPoints(start, direction);
+    }
 };
 
 /// A jump-bomb-like bubble that logs what the aim tells it.
@@ -207,6 +227,21 @@ struct AimScene : ::testing::Test {
         }
     }
 
+    /// A bubble that is the component of its collider's object, as in a play (casts reach it).
+    BubbleComponent* PutOnObject(int row, int column, BubbleColor color = BubbleColor::RED) {
+        auto* object = engine::SceneObject::Create("Bubble" + std::to_string(Id(row, column)));
+        object->SetParent(board);
+        object->SetTag(BubbleShooter::BubbleTag);
+        object->SetLayer(color == BubbleColor::Air ? BubbleScreen::LayerAir() : BubbleScreen::LayerDefault());
+        object->localPosition = BubbleComponent::GetLocalPosition(row, column);
+        object->AddComponent<engine::CircleCollider2D>()->radius = BubbleColliderRadius;
+        auto* bubble = object->AddComponent<BubbleComponent>();
+        bubble->ID = Id(row, column);
+        bubble->ColorType = color;
+        table.AddBubble(bubble);
+        bubbleObjects.emplace_back(object);
+        return bubble;
+    }
     BubbleComponent* Put(int row, int column, BubbleColor color = BubbleColor::RED, bool withCollider = true) {
         return Put(std::make_unique<BubbleComponent>(), row, column, color, withCollider);
     }

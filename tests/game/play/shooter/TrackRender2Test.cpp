@@ -270,7 +270,7 @@ TEST_F(TrackRender2Test, MarkersGoBackToThePoolAndTheBigCoinShowsItsOwn) {
     MakeTrack(Look(TrackMode::Bomb));
     auto* coinSelection = SceneObject::Create("CoinSelection");
     coinSelection->SetActive(false);
-    play::PlayServices::Get().BigCoinLookup = [coinSelection] { return TrackRender2::BigCoinSelection{16, coinSelection}; };
+    play::PlayServices::Get().BigCoinLookup = [coinSelection] { return TrackRender2::BigCoinSelection{16, coinSelection, {}}; };
     CountingPool pool;
     const int cells[] = {5, 16, 17};
     track->DisplaySelections(&pool, cells);
