@@ -262,6 +262,24 @@ TEST_F(HangSkillsPlay, AClockwiseWindTurnsTheOtherWay) {
     EXPECT_EQ(At(1, 4), nullptr);
 }
 
+TEST_F(HangSkillsPlay, TwoWindsReleasedTogetherNeverShareATargetsRing) {
+    // Two neighbouring candidates: whichever the first wind takes reserves the other.
+    Start({"W R Y B R Y B R Y B W", "Y B R Y B R Y B R Y", ". . . . Y Y"});
+    BubbleComponent* left = At(0, 0);
+    BubbleComponent* right = At(0, 10);
+    AsyncSemaphorePtr signal = Fire();
+    Burst(left);
+    Burst(right);
+    Land(signal, 2, 0);
+    ASSERT_TRUE(RunUntil([&] { return At(0, 0) == nullptr || At(0, 10) == nullptr; }));
+    EXPECT_NE(At(2, 4), nullptr) << "no target reached yet";
+    EXPECT_NE(At(2, 5), nullptr);
+    EXPECT_TRUE((At(0, 0) == left) != (At(0, 10) == right)) << "one wind flies, the other found nothing";
+    ASSERT_TRUE(RunUntil([&] { return RoundEnded(); }));
+    EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(At(0, 10), nullptr);
+}
+
 TEST_F(HangSkillsPlay, AWindWithoutATargetEndsWhereItStands) {
     Start({"W R Y B R Y B R Y B R", "Y B R Y B R Y B R Y"});
     BubbleComponent* wind = At(0, 0);
