@@ -6,6 +6,7 @@
 #include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
+#include "analytics/game/TelemetrySeams.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/AndroidBuildStandIn.h"
@@ -57,6 +58,7 @@ void GameRoot::Install(engine::Engine& engine) {
     play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
     play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
     play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
+    InstallTelemetrySeams();
     InstallEffectsSeams();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template

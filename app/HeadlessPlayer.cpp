@@ -460,7 +460,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
-        if (manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
+        if (m_options.takeShots && manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
             shooter->State == State::PREPARED) {
             if (shotToShow) {
                 Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));

@@ -54,6 +54,7 @@ public:
         std::uint32_t seed = 1;
         bool show = false;         ///< print the board after every shot
         int frameCap = DefaultFrameCap;
+        bool takeShots = true; ///< false: the shots come from elsewhere (a replay) and the player only watches
         std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
     };
 

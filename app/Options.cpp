@@ -71,6 +71,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--screenshot", options.screenshot,
                    "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
         ->group("Display");
+#if BUBBLE_DEVELOPER_TOOLS
+    cli.add_option("--replay", options.replay,
+                   "replay the recorded level UUID of \"data.json\" in the data folder and print how it ended")
+        ->group("Developer")
+        ->check([](const std::string& value) { return value.empty() ? std::string("wants a level's uuid") : std::string(); });
+    cli.add_flag("--export-replay", options.exportReplay,
+                 "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
+        ->group("Developer");
+#endif
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -78,6 +87,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
         return 0;
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "bubble_game: %s (see --help)\n", error.what());
+        return 2;
+    }
+    if (!options.replay.empty() && (options.window || options.exportReplay || options.levels != 1)) {
+        std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or --levels (see --help)\n");
         return 2;
     }
     if (options.autoplay && !options.window) {

@@ -20,6 +20,8 @@ struct Options {
     std::string screenshot;
     std::string language; ///< the device language's code; empty: the environment's
     std::string remoteConfig; ///< the remote configuration's server; empty: the setting's
+    std::string replay;       ///< the uuid of a recorded level to replay from "data.json"; empty: none
+    bool exportReplay = false; ///< write the run's recorded shots as "data.json" and stop
     std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
 
     /// Whether the scripted player plays (always without a window).

@@ -2,11 +2,14 @@
 // start-up chain on a manual clock (1/60 s a frame, as fast as it can), then lets the scripted
 // player play the player's current level (or several in a row) and prints each result.
 #include "analytics/experiments/ExperimentHelpers.h"
+#include "analytics/game/GameReplayManager.h"
+#include "analytics/game/ReplayDump.h"
 #include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/Scenes.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -26,6 +29,7 @@
 #include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SaveFailures.h"
+#include "engine/SdkCallLog.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ThreadPool.h"
@@ -37,7 +41,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +151,69 @@ int ReportSaves(int rc) {
     return rc != 0 ? rc : 1;
 }
 
+#if BUBBLE_DEVELOPER_TOOLS
+/// --export-replay: the recorded shots of the folder's call log as the replay's dump "data.json".
+int ExportReplay() {
+    const std::filesystem::path callLog = engine::SdkCallLog::CurrentFile();
+    if (!std::filesystem::exists(callLog)) {
+        std::fprintf(stderr, "bubble_game: %s: no call log to export recorded shots from\n", callLog.c_str());
+        return 1;
+    }
+    const game::ImportData data = game::ImportData::FromCallLog(callLog);
+    const std::filesystem::path dump = engine::Application::persistentDataPath() / game::GameReplayManager::DumpFileName;
+    if (const engine::FileResult written = engine::WriteFileAtomic(dump, data.DumpText()); !written) {
+        std::fprintf(stderr, "bubble_game: %s: not written: %s\n", dump.c_str(), written.error.c_str());
+        return 1;
+    }
+    std::printf("exported %zu recorded shot%s to %s\n", data.event_list.size(), data.event_list.size() == 1 ? "" : "s",
+                dump.c_str());
+    return 0;
+}
+
+/// --replay: the recorded level of the dump, or none after saying in one line what is wrong.
+std::optional<game::GameReplayManager::LevelData> FindReplay(const std::string& uuid) {
+    using game::GameReplayManager;
+    if (!GameReplayManager::ImportJson()) {
+        std::fprintf(stderr, "bubble_game: %s\n", GameReplayManager::LastError().c_str());
+        return std::nullopt;
+    }
+    for (const auto& level : GameReplayManager::levelDatas) {
+        if (level.uuid == uuid) {
+            return level;
+        }
+    }
+    const std::filesystem::path dump = engine::Application::persistentDataPath() / GameReplayManager::DumpFileName;
+    std::fprintf(stderr, "bubble_game: %s: no recorded level %s (%zu level%s with all their rounds)\n", dump.c_str(),
+                 uuid.c_str(), GameReplayManager::levelDatas.size(), GameReplayManager::levelDatas.size() == 1 ? "" : "s");
+    return std::nullopt;
+}
+
+/// Starts the replay from the level map and steps until the map has gone; the exit status.
+int StartReplay(engine::Engine& engine, const game::GameReplayManager::LevelData& level) {
+    const std::string map = game::ScenesExtension::Name(game::Scenes::Level_B);
+    engine::Scene* active = engine.Scenes().ActiveScene();
+    if (active == nullptr || active->name() != map) {
+        std::fprintf(stderr, "bubble_game: --replay starts from the level map; this player has not reached it yet "
+                             "(play a level first)\n");
+        return 1;
+    }
+    if (!game::GameReplayManager::PlayGameReplay(level)) {
+        std::fprintf(stderr, "bubble_game: %s: %s\n", game::GameReplayManager::DumpFileName.data(),
+                     game::GameReplayManager::LastError().c_str());
+        return 1;
+    }
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        engine::Scene* now = engine.Scenes().ActiveScene();
+        if (now != nullptr && now->name() != map) {
+            return 0;
+        }
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
+    }
+    std::fprintf(stderr, "bubble_game: the replayed level did not open\n");
+    return 1;
+}
+
+#endif
 /// The simulated full-screen page asks to be closed with its last text; the player taps its close button.
 void TapClosedPages(engine::Engine& engine) {
     auto* page = engine.FindObjectOfType<OrvanMediation::FullScreenComponent>();
@@ -197,6 +266,18 @@ int main(int argc, char** argv) {
     if (!dataFolder) {
         return DataFolderRefused;
     }
+#if BUBBLE_DEVELOPER_TOOLS
+    if (options.exportReplay) {
+        return ExportReplay();
+    }
+    std::optional<game::GameReplayManager::LevelData> replay;
+    if (!options.replay.empty()) {
+        replay = FindReplay(options.replay);
+        if (!replay) {
+            return 1;
+        }
+    }
+#endif
     engine::EngineOptions engineOptions;
     engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     engine::Engine engine(std::move(engineOptions));
@@ -293,9 +374,16 @@ int main(int argc, char** argv) {
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
+#if BUBBLE_DEVELOPER_TOOLS
+        if (replay) {
+            // The recorded input plays the level; the scripted player only watches it end.
+            rc = StartReplay(engine, *replay);
+            playerOptions.takeShots = false;
+        }
+#endif
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = options.ScriptedPlayer() ? player.Play(engine, options.levels)
-                                                      : game::app::HeadlessPlayer::Outcome{};
+        const auto outcome = rc == 0 && options.ScriptedPlayer() ? player.Play(engine, options.levels)
+                                                                 : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;

@@ -86,6 +86,14 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void()> ReplayStartRound{*this, "ReplayStartRound"};
     Seam<void()> ReplayStartExcCommand{*this, "ReplayStartExcCommand"};
     Seam<void(int commandType, int clickType, float x, float y)> ReplaySetCommand{*this, "ReplaySetCommand"};
+    /// A pointer down, move or up on the shooter at a world point; `isTouchEnd` for the up.
+    Seam<void(float x, float y, bool isTouchEnd)> ReplayTouch{*this, "ReplayTouch"};
+    /// A shot leaves the gun, before its shoot mode runs (the aim, the bullets and the field as fired).
+    Seam<void(BubbleShooter& shooter)> ShotFired{*this, "ShotFired"};
+    /// The shooter's round has completed; `bubbleShot` when the shot was a bubble, not a booster.
+    Seam<void(bool bubbleShot)> RoundCompleted{*this, "RoundCompleted"};
+    /// The player swapped the two bullets.
+    Seam<void()> BulletSwitched{*this, "BulletSwitched"};
 
     // Progression.
     Seam<void()> ClearCoinExplose{*this, "ClearCoinExplose"};

@@ -243,9 +243,8 @@ void Session::LoadLevel(int level, bool isTry) {
     if (SessionType == LevelMode::BEAT_BOSS) {
         throw runtime::NotSupportedError("Boss level not supported now.");
     }
-    if (!hooks::Ask(services.IsGameReplay)) {
-        LoadLevelImpl(level);
-    }
+    // A replay plays the recorded level on its own board, so the board is built for it too.
+    LoadLevelImpl(level);
     hooks::Call(services.RefreshDynamicDifficulty, _dataSet, Shooter());
     SetWallSpriteAlpha(0);
 }

@@ -16,6 +16,7 @@
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/QuenmarkSettings.h"
 #include "game/foundation/Session.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/ICancelLine.h"
 #include "game/play/shooter/IShooterAimTarget.h"
@@ -263,6 +264,10 @@ void BubbleShooter::InputUp() {
             line->SetHavedCancel();
         }
     }
+}
+
+void BubbleShooter::RecordTouchCommand(engine::Vector3 touch, bool released) {
+    hooks::Call(play::PlayServices::Get().ReplayTouch, touch.x, touch.y, released);
 }
 
 void BubbleShooter::BeginTrack() {

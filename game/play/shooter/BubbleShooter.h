@@ -306,7 +306,7 @@ protected:
     virtual bool IsCoinExploding() const { return false; }
     virtual bool IsPlayLevelGuiding() const { return false; }
     /// A replay touch command at the touch point.
-    virtual void RecordTouchCommand(engine::Vector3 /*touch*/, bool /*released*/) {}
+    virtual void RecordTouchCommand(engine::Vector3 touch, bool released);
     /// Starts round stage StartRound.
     virtual void OnRoundStarted();
     /// Fires the shot along the path.

@@ -239,6 +239,7 @@ void BubbleShooter::FinishSwitch() {
     }
     ExchangeBullets();
     SetTrack(trackRender.Get(), GetCurrentBulletColor());
+    hooks::Call(play::PlayServices::Get().BulletSwitched);
     if (State == ShooterState::SWITCH) {
         State = ShooterState::PREPARED;
     }
@@ -479,6 +480,7 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
         ++Data().CostProps;
     }
     SaveLoopSession();
+    hooks::Call(play::PlayServices::Get().ShotFired, *this);
     return ModeShoot(array);
 }
 
@@ -504,6 +506,7 @@ void BubbleShooter::OnRoundCompleted() {
         return;
     }
     const bool bubbleShot = CurrentShooterMode() == ShooterMode::Bubble;
+    hooks::Call(play::PlayServices::Get().RoundCompleted, bubbleShot);
     const bool remain = BubblesRemain();
     if (bubbleShot) {
         if (remain) {
@@ -592,11 +595,18 @@ void BubbleShooter::SwitchShootMode(ShooterMode mode) {
         return;
     }
     if (mode == CurrentShooterMode()) {
+        hooks::Call(play::PlayServices::Get().ReplaySetCommand, play::PlayServices::InputClick,
+                    play::PlayServices::ClickSwitch, position.x, position.y);
         ModeSwitch();
         return;
     }
     if (!CanEnterShootMode(mode)) {
         return; // refused (a booster without its controller): the bullet stays in the gun
+    }
+    // The replay's click of the booster: Bomb 1 to Rocket 4 as the modes, Kill as 7.
+    if ((mode >= ShooterMode::Bomb && mode <= ShooterMode::Rocket) || mode == ShooterMode::Kill) {
+        hooks::Call(play::PlayServices::Get().ReplaySetCommand, play::PlayServices::InputClick,
+                    mode == ShooterMode::Kill ? 7 : static_cast<int>(mode), position.x, position.y);
     }
     if (BulletComponent* target = TargetBullet(); target != nullptr) {
         target->gameObject()->SetActive(false);
