@@ -141,7 +141,17 @@ void JumpBombFollowOperator::Jump(Chain& chain, HitAngle jumpDirection, int id, 
     Chain* hopChain = &hop; // the loop keeps an open chain until it ends, and the hop ends it
     const int serial = hop.ResetSerial();
     UIPathAnimators::DoLocalParabola(
-        object, end, HopSeconds, [self] { return !self->Continued(); },
+        object, end, HopSeconds,
+        [self, hopChain, serial] {
+            if (self->Continued()) {
+                return false;
+            }
+            // Stopped in the air: its chain ends without bursts, so the cascade does not wait for it.
+            if (hopChain->ResetSerial() == serial && !hopChain->IsCompleted()) {
+                hopChain->End();
+            }
+            return true;
+        },
         [self, moving](float progress) {
             if (!self->Continued()) {
                 return;
