@@ -399,6 +399,8 @@ TEST_F(HangSkillsPlay, ACancelMidAirLeavesTheBombToTheLevelReset) {
     EXPECT_EQ(At(2, 8), bomb) << "still filed in its cell";
     EXPECT_NE(At(2, 6), nullptr) << "no landing after a cancel";
     EXPECT_EQ(bomb->State, BubbleState::PREPARED_BOOM);
+    Land(signal, 3, 0);
+    EXPECT_TRUE(RunUntil([&] { return RoundEnded(); })) << "the stopped hop does not keep the cascade waiting";
 }
 
 } // namespace
