@@ -10,6 +10,7 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/SceneObject.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "game/effects/decorators/BubbleDecorators.h"
@@ -21,6 +22,7 @@
 #include "game/effects/follow/FurnaceBubble.h"
 #include "game/effects/follow/IceBallShooterEffect.h"
 #include "game/effects/follow/QuickSandBubble.h"
+#include "game/effects/follow/RoundWindFollowOperator.h"
 #include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
@@ -139,6 +141,8 @@ void SwitchArrowChildren(engine::SceneObject* bubble) {
 void JumpBombChildren(engine::SceneObject* bubble) {
     AddChild(bubble, JumpBombBubble::ArrowName, false);
     AddChild(bubble, JumpBombBubble::TrailName, false);
+    // Drawn as one group above the field while it hops.
+    bubble->AddComponent<engine::SortingGroup>()->SetEnabled(false);
 }
 
 void TimeBombChildren(engine::SceneObject* bubble) {
@@ -156,6 +160,8 @@ void SoilBlockChildren(engine::SceneObject* bubble) {
 void RoundWindChildren(engine::SceneObject* bubble) {
     AddChild(bubble, RoundWindBubble::RoundName)->AddComponent<engine::SpriteRenderer>();
     AddChild(bubble, RoundWindBubble::RoundEffectName);
+    AddChild(bubble, RoundWindFollowOperator::EffectName, false); // shown while the ring turns
+    bubble->AddComponent<engine::AudioSource>();
 }
 
 void TornadoChildren(engine::SceneObject* bubble) {

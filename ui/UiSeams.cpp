@@ -99,6 +99,7 @@ void InstallWindowAndSoundSeams() {
     effects.NestRoundSound = Sound<&AudioManager::OnNestPlayRound>();
     effects.BigCoinBoomSound = Sound<&AudioManager::OnBigCoinBoom>();
     effects.QuickSandSound = Sound<&AudioManager::OnSanQuickBubbleExplosion>();
+    effects.ThreeShootsKilledSound = Sound<&AudioManager::OnThreeShootsKilled>();
 }
 
 } // namespace game::ui

@@ -31,6 +31,8 @@ struct EffectsServices final : hooks::SeamSet {
     Seam<void()> BigCoinBoomSound{*this, "BigCoinBoomSound"};
     /// A quick sand swallows a shot.
     Seam<void()> QuickSandSound{*this, "QuickSandSound"};
+    /// The three-shoot beams striking their targets.
+    Seam<void()> ThreeShootsKilledSound{*this, "ThreeShootsKilledSound"};
 
 private:
     EffectsServices() : SeamSet("EffectsServices") {}

@@ -182,11 +182,12 @@ TEST_F(SpecialBubbles, BubblesTakeTheOperatorsOfTheirColour) {
     EXPECT_EQ(At(0, 2)->FollowOperator.size(), 1u); // the laser
     EXPECT_EQ(At(1, 2)->FollowOperator.size(), 1u); // the direction arrow
     EXPECT_TRUE(At(0, 3)->FollowOperator.empty());  // a plain colour has none
-    EXPECT_TRUE(At(1, 1)->FollowOperator.empty());  // the three-shoot skill is not built yet
+    EXPECT_EQ(At(1, 1)->FollowOperator.size(), 1u); // the three-shoot skill
 
-    // Two bombs share one operator.
+    // Two bombs share one operator; a held skill has one of its own per bubble.
     EXPECT_NE(FollowOperators::Create(*At(0, 0)), nullptr);
     EXPECT_EQ(FollowOperators::Create(*At(0, 0)), FollowOperators::Create(*At(0, 1)));
+    EXPECT_NE(FollowOperators::Create(*At(1, 1)), FollowOperators::Create(*At(1, 1)));
     EXPECT_EQ(FollowOperators::Create(*At(0, 3)), nullptr);
 }
 

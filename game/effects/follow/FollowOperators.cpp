@@ -6,8 +6,11 @@
 #include "game/effects/follow/CounterOperators.h"
 #include "game/effects/follow/FieldBlastOperators.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
+#include "game/effects/follow/JumpBombFollowOperator.h"
 #include "game/effects/follow/LightningChainOperator.h"
 #include "game/effects/follow/MeteorFollowOperator.h"
+#include "game/effects/follow/RoundWindFollowOperator.h"
+#include "game/effects/follow/ThreeShootFollowOperator.h"
 #include "game/field/BubbleComponent.h"
 
 namespace game {
@@ -59,6 +62,9 @@ std::shared_ptr<IFollowOperator> FollowOperators::Create(BubbleComponent& compon
     case BubbleColor::MUD_BOTTLE: return std::make_shared<MudBottleFollowOperator>();
     case BubbleColor::SILO: return std::make_shared<SiloFollowOperator>();
     case BubbleColor::LIGHTING_CHAIN: return std::make_shared<LightningChainOperator>();
+    case BubbleColor::THREE_SHOOTS: return std::make_shared<ThreeShootFollowOperator>();
+    case BubbleColor::ROUND_WIND: return std::make_shared<RoundWindFollowOperator>(component);
+    case BubbleColor::JUMPBOMB: return std::make_shared<JumpBombFollowOperator>(component);
     default: return nullptr;
     }
 }

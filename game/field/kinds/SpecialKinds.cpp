@@ -139,13 +139,15 @@ FollowEvent JumpBombBubble::Boom(FieldSession& session, Chain* chain, const Boom
     if (RecycleBubbleAttachments(boomCase.TurnInRound, false, !boomCase.DeepBoom, false)) {
         return {};
     }
-    FollowEvent follow = DoFollowEvent(chain);
     if (JumpAngle != HitAngle{}) {
+        // Held before its operator runs: a bomb that cannot hop bursts inside it, and must not be
+        // marked held again afterwards.
         State = BubbleState::PREPARED_BOOM;
         IgnoreRaycast();
         Show(trailObject, true);
-        return follow;
+        return DoFollowEvent(chain);
     }
+    FollowEvent follow = DoFollowEvent(chain);
     LeaveField(session);
     PostBoomEvent();
     PlayBoomAnimation(boomCase.Silent, -1);

@@ -7,6 +7,7 @@
 #include "game/field/DynamicBubbleComponent.h"
 #include "game/field/HitAngle.h"
 #include "game/field/IRoundHitter.h"
+#include "game/field/IShooterAimTarget.h"
 
 #include "engine/Object.h"
 
@@ -42,7 +43,7 @@ public:
 
 /// JUMPBOMB: with a jump direction (set while the player aims next to it) its burst keeps it in its
 /// cell, PREPARED_BOOM, for its follow operator to jump it; without one it bursts in place.
-class JumpBombBubble final : public DynamicBubbleComponent {
+class JumpBombBubble final : public DynamicBubbleComponent, public IShooterAimTarget {
 public:
     static constexpr const char* ArrowName = "arrow";
     static constexpr const char* TrailName = "trail";
@@ -52,8 +53,8 @@ public:
     void Awake() override;
     void OnInitialized(IBubblePools* pool) override;
     /// The aim would land on `seat`, next to the bomb: the bomb points away from the seat.
-    void OnShooterAim(int seat);
-    void OnShooterAimCanceled();
+    void OnShooterAim(int seat) override;
+    void OnShooterAimCanceled() override;
     FollowEvent Boom(FieldSession& session, Chain* chain, const BoomCase& boomCase) override;
     /// The end of the jumps: bursts the bomb when it is still alive and a level play exists.
     void BoomJumpBomb();

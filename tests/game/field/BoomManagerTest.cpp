@@ -327,6 +327,8 @@ struct BoomRoutingTest : PlayTest {
         bubble.ColorType = BubbleColor::RED;
     }
     void TearDown() override {
+        // The seams above capture this fixture: a later test must not call into it.
+        FieldServices::Get().Clear();
         BoomManager::ResetForTests();
         VibratorHelper::ResetForTests();
         PlayTest::TearDown();

@@ -59,8 +59,8 @@ struct Host : engine::Behaviour {};
 
 /// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
 /// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
-const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,  16,  18,  19, 20,
-                                 22, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
+const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10,  11,  12,  13,  14,  15,  16,  17,  18, 19,
+                                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
 /// The big coin of the coin levels: its main bubble and its edges, only there.
 const std::set<int> CoinKinds{50, 51};
 /// Kinds the shipped debut table does not list: they come in after its last debut (the level
