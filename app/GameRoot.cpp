@@ -28,6 +28,8 @@
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
 #include "localisation/generated/Install.h"
+#include "mediation/engine/FormatServices.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
@@ -62,6 +64,8 @@ void GameRoot::Install(engine::Engine& engine) {
     play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallTelemetrySeams();
     InstallEffectsSeams();
+    // The windows' layouts bind localised labels: the texts are known before any window opens.
+    Languages::Generated::Install();
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
     // is left to the user interface's instantiation.
@@ -102,6 +106,13 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
+    // The ad library starts from the splash without being waited for, over the ad backend the
+    // executable installed (a boot without one, as most tests make, starts no ads).
+    FoundationServices::Get().InitializeAdMediation = [] {
+        if (OrvanMediation::FormatServices::Get().CreateSession) {
+            OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+        }
+    };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
                        [] { runtime::SyncContextUtil::Install(); });
     Kelvra::FrameworkHostUtil::AddTo(registry);
@@ -113,7 +124,6 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     engine::AndroidPlayerStandIn::Register();
     engine::AppUsageStandIns::Register();
     engine::InstallReferrerStandIn::Register();
-    Languages::Generated::Install();
     engine::MemoryAdviceNative::Register();
     engine::ThermalNative::Register();
     registry.InstallInto(engine);

@@ -15,8 +15,11 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace game::app {
 
@@ -61,6 +64,16 @@ HeadlessGame::HeadlessGame(int levels) {
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::LoadLevel(int level, std::uint32_t seed) {
+    // The last play's victory window would lie over the new one and catch its touches.
+    if (ui::WindowUIManager* manager = ui::WindowUIManager::Existing()) {
+        std::vector<std::string> open;
+        for (const auto& [name, window] : manager->windows) {
+            open.push_back(name);
+        }
+        for (const auto& name : open) {
+            manager->CloseWindow(name);
+        }
+    }
     HeadlessPlayer::SeedGame(seed);
     GameManager::Role()->CurrentLevel = level;
     m_session->LoadLevel(level, false);

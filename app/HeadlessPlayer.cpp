@@ -2,6 +2,7 @@
 
 
 #include "app/PlayScene.h"
+#include "app/WindowTaps.h"
 
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
@@ -29,6 +30,8 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
 
@@ -383,6 +386,27 @@ void HeadlessPlayer::Show(const play::Session& session, const std::string& headi
     m_options.out->flush();
 }
 
+bool HeadlessPlayer::TapVictoryNext(int waitedFrames) {
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    if (manager == nullptr || manager->isLock) {
+        return false;
+    }
+    // The window goes once the tap is taken; until then the tap is repeated now and then (the
+    // coin window's collect button only works after half a second).
+    for (const auto& [window, button] : {std::pair{ui::WindowUIConfig::UI_VictoryDialog, "nextButton"},
+                                         std::pair{ui::WindowUIConfig::UI_CoinVictoryDialog, "closeButton"}}) {
+        if (manager->IsShow(window)) {
+            m_victoryWindowSeen = true;
+            if (waitedFrames % VictoryTapEveryFrames == 0) {
+                TapWindowButton(window, button);
+            }
+            return false;
+        }
+    }
+    // No window open: the tap was taken when one was seen before.
+    return std::exchange(m_victoryWindowSeen, false);
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -397,6 +421,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         }));
 
     int levelStart = engine::Time::frameCount();
+    bool awaitingVictoryWindow = false;
+    int victoryWait = 0;
     int shots = 0;
     bool shotToShow = false;
     bool mapAsked = false;
@@ -434,9 +460,10 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 break;
             }
             if (static_cast<int>(outcome.results.size()) < levels && playing) {
-                // What the victory window's next button and the defeat window's retry do.
+                // A win goes on through the victory window's next button; a defeat is retried at once.
                 if (result.victory) {
-                    bus.PostEvent<bool>(Events::ID_NEXT_LEVEL, true);
+                    awaitingVictoryWindow = true;
+                    victoryWait = 0;
                 } else {
                     session->Retry();
                 }
@@ -446,11 +473,29 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             continue;
         }
 
+        if (awaitingVictoryWindow) {
+            if (TapVictoryNext(victoryWait)) {
+                awaitingVictoryWindow = false;
+                levelStart = engine::Time::frameCount();
+            } else if (++victoryWait > VictoryWindowFrameCap) {
+                outcome.error = fmt::format("the victory window of level {} did not lead on within {} frames",
+                                            CurrentLevel() + 1, VictoryWindowFrameCap);
+                break;
+            }
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+            continue;
+        }
+
         if (!playing) {
             // On the level map: its play button, once per visit.
             engine::Scene* active = engine.Scenes().ActiveScene();
             if (!mapAsked && active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
                 mapAsked = true;
+                // The newest level unlocked, as the map's current-level button offers it (the
+                // victory window raised the top level).
+                if (RoleComponent* role = GameManager::Role(); role != nullptr && role->CurrentLevel < role->TopestLevel()) {
+                    role->CurrentLevel = role->TopestLevel();
+                }
                 bus.PostEvent<>(Events::ID_LOAD_GAME);
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);

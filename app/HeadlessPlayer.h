@@ -39,6 +39,9 @@ public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
     /// Game time stepped after the last play, for its closing presentation.
     static constexpr double EndOfPlaySeconds = 3.0;
+    /// Frames the player waits for the victory window to open and take its tap.
+    static constexpr int VictoryWindowFrameCap = 60 * 20;
+    static constexpr int VictoryTapEveryFrames = 30;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
     /// Frames one play of a level may take before the run gives up (20 minutes of game time).
@@ -112,6 +115,9 @@ public:
     /// booster, armed first), then the press, the drag and the release, a frame apart. False
     /// (nothing fired) when there is no aim or the play moved on while a booster was armed.
     bool TakeShot(engine::Engine& engine, play::Session& session);
+    /// Taps the open victory window's way on (next, or the coin window's collect); true once
+    /// the window it tapped has gone.
+    bool TapVictoryNext(int waitedFrames);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
@@ -144,6 +150,7 @@ private:
 
     Options m_options;
     std::mt19937 m_random;
+    bool m_victoryWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     int m_boostersUsed = 0; ///< in the current play
 };

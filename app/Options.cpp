@@ -62,6 +62,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "network (the Android path over the networks' stand-ins); default simulated")
         ->group("Game")
         ->check(CLI::IsMember({"simulated", "network"}));
+    cli.add_option("--ad-consent", options.adConsent,
+                   "what the player answers the ads' consent form: obtained, denied (no ads are requested) or "
+                   "not-required (no form; default)")
+        ->group("Game")
+        ->check(CLI::IsMember({"obtained", "denied", "not-required"}));
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");

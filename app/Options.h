@@ -24,6 +24,7 @@ struct Options {
     bool exportReplay = false; ///< write the run's recorded shots as "data.json" and stop
     std::string buy;          ///< a good to buy instead of playing; empty: play
     std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
+    std::string adConsent = "not-required"; ///< the consent SDK's answer: "obtained", "denied" or "not-required"
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

@@ -20,6 +20,7 @@
 #include "game/field/BubbleScreen.h"
 #include "game/field/kinds/AirBubble.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelMode.h"
@@ -35,7 +36,10 @@
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <string>
@@ -211,6 +215,15 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* gift = Child(ui, "BulletGift");
     shooter->cancelLine = BuildCancelLine(ui);
     LevelEndController* levelEnd = BuildLevelEnd(ui);
+    // The user-interface canvas, whose skin loader opens the end-of-level windows; inactive while
+    // its references are set, so it wakes with them.
+    engine::SceneObject* canvas = engine::SceneObject::Create("UICanvas");
+    canvas->SetActive(false);
+    canvas->SetLayer(5);
+    canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
+    canvas->AddComponent<engine::RectTransform>()->StretchToParent();
+    canvas->AddComponent<ui::SkinLoader>()->_GameBackground = backdrop;
+    canvas->SetActive(true);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
@@ -242,9 +255,16 @@ void PlayScene::Awake() { s_current = this; }
 void PlayScene::OnEnable() {
     m_costProp = EventBus::Instance().Register<LevelProps>(
         Events::ID_COST_PROP, EventCallback<LevelProps>::From([](const LevelProps& prop) { CostProp(prop); }));
+    // What the top bar's score counter does until the bar is built: the stars follow the score,
+    // so the victory window and its analytics see the stars won.
+    m_scoreChanged = EventBus::Instance().Register<>(
+        Events::ID_SCORE_CHANGED, EventCallback<>::From([] { (void)GameManager::GameData().CalculateStars(); }));
 }
 
-void PlayScene::OnDisable() { m_costProp.Disconnect(); }
+void PlayScene::OnDisable() {
+    m_costProp.Disconnect();
+    m_scoreChanged.Disconnect();
+}
 
 void PlayScene::CostProp(LevelProps prop) {
     RoleComponent* role = GameManager::Role();

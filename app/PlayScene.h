@@ -56,6 +56,7 @@ private:
     static void CostProp(LevelProps prop);
 
     ScopedEventConnection m_costProp;
+    ScopedEventConnection m_scoreChanged;
 };
 
 /// The level map's loader, as much of it as a headless run needs: the level-start window hands

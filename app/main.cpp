@@ -11,6 +11,7 @@
 #include "app/Presenter.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Scenes.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -34,6 +35,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ThreadPool.h"
+#include "engine/UserConsentSdk.h"
 
 #include <unistd.h>
 
@@ -150,6 +152,17 @@ int ReportSaves(int rc) {
     std::fflush(stdout);
     std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
     return rc != 0 ? rc : 1;
+}
+
+/// The ad library's start-up state as a word.
+const char* StateName(OrvanMediation::MediationState state) {
+    switch (state) {
+    case OrvanMediation::MediationState::NotInitialized: return "NotInitialized";
+    case OrvanMediation::MediationState::Initializing: return "Initializing";
+    case OrvanMediation::MediationState::Initialized: return "Initialized";
+    case OrvanMediation::MediationState::InitializeFailed: return "InitializeFailed";
+    }
+    return "?";
 }
 
 #if BUBBLE_DEVELOPER_TOOLS
@@ -285,6 +298,7 @@ int main(int argc, char** argv) {
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry);
     InstallAds(options.ads == "network");
+    engine::UserConsentSdk::SetScript(engine::UserConsentSdk::ScriptFor(options.adConsent));
 
     std::unique_ptr<game::app::Presenter> presenter;
     try {
@@ -337,6 +351,29 @@ int main(int argc, char** argv) {
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });
     }
+
+    // Each change of the ad library's start-up state is printed, with the networks it started.
+    auto adState = OrvanMediation::MediationState::NotInitialized;
+    engine.AddFrameHook(engine::FramePhase::Update, [&] {
+        const auto& facade = OrvanMediation::SorvelMediation::Instance();
+        if (facade.MediationInitializeState() == adState) {
+            return;
+        }
+        adState = facade.MediationInitializeState();
+        std::string line = std::string("ad mediation ") + StateName(adState);
+        if (adState == OrvanMediation::MediationState::Initialized) {
+            std::string networks;
+            for (auto platform : {OrvanMediation::Core::Platform::Facebook, OrvanMediation::Core::Platform::Admob,
+                                  OrvanMediation::Core::Platform::Adx, OrvanMediation::Core::Platform::Applovin,
+                                  OrvanMediation::Core::Platform::Aps}) {
+                if (facade.IsPlatformSupported(platform)) {
+                    networks += (networks.empty() ? "" : ", ") + OrvanMediation::ToString(platform);
+                }
+            }
+            line += " (" + networks + ")";
+        }
+        display.Line(line);
+    });
 
     const double bootStart = engine.RealtimeSinceStartup();
     engine.Boot("Splash");

@@ -10,6 +10,9 @@ change to one level leaves the others alone. Standard library only.
 Files (JSON, read by the game's resource loader):
     OriginalLevels.json, CoinLevels.json        catalogues: every level without its cells
     OriginalLevel/level_k.json, CoinLevel/...   parts: the cells of levels 100k .. 100k + 99
+    asset_GameSettings.json                     only its pieces "abilityEvaluation10Settings" and
+                                                "ddaConfig10Settings", made from the levels' bullet
+                                                counts (the rest of the asset is written by hand)
 A layout is dense (index = cell id = row * 11 + column); a cell is its `colors` word, 0 for empty,
 or, when it carries attachments or flags, its five-integer record [colors, exColor, attachments,
 decorators, flags]. Odd rows hold ten bubbles, so their column 10 stays empty.
@@ -343,6 +346,73 @@ def part_text(layouts):
     return '{"script": "__LevelPartAssets", "levels": [\n  ' + ",\n  ".join(entries) + "\n]}\n"
 
 
+# The difficulty tables. An ability score comes from the bullets a won evaluation level used:
+# within 60 % of its count scores 100, 75 % 80, 90 % 60, the whole count 40, more (after a revive)
+# 20. The average of the last ten picks a bracket of the bullet-count tables; bounds are inclusive
+# upper bounds, so 20 is the weakest bracket and 100 the strongest.
+ABILITY_SCORES = [100, 80, 60, 40, 20]
+ABILITY_SHARES = [0.6, 0.75, 0.9, 1.0]
+DDA_BRACKETS = [20, 40, 60, 80, 100]
+# Bullets added per bracket, weakest first; the last entry is the default (no score yet): the tuned count.
+DDA_EXTRA_A = [2, 1, 1, 0, 0]
+DDA_EXTRA_B = [3, 2, 1, 0, -1]
+
+
+def ability_bounds(bullets):
+    bounds = []
+    for share in ABILITY_SHARES:
+        bound = max(1, int(round(bullets * share)))
+        bounds.append(max(bound, bounds[-1] + 1) if bounds else bound)
+    return bounds
+
+
+def dda_counts(bullets, extra):
+    return [max(MIN_TABLE_BULLETS, bullets + e) for e in extra] + [bullets]
+
+
+MIN_TABLE_BULLETS = 5
+
+
+def difficulty_pieces(levels):
+    """The two settings pieces, as the asset's text, from the normal levels' bullet counts."""
+    counts = [level["bulletCount"] for level in levels]
+
+    def configs(rows):
+        if not rows:
+            return "[]"
+        return "[\n" + ",\n".join('      {"bullets": ' + json.dumps(r) + "}" for r in rows) + "\n    ]"
+
+    def evaluation(first, last):
+        return configs([ability_bounds(counts[i]) for i in range(first, min(last, len(counts)))])
+
+    ability = ('  "abilityEvaluation10Settings": {\n'
+               f'    "score": {json.dumps(ABILITY_SCORES)},\n'
+               f'    "abilityConfig_50": {evaluation(0, 50)},\n'
+               f'    "abilityConfig_250": {evaluation(200, 250)},\n'
+               f'    "abilityConfig_550": {evaluation(500, 550)},\n'
+               f'    "abilityConfig_1050": {evaluation(1000, 1050)}\n'
+               '  },\n')
+    normal = counts[:1000]
+    dda = ('  "ddaConfig10Settings": {\n'
+           f'    "abilityScore_200": {json.dumps(DDA_BRACKETS)},\n'
+           f'    "abilityScore_500": {json.dumps(DDA_BRACKETS)},\n'
+           f'    "abilityScore_1000": {json.dumps(DDA_BRACKETS)},\n'
+           f'    "abilityScore_10000": {json.dumps(DDA_BRACKETS)},\n'
+           f'    "ddaCongfigListA": {configs([dda_counts(b, DDA_EXTRA_A) for b in normal])},\n'
+           f'    "ddaCongfigListB": {configs([dda_counts(b, DDA_EXTRA_B) for b in normal])},\n'
+           f'    "ddaCongfigList_10000": {configs([dda_counts(b, DDA_EXTRA_B) for b in counts[1000:]])}\n'
+           '  },\n')
+    return ability + dda
+
+
+def settings_text(levels):
+    """The settings asset with its two difficulty pieces replaced."""
+    text = (DATA / "asset_GameSettings.json").read_text(encoding="utf-8")
+    start = text.index('  "abilityEvaluation10Settings": ')
+    end = text.index('  "taskConfigSettings": ')
+    return text[:start] + difficulty_pieces(levels) + text[end:]
+
+
 def outputs():
     files = {}
     for name, part_folder, count, make in (("OriginalLevels", "OriginalLevel", NORMAL_LEVELS, normal_level),
@@ -353,6 +423,8 @@ def outputs():
         for part in range(0, count, PART_SIZE):
             layouts = [cells for _, cells in made[part:part + PART_SIZE]]
             files[f"{part_folder}/level_{part // PART_SIZE}.json"] = part_text(layouts)
+        if name == "OriginalLevels":
+            files["asset_GameSettings.json"] = settings_text([level for level, _ in made])
     return files
 
 

@@ -6,15 +6,23 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
+#include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/sound/AudioManager.h"
+#include "ui/widgets/WidgetLayoutKinds.h"
+#include "ui/windows/AdLoadingController.h"
+#include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SceneBehaviours.h"
+#include "ui/windows/SkinLoader.h"
+#include "ui/windows/UICoinVictoryDialogLogic.h"
 #include "ui/windows/UILoadLogic.h"
 #include "ui/windows/UINode.h"
+#include "ui/windows/UIPaySuccessLogic.h"
+#include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
 
@@ -29,6 +37,13 @@ void Install() {
     AudioManager::RegisterLayoutKind();
     engine::ComponentRegistry::Register<UINode>("UINode");
     RegisterSceneBehaviours();
+    RegisterWidgetLayoutKinds();
+    engine::ComponentRegistry::Register<SkinLoader>("SkinLoader");
+    UIVictoryDialogLogic::RegisterLayoutKind();
+    UICoinVictoryDialogLogic::RegisterLayoutKind();
+    UIPaySuccessLogic::RegisterLayoutKind();
+    UICoinLevelDialogLogic::RegisterLayoutKind();
+    UICoinLevelGuideLogic::RegisterLayoutKind();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
@@ -43,6 +58,8 @@ void Install() {
     FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
     FoundationServices::Get().MakeAudioManager = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
     InstallWindowAndSoundSeams();
+    // No interstitial yet: the victory window opens at once.
+    play::PlayServices::Get().TriggerVictory = &AdLoadingController::TriggerVictory;
 }
 
 } // namespace game::ui

@@ -14,11 +14,16 @@ namespace game {
 class CoinLevelManager {
 public:
     static constexpr std::string_view CoinAssetName = "CoinLevels";
+    /// Added to a coin level's catalogue index to form its level id.
+    static constexpr int CoinLevelExAddIndex = 1000000;
 
     static CoinLevelManager& Ins() {
         static CoinLevelManager manager;
         return manager;
     }
+
+    /// The level being played (`RoleComponent.CurrentLevel`) is a coin level: its id is above 999999.
+    bool isCoinLevel() const;
 
     /// The coin level's big-coin main bubble is gone. False until a handler is installed.
     bool IsCoinLevelEnd() const { return IsCoinLevelEndHandler ? IsCoinLevelEndHandler() : false; }

@@ -49,6 +49,8 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<void(const runtime::Module&)> OnStepStarted{*this, "OnStepStarted"};
     Seam<void(const runtime::Module&, bool failed)> OnStepEnded{*this, "OnStepEnded"};
     Seam<void(float)> OnProgress{*this, "OnProgress"};
+    /// Starts the ad library's initialisation without waiting for it (the splash's start).
+    Seam<void()> InitializeAdMediation{*this, "InitializeAdMediation"};
     /// Called once the first scene was activated.
     Seam<void()> OnFirstSceneActive{*this, "OnFirstSceneActive"};
 

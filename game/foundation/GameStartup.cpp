@@ -126,6 +126,7 @@ void Launcher::Start() {
         role->SetStartedTime(engine::Engine::Current().Wall().UtcNowMs());
     }
     Analytics::AppOpen();
+    hooks::Call(FoundationServices::Get().InitializeAdMediation);
     Analytics::SplashEnter();
     Analytics::SendOpenGLType();
 }

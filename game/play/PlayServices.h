@@ -21,6 +21,7 @@ class BubbleComponent;
 class BubbleShooter;
 class BubbleTable;
 class ISelectionPool;
+struct Level;
 struct PlayPools;
 
 /// The coin level's big coin as the aim markers see it: its cell and its own marker object.
@@ -108,14 +109,10 @@ struct PlayServices final : hooks::SeamSet {
     /// The star tutorial's level, and the star count it records.
     Seam<int()> StarGuideLevel{*this, "StarGuideLevel"};
     Seam<void(int stars)> SetStarGuideCount{*this, "SetStarGuideCount"};
+    /// An in-level tutorial applies to the level (the dynamic difficulty leaves such a level as it is).
+    Seam<bool(const Level& level)> LevelGuideAttachFlags{*this, "LevelGuideAttachFlags"};
 
     // The play's own parts built apart from the session.
-    /// The bullet-count tables are live for this player.
-    Seam<bool()> OpenDDAExperiment{*this, "OpenDDAExperiment"};
-    /// The bullet count of a catalogue level for the player's average ability score (≤ 0: none).
-    Seam<int(int catalogueIndex)> AbilityBullets{*this, "AbilityBullets"};
-    Seam<void(int catalogueIndex, int bullets)> SaveDDAConfig{*this, "SaveDDAConfig"};
-    Seam<void(BubbleTable& table, BubbleShooter* shooter)> RefreshDynamicDifficulty{*this, "RefreshDynamicDifficulty"};
     Seam<void()> ResetSkipSkill{*this, "ResetSkipSkill"};
     Seam<void()> CancelLineEnterGame{*this, "CancelLineEnterGame"};
     /// Links a coin level's big coin: the main bubble and its edge bubbles.
@@ -228,12 +225,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(int level)> ToppestLevelChanged{*this, "ToppestLevelChanged"};
     Seam<void()> SetEachLevel{*this, "SetEachLevel"};
     Seam<void()> ReplayEndLevel{*this, "ReplayEndLevel"};
-
-    // The play's own parts built apart from the session.
-    /// The ability evaluation's record of a won level: catalogue index and bullets consumed.
-    Seam<void(int catalogueIndex, int consumeBullets)> AbilitySaveData{*this, "AbilitySaveData"};
-    /// The dynamic difficulty's defeat update; installed only while it is active.
-    Seam<void(int level)> DynamicDifficultyOnFailed{*this, "DynamicDifficultyOnFailed"};
 
     // The playground's pools, which live in the layer above the play.
     /// The play objects' record of the pools, or nullptr: then the objects remove themselves

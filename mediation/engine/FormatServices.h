@@ -52,6 +52,13 @@ struct FormatServices {
     std::function<bool()> IsMonitorAdOn;
     /// Sends one of the library's analytics events.
     std::function<void(std::string name, std::vector<Kelvra::EventParameter> parameters)> SendEvent;
+    /// Starts the library's Android half; `onInitialized` runs once with its report, on any thread.
+    /// Unfilled: there is no half to start.
+    std::function<void(bool debugMode, std::function<void(bool)> onInitialized)> InitializePlugins;
+    /// A build without the library's Android half (no native command library either).
+    std::function<bool()> WithoutAndroidHalf;
+    /// Puts the analytics decorator in front of the facade's request API (the start-up's first step).
+    std::function<void()> InstallApiDelegate;
     /// A remote-configuration value as text from the source (0 debug, 1 remote), or nothing.
     std::function<std::optional<std::string>(std::string_view key, int source)> RemoteConfigValue;
 

@@ -1,5 +1,7 @@
 #include "mediation/engine/MediationPrefs.h"
 
+#include "mediation/engine/FormatServices.h"
+
 #include "engine/AndroidBridge.h"
 #include "engine/PlayerPrefs.h"
 
@@ -83,8 +85,13 @@ bool PrefsImpl::GetBool(std::string_view key, bool defaultValue) {
 } // namespace Android
 
 IPrefs& PrefsManager::Prefs() {
-    static Android::PrefsImpl prefs;
-    return prefs;
+    static Android::PrefsImpl android;
+    static Orvan::PrefsImpl engineSide;
+    // A build without the Android half keeps the library's values in the engine's preferences.
+    if (const auto& without = FormatServices::Get().WithoutAndroidHalf; without && without()) {
+        return engineSide;
+    }
+    return android;
 }
 
 } // namespace OrvanMediation

@@ -84,7 +84,8 @@ public:
 };
 } // namespace Orvan
 
-/// The library's preference store: the Android half's, made on first use. Main thread.
+/// The library's preference store: the Android half's, or the engine's in a build without the half.
+/// Main thread.
 class PrefsManager {
 public:
     static IPrefs& Prefs();

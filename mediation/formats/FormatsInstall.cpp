@@ -3,9 +3,11 @@
 #include "mediation/engine/ControllerLogics.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/PlatformExtension.h"
+#include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/AdsLog.h"
 #include "mediation/formats/AndroidAdClientBridge.h"
 #include "mediation/formats/EditorBridges.h"
+#include "mediation/formats/MediationAnalytics.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/Sessions.h"
@@ -40,6 +42,32 @@ AppFacts Facts() {
     return facts;
 }
 
+/// The plug-in's start, with the callback object the plug-in manager in use understands.
+void InitializePlugins(bool simulated, bool debugMode, std::function<void(bool)> onInitialized) {
+    std::shared_ptr<IInitializedCallback> callback;
+    if (simulated) {
+        callback = std::make_shared<Orvan::InitializedCallback>();
+    } else {
+        callback = std::make_shared<InitializedCallbackImpl>();
+    }
+    callback->AddInitializeEvent(std::move(onInitialized));
+    PluginManagerHelper::Initialize(debugMode, std::move(callback));
+}
+
+void OnAdPaid(const std::string& unitId, ADStyle style, Core::Platform platform, const AdValue& adValue,
+              const ExtraParamsPtr& extraParams) {
+    AdValue value = adValue;
+    std::optional<PaidExtras> extras;
+    if (extraParams) {
+        extras.emplace();
+        extras->NetworkId = extraParams->NetworkId();
+        extras->NetworkName = extraParams->NetworkName().value_or("");
+        extras->NetworkPlacement = extraParams->NetworkPlacement().value_or("");
+        extras->PlacementName = extraParams->PlacementName().value_or("");
+    }
+    SorvelMediation::OnAdPaidEvent(unitId, style, platform, value, extras ? &*extras : nullptr);
+}
+
 } // namespace
 
 void Install(AdBackend backend) {
@@ -61,6 +89,18 @@ void Install(AdBackend backend) {
             return CreateNetworkPlatformClient(platform);
         };
     }
+    if (!services.IsMonitorAdOn) {
+        services.IsMonitorAdOn = &SorvelMediation::IsMonitorAdOn;
+    }
+    services.WithoutAndroidHalf = [simulated] { return simulated; };
+    if (!services.InstallApiDelegate) {
+        services.InstallApiDelegate = &MediationAnalyticApi::Proxy;
+    }
+    if (!services.InitializePlugins) {
+        services.InitializePlugins = [simulated](bool debugMode, std::function<void(bool)> onInitialized) {
+            InitializePlugins(simulated, debugMode, std::move(onInitialized));
+        };
+    }
     FormatServices::Install(std::move(services));
 
     LogicServices logicServices = LogicServices::Get();
@@ -76,6 +116,23 @@ void Install(AdBackend backend) {
         hooks.CreateBridge = &CreateBridge;
     }
     hooks.WithoutAndroidHalf = [simulated] { return simulated; };
+    if (!hooks.UsePrefabAd) {
+        hooks.UsePrefabAd = &SorvelMediation::UsePrefabAd;
+    }
+    if (!hooks.CallShowBanner) {
+        hooks.CallShowBanner = &MediationAnalyticApi::CallShowBanner;
+    }
+    if (!hooks.CallShowBannerEveryTime) {
+        hooks.CallShowBannerEveryTime = &MediationAnalyticApi::CallShowBannerEveryTime;
+    }
+    if (!hooks.OnAdPaidEvent) {
+        hooks.OnAdPaidEvent = &OnAdPaid;
+    }
+    if (!hooks.FindAppKeyForPlatform) {
+        hooks.FindAppKeyForPlatform = [](std::int32_t platformId) {
+            return SorvelMediation::Instance().ApiImpl().FindAppKeyForPlatform(platformId);
+        };
+    }
     if (!hooks.GetMaxCustomData) {
         hooks.GetMaxCustomData = [](const RequestParameter& reqParam) {
             return ApplovinPlatform::GetMaxCustomData(reqParam.ExtraLocalParams);

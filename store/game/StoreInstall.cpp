@@ -9,6 +9,7 @@
 
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/QuenmarkLog.h"
+#include "ui/UiServices.h"
 
 #if BUBBLE_SIMULATED_STORE
 #include "store/purchasing/DebugStorePanel.h"
@@ -30,6 +31,15 @@ void InstallStore() {
     foundation.IsShopActive = [] { return PurchaseManager::Instance().IsActive; };
     // The backup itself rewrites "haveFreeAD"; the store's copy follows it.
     foundation.RestoreAdRemoval = [](bool removed) { PurchaseManager::Instance().haveFreeAD = removed; };
+    // The reward window lists what a bought product held.
+    ui::UiServices::Get().GetGoodsById = [](const std::string& id) -> std::optional<ui::PurchasedGoods> {
+        const Goods* goods = PurchaseManager::Instance().GetGoodsById(id);
+        if (goods == nullptr) {
+            return std::nullopt;
+        }
+        return ui::PurchasedGoods{goods->freeAD, goods->coinCount, goods->bombCount, goods->nectarCount,
+                                  goods->rocketCount, goods->laserCount};
+    };
     UIPayFailLogic::RegisterLayoutKinds();
     UIShopLogic::RegisterLayoutKind();
     ShopNormalItem::RegisterLayoutKind();

@@ -31,9 +31,10 @@ expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
 expect_usage_error --ads sdk
+expect_usage_error --ad-consent maybe
 
 help=$("$game" --help) || fail "--help failed"
-for option in --data-dir --levels --seed --show --accept-privacy --language --ads --window --autoplay --frames --screenshot; do
+for option in --data-dir --levels --seed --show --accept-privacy --language --ads --ad-consent --window --autoplay --frames --screenshot; do
     [[ $help == *"$option"* ]] || fail "--help does not list $option"
 done
 
@@ -41,6 +42,8 @@ first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first
 line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used, [0-9]+ boosters? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
+grep -q '^start-up \[ *[0-9]*%\] ad mediation Initialized (.*Applovin.*)$' <<<"$first" ||
+    fail "the ad library did not reach Initialized: $(grep 'ad mediation' <<<"$first")"
 profile="$data/ObjectFiles/analysis_user_profile.json"
 grep -q '^{"activeDays":1,"lastActiveDays":[0-9]*,"firstOpenTime":[0-9]*,' "$profile" 2>/dev/null ||
     fail "the first run wrote no analytics profile"
@@ -56,6 +59,15 @@ grep -q 'shot 1:' <<<"$second" || fail "--show printed no board"
 calls="$data/sdk_calls.jsonl"
 grep -q '"sdk":"analytics","call":"logEvent","name":"analysis_referrer","params":\[\["referrer_0",.*\["lib_net_status","WIFI"\],\["lib_event_timestamp",[0-9]*\]\]}$' "$calls" 2>/dev/null ||
     fail "sdk_calls.jsonl holds no boot event with its standard parameters"
+# The ad library's first-open and consent events reach the analytics SDK.
+grep -q '"name":"lib_ad_fot","params":\[\["first_install_time",' "$calls" 2>/dev/null ||
+    fail "sdk_calls.jsonl holds no lib_ad_fot event"
+grep -q '"name":"UMP_SDK_init"' "$calls" 2>/dev/null || fail "sdk_calls.jsonl holds no UMP_SDK_init event"
+denied=$(mktemp -d)
+out=$("$game" --accept-privacy --data-dir "$denied" --ad-consent denied) || fail "the run without ad consent failed"
+rm -rf "$denied"
+! grep -q 'ad mediation Initializ' <<<"$out" || fail "the ad library started without consent"
+grep -q '^level 1: ' <<<"$out" || fail "the run without ad consent did not play"
 grep -o '^{"seq":[0-9]*' "$calls" | cut -d: -f2 | awk 'NR != $1 { bad = 1 } END { exit bad || NR < 20 }' ||
     fail "sdk_calls.jsonl is not numbered 1, 2, ... across the two runs"
 

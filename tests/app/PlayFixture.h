@@ -27,6 +27,8 @@
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/Level.h"
 #include "game/foundation/LevelResources.h"
+#include "ui/windows/ResourceLoad.h"
+#include "ui/windows/WindowUIManager.h"
 #include "game/foundation/Quenmark.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/SavesArchive.h"
@@ -83,6 +85,9 @@ struct PlayTest : ::testing::Test {
         EffectsContext::Reset();
         play::PlayServices::Get().Clear();
         Session::isIgnoreOneLine = false;
+        // A won play opens the victory window: the windows go with the engine that made them.
+        ui::WindowUIManager::ResetForTests();
+        ui::ResourceLoad::Instance().ResetForTests();
     }
 
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "game/foundation/Hooks.h"
 #include "game/play/PlayServices.h"
 #include "runtime/StartupRegistry.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
     FieldServices::Get();
     play::PlayServices::Get();
     EffectsServices::Get();
+    ui::UiServices::Get();
     const std::map<std::string, std::string> index = IndexStates();
     std::size_t listed = 0;
     for (const hooks::SeamSet* set : hooks::SeamSet::All()) {

@@ -25,4 +25,18 @@ std::size_t Util::RandomIndex(std::size_t count) {
     return static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(count)));
 }
 
+std::string Util::FormatN0(int value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string text = digits.substr(0, sign);
+    const std::size_t count = digits.size() - sign;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[sign + i];
+    }
+    return text;
+}
+
 } // namespace game::ui

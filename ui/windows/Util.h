@@ -20,6 +20,8 @@ struct Util {
     /// Below 1000 the plain number; else thousands with one decimal (ties to even) and "K":
     /// 1250 gives "1.2K", 1350 "1.4K", 999999 "1000K".
     static std::string GetCoinStr(int value);
+    /// A whole number with "," between groups of three digits: 1234567 gives "1,234,567".
+    static std::string FormatN0(int value);
 
     template <typename T>
     static void AddNonRedundant(std::vector<T>& list, const T& item) {

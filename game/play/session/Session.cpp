@@ -37,6 +37,9 @@
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/StartAnimationManager.h"
 #include "game/foundation/VibratorHelper.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DDA1Point0Manager.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "runtime/ArchiveErrors.h"
 
@@ -245,7 +248,7 @@ void Session::LoadLevel(int level, bool isTry) {
     }
     // A replay plays the recorded level on its own board, so the board is built for it too.
     LoadLevelImpl(level);
-    hooks::Call(services.RefreshDynamicDifficulty, _dataSet, Shooter());
+    DynamicDifficultyManager::Instance().RefreshData(_dataSet, Shooter());
     SetWallSpriteAlpha(0);
 }
 
@@ -272,10 +275,10 @@ void Session::LoadLevelImpl(int level) {
     }
 
     int bullets = -1;
-    if (level <= LastNormalLevel && hooks::Ask(services.OpenDDAExperiment)) {
-        bullets = services.AbilityBullets ? hooks::Call(services.AbilityBullets, index) : -1;
+    if (level <= LastNormalLevel && DDA1Point0Manager::OpenDDAExperiment()) {
+        bullets = DDA1Point0Manager::AbilityBullets(index, AbilityEvaluation1Point0Manager::CalculateAverage());
         if (bullets > 0) {
-            hooks::Call(services.SaveDDAConfig, index, bullets);
+            DDA1Point0Manager::SaveDDAConfig(index, bullets);
         }
     }
     _gameData->CopyLevelData(record, bullets, record.isDifficultLevel);

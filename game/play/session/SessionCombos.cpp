@@ -1,4 +1,5 @@
 #include "game/play/session/Session.h"
+#include "game/play/difficulty/DifficultyInstall.h"
 
 #include "game/play/PlaySeams.h"
 
@@ -155,6 +156,7 @@ void Session::ClearBombComb() {
 }
 
 void InstallPlaySeams() {
+    InstallDifficulty();
     FieldServices::Get().GuideCounter = []() -> int* {
         if (auto* session = dynamic_cast<Session*>(GameManager::Session()); session != nullptr) {
             return &session->GuideCounter();

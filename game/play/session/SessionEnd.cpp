@@ -20,6 +20,8 @@
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/LevelEndController.h"
@@ -187,7 +189,7 @@ void Session::SaveVictory() {
         } else {
             LevelResources::SaveLevelInfo(level, _gameData->AdvanceCalculateStars(), _gameData->Scores);
             const int index = LevelHardManager::GetLevelIndex(level, LevelResources::LevelCount());
-            hooks::Call(services.AbilitySaveData, index, role != nullptr ? role->ConsumeBullets : 0);
+            AbilityEvaluation1Point0Manager::SaveData(index, role != nullptr ? role->ConsumeBullets : 0);
             if (role != nullptr && level == role->TopestLevel()) {
                 hooks::Call(services.ToppestLevelChanged, role->TopestLevel() + 1);
             }
@@ -223,7 +225,9 @@ engine::Routine Session::Defeat() {
         co_yield engine::WaitForSeconds{1};
     }
     Post(Events::ID_SHOW_DEFEAT);
-    hooks::Call(PlayServices::Get().DynamicDifficultyOnFailed, CurrentLevel());
+    if (DynamicDifficultyManager& difficulty = DynamicDifficultyManager::Instance(); difficulty.IsActive) {
+        difficulty.OnFailed(CurrentLevel());
+    }
 }
 
 void Session::Recovery(int count) {

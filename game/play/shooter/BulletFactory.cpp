@@ -19,6 +19,8 @@
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
+#include "game/field/BubbleScreen.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +128,46 @@ int BulletFactory::TakePreset() {
 }
 
 std::vector<float> BulletFactory::GetWeightArray() {
-    // The dynamic difficulty never runs in this game, so its weights are never in force.
-    return {EasyRowWeight.begin(), EasyRowWeight.end()};
+    const play::DynamicDifficultyManager& difficulty = play::DynamicDifficultyManager::Instance();
+    if (!difficulty.IsActive || !difficulty.config || !difficulty.config->bullet_adj_open) {
+        return {EasyRowWeight.begin(), EasyRowWeight.end()};
+    }
+    const play::DynamicDifficultyConfig& config = *difficulty.config;
+    const std::vector<float>& base = config.bullet_adj_base_weight;
+    const std::vector<float>& hard = config.bullet_adj_hard_weight;
+    if (base.empty() || hard.empty()) {
+        return {EasyRowWeight.begin(), EasyRowWeight.end()};
+    }
+    const int s = difficulty.AbilityScore();
+    if (s < 0) {
+        // The tuning's checks keep min_score below 0.
+        ValidPercent = static_cast<float>(s) / static_cast<float>(config.min_score) * config.bullet_adj_next_bullet;
+        return base;
+    }
+    const float ratio = config.max_score != 0 ? static_cast<float>(s) / static_cast<float>(config.max_score) : 0.0f;
+    // A weight list shorter than the 11 rows it is read for repeats its last entry.
+    auto at = [](const std::vector<float>& list, std::size_t j) { return list[std::min(j, list.size() - 1)]; };
+    RowWeight.assign(static_cast<std::size_t>(std::max(BubbleScreen::VisibleLines(), 0)), 0.0f);
+    for (std::size_t i = 0; i < RowWeight.size(); ++i) {
+        const std::size_t j = std::min<std::size_t>(i, 10);
+        RowWeight[i] = at(base, j) + ratio * (at(hard, j) - at(base, j));
+    }
+    ValidPercent = 0;
+    return RowWeight;
 }
 
-int BulletFactory::GetValidColor() { return -1; }
+int BulletFactory::GetValidColor() {
+    play::DynamicDifficultyManager& difficulty = play::DynamicDifficultyManager::Instance();
+    if (!difficulty.IsActive) {
+        return -1;
+    }
+    if (ValidPercent > static_cast<float>(FieldRandom::Range(0, 100)) / 100.0f) {
+        const int color = difficulty.GetValidColor();
+        Quenmark::Log::I("[v1.2.1Dynamic Bullet]Get Max Valued Color" + std::to_string(color));
+        return color;
+    }
+    return -1;
+}
 
 int BulletFactory::GetRangeType(float value, const std::array<float, 8>& colorsWeights) {
     float previous = 0.01f;

@@ -5,7 +5,12 @@
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/ArchiveErrors.h"
+#include "runtime/Archives.h"
 #include "game/play/PlayServices.h"
+#include "game/foundation/ExperimentModule.h"
+#include "game/foundation/GameSettings.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -113,11 +118,22 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     Play(c.level, false);
     PlayServices& services = PlayServices::Get();
     std::vector<int> topmost;
-    std::vector<std::pair<int, int>> ability;
     std::vector<bool> replays;
     int victoryLevel = -1;
     services.ToppestLevelChanged = [&](int level) { topmost.push_back(level); };
-    services.AbilitySaveData = [&](int index, int bullets) { ability.emplace_back(index, bullets); };
+    // The ability evaluation of the player's group: four bullets or fewer score 100.
+    struct GroupB {
+        GroupB() { ExperimentModule::NewLevelGroup = ExperimentGroup::B; }
+        ~GroupB() { ExperimentModule::NewLevelGroup = ExperimentGroup::Invalidate; }
+    } group;
+    GameSettings settings;
+    settings.abilityEvaluation10Settings = nlohmann::json::parse(
+        R"({"score":[100,50],"abilityConfig_50":[{"bullets":[4]},{"bullets":[4]},{"bullets":[4]},{"bullets":[4]}],
+            "abilityConfig_250":[],"abilityConfig_550":[],"abilityConfig_1050":[]})");
+    AbilityEvaluation1Point0Manager::SaveSettings(&settings);
+    runtime::Archives::DeleteArchive<runtime::IJsonArchive<LevelAbilityInfo>>(LevelAbilityInfo::ArchiveName);
+    engine::Task<void> loading = AbilityEvaluation1Point0Manager::LoadAbilityDataAsync();
+    ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return loading.IsDone(); }));
     services.OnVictoryEvent = [&](int level, int, int, int, int, int, bool replay) {
         victoryLevel = level;
         replays.push_back(replay);
@@ -134,11 +150,13 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     ASSERT_TRUE(StepUntil([&] { return stored.has_value(); }, 5 * Frame60));
     EXPECT_EQ(stored->Star(), 3);
     EXPECT_EQ(stored->Scores(), Data().Scores);
-    EXPECT_EQ(ability, (std::vector<std::pair<int, int>>{{c.level, 4}}));
+    ASSERT_TRUE(AbilityEvaluation1Point0Manager::Record().has_value());
+    EXPECT_EQ(AbilityEvaluation1Point0Manager::Record()->data, (std::vector<LevelAbilityInfo::Info>{{c.level, 100}}));
     EXPECT_EQ(topmost, c.topmost);
     EXPECT_EQ(replays, std::vector<bool>{c.replay});
     EXPECT_EQ(victoryLevel, c.level + 1);
     EXPECT_EQ(GameManager::Role()->LevelRanklid(), rank + 1);
+    EXPECT_TRUE(engine.MainQueue().DrainUntil([] { return AbilityEvaluation1Point0Manager::PendingSaves() == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndTest, VictoryRecordTest,
@@ -149,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(EndTest, VictoryRecordTest,
 TEST_F(EndTest, ASaveThatThrowsIsLoggedAndTheVictoryGoesOn) {
     Catalogue(Levels(3));
     Records(1);
-    Play(0, false);
-    PlayServices::Get().AbilitySaveData = [](int, int) { throw std::runtime_error("ability store is full"); };
+    Play(1, false);
+    PlayServices::Get().ToppestLevelChanged = [](int) { throw std::runtime_error("ability store is full"); };
     bool reported = false;
     PlayServices::Get().OnVictoryEvent = [&](int, int, int, int, int, int, bool) { reported = true; };
     Data().BulletCount = 0;
@@ -159,7 +177,7 @@ TEST_F(EndTest, ASaveThatThrowsIsLoggedAndTheVictoryGoesOn) {
     ASSERT_TRUE(StepUntil([&] { return Posted(Events::ID_UI_VICTOTY); }, 5 * Frame60));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "ability store is full"));
     EXPECT_TRUE(reported);
-    EXPECT_TRUE(LevelResources::SearchLevelInfo(0).has_value()) << "what was saved before the error stays";
+    EXPECT_TRUE(LevelResources::SearchLevelInfo(1).has_value()) << "what was saved before the error stays";
 }
 
 TEST_F(EndTest, NextLevelCoversTheScreenAndLoadsTheFollowingLevel) {
@@ -241,8 +259,11 @@ TEST_F(EndTest, ABossPlayCannotBeRetried) {
 TEST_F(EndTest, ADefeatShowsTheOutOfBubblesTextASecondBeforeTheDefeatWindow) {
     Catalogue({OneRow(11)});
     Play(0);
-    std::vector<int> failed;
-    PlayServices::Get().DynamicDifficultyOnFailed = [&](int level) { failed.push_back(level); };
+    // The dynamic difficulty, switched on here, counts the failure on the newest level.
+    play::DynamicDifficultyManager& difficulty = play::DynamicDifficultyManager::Instance();
+    difficulty.IsActive = true;
+    difficulty.config = play::DynamicDifficultyConfig::Parse(R"({"min_score":-5,"max_score":5,"fail_score_dec_delta":2})");
+    GameManager::Role()->SetTopestLevel(GameManager::Role()->CurrentLevel); // the newest level
 
     Lose();
     EXPECT_EQ(manager->State, GameState::DEFEAT);
@@ -250,7 +271,8 @@ TEST_F(EndTest, ADefeatShowsTheOutOfBubblesTextASecondBeforeTheDefeatWindow) {
     engine.StepFrames(Frame60 - 5);
     EXPECT_FALSE(Posted(Events::ID_SHOW_DEFEAT));
     ASSERT_TRUE(StepUntil([&] { return Posted(Events::ID_SHOW_DEFEAT); }, 10));
-    EXPECT_EQ(failed, std::vector<int>{0});
+    EXPECT_EQ(difficulty.TopLevel(), 1);
+    EXPECT_EQ(difficulty.AbilityScore(), -2);
 }
 
 TEST_F(EndTest, ABossDefeatOpensTheDefeatWindowAtOnce) {

@@ -1,0 +1,169 @@
+// The dynamic difficulty's work per level and per bullet on a board of 200 rows.
+//
+//   census/<change>   the level-data census of a 200-row layout, then ChangeConnection by -3 or +3
+//                     (what OnNewLevel does), on a fresh copy each time
+//   valid_color       GetValidColor: the 140-aim sweep's seats, one flood fill per seat and
+//                     neighbouring colour (what one bullet colour asks)
+//
+// The board is full, in five random colours, its last row 5 units above the gun.
+#include "engine/CircleCollider2D.h"
+#include "engine/EdgeCollider2D.h"
+#include "engine/Engine.h"
+#include "engine/Physics2D.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SceneObject.h"
+#include "game/field/BubbleComponent.h"
+#include "game/field/BubbleScreen.h"
+#include "game/field/BubbleTable.h"
+#include "game/field/CellExtension.h"
+#include "game/field/FieldContext.h"
+#include "game/field/FieldRandom.h"
+#include "game/foundation/QuenmarkSettings.h"
+#include "game/play/difficulty/ConnectionController.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
+#include "game/play/shooter/BubbleShooter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::BubbleColor;
+using game::BubbleComponent;
+using game::BubbleScreen;
+using game::BubbleShooter;
+namespace CellExtension = game::CellExtension;
+
+constexpr int Rows = 200;
+
+class BenchShooter final : public BubbleShooter {
+protected:
+    void PlayLoopBulletAnimation(int, int) override {}
+    void PlaySwitchBulletAnimation() override {}
+    void BoostGunAnimation(std::function<void()>) override {}
+    void RecoveryGun() override {}
+    void OnPlayerDragAngle(float) override {}
+};
+
+struct Scene {
+    engine::Engine engine;
+    game::BubbleTable table;
+    BenchShooter* shooter = nullptr;
+
+    Scene() {
+        BubbleScreen::Configure(game::ScreenFacts{});
+        engine::Physics2D::Settings() = {};
+        game::FieldContext::Reset();
+        game::FieldContext::SetCurrentTable(&table);
+        Quenmark::RaycastMaxLength = 30.0f;
+        Walls();
+        Board();
+        engine::SceneObject* object = engine::SceneObject::Create("Shooter");
+        object->localPosition = {0, BubbleShooter::GetShooterY(), 0};
+        engine::SceneObject::Create("Gun")->SetParent(object);
+        shooter = object->AddComponent<BenchShooter>();
+        shooter->State = BubbleShooter::ShooterState::TRACK;
+        engine.Step();
+    }
+    ~Scene() { game::FieldContext::Reset(); }
+
+    void Walls() {
+        auto* boundaries = engine::SceneObject::Create("Boundaries");
+        boundaries->SetTag(BubbleShooter::SideWallTag);
+        for (float x : {BubbleScreen::PlaygroundLeft(), BubbleScreen::PlaygroundRight()}) {
+            auto* edge = boundaries->AddComponent<engine::EdgeCollider2D>();
+            edge->SetPoints({{0, BubbleScreen::CameraSize()}, {0, BubbleShooter::GetShooterY()}});
+            edge->edgeRadius = 0.33f;
+            edge->offset = {x, 0};
+        }
+        boundaries->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+        auto* wood = engine::SceneObject::Create("topWood");
+        wood->SetParent(boundaries);
+        wood->SetTag(BubbleShooter::TopWallTag);
+        auto* woodEdge = wood->AddComponent<engine::EdgeCollider2D>();
+        woodEdge->SetPoints({{-BubbleScreen::PhysicWidth() / 2, 0}, {BubbleScreen::PhysicWidth() / 2, 0}});
+        woodEdge->offset = {0, BubbleScreen::CameraSize() - 2.2f * BubbleScreen::BubbleVerticalOffset()};
+    }
+
+    void Board() {
+        // The board risen so that its last row hangs 5 units above the gun, as in a played-down level.
+        auto* board = engine::SceneObject::Create("Board");
+        board->localPosition = {0, BubbleShooter::GetShooterY() + 5.0f - BubbleComponent::GetLocalPosition(Rows - 1, 0).y, 0};
+        std::mt19937 random(12345);
+        std::uniform_int_distribution<int> color(1, 5);
+        for (int row = 0; row < Rows; ++row) {
+            for (int column = 0; column <= CellExtension::LastColumn(row); ++column) {
+                auto* object = engine::SceneObject::Create("Bubble");
+                object->SetParent(board);
+                object->SetTag(BubbleShooter::BubbleTag);
+                object->SetLayer(BubbleScreen::LayerDefault());
+                object->localPosition = BubbleComponent::GetLocalPosition(row, column);
+                object->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
+                auto* bubble = object->AddComponent<BubbleComponent>();
+                bubble->ID = CellExtension::RowId(row, column);
+                bubble->ColorType = static_cast<BubbleColor>(color(random));
+                table.AddBubble(bubble);
+            }
+        }
+    }
+
+};
+
+Scene& Shared() {
+    static Scene scene;
+    return scene;
+}
+
+/// The same board as level cells.
+std::vector<game::BubbleData> Layout() {
+    std::vector<game::BubbleData> cells(static_cast<std::size_t>(Rows * CellExtension::Columns));
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> color(1, 5);
+    for (int row = 0; row < Rows; ++row) {
+        for (int column = 0; column <= CellExtension::LastColumn(row); ++column) {
+            cells[static_cast<std::size_t>(CellExtension::RowId(row, column))].colors = color(random);
+        }
+    }
+    return cells;
+}
+
+void Census(benchmark::State& state, int vector) {
+    const std::vector<game::BubbleData> layout = Layout();
+    game::FieldRandom::Seed(7);
+    std::size_t changes = 0;
+    for (auto _ : state) {
+        std::vector<game::BubbleData> cells = layout;
+        game::play::ConnectionController census;
+        census.CensusOfLevelData(cells);
+        changes += census.ChangeConnection(cells, vector).size();
+        benchmark::DoNotOptimize(census.Cn());
+    }
+    state.counters["changes"] = benchmark::Counter(static_cast<double>(changes), benchmark::Counter::kAvgIterations);
+}
+
+void ValidColor(benchmark::State& state) {
+    Scene& scene = Shared();
+    game::play::DynamicDifficultyManager& difficulty = game::play::DynamicDifficultyManager::Instance();
+    difficulty.IsActive = true;
+    difficulty.RefreshData(scene.table, scene.shooter);
+    const engine::Physics2DQueryScope still;
+    int color = -1;
+    for (auto _ : state) {
+        color = difficulty.GetValidColor();
+        benchmark::DoNotOptimize(color);
+    }
+    state.counters["color"] = color;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Census, minus3, -3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Census, plus3, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ValidColor)->Name("valid_color")->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+/// Today's daily challenge as the windows show it; the progression layer sets it when it loads
+/// the challenge.
+class DailyChallengeManager {
+public:
+    static inline int Day = 0;          ///< the day of the month of today's challenge
+    static inline std::string MonthStr; ///< the month's name shown with it
+};
+
+} // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace game {
+
+/// The season event's gate as the windows ask it; the season itself belongs to the progression layer.
+class SeasonManager {
+public:
+    /// The top level (`RoleComponent.TopestLevel`) is 30 or more.
+    static bool UnlockedSeason();
+    static constexpr int UnlockLevel = 30;
+};
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "mediation/engine/AnalysisParamsBuilder.h"
+
+namespace OrvanMediation {
+
+AnalysisParamsBuilder& AnalysisParamsBuilder::Error(std::optional<std::string> value) {
+    return AddParam("error", value ? Value(std::move(*value)) : Value());
+}
+
+AnalysisParamsBuilder& AnalysisParamsBuilder::AddParam(const std::string& key, Value value) {
+    for (auto& [name, held] : _params) {
+        if (name == key) {
+            held = std::move(value);
+            return *this;
+        }
+    }
+    _params.emplace_back(key, std::move(value));
+    return *this;
+}
+
+std::vector<Kelvra::EventParameter> AnalysisParamsBuilder::BuildParams() const {
+    std::vector<Kelvra::EventParameter> parameters;
+    for (const auto& [key, value] : _params) {
+        if (!value) {
+            continue;
+        }
+        std::visit([&](const auto& held) { parameters.emplace_back(key, held); }, *value);
+    }
+    return parameters;
+}
+
+} // namespace OrvanMediation

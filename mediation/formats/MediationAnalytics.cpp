@@ -1,0 +1,395 @@
+#include "mediation/formats/MediationAnalytics.h"
+
+#include "mediation/engine/AnalysisModule.h"
+#include "mediation/engine/GameTime.h"
+#include "mediation/engine/SorvelMediation.h"
+#include "mediation/formats/PluginAds.h"
+
+#include "engine/ResetRegistry.h"
+
+#include <regex>
+#include <stdexcept>
+#include <utility>
+
+namespace OrvanMediation {
+
+namespace {
+
+using Kelvra::EventParameter;
+using Params = std::vector<EventParameter>;
+
+const engine::ResetOnce resetOnce{"OrvanMediation::AnalyticsEventHandler", [] { AnalyticsEventHandler::ResetForTests(); }};
+
+std::int64_t Now() { return Utils::GameTime::GetTimestamps(); }
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool AfterTrigger(const std::string& eventName) {
+    static const std::regex pattern("^.*_ad_(trigger|show|display_faile|display_failed|paid|impression|click|over|closed)$");
+    return std::regex_match(eventName, pattern);
+}
+
+bool HasController(const MediationController& controller) {
+    return !controller.app_placement_id.empty() || controller.concurrent != 0 || !controller.ad.empty();
+}
+
+void AddController(Params& parameters, const MediationController& controller) {
+    parameters.emplace_back("load_method", static_cast<long long>(controller.concurrent));
+    if (!controller.conf_id.empty()) {
+        parameters.emplace_back("conf_id", controller.conf_id);
+    }
+}
+
+void MergeApplovinParams(const IMediationAd& ad, const std::string& eventName, Params& parameters) {
+    const auto* mediationAd = dynamic_cast<const MediationAd*>(&ad);
+    if (mediationAd == nullptr || ad.AdParam()->Platform() != Core::Platform::Applovin ||
+        ad.ReqParam()->Style == ADStyle::Banner || EndsWith(eventName, "_ad_paid")) {
+        return;
+    }
+    auto& extra = const_cast<MediationAd*>(mediationAd)->ExtraData();
+    const std::pair<const char*, const std::optional<std::string>*> fields[] = {
+        {"network_id", &extra.NetworkId()}, {"network_name", &extra.NetworkName()},
+        {"network_placement", &extra.NetworkPlacement()}};
+    for (const auto& [key, value] : fields) {
+        if (*value && !(*value)->empty()) {
+            parameters.emplace_back(key, **value);
+        }
+    }
+}
+
+void MergeExtraLocalParams(const std::shared_ptr<ExtraLocalParams>& extraLocalParams, Params& parameters) {
+    if (extraLocalParams && extraLocalParams->GetCurrentLid() && !extraLocalParams->GetCurrentLid()->empty()) {
+        parameters.emplace_back("current_lid", *extraLocalParams->GetCurrentLid());
+    }
+}
+
+EventParameter Scene(const MediationAd& ad) {
+    const auto& scene = ad.GetImpressionScene();
+    return scene ? EventParameter("impression_scene", *scene) : EventParameter("impression_scene", nullptr);
+}
+
+MediationAnalyticApi& AdAnalyticApi() {
+    // Made on first use, in front of the request API: the origin is the API in force then.
+    static MediationAnalyticApi* const api = new MediationAnalyticApi(SorvelMediation::Instance().ApiImpl());
+    return *api;
+}
+
+} // namespace
+
+// ---- AnalyticsEventHandler ----
+
+std::map<ADStyle, AdLastActionTime>& AnalyticsEventHandler::AdLastActionTimeDict() {
+    static std::map<ADStyle, AdLastActionTime> times{
+        {ADStyle::Banner, {}}, {ADStyle::Interstitial, {}}, {ADStyle::Reward, {}}};
+    return times;
+}
+
+void AnalyticsEventHandler::ResetForTests() {
+    for (auto& [style, times] : AdLastActionTimeDict()) {
+        times = AdLastActionTime{};
+    }
+}
+
+std::string AnalyticsEventHandler::GenerateEventName(ADStyle adStyle, std::string_view action) {
+    switch (adStyle) {
+    case ADStyle::Banner: return "banner_ad_" + std::string(action);
+    case ADStyle::Interstitial: return "interstitial_ad_" + std::string(action);
+    case ADStyle::Reward:
+        return "reward_ad_" + std::string(action == "display_failed" ? std::string_view("display_faile") : action);
+    }
+    throw std::invalid_argument("The style [" + ToString(adStyle) + "] is not support.");
+}
+
+std::string AnalyticsEventHandler::ConcatErrorMessage(const IAdErrorClient* errorClient) {
+    if (errorClient == nullptr) {
+        return "null";
+    }
+    std::string text = std::to_string(errorClient->GetCode()) + "_" + errorClient->GetMessage();
+    if (text.size() > 100) {
+        text.resize(100);
+    }
+    return text;
+}
+
+void AnalyticsEventHandler::SendEvent(const std::string& eventName, const RequestParameter* reqParam,
+                                      const IMediationAd* ad, Params parameters) {
+    if (reqParam != nullptr) {
+        parameters.emplace_back("request_key", reqParam->RequestKey);
+        parameters.emplace_back("placement_id", reqParam->PlacementId);
+        if (HasController(reqParam->Controller)) {
+            AddController(parameters, reqParam->Controller);
+        }
+    }
+    if (ad != nullptr) {
+        const PlatformMedium& unit = ad->AdParam()->Medium();
+        parameters.emplace_back("unit_id", unit.placement_id);
+        parameters.emplace_back("platform", static_cast<long long>(unit.platform_id));
+        parameters.emplace_back("step", static_cast<long long>(ad->AdParam()->AdStep));
+        const bool trigger = EndsWith(eventName, "_ad_trigger");
+        if (trigger && ad->ReqParam()) {
+            AddController(parameters, ad->ReqParam()->Controller);
+        }
+        if (AfterTrigger(eventName)) {
+            MergeApplovinParams(*ad, eventName, parameters);
+            if (!trigger && ad->ReqParam()) {
+                MergeExtraLocalParams(ad->ReqParam()->ExtraLocalParams, parameters);
+            }
+        }
+    }
+    parameters.emplace_back("app_id", SorvelMediation::Instance().AppId());
+    parameters.emplace_back("sdk_vcode", SorvelMediation::VersionCode);
+    parameters.emplace_back("sdk_vname", SorvelMediation::VersionName);
+    Analytics::AnalysisModule::SendEvent(eventName, std::move(parameters));
+}
+
+void AnalyticsEventHandler::OnLoadAdSingle(ADStyle adStyle) { AdLastActionTimeDict()[adStyle].LastReqTime = Now(); }
+
+void AnalyticsEventHandler::OnAdRequest(const RequestParameter& reqParam) {
+    Params parameters{EventParameter("request_scene", reqParam.GetScene())};
+    if (reqParam.Style != ADStyle::Banner) {
+        std::string cache = "0_0"; // an empty cache until the loaders fill it
+        if (const auto& info = FormatHooks::Get().CacheInfo) {
+            cache = info(reqParam.Style);
+        }
+        parameters.emplace_back("cache", cache);
+    }
+    SendEvent(GenerateEventName(reqParam.Style, "request"), &reqParam, nullptr, std::move(parameters));
+}
+
+void AnalyticsEventHandler::OnAdLoaded(const AdPtr& ad, std::int64_t requestTime) {
+    const RequestParameter& reqParam = *ad->ReqParam();
+    SendEvent(GenerateEventName(reqParam.Style, "fill"), &reqParam, ad.get(),
+              {EventParameter("request_scene", reqParam.GetScene()),
+               EventParameter("request_time", static_cast<long long>(requestTime))});
+}
+
+void AnalyticsEventHandler::OnAdLoadFailed(const RequestParameter& reqParam, std::int64_t requestTime,
+                                           const IAdErrorClient* error) {
+    SendEvent(GenerateEventName(reqParam.Style, "failed"), &reqParam, nullptr,
+              {EventParameter("request_scene", reqParam.GetScene()),
+               EventParameter("request_time", static_cast<long long>(requestTime)),
+               EventParameter("error_massage", ConcatErrorMessage(error))});
+}
+
+void AnalyticsEventHandler::OnFullScreenTrigger(const std::string& cacheInfo, bool requesting, ADStyle adStyle,
+                                                const std::string& triggerScene, const std::string& unitId,
+                                                const AdPtr& ad,
+                                                const std::shared_ptr<ExtraLocalParams>& extraLocalParams) {
+    AdLastActionTime& times = AdLastActionTimeDict()[adStyle];
+    const AdLastActionTime before = times;
+    const std::int64_t now = Now();
+    times.LastTriggerTime = now;
+    Params parameters{EventParameter("cache", cacheInfo), EventParameter("requesting", requesting ? "true" : "false"),
+                      EventParameter("impression_scene", triggerScene)};
+    if (ad) {
+        parameters.emplace_back("request_key", ad->ReqParam()->RequestKey);
+    }
+    parameters.emplace_back("placement_id", unitId);
+    if (ad) {
+        parameters.emplace_back("ad_storage_time", static_cast<long long>(now - ad->GetCreatedTime()));
+    }
+    const std::pair<const char*, std::int64_t> lastTimes[] = {
+        {"last_req_time", before.LastReqTime}, {"last_trigger_time", before.LastTriggerTime},
+        {"last_imp_time", before.LastImpTime}};
+    for (const auto& [key, value] : lastTimes) {
+        if (value > 0) {
+            parameters.emplace_back(key, static_cast<long long>(value));
+        }
+    }
+    MergeExtraLocalParams(extraLocalParams, parameters);
+    SendEvent(GenerateEventName(adStyle, "trigger"), nullptr, ad.get(), std::move(parameters));
+}
+
+void AnalyticsEventHandler::OnAdShow(const MediationAd& ad) {
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "show"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("ad_storage_time", static_cast<long long>(Now() - ad.GetCreatedTime()))});
+}
+
+void AnalyticsEventHandler::OnAdDisplayFailed(const MediationAd& ad, const IAdErrorClient* error) {
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "display_failed"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("error_massage", ConcatErrorMessage(error))});
+}
+
+void AnalyticsEventHandler::OnAdImpression(const MediationAd& ad) {
+    AdLastActionTimeDict()[ad.ReqParam()->Style].LastImpTime = Now();
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "impression"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("ad_storage_time", static_cast<long long>(Now() - ad.GetCreatedTime()))});
+}
+
+void AnalyticsEventHandler::OnAdClick(const MediationAd& ad) {
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "click"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("impression_time", static_cast<long long>(Now() - ad.GetCallShowTime()))});
+}
+
+void AnalyticsEventHandler::OnAdPaid(const MediationAd& ad, const AdValue* adValue, const ExtraParamsPtr& extraParams) {
+    Params parameters{Scene(ad), EventParameter("revenue", static_cast<long long>(adValue ? adValue->Value : 0)),
+                      EventParameter("currency", adValue ? adValue->CurrencyCode : std::string("unknown"))};
+    if (ad.AdParam()->Platform() == Core::Platform::Applovin && extraParams) {
+        parameters.emplace_back("network_id", std::to_string(extraParams->NetworkId()));
+        if (auto name = extraParams->NetworkName(); name && !name->empty()) {
+            parameters.emplace_back("network_name", *name);
+        }
+        if (auto placement = extraParams->NetworkPlacement(); placement && !placement->empty()) {
+            parameters.emplace_back("network_placement", *placement);
+        }
+    }
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "paid"), ad.ReqParam().get(), &ad, std::move(parameters));
+}
+
+void AnalyticsEventHandler::OnRewardOver(const MediationAd& ad, bool rewarded) {
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "over"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("impression_time", static_cast<long long>(Now() - ad.GetCallShowTime())),
+               EventParameter("rewarded", rewarded ? "True" : "False")});
+}
+
+void AnalyticsEventHandler::OnAdClose(const MediationAd& ad) {
+    SendEvent(GenerateEventName(ad.ReqParam()->Style, "closed"), ad.ReqParam().get(), &ad,
+              {Scene(ad), EventParameter("impression_time", static_cast<long long>(Now() - ad.GetCallShowTime()))});
+}
+
+// ---- MediationAnalyticApi ----
+
+IEventHandler& MediationAnalyticApi::Handler() {
+    static AnalyticsEventHandler handler;
+    return handler;
+}
+
+void MediationAnalyticApi::Proxy() { SorvelMediation::Instance().SetApiDelegate(&AdAnalyticApi()); }
+
+namespace {
+/// The decorated session callback: fill or failure, then the caller's own.
+SessionCallback Reporting(std::shared_ptr<RequestParameter> request, SessionCallback onSessionCallback) {
+    const std::int64_t start = Now();
+    return [request = std::move(request), start, onSessionCallback = std::move(onSessionCallback)](
+               const SessionResult& result) {
+        const std::int64_t elapsed = Now() - start;
+        if (result.Success && result.GetResult()) {
+            MediationAnalyticApi::Handler().OnAdLoaded(result.GetResult(), elapsed);
+        } else {
+            MediationAnalyticApi::Handler().OnAdLoadFailed(*request, elapsed, result.GetError());
+        }
+        if (onSessionCallback) {
+            onSessionCallback(result);
+        }
+    };
+}
+} // namespace
+
+void MediationAnalyticApi::LoadBanner(std::shared_ptr<BannerRequestParameter> request, SessionCallback onSessionCallback) {
+    Handler().OnAdRequest(*request);
+    auto callback = Reporting(request, std::move(onSessionCallback));
+    OriginApi.LoadBanner(std::move(request), std::move(callback));
+}
+
+std::shared_ptr<IAdPopper> MediationAnalyticApi::LoadInterstitial(std::shared_ptr<RequestParameter> request,
+                                                                  FullScreenAdCallback onSingleLoaded,
+                                                                  SessionCallback onSessionCallback) {
+    Handler().OnAdRequest(*request);
+    auto callback = Reporting(request, std::move(onSessionCallback));
+    return OriginApi.LoadInterstitial(std::move(request), std::move(onSingleLoaded), std::move(callback));
+}
+
+std::shared_ptr<IAdPopper> MediationAnalyticApi::LoadReward(std::shared_ptr<RequestParameter> request,
+                                                            FullScreenAdCallback onSingleLoaded,
+                                                            SessionCallback onSessionCallback) {
+    Handler().OnAdRequest(*request);
+    auto callback = Reporting(request, std::move(onSessionCallback));
+    return OriginApi.LoadReward(std::move(request), std::move(onSingleLoaded), std::move(callback));
+}
+
+void MediationAnalyticApi::CallLoadAdEventSingle(ADStyle adStyle) { Handler().OnLoadAdSingle(adStyle); }
+
+void MediationAnalyticApi::CallFullScreenTriggerEvent(const std::string& cacheInfo, bool requesting, ADStyle adStyle,
+                                                      const std::string& triggerScene, const std::string& unitId,
+                                                      const AdPtr& ad,
+                                                      const std::shared_ptr<ExtraLocalParams>& extraLocalParams) {
+    Handler().OnFullScreenTrigger(cacheInfo, requesting, adStyle, triggerScene, unitId, ad, extraLocalParams);
+    TrackAdBehaviorOnCallShow(std::dynamic_pointer_cast<MediationAd>(ad));
+}
+
+void MediationAnalyticApi::TriggerFullscreenWhenUmpNotAllowed(ADStyle adStyle) {
+    if (adStyle != ADStyle::Interstitial && adStyle != ADStyle::Reward) {
+        throw std::out_of_range("adStyle");
+    }
+    Analytics::AnalysisModule::SendEvent(AnalyticsEventHandler::GenerateEventName(adStyle, "trigger"),
+                                         {EventParameter("UMP_not_allowed", "TRUE")});
+}
+
+void MediationAnalyticApi::CallShowBanner(const IMediationAd& ad) {
+    if (const auto* mediationAd = dynamic_cast<const MediationAd*>(&ad)) {
+        TrackAdBehaviorOnCallShow(const_cast<MediationAd*>(mediationAd)->shared_from_this());
+    }
+}
+
+void MediationAnalyticApi::CallShowBannerEveryTime(const IMediationAd& ad) {
+    const auto* mediationAd = dynamic_cast<const MediationAd*>(&ad);
+    if (mediationAd != nullptr && ad.ReqParam()->Style == ADStyle::Banner) {
+        Handler().OnAdShow(*mediationAd);
+    }
+}
+
+void MediationAnalyticApi::TrackAdBehaviorOnCallShow(const std::shared_ptr<MediationAd>& ad) {
+    if (!ad) {
+        return;
+    }
+    // The subscriptions hold the ad weakly: they end with it.
+    std::weak_ptr<MediationAd> weak = ad;
+    auto tracked = std::make_shared<bool>(false);
+    ad->OnCallShowMethodEvent().Add([weak, tracked] {
+        auto self = weak.lock();
+        if (!self || *tracked) {
+            return;
+        }
+        *tracked = true;
+        const bool banner = self->ReqParam()->Style == ADStyle::Banner;
+        if (!banner) {
+            Handler().OnAdShow(*self);
+        }
+        auto subscribe = [weak](auto& impression, auto& click, auto& paid) {
+            impression.Add([weak] {
+                if (auto ad = weak.lock()) {
+                    Handler().OnAdImpression(*ad);
+                }
+            });
+            click.Add([weak] {
+                if (auto ad = weak.lock()) {
+                    Handler().OnAdClick(*ad);
+                }
+            });
+            paid.Add([weak](const AdValue& value, const ExtraParamsPtr& extras) {
+                if (auto ad = weak.lock()) {
+                    Handler().OnAdPaid(*ad, &value, extras);
+                }
+            });
+        };
+        if (auto* full = dynamic_cast<AbsFullScreenAd*>(self.get())) {
+            subscribe(full->OnAdImpressionEvent(), full->OnAdClickedEvent(), full->OnAdPaidEvent());
+            full->OnAdFailedToShowEvent().Add([weak](const ErrorPtr& error) {
+                if (auto ad = weak.lock()) {
+                    Handler().OnAdDisplayFailed(*ad, error.get());
+                }
+            });
+            if (self->ReqParam()->Style == ADStyle::Reward) {
+                auto earned = std::make_shared<bool>(false);
+                full->OnUserEarnedRewardEvent().Add([earned](const RewardPtr&) { *earned = true; });
+                full->OnAdClosedEvent().Add([weak, earned] {
+                    if (auto ad = weak.lock()) {
+                        Handler().OnRewardOver(*ad, *earned);
+                    }
+                });
+            } else {
+                full->OnAdClosedEvent().Add([weak] {
+                    if (auto ad = weak.lock()) {
+                        Handler().OnAdClose(*ad);
+                    }
+                });
+            }
+        } else if (auto* bannerAd = dynamic_cast<AbsBannerAd*>(self.get())) {
+            subscribe(bannerAd->OnAdImpressionEvent(), bannerAd->OnAdClickedEvent(), bannerAd->OnAdPaidEvent());
+        }
+    });
+}
+
+} // namespace OrvanMediation

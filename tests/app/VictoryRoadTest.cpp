@@ -1,0 +1,76 @@
+// The victory road in the composed game: a won level opens the victory window, and the scripted
+// player's tap on its next button, fed as touches, leads through the level map to the next play.
+#include "app/HeadlessPlayer.h"
+#include "app/WindowTaps.h"
+
+#include "PlayFixture.h"
+
+#include "engine/PlayerPrefs.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/RoleComponent.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game::app::test {
+namespace {
+
+constexpr int R = 1; // red
+
+using VictoryRoad = PlayTest;
+
+TEST_F(VictoryRoad, TheNextButtonLeadsThroughTheMapToTheNextLevel) {
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3),
+               MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+    std::vector<std::string> windows;
+    int victories = 0;
+    ScopedEventConnection victory =
+        EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&] {
+            ++victories;
+        }));
+
+    const HeadlessPlayer::Outcome outcome = Player().Play(engine, 2, HeadlessPlayer::Continue::NextOrRetry);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.results[0].level, 1);
+    EXPECT_EQ(outcome.results[1].level, 2) << "next went on to the level the win unlocked";
+    EXPECT_EQ(victories, 2);
+    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI-VictoryDialog")) << "the first window was left by its button";
+    EXPECT_TRUE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog)) << "the last win's window";
+    EXPECT_EQ(GameManager::Role()->TopestLevel(), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("VictoryCount"), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelDialogGuide"), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ID_LEVEL_CLEAR", -1), 0);
+}
+
+TEST_F(VictoryRoad, TheRetryButtonTappedAsAFingerReplaysTheLevel) {
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+    ASSERT_TRUE(Player().Play(engine, 1, HeadlessPlayer::Continue::Stop).Finished());
+    for (int i = 0; i < 120 && !ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog); ++i) {
+        engine.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog));
+    std::vector<bool> asked;
+    ScopedEventConnection next = EventBus::Instance().Register<bool>(
+        Events::ID_NEXT_LEVEL, EventCallback<bool>::From([&](bool isNext) { asked.push_back(isNext); }));
+    for (int i = 0; i < 60 && ui::WindowUIManager::Instance().isLock; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(TapWindowButton(ui::WindowUIConfig::UI_VictoryDialog, "retryButton"));
+    ASSERT_TRUE(TapWindowButton(ui::WindowUIConfig::UI_VictoryDialog, "retryButton")) << "a double tap";
+    engine.Step(1.0 / 60);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "one replay";
+    EXPECT_FALSE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog));
+}
+
+} // namespace
+} // namespace game::app::test

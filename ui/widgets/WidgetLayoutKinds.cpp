@@ -1,0 +1,30 @@
+#include "ui/widgets/WidgetLayoutKinds.h"
+
+#include "engine/Layout.h"
+#include "ui/widgets/SwitchImages.h"
+
+namespace game::ui {
+
+namespace {
+
+void ReadImage(engine::Image& image, engine::LayoutFields& f) {
+    image.sprite = f.String("sprite", image.sprite);
+    image.color = f.Colour("color", image.color);
+    image.raycastTarget = f.Bool("raycastTarget", image.raycastTarget);
+}
+
+} // namespace
+
+void RegisterWidgetLayoutKinds() {
+    engine::ComponentRegistry::Register<SwitchImage>("SwitchImage", [](SwitchImage& image, engine::LayoutFields& f) {
+        ReadImage(image, f);
+        image._CheckedSprite = f.String("_CheckedSprite", image._CheckedSprite);
+    });
+    engine::ComponentRegistry::Register<SwitchesImage>("SwitchesImage", [](SwitchesImage& image, engine::LayoutFields& f) {
+        ReadImage(image, f);
+        image._SkinSprite = f.String("_SkinSprite", image._SkinSprite);
+        image._HighLightSprite = f.String("_HighLightSprite", image._HighLightSprite);
+    });
+}
+
+} // namespace game::ui

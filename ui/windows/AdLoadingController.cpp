@@ -1,0 +1,23 @@
+#include "ui/windows/AdLoadingController.h"
+
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/play/session/Session.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+namespace game::ui {
+
+void AdLoadingController::TriggerVictory() { EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY); }
+
+void AdLoadingController::OnVictoryBack() {
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_VictoryDialog);
+    play::Session::HomeBack();
+}
+
+void AdLoadingController::OnVictoryRetry() {
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_VictoryDialog);
+    EventBus::Instance().PostEvent<bool>(Events::ID_NEXT_LEVEL, false);
+}
+
+} // namespace game::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game::ui {
+
+/// The victory road's advertising steps, the least the windows need of them: no interstitial is
+/// shown yet, so the victory window opens at once. Main thread only.
+class AdLoadingController {
+public:
+    /// After the play session's victory sequence: posts ID_UI_VICTOTY at once.
+    static void TriggerVictory();
+    /// Closes "UI-VictoryDialog" and goes back to the level map (`Session.HomeBack`).
+    static void OnVictoryBack();
+    /// Closes "UI-VictoryDialog" and replays the level (ID_NEXT_LEVEL with false).
+    static void OnVictoryRetry();
+};
+
+} // namespace game::ui

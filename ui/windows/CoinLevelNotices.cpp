@@ -1,0 +1,63 @@
+#include "ui/windows/CoinLevelNotices.h"
+
+#include "engine/Button.h"
+#include "engine/Layout.h"
+#include "ui/windows/LayoutNodes.h"
+
+namespace game::ui {
+
+void UICoinLevelDialogLogic::OnLoad(LogicData& data) {
+    action = data.action;
+    if (engine::Button* button = okBtn.Get()) {
+        button->onClick.AddListener([this] { Close(); });
+    }
+}
+
+void UICoinLevelDialogLogic::Close() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    auto then = action; // the window may be gone once it has closed
+    CloseWindow();
+    if (then) {
+        then();
+    }
+}
+
+void UICoinLevelDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UICoinLevelDialogLogic>(
+        "UICoinLevelDialogLogic", [](UICoinLevelDialogLogic& l, engine::LayoutFields& f) {
+            l.okBtn = LayoutNodes::Component<engine::Button>(f, "okBtn");
+        });
+}
+
+void UICoinLevelGuideLogic::OnLoad(LogicData& data) {
+    action = data.action;
+    for (const auto& handle : {btnOk, btnClose}) {
+        if (engine::Button* button = handle.Get()) {
+            button->onClick.AddListener([this] { OnClose(); });
+        }
+    }
+}
+
+void UICoinLevelGuideLogic::OnClose() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (action) {
+        action();
+    }
+    CloseWindow();
+}
+
+void UICoinLevelGuideLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UICoinLevelGuideLogic>(
+        "UICoinLevelGuideLogic", [](UICoinLevelGuideLogic& l, engine::LayoutFields& f) {
+            l.btnOk = LayoutNodes::Component<engine::Button>(f, "btnOk");
+            l.btnClose = LayoutNodes::Component<engine::Button>(f, "btnClose");
+        });
+}
+
+} // namespace game::ui
