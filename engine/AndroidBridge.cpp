@@ -26,6 +26,7 @@ const char* TypeName(JavaValue::Type type) {
     case JavaValue::Type::ByteArray: return "byte[]";
     case JavaValue::Type::Object: return "java.lang.Object";
     case JavaValue::Type::Proxy: return "java.lang.reflect.Proxy";
+    case JavaValue::Type::StringArray: return "java.lang.String[]";
     }
     return "?";
 }
@@ -151,6 +152,9 @@ const std::vector<std::int32_t>& JavaValue::AsIntArray() const {
 const std::vector<std::uint8_t>& JavaValue::AsByteArray() const {
     return Read<std::vector<std::uint8_t>>(Type::ByteArray);
 }
+const std::vector<std::string>& JavaValue::AsStringArray() const {
+    return Read<std::vector<std::string>>(Type::StringArray);
+}
 const std::shared_ptr<JavaObjectStandIn>& JavaValue::AsObject() const {
     return Read<std::shared_ptr<JavaObjectStandIn>>(Type::Object);
 }
@@ -180,6 +184,13 @@ std::string JavaValue::ToString() const {
     case Type::ByteArray: list(AsByteArray(), "byte"); break;
     case Type::Object: out << "object(" << AsObject()->ClassName() << ")"; break;
     case Type::Proxy: out << "proxy(" << AsProxy()->InterfaceName() << ")"; break;
+    case Type::StringArray:
+        out << "String[" << AsStringArray().size() << "]{";
+        for (std::size_t i = 0; i < AsStringArray().size(); ++i) {
+            out << (i ? "," : "") << '"' << AsStringArray()[i] << '"';
+        }
+        out << "}";
+        break;
     }
     return out.str();
 }

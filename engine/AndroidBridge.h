@@ -45,11 +45,11 @@ template <class T>
 concept JavaLong = std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8;
 } // namespace detail
 
-/// One value passed to or returned from Java: none (null), a primitive, a string, a long, int or byte array,
+/// One value passed to or returned from Java: none (null), a primitive, a string, a long, int, byte or string array,
 /// a Java object, or a proxy (our object seen by Java as an implementation of an interface).
 class JavaValue {
 public:
-    enum class Type { None, Bool, Int, Long, Float, Double, String, LongArray, IntArray, ByteArray, Object, Proxy };
+    enum class Type { None, Bool, Int, Long, Float, Double, String, LongArray, IntArray, ByteArray, Object, Proxy, StringArray };
 
     JavaValue() = default;
     JavaValue(std::nullptr_t) {}
@@ -66,6 +66,7 @@ public:
     JavaValue(std::vector<std::int64_t> value) : m_data(std::move(value)) {}
     JavaValue(std::vector<std::int32_t> value) : m_data(std::move(value)) {}
     JavaValue(std::vector<std::uint8_t> value) : m_data(std::move(value)) {}
+    JavaValue(std::vector<std::string> value) : m_data(std::move(value)) {}
     template <std::derived_from<JavaObjectStandIn> T>
     JavaValue(std::shared_ptr<T> object) {
         if (object) {
@@ -93,6 +94,7 @@ public:
     const std::vector<std::int64_t>& AsLongArray() const;
     const std::vector<std::int32_t>& AsIntArray() const;
     const std::vector<std::uint8_t>& AsByteArray() const;
+    const std::vector<std::string>& AsStringArray() const;
     const std::shared_ptr<JavaObjectStandIn>& AsObject() const;
     const std::shared_ptr<AndroidJavaProxy>& AsProxy() const;
 
@@ -109,7 +111,7 @@ private:
 
     std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
                  std::vector<std::int64_t>, std::vector<std::int32_t>, std::vector<std::uint8_t>,
-                 std::shared_ptr<JavaObjectStandIn>, std::shared_ptr<AndroidJavaProxy>>
+                 std::shared_ptr<JavaObjectStandIn>, std::shared_ptr<AndroidJavaProxy>, std::vector<std::string>>
         m_data;
 };
 
@@ -391,6 +393,8 @@ struct FromJavaImpl {
             return value.IsNone() ? R() : value.AsIntArray();
         } else if constexpr (std::is_same_v<R, std::vector<std::uint8_t>>) {
             return value.IsNone() ? R() : value.AsByteArray();
+        } else if constexpr (std::is_same_v<R, std::vector<std::string>>) {
+            return value.IsNone() ? R() : value.AsStringArray();
         } else if constexpr (std::is_same_v<R, AndroidJavaObject>) {
             return value.IsNone() ? AndroidJavaObject() : AndroidJavaObject(value.AsObject());
         } else if constexpr (std::is_same_v<R, JavaValue>) {

@@ -1,5 +1,7 @@
 #include "store/purchasing/GooglePurchaseModule.h"
 
+#include "store/purchasing/GoogleService.h"
+
 #if BUBBLE_SIMULATED_STORE
 #include "store/purchasing/DebugService.h"
 #endif
@@ -7,9 +9,13 @@
 namespace Kelvra {
 
 std::unique_ptr<IPurchasingService> GooglePurchaseModule::GetRuntimeService() {
-    // The billing bridge to the phone's store is not part of this build: the module fails its start.
-    Logger().Log("GetRuntimeService : no store billing on this device", LogLevel::Warn);
-    return nullptr;
+    try {
+        return std::make_unique<Purchasing::Service::GoogleService>();
+    } catch (const engine::JavaException& error) {
+        // Without the billing plug-in the module would wait for ever; it fails its start instead.
+        Logger().Log(std::string("GetRuntimeService : ") + error.what(), LogLevel::Warn);
+        return nullptr;
+    }
 }
 
 std::unique_ptr<IPurchasingService> GooglePurchaseModule::GetDebugService() {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The store billing plug-in's Android half, in process: the class "com.kelvra.purchasing.PurchaseController"
+// with its static "Instance" and the nine methods the billing bridge calls. Each request is answered through
+// the callback proxy it was given, as scripted: inside the call, from a thread of the stand-in's own
+// (joined before the call returns), or held until ReleaseHeld. Purchases are signed with the stand-in's
+// key; a public key given to "init" that does not match it fails every purchase with 3001. Safe from any
+// thread; every crossing is recorded by JavaRuntime.
+
+namespace engine {
+
+class BillingPluginStandIn {
+public:
+    static constexpr const char* ControllerClass = "com.kelvra.purchasing.PurchaseController";
+
+    enum class Delivery { Inline, FromThread, Held };
+    enum class Answer { Succeed, Fail, Cancel, Silent };
+
+    struct Sku {
+        std::string productId;
+        std::string title;
+        std::string description;
+        std::string formattedPrice;
+        std::string currency = "USD";
+        std::int64_t priceMicros = 0;
+    };
+    struct OwnedPurchase {
+        std::vector<std::string> productIds;
+        std::string token;
+        std::string orderId;
+    };
+    struct Script {
+        Delivery delivery = Delivery::FromThread;
+        Answer connect = Answer::Succeed;
+        std::int32_t connectError = 3;
+        Answer details = Answer::Succeed;
+        Answer queryPurchases = Answer::Succeed;
+        Answer purchase = Answer::Succeed; ///< Cancel: the player closed the sheet
+        std::int32_t purchaseError = 6;
+        Answer acknowledge = Answer::Succeed;
+        std::int32_t acknowledgeError = 8;
+        Answer restore = Answer::Succeed;
+        std::string signingKey = "test-public-key";
+        bool subscriptionValid = false;
+        std::vector<Sku> skus;              ///< what the store describes
+        std::vector<OwnedPurchase> owned;   ///< what a restore reports; a paid purchase is added
+    };
+
+    /// Registers the class with a fresh "Instance"; not connected until "init" succeeds.
+    static void Install(Script script);
+    static void Install();
+    static void Uninstall();
+    /// Replaces the script, owned purchases included; keeps the connection and the key given to "init".
+    static void SetScript(Script script);
+    static void SetConnected(bool connected);
+    /// Answers every held request, from a stand-in thread (joined); returns how many.
+    static std::size_t ReleaseHeld();
+    /// The token of the latest paid purchase.
+    static std::string LastToken();
+};
+
+} // namespace engine
