@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/FramePacing.h"
 #include "engine/ResetRegistry.h"
 #include "engine/ThreadPool.h"
 #include "engine/Time.h"
@@ -84,11 +85,14 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
     }
     EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
 
+    // As the executable does at exit: background writes (the play's records) finish and post back
+    // until neither the workers nor the main queue hold anything.
     engine.Quit();
-    for (int i = 0; i < 1000 && !engine::ThreadPool::Shared().Idle(); ++i) {
-        engine.Step(1.0 / 60);
+    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
+        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+        quiet = idle ? quiet + 1 : 0;
+        engine::StepAlongsideWorkers(engine, 1.0 / 60);
     }
-    engine.Step(1.0 / 60);
     engine::ResetRegistry::ResetAll();
 }
 
