@@ -6,4 +6,4 @@ dir=$1; shift
 cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
 targets=()
 for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$root/$dir" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$root/$dir" --parallel "${BUILD_JOBS:-$(nproc)}" "${targets[@]}"
