@@ -257,8 +257,8 @@ void WordsController::ShowComb(int comb) {
     if (play::Session* session = CurrentSession(); session != nullptr) {
         if (auto* pools = dynamic_cast<ObjectPoolManager*>(session->poolManager.Get()); pools != nullptr) {
             if (CollectComponent* collect = pools->RetrieveFallingCollected(); collect != nullptr) {
-                collect->Play(EventBus::Instance().PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition,
-                                                                                         LevelProps::Rocket));
+                game::ui::BottomUIComponent* bottom = BottomUIComponent.Get();
+                collect->Play(bottom != nullptr ? bottom->GetSkillPosition(LevelProps::Rocket) : engine::Vector3{});
             }
         }
     }
