@@ -2,6 +2,7 @@
 
 #include "game/foundation/Hooks.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,13 +18,25 @@ struct PurchasedGoods {
     int laserCount = 0;
 };
 
-/// What the windows ask of the layers above them (the store); docs/seams.md lists each seam.
+/// What the windows and the in-level bars ask of the layers above them (the store, the rewarded
+/// advertisements, the tutorials); docs/seams.md lists each seam.
 struct UiServices final : hooks::SeamSet {
     static UiServices& Get();
 
     /// The product of an id in the player's price tier (`PurchaseManager.GetGoodsById`); nothing
     /// for an id the store does not know.
     hooks::Seam<std::optional<PurchasedGoods>(const std::string& productID)> GetGoodsById{*this, "GetGoodsById"};
+
+    /// Extra parameters of the next rewarded advertisement ("rid_" + the 1-based level).
+    hooks::Seam<void(const std::string& rid)> RewardWithExtraLocalParams{*this, "RewardWithExtraLocalParams"};
+    /// A rewarded advertisement for a scene: waits up to `loadSeconds` for it to load, reporting
+    /// progress 0 to 1, then its result; `where` and `level` go to the analytics. Unfilled, the
+    /// bars take the request as failed at once.
+    hooks::Seam<void(const std::string& scene, float loadSeconds, std::function<void(float)> progress,
+                     std::function<void(bool)> result, int where, int level)>
+        RewardProgress{*this, "RewardProgress"};
+    /// A tutorial event block is registered: the top bar then leaves the back key alone.
+    hooks::Seam<bool()> HaveBlockEvent{*this, "HaveBlockEvent"};
 
 private:
     UiServices() : SeamSet("UiServices") {}
