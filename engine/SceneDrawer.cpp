@@ -9,12 +9,14 @@
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/LayerMask.h"
+#include "engine/Material.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextGlyphs.h"
+#include "engine/Time.h"
 #include "engine/UIMesh.h"
 
 #include <algorithm>
@@ -233,8 +235,31 @@ struct UiWalker {
                               v.color.b / 255.0f * graphic.color.b, v.color.a / 255.0f * graphic.color.a * alpha};
             c.triangles.push_back(ScreenPoint(screen, v.position.x, v.position.y, color));
         }
-        if (!c.triangles.empty()) {
-            commands->push_back(std::move(c));
+        if (c.triangles.empty()) {
+            return;
+        }
+        if (const Material* material = graphic.material.get()) {
+            FlowLightOf(*material, c);
+        }
+        commands->push_back(std::move(c));
+    }
+
+    /// The flow-light shaders are drawn by the backend: the light's properties go with the mesh. The
+    /// plain shader knows nothing of masks, so its element is not cut by a scroll view's viewport.
+    static void FlowLightOf(const Material& material, DrawCommand& c) {
+        const bool masked = material.shaderName() == "UIMaskFlowLight.shader";
+        if (!masked && material.shaderName() != "UIFlowLight.shader") {
+            return;
+        }
+        FlowLight light;
+        light.texture = material.GetTexture("_LightTex").value_or("");
+        light.startDelay = material.GetFloat("_StartDelay").value_or(0);
+        light.duration = material.GetFloat("_Duration").value_or(1);
+        light.interval = material.GetFloat("_Interval").value_or(0);
+        light.time = Engine::HasCurrent() ? Time::time() : 0;
+        c.light = std::move(light);
+        if (!masked) {
+            c.clipped = false;
         }
     }
 
@@ -269,7 +294,12 @@ struct UiWalker {
             c.alignment = TextAnchor::MiddleCenter;
             c.color = {1, 1, 1, alpha};
             c.source = label.InstanceId();
-            if (label.outlined) {
+            // An outline effect left its distance in uv3 and its colour in the tangent.
+            const auto& mesh = info.meshInfo[static_cast<std::size_t>(character.materialReferenceIndex)];
+            const Vector4 distance = vi < mesh.uvs3.size() ? mesh.uvs3[vi] : Vector4{};
+            if (distance.x != 0 || distance.y != 0) {
+                const Vector4 t = mesh.tangents[vi];
+                const Color outlineColor{t.x, t.y, t.z, t.w};
                 // The outline: the glyph in the outline colour at the eight offsets around it, beneath it.
                 for (int dx = -1; dx <= 1; ++dx) {
                     for (int dy = -1; dy <= 1; ++dy) {
@@ -277,9 +307,9 @@ struct UiWalker {
                             continue;
                         }
                         DrawCommand o = c;
-                        o.x += static_cast<float>(dx) * label.outlineDistance.x * scale;
-                        o.y += static_cast<float>(dy) * label.outlineDistance.y * scale;
-                        o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, label.outlineColor}}};
+                        o.x += static_cast<float>(dx) * distance.x * scale;
+                        o.y += static_cast<float>(dy) * distance.y * scale;
+                        o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, outlineColor}}};
                         commands->push_back(std::move(o));
                     }
                 }
