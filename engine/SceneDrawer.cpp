@@ -6,6 +6,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
+#include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/LayerMask.h"
@@ -133,6 +134,56 @@ void CollectWorld(const SceneObject& object, const View& view, std::vector<World
     }
     for (const auto& child : object.children()) {
         CollectWorld(*child, view, items, canvases);
+    }
+}
+
+/// The meshes drawn this frame through Graphics, in the world under the sprites of their layer
+/// (they are drawn just before the transparent queue). A material's "_MainTex" is laid on.
+void WorldMeshes(const View& view, std::vector<WorldItem>& items) {
+    for (const Graphics::Draw& draw : Graphics::FrameDraws()) {
+        if ((view.cullingMask & LayerMask::Bit(draw.layer)) == 0 || draw.vertices.empty()) {
+            continue;
+        }
+        WorldItem item;
+        item.layer = 0;
+        item.order = std::numeric_limits<int>::min();
+        DrawCommand& c = item.command;
+        c.kind = DrawCommand::Kind::Mesh;
+        if (draw.material != nullptr) {
+            c.sprite = draw.material->GetTexture("_MainTex").value_or("");
+        }
+        const auto& triangles = draw.triangles;
+        float x0 = std::numeric_limits<float>::max();
+        float y0 = x0;
+        float x1 = -x0;
+        float y1 = -x0;
+        for (std::size_t t = 0; t + 3 <= triangles.size(); t += 3) {
+            bool whole = true;
+            for (std::size_t k = t; k < t + 3; ++k) {
+                whole = whole && triangles[k] >= 0 && static_cast<std::size_t>(triangles[k]) < draw.vertices.size();
+            }
+            if (!whole) {
+                continue;
+            }
+            for (std::size_t k = t; k < t + 3; ++k) {
+                const auto i = static_cast<std::size_t>(triangles[k]);
+                const Vector2 at = view.ToScreen(draw.vertices[i]);
+                const Vector2 uv = i < draw.uv.size() ? draw.uv[i] : Vector2{};
+                c.triangles.push_back({at.x, at.y, Color::white(), uv.x, uv.y});
+                x0 = std::min(x0, at.x);
+                y0 = std::min(y0, at.y);
+                x1 = std::max(x1, at.x);
+                y1 = std::max(y1, at.y);
+            }
+        }
+        if (c.triangles.empty()) {
+            continue;
+        }
+        c.x = x0;
+        c.y = y0;
+        c.width = x1 - x0;
+        c.height = y1 - y0;
+        items.push_back(std::move(item));
     }
 }
 
@@ -545,6 +596,7 @@ DrawList SceneDrawer::Build(int width, int height) {
             CollectWorld(*root, view, items, canvases);
         }
     }
+    WorldMeshes(view, items);
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
