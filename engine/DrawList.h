@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@ struct MeshVertex {
     float x = 0;
     float y = 0;
     Color color = Color::white();
+    float u = 0; ///< texture coordinates (a textured mesh); a u beyond 1 repeats the picture
+    float v = 0;
+};
+
+/// The flow-light effect over a mesh: a highlight picture crossing the mesh's box from left to right
+/// in `duration` seconds, first `startDelay` seconds into the game's time and then again `interval`
+/// seconds after each crossing ended.
+struct FlowLight {
+    std::string texture; ///< the highlight's sprite; none or missing: a plain white band
+    float startDelay = 0;
+    float duration = 1;
+    float interval = 0;
+    float time = 0; ///< the game's time of the frame (seconds)
+
+    /// Where the highlight is across the box now, 0 (entering at the left) to 1 (gone at the right),
+    /// or none between crossings.
+    std::optional<float> Progress() const;
 };
 
 /// One thing to draw, in screen pixels with the origin top-left, in the order drawn.
@@ -35,7 +53,10 @@ struct DrawCommand {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     std::uint64_t source = 0; ///< the instance id of the component drawn
     /// Mesh: three corners per triangle, colours blended across each (x, y, width, height bound them).
+    /// With a `sprite` the picture is laid on by the corners' texture coordinates.
     std::vector<MeshVertex> triangles;
+    /// Mesh: a moving highlight drawn over it.
+    std::optional<FlowLight> light;
     /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.
     float fillAmount = 1;
     /// Draw only inside this screen rectangle (pixels, origin top-left), when set.

@@ -16,14 +16,19 @@ public:
         const Mesh* mesh = nullptr; ///< borrowed for the frame; compare, do not read later
         std::vector<Vector3> vertices; ///< the mesh's vertices placed by the matrix
         Matrix4x4 matrix;
+        std::vector<Vector2> uv;
+        std::vector<int> triangles;
         const Material* material = nullptr;
         int layer = 0;
+        int frame = 0; ///< the frame it was drawn in
     };
 
     static void DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Material* material, int layer);
     /// The last draws, oldest first (at most 64).
     static const std::vector<Draw>& Drawn();
     static void ClearDrawn();
+    /// The draws of the current frame, for the drawing path (materials borrowed for the frame).
+    static std::vector<Draw> FrameDraws();
 };
 
 } // namespace engine

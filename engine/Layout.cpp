@@ -10,6 +10,7 @@
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/ScrollRect.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextGlyphs.h"
@@ -117,6 +118,25 @@ void RegisterEngineKinds(Registry& r) {
         t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
     });
     Add<Button>(r, "engine::Button", [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
+        // The content and the viewport are named by their paths from the layout's top object.
+        auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {
+            const std::string path = f.String(field, "");
+            if (path.empty()) {
+                return {};
+            }
+            auto* rect = f.ObjectAt(path, field).GetComponent<RectTransform>();
+            if (rect == nullptr) {
+                f.Fail(field, "names an object without a rect transform: " + path);
+            }
+            return rect;
+        };
+        s.content = rectAt("content");
+        s.viewport = rectAt("viewport");
+        s.horizontal = f.Bool("horizontal", s.horizontal);
+        s.vertical = f.Bool("vertical", s.vertical);
+        s.inertia = f.Bool("inertia", s.inertia);
+    });
     Add<SpriteRenderer>(r, "engine::SpriteRenderer", [](SpriteRenderer& s, LayoutFields& f) {
         s.sprite = f.String("sprite", s.sprite);
         s.color = f.Colour("color", s.color);

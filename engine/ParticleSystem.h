@@ -17,6 +17,9 @@ public:
     bool loop = false;       ///< a looping system never stops by itself
     bool playOnAwake = true; ///< starts whenever its object becomes active
     Color startColor = Color::white(); ///< the colour new particles start with
+    /// The start colour as a range: each particle starts with a colour between the two.
+    Color startColorMin = Color::white();
+    Color startColorMax = Color::white();
     /// How a particle's colour changes over its life (white and opaque throughout by default).
     Gradient colorOverLifetime;
 

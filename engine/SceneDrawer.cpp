@@ -6,15 +6,18 @@
 #include "engine/CanvasGroup.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
+#include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/LayerMask.h"
+#include "engine/Material.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextGlyphs.h"
+#include "engine/Time.h"
 #include "engine/UIMesh.h"
 
 #include <algorithm>
@@ -134,6 +137,56 @@ void CollectWorld(const SceneObject& object, const View& view, std::vector<World
     }
 }
 
+/// The meshes drawn this frame through Graphics, in the world under the sprites of their layer
+/// (they are drawn just before the transparent queue). A material's "_MainTex" is laid on.
+void WorldMeshes(const View& view, std::vector<WorldItem>& items) {
+    for (const Graphics::Draw& draw : Graphics::FrameDraws()) {
+        if ((view.cullingMask & LayerMask::Bit(draw.layer)) == 0 || draw.vertices.empty()) {
+            continue;
+        }
+        WorldItem item;
+        item.layer = 0;
+        item.order = std::numeric_limits<int>::min();
+        DrawCommand& c = item.command;
+        c.kind = DrawCommand::Kind::Mesh;
+        if (draw.material != nullptr) {
+            c.sprite = draw.material->GetTexture("_MainTex").value_or("");
+        }
+        const auto& triangles = draw.triangles;
+        float x0 = std::numeric_limits<float>::max();
+        float y0 = x0;
+        float x1 = -x0;
+        float y1 = -x0;
+        for (std::size_t t = 0; t + 3 <= triangles.size(); t += 3) {
+            bool whole = true;
+            for (std::size_t k = t; k < t + 3; ++k) {
+                whole = whole && triangles[k] >= 0 && static_cast<std::size_t>(triangles[k]) < draw.vertices.size();
+            }
+            if (!whole) {
+                continue;
+            }
+            for (std::size_t k = t; k < t + 3; ++k) {
+                const auto i = static_cast<std::size_t>(triangles[k]);
+                const Vector2 at = view.ToScreen(draw.vertices[i]);
+                const Vector2 uv = i < draw.uv.size() ? draw.uv[i] : Vector2{};
+                c.triangles.push_back({at.x, at.y, Color::white(), uv.x, uv.y});
+                x0 = std::min(x0, at.x);
+                y0 = std::min(y0, at.y);
+                x1 = std::max(x1, at.x);
+                y1 = std::max(y1, at.y);
+            }
+        }
+        if (c.triangles.empty()) {
+            continue;
+        }
+        c.x = x0;
+        c.y = y0;
+        c.width = x1 - x0;
+        c.height = y1 - y0;
+        items.push_back(std::move(item));
+    }
+}
+
 /// Lays out one canvas's tree: rectangles in canvas units (y up), alpha and raycast flags going down.
 struct UiWalker {
     float scale = 1;   ///< screen pixels per canvas unit
@@ -233,8 +286,31 @@ struct UiWalker {
                               v.color.b / 255.0f * graphic.color.b, v.color.a / 255.0f * graphic.color.a * alpha};
             c.triangles.push_back(ScreenPoint(screen, v.position.x, v.position.y, color));
         }
-        if (!c.triangles.empty()) {
-            commands->push_back(std::move(c));
+        if (c.triangles.empty()) {
+            return;
+        }
+        if (const Material* material = graphic.material.get()) {
+            FlowLightOf(*material, c);
+        }
+        commands->push_back(std::move(c));
+    }
+
+    /// The flow-light shaders are drawn by the backend: the light's properties go with the mesh. The
+    /// plain shader knows nothing of masks, so its element is not cut by a scroll view's viewport.
+    static void FlowLightOf(const Material& material, DrawCommand& c) {
+        const bool masked = material.shaderName() == "UIMaskFlowLight.shader";
+        if (!masked && material.shaderName() != "UIFlowLight.shader") {
+            return;
+        }
+        FlowLight light;
+        light.texture = material.GetTexture("_LightTex").value_or("");
+        light.startDelay = material.GetFloat("_StartDelay").value_or(0);
+        light.duration = material.GetFloat("_Duration").value_or(1);
+        light.interval = material.GetFloat("_Interval").value_or(0);
+        light.time = Engine::HasCurrent() ? Time::time() : 0;
+        c.light = std::move(light);
+        if (!masked) {
+            c.clipped = false;
         }
     }
 
@@ -269,7 +345,12 @@ struct UiWalker {
             c.alignment = TextAnchor::MiddleCenter;
             c.color = {1, 1, 1, alpha};
             c.source = label.InstanceId();
-            if (label.outlined) {
+            // An outline effect left its distance in uv3 and its colour in the tangent.
+            const auto& mesh = info.meshInfo[static_cast<std::size_t>(character.materialReferenceIndex)];
+            const Vector4 distance = vi < mesh.uvs3.size() ? mesh.uvs3[vi] : Vector4{};
+            if (distance.x != 0 || distance.y != 0) {
+                const Vector4 t = mesh.tangents[vi];
+                const Color outlineColor{t.x, t.y, t.z, t.w};
                 // The outline: the glyph in the outline colour at the eight offsets around it, beneath it.
                 for (int dx = -1; dx <= 1; ++dx) {
                     for (int dy = -1; dy <= 1; ++dy) {
@@ -277,9 +358,9 @@ struct UiWalker {
                             continue;
                         }
                         DrawCommand o = c;
-                        o.x += static_cast<float>(dx) * label.outlineDistance.x * scale;
-                        o.y += static_cast<float>(dy) * label.outlineDistance.y * scale;
-                        o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, label.outlineColor}}};
+                        o.x += static_cast<float>(dx) * distance.x * scale;
+                        o.y += static_cast<float>(dy) * distance.y * scale;
+                        o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, outlineColor}}};
                         commands->push_back(std::move(o));
                     }
                 }
@@ -515,6 +596,7 @@ DrawList SceneDrawer::Build(int width, int height) {
             CollectWorld(*root, view, items, canvases);
         }
     }
+    WorldMeshes(view, items);
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });

@@ -1,8 +1,11 @@
 #include "engine/TextGlyphs.h"
 
 #include "engine/RichText.h"
+#include "engine/SceneObject.h"
+#include "engine/UIMesh.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 
@@ -66,6 +69,8 @@ void GlyphLabel::ForceMeshUpdate(bool /*ignoreActiveState*/, bool /*forceTextRep
             vertices.push_back({x, bottom + size, 0});
             vertices.push_back({x + advance, bottom + size, 0});
             vertices.push_back({x + advance, bottom, 0});
+            auto& mesh = m_info.meshInfo[0];
+            mesh.uvs0.insert(mesh.uvs0.end(), {Vector4{0, 0, 0, 0}, Vector4{0, 1, 0, 0}, Vector4{1, 1, 0, 0}, Vector4{1, 0, 0, 0}});
             if (!any) {
                 m_boundsMin = {x, bottom};
                 m_boundsMax = {x + advance, bottom + size};
@@ -79,6 +84,79 @@ void GlyphLabel::ForceMeshUpdate(bool /*ignoreActiveState*/, bool /*forceTextRep
         }
     }
     m_info.characterCount = static_cast<int>(m_info.characterInfo.size());
+    auto& mesh = m_info.meshInfo[0];
+    mesh.uvs1.assign(vertices.size(), Vector4{});
+    mesh.uvs2.assign(vertices.size(), Vector4{});
+    mesh.uvs3.assign(vertices.size(), Vector4{});
+    mesh.tangents.assign(vertices.size(), Vector4{});
+    ApplyMeshEffects();
+}
+
+void GlyphLabel::ApplyMeshEffects() {
+    if (gameObject() == nullptr || m_info.meshInfo.size() != 1) {
+        return;
+    }
+    std::vector<BaseMeshEffect*> effects;
+    for (auto* effect : gameObject()->GetComponents<BaseMeshEffect>()) {
+        if (effect->isActiveAndEnabled()) {
+            effects.push_back(effect);
+        }
+    }
+    auto& mesh = m_info.meshInfo[0];
+    const std::size_t corners = mesh.vertices.size();
+    if (effects.empty() || corners == 0) {
+        return;
+    }
+    VertexHelper vh;
+    for (std::size_t first = 0; first + 4 <= corners; first += 4) {
+        std::array<UIVertex, 4> quad{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            UIVertex& v = quad[k];
+            v.position = mesh.vertices[first + k];
+            v.color = Color32::From(color);
+            v.uv0 = mesh.uvs0[first + k];
+            v.uv1 = mesh.uvs1[first + k];
+            v.uv2 = mesh.uvs2[first + k];
+            v.uv3 = mesh.uvs3[first + k];
+            v.tangent = mesh.tangents[first + k];
+        }
+        vh.AddUIVertexQuad(quad);
+    }
+    for (auto* effect : effects) {
+        effect->ModifyMesh(vh);
+    }
+    std::vector<UIVertex> stream;
+    vh.GetUIVertexStream(stream);
+    if (stream.size() != corners / 4 * 6) {
+        return;
+    }
+    // A quad (a, b, c, d) comes back as the triangles (a, b, c) and (c, d, a).
+    constexpr std::array<std::size_t, 4> At{0, 1, 2, 4};
+    for (std::size_t q = 0; q < corners / 4; ++q) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const UIVertex& v = stream[q * 6 + At[k]];
+            const std::size_t i = q * 4 + k;
+            mesh.vertices[i] = v.position;
+            mesh.uvs0[i] = v.uv0;
+            mesh.uvs1[i] = v.uv1;
+            mesh.uvs2[i] = v.uv2;
+            mesh.uvs3[i] = v.uv3;
+            mesh.tangents[i] = v.tangent;
+        }
+    }
+    UpdateBounds();
+}
+
+void GlyphLabel::UpdateBounds() {
+    if (m_info.meshInfo.empty() || m_info.meshInfo[0].vertices.empty()) {
+        return;
+    }
+    const auto& vertices = m_info.meshInfo[0].vertices;
+    m_boundsMin = m_boundsMax = vertices[0].xy();
+    for (const Vector3& v : vertices) {
+        m_boundsMin = {std::min(m_boundsMin.x, v.x), std::min(m_boundsMin.y, v.y)};
+        m_boundsMax = {std::max(m_boundsMax.x, v.x), std::max(m_boundsMax.y, v.y)};
+    }
 }
 
 } // namespace engine

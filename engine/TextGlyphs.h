@@ -18,8 +18,16 @@ struct TextCharacterInfo {
     float baseLine = 0;
 };
 
+/// The quads of a label's characters: corners in local space with the texture data mesh effects
+/// leave on them (parallel lists, four entries per character). uv0 spans the glyph's picture from
+/// (0, 0) at its bottom left to (1, 1); an outline effect sets uv1 to uv3 and the tangent.
 struct TextMeshInfo {
     std::vector<Vector3> vertices;
+    std::vector<Vector4> uvs0;
+    std::vector<Vector4> uvs1;
+    std::vector<Vector4> uvs2;
+    std::vector<Vector4> uvs3;
+    std::vector<Vector4> tangents;
 };
 
 struct TextInfo {
@@ -31,7 +39,9 @@ struct TextInfo {
 /// A label whose text is laid out as glyph quads in its local space, which effects may move before the
 /// quads are drawn. The layout is the headless one: every character is an advance of half the font size
 /// wide and the font size high (a quarter below the baseline), centred across on the origin; the
-/// first line's baseline is y 0 and each further line one font size lower.
+/// first line's baseline is y 0 and each further line one font size lower. The enabled mesh effects
+/// on the label's object then rewrite the quads, as they rewrite a graphic's mesh: they see six
+/// vertices per character (the quad's triangles), blanks included.
 class GlyphLabel : public Text {
 public:
     /// Set when the text or a setting changed since the last layout; the layout clears it.
@@ -59,12 +69,6 @@ public:
     int uploads() const noexcept { return m_uploads; }
     int layouts() const noexcept { return m_layouts; }
 
-    /// Drawn with an outline of this colour, `outlineDistance` wide across and up (an outline effect
-    /// on the label sets it).
-    bool outlined = false;
-    Color outlineColor = Color::black();
-    Vector2 outlineDistance{1, 1};
-
     /// Changes the text and marks the label changed.
     void SetText(std::string value) {
         text = std::move(value);
@@ -72,6 +76,11 @@ public:
     }
 
 protected:
+    /// Hands the laid-out quads to the object's mesh effects and takes back what they made; a result
+    /// with another number of vertices leaves the layout as it was.
+    void ApplyMeshEffects();
+    void UpdateBounds();
+
     TextInfo m_info;
     Vector2 m_boundsMin{};
     Vector2 m_boundsMax{};

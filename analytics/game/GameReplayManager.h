@@ -34,6 +34,7 @@ struct RoundData {
     int nextBullet = 0;
     int roundID = 0; ///< 1-based within the level
     std::vector<CommandData> commands;
+    bool operator==(const RoundData&) const = default;
 };
 struct LevelData {
     int levelID = 0; ///< 1-based level number
@@ -42,6 +43,7 @@ struct LevelData {
     std::vector<RoundData> roundDatas;
     bool isRemove = false; ///< a round's input was trimmed
     int roundIndex = 0;    ///< last round number given out (memory only)
+    bool operator==(const LevelData&) const = default;
 };
 
 } // namespace replay

@@ -1,4 +1,5 @@
 #include "analytics/game/TelemetrySeams.h"
+#include "analytics/game/UIGameReplayLogic.h"
 
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/NewUserActionManager.h"
@@ -65,6 +66,9 @@ void OnRoundCompleted(bool bubbleShot) {
 } // namespace
 
 void InstallTelemetrySeams() {
+#if BUBBLE_DEVELOPER_TOOLS
+    UIGameReplayLogic::RegisterLayoutKinds();
+#endif
     auto& play = play::PlayServices::Get();
     play.NewUserStartLevel = [](int level, bool isTry) {
         Moves::TryCount = isTry ? Moves::TryCount + 1 : 1;

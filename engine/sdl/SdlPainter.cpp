@@ -224,18 +224,134 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     }
 }
 
+namespace {
+
+SDL_Vertex VertexOf(const MeshVertex& v, float uShift) {
+    return {SDL_FPoint{v.x, v.y}, SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+            SDL_FPoint{v.u - uShift, std::clamp(v.v, 0.0f, 1.0f)}};
+}
+
+MeshVertex Between(const MeshVertex& a, const MeshVertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    return {mix(a.x, b.x), mix(a.y, b.y),
+            Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+            mix(a.u, b.u), mix(a.v, b.v)};
+}
+
+/// The part of a polygon on one side of the line u = at (`above`: u >= at).
+std::vector<MeshVertex> CutAt(const std::vector<MeshVertex>& polygon, float at, bool above) {
+    std::vector<MeshVertex> out;
+    const auto inside = [&](const MeshVertex& p) { return above ? p.u >= at : p.u <= at; };
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const MeshVertex& a = polygon[i];
+        const MeshVertex& b = polygon[(i + 1) % polygon.size()];
+        if (inside(a)) {
+            out.push_back(a);
+        }
+        if (inside(a) != inside(b)) {
+            out.push_back(Between(a, b, (at - a.u) / (b.u - a.u)));
+        }
+    }
+    return out;
+}
+
+/// A textured triangle as SDL draws it: a picture is laid on once per whole step of u, so a
+/// triangle whose u runs past 1 is cut at every whole number and each piece shifted back to 0..1.
+void AddRepeated(const MeshVertex* corners, std::vector<SDL_Vertex>& out) {
+    const float low = std::min({corners[0].u, corners[1].u, corners[2].u});
+    const float high = std::max({corners[0].u, corners[1].u, corners[2].u});
+    if (!std::isfinite(low) || !std::isfinite(high) || (low >= 0 && high <= 1) || high - low > 256) {
+        for (int k = 0; k < 3; ++k) {
+            out.push_back(VertexOf(corners[k], 0));
+        }
+        return;
+    }
+    const std::vector<MeshVertex> triangle{corners[0], corners[1], corners[2]};
+    for (float step = std::floor(low); step < high; step += 1) {
+        const std::vector<MeshVertex> piece = CutAt(CutAt(triangle, step, true), step + 1, false);
+        for (std::size_t k = 1; k + 1 < piece.size(); ++k) {
+            out.push_back(VertexOf(piece[0], step));
+            out.push_back(VertexOf(piece[k], step));
+            out.push_back(VertexOf(piece[k + 1], step));
+        }
+    }
+}
+
+} // namespace
+
 void SdlPainter::DrawMesh(const DrawCommand& c) {
+    SDL_Texture* texture = c.sprite.empty() ? nullptr : Picture(c.sprite);
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(c.triangles.size());
-    for (const MeshVertex& v : c.triangles) {
-        vertices.push_back({SDL_FPoint{v.x, v.y},
-                            SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
-                            SDL_FPoint{0, 0}});
+    for (std::size_t t = 0; t + 3 <= c.triangles.size(); t += 3) {
+        if (texture != nullptr) {
+            AddRepeated(&c.triangles[t], vertices);
+        } else {
+            for (std::size_t k = t; k < t + 3; ++k) {
+                vertices.push_back(VertexOf(c.triangles[k], 0));
+            }
+        }
     }
     if (vertices.size() >= 3) {
-        SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size() - vertices.size() % 3),
-                           nullptr, 0);
+        if (texture != nullptr) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        SDL_RenderGeometry(m_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     }
+    if (c.light) {
+        DrawLight(c);
+    }
+}
+
+void SdlPainter::DrawLight(const DrawCommand& c) {
+    const std::optional<float> progress = c.light->Progress();
+    if (!progress || c.width <= 0 || c.height <= 0) {
+        return;
+    }
+    SDL_Texture* light = c.light->texture.empty() ? nullptr : Picture(c.light->texture);
+    float bandWidth = c.height;
+    if (light != nullptr) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(light, nullptr, nullptr, &w, &h);
+        bandWidth = h > 0 ? c.height * static_cast<float>(w) / static_cast<float>(h) : c.height;
+    }
+    const float x = c.x - bandWidth + *progress * (c.width + bandWidth);
+    // The light stays on its element: inside the element's box, and inside the mask when it has one.
+    SDL_Rect previous{};
+    const bool wasClipped = SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(m_renderer, &previous);
+    float x0 = c.x;
+    float y0 = c.y;
+    float x1 = c.x + c.width;
+    float y1 = c.y + c.height;
+    if (c.clipped) {
+        x0 = std::max(x0, c.clipX);
+        y0 = std::max(y0, c.clipY);
+        x1 = std::min(x1, c.clipX + c.clipWidth);
+        y1 = std::min(y1, c.clipY + c.clipHeight);
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                       static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+    SDL_RenderSetClipRect(m_renderer, &box);
+    const SDL_FRect band{x, c.y, bandWidth, c.height};
+    if (light != nullptr) {
+        SDL_SetTextureBlendMode(light, SDL_BLENDMODE_ADD);
+        SDL_SetTextureColorMod(light, 255, 255, 255);
+        SDL_SetTextureAlphaMod(light, 255);
+        SDL_RenderCopyF(m_renderer, light, nullptr, &band);
+        SDL_SetTextureBlendMode(light, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_ADD);
+        SDL_SetRenderDrawColor(m_renderer, 255, 255, 255, 160);
+        SDL_RenderFillRectF(m_renderer, &band);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderSetClipRect(m_renderer, wasClipped ? &previous : nullptr);
 }
 
 } // namespace engine::sdl

@@ -41,6 +41,7 @@ private:
     void DrawRect(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
     void DrawMesh(const DrawCommand& command);
+    void DrawLight(const DrawCommand& command);
     const TextTexture* Rendered(std::size_t font, int pixels, Color color, const std::string& text);
 
     SDL_Renderer* m_renderer;

@@ -20,6 +20,16 @@ engine::Canvas* CanvasAbove(engine::SceneObject* object) {
     return nullptr;
 }
 
+/// The text on the object is made again with the effects as they now are.
+void RebuildText(engine::SceneObject* object) {
+    if (auto* graphic = object->GetComponent<engine::MaskableGraphic>()) {
+        graphic->SetVerticesDirty();
+    }
+    if (auto* label = object->GetComponent<engine::GlyphLabel>()) {
+        label->havePropertiesChanged = true;
+    }
+}
+
 /// A per-unit factor over an extent that may be empty (a space glyph): 0 then, never a NaN.
 float Per(float uvExtent, float posExtent) {
     return posExtent != 0 ? uvExtent / posExtent : 0.0f;
@@ -36,19 +46,13 @@ void TextOutline::Awake() {
     }
 }
 
-void TextOutline::OnEnable() {
-    if (auto* label = gameObject()->GetComponent<engine::GlyphLabel>()) {
-        label->outlined = true;
-        label->outlineColor = outlineColor;
-        label->outlineDistance = outlineDistance;
-    }
-}
+void TextOutline::OnEnable() { RebuildText(gameObject()); }
 
-void TextOutline::OnDisable() {
-    if (auto* label = gameObject()->GetComponent<engine::GlyphLabel>()) {
-        label->outlined = false;
-    }
-}
+void TextOutline::OnDisable() { RebuildText(gameObject()); }
+
+void TextSpacing::OnEnable() { RebuildText(gameObject()); }
+
+void TextSpacing::OnDisable() { RebuildText(gameObject()); }
 
 void TextOutline::ModifyMesh(engine::VertexHelper& vh) {
     std::vector<engine::UIVertex> list;

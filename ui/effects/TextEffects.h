@@ -12,6 +12,9 @@ class Material;
 
 namespace game::ui {
 
+/// Both text effects act on the mesh graphic or the glyph label on their object; switching one on or
+/// off has the text rebuilt.
+
 /// Widens every glyph quad of a text by the outline distance and hands its shader what it needs to draw
 /// the outline inside: the glyph's own texture rectangle (uv1, uv2), the distance (uv3) and the colour
 /// (tangent).
@@ -21,7 +24,6 @@ public:
     engine::Vector2 outlineDistance{1, 1};
 
     void Awake() override;
-    /// On a glyph label the label draws the outline itself, from these fields.
     void OnEnable() override;
     void OnDisable() override;
     void ModifyMesh(engine::VertexHelper& vh) override;
@@ -33,6 +35,8 @@ public:
     float spacing_x = 0;
     float spacing_y = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void ModifyMesh(engine::VertexHelper& vh) override;
 
 private:

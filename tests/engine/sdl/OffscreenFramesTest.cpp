@@ -1,6 +1,10 @@
 #include "engine/sdl/OffscreenFrames.h"
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Material.h"
+#include "engine/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +112,64 @@ TEST(FontChain, AMissingFontIsAnErrorNamingIt) {
     } catch (const engine::sdl::FontError& error) {
         EXPECT_NE(std::string(error.what()).find("/no/such/font.ttf"), std::string::npos) << error.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A world mesh drawn through Graphics this frame reaches the picture with its material's picture
+/// laid on, repeated once per whole step of u.
+TEST(OffscreenFrames, AWorldMeshRepeatsItsPictureAlongU) {
+    engine::ScopedTempDataDir folder;
+    std::filesystem::create_directories(folder.Path() / "Art");
+    engine::sdl::FontChain fonts;
+    {
+        // The picture: red on the left half, blue on the right.
+        engine::sdl::OffscreenFrames stripe(8, 8, fonts);
+        DrawList picture;
+        picture.width = 8;
+        picture.height = 8;
+        picture.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 4, 8, {1, 0, 0, 1}));
+        picture.commands.push_back(Command(DrawCommand::Kind::Rect, 4, 0, 4, 8, {0, 0, 1, 1}));
+        stripe.Draw(picture);
+        ASSERT_TRUE(stripe.SavePng(folder.Path() / "Art" / "stripe.png"));
+    }
+    engine::Application::SetResourcesPath(folder.Path());
+
+    engine::Engine engine;
+    engine.Step();
+    engine::Graphics::ClearDrawn();
+    engine::Material material("LineShader.shader");
+    material.SetTexture("_MainTex", "stripe");
+    engine::Mesh mesh;
+    mesh.vertices = {{-4, -1, 0}, {4, -1, 0}, {-4, 1, 0}, {4, 1, 0}};
+    mesh.triangles = {0, 1, 3, 3, 2, 0};
+    mesh.uv = {{0, 0}, {2, 0}, {0, 1}, {2, 1}};
+    engine::Graphics::DrawMesh(mesh, engine::Matrix4x4::Identity(), &material, 0);
+
+    // No camera: 5 units up and down, so 20 pixels a unit on 200 x 200; the quad spans x 20..180.
+    const DrawList list = engine::SceneDrawer::Build(200, 200);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].kind, DrawCommand::Kind::Mesh);
+    EXPECT_EQ(list.commands[0].sprite, "stripe");
+    EXPECT_FLOAT_EQ(list.commands[0].width, 160);
+
+    engine::sdl::OffscreenFrames frames(200, 200, fonts);
+    frames.Draw(list);
+    for (int x : {30, 110}) { // the first quarter of each repeat: red
+        EXPECT_GT(frames.PixelAt(x, 100).r, 0.8f) << x;
+        EXPECT_LT(frames.PixelAt(x, 100).b, 0.2f) << x;
+    }
+    for (int x : {90, 170}) { // the last quarter: blue
+        EXPECT_GT(frames.PixelAt(x, 100).b, 0.8f) << x;
+    }
+    EXPECT_LT(frames.PixelAt(100, 40).r + frames.PixelAt(100, 40).b, 0.1f); // outside the quad
+
+    // The next frame draws nothing it was not given again.
+    engine.Step();
+    EXPECT_TRUE(engine::SceneDrawer::Build(200, 200).commands.empty());
+    engine::Application::SetResourcesPath({});
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 #include "engine/SceneDrawer.h"
 #include "engine/SceneObject.h"
 #include "engine/TextGlyphs.h"
+#include "engine/Time.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
 #include "../windows/UiFixture.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace game::ui::test {
 namespace {
@@ -109,6 +113,102 @@ TEST_F(EffectsDrawnTest, AGradientAnOutlinedTitleAndAnArcTitleReachThePicture) {
         }
     }
     EXPECT_TRUE(magenta);
+}
+
+TEST_F(EffectsDrawnTest, SpacingAndOutlineRewriteTheQuadsOfAGlyphLabel) {
+    auto* object = Element("Spaced", {0, 0}, {200, 100});
+    auto* label = object->AddComponent<engine::GlyphLabel>();
+    label->fontSize = 40; // quads 20 wide and 40 high
+    label->SetText("ABCD\nEFGHIJ"); // the second line starts further left, so it counts as a line
+    label->ForceMeshUpdate();
+    const std::vector<engine::Vector3> plain = label->textInfo().meshInfo[0].vertices;
+
+    auto* spacing = object->AddComponent<TextSpacing>();
+    spacing->spacing_x = 5;
+    spacing->spacing_y = 7;
+    auto* outline = object->AddComponent<TextOutline>();
+    outline->outlineDistance = {2, 3};
+    outline->outlineColor = {0, 1, 0, 1};
+    EXPECT_TRUE(label->havePropertiesChanged); // switching the effects on asks for a new layout
+    label->ForceMeshUpdate();
+
+    const auto& mesh = label->textInfo().meshInfo[0];
+    ASSERT_EQ(mesh.vertices.size(), plain.size());
+    auto centre = [](const std::vector<engine::Vector3>& v, std::size_t q) {
+        return engine::Vector2{(v[q * 4].x + v[q * 4 + 2].x) / 2, (v[q * 4].y + v[q * 4 + 2].y) / 2};
+    };
+    const float moves[6][2] = {{0, 0}, {5, 0}, {10, 0}, {15, 0}, {0, -7}, {5, -7}};
+    for (std::size_t q = 0; q < 6; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_FLOAT_EQ(centre(mesh.vertices, q).x - centre(plain, q).x, moves[q][0]);
+        EXPECT_FLOAT_EQ(centre(mesh.vertices, q).y - centre(plain, q).y, moves[q][1]);
+        // The outline grew the quad by its distance on every side and left its shader's data.
+        EXPECT_FLOAT_EQ(mesh.vertices[q * 4 + 2].x - mesh.vertices[q * 4].x, 24);
+        EXPECT_FLOAT_EQ(mesh.vertices[q * 4 + 2].y - mesh.vertices[q * 4].y, 46);
+        EXPECT_FLOAT_EQ(mesh.uvs1[q * 4].x, 0);
+        EXPECT_FLOAT_EQ(mesh.uvs2[q * 4].y, 1);
+        EXPECT_FLOAT_EQ(mesh.uvs0[q * 4].x, -0.1f); // 2 units of a 20-unit glyph beyond its left edge
+        EXPECT_FLOAT_EQ(mesh.uvs3[q * 4 + 1].y, 3);
+        EXPECT_FLOAT_EQ(mesh.tangents[q * 4 + 3].y, 1);
+    }
+    EXPECT_FLOAT_EQ(label->boundsMax().x - label->boundsMin().x, 6 * 20 + 25 + 4);
+
+    // The drawing follows the rewritten quads: the glyphs stand 25 apart, each over its outline.
+    const engine::DrawList list = engine::SceneDrawer::Build(200, 200);
+    const auto drawn = Of(list, label);
+    ASSERT_EQ(drawn.size(), 10u * 9u);
+    EXPECT_NEAR(drawn[17]->x + drawn[17]->width / 2 - (drawn[8]->x + drawn[8]->width / 2), 25, 1e-3);
+    EXPECT_EQ(drawn[0]->lines[0][0].color, (engine::Color{0, 1, 0, 1}));
+
+    // Switched off, the effects leave the label as laid out.
+    spacing->SetEnabled(false);
+    outline->SetEnabled(false);
+    label->ForceMeshUpdate();
+    EXPECT_FLOAT_EQ(label->textInfo().meshInfo[0].vertices[4].x, plain[4].x);
+    EXPECT_EQ(Of(engine::SceneDrawer::Build(200, 200), label).size(), 10u);
+}
+
+TEST_F(EffectsDrawnTest, TheFlowLightCrossesItsElementInThePicture) {
+    std::filesystem::create_directories(folder.Path() / "Shaders");
+    std::ofstream(folder.Path() / "Shaders" / "UIFlowLight.shader") << "flow";
+    auto* object = Element("Title", {0, 0}, {160, 40}); // pixels x 20..180, y 80..120
+    auto* band = object->AddComponent<UIGradientImage>();
+    band->SetColors({{0.2f, 0.2f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}});
+    auto* light = object->AddComponent<UIFlowLight>();
+    light->startDelay = 1;
+    light->duration = 2;
+    light->interval = 1;
+    light->RefreshMaterial();
+
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(200, 200, fonts);
+    auto drawAt = [&](double until) {
+        while (engine::Time::time() < until - 1e-4) {
+            engine.Step(0.25);
+        }
+        const engine::DrawList list = engine::SceneDrawer::Build(200, 200);
+        frames.Draw(list);
+        return list;
+    };
+
+    const engine::DrawList before = drawAt(0.5); // still in the start delay
+    const auto bands = Of(before, band);
+    ASSERT_EQ(bands.size(), 1u);
+    ASSERT_TRUE(bands[0]->light.has_value());
+    EXPECT_FLOAT_EQ(bands[0]->light->duration, 2);
+    EXPECT_NEAR(frames.PixelAt(100, 100).r, 0.2f, 0.02f);
+
+    drawAt(2); // half-way across: a band as wide as the element is high, over x 80..120
+    EXPECT_GT(frames.PixelAt(100, 100).r, 0.7f);
+    EXPECT_NEAR(frames.PixelAt(40, 100).r, 0.2f, 0.02f);
+    EXPECT_NEAR(frames.PixelAt(160, 100).r, 0.2f, 0.02f);
+    EXPECT_LT(frames.PixelAt(100, 70).r, 0.05f); // the light stays on its element
+
+    drawAt(3.5); // between two crossings
+    EXPECT_NEAR(frames.PixelAt(100, 100).r, 0.2f, 0.02f);
+    drawAt(4.5); // the next crossing, a quarter of the way
+    EXPECT_GT(frames.PixelAt(50, 100).r, 0.7f);
+    EXPECT_NEAR(frames.PixelAt(100, 100).r, 0.2f, 0.02f);
 }
 
 } // namespace
