@@ -72,9 +72,9 @@ struct BridgeTest : store_test::StoreTest {
                              .AddModule<store_test::RecordingAttribution, Kelvra::IAttribution>()
                              .AddModule<store_test::ScriptedRemoteConfig, Kelvra::RemoteConfig::IRemoteConfig>()
                              .AddModule<GooglePurchaseModule, IPurchasing>());
+        auto* purchasing = K::Resolve<IPurchasing>();
         // The purchasing logger's level comes from the settings now registered.
         PurchasingLogger::Instance().Reload();
-        auto* purchasing = K::Resolve<IPurchasing>();
         Drain();
         purchasing->AddRevenuePaid([this](const void*, const RevenuePaidEventArgs& args) { revenues.push_back(args); });
         return *purchasing;
