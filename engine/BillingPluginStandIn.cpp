@@ -317,7 +317,9 @@ std::string BillingPluginStandIn::Sign(const std::string& privateKeyPem, const s
     }
     std::unique_ptr<BIO, Freer<BIO, BIO_free_all>> bio(
         BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
-    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    // No passphrase callback: an encrypted key is not prompted for, it just fails.
+    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, [](char*, int, int, void*) { return 0; }, nullptr)
+                : nullptr);
     DigestContext context(EVP_MD_CTX_new());
     std::size_t length = 0;
     if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
@@ -329,6 +331,7 @@ std::string BillingPluginStandIn::Sign(const std::string& privateKeyPem, const s
     std::vector<std::uint8_t> signature(length);
     if (EVP_DigestSign(context.get(), signature.data(), &length, reinterpret_cast<const unsigned char*>(data.data()),
                        data.size()) != 1) {
+        ERR_clear_error();
         return {};
     }
     signature.resize(length);

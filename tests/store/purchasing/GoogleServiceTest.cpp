@@ -218,22 +218,19 @@ TEST_F(BridgeTest, CancelAndFailuresMapToPurchaseResults) {
     EXPECT_TRUE(Calls("restorePurchases").empty());
 }
 
-TEST_F(BridgeTest, PurchaseDataVerifiesOnlyWithTheStoresPublicKey) {
-    // The store's key pair: what the plug-in reports as owned carries data and a signature that verify
-    // with the public key of the settings, and not once the data is changed.
-    auto script = Store();
-    script.owned = {{{"noads"}, "purchase-token-owned", "GPA.9"}};
-    auto& purchasing = Start(script);
-    ASSERT_EQ(Run(purchasing.InitiatePurchaseAsync("coins", "store"))->InitiatePurchaseResult(),
-              InitiatePurchaseResult::Paid);
+TEST(BillingSignature, PurchaseDataVerifiesOnlyWithTheStoresPublicKey) {
+    // The test key pair: the signing key's signature verifies with the public key of the settings, and
+    // not once the data is changed, under another store's key or without a key.
     const std::string publicKey =
         nlohmann::json::parse(Fixture("PurchasingSetting.json"))["GoogleSetting"]["PublicKey"].get<std::string>();
     const std::string data = R"({"orderId":"GPA.9","productIds":["noads"],"purchaseToken":"purchase-token-owned"})";
-    const std::string signature = BillingPluginStandIn::Sign(script.signingKeyPem, data);
+    const std::string signature = BillingPluginStandIn::Sign(Fixture("store_signing_key.pem"), data);
     EXPECT_TRUE(BillingPluginStandIn::Verify(publicKey, data, signature));
     EXPECT_FALSE(BillingPluginStandIn::Verify(publicKey, data + " ", signature));
     EXPECT_FALSE(BillingPluginStandIn::Verify(Fixture("other_store_public_key.txt"), data, signature));
     EXPECT_FALSE(BillingPluginStandIn::Verify("not a key", data, signature));
+    EXPECT_EQ(BillingPluginStandIn::Sign("", data), "");
+    EXPECT_EQ(BillingPluginStandIn::Sign("-----BEGIN PRIVATE KEY-----\nbroken\n", data), "");
 }
 
 TEST_F(BridgeTest, AnotherStoresPublicKeyFailsEveryPurchaseAsASignatureError) {
