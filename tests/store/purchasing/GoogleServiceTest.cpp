@@ -59,6 +59,9 @@ struct BridgeTest : store_test::StoreTest {
     ~BridgeTest() override {
         BillingPluginStandIn::ReleaseHeld();
         Drain();
+        // A frame ends the time-out waits of requests that were answered in time.
+        engine.StepFrames(1);
+        Drain();
         PurchasingModule::AnalysisUtil.reset();
         BillingPluginStandIn::Uninstall();
         engine::JavaRuntime::ResetForTests();
@@ -284,18 +287,22 @@ TEST_F(BridgeTest, ConnectAndStartUpQueriesTimeOut) {
 
 TEST_F(BridgeTest, APurchaseSheetWaitsAsLongAsThePlayerDoes) {
     auto script = Store();
-    script.purchase = BillingPluginStandIn::Answer::Silent;
+    script.delivery = BillingPluginStandIn::Delivery::Held;
     auto& purchasing = Start(script);
-    ASSERT_EQ(purchasing.CurrentStatus(), ModuleStatus::Initialized);
+    BillingPluginStandIn::ReleaseHeld(); // the connection
+    Drain();
+    BillingPluginStandIn::ReleaseHeld(); // the start-up queries
+    Drain();
+    ASSERT_TRUE(Sent("iap_initialized"));
     auto pending = purchasing.InitiatePurchaseAsync("coins", "store");
     engine.StepFrames(300, 1.0);
     Drain();
     EXPECT_FALSE(pending.IsDone());
-    // A query answered in time is not cut short.
-    auto query = purchasing.FetchProductsAsync();
-    engine.StepFrames(5, 1.0);
+    BillingPluginStandIn::ReleaseHeld(); // the player pays at last
+    auto paid = Run(std::move(pending));
+    EXPECT_EQ(paid->InitiatePurchaseResult(), InitiatePurchaseResult::Paid);
+    paid->ProcessPurchase(PurchaseProcessingResult::Failed);
     Drain();
-    EXPECT_TRUE(query.IsDone());
 }
 
 TEST_F(BridgeTest, ConnectionFailureKeepsOnlyKnownCodes) {
