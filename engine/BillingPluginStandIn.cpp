@@ -1,6 +1,14 @@
 #include "engine/BillingPluginStandIn.h"
 
 #include "engine/AndroidBridge.h"
+#include "engine/Base64.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <functional>
@@ -61,12 +69,32 @@ std::shared_ptr<JavaObjectStandIn> SkuObject(const BillingPluginStandIn::Sku& sk
     return object;
 }
 
-std::shared_ptr<JavaObjectStandIn> PurchaseObject(const BillingPluginStandIn::OwnedPurchase& purchase) {
+/// The purchase data the store signs.
+std::string PurchaseData(const BillingPluginStandIn::OwnedPurchase& purchase) {
+    return nlohmann::json{{"orderId", purchase.orderId},
+                          {"productIds", purchase.productIds},
+                          {"purchaseToken", purchase.token}}
+        .dump();
+}
+
+std::shared_ptr<JavaObjectStandIn> PurchaseObject(const BillingPluginStandIn::OwnedPurchase& purchase,
+                                                  const std::string& signingKeyPem) {
+    const std::string data = PurchaseData(purchase);
+    const std::string signature = BillingPluginStandIn::Sign(signingKeyPem, data);
     auto object = JavaObjectStandIn::Make("com.android.billingclient.api.Purchase");
     object->Method("getPurchaseToken", [token = purchase.token](const JavaArgs&) { return JavaValue(token); })
-        .Method("getOrderId", [order = purchase.orderId](const JavaArgs&) { return JavaValue(order); });
+        .Method("getOrderId", [order = purchase.orderId](const JavaArgs&) { return JavaValue(order); })
+        .Method("getOriginalJson", [data](const JavaArgs&) { return JavaValue(data); })
+        .Method("getSignature", [signature](const JavaArgs&) { return JavaValue(signature); });
     return object;
 }
+
+template <typename T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using Key = std::unique_ptr<EVP_PKEY, Freer<EVP_PKEY, EVP_PKEY_free>>;
+using DigestContext = std::unique_ptr<EVP_MD_CTX, Freer<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
 JavaValue Init(const JavaArgs& args) {
     const std::string key = args.at(0).IsNone() ? std::string() : args.at(0).AsString();
@@ -124,27 +152,32 @@ JavaValue PurchaseProduct(const JavaArgs& args) {
             Call(proxy, "onCanceled");
             return;
         }
+        if (script.purchase != A::Succeed) {
+            Call(proxy, "onFailed", {script.purchaseError, "purchase failed"});
+            return;
+        }
         BillingPluginStandIn::OwnedPurchase paid;
+        std::string initKey;
         {
             std::lock_guard lock(Shared().mutex);
-            // The purchase data is signed with the store's key: a bridge that holds another key cannot
-            // verify it, which the plug-in reports as a configuration error.
-            if (Shared().initKey != script.signingKey) {
-                paid.token.clear();
-            } else if (script.purchase == A::Succeed) {
-                const int n = Shared().nextToken++;
-                paid = {{productId}, "purchase-token-" + productId + "-" + std::to_string(n),
-                        "GPA." + std::to_string(1000 + n)};
-                Shared().lastToken = paid.token;
-                Shared().script.owned.push_back(paid);
-            }
+            const int n = Shared().nextToken++;
+            paid = {{productId}, "purchase-token-" + productId + "-" + std::to_string(n),
+                    "GPA." + std::to_string(1000 + n)};
+            initKey = Shared().initKey;
         }
-        if (script.purchase == A::Succeed && !paid.token.empty()) {
-            Call(proxy, "onSucceed", {paid.token, paid.orderId});
-        } else {
-            Call(proxy, "onFailed", {paid.token.empty() && script.purchase == A::Succeed ? 3001 : script.purchaseError,
-                                      "purchase failed"});
+        // The store signs the purchase data; the plug-in accepts it only when the signature verifies with
+        // the public key it was started with, and reports anything else as a configuration error.
+        const std::string data = PurchaseData(paid);
+        if (!BillingPluginStandIn::Verify(initKey, data, BillingPluginStandIn::Sign(script.signingKeyPem, data))) {
+            Call(proxy, "onFailed", {3001, "signature invalid"});
+            return;
         }
+        {
+            std::lock_guard lock(Shared().mutex);
+            Shared().lastToken = paid.token;
+            Shared().script.owned.push_back(paid);
+        }
+        Call(proxy, "onSucceed", {paid.token, paid.orderId});
     });
     return {};
 }
@@ -186,7 +219,7 @@ JavaValue QueryPurchases(const JavaArgs& args) {
         }
         if (type == "inapp") {
             for (const auto& purchase : script.owned) {
-                Call(proxy, "onDataLoad", {PurchaseObject(purchase)});
+                Call(proxy, "onDataLoad", {PurchaseObject(purchase, script.signingKeyPem)});
             }
         }
         Call(proxy, "onSucceed", {type});
@@ -206,7 +239,7 @@ JavaValue RestorePurchases(const JavaArgs& args) {
             return;
         }
         for (const auto& purchase : script.owned) {
-            Call(proxy, "OnLoadData", {purchase.productIds, PurchaseObject(purchase)});
+            Call(proxy, "OnLoadData", {purchase.productIds, PurchaseObject(purchase, script.signingKeyPem)});
         }
         Call(proxy, "OnSuccess");
     });
@@ -276,6 +309,53 @@ std::size_t BillingPluginStandIn::ReleaseHeld() {
 std::string BillingPluginStandIn::LastToken() {
     std::lock_guard lock(Shared().mutex);
     return Shared().lastToken;
+}
+
+std::string BillingPluginStandIn::Sign(const std::string& privateKeyPem, const std::string& data) {
+    if (privateKeyPem.empty()) {
+        return {};
+    }
+    std::unique_ptr<BIO, Freer<BIO, BIO_free_all>> bio(
+        BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
+    // No passphrase callback: an encrypted key is not prompted for, it just fails.
+    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, [](char*, int, int, void*) { return 0; }, nullptr)
+                : nullptr);
+    DigestContext context(EVP_MD_CTX_new());
+    std::size_t length = 0;
+    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &length,
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
+        ERR_clear_error();
+        return {};
+    }
+    std::vector<std::uint8_t> signature(length);
+    if (EVP_DigestSign(context.get(), signature.data(), &length, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size()) != 1) {
+        ERR_clear_error();
+        return {};
+    }
+    signature.resize(length);
+    return Base64::Encode(signature);
+}
+
+bool BillingPluginStandIn::Verify(const std::string& publicKeyBase64, const std::string& data,
+                                  const std::string& signature) {
+    const auto der = Base64::Decode(publicKeyBase64);
+    const auto signatureBytes = Base64::Decode(signature);
+    if (!der || der->empty() || !signatureBytes || signatureBytes->empty()) {
+        return false;
+    }
+    const unsigned char* cursor = der->data();
+    Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(der->size())));
+    DigestContext context(EVP_MD_CTX_new());
+    const bool verified =
+        key && context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
+        EVP_DigestVerify(context.get(), signatureBytes->data(), signatureBytes->size(),
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+    // A key that does not parse or a signature that does not match leaves OpenSSL errors on this
+    // thread's queue; they must not reach the next caller.
+    ERR_clear_error();
+    return verified;
 }
 
 } // namespace engine

@@ -7,9 +7,10 @@
 // The store billing plug-in's Android half, in process: the class "com.kelvra.purchasing.PurchaseController"
 // with its static "Instance" and the nine methods the billing bridge calls. Each request is answered through
 // the callback proxy it was given, as scripted: inside the call, from a thread of the stand-in's own
-// (joined before the call returns), or held until ReleaseHeld. Purchases are signed with the stand-in's
-// key; a public key given to "init" that does not match it fails every purchase with 3001. Safe from any
-// thread; every crossing is recorded by JavaRuntime.
+// (joined before the call returns), or held until ReleaseHeld. A paid purchase's data is signed with the
+// store's private key (RSA, SHA-256) and checked against the public key given to "init" (Base64 of its
+// DER form), as the store's plug-in does: a signature that does not verify fails the purchase with 3001.
+// Safe from any thread; every crossing is recorded by JavaRuntime.
 
 namespace engine {
 
@@ -44,7 +45,7 @@ public:
         Answer acknowledge = Answer::Succeed;
         std::int32_t acknowledgeError = 8;
         Answer restore = Answer::Succeed;
-        std::string signingKey = "test-public-key";
+        std::string signingKeyPem; ///< the store's private key (PEM); empty: purchases go unsigned
         bool subscriptionValid = false;
         std::vector<Sku> skus;              ///< what the store describes
         std::vector<OwnedPurchase> owned;   ///< what a restore reports; a paid purchase is added
@@ -61,6 +62,11 @@ public:
     static std::size_t ReleaseHeld();
     /// The token of the latest paid purchase.
     static std::string LastToken();
+
+    /// Base64 of the RSA SHA-256 signature of `data` with the PEM private key; empty when the key is unusable.
+    static std::string Sign(const std::string& privateKeyPem, const std::string& data);
+    /// Whether `signature` (Base64) is the signature of `data` under the public key (Base64 of its DER form).
+    static bool Verify(const std::string& publicKeyBase64, const std::string& data, const std::string& signature);
 };
 
 } // namespace engine

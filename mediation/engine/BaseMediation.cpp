@@ -470,6 +470,17 @@ std::string BaseMediation::GetRemoteUrl() const { return MediationConfigManager:
 
 bool BaseMediation::TestModeOrNot() const { return MediationSwitches::TestMode(); }
 
+bool BaseMediation::AdaptiveBanner() const {
+    const auto& adaptive = FormatServices::Get().AdaptiveBanner;
+    return adaptive && adaptive();
+}
+
+void BaseMediation::SetAdaptiveBanner(bool adaptive) {
+    if (const auto& set = FormatServices::Get().SetAdaptiveBanner) {
+        set(adaptive);
+    }
+}
+
 bool BaseMediation::IsDebugMode() const { return MediationSwitches::DebugMode(); }
 
 void BaseMediation::SetDebugMode(bool debug) { MediationSwitches::SetDebugMode(debug); }

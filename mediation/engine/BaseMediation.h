@@ -90,6 +90,9 @@ public:
     std::string GetRemoteUrl() const;
     /// The parsed application id; empty before the start-up read it.
     std::string AppId() const { return m_appId; }
+    /// The plug-in's adaptive-banner switch (false without the formats library).
+    bool AdaptiveBanner() const;
+    void SetAdaptiveBanner(bool adaptive);
     MediationState MediationInitializeState() const noexcept { return m_state; }
     bool IsInitialSucceed() const noexcept { return m_state == MediationState::Initialized; }
     bool TestModeOrNot() const;

@@ -2,6 +2,7 @@
 
 #include "mediation/engine/AdLifecycle.h"
 #include "mediation/engine/FormatServices.h"
+#include "mediation/engine/GroupRequests.h"
 #include "mediation/engine/NumberText.h"
 #include "mediation/engine/RequestParameter.h"
 #include "mediation/engine/Trace.h"
@@ -32,6 +33,11 @@ BaseRequest::BaseRequest(std::shared_ptr<IAccessProtocol> client, std::shared_pt
             }
         }
     }
+}
+
+void BaseRequest::AttachGroupRequest(IGroupRequest* group) {
+    m_groupRequest = group;
+    m_groupUnits = group != nullptr ? group->GetRequests() : std::vector<std::shared_ptr<AdParameter>>{};
 }
 
 BaseRequest::~BaseRequest() = default;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace OrvanMediation {
 
@@ -60,8 +61,11 @@ public:
 
     std::weak_ptr<BaseRequest> Handle() { return weak_from_this(); }
     const std::shared_ptr<IAccessProtocol>& GetProxyClient() const noexcept { return m_proxyClient; }
-    void AttachGroupRequest(IGroupRequest* group) noexcept { m_groupRequest = group; }
+    /// Ties the request to its group and keeps the group's units, which the bidding-value report of
+    /// the request's ad reads after the group may be gone.
+    void AttachGroupRequest(IGroupRequest* group);
     IGroupRequest* GetGroupRequest() const noexcept { return m_groupRequest; }
+    const std::vector<std::shared_ptr<AdParameter>>& GroupUnits() const noexcept { return m_groupUnits; }
     /// The armed token, for tests and the typed requests.
     const RequestToken* MergedToken() const noexcept { return m_mergedToken.get(); }
 
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<RequestToken> m_mergedToken;
     std::atomic<int> m_requestDispatchResult{Unclaimed};
     IGroupRequest* m_groupRequest = nullptr; ///< the owning group, which outlives its requests' events
+    std::vector<std::shared_ptr<AdParameter>> m_groupUnits;
     bool m_isCanceled = false;
     bool m_isFinished = false;
 };

@@ -13,6 +13,7 @@
 
 namespace OrvanMediation {
 
+class IAccessProtocol;
 class IControllerLogic;
 class IPlatformClient;
 class IRequestTransformer;
@@ -59,6 +60,13 @@ struct FormatServices {
     std::function<bool()> WithoutAndroidHalf;
     /// Puts the analytics decorator in front of the facade's request API (the start-up's first step).
     std::function<void()> InstallApiDelegate;
+    /// The client is one of the persistent Single clients (banner or full-screen).
+    std::function<bool(const IAccessProtocol&)> IsSingleAdClient;
+    /// The plug-in's adaptive-banner switch, read and written.
+    std::function<bool()> AdaptiveBanner;
+    std::function<void(bool)> SetAdaptiveBanner;
+    /// An adaptive banner's height in screen pixels.
+    std::function<std::int32_t()> AdaptiveBannerHeightInPx;
     /// A remote-configuration value as text from the source (0 debug, 1 remote), or nothing.
     std::function<std::optional<std::string>(std::string_view key, int source)> RemoteConfigValue;
 

@@ -1,5 +1,6 @@
 #include "mediation/engine/SorvelMediation.h"
 
+#include "mediation/engine/FormatServices.h"
 #include "mediation/engine/L.h"
 #include "mediation/engine/MediationConfig.h"
 #include "mediation/engine/MediationDebugger.h"
@@ -188,6 +189,16 @@ bool SorvelMediation::IsMonitorAdOn() { return AdMonitorHelper::IsMonitorAdOn();
 bool SorvelMediation::UsePrefabAd() { return AdMonitorHelper::UsePrefabAd(); }
 
 bool SorvelMediation::IsShowLog() { return L::ShowLog(); }
+
+bool SorvelMediation::IsSingleAdClient(const IAccessProtocol* ad) {
+    const auto& single = FormatServices::Get().IsSingleAdClient;
+    return ad != nullptr && single && single(*ad);
+}
+
+std::int32_t SorvelMediation::GetAdaptiveBannerHeightInPx() {
+    const auto& height = FormatServices::Get().AdaptiveBannerHeightInPx;
+    return height ? height() : 0;
+}
 
 bool SorvelMediation::IsPadDevice() {
     return m_recognizer != nullptr ? m_recognizer->IsPadDevice() : m_defaultRecognizer->IsPadDevice();

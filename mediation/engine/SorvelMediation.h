@@ -16,6 +16,7 @@
 
 namespace OrvanMediation {
 
+class IAccessProtocol;
 class IDeviceRecognizer;
 class IMediationAd;
 
@@ -60,6 +61,11 @@ public:
     static bool IsMonitorAdOn();
     static bool UsePrefabAd();
     static bool IsShowLog();
+    /// The client is a persistent Single banner or full-screen client (such a client is never destroyed).
+    static bool IsSingleAdClient(const IAccessProtocol* ad);
+
+    /// An adaptive banner's height in screen pixels, as the plug-in gives it (0 without the formats library).
+    std::int32_t GetAdaptiveBannerHeightInPx();
 
     bool IsPadDevice();
     /// `recognizer` lives for the process; none gives the default.

@@ -96,6 +96,17 @@ void Install(AdBackend backend) {
     if (!services.InstallApiDelegate) {
         services.InstallApiDelegate = &MediationAnalyticApi::Proxy;
     }
+    if (!services.IsSingleAdClient) {
+        services.IsSingleAdClient = [](const IAccessProtocol& client) {
+            return dynamic_cast<const ISingleBannerClient*>(&client) != nullptr ||
+                   dynamic_cast<const ISingleFullScreenClient*>(&client) != nullptr;
+        };
+    }
+    if (!services.AdaptiveBanner) {
+        services.AdaptiveBanner = &PluginManagerHelper::AdaptiveBanner;
+        services.SetAdaptiveBanner = &PluginManagerHelper::SetAdaptiveBanner;
+        services.AdaptiveBannerHeightInPx = [] { return PluginManagerHelper::GetAdaptiveBannerHeightInPx(); };
+    }
     if (!services.InitializePlugins) {
         services.InitializePlugins = [simulated](bool debugMode, std::function<void(bool)> onInitialized) {
             InitializePlugins(simulated, debugMode, std::move(onInitialized));

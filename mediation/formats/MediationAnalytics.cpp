@@ -1,12 +1,18 @@
 #include "mediation/formats/MediationAnalytics.h"
 
 #include "mediation/engine/AnalysisModule.h"
+#include "mediation/engine/BaseRequest.h"
 #include "mediation/engine/GameTime.h"
+#include "mediation/engine/GroupRequests.h"
 #include "mediation/engine/SorvelMediation.h"
+#include "mediation/engine/Trace.h"
+#include "mediation/engine/Utils.h"
 #include "mediation/formats/PluginAds.h"
 
 #include "engine/ResetRegistry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <stdexcept>
 #include <utility>
@@ -216,14 +222,127 @@ void AnalyticsEventHandler::OnAdImpression(const MediationAd& ad) {
     AdLastActionTimeDict()[ad.ReqParam()->Style].LastImpTime = Now();
     SendEvent(GenerateEventName(ad.ReqParam()->Style, "impression"), ad.ReqParam().get(), &ad,
               {Scene(ad), EventParameter("ad_storage_time", static_cast<long long>(Now() - ad.GetCreatedTime()))});
+    OnBiAdEvent(ad, BiAdAction::Impression);
 }
 
 void AnalyticsEventHandler::OnAdClick(const MediationAd& ad) {
     SendEvent(GenerateEventName(ad.ReqParam()->Style, "click"), ad.ReqParam().get(), &ad,
               {Scene(ad), EventParameter("impression_time", static_cast<long long>(Now() - ad.GetCallShowTime()))});
+    OnBiAdEvent(ad, BiAdAction::Click);
+}
+
+namespace {
+
+using Neighbour = std::optional<std::string>;
+
+/// The Facebook-bidding ad's own unit and the AdMob units it is valued against: with the AdX switch
+/// unset only those its own group asked, else every AdMob unit of the controller.
+std::vector<PlatformMedium> FbCandidates(const MediationAd& ad) {
+    const RequestParameter& reqParam = *ad.ReqParam();
+    const auto isAdmob = [](const PlatformMedium& unit) { return unit.Platform() == Core::Platform::Admob; };
+    std::vector<PlatformMedium> candidates;
+    if (reqParam.AdsGlobalConfig.AdxSwitch() == AdxSwitch::NONE) {
+        const auto* request = dynamic_cast<const BaseRequest*>(ad.GetRequest().get());
+        if (request == nullptr || request->GroupUnits().empty()) {
+            return candidates;
+        }
+        candidates.push_back(ad.AdParam()->Medium());
+        for (const auto& unit : reqParam.Controller.ad) {
+            const bool asked = std::any_of(
+                request->GroupUnits().begin(), request->GroupUnits().end(), [&](const AdParameterPtr& member) {
+                    return member && member->Platform() == unit.Platform() && member->SdkUnitId() == unit.placement_id;
+                });
+            if (isAdmob(unit) && asked) {
+                candidates.push_back(unit);
+            }
+        }
+        return candidates;
+    }
+    candidates.push_back(ad.AdParam()->Medium());
+    std::copy_if(reqParam.Controller.ad.begin(), reqParam.Controller.ad.end(), std::back_inserter(candidates), isAdmob);
+    return candidates;
+}
+
+void SendBiEvent(const MediationAd& ad, BiAdAction action, bool withNeighbours, const Neighbour& higher,
+                 const Neighbour& lower) {
+    const std::int64_t now = Now();
+    Params parameters{Scene(ad)};
+    if (action == BiAdAction::Impression) {
+        parameters.emplace_back("ad_storage_time", static_cast<long long>(now - ad.GetCreatedTime()));
+    } else {
+        parameters.emplace_back("impression_time", static_cast<long long>(now - ad.GetCallShowTime()));
+    }
+    parameters.emplace_back("ad_style", static_cast<long long>(ad.ReqParam()->Style));
+    if (withNeighbours) {
+        parameters.emplace_back("value_higher", higher.value_or("highest"));
+        parameters.emplace_back("value_lower", lower.value_or("lowest"));
+    }
+    AnalyticsEventHandler::SendEvent(action == BiAdAction::Impression ? "bi_ad_impression" : "bi_ad_click",
+                                     ad.ReqParam().get(), &ad, std::move(parameters));
+}
+
+} // namespace
+
+void AnalyticsEventHandler::OnBiAdEvent(const MediationAd& ad, BiAdAction action) {
+    if (!ad.ReqParam() || !ad.AdParam() || !Utils::Utils::IsCsV10Plus(ad.ReqParam()->Controller.concurrent)) {
+        return;
+    }
+    switch (ad.AdParam()->Platform()) {
+    case Core::Platform::Admob: SendBiEvent(ad, action, false, std::nullopt, std::nullopt); return;
+    case Core::Platform::Facebook: {
+        const AdPtr self = std::const_pointer_cast<MediationAd>(ad.shared_from_this());
+        const auto [higherId, higherValue, lowerId, lowerValue] = GroupCore::FindFbValueScope(FbCandidates(ad), self);
+        if (action == BiAdAction::Impression) {
+            OnUacCalled4FBBid(ad, higherId, higherValue, lowerId, lowerValue);
+            // The estimate stands in for the revenue the network does not report.
+            AdValue unknown;
+            unknown.Value = -1;
+            unknown.CurrencyCode = "USD";
+            OnAdPaidImpl(ad, &unknown, nullptr);
+        }
+        SendBiEvent(ad, action, true, higherId, lowerId);
+        return;
+    }
+    default: return;
+    }
+}
+
+std::int64_t AnalyticsEventHandler::EstimateFbBidValue(double higherValue, double lowerValue, double ecpm) {
+    double v = ecpm;
+    if (higherValue > 0 && lowerValue > 0) {
+        v = (0.75 * lowerValue + higherValue) * 0.5;
+    } else if (higherValue > 0 && lowerValue < 0) {
+        v = 0.5 * higherValue;
+    } else if (higherValue < 0 && lowerValue > 0) {
+        v = 2.125 * lowerValue;
+    }
+    if (!(v > 0)) {
+        v = ecpm;
+    }
+    // nearbyint rounds halves to even under the default rounding mode.
+    return static_cast<std::int64_t>(std::nearbyint(std::max(v, 0.0) * 1000.0));
+}
+
+void AnalyticsEventHandler::OnUacCalled4FBBid(const MediationAd& ad, const std::optional<std::string>&,
+                                              double higherValue, const std::optional<std::string>&,
+                                              double lowerValue) {
+    AdValue value;
+    value.Value = EstimateFbBidValue(higherValue, lowerValue, ad.AdParam()->ECpm());
+    value.CurrencyCode = "USD";
+    const std::string& unitId = ad.AdParam()->Medium().placement_id;
+    if (const auto& paid = FormatHooks::Get().OnAdPaidEvent) {
+        paid(unitId, ad.ReqParam()->Style, Core::Platform::Facebook, value, nullptr);
+    } else {
+        SorvelMediation::OnAdPaidEvent(unitId, ad.ReqParam()->Style, Core::Platform::Facebook, value, nullptr);
+    }
 }
 
 void AnalyticsEventHandler::OnAdPaid(const MediationAd& ad, const AdValue* adValue, const ExtraParamsPtr& extraParams) {
+    OnAdPaidImpl(ad, adValue, extraParams);
+}
+
+void AnalyticsEventHandler::OnAdPaidImpl(const MediationAd& ad, const AdValue* adValue,
+                                         const ExtraParamsPtr& extraParams) {
     Params parameters{Scene(ad), EventParameter("revenue", static_cast<long long>(adValue ? adValue->Value : 0)),
                       EventParameter("currency", adValue ? adValue->CurrencyCode : std::string("unknown"))};
     if (ad.AdParam()->Platform() == Core::Platform::Applovin && extraParams) {
@@ -388,6 +507,64 @@ void MediationAnalyticApi::TrackAdBehaviorOnCallShow(const std::shared_ptr<Media
             }
         } else if (auto* bannerAd = dynamic_cast<AbsBannerAd*>(self.get())) {
             subscribe(bannerAd->OnAdImpressionEvent(), bannerAd->OnAdClickedEvent(), bannerAd->OnAdPaidEvent());
+        }
+    });
+    LogAdBehaviorOnCallShow(ad);
+}
+
+namespace {
+void LogOut(const MediationAd& ad, std::string_view behavior, const AdValue* adValue = nullptr,
+            const IAdErrorClient* error = nullptr) {
+    LogDo("Out", behavior, ad.ReqParam().get(), ad.AdParam().get(), ad.GetValue(), adValue, error);
+}
+} // namespace
+
+void MediationAnalyticApi::LogAdBehaviorOnCallShow(const std::shared_ptr<MediationAd>& ad) {
+    if (!ad || !L::ShowLog()) {
+        return;
+    }
+    std::weak_ptr<MediationAd> weak = ad;
+    auto logged = std::make_shared<bool>(false);
+    ad->OnCallShowMethodEvent().Add([weak, logged] {
+        auto self = weak.lock();
+        if (!self || *logged) {
+            return;
+        }
+        *logged = true;
+        LogOut(*self, "CallShowAd");
+        const auto plain = [weak](const char* behavior) {
+            return [weak, behavior] {
+                if (auto ad = weak.lock()) {
+                    LogOut(*ad, behavior);
+                }
+            };
+        };
+        const auto paid = [weak](const AdValue& value, const ExtraParamsPtr&) {
+            if (auto ad = weak.lock()) {
+                LogOut(*ad, "OnAdPaid", &value);
+            }
+        };
+        if (auto* full = dynamic_cast<AbsFullScreenAd*>(self.get())) {
+            full->OnAdPaidEvent().Add(paid);
+            full->OnAdImpressionEvent().Add(plain("OnAdImpression"));
+            full->OnAdClickedEvent().Add(plain("OnAdClicked"));
+            full->OnAdFailedToShowEvent().Add([weak](const ErrorPtr& error) {
+                if (auto ad = weak.lock()) {
+                    LogOut(*ad, "OnAdFailedToShow", nullptr, error.get());
+                }
+            });
+            full->OnAdClosedEvent().Add(plain("OnAdClosed"));
+            full->OnUserEarnedRewardEvent().Add([weak](const RewardPtr&) {
+                if (auto ad = weak.lock()) {
+                    LogOut(*ad, "OnUserEarnedReward");
+                }
+            });
+        } else if (auto* banner = dynamic_cast<AbsBannerAd*>(self.get())) {
+            banner->OnAdPaidEvent().Add(paid);
+            banner->OnAdImpressionEvent().Add(plain("OnAdImpression"));
+            banner->OnAdClickedEvent().Add(plain("OnAdClicked"));
+            banner->OnAdDetailOpenedEvent().Add(plain("OnAdDetailOpened"));
+            banner->OnAdDetailClosedEvent().Add(plain("OnAdDetailClose"));
         }
     });
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ public:
     virtual void OnAdClose(const MediationAd& ad) = 0;
 };
 
+/// The two moments of a bidding-value report.
+enum class BiAdAction { Impression, Click };
+
 class AnalyticsEventHandler final : public IEventHandler {
 public:
     void OnLoadAdSingle(ADStyle adStyle) override;
@@ -73,6 +77,18 @@ public:
     /// "{code}_{message}", at most 100 characters.
     static std::string ConcatErrorMessage(const IAdErrorClient* errorClient);
     static std::map<ADStyle, AdLastActionTime>& AdLastActionTimeDict();
+
+    /// The bidding-value report after an impression or click of an ad under a CsV10 or CsV11
+    /// controller: AdMob and Facebook-bidding ads only.
+    static void OnBiAdEvent(const MediationAd& ad, BiAdAction action);
+    /// The Facebook-bidding value estimate from the neighbours' values (-1: none), in micros of USD
+    /// (halves to even); the unit's configured eCPM where the neighbours give nothing above 0.
+    static std::int64_t EstimateFbBidValue(double higherValue, double lowerValue, double ecpm);
+    /// Broadcasts the estimate as the ad's revenue (network 50001, no callback extras).
+    static void OnUacCalled4FBBid(const MediationAd& ad, const std::optional<std::string>& higherUnitId,
+                                  double higherValue, const std::optional<std::string>& lowerUnitId, double lowerValue);
+    /// The "paid" event of the ad's format.
+    static void OnAdPaidImpl(const MediationAd& ad, const AdValue* adValue, const ExtraParamsPtr& extraParams);
     /// The times back to "not yet" (tests).
     static void ResetForTests();
 };
@@ -106,6 +122,9 @@ public:
     static void CallShowBanner(const IMediationAd& ad);
     static void CallShowBannerEveryTime(const IMediationAd& ad);
     static void TrackAdBehaviorOnCallShow(const std::shared_ptr<MediationAd>& ad);
+    /// With the library log on at the call: the ad's first show and its later callbacks as request
+    /// trace lines ("Out").
+    static void LogAdBehaviorOnCallShow(const std::shared_ptr<MediationAd>& ad);
 };
 
 } // namespace OrvanMediation

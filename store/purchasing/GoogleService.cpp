@@ -3,9 +3,11 @@
 #include "runtime/CallbackOperation.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
+#include "runtime/TaskExtension.h"
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -24,6 +26,23 @@ engine::Task<T> Await(Result<T> op) {
 template <typename T>
 engine::Task<T> Ready(T value) {
     co_return value;
+}
+
+/// The plug-in's answer, or `timedOut` once `seconds` of real time passed without one; the one-shot
+/// result then keeps `timedOut` and a late answer changes nothing.
+template <typename T>
+engine::Task<T> AwaitWithin(Result<T> op, double seconds, T timedOut, std::function<void()> onTimedOut) {
+    if (!op->IsCompleted()) {
+        engine::Task<T> answer = Await(op);
+        engine::Task<void> race =
+            runtime::TaskExtension::Timeout(std::move(answer), std::chrono::duration<double>(seconds));
+        co_await race;
+        if (!op->IsCompleted()) {
+            onTimedOut();
+            op->NotifyCompleted(std::move(timedOut));
+        }
+    }
+    co_return co_await *op;
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
@@ -376,7 +395,20 @@ engine::Task<Connection> GoogleService::Connect() {
     auto callback = std::make_shared<ConnectionCallback>(m_analysisUtil);
     _connectionCallback = callback;
     m_controller->Init(setting->PublicKey, callback);
-    return Await(callback->Task());
+    return AwaitWithin(callback->Task(), RequestTimeoutSeconds(), Connection(ErrorCode::ServiceTimeout),
+                       TimedOut("Connect"));
+}
+
+double GoogleService::RequestTimeoutSeconds() const {
+    const Kelvra::GoogleSetting* setting = FindGoogleSetting();
+    return setting != nullptr ? setting->RequestTimeoutSeconds : Kelvra::GoogleSetting::DefaultRequestTimeoutSeconds;
+}
+
+std::function<void()> GoogleService::TimedOut(std::string request) {
+    // A copy of the logger: the wait may end after the service is gone.
+    return [logger = m_logger, request = std::move(request), seconds = RequestTimeoutSeconds()]() mutable {
+        logger.Log(fmt::format("{} timed out after {}s", request, seconds), LogLevel::Warn);
+    };
 }
 
 engine::Task<AcknowledgeResult> GoogleService::OnConfirmPurchase(std::shared_ptr<IProduct> product) {
@@ -443,7 +475,7 @@ engine::Task<QueryResult> GoogleService::QueryProductDetailsAsync(std::optional<
     }
     auto callback = std::make_shared<QuerySkuDetailCallback>(this, m_analysisUtil);
     m_controller->QueryProductDetails(std::move(inApp), std::move(subs), callback);
-    return Await(callback->Task());
+    return AwaitWithin(callback->Task(), RequestTimeoutSeconds(), QueryResult::Failure, TimedOut("QueryProductDetails"));
 }
 
 void GoogleService::OnLoadData(const SkuDetails& details) {
@@ -470,7 +502,8 @@ engine::Task<QueryResult> GoogleService::QueryPurchasesAsync(ProductType product
 engine::Task<QueryResult> GoogleService::QueryPurchasesAsync(std::string skuType) {
     auto callback = std::make_shared<QueryPurchaseCallback>(m_analysisUtil);
     m_controller->QueryPurchases(skuType, callback);
-    return Await(callback->Task());
+    return AwaitWithin(callback->Task(), RequestTimeoutSeconds(), QueryResult::Failure,
+                       TimedOut("QueryPurchases " + skuType));
 }
 
 bool GoogleService::IsSubscribed(const IProductDefinition& productDefinition) {

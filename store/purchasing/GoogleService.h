@@ -5,6 +5,7 @@
 
 #include "engine/AndroidBridge.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,10 @@ public:
 private:
     engine::Task<void> InitAsync();
     void SetStatus(ServiceStatus status);
+    /// GoogleSetting's limit for the connection and the queries.
+    double RequestTimeoutSeconds() const;
+    /// The warning a request that timed out logs.
+    std::function<void()> TimedOut(std::string request);
 
     std::shared_ptr<AnalysisUtil> m_analysisUtil;
     GoogleLogger m_logger;

@@ -69,6 +69,10 @@ void ProductMetadata::OnAfterDeserialize() { LocalizedPriceM = engine::Decimal::
 void GoogleSetting::Read(const nlohmann::json& record) {
     ServiceSetting::Read(record);
     detail::ReadField(record, "PublicKey", PublicKey);
+    detail::ReadField(record, "RequestTimeoutSeconds", RequestTimeoutSeconds);
+    if (!(RequestTimeoutSeconds > 0)) {
+        RequestTimeoutSeconds = DefaultRequestTimeoutSeconds;
+    }
 }
 
 void AppStoreSetting::Read(const nlohmann::json& record) {

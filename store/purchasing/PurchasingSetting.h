@@ -53,7 +53,12 @@ public:
 
 class GoogleSetting final : public ServiceSetting {
 public:
+    static constexpr double DefaultRequestTimeoutSeconds = 30.0;
+
     std::string PublicKey;
+    /// How long the bridge waits for the plug-in to connect or to answer a product or owned-purchase
+    /// query (real seconds; 0 or less: the default). The purchase sheet has no limit.
+    double RequestTimeoutSeconds = DefaultRequestTimeoutSeconds;
     void Read(const nlohmann::json& record) override;
 };
 

@@ -10,6 +10,10 @@
 #include "engine/Resources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
 
 using namespace Kelvra;
 using namespace Kelvra::Purchasing;
@@ -19,8 +23,17 @@ namespace {
 
 constexpr const char* Plugin = BillingPluginStandIn::ControllerClass;
 
+/// A file of the billing test material (read from disk: the store tests swap the file layer).
+std::string Fixture(const std::string& name) {
+    std::ifstream file(std::string(BUBBLE_TEST_FIXTURES) + "/store/billing/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 BillingPluginStandIn::Script Store() {
     BillingPluginStandIn::Script script;
+    script.signingKeyPem = Fixture("store_signing_key.pem");
     script.skus = {{"coins", "Coins", "A bag", "0,99 EUR", "USD", 990000},
                    {"noads", "No ads", "Quiet", "$2.99", "USD", 2990000},
                    {"vip", "VIP", "Monthly", "$4.99", "USD", 4990000}};
@@ -35,14 +48,19 @@ struct BridgeTest : store_test::StoreTest {
     BridgeTest() {
         engine::PlayerPrefs::DeleteAll();
         engine::JavaRuntime::ResetForTests();
-        engine::Resources::Override("Settings/PurchasingSetting", R"({"LogLevel": -1, "AdjustEventToken": "tok",
-            "GoogleSetting": {"PublicKey": "test-public-key", "LogLevel": -1}, "ProductList": [
-              {"ProductDefinition": {"id": "coins", "ProductType": 0}},
-              {"ProductDefinition": {"id": "noads", "ProductType": 1}},
-              {"ProductDefinition": {"id": "vip", "ProductType": 2}}]})");
+        engine::Resources::Override("Settings/PurchasingSetting", Fixture("PurchasingSetting.json"));
+    }
+    /// The settings with another public key handed to "init".
+    void UsePublicKey(const std::string& key) {
+        auto setting = nlohmann::json::parse(Fixture("PurchasingSetting.json"));
+        setting["GoogleSetting"]["PublicKey"] = key;
+        engine::Resources::Override("Settings/PurchasingSetting", setting.dump());
     }
     ~BridgeTest() override {
         BillingPluginStandIn::ReleaseHeld();
+        Drain();
+        // A frame ends the time-out waits of requests that were answered in time.
+        engine.StepFrames(1);
         Drain();
         PurchasingModule::AnalysisUtil.reset();
         BillingPluginStandIn::Uninstall();
@@ -58,6 +76,8 @@ struct BridgeTest : store_test::StoreTest {
                              .AddModule<store_test::ScriptedRemoteConfig, Kelvra::RemoteConfig::IRemoteConfig>()
                              .AddModule<GooglePurchaseModule, IPurchasing>());
         auto* purchasing = K::Resolve<IPurchasing>();
+        // The purchasing logger's level comes from the settings now registered.
+        PurchasingLogger::Instance().Reload();
         Drain();
         purchasing->AddRevenuePaid([this](const void*, const RevenuePaidEventArgs& args) { revenues.push_back(args); });
         return *purchasing;
@@ -177,9 +197,9 @@ TEST_F(BridgeTest, CancelAndFailuresMapToPurchaseResults) {
     EXPECT_EQ(purchasing.GetPurchasedCount("coins"), 0);
     EXPECT_TRUE(Calls("consumePurchase").empty());
 
-    // Purchase data signed with another key than the one the bridge holds fails as a signature error.
+    // Purchase data the store signed without a key does not verify either.
     auto script = Store();
-    script.signingKey = "another-key";
+    script.signingKeyPem.clear();
     BillingPluginStandIn::SetScript(script);
     auto unsigned_ = Run(purchasing.InitiatePurchaseAsync("coins", "store"));
     EXPECT_EQ(unsigned_->InitiatePurchaseResult(), InitiatePurchaseResult::SignatureInvalid);
@@ -199,6 +219,90 @@ TEST_F(BridgeTest, CancelAndFailuresMapToPurchaseResults) {
     // The bridge answers one DisConnect entry without a product, which the module has nothing to hand on for.
     EXPECT_TRUE(restored.empty());
     EXPECT_TRUE(Calls("restorePurchases").empty());
+}
+
+TEST(BillingSignature, PurchaseDataVerifiesOnlyWithTheStoresPublicKey) {
+    // The test key pair: the signing key's signature verifies with the public key of the settings, and
+    // not once the data is changed, under another store's key or without a key.
+    const std::string publicKey =
+        nlohmann::json::parse(Fixture("PurchasingSetting.json"))["GoogleSetting"]["PublicKey"].get<std::string>();
+    const std::string data = R"({"orderId":"GPA.9","productIds":["noads"],"purchaseToken":"purchase-token-owned"})";
+    const std::string signature = BillingPluginStandIn::Sign(Fixture("store_signing_key.pem"), data);
+    EXPECT_TRUE(BillingPluginStandIn::Verify(publicKey, data, signature));
+    EXPECT_FALSE(BillingPluginStandIn::Verify(publicKey, data + " ", signature));
+    EXPECT_FALSE(BillingPluginStandIn::Verify(Fixture("other_store_public_key.txt"), data, signature));
+    EXPECT_FALSE(BillingPluginStandIn::Verify("not a key", data, signature));
+    EXPECT_EQ(BillingPluginStandIn::Sign("", data), "");
+    EXPECT_EQ(BillingPluginStandIn::Sign("-----BEGIN PRIVATE KEY-----\nbroken\n", data), "");
+}
+
+TEST_F(BridgeTest, AnotherStoresPublicKeyFailsEveryPurchaseAsASignatureError) {
+    UsePublicKey(Fixture("other_store_public_key.txt"));
+    auto& purchasing = Start();
+    ASSERT_EQ(purchasing.CurrentStatus(), ModuleStatus::Initialized);
+    auto answer = Run(purchasing.InitiatePurchaseAsync("coins", "store"));
+    EXPECT_EQ(answer->InitiatePurchaseResult(), InitiatePurchaseResult::SignatureInvalid);
+    EXPECT_FALSE(answer->Product()->TransactionID().has_value());
+    answer->ProcessPurchase(PurchaseProcessingResult::Failed);
+    Drain();
+    EXPECT_TRUE(BillingPluginStandIn::LastToken().empty());
+    EXPECT_EQ(purchasing.GetPurchasedCount("coins"), 0);
+}
+
+TEST_F(BridgeTest, ConnectAndStartUpQueriesTimeOut) {
+    // A plug-in that never answers: the start-up still ends, at the settings' 20 s per step.
+    auto script = Store();
+    script.connect = BillingPluginStandIn::Answer::Silent;
+    script.details = BillingPluginStandIn::Answer::Silent;
+    script.queryPurchases = BillingPluginStandIn::Answer::Silent;
+    auto& purchasing = Start(script);
+    engine.StepFrames(19, 1.0);
+    Drain();
+    EXPECT_TRUE(Calls("queryProductDetails").empty()); // still connecting
+    engine.StepFrames(2, 1.0);
+    Drain();
+    ASSERT_EQ(Calls("queryProductDetails").size(), 1u);
+    EXPECT_EQ(Calls("queryPurchases").size(), 2u);
+    EXPECT_FALSE(Sent("iap_initialized"));
+    bool timedOut = false;
+    for (const auto& sent : Analysis().Sent()) {
+        timedOut = timedOut || (sent.event.EventName == "iap_initialize_failed" &&
+                                sent.event.Parameters == std::vector<EventParameter>{{"store", "google_play"},
+                                                                                     {"error_code", 1000}});
+    }
+    EXPECT_TRUE(timedOut);
+    // The queries of the service's start-up give up too: a purchase now finds the plug-in disconnected.
+    engine.StepFrames(21, 1.0);
+    Drain();
+    EXPECT_EQ(Run(purchasing.InitiatePurchaseAsync("coins", "store"))->InitiatePurchaseResult(),
+              InitiatePurchaseResult::Disconnect);
+    std::vector<std::string> warnings;
+    for (const auto& line : console.Lines()) {
+        if (line.text.find("timed out after 20s") != std::string::npos) {
+            warnings.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(warnings.size(), 4u);
+}
+
+TEST_F(BridgeTest, APurchaseSheetWaitsAsLongAsThePlayerDoes) {
+    auto script = Store();
+    script.delivery = BillingPluginStandIn::Delivery::Held;
+    auto& purchasing = Start(script);
+    BillingPluginStandIn::ReleaseHeld(); // the connection
+    Drain();
+    BillingPluginStandIn::ReleaseHeld(); // the start-up queries
+    Drain();
+    ASSERT_TRUE(Sent("iap_initialized"));
+    auto pending = purchasing.InitiatePurchaseAsync("coins", "store");
+    engine.StepFrames(300, 1.0);
+    Drain();
+    EXPECT_FALSE(pending.IsDone());
+    BillingPluginStandIn::ReleaseHeld(); // the player pays at last
+    auto paid = Run(std::move(pending));
+    EXPECT_EQ(paid->InitiatePurchaseResult(), InitiatePurchaseResult::Paid);
+    paid->ProcessPurchase(PurchaseProcessingResult::Failed);
+    Drain();
 }
 
 TEST_F(BridgeTest, ConnectionFailureKeepsOnlyKnownCodes) {

@@ -87,6 +87,16 @@ TEST_F(PurchasingSettingTest, ReadsTheCatalogueWithTrimmedIdsAndDecimalPrices) {
     EXPECT_EQ(setting->ProductList[1].ProductDefinition.ProductType, Setting::ProductType::Subscription);
     EXPECT_EQ(setting->ProductList[1].ProductMetadata.IsoCurrencyCode, "USD");
     EXPECT_TRUE(setting->IsValid());
+    EXPECT_EQ(setting->GoogleSetting->RequestTimeoutSeconds, GoogleSetting::DefaultRequestTimeoutSeconds);
+}
+
+TEST_F(PurchasingSettingTest, TheBridgesTimeOutFallsBackToTheDefaultWhenNotPositive) {
+    for (const auto& [seconds, expected] : {std::pair{"12.5", 12.5}, std::pair{"0", 30.0}, std::pair{"-3", 30.0}}) {
+        const auto* setting = Load(std::string(R"({"GoogleSetting": {"PublicKey": "KEY", "RequestTimeoutSeconds": )") +
+                                   seconds + "}}");
+        ASSERT_NE(setting, nullptr);
+        EXPECT_EQ(setting->GoogleSetting->RequestTimeoutSeconds, expected) << seconds;
+    }
 }
 
 TEST_F(PurchasingSettingTest, ValidityNeedsTokenKeyAndNoBlankId) {
