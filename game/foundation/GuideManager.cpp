@@ -95,8 +95,11 @@ void GuideManager::Next(const std::shared_ptr<Run>& run) {
             continue;
         }
         auto done = std::make_shared<bool>(false);
-        std::function<void(bool)> completed = [run, action, done, finish](bool success) {
-            if (*done || Slot().get() != run->owner) {
+        // The action may keep its completion: it holds the action weakly, so neither outlives the other.
+        std::weak_ptr<IGuideAction> weak = action;
+        std::function<void(bool)> completed = [run, weak, done, finish](bool success) {
+            std::shared_ptr<IGuideAction> action = weak.lock();
+            if (*done || Slot().get() != run->owner || !action) {
                 return; // once only, and never into a scheduler that was reset
             }
             *done = true;

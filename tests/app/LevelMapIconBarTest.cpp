@@ -34,6 +34,9 @@ TEST_F(LevelMapIconBar, TheMapShowsTheButtonsThatApply) {
     EXPECT_FALSE(shown(bar->starterPackBtn)) << "the starter pack was never shown";
     EXPECT_FALSE(shown(bar->weekendSaleBtn)) << "the manual clock starts on a Thursday";
     EXPECT_FALSE(shown(bar->turnTableBtn)) << "no lucky wheel yet";
+    engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))->DestroyAll();
+    engine.Step();
+    engine::PlayerPrefs::DeleteAll();
     PiggyBankManager::ResetForTests();
     PiggyBankLevelAction::action = nullptr;
 }

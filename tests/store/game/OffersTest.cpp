@@ -267,6 +267,7 @@ TEST_F(OffersTest, BuyingInTheNoAdsWindowContinuesWhenTheRewardWindowCloses) {
     EXPECT_TRUE(window.gameObject()->activeSelf()) << "offline: the toast, the window stays";
     EXPECT_EQ(Kelvra::DebugStorePanel::Waiting(), nullptr);
     engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Seconds(1.1); // the toast's second
 
     Kelvra::PurchasingData::SetPayMethod(false);
     window.btnOk->Click();
