@@ -36,6 +36,7 @@
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "store/game/IconButtonGrid.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
@@ -171,6 +172,7 @@ void GameScenes::Register(engine::SceneManager& scenes) {
 
 void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
     engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    IconButtonGrid::Attach();
 }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {

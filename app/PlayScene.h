@@ -30,7 +30,7 @@ public:
     /// bullets, the playground pools, the board, cover, wall sprite and the UI parent with the
     /// bullet gift. The session starts the player's current level when it starts.
     static void BuildPlayScene(engine::Scene& scene);
-    /// The level map: its loader, whose play button opens the play scene.
+    /// The level map: its loader, whose play button opens the play scene, and the home icon bar.
     static void BuildLevelMap(engine::Scene& scene);
 };
 

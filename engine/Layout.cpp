@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextGlyphs.h"
+#include "engine/Toggle.h"
 
 #include <fstream>
 #include <memory>
@@ -95,6 +96,12 @@ void RegisterEngineKinds(Registry& r) {
         i.sprite = f.String("sprite", i.sprite);
         i.color = f.Colour("color", i.color);
         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
+        const std::string type = f.String("imageType", "Simple");
+        if (type != "Simple" && type != "Filled") {
+            f.Fail("imageType", "is neither Simple nor Filled: " + type);
+        }
+        i.type = type == "Filled" ? Image::Type::Filled : Image::Type::Simple;
+        i.fillAmount = f.Float("fillAmount", i.fillAmount);
     });
     Add<RawImage>(r, "engine::RawImage", [](RawImage& i, LayoutFields& f) {
         i.texture = f.String("texture", i.texture);
@@ -136,6 +143,13 @@ void RegisterEngineKinds(Registry& r) {
         s.horizontal = f.Bool("horizontal", s.horizontal);
         s.vertical = f.Bool("vertical", s.vertical);
         s.inertia = f.Bool("inertia", s.inertia);
+    });
+    Add<Toggle>(r, "engine::Toggle", [](Toggle& t, LayoutFields& f) {
+        t.interactable = f.Bool("interactable", t.interactable);
+        const std::string graphic = f.String("graphic", "");
+        if (!graphic.empty()) {
+            t.graphic = &f.ObjectAt(graphic, "graphic");
+        }
     });
     Add<SpriteRenderer>(r, "engine::SpriteRenderer", [](SpriteRenderer& s, LayoutFields& f) {
         s.sprite = f.String("sprite", s.sprite);

@@ -26,6 +26,9 @@ struct UiServices final : hooks::SeamSet {
     /// The product of an id in the player's price tier (`PurchaseManager.GetGoodsById`); nothing
     /// for an id the store does not know.
     hooks::Seam<std::optional<PurchasedGoods>(const std::string& productID)> GetGoodsById{*this, "GetGoodsById"};
+    /// Whether the victory just won feeds the piggy bank (`PiggyBankManager.IsShowVictory`), asked once
+    /// per victory at the end of its advertising step.
+    hooks::Seam<bool()> IsShowVictory{*this, "IsShowVictory"};
 
     /// Extra parameters of the next rewarded advertisement ("rid_" + the 1-based level).
     hooks::Seam<void(const std::string& rid)> RewardWithExtraLocalParams{*this, "RewardWithExtraLocalParams"};

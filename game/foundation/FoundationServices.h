@@ -75,6 +75,9 @@ struct FoundationServices final : hooks::SeamSet {
     /// The coins saved in the piggy bank, and their restore from a backup.
     Seam<int()> PiggyGoldCount{*this, "PiggyGoldCount"};
     Seam<void(int gold)> RestorePiggyGoldCount{*this, "RestorePiggyGoldCount"};
+    /// The ad layer, after an interstitial was shown: true when the store took the continuation (its
+    /// no-ads offer runs it once when it closes); false (and unfilled): the caller runs it itself.
+    Seam<bool(std::function<void()> continuation)> OnCloseInterAD{*this, "OnCloseInterAD"};
 
     // Progression.
     /// Fills the daily-challenge members of a backup record, and takes them from a validated one.

@@ -69,6 +69,17 @@ public:
     /// Grants the good a crash left pending, once; keeps the record while it cannot be granted.
     void GrantPending();
 
+    // The offers' triggers (Offers.cpp).
+    /// At every level entry: opens the starter pack, after 0.8 s under the input lock, when the top
+    /// level is entered at index 11 or 18 for the first time and the pack is not bought.
+    void ShowStarterPack();
+    /// At every level entry: opens the special offer once per level index of a difficult or extra
+    /// hard level; -1 is the current level. `isDialog` is not used.
+    void ShowSpecialOffer(bool isDialog, int levelindex);
+    /// After an interstitial: opens the no-ads offer on the 2nd and 4th close of a day and answers
+    /// true, the window then running `continuation` once when it closes; false: the caller runs it.
+    bool OnCloseInterAD(std::function<void()> continuation);
+
     /// Forgets the store; the next use makes a new one.
     static void ResetForTests();
 

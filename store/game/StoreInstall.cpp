@@ -1,21 +1,49 @@
 #include "store/game/StoreInstall.h"
 
+#include "store/game/IconButtonGrid.h"
+#include "store/game/OfferWindows.h"
+#include "store/game/Offers.h"
+#include "store/game/PiggyBankManager.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
 #include "store/game/StoreServices.h"
 #include "store/game/UIPayFailLogic.h"
+#include "store/game/UIPiggyBankLogic.h"
 #include "store/game/UIShopLogic.h"
 
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/QuenmarkLog.h"
+#include "game/play/PlayServices.h"
 #include "ui/UiServices.h"
+
+#include <memory>
+#include <vector>
 
 #if BUBBLE_SIMULATED_STORE
 #include "store/purchasing/DebugStorePanel.h"
 #endif
 
 namespace game {
+
+namespace {
+
+/// The store's level-list guides, registered once however often the store is installed.
+void RegisterGuides() {
+    static std::vector<std::shared_ptr<IGuideAction>> registered;
+    auto& guides = GuideManager::Instance();
+    for (const auto& action : registered) {
+        guides.UnregisterGuideAction(GuideTrigger::LEVEL_LIST, action);
+    }
+    registered = {std::make_shared<PiggyBankLevelAction>(), std::make_shared<PiggyBankAction>(),
+                  std::make_shared<WeekendSaleWindowActive>()};
+    for (const auto& action : registered) {
+        guides.RegisterGuideAction(GuideTrigger::LEVEL_LIST, action);
+    }
+}
+
+} // namespace
 
 void InstallStore() {
     StoreServices::Get(); // made now, so its seams are listed with the game's from the start
@@ -31,6 +59,18 @@ void InstallStore() {
     foundation.IsShopActive = [] { return PurchaseManager::Instance().IsActive; };
     // The backup itself rewrites "haveFreeAD"; the store's copy follows it.
     foundation.RestoreAdRemoval = [](bool removed) { PurchaseManager::Instance().haveFreeAD = removed; };
+    foundation.PiggyGoldCount = [] { return PiggyBankManager::Instance().GoldCount(); };
+    foundation.RestorePiggyGoldCount = [](int gold) { PiggyBankManager::Instance().SetGoldCount(gold); };
+    foundation.OnCloseInterAD = [](std::function<void()> continuation) {
+        return PurchaseManager::Instance().OnCloseInterAD(std::move(continuation));
+    };
+    // The offers at a level's entry, special offer first.
+    auto& play = play::PlayServices::Get();
+    play.ShowSpecialOffer = [](bool isDialog, int level) { PurchaseManager::Instance().ShowSpecialOffer(isDialog, level); };
+    play.ShowStarterPack = [] { PurchaseManager::Instance().ShowStarterPack(); };
+    // The victory's advertising step asks whether the victory feeds the bank.
+    ui::UiServices::Get().IsShowVictory = [] { return PiggyBankManager::Instance().IsShowVictory(); };
+    RegisterGuides();
     // The reward window lists what a bought product held.
     ui::UiServices::Get().GetGoodsById = [](const std::string& id) -> std::optional<ui::PurchasedGoods> {
         const Goods* goods = PurchaseManager::Instance().GetGoodsById(id);
@@ -44,6 +84,9 @@ void InstallStore() {
     UIShopLogic::RegisterLayoutKind();
     ShopNormalItem::RegisterLayoutKind();
     ShopPackItem::RegisterLayoutKind();
+    RegisterOfferLayoutKinds();
+    UIPiggyBankLogic::RegisterLayoutKind();
+    IconButtonGrid::RegisterLayoutKind();
 #if BUBBLE_SIMULATED_STORE
     Kelvra::DebugStorePanel::RegisterLayoutKind();
 #endif

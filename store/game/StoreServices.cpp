@@ -17,13 +17,17 @@ bool GetStoreFlag(std::string_view key) {
     return engine::PlayerPrefs::GetInt(key, 0) == 1;
 }
 
-void SetStoreFlag(std::string_view key) {
+void SetStoreFlag(std::string_view key, bool on) {
     const auto& services = StoreServices::Get();
     if (services.ToggleFlag) {
-        hooks::Call(services.ToggleFlag, key);
+        hooks::Call(services.ToggleFlag, key, on);
         return;
     }
-    engine::PlayerPrefs::SetInt(key, 1);
+    if (on) {
+        engine::PlayerPrefs::SetInt(key, 1);
+    } else {
+        engine::PlayerPrefs::DeleteKey(key);
+    }
 }
 
 } // namespace game

@@ -1,14 +1,28 @@
 #include "ui/windows/AdLoadingController.h"
 
+#include "engine/PlayerPrefs.h"
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
 #include "game/play/session/Session.h"
 #include "ui/windows/WindowUIConfig.h"
+#include "ui/UiServices.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::ui {
 
-void AdLoadingController::TriggerVictory() { EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY); }
+void AdLoadingController::TriggerVictory() {
+    EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY);
+    StorePiggyBankStars();
+}
+
+void AdLoadingController::StorePiggyBankStars() {
+    if (!CoinLevelManager::Ins().isCoinLevel() && hooks::Ask(UiServices::Get().IsShowVictory)) {
+        engine::PlayerPrefs::SetInt("PiggyBankVictoryStarCount", GameManager::GameData().Stars);
+    }
+}
 
 void AdLoadingController::OnVictoryBack() {
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_VictoryDialog);

@@ -230,7 +230,11 @@ TEST_F(StoreGameTest, GrantsReportTheirSceneAndSetTheBoughtMark) {
         {"weekendsale", {"coin_get iap_coin 700 700"}, "purchaseIDweekendsale", nullptr},
     };
     std::vector<std::string> flags;
-    game::StoreServices::Get().ToggleFlag = [&flags](std::string_view key) { flags.emplace_back(key); };
+    game::StoreServices::Get().ToggleFlag = [&flags](std::string_view key, bool on) {
+        if (on) {
+            flags.emplace_back(key);
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         Settle();

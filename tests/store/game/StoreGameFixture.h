@@ -64,6 +64,7 @@ struct StoreLog final : game::IGameAnalytics {
         lines.push_back("tool_get " + std::string(scene) + " " + std::to_string(type) + " " + std::to_string(count));
     }
     void OpenStore(int rank) override { lines.push_back("store_pv " + std::to_string(rank + 1)); }
+    void ShowPurchaseWindow(std::string_view id) override { lines.push_back("pd_show_pv " + std::string(id)); }
 };
 
 /// A small goods asset: every tier holds the same ids, tier N's coin packs granting N + 1 times the coins.
@@ -142,9 +143,11 @@ struct StoreGameTest : ::testing::Test {
         runtime::SyncContextUtil::Reset();
     }
 
-    static void SetPurchasingSetting(bool debug) {
+    static void SetPurchasingSetting(bool debug, const std::vector<std::string>& extraIds = {}) {
         std::string products;
-        for (const char* id : {"starterpack", "removepopupads", "coins", "coins_big", "bundle", "weekendsale", "piggybank"}) {
+        std::vector<std::string> ids{"starterpack", "removepopupads", "coins", "coins_big", "bundle", "weekendsale", "piggybank"};
+        ids.insert(ids.end(), extraIds.begin(), extraIds.end());
+        for (const std::string& id : ids) {
             products += std::string(products.empty() ? "" : ",") + R"({"ProductDefinition": {"id": ")" + id +
                         R"(", "ProductType": 0}, "ProductMetadata": {"LocalizedPriceString": "$0.99", "LocalizedTitle": ")" +
                         id + R"(", "IsoCurrencyCode": "USD", "LocalizedPrice": 0.99}})";

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "tests/store/game/StoreGameFixture.h"
+
+#include "store/game/PiggyBankManager.h"
+
+#include "engine/Addressables.h"
+#include "engine/Time.h"
+#include "game/foundation/GuideManager.h"
+#include "game/foundation/LogicBase.h"
+#include "game/foundation/Locale.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleLayoutKinds.h"
+#include "localisation/LocaleRuntime.h"
+#include "localisation/generated/Install.h"
+#include "ui/widgets/WidgetLayoutKinds.h"
+#include "ui/widgets/GameTime.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace store_test {
+
+/// The store with the offers' goods added, the local wall clock set by hand (UTC, no offset), and
+/// helpers to open the shipped offer templates as the window manager does.
+struct OffersTest : StoreGameTest {
+    /// The data each window was last opened with, by name.
+    std::map<std::string, std::shared_ptr<game::LogicData>> opened;
+
+    OffersTest() {
+        ResetOffers();
+        game::InstallStore(); // again: its guides went with the reset scheduler
+        game::ui::RegisterWidgetLayoutKinds();
+        Languages::RegisterLayoutKinds();
+        Languages::Generated::Install(); // the layouts' localised labels read the texts
+        SetPurchasingSetting(true, {"specialoffer", "dontgiveup", "levelclear"});
+        Role().SetTopestLevel(0);
+        Role().CurrentLevel = 0;
+        game::FoundationServices::Get().OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data,
+                                                            std::function<void(game::LogicBase*)>) {
+            log->lines.push_back("open " + name);
+            opened[name] = data;
+            if (name == "UI-PayFail") {
+                lastPayFail = data;
+            }
+            if (auto success = std::dynamic_pointer_cast<game::ui::PaySuccessData>(data)) {
+                lastPaySuccess = success;
+            }
+        };
+    }
+    ~OffersTest() override {
+        ResetOffers();
+        game::Locale::Install({});
+        Languages::GlobalState::ResetForTests();
+        Languages::LocaleRuntime::ResetForTests();
+    }
+
+    static void ResetOffers() {
+        game::PiggyBankManager::ResetForTests();
+        game::GuideManager::ResetForTests();
+        game::PiggyBankLevelAction::action = nullptr;
+        game::PiggyBankLevelAction::isfull = false;
+        game::ui::WindowUIManager::ResetForTests();
+    }
+
+    /// The small goods and the offers' own.
+    static game::GoodsSetting OfferGoods() {
+        game::GoodsSetting setting = SmallGoods();
+        for (auto& tier : setting.goodsLists) {
+            for (const char* id : {"specialoffer", "dontgiveup", "levelclear"}) {
+                game::Goods goods;
+                goods.id = id;
+                goods.price = 2.99f;
+                goods.coinCount = 300;
+                goods.originCoinCount = 150;
+                goods.bombCount = 2;
+                goods.isPack = true;
+                tier.push_back(goods);
+            }
+        }
+        return setting;
+    }
+
+    /// Sets the local wall clock (the fixture's zone has no offset).
+    void SetNow(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+        const auto at = game::ui::UI::DateTime::Of(year, month, day, hour, minute, second);
+        engine.ManualWall()->Set(at.ticks / game::ui::UI::DateTime::TicksPerMillisecond);
+    }
+    /// Local ticks (since 0001-01-01) of a local date and time.
+    static std::int64_t Ticks(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+        return game::ui::UI::DateTime::Of(year, month, day, hour, minute, second).ticks + 621'355'968'000'000'000;
+    }
+    /// Runs frames of real time.
+    void Seconds(double seconds) {
+        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(1.0 / 60.0);
+        }
+        Drain();
+    }
+    /// The log's window lines only.
+    std::vector<std::string> Windows() const {
+        std::vector<std::string> out;
+        std::copy_if(log->lines.begin(), log->lines.end(), std::back_inserter(out),
+                     [](const std::string& line) { return line.rfind("open ", 0) == 0 || line.rfind("close ", 0) == 0; });
+        return out;
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(log->lines.begin(), log->lines.end(), line)); }
+    bool Locked() const {
+        auto* manager = game::ui::WindowUIManager::Existing();
+        return manager != nullptr && manager->isLock;
+    }
+
+    /// The shipped template of a window, made and loaded as the window manager does.
+    template <typename Logic>
+    Logic& OpenTemplate(const std::string& name, std::shared_ptr<game::LogicData> data = nullptr) {
+        engine::SceneObject* window = engine::Addressables::Instantiate("prefab_" + name, nullptr).object;
+        window->SetActive(true);
+        auto* logic = window->GetComponent<Logic>();
+        EXPECT_NE(logic, nullptr) << name;
+        if (logic == nullptr) {
+            throw std::runtime_error("no logic on " + name);
+        }
+        logic->uiName = name;
+        if (!data) {
+            data = std::make_shared<game::LogicData>();
+        }
+        data->uiName = name; // as OpenWindow names it
+        logic->Load(std::move(data));
+        return *logic;
+    }
+};
+
+} // namespace store_test
