@@ -39,6 +39,7 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -165,9 +166,7 @@ void GameScenes::Register(engine::SceneManager& scenes) {
                          [](engine::Scene& scene) { BuildPlayScene(scene); });
 }
 
-void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
-    engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
-}
+void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) { ui::ResourceLoad::Instance().Instantiate("LevelMap"); }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
@@ -294,17 +293,6 @@ void PlayScene::OnDestroy() {
         s_current.Reset();
     }
     EffectsContext::Reset();
-}
-
-void LevelLoader::OnEnable() {
-    m_loadGame = EventBus::Instance().Register<>(Events::ID_LOAD_GAME, EventCallback<>::From([this] { LoadGame(); }));
-}
-
-void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
-
-void LevelLoader::LoadGame() {
-    // The loading screen covers the map first; the level's start takes it down again.
-    ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
 
 } // namespace game::app

@@ -8,12 +8,15 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/TextGlyphs.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -131,7 +134,68 @@ void RegisterEngineKinds(Registry& r) {
         a.priority = f.Int("priority", a.priority);
         a.SetVolume(f.Float("volume", a.volume()));
     });
-    Add<Animation>(r, "engine::Animation", [](Animation&, LayoutFields&) {});
+    // "clips": [{"name", "length", "scaleFrom", "scaleTo", "alphaFrom", "alphaTo"}, ...]
+    Add<Animation>(r, "engine::Animation", [](Animation& a, LayoutFields& f) {
+        const nlohmann::json& clips = f.Raw("clips");
+        if (clips.is_null()) {
+            return;
+        }
+        if (!clips.is_array()) {
+            f.Fail("clips", "is not a list of clips");
+        }
+        for (const auto& clip : clips) {
+            if (!clip.is_object() || !clip.contains("name") || !clip["name"].is_string()) {
+                f.Fail("clips", "holds a clip without a name");
+            }
+            auto number = [&](const char* key, float fallback) {
+                if (!clip.contains(key)) {
+                    return fallback;
+                }
+                if (!clip[key].is_number()) {
+                    f.Fail("clips", std::string("has a clip whose ") + key + " is not a number");
+                }
+                return clip[key].get<float>();
+            };
+            AnimationClip made;
+            made.length = number("length", made.length);
+            made.scaleFrom = number("scaleFrom", made.scaleFrom);
+            made.scaleTo = number("scaleTo", made.scaleTo);
+            made.alphaFrom = number("alphaFrom", made.alphaFrom);
+            made.alphaTo = number("alphaTo", made.alphaTo);
+            a.AddClip(made, clip["name"].get<std::string>());
+        }
+    });
+    // "padding": [left, bottom, right, top]
+    Add<RectMask2D>(r, "engine::RectMask2D", [](RectMask2D& m, LayoutFields& f) {
+        const nlohmann::json& padding = f.Raw("padding");
+        if (padding.is_null()) {
+            return;
+        }
+        if (!padding.is_array() || padding.size() != 4 ||
+            !std::all_of(padding.begin(), padding.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+            f.Fail("padding", "is not four numbers");
+        }
+        m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(), padding[3].get<float>()};
+    });
+    // "content" and "viewport" name objects of the layout by path.
+    Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
+        auto rectAt = [&](const char* field) -> Handle<RectTransform> {
+            const std::string path = f.String(field, "");
+            if (path.empty()) {
+                return {};
+            }
+            auto* rect = f.ObjectAt(path, field).GetComponent<RectTransform>();
+            if (rect == nullptr) {
+                f.Fail(field, "names an object without a rect transform: " + path);
+            }
+            return rect;
+        };
+        s.content = rectAt("content");
+        s.viewport = rectAt("viewport");
+        s.horizontal = f.Bool("horizontal", s.horizontal);
+        s.vertical = f.Bool("vertical", s.vertical);
+        s.inertia = f.Bool("inertia", s.inertia);
+    });
 }
 
 std::string JoinPath(const std::string& base, const std::string& part) { return base.empty() ? part : base + "." + part; }

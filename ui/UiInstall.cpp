@@ -9,6 +9,7 @@
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
+#include "ui/map/MapLayoutKinds.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
@@ -46,6 +47,7 @@ void Install() {
     UICoinLevelDialogLogic::RegisterLayoutKind();
     UICoinLevelGuideLogic::RegisterLayoutKind();
     RegisterEffectKinds();
+    RegisterMapLayoutKinds();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
