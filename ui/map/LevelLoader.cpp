@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Console.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -175,7 +176,7 @@ engine::Routine LevelLoader::BuildRoad() {
             }
         } catch (const std::out_of_range& error) {
             // The station stays empty; the rest of the road is still built.
-            Quenmark::Log::E("Empty Level data for " + std::to_string(i) + ": " + error.what());
+            engine::Console::LogError("[LevelLoader] Empty Level data for " + std::to_string(i) + ": " + error.what());
         }
     }
     std::reverse(pages.begin(), pages.end());
