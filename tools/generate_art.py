@@ -576,7 +576,21 @@ def road_page(width, height):
     return pic
 
 
-def map_pictures(out):
+def map_pictures(out, settings):
+    # The stations' pictures of the new board elements, as the bubble sprite settings name them.
+    guides = settings["bubbleSpriteSettings"]
+    for index, entry in enumerate(guides["bubbles"]):
+        name = entry["sprite"]
+        same = "bubble_" + name[len("guide_bubble_"):]
+        if same in out:
+            out[name] = out[same]
+        else:
+            out[name] = lambda i=index: station(64, hue(i * 5, len(guides["bubbles"])), (1, 1, 1))
+    for index, entry in enumerate(guides["attachs"]):
+        out[entry["sprite"]] = lambda i=index: ring(64, hue(i * 3, len(guides["attachs"])), 0.2, 0.46)
+    out[guides["firePower"]] = lambda: glow(64, (1.0, 0.5, 0.15))
+    out[guides["taiji"]] = lambda: taiji_bubble("red", "blue")
+    out[guides["kill"]] = lambda: star_picture(64, (1.0, 0.3, 0.3))
     out["map_station"] = lambda: station(128, (0.55, 0.6, 0.7), (0.35, 0.38, 0.45))
     out["map_station_passed"] = lambda: station(128, (0.98, 0.78, 0.25), (0.8, 0.5, 0.1))
     out["map_station_hard"] = lambda: station(128, (0.6, 0.45, 0.45), (0.75, 0.2, 0.2))
@@ -631,7 +645,7 @@ def sprites():
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
-    map_pictures(out)
+    map_pictures(out, settings)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())
     return pictures
