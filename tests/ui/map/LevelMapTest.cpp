@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/Text.h"
 #include "game/foundation/BackDispatchers.h"
 #include "game/foundation/BubbleSpriteManager.h"
@@ -42,6 +43,7 @@ using Prefs = engine::PlayerPrefs;
 
 struct LevelMapTest : SoundTest {
     RoleComponent* role = nullptr;
+    std::vector<int> guideLog;
 
     void SetUp() override {
         SoundTest::SetUp();
@@ -480,6 +482,204 @@ TEST(GuideManagerTest, TriggerRunsHighestFirstGoesOnAfterRecursiveOnesAndCountsN
     guides.RemoveOverLayer(GuideTrigger::LEVEL_LIST);
     EXPECT_FALSE(guides.HasOverLayers(GuideTrigger::LEVEL_LIST));
     GuideManager::ResetForTests();
+}
+
+// The plainer station, the reveal and the repeating icon, built in code.
+
+struct PlainStationTest : LevelMapTest {
+    LevelOperator* station = nullptr;
+    std::vector<engine::SceneObject*> stars;
+    std::vector<engine::SceneObject*> sparkles;
+
+    void SetUp() override {
+        LevelMapTest::SetUp();
+        engine::SceneObject* object = engine::SceneObject::Create("Station");
+        station = object->AddComponent<LevelOperator>();
+        auto part = [object](const char* name) {
+            engine::SceneObject* child = engine::SceneObject::Create(name);
+            child->SetParent(object);
+            return child;
+        };
+        station->imgDi = part("Di");
+        station->_Box = part("Box");
+        station->_Door = part("Door");
+        station->imgHard = part("Hard");
+        station->imgTarget = part("Target");
+        station->_StarController = part("Stars");
+        station->_LevelIndexText = part("Number")->AddComponent<engine::Text>();
+        for (int i = 0; i < 3; ++i) {
+            stars.push_back(part("Star"));
+            sparkles.push_back(part("Sparkle"));
+            station->Stars.emplace_back(stars.back());
+            station->UIParticles.emplace_back(sparkles.back());
+        }
+    }
+    int StarsShown() const {
+        int shown = 0;
+        for (auto* star : stars) {
+            shown += star->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    }
+};
+
+TEST_F(PlainStationTest, TheStarRevealPlaysOnceForTheLevelJustPassed) {
+    const LevelInfo won(4, Level{}, LevelMeta(2, 10, 1, 1.0f));
+    EXPECT_FALSE(station->SetLevelInfo(nullptr, &won, 5, -1));
+    EXPECT_TRUE(station->_Door->activeSelf());
+    EXPECT_EQ(station->_LevelIndexText->text, "5");
+    EXPECT_EQ(StarsShown(), 0) << "the reveal shows them later";
+    EXPECT_EQ(Prefs::GetInt("startcountlevel4", 0), 2);
+    Frames(20); // 0.33 s: both sparkles, no star yet
+    EXPECT_TRUE(sparkles[0]->activeSelf());
+    EXPECT_TRUE(sparkles[1]->activeSelf());
+    EXPECT_EQ(StarsShown(), 0);
+    Frames(40);
+    EXPECT_EQ(StarsShown(), 2);
+
+    // The same level again changes nothing, even with another current level.
+    stars[0]->SetActive(false);
+    EXPECT_TRUE(station->SetLevelInfo(nullptr, &won, 4, -1));
+    EXPECT_FALSE(stars[0]->activeSelf());
+
+    // Shown on another station object later: at once, no second reveal.
+    station->HideLevel();
+    const LevelInfo other(1, Level{}, std::nullopt);
+    station->SetLevelInfo(nullptr, &other, 5, -1);
+    station->SetLevelInfo(nullptr, &won, 5, -1);
+    EXPECT_EQ(StarsShown(), 2);
+}
+
+TEST_F(PlainStationTest, APassedLevelWithoutStarsStoresNothingAndTheKindsShowTheirBase) {
+    const LevelInfo none(4, Level{}, std::nullopt);
+    station->SetLevelInfo(nullptr, &none, 5, -1);
+    EXPECT_FALSE(Prefs::HasKey("startcountlevel4"));
+    Level hard;
+    hard.isDifficultLevel = true;
+    const LevelInfo locked(8, hard, std::nullopt);
+    station->SetLevelInfo(nullptr, &locked, 5, -1);
+    EXPECT_TRUE(station->imgHard->activeSelf());
+    EXPECT_FALSE(station->imgDi->activeSelf());
+    const LevelInfo current(5, Level{}, std::nullopt);
+    EXPECT_TRUE(station->SetLevelInfo(nullptr, &current, 5, -1));
+    EXPECT_TRUE(station->imgTarget->activeSelf());
+    EXPECT_TRUE(station->imgDi->activeSelf());
+}
+
+TEST_F(PlainStationTest, ThePulseRunsOnItsOwnLevelAndStopsWhenDisabled) {
+    const LevelInfo level(4, Level{}, std::nullopt);
+    station->SetLevelInfo(nullptr, &level, 5, -1);
+    EventBus::Instance().PostEvent<int>(Events::ID_GoLevel_Move, 3);
+    EXPECT_FALSE(station->Pulsing());
+    EventBus::Instance().PostEvent<int>(Events::ID_GoLevel_Move, 4);
+    EXPECT_TRUE(station->Pulsing());
+    Frames(30);
+    station->gameObject()->SetActive(false);
+    EXPECT_FALSE(station->Pulsing());
+    EXPECT_EQ(station->gameObject()->localScale, (engine::Vector3{1, 1, 1}));
+}
+
+TEST_F(LevelMapTest, StarControllerRevealsOneStarPerDelayWithItsSound) {
+    MakeAudioManager();
+    engine::SceneObject* object = engine::SceneObject::Create("Reveal");
+    object->SetActive(false);
+    auto* reveal = object->AddComponent<StarController>();
+    std::vector<engine::SceneObject*> stars;
+    for (int i = 0; i < 3; ++i) {
+        stars.push_back(engine::SceneObject::Create("Star"));
+        reveal->_Stars.emplace_back(stars.back());
+    }
+    reveal->ea = 2;
+    reveal->delay = 0.3f;
+    object->SetActive(true);
+    EXPECT_FALSE(stars[0]->activeSelf());
+    Frames(19);
+    EXPECT_TRUE(stars[0]->activeSelf());
+    EXPECT_FALSE(stars[1]->activeSelf());
+    Frames(18);
+    EXPECT_TRUE(stars[1]->activeSelf());
+    EXPECT_FALSE(reveal->isEnd);
+    Frames(18);
+    EXPECT_TRUE(reveal->isEnd);
+    EXPECT_FALSE(stars[2]->activeSelf());
+}
+
+TEST_F(LevelMapTest, IconAnimationReplaysAfterItsStartAndEveryLength) {
+    engine::SceneObject* object = engine::SceneObject::Create("Icon");
+    object->SetActive(false);
+    auto* skeleton = object->AddComponent<engine::SkeletonAnimation>();
+    auto* icon = object->AddComponent<IconAnimationContr>();
+    icon->startTime = 2;
+    icon->length = 5;
+    object->SetActive(true);
+    Frames(110); // 1.83 s
+    EXPECT_EQ(skeleton->SetCount(), 0);
+    Frames(12);
+    EXPECT_EQ(skeleton->SetCount(), 1);
+    ASSERT_NE(skeleton->Current(0), nullptr);
+    EXPECT_EQ(skeleton->Current(0)->name, "animation");
+    Frames(60 * 5);
+    EXPECT_EQ(skeleton->SetCount(), 2);
+}
+
+TEST_F(LevelMapTest, ScrollingSlidesTheSideControlsAwayUntilTheFingerLifts) {
+    LevelLoader* map = OpenMap(2);
+    ASSERT_NE(map, nullptr);
+    RoadList& road = *map->scrollView;
+    road.OnInputDown();
+    EXPECT_TRUE(road.UIDismiss);
+    road.OnScrollingEnd();
+    EXPECT_TRUE(road.UIDismiss) << "a finger on the road keeps them away";
+    road.OnInputUp();
+    EXPECT_FALSE(road.UIDismiss);
+    GuideManager::Instance().RegisterGuideAction(
+        GuideTrigger::PLAY_LEVEL, std::make_shared<ScriptedGuide>(1, false, true, &guideLog));
+    GuideManager::Instance().TriggerGuide(GuideTrigger::PLAY_LEVEL);
+    road.OnScrolling();
+    EXPECT_FALSE(road.UIDismiss) << "not during a tutorial";
+}
+
+TEST_F(LevelMapTest, GoLevelScrollsThereAndBack) {
+    LevelLoader* map = OpenMap(11);
+    ASSERT_NE(map, nullptr);
+    const float home = map->LastGoLevelPos();
+    const float there = map->PositionOfLevel(15);
+    ASSERT_NE(home, there);
+    engine::RectTransform* content = map->scrollView->ListView->RecyclerRect()->content.Get();
+    int actions = 0;
+    int ends = 0;
+    map->GoLevel(15, [&] { ++actions; }, 1.5f, [&] { ++ends; });
+    Frames(35);
+    EXPECT_EQ(actions, 1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, there);
+    Frames(60);
+    EXPECT_EQ(ends, 0) << "it waits there";
+    Frames(60);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, home);
+    EXPECT_FLOAT_EQ(map->LastGoLevelPos(), home);
+}
+
+TEST_F(LevelMapTest, TheFirstBossStartWindowLeadsOnToTheLevelStartWindow) {
+    LevelLoader* map = OpenMap(3);
+    ASSERT_NE(map, nullptr);
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        auto data = std::make_shared<UIConfirmDialogBossData>();
+        data->loader = map;
+        Manager().OpenWindow(WindowUIConfig::UI_ConfirmDialogBoss, data);
+        Frames(2);
+        EXPECT_EQ(Prefs::GetInt("BossLevelGuide", 0), 1);
+        auto* logic = Manager().windows.at(WindowUIConfig::UI_ConfirmDialogBoss)->GetComponent<UIConfirmDialogBossLogic>();
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(logic->isGuid, first);
+        logic->btnClose->Click();
+        Frames(60);
+        EXPECT_EQ(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog), first);
+        Manager().CloseWindow(WindowUIConfig::UI_ConfirmDialog);
+        Frames(60);
+        EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 0);
+    }
 }
 
 } // namespace
