@@ -76,15 +76,18 @@ void GuideManager::Next(const std::shared_ptr<Run>& run) {
         }
         // Completion may come at once or frames later; a second call of it is ignored.
         auto called = std::make_shared<bool>(false);
-        auto completed = [this, run, action, called, finish](bool success) {
+        // The action is held weakly: an action keeping its own completion would otherwise keep itself.
+        const std::weak_ptr<IGuideAction> weak = action;
+        auto completed = [this, run, weak, called, finish](bool success) {
             if (*called) {
                 return;
             }
             *called = true;
-            if (success) {
-                action->OnGuideCompleted();
+            const std::shared_ptr<IGuideAction> alive = weak.lock();
+            if (success && alive) {
+                alive->OnGuideCompleted();
             }
-            if (action->Recursion()) {
+            if (alive && alive->Recursion()) {
                 Next(run);
             } else {
                 finish(run, success);

@@ -145,6 +145,7 @@ TEST_F(LevelMapTest, AStoredGuideStarLevelIsScrolledToAndTheLastWinLeavesNoCurre
 }
 
 TEST_F(LevelMapTest, ARecordOutOfTheCatalogueHidesItsStationAndTheRoadStillFinishes) {
+    LevelHardManager::ResetForTests();
     ExperimentModule::isLevelIndexModify = true; // the level order has no entries: every lookup is out of range
     LevelLoader* map = OpenMap(1);
     ASSERT_NE(map, nullptr);
