@@ -24,6 +24,7 @@
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
@@ -40,6 +41,8 @@
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
+#include "ui/UiServices.h"
+#include "ui/map/LevelLoadAction.h"
 
 namespace game::app {
 
@@ -75,6 +78,12 @@ void GameRoot::Install(engine::Engine& engine) {
         }
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
+    // The level map's settings button asks the consent SDK whether a privacy-options entry is due.
+    ui::UiServices::Get().UmpPrivacyOptionsRequired = [] {
+        return OrvanMediation::SorvelMediation::Instance().UmpPrivacyOptionsRequired();
+    };
+    // The level list's first guide uncovers the map when it comes up.
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, std::make_shared<ui::LevelLoadAction>());
     GameScenes::Register(engine.Scenes());
     InstallStore();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.

@@ -4,6 +4,7 @@
 #include "app/PlayScene.h"
 #include "app/WindowTaps.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
 #include "engine/Physics2D.h"
@@ -32,6 +33,7 @@
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "ui/windows/WindowUIConfig.h"
+#include "ui/map/LevelLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
@@ -416,6 +418,33 @@ bool HeadlessPlayer::TapVictoryNext(int waitedFrames) {
     return std::exchange(m_victoryWindowSeen, false);
 }
 
+void HeadlessPlayer::TapThroughMap(int waitedFrames) {
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    ui::LevelLoader* map = ui::LevelLoader::Current();
+    if (map == nullptr || (manager != nullptr && (manager->isLock || manager->isLoad))) {
+        return;
+    }
+    if (manager != nullptr && manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {
+        if (waitedFrames % MapTapEveryFrames == 0) {
+            if (!m_startWindowSeen) {
+                m_startWindowSeen = true;
+                Print("  level map: \"" + std::string(ui::WindowUIConfig::UI_ConfirmDialog) + "\" offers level " +
+                      std::to_string(map->CurrentLevelInfo() ? map->CurrentLevelInfo()->LevelIndex() + 1 : 0));
+            }
+            TapWindowButton(ui::WindowUIConfig::UI_ConfirmDialog, "PlayButton");
+        }
+        return;
+    }
+    m_startWindowSeen = false;
+    // The map's play button, once the road is built and takes taps, and no window lies over it.
+    if (map->Builds() == 0 || !map->CanvasInteractable() || (manager != nullptr && manager->isShowWindow())) {
+        return;
+    }
+    if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
+        TapObject(map->_Button->gameObject());
+    }
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -434,7 +463,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     int victoryWait = 0;
     int shots = 0;
     bool shotToShow = false;
-    bool mapAsked = false;
+    int mapFrames = 0;
     while (static_cast<int>(outcome.results.size()) < levels) {
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
             outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time)",
@@ -496,21 +525,15 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         }
 
         if (!playing) {
-            // On the level map: its play button, once per visit.
+            // On the level map: its play button, then the level-start window's play button.
             engine::Scene* active = engine.Scenes().ActiveScene();
-            if (!mapAsked && active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
-                mapAsked = true;
-                // The newest level unlocked, as the map's current-level button offers it (the
-                // victory window raised the top level).
-                if (RoleComponent* role = GameManager::Role(); role != nullptr && role->CurrentLevel < role->TopestLevel()) {
-                    role->CurrentLevel = role->TopestLevel();
-                }
-                bus.PostEvent<>(Events::ID_LOAD_GAME);
+            if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
+                TapThroughMap(mapFrames++);
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;
         }
-        mapAsked = false;
+        mapFrames = 0;
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();

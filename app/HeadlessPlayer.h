@@ -33,7 +33,8 @@ namespace game::app {
 /// a count in the profile or charged by combos) is scored over the same sweep through the
 /// shooter's own preview of its cells; when one beats the best bubble shot the player arms it as
 /// the bottom bar's button does (ID_SKILL_EVENT), waits for it to be ready, then aims and fires.
-/// From the level map it starts the player's level as the map's play button does. Main thread only.
+/// On the level map it taps the play button and then the level-start window's play button, as
+/// touches. Main thread only.
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
@@ -42,6 +43,8 @@ public:
     /// Frames the player waits for the victory window to open and take its tap.
     static constexpr int VictoryWindowFrameCap = 60 * 20;
     static constexpr int VictoryTapEveryFrames = 30;
+    /// Frames between two taps on the level map (its play button, the level-start window's).
+    static constexpr int MapTapEveryFrames = 30;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
     /// Frames one play of a level may take before the run gives up (20 minutes of game time).
@@ -120,6 +123,10 @@ public:
     /// the window it tapped has gone.
     bool TapVictoryNext(int waitedFrames);
 
+    /// On the level map: taps the play button of the player's top level and, once "UI_Start" is
+    /// open, its play button (every MapTapEveryFrames frames until the tap is taken).
+    void TapThroughMap(int waitedFrames);
+
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
     std::optional<Aim> ChooseAim(BubbleShooter& shooter, const BubbleTable& table);
@@ -152,6 +159,7 @@ private:
     Options m_options;
     std::mt19937 m_random;
     bool m_victoryWindowSeen = false;
+    bool m_startWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     int m_boostersUsed = 0; ///< in the current play
 };

@@ -40,6 +40,7 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/map/LevelLoader.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
@@ -171,8 +172,12 @@ void GameScenes::Register(engine::SceneManager& scenes) {
 }
 
 void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
-    engine::SceneObject::Create("LevelLoader")->AddComponent<LevelLoader>();
-    IconButtonGrid::Attach();
+    engine::SceneObject* map = ui::ResourceLoad::Instance().Instantiate("LevelMap");
+    engine::SceneObject* anchor = nullptr;
+    if (auto* loader = map != nullptr ? map->GetComponentInChildren<ui::LevelLoader>() : nullptr) {
+        anchor = loader->iconBarAnchor.Get();
+    }
+    IconButtonGrid::Attach(anchor);
 }
 
 void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
@@ -266,17 +271,6 @@ void PlayScene::OnDestroy() {
         s_current.Reset();
     }
     EffectsContext::Reset();
-}
-
-void LevelLoader::OnEnable() {
-    m_loadGame = EventBus::Instance().Register<>(Events::ID_LOAD_GAME, EventCallback<>::From([this] { LoadGame(); }));
-}
-
-void LevelLoader::OnDisable() { m_loadGame.Disconnect(); }
-
-void LevelLoader::LoadGame() {
-    // The loading screen covers the map first; the level's start takes it down again.
-    ui::WindowUIManager::Instance().OpenLoadUI([] { ScenesExtension::OpenScene(Scenes::Playground, nullptr, true); });
 }
 
 } // namespace game::app

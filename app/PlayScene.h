@@ -30,7 +30,8 @@ public:
     /// bullets, the playground pools, the board, cover, wall sprite and the UI parent with the
     /// bullet gift. The session starts the player's current level when it starts.
     static void BuildPlayScene(engine::Scene& scene);
-    /// The level map: its loader, whose play button opens the play scene, and the home icon bar.
+    /// The level map: the "LevelMap" layout, whose loader builds the road of levels and opens the
+    /// play scene from its level-start window, and the home icon bar at its anchor.
     static void BuildLevelMap(engine::Scene& scene);
 };
 
@@ -48,22 +49,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-};
-
-/// The level map's loader, as much of it as a headless run needs: the level-start window hands
-/// the level over in RoleComponent::CurrentLevel and posts ID_LOAD_GAME; the loader then opens
-/// the play scene (added to the loaded scenes) once the loading screen covers the screen (there is
-/// none here, so at once).
-class LevelLoader final : public engine::Behaviour {
-public:
-    void LoadGame();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    ScopedEventConnection m_loadGame;
 };
 
 } // namespace game::app

@@ -54,18 +54,35 @@ std::optional<engine::Vector2> WindowButtonCentre(const std::string& window, con
     if (target == nullptr) {
         return std::nullopt;
     }
+    return ObjectCentre(target->gameObject());
+}
+
+std::optional<engine::Vector2> ObjectCentre(const engine::SceneObject* object) {
+    if (object == nullptr) {
+        return std::nullopt;
+    }
     const int width = engine::Application::screenWidth();
     const int height = engine::Application::screenHeight();
-    // The button's own graphic, else the first one drawn below it.
+    // The object's own graphic, else the first one drawn below it.
     const auto graphics = engine::SceneDrawer::LayoutUi(width, height);
     for (const auto& graphic : graphics) {
         engine::Behaviour* drawn = graphic.graphic.Get();
-        if (drawn != nullptr && IsAtOrBelow(drawn->gameObject(), target->gameObject())) {
+        if (drawn != nullptr && IsAtOrBelow(drawn->gameObject(), object)) {
             const engine::Rect& rect = graphic.screenRect;
             return engine::Vector2{rect.x + rect.width / 2, rect.y + rect.height / 2};
         }
     }
     return std::nullopt;
+}
+
+bool TapObject(const engine::SceneObject* object) {
+    const auto centre = ObjectCentre(object);
+    if (!centre) {
+        return false;
+    }
+    engine::Input::FeedTouch({0, *centre, engine::TouchPhase::Began});
+    engine::Input::FeedTouch({0, *centre, engine::TouchPhase::Ended});
+    return true;
 }
 
 bool TapWindowButton(const std::string& window, const std::string& button) {

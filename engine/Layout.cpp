@@ -8,7 +8,9 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/ScrollRect.h"
 #include "engine/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/TextGlyphs.h"
 #include "engine/Toggle.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -165,19 +168,16 @@ void RegisterEngineKinds(Registry& r) {
         a.priority = f.Int("priority", a.priority);
         a.SetVolume(f.Float("volume", a.volume()));
     });
-    // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, "scaleTo": 1, "alphaFrom": 0, "alphaTo": 1}, ...}
+    // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, ...}, ...}, or a list of clips each with its "name"
     Add<Animation>(r, "engine::Animation", [](Animation& a, LayoutFields& f) {
         const nlohmann::json& clips = f.Raw("clips");
         if (clips.is_null()) {
             return;
         }
-        if (!clips.is_object()) {
-            f.Fail("clips", "is not an object of clips");
+        if (!clips.is_object() && !clips.is_array()) {
+            f.Fail("clips", "is neither an object nor a list of clips");
         }
-        for (const auto& [name, clip] : clips.items()) {
-            if (!clip.is_object()) {
-                f.Fail("clips", "has a clip that is not an object: " + name);
-            }
+        auto add = [&](const nlohmann::json& clip, const std::string& name) {
             auto number = [&](const char* key, float fallback) {
                 const auto it = clip.find(key);
                 if (it == clip.end()) {
@@ -188,10 +188,41 @@ void RegisterEngineKinds(Registry& r) {
                 }
                 return it->get<float>();
             };
-            a.AddClip(AnimationClip{number("length", 0), number("scaleFrom", 1), number("scaleTo", 1),
-                                    number("alphaFrom", 1), number("alphaTo", 1)},
-                      name);
+            AnimationClip made;
+            made.length = number("length", 0);
+            made.scaleFrom = number("scaleFrom", 1);
+            made.scaleTo = number("scaleTo", 1);
+            made.alphaFrom = number("alphaFrom", 1);
+            made.alphaTo = number("alphaTo", 1);
+            a.AddClip(made, name);
+        };
+        if (clips.is_object()) {
+            for (const auto& [name, clip] : clips.items()) {
+                if (!clip.is_object()) {
+                    f.Fail("clips", "has a clip that is not an object: " + name);
+                }
+                add(clip, name);
+            }
+            return;
         }
+        for (const auto& clip : clips) {
+            if (!clip.is_object() || !clip.contains("name") || !clip["name"].is_string()) {
+                f.Fail("clips", "holds a clip without a name");
+            }
+            add(clip, clip["name"].get<std::string>());
+        }
+    });
+    // "padding": [left, bottom, right, top]
+    Add<RectMask2D>(r, "engine::RectMask2D", [](RectMask2D& m, LayoutFields& f) {
+        const nlohmann::json& padding = f.Raw("padding");
+        if (padding.is_null()) {
+            return;
+        }
+        if (!padding.is_array() || padding.size() != 4 ||
+            !std::all_of(padding.begin(), padding.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+            f.Fail("padding", "is not four numbers");
+        }
+        m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(), padding[3].get<float>()};
     });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/LayerMask.h"
 #include "engine/Material.h"
 #include "engine/Scene.h"
+#include "engine/RectMask2D.h"
 #include "engine/ScrollRect.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -259,6 +260,13 @@ struct UiWalker {
                 c.source = text->InstanceId();
                 commands->push_back(std::move(c));
             }
+        }
+        if (auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
+            const Vector4& p = mask->padding;
+            const Rect inner{rect.x + p.x, rect.y + p.y, std::max(0.0f, rect.width - p.x - p.z),
+                             std::max(0.0f, rect.height - p.y - p.w)};
+            const Rect masked = ToScreen(inner);
+            clip = clip ? Intersect(*clip, masked) : masked;
         }
         for (const auto& child : object.children()) {
             Walk(*child, rect, alpha, blocks, interactable);

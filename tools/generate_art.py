@@ -469,6 +469,149 @@ def localised_pictures():
 
 # ---- the set -----------------------------------------------------------------------------------
 
+# ---- the level map ---------------------------------------------------------------------------------
+
+def station(size, body, rim):
+    """A level station: a glossy disc with a rim."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        d = math.hypot(u - 0.5, v - 0.5) * size
+        cov = coverage(d, 0.47 * size)
+        if cov <= 0:
+            return None
+        if d > 0.39 * size:
+            return rim, cov
+        shine = max(0.0, 1 - math.hypot(u - 0.38, v - 0.32) * 3.2)
+        return mix(mix(body, (0, 0, 0), 0.25 * v), (1, 1, 1), 0.45 * shine), cov
+
+    pic.shade(fn)
+    return pic
+
+
+def star_picture(size, rgb):
+    """A five-pointed star."""
+    pic = Picture(size, size)
+    outer, inner = 0.48, 0.2
+    points = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = -math.pi / 2 + k * math.pi / 5
+        points.append((0.5 + r * math.cos(a), 0.52 + r * math.sin(a)))
+
+    def inside(x, y):
+        hit = False
+        for i in range(10):
+            (x1, y1), (x2, y2) = points[i], points[i - 1]
+            if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
+                hit = not hit
+        return hit
+
+    def fn(u, v):
+        samples = sum(inside(u + dx / size, v + dy / size) for dx in (-0.25, 0.25) for dy in (-0.25, 0.25))
+        if samples == 0:
+            return None
+        return mix(rgb, (1, 1, 1), 0.35 * (1 - v)), samples / 4
+
+    pic.shade(fn)
+    return pic
+
+
+def treasure_box(width, height):
+    """A chest: a brown body with a gold band and lock."""
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        if not (0.08 < u < 0.92 and 0.2 < v < 0.92):
+            return None
+        if abs(u - 0.5) < 0.07 and 0.4 < v < 0.62:
+            return (0.98, 0.85, 0.3), 1.0
+        if abs(v - 0.45) < 0.04 or u < 0.13 or u > 0.87:
+            return (0.95, 0.75, 0.25), 1.0
+        return mix((0.62, 0.36, 0.16), (0.35, 0.18, 0.08), v), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def finish_flag(size):
+    """The last level's flag on its pole."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        if 0.22 < u < 0.28 and 0.08 < v < 0.95:
+            return (0.85, 0.85, 0.9), 1.0
+        if 0.28 <= u < 0.85 and 0.1 < v < 0.5 + 0.05 * math.sin(u * 9):
+            check = (int(u * 8) + int(v * 8)) % 2
+            return ((0.1, 0.1, 0.12) if check else (0.97, 0.97, 0.97)), 1.0
+        return None
+
+    pic.shade(fn)
+    return pic
+
+
+def glow(size, rgb):
+    """A soft round light."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        d = math.hypot(u - 0.5, v - 0.5) * 2
+        return (rgb, max(0.0, 1 - d) ** 2 * 0.8) if d < 1 else None
+
+    pic.shade(fn)
+    return pic
+
+
+def road_page(width, height):
+    """The road's page: a meadow with a winding path."""
+    pic = Picture(width, height)
+
+    def fn(u, v):
+        path = abs(u - 0.5 - 0.3 * math.sin(v * math.pi * 2)) < 0.06
+        if path:
+            return (0.86, 0.74, 0.52), 1.0
+        return mix((0.36, 0.66, 0.32), (0.26, 0.52, 0.28), 0.5 + 0.5 * math.sin(u * 13 + v * 7)), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def map_pictures(out, settings):
+    # The stations' pictures of the new board elements, as the bubble sprite settings name them.
+    guides = settings["bubbleSpriteSettings"]
+    for index, entry in enumerate(guides["bubbles"]):
+        name = entry["sprite"]
+        same = "bubble_" + name[len("guide_bubble_"):]
+        if same in out:
+            out[name] = out[same]
+        else:
+            out[name] = lambda i=index: station(64, hue(i * 5, len(guides["bubbles"])), (1, 1, 1))
+    for index, entry in enumerate(guides["attachs"]):
+        out[entry["sprite"]] = lambda i=index: ring(64, hue(i * 3, len(guides["attachs"])), 0.2, 0.46)
+    out[guides["firePower"]] = lambda: glow(64, (1.0, 0.5, 0.15))
+    out[guides["taiji"]] = lambda: taiji_bubble("red", "blue")
+    out[guides["kill"]] = lambda: star_picture(64, (1.0, 0.3, 0.3))
+    out["map_station"] = lambda: station(128, (0.55, 0.6, 0.7), (0.35, 0.38, 0.45))
+    out["map_station_passed"] = lambda: station(128, (0.98, 0.78, 0.25), (0.8, 0.5, 0.1))
+    out["map_station_hard"] = lambda: station(128, (0.6, 0.45, 0.45), (0.75, 0.2, 0.2))
+    out["map_station_hard_passed"] = lambda: station(128, (0.92, 0.35, 0.3), (0.6, 0.1, 0.1))
+    out["map_station_superhard"] = lambda: station(128, (0.55, 0.45, 0.62), (0.5, 0.2, 0.7))
+    out["map_station_superhard_passed"] = lambda: station(128, (0.72, 0.4, 0.95), (0.4, 0.12, 0.6))
+    out["map_star"] = lambda: star_picture(64, (1.0, 0.8, 0.15))
+    out["map_box"] = lambda: treasure_box(96, 96)
+    out["map_finish"] = lambda: finish_flag(96)
+    out["map_glow"] = lambda: glow(96, (1.0, 1.0, 0.85))
+    out["map_page"] = lambda: road_page(135, 120)
+    out["map_road_join"] = lambda: bar(135, 10, (0.3, 0.58, 0.3))
+    out["map_road_end"] = lambda: framed_panel(140, 24, (0.86, 0.74, 0.52), (0.6, 0.45, 0.25), 10, 3)
+    out["map_cloud"] = lambda: stripes(135, 38, (0.95, 0.97, 1.0), (0.8, 0.88, 0.98), (1, 1, 1), 0.2)
+    out["map_backdrop"] = lambda: stripes(90, 160, (0.45, 0.75, 0.95), (0.3, 0.6, 0.35), (1, 1, 1), 0.08)
+    out["map_coin"] = lambda: station(64, (1.0, 0.82, 0.2), (0.85, 0.55, 0.1))
+    out["map_settings"] = lambda: ring(96, (0.95, 0.95, 1.0), 0.18, 0.42)
+    out["map_button_superhard"] = lambda: framed_panel(240, 96, (0.6, 0.3, 0.85), (0.3, 0.1, 0.45), 40, 6)
+    out["map_goal"] = lambda: star_picture(96, (0.4, 0.85, 1.0))
+
+
 def sprites():
     settings = json.loads((DATA / "asset_GameSettings.json").read_text(encoding="utf-8"))
     out = {}
@@ -502,6 +645,7 @@ def sprites():
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
+    map_pictures(out, settings)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())
     return pictures

@@ -10,6 +10,7 @@
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
 #include "ui/hud/HudInstall.h"
+#include "ui/map/MapLayoutKinds.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
@@ -48,6 +49,7 @@ void Install() {
     UICoinLevelGuideLogic::RegisterLayoutKind();
     RegisterEffectKinds();
     InstallHud();
+    RegisterMapLayoutKinds();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });

@@ -19,7 +19,7 @@ struct PurchasedGoods {
 };
 
 /// What the windows and the in-level bars ask of the layers above them (the store, the rewarded
-/// advertisements, the tutorials); docs/seams.md lists each seam.
+/// advertisements, the ad mediation, the tutorials); docs/seams.md lists each seam.
 struct UiServices final : hooks::SeamSet {
     static UiServices& Get();
 
@@ -40,6 +40,10 @@ struct UiServices final : hooks::SeamSet {
         RewardProgress{*this, "RewardProgress"};
     /// A tutorial event block is registered: the top bar then leaves the back key alone.
     hooks::Seam<bool()> HaveBlockEvent{*this, "HaveBlockEvent"};
+
+    /// The consent SDK asks for a privacy-options entry (`SorvelMediation.UmpPrivacyOptionsRequired`);
+    /// the level map's settings button then opens the settings window that offers it.
+    hooks::Seam<bool()> UmpPrivacyOptionsRequired{*this, "UmpPrivacyOptionsRequired"};
 
 private:
     UiServices() : SeamSet("UiServices") {}

@@ -9,119 +9,120 @@
 
 namespace game {
 
-namespace {
-std::unique_ptr<GuideManager>& Slot() {
-    static std::unique_ptr<GuideManager> instance;
-    return instance;
-}
-} // namespace
-
-/// One running sequence: its own copy of the actions, lowest priority first, taken from the end.
 struct GuideManager::Run {
     GuideTrigger trigger;
-    std::vector<std::shared_ptr<IGuideAction>> actions;
     std::function<void(bool)> callback;
     GuideArgs args;
-    /// The scheduler that started it: a completion that arrives after a reset does nothing.
-    GuideManager* owner;
+    /// Sorted by priority ascending; taken from the end.
+    std::vector<std::shared_ptr<IGuideAction>> pending;
 };
 
+namespace {
+const engine::ResetOnce resetOnce{"game::GuideManager", [] { GuideManager::ResetForTests(); }};
+} // namespace
+
 GuideManager& GuideManager::Instance() {
-    auto& slot = Slot();
-    if (!slot) {
-        slot.reset(new GuideManager());
-        engine::ResetRegistry::Add("game::GuideManager", [] { GuideManager::ResetForTests(); });
-    }
-    return *slot;
+    static GuideManager instance;
+    return instance;
 }
 
-void GuideManager::ResetForTests() { Slot().reset(); }
+void GuideManager::AddOverLayer(GuideTrigger trigger) { ++m_overLayers[trigger]; }
+
+void GuideManager::RemoveOverLayer(GuideTrigger trigger) {
+    int& count = m_overLayers[trigger];
+    count = std::max(0, count - 1);
+}
+
+int GuideManager::OverLayers(GuideTrigger trigger) const {
+    const auto it = m_overLayers.find(trigger);
+    return it != m_overLayers.end() ? it->second : 0;
+}
+
+bool GuideManager::HasOverLayers(GuideTrigger trigger) const { return OverLayers(trigger) > 0; }
+
+bool GuideManager::IsGuiding() const { return !m_running.empty(); }
+
+bool GuideManager::Guiding(GuideTrigger trigger) const { return m_running.count(trigger) != 0; }
 
 void GuideManager::RegisterGuideAction(GuideTrigger trigger, std::shared_ptr<IGuideAction> action) {
     if (action) {
-        m_guideTriggers[trigger].push_back(std::move(action));
+        m_actions[trigger].push_back(std::move(action));
     }
 }
 
 void GuideManager::UnregisterGuideAction(GuideTrigger trigger, const std::shared_ptr<IGuideAction>& action) {
-    auto it = m_guideTriggers.find(trigger);
-    if (it == m_guideTriggers.end()) {
+    auto it = m_actions.find(trigger);
+    if (it == m_actions.end()) {
         return;
     }
-    auto found = std::find(it->second.begin(), it->second.end(), action);
-    if (found != it->second.end()) {
+    if (auto found = std::find(it->second.begin(), it->second.end(), action); found != it->second.end()) {
         it->second.erase(found);
     }
-}
-
-bool GuideManager::Guiding(GuideTrigger trigger) const {
-    auto it = m_states.find(trigger);
-    return it != m_states.end() && it->second;
-}
-
-bool GuideManager::IsGuiding() const {
-    return std::any_of(m_states.begin(), m_states.end(), [](const auto& state) { return state.second; });
 }
 
 void GuideManager::TriggerGuide(GuideTrigger trigger, std::function<void(bool)> callback, GuideArgs args) {
     auto run = std::make_shared<Run>();
     run->trigger = trigger;
-    if (auto it = m_guideTriggers.find(trigger); it != m_guideTriggers.end()) {
-        run->actions = it->second;
-    }
-    // Ascending and stable; taken from the end, so the highest priority runs first.
-    std::stable_sort(run->actions.begin(), run->actions.end(),
-                     [](const auto& a, const auto& b) { return a->Priority() < b->Priority(); });
     run->callback = std::move(callback);
     run->args = std::move(args);
-    run->owner = this;
-    m_states[trigger] = true;
+    run->pending = m_actions[trigger];
+    std::stable_sort(run->pending.begin(), run->pending.end(),
+                     [](const auto& a, const auto& b) { return a->Priority() < b->Priority(); });
+    m_running[trigger] = run;
     Next(run);
 }
 
 void GuideManager::Next(const std::shared_ptr<Run>& run) {
-    auto finish = [run](bool result) {
-        if (Slot().get() == run->owner) {
-            run->owner->m_states[run->trigger] = false;
+    auto finish = [this](const std::shared_ptr<Run>& done, bool success) {
+        if (auto it = m_running.find(done->trigger); it != m_running.end() && it->second == done) {
+            m_running.erase(it);
         }
-        if (run->callback) {
-            run->callback(result);
+        if (done->callback) {
+            done->callback(success);
         }
     };
-    while (!run->actions.empty()) {
-        std::shared_ptr<IGuideAction> action = run->actions.back();
-        run->actions.pop_back();
+    while (!run->pending.empty()) {
+        std::shared_ptr<IGuideAction> action = std::move(run->pending.back());
+        run->pending.pop_back();
         if (!action->ShouldGuide(run->args)) {
             continue;
         }
-        auto done = std::make_shared<bool>(false);
-        // The action may keep its completion: it holds the action weakly, so neither outlives the other.
-        std::weak_ptr<IGuideAction> weak = action;
-        std::function<void(bool)> completed = [run, weak, done, finish](bool success) {
-            std::shared_ptr<IGuideAction> action = weak.lock();
-            if (*done || Slot().get() != run->owner || !action) {
-                return; // once only, and never into a scheduler that was reset
+        // Completion may come at once or frames later; a second call of it is ignored.
+        auto called = std::make_shared<bool>(false);
+        // The action is held weakly: an action keeping its own completion would otherwise keep itself.
+        const std::weak_ptr<IGuideAction> weak = action;
+        auto completed = [this, run, weak, called, finish](bool success) {
+            if (*called) {
+                return;
             }
-            *done = true;
-            if (success) {
-                action->OnGuideCompleted();
+            *called = true;
+            const std::shared_ptr<IGuideAction> alive = weak.lock();
+            if (success && alive) {
+                alive->OnGuideCompleted();
             }
-            if (action->Recursion()) {
+            if (alive && alive->Recursion()) {
                 Next(run);
             } else {
-                finish(success);
+                finish(run, success);
             }
         };
         try {
             action->StartGuide(completed, run->args);
         } catch (const std::exception& e) {
-            // A guide that fails to start must not hold the level list for good.
+            // A guide that fails to start must not hold its page for good.
             Quenmark::Log::E(std::string("[GuideManager] StartGuide : ") + e.what());
             completed(false);
         }
         return;
     }
-    finish(false);
+    finish(run, false);
+}
+
+void GuideManager::ResetForTests() {
+    GuideManager& instance = Instance();
+    instance.m_overLayers.clear();
+    instance.m_actions.clear();
+    instance.m_running.clear();
 }
 
 } // namespace game

@@ -43,6 +43,7 @@ TEST_F(VictoryRoad, TheNextButtonLeadsThroughTheMapToTheNextLevel) {
     EXPECT_EQ(outcome.results[1].level, 2) << "next went on to the level the win unlocked";
     EXPECT_EQ(victories, 2);
     EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI-VictoryDialog")) << "the first window was left by its button";
+    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI_Start")) << "the map's start window was left by its play button";
     EXPECT_TRUE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog)) << "the last win's window";
     EXPECT_EQ(GameManager::Role()->TopestLevel(), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("VictoryCount"), 2);

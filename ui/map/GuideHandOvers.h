@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "game/foundation/LevelInfo.h"
+
+#include <functional>
+#include <optional>
+
+namespace engine {
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace game::ui {
+
+class LevelLoader;
+class NewLevelOperator;
+
+// What the level map and its stations hand the level-list guide steps. The map objects are held
+// by handles, so a step that runs after the map has gone finds them gone instead of dangling.
+
+/// The treasure-box steps.
+struct BoxOpenAction {
+    static constexpr const char* KeyOpenBoxLevel = "OpenBoxLevel";
+
+    /// The 0-based index of the box level just won ("OpenBoxLevel"), 0 for none.
+    static inline int openBoxLevel = 0;
+    /// The next box level above it, 0 when none was won.
+    static inline int nextOpenBoxLevel = 0;
+    static inline engine::Handle<NewLevelOperator> LevelOperator;
+    static inline engine::Handle<NewLevelOperator> nextLevelOperator;
+    static inline engine::Handle<LevelLoader> levelLoader;
+
+    /// Reads "OpenBoxLevel" (default 0) and works out `nextOpenBoxLevel`: the smallest index above
+    /// it whose 1-based number is a box level, searched up to `levelCount` (0 when there is none).
+    static void SetData(int levelCount);
+};
+
+struct ShowBoxAction {
+    static inline engine::Handle<LevelLoader> levelLoader;
+};
+
+/// The get-star step: the station's fly-in, called with the step's completion.
+struct GetStarAction {
+    static inline std::function<void(std::function<void(bool)> completed)> OnGetStarAction;
+    static inline int levelIndex = -1;
+    static inline int starCount = 0;
+};
+
+/// The season banner's flight starts at the station of the level just below the current one.
+struct SeasonBannerAction {
+    static inline engine::Handle<engine::SceneObject> startPosition;
+};
+
+/// The level-start guide after a victory.
+struct LevelDialogGuideAction {
+    static inline engine::Handle<engine::SceneObject> okBtn;
+    static inline std::optional<LevelInfo> levelInfo;
+};
+
+/// The daily-task guide updates the map's coin label when it pays coins.
+struct TaskAction {
+    static inline engine::Handle<engine::Text> GoldText;
+};
+
+/// Clears every hand-over (tests, and a fresh map).
+void ResetGuideHandOvers();
+
+} // namespace game::ui

@@ -1,0 +1,235 @@
+#include "ui/windows/UIConfirmDialogLogic.h"
+
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Layout.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/GuideManager.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/VibratorHelper.h"
+#include "ui/map/LevelLoader.h"
+#include "ui/widgets/SwitchImages.h"
+#include "ui/windows/LayoutNodes.h"
+
+#include <string>
+
+namespace game::ui {
+
+namespace {
+
+void Haptic() { VibratorHelper::Haptic(VibratorHelper::HapticMode::Light); }
+
+void SetLabel(const engine::Handle<engine::Text>& label, const std::string& text, bool shown) {
+    if (engine::Text* alive = label.Get()) {
+        alive->text = text;
+        alive->gameObject()->SetActive(shown);
+    }
+}
+
+void AddOverLayer(const char* window, bool& taken) {
+    if (!taken) {
+        taken = true;
+        GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
+        Quenmark::Log::I_WithVersion("Add Guide OverLayer", window);
+    }
+}
+
+void RemoveOverLayer(const char* window, bool& taken) {
+    if (taken) {
+        taken = false;
+        GuideManager::Instance().RemoveOverLayer(GuideTrigger::LEVEL_LIST);
+        Quenmark::Log::I_WithVersion("Remove Guide OverLayer", window);
+    }
+}
+
+} // namespace
+
+void UIConfirmDialogLogic::OnLoad(LogicData& data) {
+    if (auto* confirm = dynamic_cast<UIConfirmDialogData*>(&data)) {
+        levelInfo = confirm->levelInfo;
+    }
+    AddOverLayer("Level Confirm", m_overLayer);
+    if (engine::Button* ok = btnOk.Get()) {
+        ok->onClick.AddListener([this] { PlayGame(); });
+    }
+    if (engine::Button* close = btnClose.Get()) {
+        close->onClick.AddListener([this] { CloseDialog(); });
+    }
+    SetLevelInfo();
+    const auto& children = gameObject()->children();
+    if (!children.empty()) {
+        if (auto* clips = children.front()->GetComponent<engine::Animation>(); clips != nullptr && clips->PlayFirst()) {
+            StartCoroutine(QueueLoop());
+        }
+    }
+}
+
+engine::Routine UIConfirmDialogLogic::QueueLoop() {
+    const engine::Handle<engine::Animation> clips(
+        gameObject()->children().front()->GetComponent<engine::Animation>());
+    while (clips.Get() != nullptr && clips->isPlaying()) {
+        co_yield engine::NextFrame{};
+    }
+    if (engine::Animation* alive = clips.Get()) {
+        alive->Play(LoopClip);
+    }
+}
+
+void UIConfirmDialogLogic::SetLevelInfo() {
+    if (!levelInfo) {
+        return; // opened without a level: nothing to show
+    }
+    const std::string title = Language::Common_Level() + " " + std::to_string(levelInfo->LevelIndex() + 1);
+    const std::string goal = levelInfo->LevelMode() != LevelMode::BUBBLE_EMIT ? Language::Playground_Prompt_Collect()
+                                                                              : Language::Playground_Prompt_Pop();
+    if (SwitchImage* icon = _IconSwitch.Get()) {
+        icon->SetChecked(true);
+    }
+    const bool superHard = levelInfo->IsExHard();
+    const bool hard = !superHard && levelInfo->IsDifficult();
+    SetShown(SuperHardTarget, superHard);
+    SetShown(hardTarget, hard);
+    SetLabel(_TitleText, title, !superHard && !hard);
+    SetLabel(_TitleText1, title, hard);
+    SetLabel(_TitleText2, title, superHard);
+    SetLabel(_MessageText, goal, !superHard && !hard);
+    SetLabel(_MessageText1, goal, hard);
+    SetLabel(_MessageText2, goal, superHard);
+    const auto state = superHard ? SwitchesImage::SwitchState::HIGHLIGHT
+                       : hard    ? SwitchesImage::SwitchState::SKIN
+                                 : SwitchesImage::SwitchState::DEFAULT;
+    for (const auto& image : switches) {
+        if (SwitchesImage* alive = image.Get()) {
+            alive->SetState(state);
+        }
+    }
+    const int stars = levelInfo->Star();
+    SetShown(_Star1Object, stars > 0);
+    SetShown(_Star2Object, stars > 1);
+    SetShown(_Star3Object, stars > 2);
+    Analytics::LevelDialogShown(levelInfo->LevelIndex());
+}
+
+void UIConfirmDialogLogic::PlayGame() {
+    if (m_leaving || !levelInfo) {
+        return;
+    }
+    if (RoleComponent* role = GameManager::Role()) {
+        role->CurrentLevel = levelInfo->LevelIndex();
+    }
+    EventBus::Instance().PostEvent<>(Events::ID_LOAD_GAME);
+    CloseDialog();
+}
+
+void UIConfirmDialogLogic::CloseDialog() {
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    Haptic();
+    CloseWindow();
+}
+
+void UIConfirmDialogLogic::OnUnload() {
+    LogicBase::OnUnload();
+    RemoveOverLayer("Level Confirm", m_overLayer);
+}
+
+void UIConfirmDialogLogic::OnDestroy() {
+    LogicBase::OnDestroy();
+    RemoveOverLayer("Level Confirm", m_overLayer);
+}
+
+void UIConfirmDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIConfirmDialogLogic>(
+        "UIConfirmDialogLogic", [](UIConfirmDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l._TitleText = Component<engine::Text>(f, "_TitleText");
+            l._TitleText1 = Component<engine::Text>(f, "_TitleText1");
+            l._TitleText2 = Component<engine::Text>(f, "_TitleText2");
+            l._MessageText = Component<engine::Text>(f, "_MessageText");
+            l._MessageText1 = Component<engine::Text>(f, "_MessageText1");
+            l._MessageText2 = Component<engine::Text>(f, "_MessageText2");
+            l._Star1Object = Node(f, "_Star1Object");
+            l._Star2Object = Node(f, "_Star2Object");
+            l._Star3Object = Node(f, "_Star3Object");
+            l._IconSwitch = Component<SwitchImage>(f, "_IconSwitch");
+            l.switches = Components<SwitchesImage>(f, "switches");
+            l.btnOk = Component<engine::Button>(f, "btnOk");
+            l.btnClose = Component<engine::Button>(f, "btnClose");
+            l.hardTarget = Node(f, "hardTarget");
+            l.SuperHardTarget = Node(f, "SuperHardTarget");
+            l._animation = Component<engine::Animation>(f, "_animation");
+        });
+}
+
+// The boss start window.
+
+void UIConfirmDialogBossLogic::OnLoad(LogicData& data) {
+    if (auto* boss = dynamic_cast<UIConfirmDialogBossData*>(&data)) {
+        loader = boss->loader;
+        isGuid = boss->isGuid;
+    }
+    AddOverLayer("Boss Confirm", m_overLayer);
+    if (engine::Button* ok = btnOk.Get()) {
+        ok->onClick.AddListener([this] { PlayGame(); });
+    }
+    if (engine::Button* close = btnClose.Get()) {
+        close->onClick.AddListener([this] { CloseDialog(); });
+    }
+    if (engine::PlayerPrefs::GetInt(KeyBossLevelGuide, 0) == 0) {
+        engine::PlayerPrefs::SetInt(KeyBossLevelGuide, 1);
+        isGuid = true;
+    }
+}
+
+void UIConfirmDialogBossLogic::PlayGame() {
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    CloseWindow();
+}
+
+void UIConfirmDialogBossLogic::CloseDialog() {
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    if (isGuid) {
+        if (LevelLoader* map = loader.Get()) {
+            map->GoGameScene();
+        }
+    }
+    CloseWindow();
+}
+
+void UIConfirmDialogBossLogic::OnUnload() {
+    LogicBase::OnUnload();
+    RemoveOverLayer("Boss Confirm", m_overLayer);
+}
+
+void UIConfirmDialogBossLogic::OnDestroy() {
+    LogicBase::OnDestroy();
+    RemoveOverLayer("Boss Confirm", m_overLayer);
+}
+
+void UIConfirmDialogBossLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIConfirmDialogBossLogic>(
+        "UIConfirmDialogBossLogic", [](UIConfirmDialogBossLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.loadButton = Node(f, "loadButton");
+            l.btnOk = Component<engine::Button>(f, "btnOk");
+            l.btnClose = Component<engine::Button>(f, "btnClose");
+        });
+}
+
+} // namespace game::ui
