@@ -119,6 +119,9 @@ public:
     /// Taps the open victory window's way on (next, or the coin window's collect); true once
     /// the window it tapped has gone.
     bool TapVictoryNext(int waitedFrames);
+    /// After a defeat: declines the revive on "UI_OutBubbles" (and the store's offer after a hard
+    /// level), then taps retry on "UI-FailedDialog"; true once that window has gone.
+    bool TapDefeatRetry(int waitedFrames);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
@@ -152,6 +155,7 @@ private:
     Options m_options;
     std::mt19937 m_random;
     bool m_victoryWindowSeen = false;
+    bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     int m_boostersUsed = 0; ///< in the current play
 };

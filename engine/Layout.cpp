@@ -12,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/Toggle.h"
 #include "engine/TextGlyphs.h"
 
 #include <fstream>
@@ -117,6 +118,13 @@ void RegisterEngineKinds(Registry& r) {
         t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
     });
     Add<Button>(r, "engine::Button", [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<Toggle>(r, "engine::Toggle", [](Toggle& t, LayoutFields& f) {
+        t.interactable = f.Bool("interactable", t.interactable);
+        if (const std::string path = f.String("graphic", ""); !path.empty()) {
+            t.graphic = &f.ObjectAt(path, "graphic");
+        }
+        t.SetIsOnWithoutNotify(f.Bool("isOn", t.isOn()));
+    });
     Add<SpriteRenderer>(r, "engine::SpriteRenderer", [](SpriteRenderer& s, LayoutFields& f) {
         s.sprite = f.String("sprite", s.sprite);
         s.color = f.Colour("color", s.color);

@@ -2,8 +2,10 @@
 
 #include "game/foundation/Hooks.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game::ui {
 
@@ -17,13 +19,53 @@ struct PurchasedGoods {
     int laserCount = 0;
 };
 
-/// What the windows ask of the layers above them (the store); docs/seams.md lists each seam.
+/// What the windows ask of the layers above them (the store, the advertisements, the consent SDK,
+/// the tutorials); docs/seams.md lists each seam. Where an unfilled seam would be wrong, the
+/// windows' own least form answers instead (ui/windows/WindowNeighbours.h).
 struct UiServices final : hooks::SeamSet {
     static UiServices& Get();
 
+    template <typename F>
+    using Seam = hooks::Seam<F>;
+
     /// The product of an id in the player's price tier (`PurchaseManager.GetGoodsById`); nothing
     /// for an id the store does not know.
-    hooks::Seam<std::optional<PurchasedGoods>(const std::string& productID)> GetGoodsById{*this, "GetGoodsById"};
+    Seam<std::optional<PurchasedGoods>(const std::string& productID)> GetGoodsById{*this, "GetGoodsById"};
+
+    /// `OrvanAdManager.TriggerInterstitial`: an interstitial for the scene when the rules allow
+    /// one, then the continuation (which runs in every case).
+    Seam<void(const std::string& scene, std::function<void()> continuation, bool isForeground)> TriggerInterstitial{
+        *this, "TriggerInterstitial"};
+    /// `OrvanAdManager.RewardProgress`: a rewarded advertisement for the scene with a load time-out;
+    /// progress 0..1 and the result (earned or not) arrive on the main thread.
+    Seam<void(const std::string& scene, float timeout, std::function<void(float)> progress,
+              std::function<void(bool)> result, int from, int levelId)>
+        RewardProgress{*this, "RewardProgress"};
+    /// `OrvanAdManager.RewardWithExtraLocalParams`: the next rewarded advertisement's local parameter.
+    Seam<void(const std::string& clid)> RewardWithExtraLocalParams{*this, "RewardWithExtraLocalParams"};
+
+    /// `SorvelMediation.ShowUmpPrivacyOptionsForm`: the consent form's privacy options.
+    Seam<void()> ShowUmpPrivacyOptionsForm{*this, "ShowUmpPrivacyOptionsForm"};
+
+    /// The tutorials' one-time flag words (`GuideComponent.ReviveFree` and the like).
+    Seam<bool(std::string_view key)> GetFlag{*this, "GetFlag"};
+    /// Switches the flag on.
+    Seam<void(std::string_view key)> ToggleFlag{*this, "ToggleFlag"};
+    /// `GuideManager.AddOverLayer` / `RemoveOverLayer` of a guide trigger (LEVEL_LIST 0).
+    Seam<void(int trigger)> AddGuideOverLayer{*this, "AddGuideOverLayer"};
+    Seam<void(int trigger)> RemoveGuideOverLayer{*this, "RemoveGuideOverLayer"};
+
+    /// `GameManager.OpenEmail`, `GoService(isPrivacyDialog)`, `GoPrivacy(isPrivacyDialog)`: the
+    /// feedback mail and the framework's agreement pages.
+    Seam<void()> OpenEmail{*this, "OpenEmail"};
+    Seam<void(bool fromPrivacyDialog)> GoService{*this, "GoService"};
+    Seam<void(bool fromPrivacyDialog)> GoPrivacy{*this, "GoPrivacy"};
+
+    /// The daily challenge's failure analytics (`DailyChallengeManager.SendDailyChallenge_failed_pv`
+    /// with the challenge's day number and the completion rate, `SendDailyChallenge_failed_done`
+    /// with 0 declined, 1 advertisement, 2 coins).
+    Seam<void(int day, float completeRate)> SendDailyChallengeFailedPv{*this, "SendDailyChallengeFailedPv"};
+    Seam<void(int choice)> SendDailyChallengeFailedDone{*this, "SendDailyChallengeFailedDone"};
 
 private:
     UiServices() : SeamSet("UiServices") {}
