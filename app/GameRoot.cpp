@@ -40,6 +40,7 @@
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
+#include "ui/UiServices.h"
 
 namespace game::app {
 
@@ -76,6 +77,10 @@ void GameRoot::Install(engine::Engine& engine) {
         return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
     });
     GameScenes::Register(engine.Scenes());
+    // The settings' privacy-options button opens the consent form through the ad library.
+    ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {
+        OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
+    };
     InstallStore();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
