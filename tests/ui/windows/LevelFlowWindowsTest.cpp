@@ -198,12 +198,12 @@ TEST_F(LevelFlowWindowsTest, TheAdvertisementFailureRule) {
         engine::Network::SetInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                           : engine::NetworkReachability::NotReachable);
         WindowNeighbours::RewardScript::Clear();
-        auto* window = Open<UIDefeatDialogLogic>(WindowUIConfig::UI_DefeatDialog);
-        ASSERT_NE(window, nullptr);
+        const engine::Handle<UIDefeatDialogLogic> window(Open<UIDefeatDialogLogic>(WindowUIConfig::UI_DefeatDialog));
+        ASSERT_NE(window.Get(), nullptr);
         int toasts = 0;
         for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            ASSERT_NE(window.Get(), nullptr) << "the window went before answer " << i;
             WindowNeighbours::RewardScript::Push(c.answers[i]);
-            console.Clear();
             window->Free();
             EXPECT_TRUE(window->_waiting);
             EXPECT_TRUE(Shown(window->_ProgressTarget)) << "the waiting ring";
@@ -212,7 +212,9 @@ TEST_F(LevelFlowWindowsTest, TheAdvertisementFailureRule) {
             EXPECT_TRUE(Manager().IsShow(WindowUIConfig::UI_DefeatDialog));
             const bool wasShowingToast = Manager().isShowToast;
             Frames(1);
-            EXPECT_FALSE(window->_waiting);
+            if (window.Get() != nullptr) {
+                EXPECT_FALSE(window->_waiting);
+            }
             toasts += !wasShowingToast && Manager().isShowToast ? 1 : 0;
             EXPECT_EQ(toasts, c.toastsAfter[i]);
             Frames(70); // the toast's second runs out
@@ -688,6 +690,10 @@ TEST_F(LevelFlowWindowsTest, BuyWithoutCoinsOrWithoutASession) {
     ASSERT_NE(window, nullptr);
     window->BuySkill();
     EXPECT_EQ(moneyLess, 1) << "no store: the money-less notice";
+    role->SetGoldAmount(12345); // a purchase in the store over the window
+    EventBus::Instance().PostEvent<>(Events::ID_GOLD_CHANGED);
+    EXPECT_EQ(TextOf(window->_GoldText), "12.3K");
+    role->SetGoldAmount(499);
     EXPECT_TRUE(analytics->Has("buy 4 tool_bomb 0"));
     EXPECT_TRUE(analytics->Has("outof_coin 4 tool_bomb"));
     EXPECT_TRUE(Manager().IsShow(WindowUIConfig::UI_BuySkillDialog));
