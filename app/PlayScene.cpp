@@ -39,6 +39,7 @@
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "ui/windows/LoadSplashUI.h"
+#include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -48,6 +49,9 @@
 namespace game::app {
 
 namespace {
+
+/// The layout of the in-level bars under the user-interface canvas.
+constexpr const char* PlayHudLayout = "PlayHud";
 
 /// Objects tagged so are left inactive when their scene becomes the active one.
 constexpr const char* DefaultOffTag = "DefaultOff";
@@ -224,6 +228,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     canvas->AddComponent<engine::RectTransform>()->StretchToParent();
     canvas->AddComponent<ui::SkinLoader>()->_GameBackground = backdrop;
     canvas->SetActive(true);
+    // The in-level bars: the top and bottom bars, the words and the bullet offer.
+    ui::ResourceLoad::Instance().Instantiate(PlayHudLayout, canvas);
 
     // Inactive while its references are set: it wakes with all of them.
     engine::SceneObject* sessionObject = engine::SceneObject::Create("Session");
@@ -252,42 +258,6 @@ PlayScene* PlayScene::Current() noexcept { return s_current.Get(); }
 
 void PlayScene::Awake() { s_current = this; }
 
-void PlayScene::OnEnable() {
-    m_costProp = EventBus::Instance().Register<LevelProps>(
-        Events::ID_COST_PROP, EventCallback<LevelProps>::From([](const LevelProps& prop) { CostProp(prop); }));
-    // What the top bar's score counter does until the bar is built: the stars follow the score,
-    // so the victory window and its analytics see the stars won.
-    m_scoreChanged = EventBus::Instance().Register<>(
-        Events::ID_SCORE_CHANGED, EventCallback<>::From([] { (void)GameManager::GameData().CalculateStars(); }));
-}
-
-void PlayScene::OnDisable() {
-    m_costProp.Disconnect();
-    m_scoreChanged.Disconnect();
-}
-
-void PlayScene::CostProp(LevelProps prop) {
-    RoleComponent* role = GameManager::Role();
-    if (role == nullptr) {
-        return;
-    }
-    switch (prop) {
-    case LevelProps::Bomb:
-        role->CostBmob();
-        break;
-    case LevelProps::Rocket:
-        role->CostVLaser();
-        break;
-    case LevelProps::Laser:
-        role->SetHLaserCount(role->HLaserCount() - 1);
-        break;
-    case LevelProps::Nectar:
-        role->SetPaintCount(role->PaintCount() - 1);
-        break;
-    default:
-        break;
-    }
-}
 
 void PlayScene::OnDestroy() {
     if (s_current.Get() == this) {

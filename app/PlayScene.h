@@ -47,16 +47,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
-
-private:
-    /// Stands in for the bottom bar, which is not built: a used booster is spent from the profile.
-    static void CostProp(LevelProps prop);
-
-    ScopedEventConnection m_costProp;
-    ScopedEventConnection m_scoreChanged;
 };
 
 /// The level map's loader, as much of it as a headless run needs: the level-start window hands

@@ -12,8 +12,8 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
-#include "engine/Toggle.h"
 #include "engine/TextGlyphs.h"
+#include "engine/Toggle.h"
 
 #include <fstream>
 #include <memory>
@@ -139,7 +139,34 @@ void RegisterEngineKinds(Registry& r) {
         a.priority = f.Int("priority", a.priority);
         a.SetVolume(f.Float("volume", a.volume()));
     });
-    Add<Animation>(r, "engine::Animation", [](Animation&, LayoutFields&) {});
+    // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, "scaleTo": 1, "alphaFrom": 0, "alphaTo": 1}, ...}
+    Add<Animation>(r, "engine::Animation", [](Animation& a, LayoutFields& f) {
+        const nlohmann::json& clips = f.Raw("clips");
+        if (clips.is_null()) {
+            return;
+        }
+        if (!clips.is_object()) {
+            f.Fail("clips", "is not an object of clips");
+        }
+        for (const auto& [name, clip] : clips.items()) {
+            if (!clip.is_object()) {
+                f.Fail("clips", "has a clip that is not an object: " + name);
+            }
+            auto number = [&](const char* key, float fallback) {
+                const auto it = clip.find(key);
+                if (it == clip.end()) {
+                    return fallback;
+                }
+                if (!it->is_number()) {
+                    f.Fail("clips", std::string("has a non-number ") + key + " in " + name);
+                }
+                return it->get<float>();
+            };
+            a.AddClip(AnimationClip{number("length", 0), number("scaleFrom", 1), number("scaleTo", 1),
+                                    number("alphaFrom", 1), number("alphaTo", 1)},
+                      name);
+        }
+    });
 }
 
 std::string JoinPath(const std::string& base, const std::string& part) { return base.empty() ? part : base + "." + part; }

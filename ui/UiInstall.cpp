@@ -9,6 +9,7 @@
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
+#include "ui/hud/HudInstall.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/Toggle.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
@@ -63,6 +64,7 @@ void Install() {
         panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
     });
     RegisterEffectKinds();
+    InstallHud();
 
     game::ResourceLoad::SetReleaser(
         [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });

@@ -19,9 +19,9 @@ struct PurchasedGoods {
     int laserCount = 0;
 };
 
-/// What the windows ask of the layers above them (the store, the advertisements, the consent SDK,
-/// the tutorials); docs/seams.md lists each seam. Where an unfilled seam would be wrong, the
-/// windows' own least form answers instead (ui/windows/WindowNeighbours.h).
+/// What the windows and the in-level bars ask of the layers above them (the store, the
+/// advertisements, the consent SDK, the tutorials); docs/seams.md lists each seam. Where an unfilled
+/// seam would be wrong for a window, its least form answers instead (ui/windows/WindowNeighbours.h).
 struct UiServices final : hooks::SeamSet {
     static UiServices& Get();
 
@@ -37,7 +37,8 @@ struct UiServices final : hooks::SeamSet {
     Seam<void(const std::string& scene, std::function<void()> continuation, bool isForeground)> TriggerInterstitial{
         *this, "TriggerInterstitial"};
     /// `OrvanAdManager.RewardProgress`: a rewarded advertisement for the scene with a load time-out;
-    /// progress 0..1 and the result (earned or not) arrive on the main thread.
+    /// progress 0..1 and the result (earned or not) arrive on the main thread; `from` and `levelId`
+    /// go to the analytics. Unfilled, the bars take the request as failed at once.
     Seam<void(const std::string& scene, float timeout, std::function<void(float)> progress,
               std::function<void(bool)> result, int from, int levelId)>
         RewardProgress{*this, "RewardProgress"};
@@ -66,6 +67,9 @@ struct UiServices final : hooks::SeamSet {
     /// with 0 declined, 1 advertisement, 2 coins).
     Seam<void(int day, float completeRate)> SendDailyChallengeFailedPv{*this, "SendDailyChallengeFailedPv"};
     Seam<void(int choice)> SendDailyChallengeFailedDone{*this, "SendDailyChallengeFailedDone"};
+
+    /// A tutorial event block is registered: the top bar then leaves the back key alone.
+    hooks::Seam<bool()> HaveBlockEvent{*this, "HaveBlockEvent"};
 
 private:
     UiServices() : SeamSet("UiServices") {}

@@ -6,6 +6,8 @@
 //
 // The board is full, in five random colours, and placed so that its last row hangs 5 units above
 // the gun, as a long level's does once it has been played down.
+#include "BenchBoard.h"
+
 #include "engine/CircleCollider2D.h"
 #include "engine/EdgeCollider2D.h"
 #include "engine/Engine.h"
@@ -38,79 +40,9 @@ using game::BubbleShooter;
 namespace CellExtension = game::CellExtension;
 using game::ShooterMode;
 
-constexpr int Rows = 200;
+using bench_board::Rows;
 
-class BenchShooter final : public BubbleShooter {
-protected:
-    void PlayLoopBulletAnimation(int, int) override {}
-    void PlaySwitchBulletAnimation() override {}
-    void BoostGunAnimation(std::function<void()>) override {}
-    void RecoveryGun() override {}
-    void OnPlayerDragAngle(float) override {}
-};
-
-struct Scene {
-    engine::Engine engine;
-    game::BubbleTable table;
-    BenchShooter* shooter = nullptr;
-
-    Scene() {
-        BubbleScreen::Configure(game::ScreenFacts{});
-        engine::Physics2D::Settings() = {};
-        game::FieldContext::Reset();
-        game::FieldContext::SetCurrentTable(&table);
-        Quenmark::RaycastMaxLength = 30.0f;
-        Walls();
-        Board();
-        engine::SceneObject* object = engine::SceneObject::Create("Shooter");
-        object->localPosition = {0, BubbleShooter::GetShooterY(), 0};
-        engine::SceneObject::Create("Gun")->SetParent(object);
-        shooter = object->AddComponent<BenchShooter>();
-        shooter->State = BubbleShooter::ShooterState::TRACK;
-        engine.Step();
-    }
-    ~Scene() { game::FieldContext::Reset(); }
-
-    void Walls() {
-        auto* boundaries = engine::SceneObject::Create("Boundaries");
-        boundaries->SetTag(BubbleShooter::SideWallTag);
-        for (float x : {BubbleScreen::PlaygroundLeft(), BubbleScreen::PlaygroundRight()}) {
-            auto* edge = boundaries->AddComponent<engine::EdgeCollider2D>();
-            edge->SetPoints({{0, BubbleScreen::CameraSize()}, {0, BubbleShooter::GetShooterY()}});
-            edge->edgeRadius = 0.33f;
-            edge->offset = {x, 0};
-        }
-        boundaries->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
-        auto* wood = engine::SceneObject::Create("topWood");
-        wood->SetParent(boundaries);
-        wood->SetTag(BubbleShooter::TopWallTag);
-        auto* woodEdge = wood->AddComponent<engine::EdgeCollider2D>();
-        woodEdge->SetPoints({{-BubbleScreen::PhysicWidth() / 2, 0}, {BubbleScreen::PhysicWidth() / 2, 0}});
-        woodEdge->offset = {0, BubbleScreen::CameraSize() - 2.2f * BubbleScreen::BubbleVerticalOffset()};
-    }
-
-    void Board() {
-        // The board risen so that its last row hangs 5 units above the gun, as in a played-down level.
-        auto* board = engine::SceneObject::Create("Board");
-        board->localPosition = {0, BubbleShooter::GetShooterY() + 5.0f - BubbleComponent::GetLocalPosition(Rows - 1, 0).y, 0};
-        std::mt19937 random(12345);
-        std::uniform_int_distribution<int> color(1, 5);
-        for (int row = 0; row < Rows; ++row) {
-            for (int column = 0; column <= CellExtension::LastColumn(row); ++column) {
-                auto* object = engine::SceneObject::Create("Bubble");
-                object->SetParent(board);
-                object->SetTag(BubbleShooter::BubbleTag);
-                object->SetLayer(BubbleScreen::LayerDefault());
-                object->localPosition = BubbleComponent::GetLocalPosition(row, column);
-                object->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
-                auto* bubble = object->AddComponent<BubbleComponent>();
-                bubble->ID = CellExtension::RowId(row, column);
-                bubble->ColorType = static_cast<BubbleColor>(color(random));
-                table.AddBubble(bubble);
-            }
-        }
-    }
-
+struct Scene : bench_board::BoardScene {
     Vector3 TouchAt(float degrees) const {
         const float radians = degrees * 3.14159265f / 180.0f;
         return shooter->gameObject()->position() + Vector3{-5 * std::sin(radians), 5 * std::cos(radians), 0};

@@ -112,8 +112,6 @@ public:
     virtual IHittable* FindHittable(BubbleAttachment kind) const noexcept;
     /// The first attachment that moves its bubble instead of letting it fall (a canary), else nullptr.
     virtual IFallingReLocator* GetFallingReLocator() const noexcept;
-    /// Expires when the bubble is freed: holders of a bare pointer (a falling group) check it.
-    std::weak_ptr<const int> AliveToken() const noexcept { return _alive; }
     /// The first attachment handle of class T, else nullptr.
     template <typename T>
     std::shared_ptr<T> FindAttach() const {
@@ -271,7 +269,6 @@ private:
 
     AttachmentList attachObjects;
     std::vector<DecoratorEntry> _decoratorObjects;
-    std::shared_ptr<const int> _alive = std::make_shared<const int>(0);
 };
 
 } // namespace game

@@ -127,9 +127,9 @@ bool Step(Group& group) {
 } // namespace
 
 FallingBubble::FallingBubble(BubbleComponent* bubble)
-    : Bubble(bubble), Alive(bubble != nullptr ? bubble->AliveToken() : std::weak_ptr<const int>{}) {}
+    : Bubble(bubble), Alive(bubble) {}
 
-bool FallingBubble::Exists() const { return Bubble != nullptr && !Alive.expired() && !Bubble->IsDestroyed(); }
+bool FallingBubble::Exists() const { return Bubble != nullptr && Alive.Get() != nullptr && !Bubble->IsDestroyed(); }
 
 void FallingMonitor::SetFallSound(std::function<void()> sound) { FallSound() = std::move(sound); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Vector.h"
 
 #include <functional>
@@ -14,12 +15,12 @@ namespace game {
 
 class BubbleComponent;
 
-/// A bubble held by a falling group: the group keeps a bare pointer and checks the bubble's alive
-/// token before touching it.
+/// A bubble held by a falling group: the group keeps a bare pointer and checks the bubble's handle
+/// before touching it.
 struct FallingBubble {
     FallingBubble(BubbleComponent* bubble); // NOLINT: a bubble converts to its reference
     BubbleComponent* Bubble = nullptr;
-    std::weak_ptr<const int> Alive;
+    engine::Handle<BubbleComponent> Alive;
     /// The bubble is still allocated and its object not gone.
     bool Exists() const;
     bool operator==(const FallingBubble& other) const noexcept { return Bubble == other.Bubble; }

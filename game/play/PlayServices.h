@@ -51,6 +51,7 @@ struct PlayServices final : hooks::SeamSet {
     static constexpr int ClickCancel = 5;
     static constexpr int ClickSwitch = 6;
     static constexpr int GuideTriggerPlayLevel = 1;
+    static constexpr int StarStateFly = 0;      ///< the top bar's star state: earned stars fly into their marks
     static constexpr int StarStateIntercept = 2; ///< the top bar's star state: the next score stops a flying star
 
     // Sound.

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayFixture.h"
+#include "BoardPlay.h"
 #include "engine/Animator.h"
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/QuickSandBubble.h"
@@ -45,27 +45,8 @@ BubbleData ParseCell(const std::string& token) {
     }
 }
 
-Level Board(const std::vector<std::string>& rows) {
-    Level level;
-    level.bulletCount = 20;
-    level.star1 = 100;
-    level.star2 = 200;
-    level.star3 = 300;
-    level.bullets = {1, 1, 1};
-    for (const std::string& row : rows) {
-        std::istringstream tokens(row);
-        std::vector<BubbleData> cells(11);
-        std::string token;
-        for (std::size_t column = 0; column < 11 && tokens >> token; ++column) {
-            cells[column] = ParseCell(token);
-        }
-        level.bubbles.insert(level.bubbles.end(), cells.begin(), cells.end());
-    }
-    return level;
-}
-
-struct CoinAndSandPlay : PlayTest {
-    play::Session* session = nullptr;
+struct CoinAndSandPlay : BoardPlayTest {
+    BubbleData ParseToken(const std::string& token) const override { return ParseCell(token); }
     int locks = 0;
     int unlocks = 0;
     int checks = 0;
@@ -74,47 +55,13 @@ struct CoinAndSandPlay : PlayTest {
     ScopedEventConnection victory;
 
     void Start(const std::vector<std::string>& rows) {
-        Catalogue({Board(rows)});
-        session = &OpenPlay();
-        for (int i = 0; i < 600 && !Ready(); ++i) {
-            engine.Step(HeadlessPlayer::FrameSeconds);
-        }
-        ASSERT_TRUE(Ready()) << "the play never became ready";
+        BoardPlayTest::Start(rows);
+        if (::testing::Test::HasFatalFailure()) return;
         play::PlayServices& services = play::PlayServices::Get();
         services.Lock = [this] { ++locks; };
         services.UnLock = [this] { ++unlocks; };
         checked = EventBus::Instance().Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::From([this] { ++checks; }));
         victory = EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([this] { won = true; }));
-    }
-    bool Ready() const {
-        const GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->Running() && session->Shooter() != nullptr &&
-               session->Shooter()->State == BubbleShooter::ShooterState::PREPARED;
-    }
-    BubbleTable& Table() { return session->DataSet(); }
-    BubbleComponent* At(int row, int column) { return Table().GetBubble(row, column); }
-    AsyncSemaphorePtr Fire() {
-        LoopManager::Instance().SaveLoopSession();
-        AsyncSemaphorePtr signal = AsyncSemaphore::Await();
-        session->StartLoop(signal, true);
-        return signal;
-    }
-    BubbleComponent* Place(int row, int column, BubbleColor colour) {
-        play::ISessionPool* pool = session->PoolManager();
-        BubbleComponent* bubble = pool->RetrieveBubble(colour);
-        pool->SetLocation(*bubble, CellExtension::RowId(row, column));
-        pool->Initialize(*bubble, colour, BubbleColor{}, BubbleAttachment::None, BubbleDecorator::None,
-                         BubbleFlags::None);
-        Table().AddBubble(bubble);
-        return bubble;
-    }
-    static void Burst(BubbleComponent* bubble) {
-        LoopManager::Instance().CurrentLoop().DefaultChain().Transaction().CommitBoom(bubble, 0, Eliminate::Color);
-    }
-    void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 100 + 0.5f); frames > 0; --frames) {
-            engine.Step(0.01);
-        }
     }
     /// The won play's closing presentation (the level-end bullets, the victory window) and the
     /// background save of its record run out before the next play.

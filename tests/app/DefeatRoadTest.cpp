@@ -110,7 +110,7 @@ TEST_F(DefeatRoad, BuyingABombAtItsPriceLeavesNoCoinsAndAddsThreeAfterTheFlight)
         std::vector<LevelProps> changed;
         ScopedEventConnection props = EventBus::Instance().Register<LevelProps>(
             Events::ID_PROP_CHANGED, EventCallback<LevelProps>::From([&](LevelProps p) { changed.push_back(p); }));
-        auto data = std::make_shared<ui::UIBuySkillDialogData>();
+        auto data = std::make_shared<UIBuySkillDialogData>();
         data->shooterMode = ShooterMode::Bomb;
         Windows().OpenWindow(ui::WindowUIConfig::UI_BuySkillDialog, data);
         for (int i = 0; i < 60 && (Windows().isLock || !Windows().IsShow(ui::WindowUIConfig::UI_BuySkillDialog)); ++i) {

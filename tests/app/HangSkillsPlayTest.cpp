@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayFixture.h"
+#include "BoardPlay.h"
 #include "engine/SceneObject.h"
 #include "engine/SortingGroup.h"
 #include "game/effects/follow/JumpBombFollowOperator.h"
@@ -51,78 +51,9 @@ BubbleData ParseCell(const std::string& token) {
     }
 }
 
-Level Board(const std::vector<std::string>& rows) {
-    Level level;
-    level.bulletCount = 20;
-    level.star1 = 100;
-    level.star2 = 200;
-    level.star3 = 300;
-    level.bullets = {1, 1, 1};
-    for (const std::string& row : rows) {
-        std::istringstream tokens(row);
-        std::vector<BubbleData> cells(11);
-        std::string token;
-        for (std::size_t column = 0; column < 11 && tokens >> token; ++column) {
-            cells[column] = ParseCell(token);
-        }
-        level.bubbles.insert(level.bubbles.end(), cells.begin(), cells.end());
-    }
-    return level;
-}
+struct HangSkillsPlay : BoardPlayTest {
+    BubbleData ParseToken(const std::string& token) const override { return ParseCell(token); }
 
-struct HangSkillsPlay : PlayTest {
-    play::Session* session = nullptr;
-
-    void Start(const std::vector<std::string>& rows) {
-        Catalogue({Board(rows)});
-        session = &OpenPlay();
-        for (int i = 0; i < 600 && !Ready(); ++i) {
-            engine.Step(HeadlessPlayer::FrameSeconds);
-        }
-        ASSERT_TRUE(Ready()) << "the play never became ready";
-    }
-    bool Ready() const {
-        const GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->Running() && session->Shooter() != nullptr &&
-               session->Shooter()->State == BubbleShooter::ShooterState::PREPARED;
-    }
-    BubbleTable& Table() { return session->DataSet(); }
-    BubbleComponent* At(int row, int column) { return Table().GetBubble(row, column); }
-    AsyncSemaphorePtr Fire() {
-        LoopManager::Instance().SaveLoopSession();
-        AsyncSemaphorePtr signal = AsyncSemaphore::Await();
-        session->StartLoop(signal, true);
-        return signal;
-    }
-    BubbleComponent* Place(int row, int column, BubbleColor colour) {
-        play::ISessionPool* pool = session->PoolManager();
-        BubbleComponent* bubble = pool->RetrieveBubble(colour);
-        pool->SetLocation(*bubble, RowId(row, column));
-        pool->Initialize(*bubble, colour, BubbleColor{}, BubbleAttachment::None, BubbleDecorator::None,
-                         BubbleFlags::None);
-        Table().AddBubble(bubble);
-        return bubble;
-    }
-    /// The shot lands (a kind that matches nothing) and hands its bubbles to the cascade.
-    void Land(const AsyncSemaphorePtr& signal, int row, int column, BubbleColor colour = BubbleColor::STONE) {
-        session->CalculateExplosive(*Place(row, column, colour), {0, 1, 0}, signal);
-    }
-    static void Burst(BubbleComponent* bubble) {
-        LoopManager::Instance().CurrentLoop().DefaultChain().Transaction().CommitBoom(bubble, 0, Eliminate::Color);
-    }
-    void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 100 + 0.5f); frames > 0; --frames) {
-            engine.Step(0.01);
-        }
-    }
-    /// Steps until `done` holds (at most `seconds`); true when it did.
-    template <typename F>
-    bool RunUntil(F done, float seconds = 5.0f) {
-        for (int frames = static_cast<int>(seconds * 100); frames > 0 && !done(); --frames) {
-            engine.Step(0.01);
-        }
-        return done();
-    }
     /// The level play has run the shot's last stage.
     static bool RoundEnded() { return RoundManager::Instance().CurrentCycle == RoundLifecycle::EndRound; }
     /// Replaces the bubble's follow operators with `op`, so a test can watch it.

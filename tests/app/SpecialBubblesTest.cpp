@@ -2,7 +2,7 @@
 // follow operators it installs. Shots are landed by hand on the manual clock, as the shoot mode
 // lands them, so each burst can be timed.
 
-#include "PlayFixture.h"
+#include "BoardPlay.h"
 
 #include "engine/CircleCollider2D.h"
 #include "engine/SceneObject.h"
@@ -76,27 +76,8 @@ BubbleData ParseCell(const std::string& token) {
     return BubbleData{colour, 0, 0, 0, flags};
 }
 
-Level Board(const std::vector<std::string>& rows) {
-    Level level;
-    level.bulletCount = 20;
-    level.star1 = 100;
-    level.star2 = 200;
-    level.star3 = 300;
-    level.bullets = {1, 1, 1};
-    for (const std::string& row : rows) {
-        std::istringstream tokens(row);
-        std::vector<BubbleData> cells(11);
-        std::string token;
-        for (std::size_t column = 0; column < 11 && tokens >> token; ++column) {
-            cells[column] = ParseCell(token);
-        }
-        level.bubbles.insert(level.bubbles.end(), cells.begin(), cells.end());
-    }
-    return level;
-}
-
-struct SpecialBubbles : PlayTest {
-    play::Session* session = nullptr;
+struct SpecialBubbles : BoardPlayTest {
+    BubbleData ParseToken(const std::string& token) const override { return ParseCell(token); }
 
     void SetUp() override {
         PlayTest::SetUp();
@@ -109,57 +90,6 @@ struct SpecialBubbles : PlayTest {
         Quenmark::Log::Reinitialize();
     }
 
-    /// Opens the play of the board and waits until the first bullet is ready.
-    void Start(const std::vector<std::string>& rows) {
-        Catalogue({Board(rows)});
-        session = &OpenPlay();
-        for (int i = 0; i < 600 && !Ready(); ++i) {
-            engine.Step(HeadlessPlayer::FrameSeconds);
-        }
-        ASSERT_TRUE(Ready()) << "the play never became ready";
-    }
-    bool Ready() const {
-        const GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->Running() && session->Shooter() != nullptr &&
-               session->Shooter()->State == BubbleShooter::ShooterState::PREPARED;
-    }
-
-    BubbleTable& Table() { return session->DataSet(); }
-    BubbleComponent* At(int row, int column) { return Table().GetBubble(row, column); }
-    template <typename T>
-    T* KindAt(int row, int column) {
-        return dynamic_cast<T*>(At(row, column));
-    }
-
-    /// The shot is fired: the cascade starts and waits for the landing.
-    AsyncSemaphorePtr Fire() {
-        LoopManager::Instance().SaveLoopSession();
-        AsyncSemaphorePtr signal = AsyncSemaphore::Await();
-        session->StartLoop(signal, true);
-        return signal;
-    }
-    BubbleComponent* Place(int row, int column, BubbleColor colour) {
-        play::ISessionPool* pool = session->PoolManager();
-        BubbleComponent* bubble = pool->RetrieveBubble(colour);
-        pool->SetLocation(*bubble, CellExtension::RowId(row, column));
-        pool->Initialize(*bubble, colour, BubbleColor{}, BubbleAttachment::None, BubbleDecorator::None,
-                         BubbleFlags::None);
-        Table().AddBubble(bubble);
-        return bubble;
-    }
-    /// The shot lands and hands its bubbles to the cascade.
-    void Land(const AsyncSemaphorePtr& signal, int row, int column, BubbleColor colour) {
-        session->CalculateExplosive(*Place(row, column, colour), {0, 1, 0}, signal);
-    }
-    /// Bursts a bubble on the cascade's default chain, as a ring of the shot would.
-    static void Burst(BubbleComponent* bubble, Eliminate kind = Eliminate::Color) {
-        LoopManager::Instance().CurrentLoop().DefaultChain().Transaction().CommitBoom(bubble, 0, kind);
-    }
-    void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 100 + 0.5f); frames > 0; --frames) {
-            engine.Step(0.01);
-        }
-    }
     /// Lets the shot's round end.
     void Settle(const AsyncSemaphorePtr& signal, int row, int column) {
         Land(signal, row, column, BubbleColor::GREEN); // a miss

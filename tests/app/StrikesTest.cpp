@@ -2,7 +2,7 @@
 // lightning chain, the burning meteor, the fire-power flame and the mesh net. Bursts are set off by
 // hand on the manual clock, as the cascade would.
 
-#include "PlayFixture.h"
+#include "BoardPlay.h"
 
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
@@ -58,25 +58,6 @@ BubbleData ParseCell(const std::string& token) {
     return cell;
 }
 
-Level Board(const std::vector<std::string>& rows) {
-    Level level;
-    level.bulletCount = 20;
-    level.star1 = 100;
-    level.star2 = 200;
-    level.star3 = 300;
-    level.bullets = {1, 1, 1};
-    for (const std::string& row : rows) {
-        std::istringstream tokens(row);
-        std::vector<BubbleData> cells(11);
-        std::string token;
-        for (std::size_t column = 0; column < 11 && tokens >> token; ++column) {
-            cells[column] = ParseCell(token);
-        }
-        level.bubbles.insert(level.bubbles.end(), cells.begin(), cells.end());
-    }
-    return level;
-}
-
 std::vector<std::string> Full(int rows, const char* even = "R R R R R R R R R R R",
                               const char* odd = "R R R R R R R R R R") {
     std::vector<std::string> board;
@@ -86,8 +67,8 @@ std::vector<std::string> Full(int rows, const char* even = "R R R R R R R R R R 
     return board;
 }
 
-struct Strikes : PlayTest {
-    play::Session* session = nullptr;
+struct Strikes : BoardPlayTest {
+    BubbleData ParseToken(const std::string& token) const override { return ParseCell(token); }
 
     void SetUp() override {
         PlayTest::SetUp();
@@ -103,42 +84,12 @@ struct Strikes : PlayTest {
         Quenmark::Log::Reinitialize();
     }
 
-    void Start(const std::vector<std::string>& rows) {
-        Catalogue({Board(rows)});
-        session = &OpenPlay();
-        for (int i = 0; i < 600 && !Ready(); ++i) {
-            engine.Step(HeadlessPlayer::FrameSeconds);
-        }
-        ASSERT_TRUE(Ready()) << "the play never became ready";
-    }
-    bool Ready() const {
-        const GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->Running() && session->Shooter() != nullptr &&
-               session->Shooter()->State == BubbleShooter::ShooterState::PREPARED;
-    }
-    BubbleTable& Table() { return session->DataSet(); }
-    BubbleComponent* At(int row, int column) { return Table().GetBubble(row, column); }
     int Bubbles() {
         int count = 0;
         for (int id = 0; id < Table().Count() * CellExtension::Columns; ++id) {
             count += Table().GetBubble(id) != nullptr ? 1 : 0;
         }
         return count;
-    }
-    AsyncSemaphorePtr Fire() {
-        LoopManager::Instance().SaveLoopSession();
-        AsyncSemaphorePtr signal = AsyncSemaphore::Await();
-        session->StartLoop(signal, true);
-        return signal;
-    }
-    static LoopTransaction& Transaction() { return LoopManager::Instance().CurrentLoop().DefaultChain().Transaction(); }
-    static void Burst(BubbleComponent* bubble, Eliminate kind = Eliminate::Color) {
-        Transaction().CommitBoom(bubble, 0, kind);
-    }
-    void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 100 + 0.5f); frames > 0; --frames) {
-            engine.Step(0.01);
-        }
     }
     /// Lets the shot's round end with a miss.
     void Settle(const AsyncSemaphorePtr& signal, int row, int column) {

@@ -6,6 +6,7 @@
 #include "game/foundation/LogicBase.h"
 #include "game/foundation/LogicData.h"
 #include "game/play/shooter/ShooterMode.h"
+#include "ui/windows/UIBuySkillDialogData.h"
 
 #include <array>
 #include <string>
@@ -22,12 +23,7 @@ namespace game::ui {
 
 class SwitchesImage;
 
-/// What the bottom bar hands "UI_BuyProp": the booster to sell.
-struct UIBuySkillDialogData : LogicData {
-    ShooterMode shooterMode = ShooterMode::Bomb;
-};
-
-/// "UI_BuyProp": sells three of one booster for coins during a level. A purchase takes the coins,
+/// "UI_BuyProp" (opened by the bottom bar with a UIBuySkillDialogData): sells three of one booster for coins during a level. A purchase takes the coins,
 /// closes the window, flies the booster to its button and then adds the three; without enough coins
 /// the store opens instead (or ID_MONEY_LESS is posted while there is no store).
 ///

@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/hud/AnimateStarComponent.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/EliminateExplosion.h"
@@ -23,17 +24,6 @@ class SpecialGuideAnimationComponent : public BaseBehaviour {};
 /// A score label shown where bubbles burst.
 class ScoreUI : public BaseBehaviour {};
 
-/// The star that flies to the star bar. At most one waits in the pending slot.
-class AnimateStarComponent : public BaseBehaviour {
-public:
-    /// The star waiting in the pending slot, or nullptr.
-    static AnimateStarComponent* ExistComponent() noexcept { return s_exist.Get(); }
-    static void SetExistComponent(AnimateStarComponent* star) noexcept { s_exist = star; }
-    /// Empties the pending slot (the play screen goes).
-    static void PullExistComponemt() noexcept { s_exist.Reset(); }
 
-private:
-    static inline engine::Handle<AnimateStarComponent> s_exist;
-};
 
 } // namespace game

@@ -552,7 +552,10 @@ void BubbleShooter::AfterReady(bool bubbleShot) {
     }
 }
 
-void BubbleShooter::FlyStarAnimation() { EventBus::Instance().PostEvent(Events::ID_SCORE_CHANGED); }
+void BubbleShooter::FlyStarAnimation() {
+    hooks::Call(play::PlayServices::Get().SetTopUIStarState, play::PlayServices::StarStateFly);
+    EventBus::Instance().PostEvent(Events::ID_SCORE_CHANGED);
+}
 
 bool BubbleShooter::StartKill() {
     const RoleComponent* role = GameManager::Role();

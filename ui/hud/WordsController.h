@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "game/foundation/EventBus.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animation;
+class SceneObject;
+class SpriteRenderer;
+class Text;
+} // namespace engine
+
+namespace game {
+class PlaygroundTaskBanner;
+}
+
+namespace game::ui {
+
+class BottomUIComponent;
+class BulletADComponent;
+class TopUIComponent;
+
+/// The play screen's message stage: the charged-booster effects one after another, the combo
+/// counter, the goal banner's texts, the entry animation of both bars, and at five bullets left
+/// the moves-left flash and the bullet offer. It also keeps the pending encouragement word of a
+/// shot. The top bar holds its star flight back while a message shows. Main thread only.
+class WordsController : public engine::Behaviour {
+public:
+    static constexpr int COMMAND_BOOM = 0;
+    static constexpr int COMMAND_ROCKET = 1;
+    static constexpr int COMMAND_GOOD = 2;
+    static constexpr int COMMAND_GREAT = 3;
+    static constexpr int COMMAND_EXCELLENT = 4;
+    static constexpr int COMMAND_UNBELIEVABLE = 5;
+    static constexpr int COMMAND_LEFT = 6;
+    static constexpr int COMMAND_COMB = 7;
+    static constexpr int COMMAND_GAME_TIP = 8;
+    static constexpr int COMMAND_CENTER_MSG = 9;
+    static constexpr int COMMAND_TOP_MSG = 10;
+    static constexpr float EffectSeconds = 1.6f;
+    /// The bullet offer comes from this 0-based level index on.
+    static constexpr int BulletOfferLevel = 37;
+
+    /// The queue is busy.
+    static inline bool isShowMessage = false;
+    /// Fired once when the queue drains, then cleared. Whoever adds to it must hold handles, not
+    /// raw pointers: the play screen may be gone when it fires.
+    static void AddOnMessageEnd(std::function<void()> action);
+    static bool HasOnMessageEnd() noexcept { return !s_onMessageEnd.empty(); }
+
+    static int InspireCommand();
+    /// Raises the pending word: kept only when greater than the one pending.
+    static void SetInspireCommand(int command);
+    static void InspireEliminate(int count);
+    static void InspireDrop(int count);
+    /// The words' command for a shot's hits, and for its falling bubbles.
+    static int EliminateCommand(int count) noexcept;
+    static int DropCommand(int count) noexcept;
+    /// Forgets the static state (tests and a new play screen).
+    static void ResetStatics();
+
+    void EnqueueMessage(int command);
+    void LoopMessage();
+    void ShowComb(int comb);
+    void OnNewLevel(bool difficult);
+    void PlayTaskAnimation(const std::string& message);
+    void DoUIEntryAnimation();
+
+    std::size_t QueueSize() const noexcept { return _messageQueue.size(); }
+    bool ShownMessage() const noexcept { return shownMessage; }
+    bool HadShowBulletTips() const noexcept { return mHadShowBulletTips; }
+
+    engine::Handle<engine::SceneObject> _Words;
+    engine::Handle<engine::SceneObject> _BoomEffect;
+    engine::Handle<engine::SceneObject> _RocketEffect;
+    engine::Handle<engine::SceneObject> _GoodEffect;
+    engine::Handle<engine::SceneObject> _GreatEffect;
+    engine::Handle<engine::SceneObject> _ExcellentEffect;
+    engine::Handle<engine::SceneObject> _UnbelievableEffect;
+    engine::Handle<engine::Text> _CombText;
+    engine::Handle<engine::Animation> _CombAnimation;
+    engine::Handle<BulletADComponent> _ADComponent;
+    engine::Handle<TopUIComponent> TopManager;
+    engine::Handle<game::ui::BottomUIComponent> BottomUIComponent;
+    engine::Handle<PlaygroundTaskBanner> taskMessage;
+
+    engine::Animation* ComboAnimation();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine LoopRoutine(int command, float len);
+    void FireOnMessageEnd();
+    void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
+
+    static inline std::vector<std::function<void()>> s_onMessageEnd;
+    static inline int _inspireCommand = -1;
+
+    engine::Handle<engine::Animation> _Animation;
+    engine::Handle<engine::SpriteRenderer> _Render;
+    std::deque<int> _messageQueue;
+    bool shownMessage = false;
+    bool mHadShowBulletTips = false;
+    EventConnection m_newLevel;
+    EventConnection m_task;
+};
+
+} // namespace game::ui

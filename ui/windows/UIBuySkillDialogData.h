@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/foundation/LogicData.h"
+#include "game/play/shooter/ShooterMode.h"
+
+namespace game {
+
+/// The buy-booster window's data ("UI_BuyProp"): the booster offered.
+struct UIBuySkillDialogData : LogicData {
+    ShooterMode shooterMode = ShooterMode::Bomb;
+};
+
+} // namespace game
