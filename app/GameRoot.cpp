@@ -85,6 +85,10 @@ void GameRoot::Install(engine::Engine& engine) {
     // The level list's first guide uncovers the map when it comes up.
     GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, std::make_shared<ui::LevelLoadAction>());
     GameScenes::Register(engine.Scenes());
+    // The settings' privacy-options button opens the consent form through the ad library.
+    ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {
+        OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
+    };
     InstallStore();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();

@@ -445,6 +445,25 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     }
 }
 
+bool HeadlessPlayer::TapDefeatRetry(int waitedFrames) {
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    if (manager == nullptr || manager->isLock) {
+        return false;
+    }
+    for (const auto& [window, button] : {std::pair{ui::WindowUIConfig::UI_FailedDialog, "retryBtn"},
+                                         std::pair{ui::WindowUIConfig::UI_DontGiveUpWindow, "Close"},
+                                         std::pair{ui::WindowUIConfig::UI_DefeatDialog, "closeBtn"}}) {
+        if (manager->IsShow(window)) {
+            m_failedWindowSeen = m_failedWindowSeen || window == ui::WindowUIConfig::UI_FailedDialog;
+            if (waitedFrames % VictoryTapEveryFrames == 0) {
+                TapWindowButton(window, button);
+            }
+            return false;
+        }
+    }
+    return std::exchange(m_failedWindowSeen, false);
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -460,6 +479,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
 
     int levelStart = engine::Time::frameCount();
     bool awaitingVictoryWindow = false;
+    bool awaitingDefeatWindows = false;
     int victoryWait = 0;
     int shots = 0;
     bool shotToShow = false;
@@ -498,13 +518,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 break;
             }
             if (static_cast<int>(outcome.results.size()) < levels && playing) {
-                // A win goes on through the victory window's next button; a defeat is retried at once.
-                if (result.victory) {
-                    awaitingVictoryWindow = true;
-                    victoryWait = 0;
-                } else {
-                    session->Retry();
-                }
+                // A win goes on through the victory window's next button; a defeat declines the
+                // revive and retries through the failed window.
+                awaitingVictoryWindow = result.victory;
+                awaitingDefeatWindows = !result.victory;
+                victoryWait = 0;
             }
             levelStart = engine::Time::frameCount();
             engine::StepAlongsideWorkers(engine, FrameSeconds);
@@ -517,6 +535,19 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 levelStart = engine::Time::frameCount();
             } else if (++victoryWait > VictoryWindowFrameCap) {
                 outcome.error = fmt::format("the victory window of level {} did not lead on within {} frames",
+                                            CurrentLevel() + 1, VictoryWindowFrameCap);
+                break;
+            }
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+            continue;
+        }
+
+        if (awaitingDefeatWindows) {
+            if (TapDefeatRetry(victoryWait)) {
+                awaitingDefeatWindows = false;
+                levelStart = engine::Time::frameCount();
+            } else if (++victoryWait > VictoryWindowFrameCap) {
+                outcome.error = fmt::format("the defeat windows of level {} did not lead to a retry within {} frames",
                                             CurrentLevel() + 1, VictoryWindowFrameCap);
                 break;
             }

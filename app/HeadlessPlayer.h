@@ -122,6 +122,9 @@ public:
     /// Taps the open victory window's way on (next, or the coin window's collect); true once
     /// the window it tapped has gone.
     bool TapVictoryNext(int waitedFrames);
+    /// After a defeat: declines the revive on "UI_OutBubbles" (and the store's offer after a hard
+    /// level), then taps retry on "UI-FailedDialog"; true once that window has gone.
+    bool TapDefeatRetry(int waitedFrames);
 
     /// On the level map: taps the play button of the player's top level and, once "UI_Start" is
     /// open, its play button (every MapTapEveryFrames frames until the tap is taken).
@@ -160,6 +163,7 @@ private:
     std::mt19937 m_random;
     bool m_victoryWindowSeen = false;
     bool m_startWindowSeen = false;
+    bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     int m_boostersUsed = 0; ///< in the current play
 };

@@ -149,10 +149,10 @@ void RegisterEngineKinds(Registry& r) {
     });
     Add<Toggle>(r, "engine::Toggle", [](Toggle& t, LayoutFields& f) {
         t.interactable = f.Bool("interactable", t.interactable);
-        const std::string graphic = f.String("graphic", "");
-        if (!graphic.empty()) {
-            t.graphic = &f.ObjectAt(graphic, "graphic");
+        if (const std::string path = f.String("graphic", ""); !path.empty()) {
+            t.graphic = &f.ObjectAt(path, "graphic");
         }
+        t.SetIsOnWithoutNotify(f.Bool("isOn", t.isOn()));
     });
     Add<SpriteRenderer>(r, "engine::SpriteRenderer", [](SpriteRenderer& s, LayoutFields& f) {
         s.sprite = f.String("sprite", s.sprite);

@@ -12,19 +12,25 @@
 #include "ui/hud/HudInstall.h"
 #include "ui/map/MapLayoutKinds.h"
 #include "ui/sound/AudioManager.h"
+#include "ui/widgets/Toggle.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
 #include "ui/windows/CoinLevelNotices.h"
+#include "ui/windows/LayoutNodes.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SceneBehaviours.h"
 #include "ui/windows/SkinLoader.h"
+#include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UICoinVictoryDialogLogic.h"
+#include "ui/windows/UIDefeatDialogLogic.h"
 #include "ui/windows/UILoadLogic.h"
 #include "ui/windows/UINode.h"
+#include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
+#include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -47,6 +53,15 @@ void Install() {
     UIPaySuccessLogic::RegisterLayoutKind();
     UICoinLevelDialogLogic::RegisterLayoutKind();
     UICoinLevelGuideLogic::RegisterLayoutKind();
+    UIDefeatDialogLogic::RegisterLayoutKind();
+    UIFailedDialogLogic::RegisterLayoutKind();
+    UIPauseDialogLogic::RegisterLayoutKind();
+    UIBuySkillDialogLogic::RegisterLayoutKind();
+    UISettingsDialogLogic::RegisterLayoutKind();
+    engine::ComponentRegistry::Register<SettingsScene>("SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
+        panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
+        panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
+    });
     RegisterEffectKinds();
     InstallHud();
     RegisterMapLayoutKinds();
@@ -66,6 +81,8 @@ void Install() {
     InstallWindowAndSoundSeams();
     // No interstitial yet: the victory window opens at once.
     play::PlayServices::Get().TriggerVictory = &AdLoadingController::TriggerVictory;
+    // Every level start makes the revive offers of the play start again at 400 coins.
+    play::PlayServices::Get().ResetDefeatReviveCount = [] { UIDefeatDialogLogic::count = 0; };
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game::ui {
 
@@ -18,10 +19,14 @@ struct PurchasedGoods {
     int laserCount = 0;
 };
 
-/// What the windows and the in-level bars ask of the layers above them (the store, the rewarded
-/// advertisements, the ad mediation, the tutorials); docs/seams.md lists each seam.
+/// What the windows and the in-level bars ask of the layers above them (the store, the
+/// advertisements, the consent SDK, the tutorials); docs/seams.md lists each seam. Where an unfilled
+/// seam would be wrong for a window, its least form answers instead (ui/windows/WindowNeighbours.h).
 struct UiServices final : hooks::SeamSet {
     static UiServices& Get();
+
+    template <typename F>
+    using Seam = hooks::Seam<F>;
 
     /// The product of an id in the player's price tier (`PurchaseManager.GetGoodsById`); nothing
     /// for an id the store does not know.
@@ -30,14 +35,39 @@ struct UiServices final : hooks::SeamSet {
     /// per victory at the end of its advertising step.
     hooks::Seam<bool()> IsShowVictory{*this, "IsShowVictory"};
 
-    /// Extra parameters of the next rewarded advertisement ("rid_" + the 1-based level).
-    hooks::Seam<void(const std::string& rid)> RewardWithExtraLocalParams{*this, "RewardWithExtraLocalParams"};
-    /// A rewarded advertisement for a scene: waits up to `loadSeconds` for it to load, reporting
-    /// progress 0 to 1, then its result; `where` and `level` go to the analytics. Unfilled, the
-    /// bars take the request as failed at once.
-    hooks::Seam<void(const std::string& scene, float loadSeconds, std::function<void(float)> progress,
-                     std::function<void(bool)> result, int where, int level)>
+    /// `OrvanAdManager.TriggerInterstitial`: an interstitial for the scene when the rules allow
+    /// one, then the continuation (which runs in every case).
+    Seam<void(const std::string& scene, std::function<void()> continuation, bool isForeground)> TriggerInterstitial{
+        *this, "TriggerInterstitial"};
+    /// `OrvanAdManager.RewardProgress`: a rewarded advertisement for the scene with a load time-out;
+    /// progress 0..1 and the result (earned or not) arrive on the main thread; `from` and `levelId`
+    /// go to the analytics. Unfilled, the bars take the request as failed at once.
+    Seam<void(const std::string& scene, float timeout, std::function<void(float)> progress,
+              std::function<void(bool)> result, int from, int levelId)>
         RewardProgress{*this, "RewardProgress"};
+    /// `OrvanAdManager.RewardWithExtraLocalParams`: the next rewarded advertisement's local parameter.
+    Seam<void(const std::string& clid)> RewardWithExtraLocalParams{*this, "RewardWithExtraLocalParams"};
+
+    /// `SorvelMediation.ShowUmpPrivacyOptionsForm`: the consent form's privacy options.
+    Seam<void()> ShowUmpPrivacyOptionsForm{*this, "ShowUmpPrivacyOptionsForm"};
+
+    /// The tutorials' one-time flag words (`GuideComponent.ReviveFree` and the like).
+    Seam<bool(std::string_view key)> GetFlag{*this, "GetFlag"};
+    /// Switches the flag on.
+    Seam<void(std::string_view key)> ToggleFlag{*this, "ToggleFlag"};
+
+    /// `GameManager.OpenEmail`, `GoService(isPrivacyDialog)`, `GoPrivacy(isPrivacyDialog)`: the
+    /// feedback mail and the framework's agreement pages.
+    Seam<void()> OpenEmail{*this, "OpenEmail"};
+    Seam<void(bool fromPrivacyDialog)> GoService{*this, "GoService"};
+    Seam<void(bool fromPrivacyDialog)> GoPrivacy{*this, "GoPrivacy"};
+
+    /// The daily challenge's failure analytics (`DailyChallengeManager.SendDailyChallenge_failed_pv`
+    /// with the challenge's day number and the completion rate, `SendDailyChallenge_failed_done`
+    /// with 0 declined, 1 advertisement, 2 coins).
+    Seam<void(int day, float completeRate)> SendDailyChallengeFailedPv{*this, "SendDailyChallengeFailedPv"};
+    Seam<void(int choice)> SendDailyChallengeFailedDone{*this, "SendDailyChallengeFailedDone"};
+
     /// A tutorial event block is registered: the top bar then leaves the back key alone.
     hooks::Seam<bool()> HaveBlockEvent{*this, "HaveBlockEvent"};
 

@@ -1,0 +1,455 @@
+#include "ui/windows/UIDefeatDialogLogic.h"
+
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/NetworkReachability.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/CoinLevelManager.h"
+#include "game/foundation/DailyChallengeManager.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GameData.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/VibratorHelper.h"
+#include "game/play/session/Session.h"
+#include "ui/UiServices.h"
+#include "ui/widgets/SwitchImages.h"
+#include "ui/windows/LayoutNodes.h"
+#include "ui/windows/Util.h"
+#include "ui/windows/WindowNeighbours.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace game::ui {
+
+namespace {
+
+void Haptic() { VibratorHelper::Haptic(VibratorHelper::HapticMode::Light); }
+
+int CurrentLevel() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr ? role->CurrentLevel : 0;
+}
+
+int Gold() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr ? role->GoldAmount() : 0;
+}
+
+play::Session* CurrentSession() { return dynamic_cast<play::Session*>(GameManager::Session()); }
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+void SetText(const engine::Handle<engine::Text>& label, const std::string& value) {
+    if (engine::Text* text = label.Get()) {
+        text->text = value;
+    }
+}
+
+void ShowLabel(const engine::Handle<engine::Text>& label, bool shown) {
+    if (engine::Text* text = label.Get()) {
+        text->gameObject()->SetActive(shown);
+    }
+}
+
+/// The rich-text label on a scene object (the offer texts are objects holding one).
+engine::Text* LabelOf(const engine::Handle<engine::SceneObject>& object) {
+    engine::SceneObject* alive = object.Get();
+    if (alive == nullptr) {
+        return nullptr;
+    }
+    if (auto* text = alive->GetComponent<engine::Text>()) {
+        return text;
+    }
+    return alive->GetComponentInChildren<engine::Text>();
+}
+
+void SendDailyChallengeDone(int choice) {
+    if (CoinLevelManager::Ins().isCoinLevel()) {
+        hooks::Call(UiServices::Get().SendDailyChallengeFailedDone, choice);
+    }
+}
+
+} // namespace
+
+void SetDifficultyLook(const std::vector<engine::Handle<SwitchesImage>>& images, bool superHard, bool hard) {
+    const auto state = superHard ? SwitchesImage::SwitchState::HIGHLIGHT
+                       : hard    ? SwitchesImage::SwitchState::SKIN
+                                 : SwitchesImage::SwitchState::DEFAULT;
+    for (const auto& image : images) {
+        if (SwitchesImage* alive = image.Get()) {
+            alive->SetState(state);
+        }
+    }
+}
+
+int UIDefeatDialogLogic::PaidPrice(int paidOffers) noexcept { return std::min(200 * paidOffers + 200, 800); }
+
+int UIDefeatDialogLogic::Bullets(int paidOffers) noexcept {
+    if (paidOffers == 0) {
+        return 5;
+    }
+    return paidOffers <= 3 ? paidOffers + 4 : 7;
+}
+
+std::string UIDefeatDialogLogic::OfferText(const std::string& localised, int bullets) {
+    // The count first: the colour code put in afterwards keeps its own digits.
+    std::string text = localised;
+    ReplaceAll(text, "5", std::to_string(bullets));
+    ReplaceAll(text, "yellow", OfferColour);
+    return text;
+}
+
+void UIDefeatDialogLogic::OnLoad(LogicData& /*data*/) { StartCoroutine(Opening()); }
+
+engine::Routine UIDefeatDialogLogic::Opening() {
+    m_gold = EventBus::Instance().Register<>(Events::ID_GOLD_CHANGED,
+                                             EventCallback<>::Bind<&UIDefeatDialogLogic::UpdateGoldCount>(*this));
+    if (engine::Button* button = goldBtn.Get()) {
+        button->onClick.AddListener([this] { OpenShop(); });
+    }
+    if (engine::Button* button = freeBtn.Get()) {
+        button->onClick.AddListener([this] { Free(); });
+    }
+    if (engine::Button* button = playOnBtn.Get()) {
+        button->onClick.AddListener([this] { PlayOn(); });
+    }
+    if (engine::Button* button = closeBtn.Get()) {
+        button->onClick.AddListener([this] { Close(); });
+    }
+    SetShown(goldAdd, WindowNeighbours::IsShopActive());
+    UpdateGoldCount();
+
+    const GameData& data = GameManager::GameData();
+    const GameManager* manager = GameManager::Instance();
+    // nearbyint in the default rounding mode: halves go to the even neighbour.
+    const auto duration = static_cast<std::int64_t>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
+    Analytics::RecoveryDialogShow(CurrentLevel() + 1, data.Stars, data.Scores, duration, data.CompleteRate(),
+                                  data.CostProps, data.PlayOnCount);
+    if (CoinLevelManager::Ins().isCoinLevel()) {
+        hooks::Call(UiServices::Get().SendDailyChallengeFailedPv, CurrentLevel() - 999999, data.CompleteRate());
+    }
+
+    ShowProgress(false);
+    if (SwitchImage* bubble = _bubbleImage.Get()) {
+        bubble->SetChecked(true);
+    }
+    ShowLook();
+    if (!gameObject()->children().empty()) {
+        if (auto* clips = gameObject()->children().front()->GetComponent<engine::Animation>()) {
+            clips->Play("UI_OutBubblesAni_In");
+        }
+    }
+    SetPrice();
+    SetText(priceTxt, std::to_string(price));
+
+    co_yield engine::WaitForEndOfFrame{};
+
+    const std::string offer = OfferText(Language::AddMovesContinue(), zidancount);
+    for (const auto& object : {tex, texHard, texSuper}) {
+        if (engine::Text* label = LabelOf(object)) {
+            label->text = offer;
+        }
+    }
+}
+
+void UIDefeatDialogLogic::ShowLook() {
+    const GameData& data = GameManager::GameData();
+    const bool superHard = data.ExHard;
+    const bool hard = !superHard && data.Difficult;
+    ShowLabel(_TitleSuper, superHard);
+    ShowLabel(_TitleHard, hard);
+    ShowLabel(_Title, !superHard && !hard);
+    SetShown(texSuper, superHard);
+    SetShown(texHard, hard);
+    SetShown(tex, !superHard && !hard);
+    SetDifficultyLook(_switchesImages, superHard, hard);
+}
+
+void UIDefeatDialogLogic::SetPrice() {
+    if (!WindowNeighbours::GetFlag(ReviveFreeFlag)) {
+        // The player's first offer ever is free, and is used up by being shown.
+        WindowNeighbours::SetFlag(ReviveFreeFlag);
+        price = 0;
+        HideAd();
+    } else {
+        count += 1;
+        price = PaidPrice(count);
+    }
+    zidancount = Bullets(count);
+}
+
+void UIDefeatDialogLogic::HideAd() {
+    if (engine::Button* button = freeBtn.Get()) {
+        button->gameObject()->SetActive(false);
+    }
+    if (engine::Button* button = playOnBtn.Get()) {
+        button->gameObject()->localPosition = {0, -180, 0};
+        if (auto* rect = button->gameObject()->GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition = {0, -180};
+        }
+    }
+    if (engine::RectTransform* background = bgTran.Get()) {
+        background->sizeDelta = {1247, 1166};
+    }
+}
+
+void UIDefeatDialogLogic::UpdateGoldCount() { SetText(_GoldText, Util::GetCoinStr(Gold())); }
+
+void UIDefeatDialogLogic::ShowProgress(bool shown) {
+    SetShown(_ProgressTarget, shown);
+    if (shown) {
+        SetText(_ProgressText, "6");
+        if (engine::Image* fill = _ProgressImg.Get()) {
+            fill->fillAmount = 1;
+        }
+    }
+}
+
+bool UIDefeatDialogLogic::Leave() {
+    if (m_left) {
+        return false;
+    }
+    m_left = true;
+    return true;
+}
+
+void UIDefeatDialogLogic::PlayOn() {
+    if (m_left) {
+        return;
+    }
+    Haptic();
+    RoleComponent* role = GameManager::Role();
+    const int level = CurrentLevel() + 1;
+    if (role == nullptr || role->GoldAmount() < price) {
+        WindowNeighbours::OpenShop();
+        Analytics::OutofCoinDialogShown(level, "revive_playon");
+        return;
+    }
+    play::Session* session = CurrentSession();
+    if (session == nullptr) {
+        return; // no play to go on with: nothing is charged
+    }
+    Leave();
+    SendDailyChallengeDone(2);
+    Analytics::PlayOnRecovery(level);
+    role->SetGoldAmount(role->GoldAmount() - price);
+    Analytics::SendCoinUse("revive", price, role->GoldAmount());
+    session->Recovery(zidancount);
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_DefeatDialog);
+}
+
+void UIDefeatDialogLogic::Free() {
+    if (m_left) {
+        return;
+    }
+    Haptic();
+    if (_waiting) {
+        return;
+    }
+    SendDailyChallengeDone(1);
+    _canceled = false;
+    _waiting = true;
+    const int level = CurrentLevel() + 1;
+    Analytics::RewardVideoRecovery(level, Gold() < price);
+    ShowProgress(true);
+    WindowNeighbours::RewardWithExtraLocalParams("rid_" + std::to_string(level));
+    const engine::Handle<UIDefeatDialogLogic> self(this);
+    auto progress = [self](float p) {
+        UIDefeatDialogLogic* alive = self.Get();
+        if (alive == nullptr || alive->_canceled) {
+            return;
+        }
+        SetText(alive->_ProgressText, std::to_string(static_cast<int>(std::floor(6 * p))));
+        if (engine::Image* fill = alive->_ProgressImg.Get()) {
+            fill->fillAmount = p;
+        }
+    };
+    auto result = [self](bool success) {
+        if (UIDefeatDialogLogic* alive = self.Get()) {
+            alive->OnRewardResult(success);
+        }
+    };
+    WindowNeighbours::RewardProgress(RewardScene, RewardTimeout, progress, result, RewardFrom, level);
+}
+
+void UIDefeatDialogLogic::OnRewardResult(bool success) {
+    Quenmark::Log::I(std::string("bubble : 广告展示结束，更改waiting状态"));
+    _waiting = false;
+    if (_canceled) {
+        return;
+    }
+    ShowProgress(false);
+    if (!success) {
+        netErrorCount += 1;
+        if (netErrorCount < 2 || engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
+            WindowUIManager::Instance().ShowToast();
+            return;
+        }
+    }
+    // Earned, or the second failure while online: the bullets are granted either way.
+    _canceled = true;
+    if (!Leave()) {
+        return;
+    }
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_DefeatDialog);
+    if (play::Session* session = CurrentSession()) {
+        session->Recovery(zidancount);
+    }
+}
+
+void UIDefeatDialogLogic::Close() {
+    if (m_left) {
+        return;
+    }
+    Haptic();
+    if (_waiting) {
+        Quenmark::Log::I(std::string("bubble : 当前处于等待广告展示状态"));
+        return;
+    }
+    Leave();
+    _canceled = true;
+    SendDailyChallengeDone(0);
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_DefeatDialog);
+    WindowNeighbours::TriggerInterstitial(
+        InterstitialScene,
+        [] {
+            const GameData& data = GameManager::GameData();
+            WindowUIManager::Instance().OpenWindow(data.ExHard || data.Difficult ? WindowUIConfig::UI_DontGiveUpWindow
+                                                                                 : WindowUIConfig::UI_FailedDialog);
+        },
+        false);
+}
+
+void UIDefeatDialogLogic::OpenShop() {
+    Haptic();
+    WindowNeighbours::OpenShop();
+}
+
+void UIDefeatDialogLogic::OnUnload() {
+    _canceled = true;
+    LogicBase::OnUnload();
+    m_gold = {};
+    StopAllCoroutines();
+}
+
+void UIDefeatDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIDefeatDialogLogic>(
+        "UIDefeatDialogLogic", [](UIDefeatDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l._Title = Component<engine::Text>(f, "_Title");
+            l._TitleHard = Component<engine::Text>(f, "_TitleHard");
+            l._TitleSuper = Component<engine::Text>(f, "_TitleSuper");
+            l.tex = Node(f, "tex");
+            l.texHard = Node(f, "texHard");
+            l.texSuper = Node(f, "texSuper");
+            l._ProgressTarget = Node(f, "_ProgressTarget");
+            l._ProgressImg = Component<engine::Image>(f, "_ProgressImg");
+            l._ProgressText = Component<engine::Text>(f, "_ProgressText");
+            l._GoldText = Component<engine::Text>(f, "_GoldText");
+            l.priceTxt = Component<engine::Text>(f, "priceTxt");
+            l.freeBtn = Component<engine::Button>(f, "freeBtn");
+            l.playOnBtn = Component<engine::Button>(f, "playOnBtn");
+            l.closeBtn = Component<engine::Button>(f, "closeBtn");
+            l.goldBtn = Component<engine::Button>(f, "goldBtn");
+            l.goldAdd = Node(f, "goldAdd");
+            l._switchesImages = Components<SwitchesImage>(f, "_switchesImages");
+            l._bubbleImage = Component<SwitchImage>(f, "_bubbleImage");
+            l.bgTran = Component<engine::RectTransform>(f, "bgTran");
+        });
+}
+
+// The failed window.
+
+void UIFailedDialogLogic::OnLoad(LogicData& /*data*/) {
+    if (engine::Button* button = closeBtn.Get()) {
+        button->onClick.AddListener([this] { Close(); });
+    }
+    if (engine::Button* button = retryBtn.Get()) {
+        button->onClick.AddListener([this] { Retry(); });
+    }
+    Analytics::RetryDialogShown(CurrentLevel() + 1, Gold() < UIDefeatDialogLogic::price);
+    SetInfo();
+    const GameData& data = GameManager::GameData();
+    SetDifficultyLook(_switchesImages, data.ExHard, !data.ExHard && data.Difficult);
+}
+
+void UIFailedDialogLogic::SetInfo() {
+    const GameData& data = GameManager::GameData();
+    const bool isSuper = data.ExHard;
+    const bool isHard = !isSuper && data.Difficult;
+    SetShown(superHard, isSuper);
+    SetShown(hard, isHard);
+    ShowLabel(txt2, isSuper);
+    ShowLabel(txt1, isHard);
+    ShowLabel(txt, !isSuper && !isHard);
+    SetShown(txtbg2, isSuper);
+    SetShown(txtbg1, isHard);
+    SetShown(txtbg, !isSuper && !isHard);
+    const std::string title = CoinLevelManager::Ins().isCoinLevel()
+                                  ? DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
+                                  : Language::Common_Level() + " " + std::to_string(CurrentLevel() + 1);
+    for (const auto& label : {txt, txt1, txt2}) {
+        SetText(label, title);
+    }
+}
+
+void UIFailedDialogLogic::Retry() {
+    if (m_left) {
+        return;
+    }
+    m_left = true;
+    Haptic();
+    Analytics::RetryClick(CurrentLevel() + 1);
+    CloseWindow();
+    if (play::Session* session = CurrentSession()) {
+        session->Retry();
+    }
+}
+
+void UIFailedDialogLogic::Close() {
+    if (m_left) {
+        return;
+    }
+    m_left = true;
+    Haptic();
+    CloseWindow();
+    play::Session::HomeBack();
+}
+
+void UIFailedDialogLogic::OnUnload() { LogicBase::OnUnload(); }
+
+void UIFailedDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIFailedDialogLogic>(
+        "UIFailedDialogLogic", [](UIFailedDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.closeBtn = Component<engine::Button>(f, "closeBtn");
+            l.retryBtn = Component<engine::Button>(f, "retryBtn");
+            l.txt = Component<engine::Text>(f, "txt");
+            l.txt1 = Component<engine::Text>(f, "txt1");
+            l.txt2 = Component<engine::Text>(f, "txt2");
+            l.hard = Node(f, "hard");
+            l.superHard = Node(f, "superHard");
+            l.txtbg = Node(f, "txtbg");
+            l.txtbg1 = Node(f, "txtbg1");
+            l.txtbg2 = Node(f, "txtbg2");
+            l._switchesImages = Components<SwitchesImage>(f, "_switchesImages");
+        });
+}
+
+} // namespace game::ui
