@@ -31,6 +31,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -416,6 +417,29 @@ bool HeadlessPlayer::TapVictoryNext(int waitedFrames) {
     return std::exchange(m_victoryWindowSeen, false);
 }
 
+void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
+    auto& windows = ui::UiServices::Get();
+    if (!windows.RewardProgress) {
+        return;
+    }
+    // The defeat window's free-bullets offer, as its rewarded button asks for it; what the reward
+    // grants is the defeat window's.
+    bool answered = false;
+    bool earned = false;
+    hooks::Call(windows.RewardWithExtraLocalParams, "rid_" + std::to_string(level));
+    hooks::Call(windows.RewardProgress, std::string("DefeatFreeOn"), DefeatOfferTimeout, std::function<void(float)>(),
+                std::function<void(bool)>([&](bool reward) {
+                    answered = true;
+                    earned = reward;
+                }),
+                DefeatOfferFrom, level);
+    for (int frame = 0; !answered && frame < DefeatOfferFrameCap; ++frame) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    Print(fmt::format("  rewarded offer DefeatFreeOn: {}",
+                      !answered ? "no answer" : earned ? "reward earned" : "no reward"));
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -474,6 +498,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                     awaitingVictoryWindow = true;
                     victoryWait = 0;
                 } else {
+                    TakeDefeatRewardOffer(engine, result.level);
                     session->Retry();
                 }
             }

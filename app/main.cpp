@@ -12,6 +12,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Scenes.h"
 #include "mediation/engine/SorvelMediation.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -293,7 +294,8 @@ int main(int argc, char** argv) {
     }
 #endif
     engine::EngineOptions engineOptions;
-    engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
+    // Game time on the wall: cool-downs, ad validity and resume checks follow the stepped frames.
+    engineOptions.wallClock = std::make_unique<engine::FrameWallClock>();
     engine::Engine engine(std::move(engineOptions));
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry);
@@ -348,6 +350,7 @@ int main(int argc, char** argv) {
 
     // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
     OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
+    game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });
     }

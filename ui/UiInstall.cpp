@@ -12,6 +12,7 @@
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
+#include "ui/windows/AdLoadingLogic.h"
 #include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/LogicAnimation.h"
@@ -43,6 +44,7 @@ void Install() {
     UIVictoryDialogLogic::RegisterLayoutKind();
     UICoinVictoryDialogLogic::RegisterLayoutKind();
     UIPaySuccessLogic::RegisterLayoutKind();
+    AdLoadingLogic::RegisterLayoutKind();
     UICoinLevelDialogLogic::RegisterLayoutKind();
     UICoinLevelGuideLogic::RegisterLayoutKind();
     RegisterEffectKinds();
@@ -60,7 +62,7 @@ void Install() {
     FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
     FoundationServices::Get().MakeAudioManager = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
     InstallWindowAndSoundSeams();
-    // No interstitial yet: the victory window opens at once.
+    // The victory interstitial goes through the ad rules' seams; unfilled, the victory window opens at once.
     play::PlayServices::Get().TriggerVictory = &AdLoadingController::TriggerVictory;
 }
 

@@ -1,14 +1,41 @@
 #include "ui/windows/AdLoadingController.h"
 
+#include "engine/PlayerPrefs.h"
+#include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/EventBus.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/OrvanAdManager.h"
 #include "game/play/session/Session.h"
+#include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::ui {
 
-void AdLoadingController::TriggerVictory() { EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY); }
+void AdLoadingController::TriggerVictory() {
+    auto& services = UiServices::Get();
+    const bool isFirst = OrvanAdManager::isFirst;
+    if (!hooks::Ask(services.ShouldInterstitial, isFirst)) {
+        OnAdClosing();
+        return;
+    }
+    hooks::Call(services.LoadingTriggerInterstitial, std::string("BeforeSuccess"), std::function<void()>(&OnAdClosing),
+                isFirst);
+}
+
+void AdLoadingController::OnAdClosing() {
+    EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY);
+    if (!CoinLevelManager::Ins().isCoinLevel() && hooks::Ask(UiServices::Get().IsShowVictory)) {
+        engine::PlayerPrefs::SetInt(KeyPiggyBankVictoryStarCount, GameManager::GameData().Stars);
+    }
+}
+
+void AdLoadingController::OnAdSuccess() {
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UiADLoadingDialog);
+    OnAdClosing();
+}
 
 void AdLoadingController::OnVictoryBack() {
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_VictoryDialog);

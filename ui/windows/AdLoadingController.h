@@ -2,12 +2,19 @@
 
 namespace game::ui {
 
-/// The victory road's advertising steps, the least the windows need of them: no interstitial is
-/// shown yet, so the victory window opens at once. Main thread only.
+/// The victory road's advertising steps: the interstitial between a won level and its victory
+/// window (through the ad rules' seams), the victory window's next and back. Main thread only.
 class AdLoadingController {
 public:
-    /// After the play session's victory sequence: posts ID_UI_VICTOTY at once.
+    static constexpr const char* KeyPiggyBankVictoryStarCount = "PiggyBankVictoryStarCount";
+
+    /// After the play session's victory sequence: the victory interstitial when one is due, then
+    /// (or at once) OnAdClosing.
     static void TriggerVictory();
+    /// The victory continuation: posts ID_UI_VICTOTY; keeps the stars for the piggy bank's display.
+    static void OnAdClosing();
+    /// Closes "UI-AD-Loading", then OnAdClosing.
+    static void OnAdSuccess();
     /// Closes "UI-VictoryDialog" and goes back to the level map (`Session.HomeBack`).
     static void OnVictoryBack();
     /// Closes "UI-VictoryDialog" and replays the level (ID_NEXT_LEVEL with false).
