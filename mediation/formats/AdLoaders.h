@@ -169,9 +169,9 @@ public:
     };
 
     explicit RewardLoader(std::string placementId) : FullScreenLoader(std::move(placementId), ADStyle::Reward) {}
-    void Trigger(const std::string& scene, TriggerCallback callback);
+    virtual void Trigger(const std::string& scene, TriggerCallback callback);
     /// Waits up to `timeout` seconds of real time for an ad, reporting progress (0 to 1) every frame.
-    std::shared_ptr<ICancelToken> TriggerWithProgress(const std::string& scene, float timeout,
+    virtual std::shared_ptr<ICancelToken> TriggerWithProgress(const std::string& scene, float timeout,
                                                       std::function<void(float)> progressCallback,
                                                       TriggerCallback resultCallback);
 
