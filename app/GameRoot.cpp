@@ -118,7 +118,6 @@ void GameRoot::Install(engine::Engine& engine) {
     });
     GameScenes::Register(engine.Scenes());
     InstallStore();
-    InstallAdRules();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
@@ -148,6 +147,9 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
+    // The ad rules stand with the library's start-up: a game installed without the boot (the level
+    // tuner, the play tests) has no main-thread context for the loaders and shows no ads.
+    InstallAdRules();
     // The ad manager starts the library from the splash without being waited for, over the ad
     // backend the executable installed (a boot without one, as most tests make, starts no ads).
     FoundationServices::Get().InitializeAdMediation = [] {

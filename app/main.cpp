@@ -88,9 +88,15 @@ public:
         if (m_terminal) {
             std::printf("\r\033[K");
         }
-        std::printf("start-up [%3d%%] %s\n", m_percent, text.c_str());
+        if (m_startUp) {
+            std::printf("start-up [%3d%%] %s\n", m_percent, text.c_str());
+        } else {
+            std::printf("%s\n", text.c_str());
+        }
         std::fflush(stdout);
     }
+    /// The start-up is over: later lines (the ads during play) go without its progress.
+    void EndStartUp() { m_startUp = false; }
     void Finish() {
         if (m_terminal) {
             std::printf("\r\033[K");
@@ -109,6 +115,7 @@ private:
     }
     bool m_terminal;
     int m_percent = 0;
+    bool m_startUp = true;
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
 
@@ -405,6 +412,7 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
+        display.EndStartUp();
         if (!options.buy.empty()) {
             rc = game::app::BuyHeadless(engine, options.buy, std::cout);
         } else if (!options.ScriptedPlayer()) {
