@@ -680,6 +680,21 @@ TEST_F(VictoryWindowsTest, TheVictoryAsksTheAdRulesAndOpensTheVictoryOnce) {
     EXPECT_EQ(Prefs::GetInt(AdLoadingController::KeyPiggyBankVictoryStarCount), 2);
 }
 
+TEST_F(VictoryWindowsTest, WithoutAdRulesTriggersContinueAtOnceAndRewardsAnswerFalse) {
+    int runs = 0;
+    AdLoadingController::TriggerInterstitial("OutOfMoves", [&runs] { ++runs; }, false);
+    EXPECT_EQ(runs, 1);
+    std::vector<bool> rewards;
+    AdLoadingController::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
+    EXPECT_EQ(rewards, std::vector<bool>{false});
+
+    std::string scene;
+    UiServices::Get().TriggerInterstitial = [&](const std::string& s, std::function<void()>, bool) { scene = s; };
+    AdLoadingController::TriggerInterstitial("pauseRetry", [&runs] { ++runs; }, false);
+    EXPECT_EQ(scene, "pauseRetry");
+    EXPECT_EQ(runs, 1) << "the rules run the continuation when they are done";
+}
+
 TEST_F(VictoryWindowsTest, TheAdLoadingWindowShowsTheLoadingText) {
     auto* logic = Open<AdLoadingLogic>(WindowUIConfig::UiADLoadingDialog);
     ASSERT_NE(logic, nullptr);
