@@ -31,20 +31,60 @@
 #include "localisation/generated/Install.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/SorvelMediation.h"
+#include "mediation/formats/AdRulesServices.h"
+#include "mediation/formats/OrvanAdManager.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
+#include "store/game/PurchaseManager.h"
 #include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
 #include "ui/map/LevelLoadAction.h"
+#include "ui/windows/WindowUIManager.h"
 
 namespace game::app {
+
+namespace {
+
+/// The game's ad rules in the seams of the layers below them, and the store and windows they ask.
+void InstallAdRules() {
+    using ads::OrvanAdManager;
+    auto& rules = ads::AdRulesServices::Get();
+    rules.HaveFreeAD = [] { return PurchaseManager::Instance().haveFreeAD; };
+    rules.ValueRank = [] { return PurchaseManager::Instance().valueRank; };
+    rules.InitValueRank = [] { PurchaseManager::Instance().InitValueRank(); };
+    rules.OpenWindow = [](const std::string& name) { ui::WindowUIManager::Instance().OpenWindow(name); };
+    rules.CloseWindow = [](const std::string& name) { ui::WindowUIManager::Instance().CloseWindow(name); };
+    rules.IsLoadUIShown = [] { return ui::WindowUIManager::Instance().isLoad; };
+    auto& windows = ui::UiServices::Get();
+    // The victory asks the gate first; a refusal is printed here (a due answer is printed by the trigger).
+    windows.ShouldInterstitial = [](bool isFore) {
+        const bool due = OrvanAdManager::ShouldInterstitial(isFore);
+        if (!due) {
+            hooks::Call(ads::AdRulesServices::Get().Report,
+                        "ad interstitial BeforeSuccess: not due (" + OrvanAdManager::LastGateReason() + ")");
+        }
+        return due;
+    };
+    windows.LoadingTriggerInterstitial = &OrvanAdManager::LoadingTriggerInterstitial;
+    windows.TriggerInterstitial = &OrvanAdManager::TriggerInterstitial;
+    windows.RewardWithExtraLocalParams = &OrvanAdManager::RewardWithExtraLocalParams;
+    windows.RewardProgress = &OrvanAdManager::RewardProgress;
+    auto& play = play::PlayServices::Get();
+    play.ShowBanner = &OrvanAdManager::ShowBanner;
+    play.BannerWithExtraLocalParams = &OrvanAdManager::BannerWithExtraLocalParams;
+    auto& foundation = FoundationServices::Get();
+    foundation.ConfigAdCD = &OrvanAdManager::ConfigAdCD;
+    foundation.DisableBanner = &OrvanAdManager::DisableBanner;
+}
+
+} // namespace
 
 void GameRoot::Install(engine::Engine& engine) {
     FoundationServices::Get().InitializeScreen = [] {
@@ -119,11 +159,14 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     Kelvra::K::Reset(std::move(table));
     Kelvra::ExperimentStartup::InstallLoadSeams();
     GameAnalytics::Install();
-    // The ad library starts from the splash without being waited for, over the ad backend the
-    // executable installed (a boot without one, as most tests make, starts no ads).
+    // The ad rules stand with the library's start-up: a game installed without the boot (the level
+    // tuner, the play tests) has no main-thread context for the loaders and shows no ads.
+    InstallAdRules();
+    // The ad manager starts the library from the splash without being waited for, over the ad
+    // backend the executable installed (a boot without one, as most tests make, starts no ads).
     FoundationServices::Get().InitializeAdMediation = [] {
         if (OrvanMediation::FormatServices::Get().CreateSession) {
-            OrvanMediation::SorvelMediation::Instance().InitializeAsync(nullptr);
+            ads::OrvanAdManager::Init();
         }
     };
     registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},

@@ -32,6 +32,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/map/LevelLoader.h"
 #include "ui/windows/WindowUIManager.h"
@@ -464,6 +465,29 @@ bool HeadlessPlayer::TapDefeatRetry(int waitedFrames) {
     return std::exchange(m_failedWindowSeen, false);
 }
 
+void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
+    auto& windows = ui::UiServices::Get();
+    if (!windows.RewardProgress) {
+        return;
+    }
+    // The defeat window's free-bullets offer, as its rewarded button asks for it; what the reward
+    // grants is the defeat window's.
+    bool answered = false;
+    bool earned = false;
+    hooks::Call(windows.RewardWithExtraLocalParams, "rid_" + std::to_string(level));
+    hooks::Call(windows.RewardProgress, std::string("DefeatFreeOn"), DefeatOfferTimeout, std::function<void(float)>(),
+                std::function<void(bool)>([&](bool reward) {
+                    answered = true;
+                    earned = reward;
+                }),
+                DefeatOfferFrom, level);
+    for (int frame = 0; !answered && frame < DefeatOfferFrameCap; ++frame) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    Print(fmt::format("  rewarded offer DefeatFreeOn: {}",
+                      !answered ? "no answer" : earned ? "reward earned" : "no reward"));
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -518,11 +542,14 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 break;
             }
             if (static_cast<int>(outcome.results.size()) < levels && playing) {
-                // A win goes on through the victory window's next button; a defeat declines the
-                // revive and retries through the failed window.
+                // A win goes on through the victory window's next button; a defeat takes the
+                // rewarded offer, then declines the revive and retries through the failed window.
                 awaitingVictoryWindow = result.victory;
                 awaitingDefeatWindows = !result.victory;
                 victoryWait = 0;
+                if (!result.victory) {
+                    TakeDefeatRewardOffer(engine, result.level);
+                }
             }
             levelStart = engine::Time::frameCount();
             engine::StepAlongsideWorkers(engine, FrameSeconds);

@@ -158,6 +158,12 @@ private:
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
+    /// At a defeat: the "DefeatFreeOn" rewarded offer (from 3, 6 s), waited for and printed.
+    void TakeDefeatRewardOffer(engine::Engine& engine, int level);
+    static constexpr float DefeatOfferTimeout = 6.0f;
+    static constexpr int DefeatOfferFrom = 3;
+    /// The offer's 6 s and a rewarded page's countdown, with room to spare.
+    static constexpr int DefeatOfferFrameCap = 60 * 60;
 
     Options m_options;
     std::mt19937 m_random;

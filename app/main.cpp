@@ -12,6 +12,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Scenes.h"
 #include "mediation/engine/SorvelMediation.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -87,9 +88,15 @@ public:
         if (m_terminal) {
             std::printf("\r\033[K");
         }
-        std::printf("start-up [%3d%%] %s\n", m_percent, text.c_str());
+        if (m_startUp) {
+            std::printf("start-up [%3d%%] %s\n", m_percent, text.c_str());
+        } else {
+            std::printf("%s\n", text.c_str());
+        }
         std::fflush(stdout);
     }
+    /// The start-up is over: later lines (the ads during play) go without its progress.
+    void EndStartUp() { m_startUp = false; }
     void Finish() {
         if (m_terminal) {
             std::printf("\r\033[K");
@@ -108,6 +115,7 @@ private:
     }
     bool m_terminal;
     int m_percent = 0;
+    bool m_startUp = true;
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
 
@@ -293,7 +301,8 @@ int main(int argc, char** argv) {
     }
 #endif
     engine::EngineOptions engineOptions;
-    engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
+    // Game time on the wall: cool-downs, ad validity and resume checks follow the stepped frames.
+    engineOptions.wallClock = std::make_unique<engine::FrameWallClock>();
     engine::Engine engine(std::move(engineOptions));
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry);
@@ -348,6 +357,7 @@ int main(int argc, char** argv) {
 
     // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
     OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
+    game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });
     }
@@ -402,6 +412,7 @@ int main(int argc, char** argv) {
                       active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
+        display.EndStartUp();
         if (!options.buy.empty()) {
             rc = game::app::BuyHeadless(engine, options.buy, std::cout);
         } else if (!options.ScriptedPlayer()) {

@@ -22,6 +22,15 @@ int SystemWallClock::LocalOffsetMinutes() {
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
+FrameWallClock::FrameWallClock() : m_startMs(m_system.UtcNowMs()) {}
+
+std::int64_t FrameWallClock::UtcNowMs() {
+    if (!Engine::HasCurrent()) {
+        return m_startMs;
+    }
+    return m_startMs + static_cast<std::int64_t>(Engine::Current().RealtimeSinceStartup() * 1000.0);
+}
+
 LocalDate WallClock::LocalToday() { return DateOfUtcMs(UtcNowMs(), LocalOffsetMinutes()); }
 
 LocalDate WallClock::DateOfUtcMs(std::int64_t utcMs, int offsetMinutes) {

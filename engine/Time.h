@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -23,11 +24,12 @@ private:
 
 class ManualFrameClock final : public FrameClock {
 public:
-    double NowSeconds() override { return m_now; }
-    void Advance(double seconds) { m_now += seconds; }
+    /// Any thread (the frame wall clock reads it from workers); only the main thread advances it.
+    double NowSeconds() override { return m_now.load(std::memory_order_relaxed); }
+    void Advance(double seconds) { m_now.store(m_now.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed); }
 
 private:
-    double m_now = 0;
+    std::atomic<double> m_now{0};
 };
 
 struct LocalDate {
@@ -52,6 +54,20 @@ class SystemWallClock final : public WallClock {
 public:
     std::int64_t UtcNowMs() override;
     int LocalOffsetMinutes() override;
+};
+
+/// Starts at the system time and then advances with the running engine's frame clock (its real time
+/// since start-up), so a run whose frames are stepped faster than real time sees cool-downs,
+/// validity periods and resume checks pass on game time.
+class FrameWallClock final : public WallClock {
+public:
+    FrameWallClock();
+    std::int64_t UtcNowMs() override;
+    int LocalOffsetMinutes() override { return m_system.LocalOffsetMinutes(); }
+
+private:
+    SystemWallClock m_system;
+    std::int64_t m_startMs;
 };
 
 class ManualWallClock final : public WallClock {

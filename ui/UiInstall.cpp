@@ -15,6 +15,7 @@
 #include "ui/widgets/Toggle.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/AdLoadingController.h"
+#include "ui/windows/AdLoadingLogic.h"
 #include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/LoadSplashUI.h"
@@ -51,6 +52,7 @@ void Install() {
     UIVictoryDialogLogic::RegisterLayoutKind();
     UICoinVictoryDialogLogic::RegisterLayoutKind();
     UIPaySuccessLogic::RegisterLayoutKind();
+    AdLoadingLogic::RegisterLayoutKind();
     UICoinLevelDialogLogic::RegisterLayoutKind();
     UICoinLevelGuideLogic::RegisterLayoutKind();
     UIDefeatDialogLogic::RegisterLayoutKind();
@@ -79,7 +81,7 @@ void Install() {
     FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
     FoundationServices::Get().MakeAudioManager = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
     InstallWindowAndSoundSeams();
-    // No interstitial yet: the victory window opens at once.
+    // The victory interstitial goes through the ad rules' seams; unfilled, the victory window opens at once.
     play::PlayServices::Get().TriggerVictory = &AdLoadingController::TriggerVictory;
     // Every level start makes the revive offers of the play start again at 400 coins.
     play::PlayServices::Get().ResetDefeatReviveCount = [] { UIDefeatDialogLogic::count = 0; };

@@ -75,6 +75,14 @@ struct UiServices final : hooks::SeamSet {
     /// the level map's settings button then opens the settings window that offers it.
     hooks::Seam<bool()> UmpPrivacyOptionsRequired{*this, "UmpPrivacyOptionsRequired"};
 
+    // The game's ad rules (`OrvanAdManager`). Unfilled: no interstitial is ever due, a trigger runs
+    // its continuation at once and a rewarded trigger answers false at once.
+    /// `OrvanAdManager.isFirst`-aware gate: an interstitial is due now.
+    hooks::Seam<bool(bool isFore)> ShouldInterstitial{*this, "ShouldInterstitial"};
+    /// Shows the interstitial behind the ad loading window; runs `continuation` exactly once.
+    hooks::Seam<void(const std::string& scene, std::function<void()> continuation, bool isFore)>
+        LoadingTriggerInterstitial{*this, "LoadingTriggerInterstitial"};
+
 private:
     UiServices() : SeamSet("UiServices") {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Task.h"
+#include "game/foundation/ExperimentGroup.h"
 #include "game/foundation/Hooks.h"
 
 #include <functional>
@@ -41,6 +42,11 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<void()> LoadGoodsConfigs{*this, "LoadGoodsConfigs"};
     Seam<engine::Task<void>()> LoadSeasonData{*this, "LoadSeasonData"};
     Seam<engine::Task<void>()> InitializeExperiments{*this, "InitializeExperiments"};
+    /// The experiment step read "AD_Test" (`ExperimentModule::ADExperiment`): the ad rules take
+    /// their interstitial cool-down from the group.
+    Seam<void(ExperimentGroup)> ConfigAdCD{*this, "ConfigAdCD"};
+    /// Hides the bottom banner (the loading screen opened, the no-ads purchase was granted).
+    Seam<void()> DisableBanner{*this, "DisableBanner"};
 
     // The splash. Without a dialog the privacy dialog cannot open and the splash stays.
     /// Opens the privacy dialog; the dialog calls `accept` when the player accepts.

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "game/foundation/FoundationServices.h"
+
 namespace game {
 
-/// The advertisement rules' flags the foundation writes; the advertisement manager reads them.
+/// The advertisement rules' flags the foundation writes; the advertisement manager (in the
+/// mediation formats) reads them.
 struct OrvanAdManager {
-    /// Set when the application pauses; read by the next victory-interstitial check.
-    static inline bool isFirst = false;
-    /// Times the banner was hidden (the loading screen hides it); the advertisement layer is not
-    /// built, so this stands in for hiding it.
+    /// True from start-up, and again whenever the application pauses, until a full-screen ad of the
+    /// run succeeds: the next victory interstitial then skips the cool-down.
+    static inline bool isFirst = true;
+    /// Times the banner was asked to hide (the loading screen, the no-ads grant).
     static inline int bannerDisabledCount = 0;
-    static void DisableBanner() noexcept { ++bannerDisabledCount; }
+    static void DisableBanner() {
+        ++bannerDisabledCount;
+        hooks::Call(FoundationServices::Get().DisableBanner);
+    }
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/PlatformExtension.h"
 #include "mediation/engine/SorvelMediation.h"
+#include "mediation/formats/AdCacheHolder.h"
 #include "mediation/formats/AdsLog.h"
 #include "mediation/formats/AndroidAdClientBridge.h"
 #include "mediation/formats/EditorBridges.h"
@@ -112,15 +113,40 @@ void Install(AdBackend backend) {
             InitializePlugins(simulated, debugMode, std::move(onInitialized));
         };
     }
+    if (!services.CachedCount) {
+        services.CachedCount = [](ADStyle style) { return AdCacheHolder::GetInstance(style).CachedCount(); };
+    }
     FormatServices::Install(std::move(services));
 
+    // The loaded-ad caches answer the logics (entries a test installed before stay).
     LogicServices logicServices = LogicServices::Get();
     if (!logicServices.CreateAdsLogEventHandler) {
         logicServices.CreateAdsLogEventHandler = [](const std::shared_ptr<RequestParameter>& reqParam) {
             return std::make_shared<AdsLogEventHandler>(reqParam);
         };
-        LogicServices::Install(std::move(logicServices));
     }
+    if (!logicServices.CacheBeforeGroupRequestListStart) {
+        logicServices.CacheBeforeGroupRequestListStart = [](const std::shared_ptr<RequestParameter>& reqParam,
+                                                            const std::vector<AdParameterPtr>& adParameters) {
+            if (reqParam) {
+                AdCacheHolder::GetInstance(reqParam->Style).NotifyBeforeGroupRequestListStart(reqParam, &adParameters);
+            }
+        };
+    }
+    if (!logicServices.L1CachedCount) {
+        logicServices.L1CachedCount = [](ADStyle style) { return AdCacheHolder::GetInstance(style).L1CachedCount(); };
+    }
+    if (!logicServices.CachedUnitIds) {
+        logicServices.CachedUnitIds = [](ADStyle style, Core::Platform platform) {
+            std::vector<std::string> units;
+            if (platform == Core::Platform::Admob) {
+                const auto admob = AdCacheHolder::GetInstance(style).GetCachedAdMobUnits();
+                units.assign(admob.begin(), admob.end());
+            }
+            return units;
+        };
+    }
+    LogicServices::Install(std::move(logicServices));
 
     auto& hooks = FormatHooks::Get();
     if (!hooks.CreateBridge) {
@@ -143,6 +169,9 @@ void Install(AdBackend backend) {
         hooks.FindAppKeyForPlatform = [](std::int32_t platformId) {
             return SorvelMediation::Instance().ApiImpl().FindAppKeyForPlatform(platformId);
         };
+    }
+    if (!hooks.CacheInfo) {
+        hooks.CacheInfo = [](ADStyle style) { return AdCacheHolder::GetInstance(style).GetCacheInfo(); };
     }
     if (!hooks.GetMaxCustomData) {
         hooks.GetMaxCustomData = [](const RequestParameter& reqParam) {

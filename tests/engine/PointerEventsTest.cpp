@@ -264,4 +264,19 @@ TEST(TimeZone, FixedZonesAndTheManualClocksZoneMoveByTheirOffset) {
     EXPECT_EQ(engine.Zone().ToLocalMs(1000), 1000 - 5 * 3600000LL);
 }
 
+TEST(WallClock, TheFrameWallClockStartsAtTheSystemTimeAndMovesWithTheSteppedFrames) {
+    const std::int64_t before = engine::SystemWallClock().UtcNowMs();
+    engine::EngineOptions options;
+    auto clock = std::make_unique<engine::FrameWallClock>();
+    engine::FrameWallClock* wall = clock.get();
+    options.wallClock = std::move(clock);
+    engine::Engine engine(std::move(options));
+    const std::int64_t start = wall->UtcNowMs();
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, engine::SystemWallClock().UtcNowMs());
+    // Ten seconds of manual frames pass on the wall, however little real time they took.
+    engine.StepFrames(600, 1.0 / 60);
+    EXPECT_NEAR(static_cast<double>(wall->UtcNowMs() - start), 10000.0, 2.0);
+}
+
 } // namespace

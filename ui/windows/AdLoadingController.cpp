@@ -3,10 +3,13 @@
 #include "engine/PlayerPrefs.h"
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/EventBus.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/OrvanAdManager.h"
 #include "game/play/session/Session.h"
+#include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIManager.h"
@@ -14,14 +17,54 @@
 namespace game::ui {
 
 void AdLoadingController::TriggerVictory() {
-    EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY);
-    StorePiggyBankStars();
+    auto& services = UiServices::Get();
+    const bool isFirst = OrvanAdManager::isFirst;
+    if (!hooks::Ask(services.ShouldInterstitial, isFirst)) {
+        OnAdClosing();
+        return;
+    }
+    hooks::Call(services.LoadingTriggerInterstitial, std::string("BeforeSuccess"), std::function<void()>(&OnAdClosing),
+                isFirst);
 }
 
-void AdLoadingController::StorePiggyBankStars() {
+void AdLoadingController::OnAdClosing() {
+    EventBus::Instance().PostEvent<>(Events::ID_UI_VICTOTY);
     if (!CoinLevelManager::Ins().isCoinLevel() && hooks::Ask(UiServices::Get().IsShowVictory)) {
-        engine::PlayerPrefs::SetInt("PiggyBankVictoryStarCount", GameManager::GameData().Stars);
+        engine::PlayerPrefs::SetInt(KeyPiggyBankVictoryStarCount, GameManager::GameData().Stars);
     }
+}
+
+void AdLoadingController::TriggerInterstitial(const std::string& scene, std::function<void()> continuation,
+                                              bool isFore) {
+    const auto& trigger = UiServices::Get().TriggerInterstitial;
+    if (!trigger) {
+        if (continuation) {
+            continuation();
+        }
+        return;
+    }
+    hooks::Call(trigger, scene, std::move(continuation), isFore);
+}
+
+void AdLoadingController::RewardWithExtraLocalParams(const std::string& lid) {
+    hooks::Call(UiServices::Get().RewardWithExtraLocalParams, lid);
+}
+
+void AdLoadingController::RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progress,
+                                         std::function<void(bool)> result, int from, int levelId) {
+    const auto& reward = UiServices::Get().RewardProgress;
+    if (!reward) {
+        if (result) {
+            result(false);
+        }
+        return;
+    }
+    hooks::Call(reward, scene, timeout, std::move(progress), std::move(result), from, levelId);
+}
+
+void AdLoadingController::OnAdSuccess() {
+    WindowUIManager::Instance().CloseWindow(WindowUIConfig::UiADLoadingDialog);
+    OnAdClosing();
 }
 
 void AdLoadingController::OnVictoryBack() {

@@ -1,21 +1,37 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace game::ui {
 
-/// The victory road's advertising steps, the least the windows need of them: no interstitial is
-/// shown yet, so the victory window opens at once. Main thread only.
+/// The victory road's advertising steps: the interstitial between a won level and its victory
+/// window (through the ad rules' seams), the victory window's next and back. Main thread only.
 class AdLoadingController {
 public:
-    /// After the play session's victory sequence: posts ID_UI_VICTOTY at once, then keeps the stars
-    /// for the piggy bank (StorePiggyBankStars).
+    static constexpr const char* KeyPiggyBankVictoryStarCount = "PiggyBankVictoryStarCount";
+
+    /// After the play session's victory sequence: the victory interstitial when one is due, then
+    /// (or at once) OnAdClosing.
     static void TriggerVictory();
-    /// The end of the victory's advertising step: outside a coin level, a victory that feeds the piggy
-    /// bank (UiServices.IsShowVictory) leaves its stars in "PiggyBankVictoryStarCount".
-    static void StorePiggyBankStars();
+    /// The victory continuation: posts ID_UI_VICTOTY; keeps the stars for the piggy bank's display.
+    static void OnAdClosing();
+    /// Closes "UI-AD-Loading", then OnAdClosing.
+    static void OnAdSuccess();
     /// Closes "UI-VictoryDialog" and goes back to the level map (`Session.HomeBack`).
     static void OnVictoryBack();
     /// Closes "UI-VictoryDialog" and replays the level (ID_NEXT_LEVEL with false).
     static void OnVictoryRetry();
+
+    // The windows' doors to the ad rules (`UiServices`). Without the rules an interstitial trigger
+    // runs its continuation at once and a rewarded trigger answers false at once.
+    /// Shows an interstitial when one is due; `continuation` runs exactly once.
+    static void TriggerInterstitial(const std::string& scene, std::function<void()> continuation, bool isFore);
+    /// Tags the rewarded placement ("rid_" + level number, or "outside").
+    static void RewardWithExtraLocalParams(const std::string& lid);
+    /// A rewarded button (every one passes 6 s); `result` gets true only for an earned reward.
+    static void RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progress,
+                               std::function<void(bool)> result, int from, int levelId);
 };
 
 } // namespace game::ui

@@ -82,14 +82,14 @@ TEST_F(PiggyBankTest, TheVictoryStepKeepsTheStarsOfAVictoryThatFeedsTheBank) {
     StartStore();
     game::GameManager::GameData().Stars = 3;
     Play(15, 15);
-    game::ui::AdLoadingController::StorePiggyBankStars();
+    game::ui::AdLoadingController::OnAdClosing();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryStarCount), 3);
     engine::PlayerPrefs::DeleteKey(PiggyBankManager::KeyVictoryStarCount);
     Play(1000003, 1000003); // a coin level
-    game::ui::AdLoadingController::StorePiggyBankStars();
+    game::ui::AdLoadingController::OnAdClosing();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(PiggyBankManager::KeyVictoryStarCount));
     Play(10, 15);
-    game::ui::AdLoadingController::StorePiggyBankStars();
+    game::ui::AdLoadingController::OnAdClosing();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(PiggyBankManager::KeyVictoryStarCount));
 }
 

@@ -1,6 +1,8 @@
 // The victory road's windows over the shipped layouts: the skin loader's choice of window, the
 // victory window's hand-over and leaving, the coin victory's payment and flight, and the common
 // reward window.
+#include "ui/windows/AdLoadingController.h"
+#include "ui/windows/AdLoadingLogic.h"
 #include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/ConfirmComponent.h"
 #include "ui/windows/SkinLoader.h"
@@ -25,7 +27,9 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/IGameAnalytics.h"
+#include "game/foundation/Language.h"
 #include "game/foundation/LevelResources.h"
+#include "game/foundation/OrvanAdManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/TaskSystemManager.h"
 #include "ui/UiServices.h"
@@ -631,6 +635,73 @@ TEST_F(VictoryWindowsTest, CoinNoticesRunTheirActionOnceOnEitherSideOfTheClose) 
         EXPECT_FALSE(Manager().IsShow(c.window));
         Frames(1);
     }
+}
+
+} // namespace
+} // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+// The victory's advertising step.
+
+TEST_F(VictoryWindowsTest, TheVictoryAsksTheAdRulesAndOpensTheVictoryOnce) {
+    Play(5, 7, 2);
+    int victories = 0;
+    ScopedEventConnection victory = EventBus::Instance().Register<>(
+        Events::ID_UI_VICTOTY, EventCallback<>::From([&victories] { ++victories; }));
+    AdLoadingController::TriggerVictory();
+    EXPECT_EQ(victories, 1) << "without ad rules the victory window opens at once";
+
+    auto& services = UiServices::Get();
+    std::vector<bool> asked;
+    std::function<void()> continuation;
+    std::string scene;
+    bool fore = false;
+    services.ShouldInterstitial = [&](bool isFore) {
+        asked.push_back(isFore);
+        return true;
+    };
+    services.LoadingTriggerInterstitial = [&](const std::string& s, std::function<void()> then, bool isFore) {
+        scene = s;
+        continuation = std::move(then);
+        fore = isFore;
+    };
+    services.IsShowVictory = [] { return true; };
+    game::OrvanAdManager::isFirst = true;
+    AdLoadingController::TriggerVictory();
+    EXPECT_EQ(asked, std::vector<bool>{true}) << "the first victory of a run skips the cool-down";
+    EXPECT_EQ(scene, "BeforeSuccess");
+    EXPECT_TRUE(fore);
+    EXPECT_EQ(victories, 1) << "the interstitial comes first";
+    ASSERT_TRUE(continuation);
+    continuation();
+    EXPECT_EQ(victories, 2);
+    EXPECT_EQ(Prefs::GetInt(AdLoadingController::KeyPiggyBankVictoryStarCount), 2);
+}
+
+TEST_F(VictoryWindowsTest, WithoutAdRulesTriggersContinueAtOnceAndRewardsAnswerFalse) {
+    int runs = 0;
+    AdLoadingController::TriggerInterstitial("OutOfMoves", [&runs] { ++runs; }, false);
+    EXPECT_EQ(runs, 1);
+    std::vector<bool> rewards;
+    AdLoadingController::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
+    EXPECT_EQ(rewards, std::vector<bool>{false});
+
+    std::string scene;
+    UiServices::Get().TriggerInterstitial = [&](const std::string& s, std::function<void()>, bool) { scene = s; };
+    AdLoadingController::TriggerInterstitial("pauseRetry", [&runs] { ++runs; }, false);
+    EXPECT_EQ(scene, "pauseRetry");
+    EXPECT_EQ(runs, 1) << "the rules run the continuation when they are done";
+}
+
+TEST_F(VictoryWindowsTest, TheAdLoadingWindowShowsTheLoadingText) {
+    auto* logic = Open<AdLoadingLogic>(WindowUIConfig::UiADLoadingDialog);
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(TextOf(logic->loadingTest), Language::Loading());
+    AdLoadingController::OnAdSuccess();
+    Frames(30);
+    EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UiADLoadingDialog));
 }
 
 } // namespace
