@@ -4,21 +4,43 @@
 #include "engine/Time.h"
 #include "game/field/FrameUpdate.h"
 #include "game/foundation/GameManager.h"
-#include "runtime/CoroutineAwaiter.h"
+#include "runtime/OrvanContext.h"
+#include "runtime/OrvanSyncContext.h"
+
+#include <exception>
+#include <memory>
 
 namespace game::Components {
 namespace {
 
-engine::Task<void> DelayThen(float duration, Handler::Action action) {
-    co_await runtime::CoroutineExtensions::GetAwaiter(Handler::Delay(duration));
-    if (action) {
-        action();
-    }
+// A routine on the persistent host, not a detached task awaiting one: a delay still pending when the
+// host goes (a scene or a test torn down) is then freed with it instead of leaking its frame.
+engine::Routine DelayThen(float duration, Handler::Action action) {
+    co_yield std::make_shared<engine::Routine>(Handler::Delay(duration));
+    // Posted, as an awaited delay resumes its caller: the action runs at the next dispatch.
+    runtime::OrvanSyncContext::Post([action = std::move(action)] {
+        try {
+            if (action) {
+                action();
+            }
+        } catch (...) {
+            engine::detail::ReportDetachedTaskError(std::current_exception());
+        }
+    });
 }
 
 } // namespace
 
-void Handler::StartDelay(float duration, Action action) { engine::Forget(DelayThen(duration, std::move(action))); }
+void Handler::StartDelay(float duration, Action action) {
+    engine::Routine routine = DelayThen(duration, std::move(action));
+    if (runtime::OrvanSyncContext::IsOrvanThread()) {
+        runtime::IContext::OrvanContext::Instance().StartCoroutine(std::move(routine));
+        return;
+    }
+    auto shared = std::make_shared<engine::Routine>(std::move(routine));
+    runtime::OrvanSyncContext::Post(
+        [shared] { runtime::IContext::OrvanContext::Instance().StartCoroutine(std::move(*shared)); });
+}
 
 engine::Routine Handler::Delay(float seconds) { return DelayAccumulate(seconds); }
 
