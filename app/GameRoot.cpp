@@ -45,6 +45,7 @@
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
+#include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -124,6 +125,9 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     // The level list's first guide uncovers the map when it comes up.
     GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, std::make_shared<ui::LevelLoadAction>());
+    // Back on the map after a victory the next level's start window opens by itself.
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST,
+                                                 std::make_shared<ui::LevelDialogGuideAction>());
     GameScenes::Register(engine.Scenes());
     // The settings' privacy-options button opens the consent form through the ad library.
     ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {
