@@ -444,7 +444,9 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
         }
         return;
     }
-    m_startWindowSeen = false;
+    if (std::exchange(m_startWindowSeen, false)) {
+        m_ownStartWindowDue = false;
+    }
     // After a victory the start window opens by itself: the player waits for it. Otherwise the
     // map's play button, once the road is built and takes taps, the level-list guides are done and
     // no window lies over it.
@@ -548,6 +550,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                               result.boostersUsed == 1 ? "" : "s"));
             outcome.results.push_back(result);
             won = lost = shotToShow = false;
+            m_ownStartWindowDue = false;
             shots = 0;
             if (then == Continue::Stop) {
                 break;
@@ -603,7 +606,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             continue;
         }
         mapFrames = 0;
-        m_startWindowSeen = m_ownStartWindowDue = false;
+        m_startWindowSeen = false;
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
