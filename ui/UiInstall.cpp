@@ -32,6 +32,7 @@
 #include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
 #include "ui/windows/UISettingsDialogLogic.h"
+#include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -60,6 +61,10 @@ void Install() {
     UIPauseDialogLogic::RegisterLayoutKind();
     UIBuySkillDialogLogic::RegisterLayoutKind();
     UISettingsDialogLogic::RegisterLayoutKind();
+    UIPrivacyDialogLogic::RegisterLayoutKind();
+    UIQuitDialogLogic::RegisterLayoutKind();
+    UIMarkGameDialogLogic::RegisterLayoutKind();
+    UIFeedbackDialogLogic::RegisterLayoutKind();
     engine::ComponentRegistry::Register<SettingsScene>("SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
         panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
         panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
