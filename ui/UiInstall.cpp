@@ -33,6 +33,7 @@
 #include "ui/windows/UIPaySuccessLogic.h"
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UISystemDialogs.h"
+#include "ui/windows/UIBossVictoryLogic.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -62,6 +63,7 @@ void Install() {
     UIBuySkillDialogLogic::RegisterLayoutKind();
     UISettingsDialogLogic::RegisterLayoutKind();
     UIPrivacyDialogLogic::RegisterLayoutKind();
+    UIBossVictoryLogic::RegisterLayoutKind();
     UIQuitDialogLogic::RegisterLayoutKind();
     UIMarkGameDialogLogic::RegisterLayoutKind();
     UIFeedbackDialogLogic::RegisterLayoutKind();
