@@ -34,6 +34,7 @@
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/UIBossVictoryLogic.h"
+#include "ui/windows/UIGuideDialogs.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -64,6 +65,8 @@ void Install() {
     UISettingsDialogLogic::RegisterLayoutKind();
     UIPrivacyDialogLogic::RegisterLayoutKind();
     UIBossVictoryLogic::RegisterLayoutKind();
+    UIClearGameDialogLogic::RegisterLayoutKind();
+    UIGuideDialogLogic::RegisterLayoutKind();
     UIQuitDialogLogic::RegisterLayoutKind();
     UIMarkGameDialogLogic::RegisterLayoutKind();
     UIFeedbackDialogLogic::RegisterLayoutKind();
