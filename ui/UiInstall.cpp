@@ -70,6 +70,7 @@ void Install() {
     UIQuitDialogLogic::RegisterLayoutKind();
     UIMarkGameDialogLogic::RegisterLayoutKind();
     UIFeedbackDialogLogic::RegisterLayoutKind();
+    FeedbackComponent::RegisterLayoutKind();
     engine::ComponentRegistry::Register<SettingsScene>("SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
         panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
         panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");

@@ -16,7 +16,9 @@
 #include "game/foundation/VibratorHelper.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
+#include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
+#include "ui/windows/ResourceLoad.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -369,6 +371,68 @@ void UIFeedbackDialogLogic::RegisterLayoutKind() {
             l.noThanksBtn = Component<engine::Button>(f, "noThanksBtn");
             l.sendBtn = Component<engine::Button>(f, "sendBtn");
         });
+}
+
+// The older feedback panel ----------------------------------------------------------------------------
+
+void FeedbackComponent::OnEnable() {
+    Analytics::FeedbackDialogShown();
+    if (AudioManager* audio = AudioManager::Default()) {
+        audio->OnDialogShowOrNot();
+    }
+}
+
+void FeedbackComponent::OnDisable() {
+    if (AudioManager* audio = AudioManager::Default()) {
+        audio->OnDialogShowOrNot();
+    }
+}
+
+void FeedbackComponent::SendEmail() {
+    if (GameManager* manager = GameManager::Instance(); manager != nullptr && !m_focus) {
+        engine::Handle<FeedbackComponent> self(this);
+        m_focus = EventCallback<bool>::From([self](const bool& focus) {
+            if (FeedbackComponent* alive = self.Get()) {
+                alive->CloseWhenFocusOff(focus);
+            }
+        });
+        manager->FocusEvent.Add(*m_focus);
+    }
+    Analytics::UserSendFeedback();
+    TryOpen(FeedbackMail::Url(TestBody));
+    AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
+}
+
+void FeedbackComponent::CloseWhenFocusOff(bool focus) {
+    if (focus) {
+        return;
+    }
+    Unsubscribe();
+    CloseDialog();
+}
+
+void FeedbackComponent::CloseDialog() {
+    Unsubscribe();
+    if (gameObject() != nullptr && !IsDestroying()) {
+        ResourceLoad::RemoveSceneObject(gameObject());
+    }
+}
+
+void FeedbackComponent::Unsubscribe() {
+    if (!m_focus) {
+        return;
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->FocusEvent.Remove(*m_focus);
+    }
+    m_focus.reset();
+}
+
+void FeedbackComponent::OnDestroy() { Unsubscribe(); }
+
+void FeedbackComponent::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<FeedbackComponent>("FeedbackComponent",
+                                                           [](FeedbackComponent&, engine::LayoutFields&) {});
 }
 
 } // namespace game::ui

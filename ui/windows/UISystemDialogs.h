@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/LogicBase.h"
@@ -132,6 +133,29 @@ private:
 
     std::optional<EventCallback<bool>> m_focus;
     bool m_closing = false;
+};
+
+/// The older feedback panel placed in a scene (no window name); its buttons are bound in its
+/// template. It sends a fixed test body and releases itself when the mail application takes the
+/// focus or its close button is pressed.
+class FeedbackComponent : public engine::Behaviour {
+public:
+    static constexpr const char* TestBody = "\u6d4b\u8bd5\u7528\u4f8b";
+
+    void SendEmail();
+    void CloseDialog();
+    void CloseWhenFocusOff(bool focus);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    static void RegisterLayoutKind();
+
+private:
+    void Unsubscribe();
+
+    std::optional<EventCallback<bool>> m_focus;
 };
 
 } // namespace game::ui

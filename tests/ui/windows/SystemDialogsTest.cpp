@@ -233,3 +233,30 @@ TEST_F(SystemDialogsTest, QuitSavesThenQuitsAndCancellingReportsIt) {
 
 } // namespace
 } // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+TEST_F(SystemDialogsTest, TheOlderFeedbackPanelSendsItsTestBodyAndReleasesItselfOnFocusLoss) {
+    engine::SceneObject* panel = engine::SceneObject::Create("FeedbackPanel");
+    auto* feedback = panel->AddComponent<FeedbackComponent>();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"feedback_pv"}));
+    role->SetSentCount(0);
+    feedback->SendEmail();
+    ASSERT_EQ(engine::Application::OpenedURLs().size(), 1u);
+    EXPECT_EQ(engine::Application::OpenedURLs()[0], FeedbackMail::Url(FeedbackComponent::TestBody));
+    EXPECT_NE(engine::Application::OpenedURLs()[0].find("&body=%E6%B5%8B%E8%AF%95%E7%94%A8%E4%BE%8B"), std::string::npos);
+    EXPECT_EQ(role->SentCount(), 1);
+    const engine::Handle<engine::SceneObject> handle(panel);
+    Focus(true);
+    Frames(1);
+    EXPECT_TRUE(handle.IsAlive());
+    Focus(false);
+    Frames(2);
+    EXPECT_FALSE(handle.IsAlive());
+    Focus(false); // nothing left subscribed
+}
+
+} // namespace
+} // namespace game::ui::test
