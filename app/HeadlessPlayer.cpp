@@ -437,7 +437,7 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
             if (!m_startWindowSeen) {
                 m_startWindowSeen = true;
                 Print("  level map: \"" + std::string(ui::WindowUIConfig::UI_ConfirmDialog) + "\" " +
-                      (m_ownStartWindowDue ? "opened by itself, " : "") + "offers level " +
+                      (m_mapButtonTapped ? "" : "opened by itself, ") + "offers level " +
                       std::to_string(map->CurrentLevelInfo() ? map->CurrentLevelInfo()->LevelIndex() + 1 : 0));
             }
             TapWindowButton(ui::WindowUIConfig::UI_ConfirmDialog, "PlayButton");
@@ -455,7 +455,7 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
         return;
     }
     if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
-        TapObject(map->_Button->gameObject());
+        m_mapButtonTapped = TapObject(map->_Button->gameObject()) || m_mapButtonTapped;
     }
 }
 
@@ -606,7 +606,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             continue;
         }
         mapFrames = 0;
-        m_startWindowSeen = false;
+        m_startWindowSeen = m_mapButtonTapped = false;
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
