@@ -23,6 +23,7 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/LevelHardManager.h"
@@ -790,6 +791,37 @@ TEST_F(LevelMapTest, WithoutALevelToOfferTheGuideCompletesAtOnceWithoutLockOrWin
     EXPECT_EQ(Prefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), 0);
     Frames(60);
     EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
+}
+
+} // namespace
+} // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+TEST_F(LevelMapTest, TheLevelPassersRecogniseTheWinsThatOpenTheWheelAndTheSeason) {
+    GameData data;
+    struct Case {
+        int level, top;
+        bool dailyTask;
+        bool wheel, season;
+    };
+    const Case cases[] = {
+        {19, 19, true, true, false}, {19, 20, true, false, false}, {18, 18, true, false, false},
+        {29, 29, false, false, true}, {29, 29, true, false, false}, {29, 30, false, false, false},
+    };
+    TurnTableGuidePasser wheel;
+    SeasonGuideLevelPasser season;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 100 + c.top);
+        role->SetTopestLevel(c.top);
+        ExperimentModule::isDailyTask = c.dailyTask;
+        EXPECT_EQ(wheel.OnPlayerPassLevel(c.level, data, nullptr), c.wheel);
+        EXPECT_EQ(season.OnPlayerPassLevel(c.level, data, nullptr), c.season);
+        EXPECT_EQ(PlayerLevelHandler::Instance().OnPlayerUnlockLevel(c.level, data, nullptr), c.wheel || c.season);
+    }
+    ExperimentModule::isDailyTask = true;
+    EXPECT_EQ(PlayerLevelHandler::Instance().Count(), 2u);
 }
 
 } // namespace
