@@ -51,6 +51,7 @@ struct BoosterBoxTest : SoundTest {
             Events::ID_PROP_CHANGED, EventCallback<LevelProps>::From([this](const LevelProps& p) { posts.push_back(p); }));
     }
     void TearDown() override {
+        Frames(240); // the opening's real-time delays and the closing routine run out
         propChanged.Disconnect();
         WindowUIManager::ResetForTests();
         UiServices::Get().Clear();
