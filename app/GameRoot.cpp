@@ -23,6 +23,7 @@
 #include "game/field/FieldSettings.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/LogicData.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/Prefabs.h"
@@ -45,7 +46,10 @@
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
+#include "ui/map/GuideHandOvers.h"
+#include "ui/windows/UISystemDialogs.h"
 #include "ui/map/LevelLoadAction.h"
+#include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::app {
@@ -124,6 +128,17 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     // The level list's first guide uncovers the map when it comes up.
     GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, std::make_shared<ui::LevelLoadAction>());
+    // The first start's consent is the privacy window; accepting it goes on with the loading.
+    FoundationServices::Get().OpenPrivacyDialog = [](std::function<void()> accept) {
+        auto data = std::make_shared<LogicData>();
+        data->action = std::move(accept);
+        ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_PrivacyDialog, std::move(data));
+    };
+    // The settings' feedback button writes the same mail as the feedback window.
+    ui::UiServices::Get().OpenEmail = [] { ui::FeedbackMail::Open(); };
+    // Back on the map after a victory the next level's start window opens by itself.
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST,
+                                                 std::make_shared<ui::LevelDialogGuideAction>());
     GameScenes::Register(engine.Scenes());
     // The settings' privacy-options button opens the consent form through the ad library.
     ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {

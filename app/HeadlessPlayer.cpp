@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
 #include "engine/Physics2D.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -25,6 +26,7 @@
 #include "game/foundation/Events.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
@@ -34,6 +36,7 @@
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
+#include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -409,6 +412,10 @@ bool HeadlessPlayer::TapVictoryNext(int waitedFrames) {
                                          std::pair{ui::WindowUIConfig::UI_CoinVictoryDialog, "closeButton"}}) {
         if (manager->IsShow(window)) {
             m_victoryWindowSeen = true;
+            // The victory window (not the coin one) leaves the map the next level's start window,
+            // unless the last level of the catalogue was won.
+            m_ownStartWindowDue = std::string_view(window) == ui::WindowUIConfig::UI_VictoryDialog &&
+                                  !engine::PlayerPrefs::HasKey(ui::LevelDialogGuideAction::KeyTopestLevelMax);
             if (waitedFrames % VictoryTapEveryFrames == 0) {
                 TapWindowButton(window, button);
             }
@@ -429,20 +436,26 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
         if (waitedFrames % MapTapEveryFrames == 0) {
             if (!m_startWindowSeen) {
                 m_startWindowSeen = true;
-                Print("  level map: \"" + std::string(ui::WindowUIConfig::UI_ConfirmDialog) + "\" offers level " +
+                Print("  level map: \"" + std::string(ui::WindowUIConfig::UI_ConfirmDialog) + "\" " +
+                      (m_mapButtonTapped ? "" : "opened by itself, ") + "offers level " +
                       std::to_string(map->CurrentLevelInfo() ? map->CurrentLevelInfo()->LevelIndex() + 1 : 0));
             }
             TapWindowButton(ui::WindowUIConfig::UI_ConfirmDialog, "PlayButton");
         }
         return;
     }
-    m_startWindowSeen = false;
-    // The map's play button, once the road is built and takes taps, and no window lies over it.
-    if (map->Builds() == 0 || !map->CanvasInteractable() || (manager != nullptr && manager->isShowWindow())) {
+    if (std::exchange(m_startWindowSeen, false)) {
+        m_ownStartWindowDue = false;
+    }
+    // After a victory the start window opens by itself: the player waits for it. Otherwise the
+    // map's play button, once the road is built and takes taps, the level-list guides are done and
+    // no window lies over it.
+    if (m_ownStartWindowDue || map->Builds() == 0 || !map->CanvasInteractable() ||
+        GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST) || (manager != nullptr && manager->isShowWindow())) {
         return;
     }
     if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
-        TapObject(map->_Button->gameObject());
+        m_mapButtonTapped = TapObject(map->_Button->gameObject()) || m_mapButtonTapped;
     }
 }
 
@@ -537,6 +550,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                               result.boostersUsed == 1 ? "" : "s"));
             outcome.results.push_back(result);
             won = lost = shotToShow = false;
+            m_ownStartWindowDue = false;
             shots = 0;
             if (then == Continue::Stop) {
                 break;
@@ -592,6 +606,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             continue;
         }
         mapFrames = 0;
+        m_startWindowSeen = m_mapButtonTapped = false;
 
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();

@@ -169,6 +169,10 @@ private:
     std::mt19937 m_random;
     bool m_victoryWindowSeen = false;
     bool m_startWindowSeen = false;
+    /// A victory window led to the map, whose level-start guide opens "UI_Start" by itself.
+    bool m_ownStartWindowDue = false;
+    /// The map's play button was tapped on this visit of the map.
+    bool m_mapButtonTapped = false;
     bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     int m_boostersUsed = 0; ///< in the current play

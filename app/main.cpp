@@ -9,6 +9,9 @@
 #include "app/HeadlessPlayer.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
+#include "app/WindowTaps.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Scenes.h"
 #include "mediation/engine/SorvelMediation.h"
@@ -326,34 +329,50 @@ int main(int argc, char** argv) {
     bool firstScene = false;
     services.OnFirstSceneActive = [&] { firstScene = true; };
 
+    // The first start shows the privacy window. The scripted player answers it as the README
+    // promises: --accept-privacy taps accept, a terminal asks and taps accept on yes, anything else
+    // stops with status 3. In a window played with the mouse the player taps it.
     bool declined = false;
-    services.OpenPrivacyDialog = [&](std::function<void()> accept) {
-        if (options.acceptPrivacy) {
-            display.Line("privacy dialog accepted (--accept-privacy)");
-            accept();
+    bool privacyAnswered = false;
+    engine.AddFrameHook(engine::FramePhase::Update, [&] {
+        const game::ui::WindowUIManager* windows = game::ui::WindowUIManager::Existing();
+        if (declined || windows == nullptr || windows->isLock ||
+            !windows->IsShow(game::ui::WindowUIConfig::UI_PrivacyDialog)) {
             return;
         }
-        if (isatty(STDIN_FILENO) == 0) {
+        if (privacyAnswered) {
+            // The tap is fed for the next frame; repeat it while the window stays.
+            game::app::TapWindowButton(game::ui::WindowUIConfig::UI_PrivacyDialog, "okBtn");
+            return;
+        }
+        if (!options.ScriptedPlayer() && !options.acceptPrivacy) {
+            return;
+        }
+        if (options.acceptPrivacy) {
+            display.Line("privacy dialog accepted (--accept-privacy)");
+        } else if (isatty(STDIN_FILENO) == 0) {
             std::fprintf(stderr,
                          "bubble_game: the privacy dialog waits for the player's acceptance, and there is no "
                          "terminal to ask on.\nRun it again with --accept-privacy to accept the privacy policy "
                          "and the terms of service.\n");
             declined = true;
             return;
-        }
-        display.Finish();
-        std::printf("Privacy: the game stores your progress on this device and sends usage data.\n"
-                    "Do you accept the privacy policy and the terms of service? [y/N] ");
-        std::fflush(stdout);
-        std::string answer;
-        std::getline(std::cin, answer);
-        if (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") {
-            accept();
         } else {
-            std::fprintf(stderr, "bubble_game: the privacy dialog was not accepted; the game stops.\n");
-            declined = true;
+            display.Finish();
+            std::printf("Privacy: the game stores your progress on this device and sends usage data.\n"
+                        "Do you accept the privacy policy and the terms of service? [y/N] ");
+            std::fflush(stdout);
+            std::string answer;
+            std::getline(std::cin, answer);
+            if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
+                std::fprintf(stderr, "bubble_game: the privacy dialog was not accepted; the game stops.\n");
+                declined = true;
+                return;
+            }
         }
-    };
+        privacyAnswered = true;
+        game::app::TapWindowButton(game::ui::WindowUIConfig::UI_PrivacyDialog, "okBtn");
+    });
 
     // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
     OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };

@@ -233,9 +233,39 @@ void Application::SetDeviceLocale(std::string locale) {
 
 SystemLanguage Application::systemLanguage() { return SystemLanguageOfLocale(deviceLocale()); }
 
+namespace {
+std::vector<std::string> g_openedUrls;
+std::function<bool(const std::string&)> g_urlRefuses;
+} // namespace
+
+void Application::OpenURL(const std::string& url) {
+    std::function<bool(const std::string&)> refuses;
+    {
+        std::lock_guard lock(g_mutex);
+        refuses = g_urlRefuses;
+    }
+    if (refuses && refuses(url)) {
+        throw std::runtime_error("no application takes the link " + url);
+    }
+    std::lock_guard lock(g_mutex);
+    g_openedUrls.push_back(url);
+}
+
+std::vector<std::string> Application::OpenedURLs() {
+    std::lock_guard lock(g_mutex);
+    return g_openedUrls;
+}
+
+void Application::SetOpenURLFailure(std::function<bool(const std::string& url)> refuses) {
+    std::lock_guard lock(g_mutex);
+    g_urlRefuses = std::move(refuses);
+}
+
 void Application::ResetForTests() {
     std::lock_guard lock(g_mutex);
     g_facts = Facts{};
+    g_openedUrls.clear();
+    g_urlRefuses = nullptr;
 }
 
 ScopedTempDataDir::ScopedTempDataDir() : m_previous(ExplicitDataPath()) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/SystemLanguage.h"
 
@@ -59,7 +61,16 @@ public:
     /// The engine's system language of the device locale; Unknown where the engine has no value.
     static SystemLanguage systemLanguage();
 
-    /// Back to the facts at start (identifier, version, platform, screen, folders). For tests.
+    /// Hands a link to the device (a store page, a mail composer). There is no device here: the link
+    /// is recorded in OpenedURLs. Throws std::runtime_error when the scripted failure refuses it, as
+    /// the platform does for a link no application takes.
+    static void OpenURL(const std::string& url);
+    /// The links opened so far, oldest first.
+    static std::vector<std::string> OpenedURLs();
+    /// Links the device refuses from now on (tests); null refuses none.
+    static void SetOpenURLFailure(std::function<bool(const std::string& url)> refuses);
+
+    /// Back to the facts at start (identifier, version, platform, screen, folders, links). For tests.
     static void ResetForTests();
 };
 

@@ -1,4 +1,5 @@
 #include "engine/Layout.h"
+#include "engine/PlayableDirector.h"
 
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -89,6 +90,9 @@ void RegisterEngineKinds(Registry& r) {
         c.sortingOrder = f.Int("sortingOrder", c.sortingOrder);
         c.overrideSorting = f.Bool("overrideSorting", c.overrideSorting);
         c.referenceResolution = f.Vec2("referenceResolution", c.referenceResolution);
+    });
+    Add<PlayableDirector>(r, "engine::PlayableDirector", [](PlayableDirector& d, LayoutFields& f) {
+        d.duration = f.Float("duration", static_cast<float>(d.duration));
     });
     Add<CanvasGroup>(r, "engine::CanvasGroup", [](CanvasGroup& g, LayoutFields& f) {
         g.alpha = f.Float("alpha", g.alpha);

@@ -2,6 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include <sys/utsname.h>
 
 namespace engine {
 
@@ -18,7 +23,34 @@ std::atomic<std::uint64_t>& Supported() {
     return supported;
 }
 
+std::mutex g_deviceMutex;
+std::optional<std::pair<std::string, std::string>> g_device;
+
+std::pair<std::string, std::string> HostDevice() {
+    struct utsname host {};
+    if (::uname(&host) != 0) {
+        return {"PC", "Linux"};
+    }
+    return {std::string("PC ") + host.machine, std::string(host.sysname) + " " + host.release + " " + host.machine};
+}
+
+std::pair<std::string, std::string> Device() {
+    std::lock_guard lock(g_deviceMutex);
+    if (!g_device) {
+        g_device = HostDevice();
+    }
+    return *g_device;
+}
+
 } // namespace
+
+std::string SystemInfo::deviceModel() { return Device().first; }
+std::string SystemInfo::operatingSystem() { return Device().second; }
+
+void SystemInfo::SetDevice(std::string model, std::string operatingSystem) {
+    std::lock_guard lock(g_deviceMutex);
+    g_device = std::pair{std::move(model), std::move(operatingSystem)};
+}
 
 bool SystemInfo::SupportsTextureFormat(TextureFormat format) {
     const int value = static_cast<int>(format);
@@ -35,6 +67,10 @@ void SystemInfo::SetSupportedTextureFormats(std::initializer_list<TextureFormat>
     Supported().store(bits);
 }
 
-void SystemInfo::ResetForTests() { Supported().store(EveryAstc); }
+void SystemInfo::ResetForTests() {
+    Supported().store(EveryAstc);
+    std::lock_guard lock(g_deviceMutex);
+    g_device.reset();
+}
 
 } // namespace engine

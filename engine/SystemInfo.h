@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ public:
     static bool SupportsTextureFormat(TextureFormat format);
     /// Only these formats are supported from now on.
     static void SetSupportedTextureFormats(std::initializer_list<TextureFormat> formats);
+    /// The device model and the operating system's description ("Linux 6.1 x86_64" here), as the
+    /// feedback mail reports them.
+    static std::string deviceModel();
+    static std::string operatingSystem();
+    static void SetDevice(std::string model, std::string operatingSystem);
     static void ResetForTests();
 };
 

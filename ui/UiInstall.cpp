@@ -32,6 +32,9 @@
 #include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
 #include "ui/windows/UISettingsDialogLogic.h"
+#include "ui/windows/UISystemDialogs.h"
+#include "ui/windows/UIBossVictoryLogic.h"
+#include "ui/windows/UIGuideDialogs.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -60,6 +63,14 @@ void Install() {
     UIPauseDialogLogic::RegisterLayoutKind();
     UIBuySkillDialogLogic::RegisterLayoutKind();
     UISettingsDialogLogic::RegisterLayoutKind();
+    UIPrivacyDialogLogic::RegisterLayoutKind();
+    UIBossVictoryLogic::RegisterLayoutKind();
+    UIClearGameDialogLogic::RegisterLayoutKind();
+    UIGuideDialogLogic::RegisterLayoutKind();
+    UIQuitDialogLogic::RegisterLayoutKind();
+    UIMarkGameDialogLogic::RegisterLayoutKind();
+    UIFeedbackDialogLogic::RegisterLayoutKind();
+    FeedbackComponent::RegisterLayoutKind();
     engine::ComponentRegistry::Register<SettingsScene>("SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
         panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
         panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");

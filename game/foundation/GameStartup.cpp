@@ -76,15 +76,6 @@ void Launcher::BuildSplashScene(engine::Scene&) {
     object->AddComponent<Launcher>();
 }
 
-void Launcher::AcceptPrivacy() {
-    Analytics::PrivacyDialogAccept();
-    engine::PlayerPrefs::SetInt(KeyPrivacy, 1);
-    if (auto* privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>()) {
-        privacy->SetPrivacyIsRefused(false);
-    }
-    VersionHandler::SaveInstallVersion();
-}
-
 void Launcher::Awake() {
     gameObject()->DontDestroyOnLoad();
     LauncherGO = engine::Handle<engine::SceneObject>(gameObject());
@@ -151,8 +142,8 @@ void Launcher::WaitingForLoadingCompleted() {
         if (!launcher || !FoundationServices::Get().OpenPrivacyDialog) {
             co_return;
         }
+        // The dialog stores the acceptance itself; its continuation goes on with the loading.
         hooks::Call(FoundationServices::Get().OpenPrivacyDialog, [launcher] {
-            AcceptPrivacy();
             if (launcher) {
                 launcher->StartLoader();
             }

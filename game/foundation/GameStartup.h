@@ -44,8 +44,6 @@ public:
     static inline engine::Handle<engine::SceneObject> LauncherGO;
     /// The splash scene's content: its object tagged "Launcher" with this behaviour.
     static void BuildSplashScene(engine::Scene& scene);
-    /// What the accepted dialog does before running its action.
-    static void AcceptPrivacy();
 
     std::string progressTex;
     runtime::ModuleLoader& Loader() { return *_loader; }

@@ -42,6 +42,8 @@ first=$("$game" --accept-privacy --data-dir "$data" --seed 3) || fail "the first
 line=$(grep -E '^level [0-9]+: (victory|defeat), score [0-9]+, [0-3] stars?, [0-9]+ bullets? used, [0-9]+ boosters? used$' <<<"$first")
 [[ -n $line ]] || fail "the first run printed no result: $(tail -n 3 <<<"$first")"
 [[ $line == "level 1: "* ]] || fail "the first run did not play level 1: $line"
+grep -q 'window opened UI-PrivacyDialog$' <<<"$first" || fail "the first run showed no privacy window"
+grep -q 'privacy dialog accepted (--accept-privacy)$' <<<"$first" || fail "--accept-privacy did not accept the window"
 grep -q '^start-up \[ *[0-9]*%\] ad mediation Initialized (.*Applovin.*)$' <<<"$first" ||
     fail "the ad library did not reach Initialized: $(grep 'ad mediation' <<<"$first")"
 profile="$data/ObjectFiles/analysis_user_profile.json"
@@ -78,11 +80,18 @@ network=$("$game" --accept-privacy --data-dir "$network_data" --seed 3 --ads net
 grep -qE '^level 1: ' <<<"$network" || fail "the run with --ads network did not play"
 rm -rf "$network_data"
 
-# The same seed in a fresh folder repeats the first run.
+# The same seed in a fresh folder repeats the first run; after its victory the map opens the next
+# level's start window by itself, and the player only taps its play button.
 again_data=$(mktemp -d)
-again=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 | grep -E '^level [0-9]+: ')
+played=$("$game" --accept-privacy --data-dir "$again_data" --seed 3 --levels 2)
 rm -rf "$again_data"
+again=$(grep -E '^level [0-9]+: ' <<<"$played" | head -n 1)
 [[ $again == "$line" ]] || fail "the same seed played differently: '$again' after '$line'"
+if [[ $line == *victory* ]]; then
+    grep -q '^  level map: "UI_Start" opened by itself, offers level 2$' <<<"$played" ||
+        fail "after a victory the map did not open UI_Start by itself: $(grep 'level map' <<<"$played")"
+    grep -q '^level 2: ' <<<"$played" || fail "the start window that opened by itself did not lead to level 2"
+fi
 
 # The experiment groups are reported; with a remote-configuration server its values decide the
 # remote experiment ("AD_Test": "7a" on the shipped default, "7b" as served).
@@ -133,6 +142,16 @@ rc=$?
 [[ $rc -eq 2 ]] || fail "--buy of an unknown good exited $rc, not 2"
 [[ $(grep -c 'bubble_game: --buy' <<<"$err") -eq 1 ]] || fail "--buy of an unknown good did not say one line: $err"
 rm -rf "$store_data"
+
+# Without a terminal and without --accept-privacy the privacy window waits: status 3, one hint.
+unasked=$(mktemp -d)
+out=$("$game" --data-dir "$unasked" 2>"$unasked.err" </dev/null)
+rc=$?
+[[ $rc -eq 3 ]] || fail "an unanswered privacy window exited $rc, not 3"
+grep -q 'window opened UI-PrivacyDialog$' <<<"$out" || fail "the unanswered run showed no privacy window"
+grep -q 'Run it again with --accept-privacy' "$unasked.err" || fail "the unanswered run did not say how to accept: $(cat "$unasked.err")"
+grep -q '"Privacy"' "$unasked/playerprefs.json" 2>/dev/null && fail "the unanswered run stored an acceptance"
+rm -rf "$unasked" "$unasked.err"
 
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))

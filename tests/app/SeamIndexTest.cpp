@@ -6,6 +6,7 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/ResetRegistry.h"
 #include "engine/ThreadPool.h"
 #include "engine/Time.h"
@@ -51,8 +52,9 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
     GameRoot::Boot(engine, registry);
     bool firstScene = false;
     FoundationServices& foundation = FoundationServices::Get();
-    // What the executable fills itself, as the index says; cleared again before the comparison.
-    foundation.OpenPrivacyDialog = [](std::function<void()> accept) { accept(); };
+    // An install that accepted the privacy window before. What the executable fills itself, as the
+    // index says, is cleared again before the comparison.
+    engine::PlayerPrefs::SetInt("Privacy", 1);
     foundation.OnFirstSceneActive = [&] { firstScene = true; };
     engine.Boot("Splash");
     // As the executable does: the start-up's workers run in real time while frames step at once.
@@ -61,7 +63,6 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
         std::this_thread::yield();
     }
     ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
-    foundation.OpenPrivacyDialog = nullptr;
     foundation.OnFirstSceneActive = nullptr;
 
     // Every set the game has, made before the comparison.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "game/foundation/IGuideAction.h"
 #include "game/foundation/LevelInfo.h"
 
 #include <functional>
@@ -52,10 +53,25 @@ struct SeasonBannerAction {
     static inline engine::Handle<engine::SceneObject> startPosition;
 };
 
-/// The level-start guide after a victory.
-struct LevelDialogGuideAction {
+/// The level-start guide of the level list: back on the map after a victory (or when the daily
+/// challenge asks for it) it plays the play button's effect and opens "UI_Start" for the level the
+/// map offers, then lets the lower guides run at once.
+class LevelDialogGuideAction final : public IGuideAction {
+public:
+    static constexpr const char* KeyLevelDialogGuide = "LevelDialogGuide";
+    static constexpr const char* KeyTopestLevelMax = "TopestLevelMax";
+    static constexpr float EffectSeconds = 0.7f;
+
+    /// The parent of the map's play button (particles and the clip "Default").
     static inline engine::Handle<engine::SceneObject> okBtn;
+    /// The level the map's play button offers; absent before the first road build.
     static inline std::optional<LevelInfo> levelInfo;
+
+    bool ShouldGuide(const GuideArgs& args) override;
+    bool Recursion() override { return true; }
+    int Priority() override { return 70; }
+    void StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& args) override;
+    void OnGuideCompleted() override {}
 };
 
 /// The daily-task guide updates the map's coin label when it pays coins.

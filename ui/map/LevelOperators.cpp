@@ -14,6 +14,7 @@
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/BubbleSpriteManager.h"
 #include "game/foundation/Events.h"
+#include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/RoleComponent.h"
@@ -615,8 +616,28 @@ void LevelOperator::OnDisable() {
 
 // The level passers.
 
+namespace {
+int TopLevel() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr ? role->TopestLevel() : 0;
+}
+} // namespace
+
+bool TurnTableGuidePasser::OnPlayerPassLevel(int level, const GameData& /*data*/, engine::SceneObject* /*root*/) {
+    return level == 19 && TopLevel() < 20;
+}
+
+bool SeasonGuideLevelPasser::OnPlayerPassLevel(int level, const GameData& /*data*/, engine::SceneObject* /*root*/) {
+    return level == 29 && TopLevel() < 30 && !ExperimentModule::isDailyTask;
+}
+
 PlayerLevelHandler& PlayerLevelHandler::Instance() {
-    static PlayerLevelHandler instance;
+    static PlayerLevelHandler instance = [] {
+        PlayerLevelHandler handler;
+        handler.RegisterLevelPasser(std::make_shared<TurnTableGuidePasser>());
+        handler.RegisterLevelPasser(std::make_shared<SeasonGuideLevelPasser>());
+        return handler;
+    }();
     return instance;
 }
 

@@ -178,7 +178,19 @@ public:
     virtual bool OnPlayerPassLevel(int level, const GameData& data, engine::SceneObject* root) = 0;
 };
 
-/// The registry of level passers.
+/// The win that takes the top level to 20, from which the lucky wheel is available.
+class TurnTableGuidePasser final : public ILevelPasser {
+public:
+    bool OnPlayerPassLevel(int level, const GameData& data, engine::SceneObject* root) override;
+};
+
+/// The win that takes the top level to 30, from which the season is unlocked (season mode only).
+class SeasonGuideLevelPasser final : public ILevelPasser {
+public:
+    bool OnPlayerPassLevel(int level, const GameData& data, engine::SceneObject* root) override;
+};
+
+/// The registry of level passers; its single instance registers the passers above when it is made.
 class PlayerLevelHandler {
 public:
     static PlayerLevelHandler& Instance();

@@ -1,6 +1,7 @@
 #include "game/foundation/BackupManager.h"
 
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/GameStartup.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/Language.h"
@@ -150,6 +151,10 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     EXPECT_TRUE(ended.empty());
     EXPECT_FALSE(firstScene);
 
+    // What the privacy window does on acceptance before it continues.
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    game::Analytics::PrivacyDialogAccept();
+    game::VersionHandler::SaveInstallVersion();
     accept();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
     EXPECT_EQ(ActiveScene(), "Playground");

@@ -19,9 +19,11 @@
 #include "engine/Text.h"
 #include "game/foundation/BackDispatchers.h"
 #include "game/foundation/BubbleSpriteManager.h"
+#include "game/foundation/DailyChallengeManager.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
+#include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/LevelHardManager.h"
@@ -681,6 +683,145 @@ TEST_F(LevelMapTest, TheFirstBossStartWindowLeadsOnToTheLevelStartWindow) {
         Frames(60);
         EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 0);
     }
+}
+
+} // namespace
+} // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+/// A lower level-list step that records when it is asked.
+struct AskedAfter final : IGuideAction {
+    int asked = 0;
+    bool ShouldGuide(const GuideArgs&) override { return ++asked, false; }
+    bool Recursion() override { return true; }
+    int Priority() override { return 10; }
+    void StartGuide(std::function<void(bool)> done, const GuideArgs&) override { done(true); }
+    void OnGuideCompleted() override {}
+};
+
+TEST_F(LevelMapTest, LevelDialogGuideShouldGuideTable) {
+    struct Case {
+        const char* name;
+        bool maxFlag;
+        bool request;
+        int key;
+        int top, current;
+        bool guides;
+        bool requestAfter;
+        int keyAfter;
+    };
+    const Case cases[] = {
+        {"after a win of the newest level", false, false, 1, 6, 5, true, false, 1},
+        {"after a win of an older level", false, false, 1, 6, 2, true, false, 1},
+        {"current is the top: silent, key kept", false, false, 1, 6, 6, false, false, 1},
+        {"no pending offer", false, false, 0, 6, 5, false, false, 0},
+        {"the daily-challenge request alone", false, true, 0, 6, 6, true, false, 0},
+        {"last level won: silent, request kept", true, true, 1, 6, 5, false, true, 1},
+    };
+    LevelDialogGuideAction action;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::DeleteAll();
+        if (c.maxFlag) {
+            engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyTopestLevelMax, 1);
+        }
+        engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyLevelDialogGuide, c.key);
+        DailyChallengeManager::OpenLevelDialogGuide = c.request;
+        role->SetTopestLevel(c.top);
+        role->CurrentLevel = c.current;
+        EXPECT_EQ(action.ShouldGuide({}), c.guides);
+        EXPECT_EQ(DailyChallengeManager::OpenLevelDialogGuide, c.requestAfter);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), c.keyAfter);
+    }
+    // The request is one-shot: the next asking answers by the key alone.
+    engine::PlayerPrefs::DeleteAll();
+    DailyChallengeManager::OpenLevelDialogGuide = true;
+    role->SetTopestLevel(3);
+    role->CurrentLevel = 3;
+    EXPECT_TRUE(action.ShouldGuide({}));
+    EXPECT_FALSE(action.ShouldGuide({}));
+    DailyChallengeManager::OpenLevelDialogGuide = false;
+}
+
+TEST_F(LevelMapTest, AfterAVictoryTheGuideLocksPlaysThenOpensTheStartWindowForTheTopLevel) {
+    auto guide = std::make_shared<LevelDialogGuideAction>();
+    auto after = std::make_shared<AskedAfter>();
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, guide);
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, after);
+    role->CurrentLevel = 4;
+    Prefs::SetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 1);
+    LevelLoader* map = OpenMap(5);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(LevelDialogGuideAction::levelInfo);
+    EXPECT_EQ(LevelDialogGuideAction::levelInfo->LevelIndex(), 5);
+    EXPECT_EQ(Prefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), 0) << "reset when the guide starts";
+    EXPECT_TRUE(Manager().isLock) << "input is blocked during the effect";
+    EXPECT_EQ(after->asked, 0) << "the lower steps wait for the open request";
+    Frames(30); // 0.5 s
+    EXPECT_TRUE(Manager().isLock);
+    EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
+    Frames(20); // past 0.7 s
+    EXPECT_EQ(after->asked, 1) << "completed right after the open request";
+    Frames(3);
+    ASSERT_TRUE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
+    auto* logic = Manager().windows.at(WindowUIConfig::UI_ConfirmDialog)->GetComponent<UIConfirmDialogLogic>();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->_TitleText->text, "LEVEL 6");
+
+    // A second arrival without a new victory stays silent.
+    logic->btnClose->Click();
+    Frames(60);
+    map->StartGuide();
+    Frames(60);
+    EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
+    EXPECT_EQ(after->asked, 2);
+    GuideManager::ResetForTests();
+}
+
+TEST_F(LevelMapTest, WithoutALevelToOfferTheGuideCompletesAtOnceWithoutLockOrWindow) {
+    LevelDialogGuideAction guide;
+    Prefs::SetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 1);
+    LevelDialogGuideAction::levelInfo.reset();
+    int completed = 0;
+    guide.StartGuide([&completed](bool ok) { completed += ok ? 1 : 100; }, {});
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(Manager().isLock);
+    EXPECT_EQ(Prefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), 0);
+    Frames(60);
+    EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
+}
+
+} // namespace
+} // namespace game::ui::test
+
+namespace game::ui::test {
+namespace {
+
+TEST_F(LevelMapTest, TheLevelPassersRecogniseTheWinsThatOpenTheWheelAndTheSeason) {
+    GameData data;
+    struct Case {
+        int level, top;
+        bool dailyTask;
+        bool wheel, season;
+    };
+    const Case cases[] = {
+        {19, 19, true, true, false}, {19, 20, true, false, false}, {18, 18, true, false, false},
+        {29, 29, false, false, true}, {29, 29, true, false, false}, {29, 30, false, false, false},
+    };
+    TurnTableGuidePasser wheel;
+    SeasonGuideLevelPasser season;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level * 100 + c.top);
+        role->SetTopestLevel(c.top);
+        ExperimentModule::isDailyTask = c.dailyTask;
+        EXPECT_EQ(wheel.OnPlayerPassLevel(c.level, data, nullptr), c.wheel);
+        EXPECT_EQ(season.OnPlayerPassLevel(c.level, data, nullptr), c.season);
+        EXPECT_EQ(PlayerLevelHandler::Instance().OnPlayerUnlockLevel(c.level, data, nullptr), c.wheel || c.season);
+    }
+    ExperimentModule::isDailyTask = true;
+    EXPECT_EQ(PlayerLevelHandler::Instance().Count(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#include "ui/windows/UIGuideDialogs.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "game/field/Handler.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/foundation/GuideManager.h"
+#include "game/foundation/Locale.h"
+#include "game/foundation/VibratorHelper.h"
+#include "ui/windows/LayoutNodes.h"
+
+namespace game::ui {
+
+// All levels cleared ---------------------------------------------------------------------------------
+
+void UIClearGameDialogLogic::OnLoad(LogicData& data) {
+    action = data.action;
+    for (const auto& button : {closeButton, startBtn}) {
+        if (engine::Button* alive = button.Get()) {
+            alive->onClick.AddListener([this] { Close(); });
+        }
+    }
+    GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
+    m_overLayer = true;
+}
+
+void UIClearGameDialogLogic::Close() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
+    CloseWindow();
+    EventBus::Instance().PostEvent<>(Events::ID_TRIGGER_GUIDE);
+    if (action) {
+        action();
+    }
+}
+
+void UIClearGameDialogLogic::OnUnload() {
+    LogicBase::OnUnload();
+    if (std::exchange(m_overLayer, false)) {
+        GuideManager::Instance().RemoveOverLayer(GuideTrigger::LEVEL_LIST);
+    }
+}
+
+void UIClearGameDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIClearGameDialogLogic>(
+        "UIClearGameDialogLogic", [](UIClearGameDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.closeButton = Component<engine::Button>(f, "closeButton");
+            l.startBtn = Component<engine::Button>(f, "startBtn");
+        });
+}
+
+// Special guide --------------------------------------------------------------------------------------
+
+std::optional<std::string> UIGuideDialogLogic::TaggedName(const std::string& text) {
+    const std::size_t first = text.find('<');
+    const std::size_t last = text.rfind('>');
+    if (first == std::string::npos || last == std::string::npos || first >= last) {
+        return std::nullopt;
+    }
+    std::string name = text.substr(first, last - first + 1);
+    for (std::size_t at = name.find("yellow"); at != std::string::npos; at = name.find("yellow", at + 7)) {
+        name.replace(at, 6, "#FFFFFF");
+    }
+    return name;
+}
+
+void UIGuideDialogLogic::OnLoad(LogicData& /*data*/) {
+    _data = std::dynamic_pointer_cast<UIGuideDialogData>(Data());
+    const engine::Handle<UIGuideDialogLogic> self(this);
+    Components::Handler::Delay(ShowSeconds, [self] {
+        if (UIGuideDialogLogic* alive = self.Get(); alive != nullptr && !alive->IsDestroying()) {
+            alive->Close();
+        }
+    });
+    if (!_data) {
+        return;
+    }
+    if (engine::Image* image = guideImage.Get()) {
+        image->sprite = BubbleSpriteManager::GetSprite(_data->key);
+    }
+    const std::string text = Locale::GetProperty(_data->text);
+    if (auto name = TaggedName(text)) {
+        if (engine::Text* label = descriptionTex.Get()) {
+            label->text = *name;
+        }
+    }
+}
+
+void UIGuideDialogLogic::Close() {
+    if (_data && _data->action) {
+        _data->action();
+    }
+}
+
+void UIGuideDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIGuideDialogLogic>(
+        "UIGuideDialogLogic", [](UIGuideDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.playButton = Component<engine::Button>(f, "playButton");
+            l.descriptionTex = Component<engine::Text>(f, "descriptionTex");
+            l.guideImage = Component<engine::Image>(f, "guideImage");
+            l.trail = Node(f, "trail");
+        });
+}
+
+} // namespace game::ui

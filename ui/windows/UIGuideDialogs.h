@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "game/foundation/BubbleSpriteManager.h"
+#include "game/foundation/LogicBase.h"
+#include "game/foundation/LogicData.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace game::ui {
+
+/// "UI-ClearGameDialog": every level of the catalogue is done. While open it lies over the level
+/// list; either button closes it, asks the guides to run again and completes the caller.
+class UIClearGameDialogLogic : public LogicBase {
+public:
+    engine::Handle<engine::Button> closeButton;
+    engine::Handle<engine::Button> startBtn;
+    std::function<void()> action;
+
+    void Close();
+    void OnUnload() override;
+
+    static void RegisterLayoutKind();
+
+protected:
+    void OnLoad(LogicData& data) override;
+
+private:
+    bool m_closing = false;
+    bool m_overLayer = false;
+};
+
+/// What "UI_SpecialGuideNew" introduces: the picture's key and the description's text key; the
+/// data's `action` runs when the window's time is up (the caller closes the window in it).
+struct UIGuideDialogData : LogicData {
+    BubbleSpriteManager::SpriteKey key;
+    std::string text;
+};
+
+/// "UI_SpecialGuideNew": a new board element's picture and coloured name for 2 s of real time.
+class UIGuideDialogLogic : public LogicBase {
+public:
+    static constexpr float ShowSeconds = 2;
+
+    engine::Handle<engine::Button> playButton;
+    engine::Handle<engine::Text> descriptionTex;
+    engine::Handle<engine::Image> guideImage;
+    engine::Handle<engine::SceneObject> trail;
+    std::shared_ptr<UIGuideDialogData> _data;
+
+    /// The tagged part of a description ("<color=yellow>Flurry Zone</color>") with "yellow" made
+    /// "#FFFFFF"; nothing when the text has no tag.
+    static std::optional<std::string> TaggedName(const std::string& text);
+
+    void Close();
+
+    static void RegisterLayoutKind();
+
+protected:
+    void OnLoad(LogicData& data) override;
+};
+
+} // namespace game::ui

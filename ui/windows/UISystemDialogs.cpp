@@ -1,0 +1,438 @@
+#include "ui/windows/UISystemDialogs.h"
+
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "engine/Layout.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/SystemInfo.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/GameManager.h"
+#include "game/foundation/GameStartup.h"
+#include "game/foundation/Language.h"
+#include "game/foundation/RoleComponent.h"
+#include "game/foundation/VibratorHelper.h"
+#include "runtime/IAnalysis.h"
+#include "runtime/K.h"
+#include "ui/sound/AudioManager.h"
+#include "ui/windows/LayoutNodes.h"
+#include "ui/windows/ResourceLoad.h"
+#include "ui/windows/WindowNeighbours.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <memory>
+
+namespace game::ui {
+
+namespace {
+
+constexpr const char* SettingsResource = "feedback_settings";
+
+void Haptic() { VibratorHelper::Haptic(VibratorHelper::HapticMode::Light); }
+
+void Bind(const engine::Handle<engine::Button>& button, std::function<void()> listener) {
+    if (engine::Button* alive = button.Get()) {
+        alive->onClick.AddListener(std::move(listener));
+    }
+}
+
+std::optional<FeedbackSettings>& Cached() {
+    static std::optional<FeedbackSettings> settings;
+    return settings;
+}
+
+FeedbackSettings Read() {
+    FeedbackSettings settings;
+    if (auto json = engine::Resources::LoadJson(SettingsResource); json != nullptr && json->is_object()) {
+        settings.supportEmail = json->value("supportEmail", std::string());
+        settings.storeAppId = json->value("storeAppId", std::string());
+        settings.storeAppLink = json->value("storeAppLink", std::string());
+        settings.storeWebLink = json->value("storeWebLink", std::string());
+    } else {
+        engine::Console::LogWarning(std::string("[Feedback] no ") + SettingsResource + ": the links go nowhere");
+    }
+    if (settings.storeAppId.empty()) {
+        settings.storeAppId = engine::Application::identifier();
+    }
+    return settings;
+}
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += Hex[c >> 4];
+    out += Hex[c & 0x0F];
+}
+
+/// Opens the link; false when the device refuses it.
+bool TryOpen(const std::string& url) {
+    try {
+        engine::Application::OpenURL(url);
+        return true;
+    } catch (const std::exception& error) {
+        engine::Console::LogWarning(std::string("[Feedback] ") + error.what());
+        return false;
+    }
+}
+
+void AddToRole(int (RoleComponent::*get)() const noexcept, void (RoleComponent::*set)(int)) {
+    if (RoleComponent* role = GameManager::Role()) {
+        (role->*set)((role->*get)() + 1);
+    }
+}
+
+} // namespace
+
+const FeedbackSettings& FeedbackSettings::Get() {
+    if (!Cached()) {
+        Cached() = Read();
+    }
+    return *Cached();
+}
+
+void FeedbackSettings::ResetForTests() { Cached().reset(); }
+
+namespace FeedbackMail {
+
+std::string EscapeSubject(const std::string& text) {
+    std::string escaped;
+    for (unsigned char c : text) {
+        if (IsUnreserved(c)) {
+            escaped += static_cast<char>(c);
+        } else if (c == ' ') {
+            escaped += '+';
+        } else {
+            AppendEscaped(escaped, c);
+        }
+    }
+    std::string out;
+    for (char c : escaped) {
+        out += c == '+' ? std::string("%20") : std::string(1, c);
+    }
+    return out;
+}
+
+std::string PercentEncode(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (IsUnreserved(c)) {
+            out += static_cast<char>(c);
+        } else {
+            AppendEscaped(out, c);
+        }
+    }
+    return out;
+}
+
+std::string Body() {
+    std::string body = "\n\n\n";
+    for (int i = 0; i < 15; ++i) {
+        body += "\u2014";
+    }
+    body += "\nYour Device : " + engine::SystemInfo::deviceModel();
+    body += " \nYour System : " + engine::SystemInfo::operatingSystem();
+    body += "\nYour Version: " + engine::Application::version();
+    return body;
+}
+
+std::string Url(const std::string& body) {
+    // The device strings are outside input: every query component goes out percent-encoded.
+    return "mailto: " + FeedbackSettings::Get().supportEmail + "?subject=" + EscapeSubject(Language::EMAIL_SUBJECT()) +
+           "&body=" + PercentEncode(body);
+}
+
+bool Open() { return TryOpen(Url(Body())); }
+
+} // namespace FeedbackMail
+
+// Privacy --------------------------------------------------------------------------------------------
+
+void UIPrivacyDialogLogic::OnLoad(LogicData& data) {
+    action = data.action;
+    Bind(okBtn, [this] { OnAccepted(); });
+    Bind(seviceBtn, [this] { GoService(); });
+    Bind(privacyBtn, [this] { GoPrivacy(); });
+}
+
+void UIPrivacyDialogLogic::GoService() {
+    Haptic();
+    WindowNeighbours::GoService(true);
+}
+
+void UIPrivacyDialogLogic::GoPrivacy() {
+    Haptic();
+    WindowNeighbours::GoPrivacy(true);
+}
+
+void UIPrivacyDialogLogic::OnAccepted() {
+    if (m_accepted) {
+        return;
+    }
+    m_accepted = true;
+    Haptic();
+    Privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>();
+    engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
+    CloseWindow();
+    Analytics::PrivacyDialogAccept();
+    if (Privacy != nullptr) {
+        Privacy->SetPrivacyIsRefused(false);
+    }
+    VersionHandler::SaveInstallVersion();
+    if (action) {
+        action();
+    }
+}
+
+void UIPrivacyDialogLogic::OnUnload() { LogicBase::OnUnload(); }
+
+void UIPrivacyDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIPrivacyDialogLogic>(
+        "UIPrivacyDialogLogic", [](UIPrivacyDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.okBtn = Component<engine::Button>(f, "okBtn");
+            l.seviceBtn = Component<engine::Button>(f, "seviceBtn");
+            l.privacyBtn = Component<engine::Button>(f, "privacyBtn");
+        });
+}
+
+// Quit -----------------------------------------------------------------------------------------------
+
+void UIQuitDialogLogic::OnLoad(LogicData& /*data*/) {
+    Analytics::QuitDialogShown();
+    Bind(closeButton, [this] { CloseDialog(); });
+    Bind(playButton, [this] { CloseDialog(); });
+    Bind(quitButton, [this] { Quit(); });
+}
+
+void UIQuitDialogLogic::CloseDialog() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    Haptic();
+    CloseWindow();
+    Analytics::QuitDialogCancelClick();
+}
+
+void UIQuitDialogLogic::Quit() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    Haptic();
+    CloseWindow();
+    engine::PlayerPrefs::Save();
+    engine::Engine::Current().Quit();
+}
+
+void UIQuitDialogLogic::OnUnload() { LogicBase::OnUnload(); }
+
+void UIQuitDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIQuitDialogLogic>(
+        "UIQuitDialogLogic", [](UIQuitDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.closeButton = Component<engine::Button>(f, "closeButton");
+            l.quitButton = Component<engine::Button>(f, "quitButton");
+            l.playButton = Component<engine::Button>(f, "playButton");
+        });
+}
+
+// Rating ---------------------------------------------------------------------------------------------
+
+void UIMarkGameDialogLogic::OnLoad(LogicData& data) {
+    Analytics::MarkDialogShown();
+    action = data.action;
+    Bind(closeBtn, [this] { RefuseMark(); });
+    Bind(notReallyBtn, [this] { RefuseMark(); });
+    Bind(sendBtn, [this] { MarkGame(); });
+}
+
+void UIMarkGameDialogLogic::MarkGame() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    Haptic();
+    Analytics::UserMarkGame();
+    const FeedbackSettings& links = FeedbackSettings::Get();
+    const bool opened =
+        TryOpen(links.storeAppLink + links.storeAppId) || TryOpen(links.storeWebLink + links.storeAppId);
+    // Only a store page that opened counts as a rating.
+    if (opened) {
+        AddToRole(&RoleComponent::MarkedCount, &RoleComponent::SetMarkedCount);
+    }
+    CloseWindow();
+    if (action) {
+        action();
+    }
+}
+
+void UIMarkGameDialogLogic::RefuseMark() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    Haptic();
+    auto data = std::make_shared<LogicData>();
+    data->action = action;
+    WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_FeedbackDialog, data);
+    CloseWindow();
+}
+
+void UIMarkGameDialogLogic::OnUnload() { LogicBase::OnUnload(); }
+
+void UIMarkGameDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIMarkGameDialogLogic>(
+        "UIMarkGameDialogLogic", [](UIMarkGameDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.closeBtn = Component<engine::Button>(f, "closeBtn");
+            l.notReallyBtn = Component<engine::Button>(f, "notReallyBtn");
+            l.sendBtn = Component<engine::Button>(f, "sendBtn");
+        });
+}
+
+// Feedback -------------------------------------------------------------------------------------------
+
+void UIFeedbackDialogLogic::OnLoad(LogicData& data) {
+    Analytics::FeedbackDialogShown();
+    action = data.action;
+    Bind(noThanksBtn, [this] { CloseDialog(); });
+    Bind(sendBtn, [this] { SendEmail(); });
+}
+
+void UIFeedbackDialogLogic::SendEmail() {
+    if (m_closing) {
+        return;
+    }
+    Haptic();
+    if (GameManager* manager = GameManager::Instance(); manager != nullptr && !m_focus) {
+        engine::Handle<UIFeedbackDialogLogic> self(this);
+        m_focus = EventCallback<bool>::From([self](const bool& focus) {
+            if (UIFeedbackDialogLogic* alive = self.Get()) {
+                alive->CloseWhenFocusOff(focus);
+            }
+        });
+        manager->FocusEvent.Add(*m_focus);
+    }
+    Analytics::UserSendFeedback();
+    FeedbackMail::Open();
+    AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
+}
+
+void UIFeedbackDialogLogic::CloseWhenFocusOff(bool focus) {
+    if (focus) {
+        return;
+    }
+    CloseDialog();
+    Unsubscribe();
+}
+
+void UIFeedbackDialogLogic::CloseDialog() {
+    if (std::exchange(m_closing, true)) {
+        return;
+    }
+    // A later focus loss must not close the window again nor run the continuation twice.
+    Unsubscribe();
+    Haptic();
+    CloseWindow();
+    if (action) {
+        action();
+    }
+}
+
+void UIFeedbackDialogLogic::Unsubscribe() {
+    if (!m_focus) {
+        return;
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->FocusEvent.Remove(*m_focus);
+    }
+    m_focus.reset();
+}
+
+void UIFeedbackDialogLogic::OnUnload() {
+    Unsubscribe();
+    LogicBase::OnUnload();
+}
+
+void UIFeedbackDialogLogic::OnDestroy() { Unsubscribe(); }
+
+void UIFeedbackDialogLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIFeedbackDialogLogic>(
+        "UIFeedbackDialogLogic", [](UIFeedbackDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.noThanksBtn = Component<engine::Button>(f, "noThanksBtn");
+            l.sendBtn = Component<engine::Button>(f, "sendBtn");
+        });
+}
+
+// The older feedback panel ----------------------------------------------------------------------------
+
+void FeedbackComponent::OnEnable() {
+    Analytics::FeedbackDialogShown();
+    if (AudioManager* audio = AudioManager::Default()) {
+        audio->OnDialogShowOrNot();
+    }
+}
+
+void FeedbackComponent::OnDisable() {
+    if (AudioManager* audio = AudioManager::Default()) {
+        audio->OnDialogShowOrNot();
+    }
+}
+
+void FeedbackComponent::SendEmail() {
+    if (GameManager* manager = GameManager::Instance(); manager != nullptr && !m_focus) {
+        engine::Handle<FeedbackComponent> self(this);
+        m_focus = EventCallback<bool>::From([self](const bool& focus) {
+            if (FeedbackComponent* alive = self.Get()) {
+                alive->CloseWhenFocusOff(focus);
+            }
+        });
+        manager->FocusEvent.Add(*m_focus);
+    }
+    Analytics::UserSendFeedback();
+    TryOpen(FeedbackMail::Url(TestBody));
+    AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
+}
+
+void FeedbackComponent::CloseWhenFocusOff(bool focus) {
+    if (focus) {
+        return;
+    }
+    Unsubscribe();
+    CloseDialog();
+}
+
+void FeedbackComponent::CloseDialog() {
+    Unsubscribe();
+    if (gameObject() != nullptr && !IsDestroying()) {
+        ResourceLoad::RemoveSceneObject(gameObject());
+    }
+}
+
+void FeedbackComponent::Unsubscribe() {
+    if (!m_focus) {
+        return;
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->FocusEvent.Remove(*m_focus);
+    }
+    m_focus.reset();
+}
+
+void FeedbackComponent::OnDestroy() { Unsubscribe(); }
+
+void FeedbackComponent::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<FeedbackComponent>("FeedbackComponent",
+                                                           [](FeedbackComponent&, engine::LayoutFields&) {});
+}
+
+} // namespace game::ui
