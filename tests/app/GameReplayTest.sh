@@ -14,12 +14,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-# One line on stderr naming the file, and a non-zero exit.
+# One line on stderr naming the file, and a non-zero exit. Warnings the libraries print while the game
+# boots (an analytics queue not yet served, say, which depends on timing) are not the fault's report.
 expect_fault() {
     local what=$1 file=$2 err rc
     shift 2
     err=$("$game" "$@" 2>&1 >/dev/null)
     rc=$?
+    err=$(printf '%s\n' "$err" | grep -v '^\[warning\] ')
     [[ $rc -ne 0 ]] || fail "$what: exited 0"
     [[ $(printf '%s\n' "$err" | wc -l) -eq 1 && $err == *"$file"* ]] || fail "$what: not one line naming $file: $err"
 }
