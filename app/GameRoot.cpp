@@ -21,6 +21,7 @@
 #include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
+#include "engine/Console.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/LogicData.h"
@@ -36,6 +37,7 @@
 #include "mediation/formats/OrvanAdManager.h"
 #include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
+#include "runtime/IAnalysis.h"
 #include "runtime/K.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StandInPurchasing.h"
@@ -52,11 +54,51 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+
 namespace game::app {
 
 namespace {
 
 /// The game's ad rules in the seams of the layers below them, and the store and windows they ask.
+/// `GameManager.GoService` / `GoPrivacy`: the framework's agreement page over the game with the
+/// banner hidden (the analytics module itself stores an agreement or a refusal there); when the page
+/// ends (closed, agreed or refused) the banner comes back unless the first start's window opened it.
+void OpenAgreementPage(Kelvra::PrivacyAgreementType type, bool isStart) {
+    Kelvra::IPrivacy* privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>();
+    if (privacy == nullptr) {
+        engine::Console::LogWarning("the agreement page needs the analytics module's privacy pages");
+        return;
+    }
+    Kelvra::IPrivacyWeb* web = nullptr;
+    try {
+        web = privacy->OpenPrivacyWeb(type);
+    } catch (const std::exception& e) {
+        engine::Console::LogError(std::string("the agreement page did not open: ") + e.what());
+        return;
+    }
+    if (web == nullptr) {
+        return;
+    }
+    ads::OrvanAdManager::DisableBanner();
+    // The panel is made once and reused: each opening's handlers leave with the page they served.
+    auto ids = std::make_shared<std::array<int, 3>>();
+    auto end = [web, ids, isStart] {
+        web->RemoveOnAgreeEvent((*ids)[0]);
+        web->RemoveOnRefuseEvent((*ids)[1]);
+        web->RemoveOnCloseEvent((*ids)[2]);
+        if (!isStart) {
+            ads::OrvanAdManager::EnableBanner();
+        }
+    };
+    (*ids)[0] = web->AddOnAgreeEvent(end);
+    (*ids)[1] = web->AddOnRefuseEvent(end);
+    (*ids)[2] = web->AddOnCloseEvent(end);
+}
+
 void InstallAdRules() {
     using ads::OrvanAdManager;
     auto& rules = ads::AdRulesServices::Get();
@@ -86,6 +128,8 @@ void InstallAdRules() {
     auto& foundation = FoundationServices::Get();
     foundation.ConfigAdCD = &OrvanAdManager::ConfigAdCD;
     foundation.DisableBanner = &OrvanAdManager::DisableBanner;
+    windows.GoService = [](bool isStart) { OpenAgreementPage(Kelvra::PrivacyAgreementType::TermsOfService, isStart); };
+    windows.GoPrivacy = [](bool isStart) { OpenAgreementPage(Kelvra::PrivacyAgreementType::PrivacyPolicy, isStart); };
 }
 
 } // namespace

@@ -15,13 +15,20 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Hooks.h"
 #include "game/play/PlayServices.h"
+#include "analytics/framework/PrivacyWebPanel.h"
+#include "runtime/IAnalysis.h"
+#include "runtime/K.h"
+#include "mediation/formats/AdLoaders.h"
+#include "mediation/formats/OrvanAdManager.h"
 #include "runtime/StartupRegistry.h"
+#include "runtime/WebUtil.h"
 #include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -43,27 +50,50 @@ std::map<std::string, std::string> IndexStates() {
     return states;
 }
 
-TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
+/// The game booted through the composition root up to its first scene, as the executable boots it.
+struct BootedGame : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
     engine::ConsoleCapture console;
-    engine::ResetRegistry::ResetAll();
-    engine::Engine engine;
+    std::unique_ptr<engine::Engine> owned;
     runtime::StartupRegistry registry;
-    GameRoot::Boot(engine, registry);
-    bool firstScene = false;
-    FoundationServices& foundation = FoundationServices::Get();
-    // An install that accepted the privacy window before. What the executable fills itself, as the
-    // index says, is cleared again before the comparison.
-    engine::PlayerPrefs::SetInt("Privacy", 1);
-    foundation.OnFirstSceneActive = [&] { firstScene = true; };
-    engine.Boot("Splash");
-    // As the executable does: the start-up's workers run in real time while frames step at once.
-    while (!firstScene && engine::Time::frameCount() < 36000) {
-        engine.Step(1.0 / 60);
-        std::this_thread::yield();
+
+    void SetUp() override {
+        engine::ResetRegistry::ResetAll();
+        owned = std::make_unique<engine::Engine>();
+        engine::Engine& engine = *owned;
+        GameRoot::Boot(engine, registry);
+        bool firstScene = false;
+        FoundationServices& foundation = FoundationServices::Get();
+        // An install that accepted the privacy window before. What the executable fills itself, as
+        // the index says, is cleared again before the comparison.
+        engine::PlayerPrefs::SetInt("Privacy", 1);
+        foundation.OnFirstSceneActive = [&] { firstScene = true; };
+        engine.Boot("Splash");
+        // As the executable does: the start-up's workers run in real time while frames step at once.
+        while (!firstScene && engine::Time::frameCount() < 36000) {
+            engine.Step(1.0 / 60);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
+        foundation.OnFirstSceneActive = nullptr;
     }
-    ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
-    foundation.OnFirstSceneActive = nullptr;
+
+    void TearDown() override {
+        // As the executable does at exit: background writes (the play's records) finish and post
+        // back until neither the workers nor the main queue hold anything.
+        engine::Engine& engine = *owned;
+        engine.Quit();
+        for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
+            const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+            quiet = idle ? quiet + 1 : 0;
+            engine::StepAlongsideWorkers(engine, 1.0 / 60);
+        }
+        owned.reset();
+        engine::ResetRegistry::ResetAll();
+    }
+};
+
+TEST_F(BootedGame, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
 
     // Every set the game has, made before the comparison.
     FieldServices::Get();
@@ -85,16 +115,31 @@ TEST(SeamIndex, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
         }
     }
     EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
+}
 
-    // As the executable does at exit: background writes (the play's records) finish and post back
-    // until neither the workers nor the main queue hold anything.
-    engine.Quit();
-    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
-        quiet = idle ? quiet + 1 : 0;
-        engine::StepAlongsideWorkers(engine, 1.0 / 60);
-    }
-    engine::ResetRegistry::ResetAll();
+// The settings' and the privacy window's links open the framework's agreement page with the banner
+// hidden; it comes back when the page closes, unless the first start's window opened the page. The
+// panel is reused: each opening's handlers leave with it.
+TEST_F(BootedGame, TheAgreementPagesHideTheBannerWhileTheyShow) {
+    Kelvra::IPrivacy* privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>();
+    ASSERT_NE(privacy, nullptr);
+    auto* panel = dynamic_cast<Kelvra::PrivacyWebPanel*>(privacy->LoadPrivacyWeb());
+    ASSERT_NE(panel, nullptr);
+    ui::UiServices& windows = ui::UiServices::Get();
+    auto& banner = ads::OrvanAdManager::BannerLoader();
+
+    hooks::Call(windows.GoService, false);
+    EXPECT_TRUE(Kelvra::WebUtil::WebViewIsDisplaying());
+    EXPECT_FALSE(banner.MeanBannerShown());
+    ASSERT_NE(panel->CloseButton(), nullptr);
+    panel->CloseButton()->Click();
+    EXPECT_TRUE(banner.MeanBannerShown()) << "the banner comes back when the settings' page closes";
+
+    hooks::Call(windows.GoPrivacy, true);
+    EXPECT_FALSE(banner.MeanBannerShown());
+    panel->CloseButton()->Click();
+    EXPECT_FALSE(banner.MeanBannerShown()) << "the first start's page keeps the banner away (and the "
+                                              "settings' page left no handler behind)";
 }
 
 } // namespace
