@@ -65,6 +65,15 @@ struct Vector3 {
     constexpr Vector2 xy() const { return {x, y}; }
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+    /// The point turned about `centre` around the view axis by `degrees` (counter-clockwise); z kept.
+    static Vector3 RotateAbout(Vector3 point, Vector3 centre, float degrees) {
+        const float radians = degrees * 3.14159265358979323846f / 180.0f;
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        const float dx = point.x - centre.x;
+        const float dy = point.y - centre.y;
+        return {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c, point.z};
+    }
 };
 
 struct Vector4 {

@@ -5,8 +5,6 @@
 #include "mediation/engine/L.h"
 #include "mediation/engine/RequestParameter.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -63,16 +61,7 @@ std::string CsConfProvider::LevelKeyOf(const std::vector<std::string>& unitIds) 
         }
         joined += unitIds[i];
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(joined.data(), joined.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string key;
-    for (unsigned int i = 0; i < length; ++i) {
-        key += kHex[digest[i] >> 4];
-        key += kHex[digest[i] & 0x0F];
-    }
-    return key;
+    return Md5UpperHex(joined);
 }
 
 int CsConfProvider::StoredLevel(std::string_view levelKey, int n) {

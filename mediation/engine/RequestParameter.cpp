@@ -13,8 +13,7 @@
 
 namespace OrvanMediation {
 
-std::string DefaultRequestKeyGenerator::KeyOf(std::int64_t nowMs, std::string_view package, int random) {
-    std::string text = std::to_string(nowMs) + std::string(package) + std::to_string(random);
+std::string Md5UpperHex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
@@ -25,6 +24,10 @@ std::string DefaultRequestKeyGenerator::KeyOf(std::int64_t nowMs, std::string_vi
         key += kHex[digest[i] & 0x0F];
     }
     return key;
+}
+
+std::string DefaultRequestKeyGenerator::KeyOf(std::int64_t nowMs, std::string_view package, int random) {
+    return Md5UpperHex(std::to_string(nowMs) + std::string(package) + std::to_string(random));
 }
 
 std::string DefaultRequestKeyGenerator::GenerateRequestKey() {

@@ -25,6 +25,9 @@ public:
     virtual std::string GenerateRequestKey() = 0;
 };
 
+/// The MD5 of the text as 32 upper-case hex digits (request keys, stored CS-level keys).
+std::string Md5UpperHex(std::string_view text);
+
 /// MD5 of now-in-ms, the package identifier and a random 0..99, as 32 upper-case hex digits.
 class DefaultRequestKeyGenerator final : public IRequestKeyGenerator {
 public:

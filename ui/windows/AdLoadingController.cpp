@@ -34,34 +34,6 @@ void AdLoadingController::OnAdClosing() {
     }
 }
 
-void AdLoadingController::TriggerInterstitial(const std::string& scene, std::function<void()> continuation,
-                                              bool isFore) {
-    const auto& trigger = UiServices::Get().TriggerInterstitial;
-    if (!trigger) {
-        if (continuation) {
-            continuation();
-        }
-        return;
-    }
-    hooks::Call(trigger, scene, std::move(continuation), isFore);
-}
-
-void AdLoadingController::RewardWithExtraLocalParams(const std::string& lid) {
-    hooks::Call(UiServices::Get().RewardWithExtraLocalParams, lid);
-}
-
-void AdLoadingController::RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progress,
-                                         std::function<void(bool)> result, int from, int levelId) {
-    const auto& reward = UiServices::Get().RewardProgress;
-    if (!reward) {
-        if (result) {
-            result(false);
-        }
-        return;
-    }
-    hooks::Call(reward, scene, timeout, std::move(progress), std::move(result), from, levelId);
-}
-
 void AdLoadingController::OnAdSuccess() {
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UiADLoadingDialog);
     OnAdClosing();

@@ -22,16 +22,6 @@ public:
     static void OnVictoryBack();
     /// Closes "UI-VictoryDialog" and replays the level (ID_NEXT_LEVEL with false).
     static void OnVictoryRetry();
-
-    // The windows' doors to the ad rules (`UiServices`). Without the rules an interstitial trigger
-    // runs its continuation at once and a rewarded trigger answers false at once.
-    /// Shows an interstitial when one is due; `continuation` runs exactly once.
-    static void TriggerInterstitial(const std::string& scene, std::function<void()> continuation, bool isFore);
-    /// Tags the rewarded placement ("rid_" + level number, or "outside").
-    static void RewardWithExtraLocalParams(const std::string& lid);
-    /// A rewarded button (every one passes 6 s); `result` gets true only for an earned reward.
-    static void RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progress,
-                               std::function<void(bool)> result, int from, int levelId);
 };
 
 } // namespace game::ui

@@ -1,7 +1,6 @@
 #include "game/effects/follow/RoundWindFollowOperator.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "engine/AudioSource.h"
@@ -24,20 +23,6 @@
 #include "game/play/session/Session.h"
 
 namespace game {
-
-namespace {
-
-/// Turns a point about the centre around the view axis.
-engine::Vector3 RotateAbout(engine::Vector3 point, engine::Vector3 centre, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float dx = point.x - centre.x;
-    const float dy = point.y - centre.y;
-    return {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c, point.z};
-}
-
-} // namespace
 
 RoundWindFollowOperator::RoundWindFollowOperator(BubbleComponent& bubble)
     : _bubble(dynamic_cast<RoundWindBubble*>(&bubble)) {
@@ -182,7 +167,7 @@ void RoundWindFollowOperator::WaitHurricane(int rotateId, std::shared_ptr<SyncSe
             if (object == nullptr) {
                 continue;
             }
-            object->SetPosition(RotateAbout(object->position(), centre, delta));
+            object->SetPosition(engine::Vector3::RotateAbout(object->position(), centre, delta));
             bubble->RotateBubble();
             object->localRotationZ = 0;
         }

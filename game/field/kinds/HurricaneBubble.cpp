@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
@@ -23,16 +22,6 @@ namespace {
 using Components::Handler;
 
 IBubblePools* Pools() { return hooks::Call(FieldServices::Get().Pools); }
-
-/// Turns a point about the centre around the view axis.
-engine::Vector3 RotateAbout(engine::Vector3 point, engine::Vector3 centre, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float dx = point.x - centre.x;
-    const float dy = point.y - centre.y;
-    return {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c, point.z};
-}
 
 } // namespace
 
@@ -158,7 +147,7 @@ void HurricaneBubble::DispatchHurricane(Session* /*play*/, BubbleTable& table,
             if (object == nullptr) {
                 continue;
             }
-            object->SetPosition(RotateAbout(object->position(), centre, delta));
+            object->SetPosition(engine::Vector3::RotateAbout(object->position(), centre, delta));
             bubble->RotateBubble();
             object->localRotationZ = 0;
         }

@@ -2,6 +2,7 @@
 // victory window's hand-over and leaving, the coin victory's payment and flight, and the common
 // reward window.
 #include "ui/windows/AdLoadingController.h"
+#include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/AdLoadingLogic.h"
 #include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/ConfirmComponent.h"
@@ -682,15 +683,17 @@ TEST_F(VictoryWindowsTest, TheVictoryAsksTheAdRulesAndOpensTheVictoryOnce) {
 
 TEST_F(VictoryWindowsTest, WithoutAdRulesTriggersContinueAtOnceAndRewardsAnswerFalse) {
     int runs = 0;
-    AdLoadingController::TriggerInterstitial("OutOfMoves", [&runs] { ++runs; }, false);
+    WindowNeighbours::TriggerInterstitial("OutOfMoves", [&runs] { ++runs; }, false);
     EXPECT_EQ(runs, 1);
     std::vector<bool> rewards;
-    AdLoadingController::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
+    WindowNeighbours::RewardScript::Clear();
+    WindowNeighbours::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
+    Frames(1); // the answer comes on the main thread
     EXPECT_EQ(rewards, std::vector<bool>{false});
 
     std::string scene;
     UiServices::Get().TriggerInterstitial = [&](const std::string& s, std::function<void()>, bool) { scene = s; };
-    AdLoadingController::TriggerInterstitial("pauseRetry", [&runs] { ++runs; }, false);
+    WindowNeighbours::TriggerInterstitial("pauseRetry", [&runs] { ++runs; }, false);
     EXPECT_EQ(scene, "pauseRetry");
     EXPECT_EQ(runs, 1) << "the rules run the continuation when they are done";
 }
