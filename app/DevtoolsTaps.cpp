@@ -1,6 +1,7 @@
 #include "app/DevtoolsTaps.h"
 
 #include "app/HeadlessPlayer.h"
+#include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
 
@@ -78,6 +79,18 @@ bool DevtoolsTaps::AtFirstScene() {
         }
     }
     if (!m_options.devtoolsTaps.empty()) {
+        // The player's touches must reach the game: the alerts the taps raised are answered with
+        // their first button, and the frame-rate window folds back.
+        for (int i = 0; i < 100 && devtools::DebugBox::Get()->FindWindow<devtools::AlertWindow>() != nullptr; ++i) {
+            const auto& messages = devtools::DebugBox::Get()->FindWindow<devtools::AlertWindow>()->Manager().Messages();
+            if (!messages.empty() && engine::Gui::FindControl(messages.top().Menus().front().Title)) {
+                const std::string caption = messages.top().Menus().front().Title;
+                engine::Gui::TapControl(caption);
+                std::printf("devtools tap %s\n", caption.c_str());
+                step(); // pressed; lifted in the step below
+            }
+            step();
+        }
         devtools::DebugBox::BackDebugWindow();
         step();
     }

@@ -50,6 +50,15 @@ struct Layout {
 };
 
 struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(State&&) = default;
+    ~State() {
+        if (context != nullptr) {
+            ImGui::DestroyContext(context);
+        }
+    }
+
     // The atlas outlives contexts: building it is the slow part, and tests make many contexts.
     std::unique_ptr<ImFontAtlas> atlas;
     ImVector<ImWchar> ranges;
@@ -736,6 +745,7 @@ void Gui::Reset() {
     auto& s = S();
     if (s.context != nullptr) {
         ImGui::DestroyContext(s.context);
+        s.context = nullptr;
     }
     // The atlas and the glyph texts stay: they are the same for every run of the process.
     std::unique_ptr<ImFontAtlas> atlas = std::move(s.atlas);

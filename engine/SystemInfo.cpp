@@ -148,6 +148,7 @@ void SystemInfo::ResetForTests() {
     Supported().store(EveryAstc);
     std::lock_guard lock(g_deviceMutex);
     g_device.reset();
+    g_graphics.reset();
 }
 
 } // namespace engine

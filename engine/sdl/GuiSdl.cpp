@@ -6,6 +6,9 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include "engine/Gui.h"
+#include "engine/SystemInfo.h"
+
+#include <string>
 
 namespace engine::sdl {
 
@@ -15,7 +18,13 @@ GuiSdl* g_owner = nullptr;
 
 } // namespace
 
-GuiSdl::GuiSdl(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {}
+GuiSdl::GuiSdl(SDL_Renderer* renderer, SDL_Window* window) : m_renderer(renderer), m_window(window) {
+    // The renderer drawing the frames is the device's graphics as far as the game can tell.
+    SDL_RendererInfo info{};
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr) {
+        SystemInfo::SetGraphicsDevice(std::string("SDL ") + info.name + " renderer", info.name);
+    }
+}
 
 GuiSdl::~GuiSdl() { Unbind(); }
 
