@@ -104,6 +104,8 @@ State& S() {
 
 const engine::ResetOnce resetOnce{"engine::Gui", [] { Gui::Reset(); }};
 
+void LogRecovery(void*, const char* format, ...) { Console::LogWarning(std::string("[Gui] recovered: ") + format); }
+
 ImVec4 ToIm(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 bool IsWhite(Color c) { return c == Color(1, 1, 1, 1); }
@@ -354,6 +356,7 @@ void Gui::Pass() {
     s.scrollCount = 0;
     s.fieldCount = 0;
     s.background = Color(1, 1, 1, 1);
+    s.currentWindow = 0;
     s.windowMatrix = s.matrix;
     std::vector<Listener> listeners;
     for (const auto& [id, listener] : s.listeners) {
@@ -364,6 +367,11 @@ void Gui::Pass() {
             listener();
         } catch (const std::exception& error) {
             Console::LogError(std::string("[Gui] an interface listener failed: ") + error.what());
+            // Close what it left open, so the pass still ends well formed.
+            ImGui::ErrorCheckEndFrameRecover(LogRecovery);
+            s.layout.clear();
+            s.idCounts.clear();
+            s.currentWindow = 0;
         }
     }
     s.inPass = false;

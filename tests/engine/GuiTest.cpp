@@ -1,6 +1,7 @@
 #include "engine/Gui.h"
 
 #include "engine/Application.h"
+#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/ResetRegistry.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -92,6 +94,20 @@ TEST_F(GuiTest, TheMatrixMapsTrianglesAndControlsToPixels) {
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->screenRect.x, label->rect.x * 2 + 10, 1e-3);
     EXPECT_NEAR(label->screenRect.width, label->rect.width * 2, 1e-3);
+}
+
+TEST_F(GuiTest, AListenerThatThrowsInsideAWindowLeavesTheOthersDrawing) {
+    engine::ConsoleCapture console;
+    engine::Gui::AddOnGUI([] {
+        engine::Gui::Window(1, {0, 0, 50, 50}, [](int) {
+            engine::Gui::BeginHorizontal();
+            throw std::runtime_error("broken panel");
+        }, std::nullopt, {});
+    });
+    engine::Gui::AddOnGUI([] { engine::Gui::Window(2, {100, 100, 50, 50}, [](int) { engine::Gui::Label("still here"); }, std::nullopt, {}); });
+    engine->StepFrames(3);
+    EXPECT_TRUE(engine::Gui::FindControl("still here"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "broken panel"));
 }
 
 TEST_F(GuiTest, AFrameWithoutElapsedTimeStillDraws) {
