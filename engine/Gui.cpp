@@ -61,7 +61,6 @@ struct State {
 
     // The atlas outlives contexts: building it is the slow part, and tests make many contexts.
     std::unique_ptr<ImFontAtlas> atlas;
-    ImVector<ImWchar> ranges;
     std::vector<std::string> glyphTexts;
     bool atlasStale = false;
     ImGuiContext* context = nullptr;
@@ -102,6 +101,12 @@ State& S() {
     return state;
 }
 
+/// The glyph ranges the atlas was built from; it reads them until it is built again.
+ImVector<ImWchar>& Ranges() {
+    static ImVector<ImWchar> ranges;
+    return ranges;
+}
+
 const engine::ResetOnce resetOnce{"engine::Gui", [] { Gui::Reset(); }};
 
 void LogRecovery(void*, const char* format, ...) { Console::LogWarning(std::string("[Gui] recovered: ") + format); }
@@ -122,19 +127,19 @@ void BuildAtlas(State& s) {
     for (const auto& text : s.glyphTexts) {
         builder.AddText(text.c_str(), text.c_str() + text.size());
     }
-    s.ranges.clear();
-    builder.BuildRanges(&s.ranges);
+    Ranges().clear();
+    builder.BuildRanges(&Ranges());
     ImFontConfig config;
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.PixelSnapH = true;
     bool any = false;
     if (std::filesystem::exists(LatinFont)) {
-        any = s.atlas->AddFontFromFileTTF(LatinFont, FontPixels, &config, s.ranges.Data) != nullptr;
+        any = s.atlas->AddFontFromFileTTF(LatinFont, FontPixels, &config, Ranges().Data) != nullptr;
     }
     if (std::filesystem::exists(ChineseFont)) {
         config.MergeMode = any;
-        any = s.atlas->AddFontFromFileTTF(ChineseFont, FontPixels, &config, s.ranges.Data) != nullptr || any;
+        any = s.atlas->AddFontFromFileTTF(ChineseFont, FontPixels, &config, Ranges().Data) != nullptr || any;
     }
     if (!any) {
         Console::LogWarning("[Gui] neither DejaVu Sans nor WenQuanYi Micro Hei is installed; the built-in font shows ASCII only");
@@ -760,14 +765,11 @@ void Gui::Reset() {
     std::vector<std::string> glyphTexts = std::move(s.glyphTexts);
     const bool stale = s.atlasStale;
     const std::uint64_t generation = s.generation;
-    ImVector<ImWchar> ranges;
-    ranges.swap(s.ranges);
     s = State{};
     s.atlas = std::move(atlas);
     s.glyphTexts = std::move(glyphTexts);
     s.atlasStale = stale;
     s.generation = generation + 1; // renderers drop what they bound to the old context
-    s.ranges.swap(ranges);
 }
 
 } // namespace engine
