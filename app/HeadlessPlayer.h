@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vector.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -29,7 +29,6 @@ class SwitchesImage;
 /// Pay, watch and decline act once: from the start of the close no tap charges or revives again.
 class UIDefeatDialogLogic : public LogicBase {
 public:
-    static constexpr std::string_view ReviveFreeFlag = "ReviveFree";
     static constexpr const char* RewardScene = "DefeatFreeOn";
     static constexpr float RewardTimeout = 6;
     static constexpr int RewardFrom = 3;

@@ -10,7 +10,7 @@
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/PlayServices.h"
 #include "game/field/FieldServices.h"
 
