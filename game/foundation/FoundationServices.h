@@ -112,8 +112,8 @@ private:
 };
 
 /// Opens the window template `name` with the data (a new one when absent), whose uiName becomes
-/// the name; `loaded` is called with the window's logic once it is made. Nothing until the window
-/// layer fills FoundationServices::OpenWindow.
+/// the name; `loaded` is called with the window's logic once it is made. Until the window layer
+/// fills FoundationServices::OpenWindow nothing opens and the data's loadFailed is called.
 void OpenWindow(const std::string& name, std::shared_ptr<LogicData> data = nullptr,
                 std::function<void(LogicBase*)> loaded = nullptr);
 
