@@ -448,4 +448,8 @@ void RegisterOfferLayoutKinds() {
         });
 }
 
+LogicBase::Answer OfferWindowLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game

@@ -159,4 +159,8 @@ void UIShopLogic::RegisterLayoutKind() {
     });
 }
 
+LogicBase::Answer UIShopLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game
