@@ -110,6 +110,9 @@ TEST_F(RestoreWindowTest, TheShippedRestoreWindowLoadsWithItsControls) {
         EXPECT_NE(text, nullptr);
     }
     ASSERT_TRUE(logic->cancelButton) << "the decline control";
+    const auto answer = logic->PayingNothingAnswer();
+    EXPECT_EQ(answer.kind, game::LogicBase::AnswerKind::Decline);
+    EXPECT_EQ(answer.control, logic->cancelButton->gameObject());
     ASSERT_TRUE(logic->restoreButton);
     EXPECT_TRUE(logic->IsCloud()) << "the cloud copy is preselected";
     EXPECT_TRUE(logic->cloudCheckBox->activeSelf());
