@@ -425,7 +425,39 @@ def rewrite_includes(name, text, moves, removals, exists):
             result = new_target
         return m.group(1) + result + m.group(3)
 
-    return INCLUDE.sub(replace, text)
+    lines = text.split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        if not INCLUDE.match(lines[i]):
+            out.append(lines[i])
+            i += 1
+            continue
+        j = i
+        while j < len(lines) and INCLUDE.match(lines[j]):
+            j += 1
+        run = lines[i:j]
+        out.extend(sort_run(name, run, [INCLUDE.sub(replace, line) for line in run]))
+        i = j
+    return "\n".join(out)
+
+
+def sort_run(name, before, after):
+    """Keeps a block of includes sorted when it was sorted: the new paths may order otherwise. A
+    source's own header (the main include) stays first."""
+    stem = os.path.splitext(os.path.basename(name))[0]
+    mains = {stem + ".h", stem[: -len("Test")] + ".h" if stem.endswith("Test") else None}
+    head = 0
+    if name.endswith(".cpp") and os.path.basename(INCLUDE.match(before[0]).group(2)) in mains:
+        head = 1
+
+    def key(line):
+        return INCLUDE.match(line).group(2)
+
+    rest = before[head:]
+    if [key(l) for l in rest] != sorted(key(l) for l in rest):
+        return after
+    return after[:head] + sorted(after[head:], key=key)
 
 
 def path_regex(paths):
