@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Moves the files of the large source folders into sub-folders named for what they hold.
 
-    scripts/split-folders.py [--dry-run]
+    scripts/split-folders.py [--dry-run | --rows]
 
 For each folder in FOLDERS every file directly in it (and in its tests/ mirror) is placed by the
 tables below: an explicit table per sub-folder, then a few name patterns, so that files added later
@@ -16,12 +16,14 @@ Moves only: one CMake library per top folder stays as it was.
 """
 
 import argparse
+import hashlib
 import os
 import re
 import subprocess
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+SELF = "scripts/split-folders.py"  # holds the old paths: never rewritten
 SOURCE_EXTS = (".h", ".cpp")
 CPP_EXTS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 KEEP = ""  # the sub-folder value of a file that stays at the top of its folder
@@ -233,59 +235,70 @@ FILE_RENAMES = {"game/foundation/OrvanAdManager": "AdRulesDoor"}
 FOUNDATION_AD_DOOR = "game/foundation/hub/AdRulesDoor.h"
 FORMATS_AD_MANAGER = "mediation/formats/OrvanAdManager.h"
 # Headers that only forward to another one: their includes go to the real header and they go.
-FORWARDERS = {"game/play/shooter/IShooterAimTarget.h": "game/field/IShooterAimTarget.h"}
+FORWARDERS = {"game/play/shooter/IShooterAimTarget.h": "game/field/bubbles/IShooterAimTarget.h"}
 
-# The README's layout rows of the new sub-folders; each top folder's row is replaced by its rows.
+# The README's layout rows of the new sub-folders. Each top folder's row is replaced by them when it
+# still reads as it did when these rows were written (README_OLD_ROWS: its SHA-1); when someone has
+# changed it since, the old row stays, the new rows go under it and the run says so, so the new
+# text can be merged by hand.
 README_ROWS = {
     "engine": [
-        ("engine/", "our platform layer, standing in for the game engine and the phone, in the sub-folders below (`engine/sdl/` holds its SDL outputs)"),
-        ("engine/core/", "the application facts and folders, main-thread dispatch, the frame loop and time (the manual clock, the headless pacing that waits on workers, the injected wall clock and time zone), load phases, input, stepped routines and their scheduler, tasks and the worker pool, the console, assertions and the reset registry"),
-        ("engine/scene/", "scene objects and components, scenes, the drawing path (world sprites through the main camera, renderers sorted by layer and order, sorting groups, line and trail renderers, materials, meshes drawn through `Graphics`, immediate-mode drawing, the draw list and the scene drawer), particle systems, colours, gradients, vectors and the game's pictures"),
-        ("engine/media/", "clips that call their receivers' operations by name, animators, skeletal animation players, timeline players, audio clips and sources"),
-        ("engine/ui/", "the user-interface controls: canvases with rect transforms and scalers, canvas groups, images and raw images, rich-text labels and glyph labels laid out as quads, user-interface meshes, rect clipping masks, the horizontal layout group, buttons, the engine toggle, scroll views, and the event system that turns touches into pointer events"),
-        ("engine/physics/", "2D physics: edge, circle and box colliders, bodies, layer masks, ray, circle and box casts, trigger contacts"),
+        ("engine/", "our platform layer, standing in for the game engine and the phone, in the sub-folders below"),
+        ("engine/core/", "the application's facts and folders, main-thread dispatch, the frame loop and time (with the headless pacing that waits on workers, and the injected wall clock and time zone), the load phases, input, stepped routines and their scheduler, tasks and the worker pool, the console, assertions and the reset registry"),
+        ("engine/scene/", "scene objects and components, scenes; the drawing path: world sprites through the main camera, renderers sorted by layer and order, sorting groups, line renderers and materials that keep their cliptexture offset, trails, meshes drawn through `Graphics` in the world (their material's picture repeated along u), immediate-mode drawing, the draw list and the scene drawer; particle systems, colours, gradients, vectors and the game's pictures"),
+        ("engine/media/", "clips that call their receivers' operations by name, animators, skeletal animation players, timeline players; audio clips and sources"),
+        ("engine/ui/", "the user-interface controls: canvases with rect transforms and canvas scalers (matching width or height), images, raw images, rich-text labels, glyph labels laid out as quads that effects may move (drawn glyph by glyph, with their outline) and canvas groups; user-interface meshes (vertices with uv0-3 and tangent, the vertex helper and triangle streams, graphics that fill them and mesh effects that rewrite them and glyph labels' quads, drawn as triangles); rect clipping masks with margins, the horizontal layout group; touches become pointer events: down, up, click, enter and exit reach the nearest handler from the topmost raycast target up, drags move scroll views, whose viewports clip what they show and catch, and taps click buttons and flip the engine toggle"),
+        ("engine/physics/", "2D physics: edge, circle and box colliders, bodies, layer masks, ray, circle and box casts against layers, trigger contacts"),
         ("engine/tween/", "tweens: eases, tweeners, sequences, paths and the tween manager"),
-        ("engine/io/", "the file layer with its crash-safe writes, the data-folder lock, the record of failed saves, stored preferences, the built-in resources, the layout files and the addressable-asset store"),
-        ("engine/net/", "the HTTP client over libcurl and the web requests routines wait on"),
+        ("engine/io/", "the file layer with its crash-safe writes, the data-folder lock and the record of failed saves; stored preferences, the built-in resources, the layout files and the addressable-asset store"),
+        ("engine/net/", "the HTTP client over libcurl and the web requests a routine waits on"),
         ("engine/formats/", "the binary object-graph format, Base64, decimals, random GUIDs and the device culture's number texts"),
-        ("engine/platform/", "stand-ins for the phone's platforms: the Android bridge, the games-services sign-in and saved-game slots, the app-usage, network and telemetry plug-ins, the analytics, social, attribution, push, remote-config and install-referrer SDKs with their call log, the store billing plug-in, the ad library's Android half, the user-consent SDK, the system browser, web view, languages and graphics facts"),
+        ("engine/platform/", "stand-ins for the phone's platforms, such as the Android bridge, the games-services sign-in and saved-game slots, the app-usage and network plug-ins and the analytics, social, attribution, push, remote-config and install-referrer SDKs with their call log, the store billing plug-in (details, purchase data signed with RSA by a test key and checked against the key given to \"init\", consume, acknowledge, restore) and the ad library's Android half (plug-in manager, device mirror, preferences, the five networks' initialisers and ad clients, the native command library) with scriptable fills, failures, silence, delays and callbacks from other threads, and the user-consent SDK, answering from a script (the executable's `--ad-consent`); the telemetry, memory and thermal plug-ins, the system browser and web view, the system languages and the graphics facts (texture formats)"),
     ],
     "runtime": [
-        ("runtime/", "the in-house runtime services every feature stands on, in the sub-folders below"),
-        ("runtime/async/", "the main-thread context and awaitable operations (with `TaskExtension`'s `Safety` and `Timeout`), latches, handler lists, engine waits and the thread check"),
+        ("runtime/", "the in-house runtime services, in the sub-folders below"),
+        ("runtime/async/", "the main-thread context and awaitable operations (with `TaskExtension`'s `Safety` and `Timeout`), latches, handler lists, engine waits and the main-thread check"),
         ("runtime/core/", "the framework core (`K`, its container and settings assets), start-up hooks, the staged module loader and its modules, singleton components"),
         ("runtime/log/", "the tagged logger: builders, printers, adapters, the logger thread and the log capture"),
-        ("runtime/archives/", "the save archives: binary, JSON, XML, preference, SQLite and custom archives, their loaders and the registry"),
-        ("runtime/backup/", "the archives' backup to a saved-game slot or external storage and its records"),
-        ("runtime/services/", "the device and platform services: analytics and remote-config interfaces, the purchasing framework's product interfaces, device conditions and memory advice, the vibrator, web pages, panels"),
+        ("runtime/archives/", "the save archives: binary, JSON, XML, preference, SQLite and custom archives, their codecs, loaders and registry"),
+        ("runtime/backup/", "the archives' backup to a saved-game slot or external storage, with its records"),
+        ("runtime/services/", "the device and platform services: the analytics and remote-config interfaces, the purchasing framework's product interfaces, device conditions and memory advice, the vibrator, web pages and panels"),
     ],
     "game/foundation": [
-        ("game/foundation/", "the game's shared foundation, in the sub-folders below; the foundation's seams (`FoundationServices`) and forward declarations stay at the top"),
-        ("game/foundation/common/", "the shared vocabulary: event bus and events, seams (`hooks`), delegates and callback lists, pools and recyclers, bit arrays and integer sets, the debug log, experiment switches, errors, plane geometry"),
+        ("game/foundation/", "the game's foundation, in the sub-folders below; its seams (`FoundationServices`) and forward declarations stay at the top"),
+        ("game/foundation/common/", "the shared vocabulary: event bus and events, the seam helpers (`hooks`), delegates and callback lists, pools and recyclers, bit arrays and integer sets, the debug log, experiment switches, errors, plane geometry"),
         ("game/foundation/board/", "the board vocabulary: bubble cells, colours, flags, attachments, decorators, treasures, boosters, level modes and props"),
-        ("game/foundation/hub/", "the game manager hub, the level state, the player profile, the game texts, the haptics worker, the screen shake, the window logic base, the analytics facade and the ad rules' flags (`AdRulesDoor`)"),
-        ("game/foundation/settings/", "the settings asset, its configuration managers and the tables"),
-        ("game/foundation/levels/", "the level catalogue, the progress records, the legacy record migration and the coin levels"),
-        ("game/foundation/startup/", "the start-up: splash launcher, load modules, scene switching and performance telemetry"),
+        ("game/foundation/hub/", "the game manager hub, the level state, the player profile, the game texts and the haptics worker, the screen shake, the window logic base, the analytics facade and the ad rules' flags (`AdRulesDoor`)"),
+        ("game/foundation/settings/", "the settings asset and its configuration managers, the tables, the resource loader"),
+        ("game/foundation/levels/", "the level catalogue, the progress records and the legacy record migration, the coin levels"),
+        ("game/foundation/startup/", "the start-up: registry hooks, splash launcher, load modules, scene switching and performance telemetry"),
         ("game/foundation/backup/", "the cloud copy of the core progress with its restore window"),
         ("game/foundation/guides/", "the guide scheduler (`GuideManager`: overlay counts, guide sequences by trigger) and the guide flags"),
     ],
     "game/field": [
-        ("game/field/", "the bubble field, in the sub-folders below; the field's seams (`FieldServices`), settings, forward declarations and the level play as the field sees it (`FieldSession`) stay at the top"),
-        ("game/field/board/", "the hexagonal field and its grid: rows, cells, neighbours, searches and flood fills, target pickers, the screen facts"),
-        ("game/field/bubbles/", "the bubble objects (static and dynamic families) with their burst sequences and the interfaces their attachments and decorators answer"),
-        ("game/field/cascade/", "the cascade loop, its chains and transactions, the boom pacing and routing, the attack weights and the strikes' target choice"),
+        ("game/field/", "the bubble field, matching and rounds, in the sub-folders below; the field's seams (`FieldServices`), settings, forward declarations and the level play as the field sees it (`FieldSession`) stay at the top"),
+        ("game/field/board/", "the hexagonal field and its grid: rows, cells, neighbours, searches and the flood fill, the target pickers, the screen facts"),
+        ("game/field/bubbles/", "the bubble objects (static and dynamic families) with their burst, fall and recycle sequences, and the interfaces their attachments, decorators and elements answer"),
+        ("game/field/kinds/", "the special kinds that burst their own way (delayed bombs, lasers and arrows, the held three-shoot, the jump bomb, the two-hit time bomb and soil block, the air the bullet sets off) and the kinds that move bubbles or act after each shot (hurricanes turning their rings in batches, the tornado's swap, the cloud, the round wind, the number bubbles)"),
+        ("game/field/cascade/", "the cascade loop, its chains and transactions; the boom pacing and routing; the attack weights (with the remote cap \"bubble_strong_times\", taken only from 0 to 100) and the target choice of the strikes"),
         ("game/field/rounds/", "the round stages of a shot and their dispatchers"),
-        ("game/field/signals/", "the completion signals that order them, worker requests and the delay routines"),
-        ("game/field/motion/", "the game's frame tweens and path animators, the falling of cut-off bubbles and their trails"),
+        ("game/field/signals/", "the completion signals that order them, the worker requests, the delay routines and pause gate"),
+        ("game/field/motion/", "the game's frame tweens and path animators, the falling of cut-off bubbles and their trails to the bomb"),
     ],
     "mediation/engine": [
         ("mediation/engine/", "the ad-mediation library's engine, in the sub-folders below; the seams the formats fill (`FormatServices`) and forward declarations stay at the top"),
         ("mediation/engine/core/", "records and error codes, ad sizes and values, its logger and clock, the request trace, cancel tokens and text helpers"),
-        ("mediation/engine/config/", "its preferences, the configuration service over HTTPS with its cache file, request parameters, the network settings and the ad-monitor mode"),
-        ("mediation/engine/requests/", "unit requests with tokens and timers, parallel and waterfall groups and the winner rule, the controller logics, the value-tiered groups, the bidding win-rate optimisation and the fill history in SQLite"),
-        ("mediation/engine/facade/", "the facade (`SorvelMediation` over `BaseMediation`), the hidden behaviour object and network registry, the consent gate, the library's analytics sender and the debug command channel"),
+        ("mediation/engine/config/", "its preferences, the configuration service over HTTPS with its cache file, request parameters, the networks' settings and the ad-monitor mode"),
+        ("mediation/engine/requests/", "the fill history in SQLite, unit requests with tokens and timers, parallel and waterfall groups and the winner rule, the controller logics chosen by concurrency code, the value-tiered groups (the MAX ladders and the AdMob window by stored CS level) and the Facebook bidding win-rate optimisation"),
+        ("mediation/engine/facade/", "the facade (`SorvelMediation` over `BaseMediation`): the one-time start-up from consent through the settings resource, the plug-in, the cached or built-in configuration, the monitor configuration and the networks (a bounded wait for the ones that must confirm) to Initialized, loads refused with 10000 before it, the revenue and winner events, the Single-client test and the adaptive-banner forwards; the hidden behaviour object and network registry, the consent gate with its events, the library's analytics sender, the debug command channel (in process only) with the configuration report, the placement pause"),
     ],
+}
+README_OLD_ROWS = {
+    "engine": "a0341120f8845c5bb8fe8a59e371951f92818ddb",
+    "runtime": "09cb67991cba832ab6dddd1a5910f25e53a3b61e",
+    "game/foundation": "96a2fc170571a7330f8cc792105d5c2cd49d8b29",
+    "game/field": "3128547a2243c48d4cb00c2ed0f5ba3731350ee7",
+    "mediation/engine": "2747be9cb39d7590793e3e79bcbb702cbd23490f",
 }
 
 
@@ -377,7 +390,7 @@ def text_files():
     names = git("ls-files", "-co", "--exclude-standard", "-z").split("\0")
     out = []
     for name in names:
-        if not name or name.startswith("data/") or name.startswith(".git"):
+        if not name or name.startswith(("data/", ".git")) or name == SELF:
             continue
         path = os.path.join(ROOT, name)
         if not os.path.isfile(path) or os.path.getsize(path) > 4 << 20:
@@ -505,21 +518,40 @@ def rename_identifiers(name, text):
 
 
 def readme_rows(text):
+    notes = []
     for folder, rows in README_ROWS.items():
-        if f"| `{folder}/{rows[1][0].split('/')[-2]}/` |" in text:
-            continue  # already split
-        pattern = re.compile(r"^\| `" + re.escape(folder) + r"/` \|.*\|$", re.M)
         new = "\n".join(f"| `{path}` | {what} |" for path, what in rows)
-        text, count = pattern.subn(lambda m: new, text, count=1)
-        if not count:
-            print(f"README: no layout row for {folder}/; paste these rows:\n{new}")
-    return text
+        if f"| `{rows[1][0]}` |" in text:
+            continue  # already split
+        match = re.search(r"^\| `" + re.escape(folder) + r"/` \|.*\|$", text, re.M)
+        if match is None:
+            notes.append(f"README: no layout row for {folder}/; paste its rows from --rows")
+            continue
+        if hashlib.sha1(match.group(0).encode()).hexdigest() == README_OLD_ROWS[folder]:
+            text = text[: match.start()] + new + text[match.end():]
+        else:
+            sub_rows = new.split("\n", 1)[1]
+            text = text[: match.end()] + "\n" + sub_rows + text[match.end():]
+            notes.append(f"README: the row of {folder}/ changed since the new rows were written: it is kept, "
+                         f"with the new rows under it; merge its new text into them by hand")
+    return text, notes
+
+
+def rows_file():
+    out = []
+    for rows in README_ROWS.values():
+        out.extend(f"| `{path}` | {what} |" for path, what in rows)
+    return "\n".join(out) + "\n"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dry-run", action="store_true", help="print the plan and change nothing")
+    parser.add_argument("--rows", action="store_true", help="print the README layout rows of the new folders")
     args = parser.parse_args()
+    if args.rows:
+        sys.stdout.write(rows_file())
+        return 0
 
     plan = make_plan()
     if plan.unplaced:
@@ -546,6 +578,7 @@ def main():
 
     files = text_files()
     exists = set(files)
+    notes = []
     cmake_tables = cmake_tables_for(plan.moves, [f for f in files if os.path.basename(f) == "CMakeLists.txt"])
     contents = {}
     for name in files:
@@ -555,8 +588,8 @@ def main():
         if name.endswith(CPP_EXTS):
             text = rewrite_includes(name, text, plan.moves, plan.removals, exists)
         text = rewrite_paths(name, text, plan.moves, cmake_tables)
-        if os.path.basename(name) == "README.md" and os.path.dirname(name) == "":
-            text = readme_rows(text)
+        if name == "README.md":
+            text, notes = readme_rows(text)
         contents[name] = (old, text)
 
     tracked = set(git("ls-files", "-z").split("\0"))
@@ -580,6 +613,8 @@ def main():
                 f.write(text)
             changed += 1
     print(f"split-folders: moved {len(plan.moves)} files, removed {len(plan.removals)}, rewrote {changed}")
+    for note in notes:
+        print(note)
     for folder in sorted(counts):
         print(f"{counts[folder]:4d} files into {folder}/")
     return 0
