@@ -235,7 +235,7 @@ FILE_RENAMES = {"game/foundation/OrvanAdManager": "AdRulesDoor"}
 FOUNDATION_AD_DOOR = "game/foundation/hub/AdRulesDoor.h"
 FORMATS_AD_MANAGER = "mediation/formats/OrvanAdManager.h"
 # Headers that only forward to another one: their includes go to the real header and they go.
-FORWARDERS = {"game/play/shooter/IShooterAimTarget.h": "game/field/bubbles/IShooterAimTarget.h"}
+FORWARDERS = {"game/play/shooter/IShooterAimTarget.h": "game/field/IShooterAimTarget.h"}
 
 # The README's layout rows of the new sub-folders. Each top folder's row is replaced by them when it
 # still reads as it did when these rows were written (README_OLD_ROWS: its SHA-1); when someone has
@@ -373,16 +373,16 @@ def make_plan():
             elif sub != KEEP:
                 plan.moves[f"{tests}/{name}"] = f"{tests}/{sub}/{name}"
     for forwarder, target in FORWARDERS.items():
-        if os.path.isfile(os.path.join(ROOT, forwarder)) and is_forwarder(forwarder, target):
+        if os.path.isfile(os.path.join(ROOT, forwarder)) and is_forwarder(forwarder, target, plan.moves):
             plan.removals[forwarder] = target
     return plan
 
 
-def is_forwarder(path, target):
+def is_forwarder(path, target, moves):
     """True when the header holds nothing but the include of `target` (and comments)."""
     with open(os.path.join(ROOT, path), encoding="utf-8") as f:
         lines = [l.strip() for l in f if l.strip() and not l.strip().startswith("//")]
-    return lines == ["#pragma once", f'#include "{target}"']
+    return lines in (["#pragma once", f'#include "{t}"'] for t in (target, moves.get(target, target)))
 
 
 def text_files():
@@ -600,7 +600,7 @@ def main():
         else:
             os.rename(os.path.join(ROOT, old), os.path.join(ROOT, new))
     for forwarder in plan.removals:
-        git("rm", "-q", forwarder)
+        git("rm", "-q", "-f", forwarder)
 
     changed = 0
     for name, (old, text) in contents.items():
