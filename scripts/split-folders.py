@@ -95,7 +95,7 @@ TABLES = {
             QuenmarkLog Recycler Recycles SceneObjectRecyclers VectorUtils WaitFor"""),
         "board": words("""
             BubbleAttachment BubbleCell BubbleColor BubbleData BubbleDecorator BubbleFlags BubbleProp
-            BubbleTreasure LevelMode LevelProps TaichiBubble"""),
+            BubbleTreasure LevelMode LevelProps ShooterMode TaichiBubble"""),
         "hub": words("""
             Analytics Arguments BackDispatchers DailyChallengeManager EnumTaskType GUIHandler GameData
             GameManager GameState IGameAnalytics ILoopManager ISkillButton Language Locale LogicBase
@@ -113,7 +113,7 @@ TABLES = {
             LevelResources SaveArchiveDelegate SavesArchive"""),
         "startup": words("GameStartup LoadModules PerformanceEngine Scenes"),
         "backup": words("BackupData BackupDialogLogic BackupManager RestoreGuideAction"),
-        "guides": words("GuideComponent GuideManager IGuideAction SkillGuide"),
+        "guides": words("GuideComponent GuideController GuideEventBlocker GuideManager IGuideAction SkillGuide"),
     },
     "game/field": {
         KEEP: words("Fwd FieldServices FieldSession FieldSettings"),
