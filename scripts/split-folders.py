@@ -273,7 +273,7 @@ README_ROWS = {
         ("game/foundation/levels/", "the level catalogue, the progress records and the legacy record migration, the coin levels"),
         ("game/foundation/startup/", "the start-up: registry hooks, splash launcher, load modules, scene switching and performance telemetry"),
         ("game/foundation/backup/", "the cloud copy of the core progress with its restore window"),
-        ("game/foundation/guides/", "the guide scheduler (`GuideManager`: overlay counts, guide sequences by trigger) and the guide flags"),
+        ("game/foundation/guides/", "the guide scheduler (`GuideManager`: overlay counts, guide sequences by trigger and their running state), the one-time guide flags (`GuideComponent`: 62 keys as bits of the stored words \"GuideFlags\" and \"GuideFlags_2\", into which the preference migration folds the older builds' keys of their own), the guide input blocker and the level screen's guide holder"),
     ],
     "game/field": [
         ("game/field/", "the bubble field, matching and rounds, in the sub-folders below; the field's seams (`FieldServices`), settings, forward declarations and the level play as the field sees it (`FieldSession`) stay at the top"),
@@ -296,7 +296,7 @@ README_ROWS = {
 README_OLD_ROWS = {
     "engine": "a0341120f8845c5bb8fe8a59e371951f92818ddb",
     "runtime": "09cb67991cba832ab6dddd1a5910f25e53a3b61e",
-    "game/foundation": "96a2fc170571a7330f8cc792105d5c2cd49d8b29",
+    "game/foundation": "55c971f5f20c14e9b83b07e11d66f12305dfd778",
     "game/field": "3128547a2243c48d4cb00c2ed0f5ba3731350ee7",
     "mediation/engine": "2747be9cb39d7590793e3e79bcbb702cbd23490f",
 }
