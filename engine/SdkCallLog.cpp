@@ -37,7 +37,7 @@ std::int64_t NowMs() {
 
 struct Entry {
     std::filesystem::path file;
-    std::string body; ///< the object's text without its opening brace
+    nlohmann::ordered_json line; ///< the line's members after "seq"; written out by the writer thread
 };
 
 /// The writer: owns the open file, its next seq and the thread.
@@ -205,7 +205,11 @@ private:
         if (entry.file != m_file && !Open(entry.file)) {
             return;
         }
-        std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + "," + entry.body + "\n";
+        // Invalid UTF-8 in a text is replaced rather than failing the line.
+        const std::string body = entry.line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + ",";
+        line.append(body, 1);
+        line += '\n';
         // One write per line: with O_APPEND a line is never interleaved, and a crash can only tear the last.
         const ssize_t written = ::write(m_fd, line.data(), line.size());
         if (written != static_cast<ssize_t>(line.size())) {
@@ -257,9 +261,8 @@ void SdkCallLog::Record(std::string_view sdk, std::string_view call, nlohmann::o
             line[key] = std::move(value);
         }
     }
-    // Invalid UTF-8 in a text is replaced rather than failing the line.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    TheWriter().Push({CurrentFile(), text.substr(1)});
+    // The text is made on the writer thread: the caller only builds and queues the line.
+    TheWriter().Push({CurrentFile(), std::move(line)});
 }
 
 void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }
