@@ -204,7 +204,20 @@ void PreferenceArchive::SyncSoon() {
         return;
     }
     m_syncPosted = true;
-    context->Post([self = shared_from_this()] {
+    // A queue torn down before it runs the post (an engine ending) must not leave the archive
+    // believing a writer is on its way: the flag is cleared when the post goes, run or not.
+    struct Posted {
+        std::shared_ptr<PreferenceArchive> self;
+        ~Posted() {
+            if (self) {
+                self->m_syncPosted = false;
+            }
+        }
+    };
+    auto posted = std::make_shared<Posted>();
+    posted->self = shared_from_this();
+    context->Post([posted = std::move(posted)] {
+        const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
         self->m_syncPosted = false;
         if (self->_syncing || self->_gcRunning) {
             return; // a writer or a compaction started meanwhile takes the pending writes
