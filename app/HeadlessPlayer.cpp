@@ -27,6 +27,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideManager.h"
+#include "game/foundation/LevelResources.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
@@ -501,6 +502,14 @@ void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
                       !answered ? "no answer" : earned ? "reward earned" : "no reward"));
 }
 
+void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
+    // A result line promises what is kept: a kill after it must not lose the level it names.
+    const auto& records = LevelResources::Assets().LevelRecord;
+    for (int frame = 0; frame < RecordSaveFrameCap && records != nullptr && records->Saving(); ++frame) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -544,6 +553,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             if (shotToShow && playing) {
                 Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
             }
+            AwaitLevelRecord(engine);
             Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used", result.level,
                               won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
                               result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,
