@@ -22,9 +22,10 @@ public:
     struct Value {
         std::variant<std::monostate, Map, List, std::string, std::int64_t, double, bool> Data;
 
-        bool IsAbsent() const noexcept { return std::holds_alternative<std::monostate>(Data); }
-        const Map* AsMap() const noexcept { return std::get_if<Map>(&Data); }
-        const List* AsList() const noexcept { return std::get_if<List>(&Data); }
+        // Defined below, once Value is complete (clang instantiates the pair in Map at once).
+        bool IsAbsent() const noexcept;
+        const Map* AsMap() const noexcept;
+        const List* AsList() const noexcept;
         /// The value under a key of a map; nullptr when this is no map or has no such key.
         const Value* Find(std::string_view key) const noexcept;
     };
@@ -37,5 +38,9 @@ public:
     static Value Deserialize(const std::optional<std::string>& json);
     static Value Deserialize(std::string_view json);
 };
+
+inline bool JsonClient::Value::IsAbsent() const noexcept { return std::holds_alternative<std::monostate>(Data); }
+inline const JsonClient::Map* JsonClient::Value::AsMap() const noexcept { return std::get_if<Map>(&Data); }
+inline const JsonClient::List* JsonClient::Value::AsList() const noexcept { return std::get_if<List>(&Data); }
 
 } // namespace Kelvra::UserValueEvent
