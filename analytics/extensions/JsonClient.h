@@ -15,14 +15,16 @@ namespace Kelvra::UserValueEvent {
 class JsonClient {
 public:
     struct Value;
-    using Map = std::vector<std::pair<std::string, Value>>;
+    /// One key of a map with its value (a plain pair of its own: clang cannot check a std::pair of a
+    /// type still being defined).
+    struct Member;
+    using Map = std::vector<Member>;
     using List = std::vector<Value>;
 
     /// Absent (std::monostate) for a literal null, for text that does not parse and beyond the bounds.
     struct Value {
         std::variant<std::monostate, Map, List, std::string, std::int64_t, double, bool> Data;
 
-        // Defined below, once Value is complete (clang instantiates the pair in Map at once).
         bool IsAbsent() const noexcept;
         const Map* AsMap() const noexcept;
         const List* AsList() const noexcept;
@@ -37,6 +39,11 @@ public:
     /// Reads the first value of the text and ignores the rest; absent for absent text.
     static Value Deserialize(const std::optional<std::string>& json);
     static Value Deserialize(std::string_view json);
+};
+
+struct JsonClient::Member {
+    std::string first;
+    Value second;
 };
 
 inline bool JsonClient::Value::IsAbsent() const noexcept { return std::holds_alternative<std::monostate>(Data); }
