@@ -77,11 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: Storage<Kelvra::UserValueEvent::UserValueRecord>(files, text); break;
     case 3: Storage<Kelvra::UserValueEvent::UserValueConditions>(files, text); break;
     case 4: Storage<Kelvra::UserValueEvent::ECpmRecord>(files, text); break;
-    case 5: (void)Kelvra::CoreEvent::ParseConditions(text); break;
-    case 6: (void)Kelvra::UserValueEvent::ParseJson(text); break;
-    case 7:
-        (void)Kelvra::UserValueEvent::JsonClient::Deserialize(std::string_view(text));
-        (void)Kelvra::UserValueEvent::ParseECpmCondition(text);
+    default:
+        // The served declarations: a text that does not read is refused with an exception, which
+        // the reporters catch and log.
+        try {
+            if (data[0] % 8 == 5) {
+                (void)Kelvra::CoreEvent::ParseConditions(text);
+            } else if (data[0] % 8 == 6) {
+                (void)Kelvra::UserValueEvent::ParseJson(text);
+            } else {
+                (void)Kelvra::UserValueEvent::JsonClient::Deserialize(std::string_view(text));
+                (void)Kelvra::UserValueEvent::ParseECpmCondition(text);
+            }
+        } catch (const std::exception&) {
+        }
         break;
     }
     engine::Application::SetPersistentDataPath({});
