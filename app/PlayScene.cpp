@@ -31,6 +31,7 @@
 #include "game/play/boosters/KillController.h"
 #include "game/play/boosters/NectarController.h"
 #include "game/play/boosters/RocketController.h"
+#include "game/play/session/PlayAreaInput.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -251,6 +252,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     session->topSprite_hard = "top_hard";
     session->guideController = guide;
     session->inputManager = input;
+    // The play area's press, drag and release reach the session through the input object.
+    input->AddComponent<play::PlayAreaInput>()->session = session;
     session->bulletGift = gift;
     session->levelEndController = levelEnd;
     session->SessionType = LevelMode::BUBBLE_EMIT;

@@ -589,6 +589,12 @@ Camera* SceneDrawer::MainCamera() {
     return nullptr;
 }
 
+Vector3 SceneDrawer::ScreenToWorld(Vector2 screenPoint, int width, int height) {
+    const View view = MakeView(width, height);
+    return {(screenPoint.x - static_cast<float>(width) / 2) / view.pixelsPerUnit + view.centre.x,
+            (screenPoint.y - static_cast<float>(height) / 2) / view.pixelsPerUnit + view.centre.y, 0};
+}
+
 DrawList SceneDrawer::Build(int width, int height) {
     DrawList list;
     list.width = width;

@@ -51,6 +51,8 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+unsigned SdlWindow::WindowId() const { return SDL_GetWindowID(m_window); }
+
 bool SdlWindow::PumpEvents() {
     SDL_Event event;
     auto touch = [&](int x, int y, TouchPhase phase) {
@@ -83,6 +85,10 @@ bool SdlWindow::PumpEvents() {
                 touch(event.button.x, event.button.y, TouchPhase::Ended);
             }
             break;
+        case SDL_WINDOWEVENT:
+            // Exposed, resized or restored: what was shown may be gone.
+            m_shown.reset();
+            break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
                 Input::PressKey(KeyCode::Escape);
@@ -101,6 +107,10 @@ bool SdlWindow::PumpEvents() {
 }
 
 bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {
+    if (screenshot == nullptr && m_shown && *m_shown == list) {
+        return true;
+    }
+    m_shown = list;
     m_painter->Draw(list);
     bool written = true;
     if (screenshot != nullptr) {
