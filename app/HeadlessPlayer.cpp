@@ -366,6 +366,10 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
         held->InputswitchMove(target);
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
+    // A finger holds the aim a moment before it lets go, so the frames show the track.
+    for (int i = 0; i < m_options.aimHoldFrames && held.Get() != nullptr; ++i) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
     if (held.Get() != nullptr) {
         held->InputswitchUp(target);
     }

@@ -379,7 +379,14 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.fallingTrail = Make<engine::TrailRenderer>("FallingTrail");
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
-    s.selection = Make<>("Selection");
+    s.selection = [] {
+        // A booster's preview ring over a cell it would hit, above the bubbles.
+        engine::SceneObject* marker = engine::SceneObject::Create("Selection");
+        auto* ring = marker->AddComponent<engine::SpriteRenderer>();
+        ring->sprite = "cell_selection";
+        ring->sortingOrder = PlayTemplates::TrackSortingOrder;
+        return marker;
+    };
     s.taijiErase = [] {
         // The ring on its own object, three sparks on its children.
         engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");

@@ -444,6 +444,9 @@ int main(int argc, char** argv) {
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
+        if (options.window || !options.framesDir.empty()) {
+            playerOptions.aimHoldFrames = game::app::HeadlessPlayer::WatchedAimHoldFrames;
+        }
 #if BUBBLE_DEVELOPER_TOOLS
         if (replay) {
             // The recorded input plays the level; the scripted player only watches it end.

@@ -13,11 +13,32 @@
 #include "game/field/FieldServices.h"
 #include "game/foundation/ResourceLoad.h"
 #include "game/play/PlayServices.h"
+#include "game/play/shooter/ISelectionPool.h"
 
 #include <functional>
 #include <utility>
 
 namespace game {
+
+namespace {
+
+/// The markers of the play's pool manager, for the aim track; none without a current play.
+class PlaySelectionPool final : public ISelectionPool {
+public:
+    engine::SceneObject* RetrieveSelection() override {
+        ObjectPoolManager* pools = EffectsContext::PoolManager();
+        return pools != nullptr ? pools->RetrieveSelection() : nullptr;
+    }
+    void RecycleSelection(engine::SceneObject* marker) override {
+        if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
+            pools->RecycleSelection(marker);
+        } else {
+            engine::Object::Destroy(marker);
+        }
+    }
+};
+
+} // namespace
 
 EffectsServices& EffectsServices::Get() {
     static EffectsServices services;
@@ -64,6 +85,11 @@ void InstallEffectsSeams() {
             return;
         }
         flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
+    };
+    // The aim track's cell markers come from the current play's pools.
+    play.SelectionPool = []() -> ISelectionPool* {
+        static PlaySelectionPool pool;
+        return EffectsContext::PoolManager() != nullptr ? &pool : nullptr;
     };
     // Whether the cancel hint is still offered is read from the stored count at every level entry.
     play.CancelLineEnterGame = [] { CancelLine::EnterGame(); };
