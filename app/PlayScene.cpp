@@ -231,13 +231,14 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
 
-    engine::SceneObject* playLayer = engine::SceneObject::Create("PlayLayer");
+    // The live playground objects sit in the board's frame: a marker at a cell's local position
+    // lands on that cell wherever the board has moved.
+    engine::SceneObject* board = engine::SceneObject::Create("Board");
+    engine::SceneObject* bubbles = Child(board, "Bubbles");
+    engine::SceneObject* playLayer = Child(board, "PlayLayer");
     engine::SceneObject* poolObject = engine::SceneObject::Create("ObjectPoolManager");
     auto* pools = poolObject->AddComponent<ObjectPoolManager>(PlayTemplates::PoolSettings(playLayer));
     EffectsContext::SetPoolManager(pools);
-
-    engine::SceneObject* board = engine::SceneObject::Create("Board");
-    engine::SceneObject* bubbles = Child(board, "Bubbles");
     ApertureShooter* shooter = BuildShooter();
 
     // The booster controllers the shoot modes hand their shots to (their objects come from the

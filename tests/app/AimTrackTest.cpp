@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace game::app::test {
@@ -26,6 +28,15 @@ struct AimTrack : PlayTest {
     static int Width() { return engine::Application::screenWidth(); }
     static int Height() { return engine::Application::screenHeight(); }
 
+    /// The first drawing of `sprite`.
+    static std::optional<engine::DrawCommand> First(const std::string& sprite) {
+        for (const auto& c : engine::SceneDrawer::Build(Width(), Height()).commands) {
+            if (c.kind == engine::DrawCommand::Kind::Sprite && c.sprite == sprite) {
+                return c;
+            }
+        }
+        return std::nullopt;
+    }
     static int Drawn(const std::string& sprite) {
         int count = 0;
         for (const auto& c : engine::SceneDrawer::Build(Width(), Height()).commands) {
@@ -75,6 +86,14 @@ TEST_F(AimTrack, ADragDrawsTheDottedPathAndTheSeatUntilTheRelease) {
     EXPECT_GE(Drawn("track_line"), 1) << "a dotted leg from the gun";
     EXPECT_EQ(Drawn("track_end"), 1);
     EXPECT_EQ(Drawn("cell_selection"), 1) << "the ghost on the landing seat";
+    // The path ends where the bullet meets the field, next to its seat, wherever the board has
+    // moved: the ghost sits within a bubble of the end ring.
+    const auto ghost = First("cell_selection");
+    const auto end = First("track_end");
+    ASSERT_TRUE(ghost && end);
+    const float dx = (ghost->x + ghost->width / 2) - (end->x + end->width / 2);
+    const float dy = (ghost->y + ghost->height / 2) - (end->y + end->height / 2);
+    EXPECT_LT(std::hypot(dx, dy), ghost->width) << "the ghost is off its seat";
 
     Release(session);
     EXPECT_NE(session.Shooter()->State, BubbleShooter::ShooterState::TRACK) << "the release fired";
