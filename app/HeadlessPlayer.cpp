@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -122,6 +123,7 @@ HeadlessPlayer::HeadlessPlayer(Options options) : m_options(options), m_random(o
 void HeadlessPlayer::SeedGame(std::uint32_t seed) {
     FieldRandom::Seed(seed);
     BulletFactory::Seed(seed);
+    engine::ParticleSystem::SeedRandom(seed); // the effects' own draws, apart from the play's
     auto falling = std::make_shared<std::mt19937>(seed);
     FallingRandom::SetSource([falling](float min, float max) {
         return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;

@@ -59,6 +59,8 @@ struct DrawCommand {
     std::vector<MeshVertex> triangles;
     /// Mesh: a moving highlight drawn over it.
     std::optional<FlowLight> light;
+    /// Sprite: added onto what is below (light, a particle's glow) instead of blended over it.
+    bool additive = false;
     /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.
     float fillAmount = 1;
     /// Draw only inside this screen rectangle (pixels, origin top-left), when set.

@@ -652,6 +652,8 @@ def sprites():
     out["track_dot"] = lambda: ring(32, (1, 1, 1), 0.0, 0.45)
     out["track_end"] = lambda: ring(72, (1, 1, 1), 0.28, 0.45)
     out["cell_selection"] = lambda: ring(BUBBLE, (1.0, 0.95, 0.6), 0.36, 0.49)
+    # The effects' particles: a soft white light tinted by each emitter.
+    out["particle"] = lambda: glow(32, (1, 1, 1))
     out["background_play"] = lambda: stripes(360, 640, (0.10, 0.16, 0.34), (0.30, 0.14, 0.40), (0.5, 0.7, 1.0), 0.12)
     out["ui_splash"] = lambda: screen_with_bubbles(
         360, 640, (0.98, 0.62, 0.30), (0.85, 0.25, 0.45),

@@ -114,6 +114,7 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
+    SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     if (c.fillAmount < 1) {
         if (c.fillAmount <= 0) {
             return;
