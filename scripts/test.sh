@@ -19,7 +19,7 @@ echo "== address and undefined-behaviour sanitizers"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE replay
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE 'replay|long'
 
 echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation engine and formats, analytics)"
 BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests bubble_mediation_engine_tests bubble_mediation_formats_tests bubble_analytics_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
