@@ -8,6 +8,7 @@
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
+#include "game/effects/pools/EliminateExplosion.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldServices.h"
@@ -65,6 +66,13 @@ void InstallEffectsSeams() {
             if (CollectComponent* effect = pool->RetrieveFallingCollected(); effect != nullptr) {
                 effect->Play(at);
             }
+        }
+    };
+    // A bubble burst by an eliminating effect shows that effect's pooled explosion where it was.
+    field.PlayEliminate = [](ExplosionEffect effect, engine::Vector3 at) {
+        ObjectPoolManager* pool = EffectsContext::PoolManager();
+        if (EliminateExplosion* explosion = pool != nullptr ? pool->RetrieveEliminate(effect) : nullptr) {
+            explosion->Play(at);
         }
     };
     // What a bubble does when it bursts: the operators of its kind and of what it carries.
