@@ -89,6 +89,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--export-replay", options.exportReplay,
                  "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
         ->group("Developer");
+    cli.add_flag("--devtools", options.devtools, "open the developer overlay at the first scene (F12 in a window)")
+        ->group("Developer");
+    cli.add_option("--devtools-tap", options.devtoolsTaps,
+                   "open the overlay and tap its control CAPTION (repeatable, in order), then play")
+        ->group("Developer")
+        ->option_text("CAPTION")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 #endif
     try {
         cli.parse(argc, argv);

@@ -10,6 +10,9 @@
 #include "app/LatestTime.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
+#if BUBBLE_DEVELOPER_TOOLS
+#include "app/DevtoolsTaps.h"
+#endif
 #include "app/WindowTaps.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -358,6 +361,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+#if BUBBLE_DEVELOPER_TOOLS
+    game::app::DevtoolsTaps devtoolsTaps(engine, options);
+#endif
+
     // The splash's dialog and progress reports are the executable's own: a terminal prompt and lines.
     ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
     game::FoundationServices& services = game::FoundationServices::Get();
@@ -470,6 +477,11 @@ int main(int argc, char** argv) {
                       engine.RealtimeSinceStartup() - bootStart);
         display.Line(line);
         display.EndStartUp();
+#if BUBBLE_DEVELOPER_TOOLS
+        if (!devtoolsTaps.AtFirstScene()) {
+            rc = 1;
+        } else
+#endif
         if (!options.buy.empty()) {
             rc = game::app::BuyHeadless(engine, options.buy, std::cout);
         } else if (!options.ScriptedPlayer()) {

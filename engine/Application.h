@@ -51,6 +51,22 @@ public:
     static int screenHeight();
     static float screenDpi();
     static void SetScreen(int widthPx, int heightPx, float dpi);
+    /// The display's mode as the engine writes it: "1080 x 1920 @ 60Hz".
+    static std::string currentResolution();
+    /// Whether the window fills the display; the window follows a change at its next frame.
+    static bool fullScreen();
+    static void SetResolution(int widthPx, int heightPx, bool fullScreen);
+
+    /// The graphics quality levels, lowest first, and the current one (clamped to them).
+    static std::vector<std::string> qualityNames();
+    static int qualityLevel();
+    static void SetQualityLevel(int level);
+
+    static std::string productName() { return "Bubble Shooter"; }
+    static std::string companyName() { return "Bubble Games"; }
+    static std::string engineVersion() { return "1.0"; }
+    /// A development build: one with the developer tools.
+    static bool isDebugBuild();
 
     /// The device's locale, such as "de_DE.UTF-8" or "ms": set by SetDeviceLocale (the --language
     /// option), else the environment variable BUBBLE_LANGUAGE, else the process locale (LC_ALL,

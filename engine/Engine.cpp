@@ -4,6 +4,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
 #include "engine/EventSystem.h"
+#include "engine/Gui.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
@@ -160,6 +161,7 @@ void Engine::RunFrame() {
         [](const Behaviour& b) { return b.m_started && (b.m_frameCalls & Behaviour::CallsLateUpdate) != 0; },
         [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
+    Gui::Pass(); // before the presenters, which draw what it laid out
     RunHooks(FramePhase::Presentation);
     m_routines.ResumeAtEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);

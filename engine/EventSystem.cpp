@@ -22,6 +22,7 @@ struct Finger {
 struct State {
     std::map<int, Finger> fingers;
     bool overUi = false;
+    bool enabled = true;
 };
 
 State& S() {
@@ -29,10 +30,11 @@ State& S() {
     return state;
 }
 
-SceneObject* TargetAt(Vector2 point, int width, int height) {
-    Behaviour* target = SceneDrawer::Raycast(point, width, height);
-    return target != nullptr ? target->gameObject() : nullptr;
+std::vector<PointerHitProvider*>& Providers() {
+    static std::vector<PointerHitProvider*> providers;
+    return providers;
 }
+
 
 /// Exits what the pointer left and enters what it reached, the deepest first.
 void MoveHover(Finger& finger, SceneObject* target) {
@@ -136,7 +138,7 @@ bool EventSystem::GroupsAllowInteraction(const SceneObject* object) {
 
 void EventSystem::ProcessTouches() {
     const int count = Input::touchCount();
-    if (count == 0) {
+    if (count == 0 || !S().enabled) {
         return;
     }
     const int width = Application::screenWidth();
@@ -170,7 +172,61 @@ void EventSystem::ProcessTouches() {
     }
 }
 
+SceneObject* EventSystem::TargetAt(Vector2 point, int width, int height) {
+    struct Ranked {
+        RaycastResult hit;
+        int sortPriority;
+        int renderPriority;
+    };
+    std::vector<Ranked> ranked;
+    for (PointerHitProvider* provider : std::vector<PointerHitProvider*>(Providers())) {
+        std::vector<RaycastResult> hits;
+        provider->Raycast(point, hits);
+        for (const auto& hit : hits) {
+            ranked.push_back({hit, provider->sortOrderPriority(), provider->renderOrderPriority()});
+        }
+    }
+    if (!ranked.empty()) {
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.sortPriority != b.sortPriority) {
+                return a.sortPriority > b.sortPriority;
+            }
+            if (a.renderPriority != b.renderPriority) {
+                return a.renderPriority > b.renderPriority;
+            }
+            return a.hit.sortingOrder > b.hit.sortingOrder;
+        });
+        return ranked.front().hit.gameObject;
+    }
+    Behaviour* target = SceneDrawer::Raycast(point, width, height);
+    return target != nullptr ? target->gameObject() : nullptr;
+}
+
+void EventSystem::AddHitProvider(PointerHitProvider* provider) {
+    auto& providers = Providers();
+    if (provider != nullptr && std::find(providers.begin(), providers.end(), provider) == providers.end()) {
+        providers.push_back(provider);
+    }
+}
+
+void EventSystem::RemoveHitProvider(PointerHitProvider* provider) { std::erase(Providers(), provider); }
+
 bool EventSystem::IsPointerOverGameObject() { return S().overUi; }
+
+void EventSystem::SetEnabled(bool enabled) {
+    State& state = S();
+    if (state.enabled == enabled) {
+        return;
+    }
+    state.enabled = enabled;
+    if (!enabled) {
+        // A touch held while input goes off must not click when it lifts after input is back.
+        state.fingers.clear();
+        state.overUi = false;
+    }
+}
+
+bool EventSystem::IsEnabled() { return S().enabled; }
 
 void EventSystem::Reset() { S() = {}; }
 

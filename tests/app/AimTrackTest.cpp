@@ -8,7 +8,7 @@
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
