@@ -7,8 +7,8 @@
 #include "engine/SceneDrawer.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
-#include "game/play/shooter/BubbleShooter.h"
 #include "game/foundation/ShooterMode.h"
+#include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
