@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -124,6 +125,7 @@ HeadlessPlayer::HeadlessPlayer(Options options) : m_options(options), m_random(o
 void HeadlessPlayer::SeedGame(std::uint32_t seed) {
     FieldRandom::Seed(seed);
     BulletFactory::Seed(seed);
+    engine::ParticleSystem::SeedRandom(seed); // the effects' own draws, apart from the play's
     auto falling = std::make_shared<std::mt19937>(seed);
     FallingRandom::SetSource([falling](float min, float max) {
         return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;
@@ -366,6 +368,10 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
     // The first move past the drag threshold starts the aim, the second follows it.
     for (int i = 0; i < 2 && held.Get() != nullptr; ++i) {
         held->InputswitchMove(target);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    // A finger holds the aim a moment before it lets go, so the frames show the track.
+    for (int i = 0; i < m_options.aimHoldFrames && held.Get() != nullptr; ++i) {
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
     if (held.Get() != nullptr) {

@@ -43,6 +43,8 @@ namespace game::app {
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
+    /// Frames a shot's aim is held, once drawn, before the release, where the play is watched.
+    static constexpr int WatchedAimHoldFrames = 6;
     /// Game time stepped after the last play, for its closing presentation.
     static constexpr double EndOfPlaySeconds = 3.0;
     /// Frames the player waits for the victory window to open and take its tap.
@@ -71,6 +73,9 @@ public:
         bool show = false;         ///< print the board after every shot
         int frameCap = DefaultFrameCap;
         bool takeShots = true; ///< false: the shots come from elsewhere (a replay) and the player only watches
+        /// Frames each aim is held before the release, as a finger would, so watched frames show the
+        /// track. 0 (unwatched runs): the game time of a shot stays what the seeded results were made with.
+        int aimHoldFrames = 0;
         /// Play counts levels passed rather than plays: a defeat is retried within the count, until
         /// one level was lost defeatsInARowCap times in a row.
         bool countLevelsWon = false;

@@ -518,6 +518,9 @@ int main(int argc, char** argv) {
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
+        if (options.window || !options.framesDir.empty()) {
+            playerOptions.aimHoldFrames = game::app::HeadlessPlayer::WatchedAimHoldFrames;
+        }
         // --levels N passes N levels: a lost level is played again within the count.
         playerOptions.countLevelsWon = true;
 #if BUBBLE_DEVELOPER_TOOLS
