@@ -102,9 +102,6 @@ void InstallAdRules() {
     rules.HaveFreeAD = [] { return PurchaseManager::Instance().haveFreeAD; };
     rules.ValueRank = [] { return PurchaseManager::Instance().valueRank; };
     rules.InitValueRank = [] { PurchaseManager::Instance().InitValueRank(); };
-    rules.OpenWindow = [](const std::string& name) { ui::WindowUIManager::Instance().OpenWindow(name); };
-    rules.CloseWindow = [](const std::string& name) { ui::WindowUIManager::Instance().CloseWindow(name); };
-    rules.IsLoadUIShown = [] { return ui::WindowUIManager::Instance().isLoad; };
     auto& windows = ui::UiServices::Get();
     // The victory asks the gate first; a refusal is printed here (a due answer is printed by the trigger).
     windows.ShouldInterstitial = [](bool isFore) {

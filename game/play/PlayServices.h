@@ -206,7 +206,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(const std::string& window, const std::string& text, const std::string& picture,
               std::function<void()> action)>
         OpenGuideDialog{*this, "OpenGuideDialog"};
-    Seam<void(const std::string& window)> CloseWindow{*this, "CloseWindow"};
 
     // Ads: shows the interstitial due before the victory window, then posts ID_UI_VICTOTY. Without
     // it the event is posted at once.
@@ -230,7 +229,7 @@ struct PlayServices final : hooks::SeamSet {
     // The playground's pools, which live in the layer above the play.
     /// The play objects' record of the pools, or nullptr: then the objects remove themselves
     /// instead of returning to a pool.
-    Seam<PlayPools*()> Pools{*this, "Pools"};
+    Seam<PlayPools*()> ObjectPools{*this, "ObjectPools"};
     /// The pool of selection markers (cell highlights) the aim track uses, or nullptr.
     Seam<ISelectionPool*()> SelectionPool{*this, "SelectionPool"};
     /// The coin level's big coin while it runs; unfilled, no coin (id −1).

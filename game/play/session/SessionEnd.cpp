@@ -240,7 +240,7 @@ void Session::Recovery(int count) {
             shooter->RecoveryBullet(bullets);
         }
     };
-    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
     BattleReviveComponent* effect =
         pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
     if (effect == nullptr) {

@@ -294,7 +294,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     PlayPools pools;
     pools.RetrieveBattleRevive = [&] { return effect; };
     pools.RecycleBattleRevive = [&](BattleReviveComponent* done) { recycled.push_back(done); };
-    play::PlayServices::Get().Pools = [&pools]() -> PlayPools* { return &pools; };
+    play::PlayServices::Get().ObjectPools = [&pools]() -> PlayPools* { return &pools; };
     Session::isRevice = false;
 
     session->Recovery(5);
@@ -305,7 +305,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     ASSERT_TRUE(StepUntil([&] { return !recycled.empty(); }, Frame60));
     EXPECT_EQ(Data().BulletCount, 5);
     EXPECT_EQ(manager->State, GameState::STARTED);
-    play::PlayServices::Get().Pools = nullptr;
+    play::PlayServices::Get().ObjectPools = nullptr;
     Session::isRevice = false;
 }
 

@@ -177,7 +177,7 @@ struct ShootModeTest : game::testing::HubTest {
 
         pools.PlaceStaticBubble = [this](int id, int color) { return Put(id, static_cast<BubbleColor>(color)); };
         pools.PlayBubbleExplose = [this](int color, Vector3) { explosions.push_back(color); };
-        play::PlayServices::Get().Pools = [this]() -> PlayPools* { return &pools; };
+        play::PlayServices::Get().ObjectPools = [this]() -> PlayPools* { return &pools; };
 
         board = engine::SceneObject::Create("Board");
         board->SetPosition({0, -4, 0});
@@ -207,7 +207,7 @@ struct ShootModeTest : game::testing::HubTest {
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
         PropsManager::ResetForTests();
-        play::PlayServices::Get().Pools = nullptr;
+        play::PlayServices::Get().ObjectPools = nullptr;
         play::PlayServices::Get().Clear();
         engine::Tweens::KillAll();
         if (manager != nullptr) {
