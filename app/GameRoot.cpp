@@ -154,17 +154,6 @@ void GameRoot::Install(engine::Engine& engine) {
     InstallFieldSettingsSavers();
     InstallAttackCounting();
     play::InstallPlaySeams();
-    // The level play's analytics moments go to the facade (which sends nothing until Boot installs
-    // the catalogue).
-    auto& play = play::PlayServices::Get();
-    play.OnVictoryEvent = [](int level, int stars, int scores, int duration, int usedBullet, int propsCount,
-                             bool replay) {
-        Analytics::OnVictoryEvent(level, stars, scores, duration, usedBullet, propsCount, replay);
-    };
-    play.SkipVictory = [](const std::string& level) { Analytics::SkipVictory(level); };
-    play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
-    play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
-    play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallTelemetrySeams();
     InstallEffectsSeams();
     // The windows' layouts bind localised labels: the texts are known before any window opens.

@@ -135,9 +135,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void()> OnHLaserBoom{*this, "OnHLaserBoom"};
     /// The bottom booster menu shown or hidden, and its cancel button.
     Seam<void(bool show, bool showCancel)> ToggleMenu{*this, "ToggleMenu"};
-    /// A free booster was used on the level (1-based).
-    Seam<void(int level)> UseFreeBmob{*this, "UseFreeBmob"};
-    Seam<void(int level)> UseFreeRocket{*this, "UseFreeRocket"};
     // Move telemetry of a shot.
     Seam<void(int color)> NewUserBulletColor{*this, "NewUserBulletColor"};
     Seam<void(int count)> UserFallCount{*this, "UserFallCount"};
@@ -217,12 +214,7 @@ struct PlayServices final : hooks::SeamSet {
     /// Clears the weekly sign-in guide's skip-once flag.
     Seam<void()> ClearWeekSignIgnoreOnce{*this, "ClearWeekSignIgnoreOnce"};
 
-    // Analytics and telemetry; levels are 1-based.
-    Seam<void(int level, int stars, int scores, int durationSeconds, int usedBullet, int propsCount,
-                       bool replay)>
-        OnVictoryEvent{*this, "OnVictoryEvent"};
-    Seam<void(const std::string& level)> SkipVictory{*this, "SkipVictory"};
-    Seam<void(int level)> ToppestLevelChanged{*this, "ToppestLevelChanged"};
+    // Telemetry; levels are 1-based. The analytics events go straight to game::Analytics.
     Seam<void()> SetEachLevel{*this, "SetEachLevel"};
     Seam<void()> ReplayEndLevel{*this, "ReplayEndLevel"};
 
