@@ -27,6 +27,8 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GuideManager.h"
+#include "game/foundation/LevelResources.h"
+#include "game/foundation/LogicBase.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
 #include "game/play/session/Session.h"
@@ -478,6 +480,50 @@ bool HeadlessPlayer::TapDefeatRetry(int waitedFrames) {
     return std::exchange(m_failedWindowSeen, false);
 }
 
+HeadlessPlayer::WindowStep HeadlessPlayer::AnswerWindows() {
+    using Kind = LogicBase::AnswerKind;
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    if (manager == nullptr) {
+        return {};
+    }
+    // Only the topmost window takes taps: the rule answers it, and the ones below wait their turn.
+    for (const std::string& name : manager->OpenWindowsTopmostFirst()) {
+        engine::SceneObject* object = manager->windows.find(name)->second.Get();
+        LogicBase* logic = object != nullptr ? object->GetComponent<LogicBase>() : nullptr;
+        const LogicBase::Answer answer = logic != nullptr ? logic->PayingNothingAnswer() : LogicBase::Answer{};
+        if (answer.kind == Kind::Road || answer.kind == Kind::ClosesItself) {
+            return {};
+        }
+        if (answer.kind == Kind::None || answer.control == nullptr) {
+            return {WindowStep::Kind::Unanswerable, name};
+        }
+        if (m_answering.Get() != object) {
+            m_answering = object;
+            m_answerFrames = 0;
+            m_answerPrinted = false;
+        }
+        if (m_answerFrames++ > AnswerFrameCap) {
+            return {WindowStep::Kind::Unanswerable, name};
+        }
+        // Under the input lock (a show clip running) a tap would be lost: wait for it to go.
+        if (!manager->isLock && m_answerFrames % AnswerTapEveryFrames == 1 && TapObject(answer.control) &&
+            !std::exchange(m_answerPrinted, true)) {
+            Print(fmt::format("  {} {}", answer.kind == Kind::Decline ? "declined" : "took the free reward of", name));
+        }
+        return {WindowStep::Kind::Answering, name};
+    }
+    return {};
+}
+
+std::string HeadlessPlayer::OpenWindowsText() {
+    const ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    std::string text;
+    for (const std::string& name : manager != nullptr ? manager->OpenWindowsTopmostFirst() : std::vector<std::string>{}) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text.empty() ? "none" : text;
+}
+
 void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
     auto& windows = ui::UiServices::Get();
     if (!windows.RewardProgress) {
@@ -521,11 +567,24 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     int shots = 0;
     bool shotToShow = false;
     int mapFrames = 0;
-    while (static_cast<int>(outcome.results.size()) < levels) {
+    // Plays, or with countLevelsWon levels passed: a defeat's retry is the same level again.
+    int counted = 0;
+    int defeatsInARow = 0;
+    while (counted < levels) {
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
-            outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time)",
-                                        CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds);
+            outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time); open windows: {}",
+                                        CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds,
+                                        OpenWindowsText());
             break;
+        }
+        if (const WindowStep window = AnswerWindows(); window.kind == WindowStep::Kind::Unanswerable) {
+            outcome.error = fmt::format("the window {} waits for an answer the scripted player cannot give "
+                                        "(no close, decline or free-reward control, or its control did not close it)",
+                                        window.window);
+            break;
+        } else if (window.kind == WindowStep::Kind::Answering) {
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+            continue;
         }
         PlayScene* scene = PlayScene::Current();
         play::Session* session = scene != nullptr ? scene->session.Get() : nullptr;
@@ -549,13 +608,24 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                               result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,
                               result.boostersUsed == 1 ? "" : "s"));
             outcome.results.push_back(result);
+            counted += !m_options.countLevelsWon || result.victory ? 1 : 0;
+            defeatsInARow = result.victory ? 0 : defeatsInARow + 1;
             won = lost = shotToShow = false;
+            if (result.victory && result.level >= LevelResources::LevelCount()) {
+                Print(fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
+                outcome.catalogueEnd = true;
+                break;
+            }
             m_ownStartWindowDue = false;
             shots = 0;
             if (then == Continue::Stop) {
                 break;
             }
-            if (static_cast<int>(outcome.results.size()) < levels && playing) {
+            if (m_options.countLevelsWon && defeatsInARow >= m_options.defeatsInARowCap) {
+                outcome.error = fmt::format("level {} was lost {} times in a row", result.level, defeatsInARow);
+                break;
+            }
+            if (counted < levels && playing) {
                 // A win goes on through the victory window's next button; a defeat takes the
                 // rewarded offer, then declines the revive and retries through the failed window.
                 awaitingVictoryWindow = result.victory;
@@ -575,8 +645,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 awaitingVictoryWindow = false;
                 levelStart = engine::Time::frameCount();
             } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error = fmt::format("the victory window of level {} did not lead on within {} frames",
-                                            CurrentLevel() + 1, VictoryWindowFrameCap);
+                outcome.error = fmt::format("the victory window of level {} did not lead on within {} frames; open windows: {}",
+                                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
                 break;
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);
@@ -588,8 +658,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 awaitingDefeatWindows = false;
                 levelStart = engine::Time::frameCount();
             } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error = fmt::format("the defeat windows of level {} did not lead to a retry within {} frames",
-                                            CurrentLevel() + 1, VictoryWindowFrameCap);
+                outcome.error = fmt::format("the defeat windows of level {} did not lead to a retry within {} frames; open windows: {}",
+                                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
                 break;
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Object.h"
 #include "engine/Vector.h"
 #include "game/play/shooter/ShooterMode.h"
 
@@ -12,7 +13,8 @@
 
 namespace engine {
 class Engine;
-}
+class SceneObject;
+} // namespace engine
 
 namespace game {
 class BubbleShooter;
@@ -34,7 +36,10 @@ namespace game::app {
 /// shooter's own preview of its cells; when one beats the best bubble shot the player arms it as
 /// the bottom bar's button does (ID_SKILL_EVENT), waits for it to be ready, then aims and fires.
 /// On the level map it taps the play button and then the level-start window's play button, as
-/// touches. Main thread only.
+/// touches. Any other window that opens is answered by one rule over the open windows, topmost
+/// first, as a player who pays nothing: by the control the window itself names (its close or
+/// no-thanks control, or the one that takes a free reward); a window that names none ends the run.
+/// Main thread only.
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
@@ -45,6 +50,9 @@ public:
     static constexpr int VictoryTapEveryFrames = 30;
     /// Frames between two taps on the level map (its play button, the level-start window's).
     static constexpr int MapTapEveryFrames = 30;
+    /// Frames between two taps on a window's declared control, and how long it may stay open after them.
+    static constexpr int AnswerTapEveryFrames = 30;
+    static constexpr int AnswerFrameCap = 60 * 30;
     /// Degrees between two traced aims of the sweep.
     static constexpr float SweepStep = 0.5f;
     /// Frames one play of a level may take before the run gives up (20 minutes of game time).
@@ -61,6 +69,10 @@ public:
         bool show = false;         ///< print the board after every shot
         int frameCap = DefaultFrameCap;
         bool takeShots = true; ///< false: the shots come from elsewhere (a replay) and the player only watches
+        /// Play counts levels passed rather than plays: a defeat is retried within the count, until
+        /// one level was lost defeatsInARowCap times in a row.
+        bool countLevelsWon = false;
+        int defeatsInARowCap = 100;
         std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
     };
 
@@ -101,7 +113,19 @@ public:
     struct Outcome {
         std::vector<Result> results;
         std::string error; ///< why the run stopped early; empty when every level was played
+        bool catalogueEnd = false; ///< the catalogue's last level was won, so the run ended there
         bool Finished() const noexcept { return error.empty(); }
+    };
+
+    /// What the window rule did in one frame.
+    struct WindowStep {
+        enum class Kind {
+            Clear,        ///< no window waits on the player (or the play's own steps answer the top one)
+            Answering,    ///< the top window's control was tapped, or is about to be: the play waits
+            Unanswerable, ///< the top window names no answer, or its control did not close it
+        };
+        Kind kind = Kind::Clear;
+        std::string window;
     };
 
     explicit HeadlessPlayer(Options options);
@@ -110,8 +134,9 @@ public:
     /// motion), so that with the player's seed a whole run repeats.
     static void SeedGame(std::uint32_t seed);
 
-    /// Steps the engine until `levels` plays have ended (victory or defeat), continuing after each
-    /// as `then` says. Stops early, with the reason in the outcome, when a play exceeds the frame
+    /// Steps the engine until `levels` plays have ended (victory or defeat; with countLevelsWon,
+    /// until `levels` were won), continuing after each as `then` says, or until the catalogue's
+    /// last level was won. Stops early, with the reason in the outcome, when a play exceeds the frame
     /// cap (a play that never ends, or a game that never reaches a play).
     Outcome Play(engine::Engine& engine, int levels, Continue then = Continue::NextOrRetry);
 
@@ -129,6 +154,14 @@ public:
     /// On the level map: taps the play button of the player's top level and, once "UI_Start" is
     /// open, its play button (every MapTapEveryFrames frames until the tap is taken).
     void TapThroughMap(int waitedFrames);
+
+    /// The one rule over the open windows, topmost first, by each window's own answer: a window
+    /// to decline or whose free reward to take has its control tapped (every AnswerTapEveryFrames
+    /// frames while it stays), with one line per answer ("  declined UI-NoAdsWindow"); a window
+    /// that closes by itself or that the play's own steps answer is left to them.
+    WindowStep AnswerWindows();
+    /// The open windows, topmost first, for a message: "UI-NoAdsWindow, UI_Start" or "none".
+    static std::string OpenWindowsText();
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.
@@ -175,6 +208,10 @@ private:
     bool m_mapButtonTapped = false;
     bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
+    /// The window the rule is answering, the frames since it began and whether its line was printed.
+    engine::Handle<engine::SceneObject> m_answering;
+    int m_answerFrames = 0;
+    bool m_answerPrinted = false;
     int m_boostersUsed = 0; ///< in the current play
 };
 

@@ -20,7 +20,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Game")
         ->check([](const std::string& value) { return value.empty() ? std::string("wants a folder, not an empty text") : std::string(); });
     cli.add_option("--levels", options.levels,
-                   "play N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
+                   "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
         ->group("Game")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")

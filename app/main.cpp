@@ -7,6 +7,7 @@
 #include "app/GameRoot.h"
 #include "app/HeadlessBuy.h"
 #include "app/HeadlessPlayer.h"
+#include "app/LatestTime.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
 #include "app/WindowTaps.h"
@@ -119,6 +120,20 @@ private:
     bool m_startUp = true;
     std::map<std::string, std::pair<double, std::chrono::steady_clock::time_point>> m_startedAt;
 };
+
+/// Game time the folder's latest time is recorded ahead of the clock, so a run killed at any moment
+/// has stamped nothing later than the file says.
+constexpr std::int64_t LatestTimeLeaseMs = 60 * 1000;
+
+/// Records the folder's latest time; a failure is a failed save of the run.
+void RecordLatestTime(std::int64_t utcMs) {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    if (const engine::FileResult written = game::app::LatestTime::Record(folder, utcMs); !written) {
+        engine::SaveFailures::Failed(folder / game::app::LatestTime::FileName, written.error);
+    } else {
+        engine::SaveFailures::Saved(folder / game::app::LatestTime::FileName);
+    }
+}
 
 /// Exit status when the data folder cannot be used or another game holds it.
 constexpr int DataFolderRefused = 4;
@@ -286,9 +301,32 @@ int main(int argc, char** argv) {
     }
 #endif
     engine::EngineOptions engineOptions;
-    // Game time on the wall: cool-downs, ad validity and resume checks follow the stepped frames.
-    engineOptions.wallClock = std::make_unique<engine::FrameWallClock>();
+    // Headless, game time is on the wall: cool-downs, ad validity and resume checks follow the
+    // stepped frames, from no earlier than the latest time the folder recorded. A window is played
+    // in real time, so it reads the system clock.
+    const bool headlessClock = !options.window;
+    std::int64_t recordedUpTo = 0;
+    if (headlessClock) {
+        const auto start = game::app::LatestTime::StartFor(engine::Application::persistentDataPath(),
+                                                           engine::SystemWallClock().UtcNowMs());
+        if (!start.warning.empty()) {
+            std::fprintf(stderr, "bubble_game: %s\n", start.warning.c_str());
+        }
+        recordedUpTo = start.utcMs + LatestTimeLeaseMs;
+        RecordLatestTime(recordedUpTo);
+        engineOptions.wallClock = std::make_unique<engine::FrameWallClock>(start.utcMs);
+    } else {
+        engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
+    }
     engine::Engine engine(std::move(engineOptions));
+    if (headlessClock) {
+        engine.AddFrameHook(engine::FramePhase::Update, [&engine, &recordedUpTo] {
+            if (const std::int64_t now = engine.Wall().UtcNowMs(); now >= recordedUpTo) {
+                recordedUpTo = now + LatestTimeLeaseMs;
+                RecordLatestTime(recordedUpTo);
+            }
+        });
+    }
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry,
                               options.ads == "network" ? game::app::GameRoot::Ads::Network : game::app::GameRoot::Ads::Simulated);
@@ -426,11 +464,14 @@ int main(int argc, char** argv) {
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
+        // --levels N passes N levels: a lost level is played again within the count.
+        playerOptions.countLevelsWon = true;
 #if BUBBLE_DEVELOPER_TOOLS
         if (replay) {
             // The recorded input plays the level; the scripted player only watches it end.
             rc = StartReplay(engine, *replay);
             playerOptions.takeShots = false;
+            playerOptions.countLevelsWon = false;
         }
 #endif
         game::app::HeadlessPlayer player(playerOptions);
@@ -453,6 +494,9 @@ int main(int argc, char** argv) {
         engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     engine::PlayerPrefs::Save();
+    if (headlessClock) {
+        RecordLatestTime(engine.Wall().UtcNowMs());
+    }
     if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
         std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
         rc = 1;

@@ -62,6 +62,8 @@ public:
 class FrameWallClock final : public WallClock {
 public:
     FrameWallClock();
+    /// Starts at `startMs` instead (a floor the data folder keeps, so stored times never go back).
+    explicit FrameWallClock(std::int64_t startMs) : m_startMs(startMs) {}
     std::int64_t UtcNowMs() override;
     int LocalOffsetMinutes() override { return m_system.LocalOffsetMinutes(); }
 

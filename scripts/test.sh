@@ -60,7 +60,7 @@ echo "== address and undefined-behaviour sanitizers"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE replay
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE 'replay|long'
 echo "== sanitizers: each test executable whole and shuffled (seeds $shuffle_seeds)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_shuffled "$root/build-asan"

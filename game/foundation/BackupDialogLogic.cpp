@@ -153,4 +153,8 @@ void BackupDialogLogic::SendSaveEvent(int which, int button) {
                           Coins(), button);
 }
 
+LogicBase::Answer BackupDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, cancelButton.Get());
+}
+
 } // namespace game

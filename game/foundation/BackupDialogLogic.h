@@ -16,6 +16,7 @@ namespace game {
 /// by side, the cloud copy preselected; the answer goes to the window data's actionBool.
 class BackupDialogLogic final : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* WindowName = "UI-BackupDialog";
     /// The stored preference set for good once a cloud copy was restored.
     static constexpr const char* KeyRestoredFromCloud = "cloud_backupRestoreData";

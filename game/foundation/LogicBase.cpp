@@ -4,6 +4,10 @@
 
 namespace game {
 
+LogicBase::Answer LogicBase::AnswerBy(AnswerKind kind, const engine::Behaviour* control) {
+    return {kind, control != nullptr ? control->gameObject() : nullptr};
+}
+
 void LogicBase::CloseWindow() { hooks::Call(FoundationServices::Get().CloseWindow, m_data ? m_data->uiName : std::string()); }
 
 } // namespace game

@@ -14,6 +14,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Image;
+class SceneObject;
 class Text;
 } // namespace engine
 
@@ -37,8 +38,25 @@ protected:
 /// calls OnUnload before it releases the window; the logic closes itself with CloseWindow.
 class LogicBase : public engine::Behaviour {
 public:
+    /// How a player who pays nothing answers the window.
+    enum class AnswerKind {
+        None,         ///< the window names no answer
+        Decline,      ///< taps its close or no-thanks control
+        TakeReward,   ///< taps the control that takes a free reward
+        ClosesItself, ///< waits: the window goes by itself
+        Road,         ///< a step of the play (next, play, retry, the privacy acceptance) answers it
+    };
+    struct Answer {
+        AnswerKind kind = AnswerKind::None;
+        /// What Decline and TakeReward tap; nullptr when the window has no such control on screen.
+        engine::SceneObject* control = nullptr;
+    };
+
     /// The name the window was opened under; set by the manager before Load.
     std::string uiName;
+
+    /// The window's own answer for the scripted player; every window names one.
+    virtual Answer PayingNothingAnswer() { return {}; }
 
     /// Called once by the window manager when the window is made: keeps the data, then OnLoad.
     void Load(std::shared_ptr<LogicData> data) {
@@ -75,6 +93,8 @@ public:
 
 protected:
     virtual void OnLoad(LogicData& /*data*/) {}
+    /// An answer tapping that control's object; a missing control leaves none to tap.
+    static Answer AnswerBy(AnswerKind kind, const engine::Behaviour* control);
     const std::shared_ptr<LogicData>& Data() const noexcept { return m_data; }
     /// The reference table on this object, found on first use.
     INodeTable* refNodes();

@@ -7,6 +7,8 @@
 #include "runtime/OrvanSyncContext.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace OrvanMediation {
 
@@ -38,6 +40,18 @@ void Trace(const BaseAdClient& client, const char* what, const std::string& unit
         activity(std::string("ad ") + what + ": " + OrvanMediation::ToString(client.AdStyle()) + " " +
                  OrvanMediation::ToString(client.Platform()) + " " + unitId + extra);
     }
+}
+
+/// Micros as an amount of the currency, exactly and without trailing zeros: 300 is "0.0003".
+std::string MicrosAsAmount(std::int64_t micros) {
+    const bool negative = micros < 0;
+    // Unsigned, so the most negative value has a magnitude too.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 1000000);
+    std::string fraction = std::to_string(magnitude % 1000000);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return fraction.empty() ? text : text + "." + fraction;
 }
 
 } // namespace
@@ -356,7 +370,7 @@ void BaseAdClient::OnAdPaid(const std::string& unitId, std::int64_t valueInMicro
         if (const auto* text = std::any_cast<std::string>(&extra); text != nullptr && !text->empty()) {
             extraParams = std::make_shared<const ExtraParams>(*text);
         }
-        Trace(*this, "paid", unitId, " " + std::to_string(valueInMicros) + " " + currencyCode);
+        Trace(*this, "paid", unitId, " " + MicrosAsAmount(valueInMicros) + " " + currencyCode);
         OnAdPaidImpl(unitId, adValue, extraParams);
         if (AdStyle() != ADStyle::Banner) {
             RaiseRevenue(unitId, adValue, extraParams);

@@ -447,4 +447,8 @@ void RegisterOfferLayoutKinds() {
         });
 }
 
+LogicBase::Answer OfferWindowLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game

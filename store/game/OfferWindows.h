@@ -41,6 +41,7 @@ public:
 /// closes and closes itself after the reward window.
 class OfferWindowLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> btnOk;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Text> txtPrice;

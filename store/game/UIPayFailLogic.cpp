@@ -37,4 +37,8 @@ void UIPayFailLogic::RegisterLayoutKinds() {
     });
 }
 
+LogicBase::Answer UIPayFailLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game

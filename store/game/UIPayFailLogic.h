@@ -9,11 +9,15 @@
 namespace game {
 
 /// The waiting window "UI-WaitingPay": no controls; only the buy flow closes it.
-class UIWaitingPayLogic final : public LogicBase {};
+class UIWaitingPayLogic final : public LogicBase {
+public:
+    Answer PayingNothingAnswer() override { return {AnswerKind::ClosesItself}; }
+};
 
 /// The failure window "UI-PayFail": OK and close both answer the flow's close callback with false.
 class UIPayFailLogic final : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> btnOk;
     engine::Handle<engine::Button> closeButton;
     std::function<void(bool)> action;

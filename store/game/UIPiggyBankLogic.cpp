@@ -194,4 +194,8 @@ void UIPiggyBankLogic::RegisterLayoutKind() {
     });
 }
 
+LogicBase::Answer UIPiggyBankLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game

@@ -21,6 +21,7 @@ namespace game {
 /// its buy button ("OK" that only closes under 2000).
 class UIPiggyBankLogic final : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* WindowName = "UI-PiggyBank";
 
     engine::Handle<engine::Button> btnOk;

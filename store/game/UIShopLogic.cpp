@@ -158,4 +158,8 @@ void UIShopLogic::RegisterLayoutKind() {
     });
 }
 
+LogicBase::Answer UIShopLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
 } // namespace game

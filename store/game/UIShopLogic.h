@@ -19,6 +19,7 @@ struct Goods;
 /// `grid`, before its two fixed trailing children, in catalogue order.
 class UIShopLogic final : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* WindowName = "UI-Shop";
 
     engine::Handle<engine::Button> closeButton;

@@ -66,6 +66,22 @@ TEST_F(DefeatRoad, TheReviveIsDeclinedAndTheFailedWindowRetries) {
     EXPECT_EQ(ui::UIDefeatDialogLogic::price, 400);
 }
 
+TEST_F(DefeatRoad, CountingLevelsPassedRetriesALostLevelUntilTheStreakCap) {
+    Catalogue({LosingLevel()});
+    OpenPlay();
+    HeadlessPlayer::Options options;
+    options.out = &out;
+    options.countLevelsWon = true;
+    options.defeatsInARowCap = 2;
+
+    const HeadlessPlayer::Outcome outcome = HeadlessPlayer(options).Play(engine, 1);
+
+    ASSERT_EQ(outcome.results.size(), 2u) << "the defeat did not count as the level asked for";
+    EXPECT_FALSE(outcome.results[1].victory);
+    EXPECT_EQ(outcome.results[1].level, 1);
+    EXPECT_EQ(outcome.error, "level 1 was lost 2 times in a row");
+}
+
 TEST_F(DefeatRoad, PayingRevivesOnceWithTheOffersBullets) {
     Catalogue({LosingLevel()});
     play::Session& session = OpenPlay();

@@ -238,7 +238,7 @@ TEST_F(HeadlessPlay, GivesUpOnAPlayThatOutlastsTheFrameCap) {
 
     EXPECT_FALSE(outcome.Finished());
     EXPECT_TRUE(outcome.results.empty());
-    EXPECT_EQ(outcome.error, "level 1 did not end within 20 frames (0.3 s of game time)");
+    EXPECT_EQ(outcome.error, "level 1 did not end within 20 frames (0.3 s of game time); open windows: none");
 }
 
 TEST(HeadlessPlayer, EvaluatesALandingOnACopyOfTheField) {

@@ -51,6 +51,19 @@ TEST_F(VictoryRoad, TheNextButtonLeadsThroughTheMapToTheNextLevel) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ID_LEVEL_CLEAR", -1), 0);
 }
 
+TEST_F(VictoryRoad, TheRunEndsWithTheCatalogueAndSaysSo) {
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+
+    const HeadlessPlayer::Outcome outcome = Player().Play(engine, 5, HeadlessPlayer::Continue::NextOrRetry);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    EXPECT_TRUE(outcome.catalogueEnd);
+    ASSERT_EQ(outcome.results.size(), 2u) << "no third play after the last level";
+    EXPECT_TRUE(outcome.results[1].victory);
+    EXPECT_NE(out.str().find("level 2 is the catalogue's last"), std::string::npos) << out.str();
+}
+
 TEST_F(VictoryRoad, TheRetryButtonTappedAsAFingerReplaysTheLevel) {
     Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
     OpenPlay();

@@ -19,4 +19,8 @@ void AdLoadingLogic::RegisterLayoutKind() {
     });
 }
 
+LogicBase::Answer AdLoadingLogic::PayingNothingAnswer() {
+    return {AnswerKind::ClosesItself};
+}
+
 } // namespace game::ui

@@ -13,6 +13,7 @@ namespace game::ui {
 /// localised loading text.
 class AdLoadingLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Text> loadingTest;
 
     /// Registers the layout kind "AdLoadingLogic" (field: the path of the text).

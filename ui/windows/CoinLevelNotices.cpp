@@ -60,4 +60,12 @@ void UICoinLevelGuideLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UICoinLevelDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, okBtn.Get());
+}
+
+LogicBase::Answer UICoinLevelGuideLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, btnClose.Get());
+}
+
 } // namespace game::ui

@@ -15,6 +15,7 @@ namespace game::ui {
 /// No window name is bound to it; a caller opens a template carrying it.
 class UICoinLevelDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> okBtn;
 
     void Close();
@@ -31,6 +32,7 @@ private:
 /// The coin-level guide notice: either button runs the opener's action first, then closes (once).
 class UICoinLevelGuideLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> btnOk;
     engine::Handle<engine::Button> btnClose;
 

@@ -408,4 +408,9 @@ void UIBossVictoryLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIBossVictoryLogic::PayingNothingAnswer() {
+    // No thanks still takes the box's booster once; the doubled one costs an advertisement.
+    return AnswerBy(AnswerKind::TakeReward, _NoThanksTarget.Get());
+}
+
 } // namespace game::ui

@@ -33,6 +33,7 @@ struct UIBossVictoryData : LogicData {
 /// advertisement result grants nothing; while the advertisement is pending the single reward waits.
 class UIBossVictoryLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* RewardScene = "VictoryBox";
     static constexpr float RewardTimeout = 6;
     static constexpr int RewardFrom = 2;

@@ -240,4 +240,8 @@ void UIBuySkillDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIBuySkillDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
+}
+
 } // namespace game::ui

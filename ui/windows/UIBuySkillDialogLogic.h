@@ -30,6 +30,7 @@ class SwitchesImage;
 /// A purchase is made once: from the start of the close no tap buys again.
 class UIBuySkillDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr int BoughtCount = 3;
     static constexpr const char* DescriptionColour = "#E78C15";
 

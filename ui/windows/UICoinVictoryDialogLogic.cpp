@@ -241,4 +241,8 @@ void UICoinVictoryDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UICoinVictoryDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::Road};
+}
+
 } // namespace game::ui

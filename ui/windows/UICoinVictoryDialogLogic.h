@@ -24,6 +24,7 @@ namespace game::ui {
 /// window has gone does nothing.
 class UICoinVictoryDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr double PayFactor = 0.4;
     static constexpr int FlyingCoins = 10;
     static constexpr float CollectDelaySeconds = 0.5f; ///< game time before the collect button works

@@ -232,4 +232,12 @@ void UIConfirmDialogBossLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIConfirmDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::Road};
+}
+
+LogicBase::Answer UIConfirmDialogBossLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, btnClose.Get());
+}
+
 } // namespace game::ui

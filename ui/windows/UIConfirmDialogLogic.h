@@ -35,6 +35,7 @@ struct UIConfirmDialogData : LogicData {
 /// given back at the unloading however the window closed).
 class UIConfirmDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* LoopClip = "UI_Start_Ani_Loop";
 
     engine::Handle<engine::Text> _TitleText;
@@ -83,6 +84,7 @@ struct UIConfirmDialogBossData : LogicData {
 /// of the player's life leads on to the map's start window when closed.
 class UIConfirmDialogBossLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* KeyBossLevelGuide = "BossLevelGuide";
 
     engine::Handle<engine::SceneObject> loadButton;

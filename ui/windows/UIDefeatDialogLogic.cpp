@@ -452,4 +452,12 @@ void UIFailedDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIDefeatDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::Road};
+}
+
+LogicBase::Answer UIFailedDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::Road};
+}
+
 } // namespace game::ui

@@ -29,6 +29,7 @@ class SwitchesImage;
 /// Pay, watch and decline act once: from the start of the close no tap charges or revives again.
 class UIDefeatDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr std::string_view ReviveFreeFlag = "ReviveFree";
     static constexpr const char* RewardScene = "DefeatFreeOn";
     static constexpr float RewardTimeout = 6;
@@ -104,6 +105,7 @@ private:
 /// Retry and close act once.
 class UIFailedDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> closeBtn;
     engine::Handle<engine::Button> retryBtn;
     engine::Handle<engine::Text> txt;

@@ -110,4 +110,12 @@ void UIGuideDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIClearGameDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
+
+LogicBase::Answer UIGuideDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::ClosesItself};
+}
+
 } // namespace game::ui

@@ -23,6 +23,7 @@ namespace game::ui {
 /// list; either button closes it, asks the guides to run again and completes the caller.
 class UIClearGameDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Button> startBtn;
     std::function<void()> action;
@@ -50,6 +51,7 @@ struct UIGuideDialogData : LogicData {
 /// "UI_SpecialGuideNew": a new board element's picture and coloured name for 2 s of real time.
 class UIGuideDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr float ShowSeconds = 2;
 
     engine::Handle<engine::Button> playButton;

@@ -229,4 +229,8 @@ void UIPauseDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIPauseDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
+}
+
 } // namespace game::ui

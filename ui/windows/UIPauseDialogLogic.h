@@ -24,6 +24,7 @@ class SwitchesImage;
 /// Each way out acts once: from the start of the close no tap restarts or quits again.
 class UIPauseDialogLogic : public LogicBase, public IBackDispatcher {
 public:
+    Answer PayingNothingAnswer() override;
     static constexpr const char* RetryScene = "pauseRetry";
     static constexpr const char* BackHomeScene = "pauseBackHome";
 

@@ -132,4 +132,8 @@ void UIPaySuccessLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIPaySuccessLogic::PayingNothingAnswer() {
+    return {AnswerKind::TakeReward, mainGO.Get()};
+}
+
 } // namespace game::ui

@@ -19,6 +19,7 @@ namespace game::ui {
 /// The opener's OnClose runs once, with true, before the window closes.
 class UIPaySuccessLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::SceneObject> title;  ///< heading for a purchase
     engine::Handle<engine::SceneObject> title1; ///< heading for rewards
     engine::Handle<engine::SceneObject> freeAD;

@@ -234,4 +234,8 @@ bool SettingsScene::HandleBackDispatch() {
     return true;
 }
 
+LogicBase::Answer UISettingsDialogLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
+}
+
 } // namespace game::ui

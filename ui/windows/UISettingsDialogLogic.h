@@ -24,6 +24,7 @@ class Toggle;
 /// level-list guides wait.
 class UISettingsDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Toggle> _MusicToggle;
     engine::Handle<engine::Toggle> _SoundToggle;
     engine::Handle<engine::Toggle> _VibrateToggle;

@@ -48,6 +48,7 @@ bool Open();
 /// "UI-PrivacyDialog": the first start's consent; accepting is the only way on.
 class UIPrivacyDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> okBtn;
     engine::Handle<engine::Button> seviceBtn;
     engine::Handle<engine::Button> privacyBtn;
@@ -71,6 +72,7 @@ private:
 /// "UI-QuitDialog": leave the game or play on.
 class UIQuitDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Button> quitButton;
     engine::Handle<engine::Button> playButton;
@@ -91,6 +93,7 @@ private:
 /// "UI-MarkGameDialog": rate the game in the store, or say why not in a feedback mail.
 class UIMarkGameDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> closeBtn;
     engine::Handle<engine::Button> notReallyBtn;
     engine::Handle<engine::Button> sendBtn;
@@ -113,6 +116,7 @@ private:
 /// or when the mail application takes the focus; either way its continuation runs once.
 class UIFeedbackDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     engine::Handle<engine::Button> noThanksBtn;
     engine::Handle<engine::Button> sendBtn;
     std::function<void()> action;

@@ -275,4 +275,8 @@ void UIVictoryDialogLogic::RegisterLayoutKind() {
         });
 }
 
+LogicBase::Answer UIVictoryDialogLogic::PayingNothingAnswer() {
+    return {AnswerKind::Road};
+}
+
 } // namespace game::ui

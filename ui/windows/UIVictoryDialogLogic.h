@@ -31,6 +31,7 @@ class SwitchesImage;
 /// Next, retry and close act once: a second tap while the window closes does nothing.
 class UIVictoryDialogLogic : public LogicBase {
 public:
+    Answer PayingNothingAnswer() override;
     // The stored hand-over keys.
     static constexpr std::string_view KeyVictoryCount = "VictoryCount";
     static constexpr std::string_view KeyTaskSystemAddCount = "TaskSystemAddCount";

@@ -341,4 +341,30 @@ void WindowUIManager::CloseLoadUI(std::function<void()> callback) {
 
 bool WindowUIManager::IsShow(std::string_view name) const { return windows.find(name) != windows.end(); }
 
+std::vector<std::string> WindowUIManager::OpenWindowsTopmostFirst() const {
+    struct Open {
+        std::string name;
+        int order = 0;
+        std::uint64_t serial = 0;
+    };
+    std::vector<Open> open;
+    for (const auto& [name, object] : windows) {
+        if (m_closing.contains(name) || object.Get() == nullptr) {
+            continue;
+        }
+        const auto* canvas = object->GetComponent<engine::Canvas>();
+        const auto serial = m_openSerial.find(name);
+        open.push_back({name, canvas != nullptr ? canvas->sortingOrder : 0,
+                        serial != m_openSerial.end() ? serial->second : 0});
+    }
+    std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
+        return a.order != b.order ? a.order > b.order : a.serial > b.serial;
+    });
+    std::vector<std::string> names;
+    for (auto& window : open) {
+        names.push_back(std::move(window.name));
+    }
+    return names;
+}
+
 } // namespace game::ui

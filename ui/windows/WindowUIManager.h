@@ -52,6 +52,9 @@ public:
     void CloseLoadUI(std::function<void()> callback = nullptr);
     bool IsShow(std::string_view name) const;
     bool isShowWindow() const noexcept { return !windows.empty(); }
+    /// The open windows that are not closing, topmost first: the higher sorting order, then the
+    /// later opened.
+    std::vector<std::string> OpenWindowsTopmostFirst() const;
 
     std::map<std::string, engine::Handle<engine::SceneObject>, std::less<>> windows;
     std::vector<std::string> closes;

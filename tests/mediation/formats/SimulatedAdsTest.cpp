@@ -291,7 +291,7 @@ TEST_F(SimulatedAds, EveryStepOfARewardedAdReachesTheActivityLine) {
     page->closeButton->Click();
     EXPECT_EQ(lines, (std::vector<std::string>{"ad load: Reward Admob g1", "ad loaded: Reward Admob g1",
                                                "ad show: Reward Admob g1", "ad impression: Reward Admob g1",
-                                               "ad paid: Reward Admob g1 1000 USD", "ad reward: Reward Admob g1",
+                                               "ad paid: Reward Admob g1 0.001 USD", "ad reward: Reward Admob g1",
                                                "ad close: Reward Admob g1"}));
 }
 
