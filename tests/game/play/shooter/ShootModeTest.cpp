@@ -1,7 +1,6 @@
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include "game/foundation/HubFixture.h"
-#include "game/play/PlayAnalytics.h"
 
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -210,7 +209,6 @@ struct ShootModeTest : game::testing::HubTest {
         PropsManager::ResetForTests();
         play::PlayServices::Get().ObjectPools = nullptr;
         play::PlayServices::Get().Clear();
-        play::test::PlayAnalytics::Uninstall();
         engine::Tweens::KillAll();
         if (manager != nullptr) {
             manager->SetSession(nullptr);
@@ -234,9 +232,7 @@ struct ShootModeTest : game::testing::HubTest {
         s.ToggleMenu = [this](bool show, bool cancel) {
             log.push_back(std::string("ToggleMenu ") + (show ? "shown" : "hidden") + (cancel ? " cancel" : ""));
         };
-        play::test::PlayAnalytics& analytics = play::test::PlayAnalytics::Install();
-        analytics.freeBomb = [this](int level) { log.push_back("UseFreeBmob " + std::to_string(level)); };
-        analytics.freeRocket = [this](int level) { log.push_back("UseFreeRocket " + std::to_string(level)); };
+        analytics->freeBooster = [this](const std::string& use) { log.push_back(use); };
         s.NewUserSeatPosition = [this](int seat) { log.push_back("SeatPosition " + std::to_string(seat)); };
         s.NewUserIsRemove = [this](bool removed) { log.push_back(removed ? "isRemove true" : "isRemove false"); };
     }
