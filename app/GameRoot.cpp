@@ -26,7 +26,6 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/LogicData.h"
 #include "game/foundation/GameStartup.h"
-#include "game/foundation/GuideManager.h"
 #include "game/foundation/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/PlaySeams.h"
@@ -46,11 +45,10 @@
 #include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "tutorials/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
-#include "ui/map/GuideHandOvers.h"
 #include "ui/windows/UISystemDialogs.h"
-#include "ui/map/LevelLoadAction.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -170,8 +168,6 @@ void GameRoot::Install(engine::Engine& engine) {
     ui::UiServices::Get().UmpPrivacyOptionsRequired = [] {
         return OrvanMediation::SorvelMediation::Instance().UmpPrivacyOptionsRequired();
     };
-    // The level list's first guide uncovers the map when it comes up.
-    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, std::make_shared<ui::LevelLoadAction>());
     // The first start's consent is the privacy window; accepting it goes on with the loading.
     FoundationServices::Get().OpenPrivacyDialog = [](std::function<void()> accept) {
         auto data = std::make_shared<LogicData>();
@@ -180,15 +176,14 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     // The settings' feedback button writes the same mail as the feedback window.
     ui::UiServices::Get().OpenEmail = [] { ui::FeedbackMail::Open(); };
-    // Back on the map after a victory the next level's start window opens by itself.
-    GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST,
-                                                 std::make_shared<ui::LevelDialogGuideAction>());
     GameScenes::Register(engine.Scenes());
     // The settings' privacy-options button opens the consent form through the ad library.
     ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {
         OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
     };
     InstallStore();
+    // Every guide action, in the registry's order (the store's and the level map's among them).
+    tutorials::Install();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {

@@ -23,6 +23,8 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/GuideController.h"
+#include "game/foundation/GuideEventBlocker.h"
 #include "game/foundation/LevelMode.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/Scenes.h"
@@ -221,6 +223,9 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* wall = engine::SceneObject::Create("WallSprite");
     Child(wall, "Sprite")->AddComponent<engine::SpriteRenderer>();
     engine::SceneObject* guide = engine::SceneObject::Create("GuideController");
+    guide->AddComponent<GuideController>();
+    // Holds the interface's input off while a guide blocks it.
+    engine::SceneObject::Create("GuideEventBlocker")->AddComponent<GuideEventBlocker>();
     engine::SceneObject* input = engine::SceneObject::Create("InputManager");
     engine::SceneObject* ui = engine::SceneObject::Create("UI");
     engine::SceneObject* gift = Child(ui, "BulletGift");

@@ -22,6 +22,7 @@ struct Finger {
 struct State {
     std::map<int, Finger> fingers;
     bool overUi = false;
+    bool enabled = true;
 };
 
 State& S() {
@@ -136,7 +137,7 @@ bool EventSystem::GroupsAllowInteraction(const SceneObject* object) {
 
 void EventSystem::ProcessTouches() {
     const int count = Input::touchCount();
-    if (count == 0) {
+    if (count == 0 || !S().enabled) {
         return;
     }
     const int width = Application::screenWidth();
@@ -171,6 +172,21 @@ void EventSystem::ProcessTouches() {
 }
 
 bool EventSystem::IsPointerOverGameObject() { return S().overUi; }
+
+void EventSystem::SetEnabled(bool enabled) {
+    State& state = S();
+    if (state.enabled == enabled) {
+        return;
+    }
+    state.enabled = enabled;
+    if (!enabled) {
+        // A touch held while input goes off must not click when it lifts after input is back.
+        state.fingers.clear();
+        state.overUi = false;
+    }
+}
+
+bool EventSystem::IsEnabled() { return S().enabled; }
 
 void EventSystem::Reset() { S() = {}; }
 

@@ -30,6 +30,9 @@ public:
     static bool IsPointerOverGameObject();
     /// No canvas group on the object or above it turns interaction off.
     static bool GroupsAllowInteraction(const SceneObject* object);
+    /// Switched off, touches reach no interface handler (a guide holds the screen); on by default.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
     static void Reset();
 };
 

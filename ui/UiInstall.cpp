@@ -3,6 +3,7 @@
 #include "engine/Addressables.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
+#include "game/foundation/BackupDialogLogic.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/Prefabs.h"
 #include "game/foundation/ResourceLoad.h"
@@ -41,7 +42,30 @@
 
 namespace game::ui {
 
+namespace {
+
+/// The restore window's logic lives with the backup it restores; its template is the window layer's.
+void RegisterBackupDialogKind() {
+    engine::ComponentRegistry::Register<BackupDialogLogic>(
+        "BackupDialogLogic", [](BackupDialogLogic& l, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            l.cloudMaxLevel = Component<engine::Text>(f, "cloudMaxLevel");
+            l.mobileMaxLevel = Component<engine::Text>(f, "mobileMaxLevel");
+            l.cloudCoins = Component<engine::Text>(f, "cloudCoins");
+            l.mobileCoins = Component<engine::Text>(f, "mobileCoins");
+            l.restoreButton = Component<engine::Button>(f, "restoreButton");
+            l.cancelButton = Component<engine::Button>(f, "cancelButton");
+            l.cloudSelector = Component<engine::Button>(f, "cloudSelector");
+            l.mobileSelector = Component<engine::Button>(f, "mobileSelector");
+            l.cloudCheckBox = Node(f, "cloudCheckBox");
+            l.mobileCheckBox = Node(f, "mobileCheckBox");
+        });
+}
+
+} // namespace
+
 void Install() {
+    RegisterBackupDialogKind();
     Languages::RegisterLayoutKinds();
     RefDicObj::RegisterLayoutKind();
     UILoadLogic::RegisterLayoutKind();

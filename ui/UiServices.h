@@ -51,11 +51,6 @@ struct UiServices final : hooks::SeamSet {
     /// `SorvelMediation.ShowUmpPrivacyOptionsForm`: the consent form's privacy options.
     Seam<void()> ShowUmpPrivacyOptionsForm{*this, "ShowUmpPrivacyOptionsForm"};
 
-    /// The tutorials' one-time flag words (`GuideComponent.ReviveFree` and the like).
-    Seam<bool(std::string_view key)> GetFlag{*this, "GetFlag"};
-    /// Switches the flag on.
-    Seam<void(std::string_view key)> ToggleFlag{*this, "ToggleFlag"};
-
     /// `GameManager.OpenEmail`, `GoService(isPrivacyDialog)`, `GoPrivacy(isPrivacyDialog)`: the
     /// feedback mail and the framework's agreement pages.
     Seam<void()> OpenEmail{*this, "OpenEmail"};
@@ -67,9 +62,6 @@ struct UiServices final : hooks::SeamSet {
     /// with 0 declined, 1 advertisement, 2 coins).
     Seam<void(int day, float completeRate)> SendDailyChallengeFailedPv{*this, "SendDailyChallengeFailedPv"};
     Seam<void(int choice)> SendDailyChallengeFailedDone{*this, "SendDailyChallengeFailedDone"};
-
-    /// A tutorial event block is registered: the top bar then leaves the back key alone.
-    hooks::Seam<bool()> HaveBlockEvent{*this, "HaveBlockEvent"};
 
     /// The consent SDK asks for a privacy-options entry (`SorvelMediation.UmpPrivacyOptionsRequired`);
     /// the level map's settings button then opens the settings window that offers it.

@@ -18,7 +18,7 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "runtime/IAnalysis.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"

@@ -275,7 +275,7 @@ BackupData BackupManager::Collect() {
     data.SetLevelMetas(saves);
     data.maxLevel = saves ? saves->Count() : 0;
     data.backupServiceCode = BackupData::BackupServiceCode;
-    data.guideFlags = hooks::Call(FoundationServices::Get().GuideFlags);
+    data.guideFlags = GuideComponent::GetAllFlags();
     const TaskUserData& task = TaskSystemManager::taskUserData;
     data.task_CurrentDay = task.currentDay;
     data.task_Rank = task.rank;
@@ -396,9 +396,7 @@ engine::Task<bool> BackupManager::RestoreBackup() {
     hooks::Call(FoundationServices::Get().RestoreAdRemoval, copy.removeAd);
     PlayerPrefs::SetInt(KeyHaveFreeAD, copy.removeAd ? 1 : 0);
 
-    if (copy.guideFlags) {
-        hooks::Call(FoundationServices::Get().OverrideGuideFlags, *copy.guideFlags);
-    }
+    GuideComponent::OverrideFlags(copy.guideFlags);
 
     role->SetBoomLock(copy.bombUnlocked);
     role->SetPaintLock(copy.nectarUnlocked);

@@ -16,7 +16,15 @@ void OpenWindow(const std::string& name, std::shared_ptr<LogicData> data, std::f
         data = std::make_shared<LogicData>();
     }
     data->uiName = name;
-    hooks::Call(FoundationServices::Get().OpenWindow, name, std::move(data), std::move(loaded));
+    const auto& open = FoundationServices::Get().OpenWindow;
+    if (!open) {
+        // No window layer: the window can never load.
+        if (data->loadFailed) {
+            data->loadFailed();
+        }
+        return;
+    }
+    hooks::Call(open, name, std::move(data), std::move(loaded));
 }
 
 } // namespace game

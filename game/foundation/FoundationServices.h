@@ -37,7 +37,6 @@ struct FoundationServices final : hooks::SeamSet {
     using Seam = hooks::Seam<F>;
 
     // Start-up steps of later features; an empty step finishes at once.
-    Seam<void(std::string_view key, bool value)> ToggleFlag{*this, "ToggleFlag"};
     Seam<engine::Task<void>()> FetchRemoteConfig{*this, "FetchRemoteConfig"};
     Seam<void()> LoadGoodsConfigs{*this, "LoadGoodsConfigs"};
     Seam<engine::Task<void>()> LoadSeasonData{*this, "LoadSeasonData"};
@@ -95,9 +94,6 @@ struct FoundationServices final : hooks::SeamSet {
     // Tutorials.
     /// Forgets the guide keys shown in the current level.
     Seam<void()> ClearLevelGuideFlags{*this, "ClearLevelGuideFlags"};
-    /// A copy of the one-time tutorial flag words, and their replacement by a restored backup's.
-    Seam<std::vector<int>()> GuideFlags{*this, "GuideFlags"};
-    Seam<void(const std::vector<int>& flags)> OverrideGuideFlags{*this, "OverrideGuideFlags"};
 
     // Analytics and developer tools.
     /// Commits the pending derived events (the game pauses, resumes or quits).
@@ -116,8 +112,8 @@ private:
 };
 
 /// Opens the window template `name` with the data (a new one when absent), whose uiName becomes
-/// the name; `loaded` is called with the window's logic once it is made. Nothing until the window
-/// layer fills FoundationServices::OpenWindow.
+/// the name; `loaded` is called with the window's logic once it is made. Until the window layer
+/// fills FoundationServices::OpenWindow nothing opens and the data's loadFailed is called.
 void OpenWindow(const std::string& name, std::shared_ptr<LogicData> data = nullptr,
                 std::function<void(LogicBase*)> loaded = nullptr);
 

@@ -9,6 +9,12 @@
 
 namespace game {
 
+const GuideComparer GuideComparer::Instance{};
+
+bool GuideComparer::operator()(const std::shared_ptr<IGuideAction>& a, const std::shared_ptr<IGuideAction>& b) const {
+    return (a ? a->Priority() : 0) < (b ? b->Priority() : 0);
+}
+
 struct GuideManager::Run {
     GuideTrigger trigger;
     std::function<void(bool)> callback;
@@ -19,6 +25,8 @@ struct GuideManager::Run {
 
 namespace {
 const engine::ResetOnce resetOnce{"game::GuideManager", [] { GuideManager::ResetForTests(); }};
+
+int Index(GuideTrigger trigger) { return static_cast<int>(trigger); }
 } // namespace
 
 GuideManager& GuideManager::Instance() {
@@ -26,33 +34,46 @@ GuideManager& GuideManager::Instance() {
     return instance;
 }
 
-void GuideManager::AddOverLayer(GuideTrigger trigger) { ++m_overLayers[trigger]; }
+void GuideManager::AddOverLayer(GuideTrigger trigger) { ++m_pageOverLayers[trigger]; }
 
 void GuideManager::RemoveOverLayer(GuideTrigger trigger) {
-    int& count = m_overLayers[trigger];
+    int& count = m_pageOverLayers[trigger];
     count = std::max(0, count - 1);
 }
 
 int GuideManager::OverLayers(GuideTrigger trigger) const {
-    const auto it = m_overLayers.find(trigger);
-    return it != m_overLayers.end() ? it->second : 0;
+    const auto it = m_pageOverLayers.find(trigger);
+    return it != m_pageOverLayers.end() ? it->second : 0;
 }
 
 bool GuideManager::HasOverLayers(GuideTrigger trigger) const { return OverLayers(trigger) > 0; }
 
-bool GuideManager::IsGuiding() const { return !m_running.empty(); }
+bool GuideManager::HasOverLayers() const {
+    return std::any_of(m_pageOverLayers.begin(), m_pageOverLayers.end(), [](const auto& entry) { return entry.second > 0; });
+}
 
-bool GuideManager::Guiding(GuideTrigger trigger) const { return m_running.count(trigger) != 0; }
+bool GuideManager::IsGuiding() const {
+    return std::any_of(m_states.begin(), m_states.end(), [](const auto& entry) { return entry.second; });
+}
+
+bool GuideManager::Guiding(GuideTrigger trigger) const {
+    const auto it = m_states.find(trigger);
+    return it != m_states.end() && it->second;
+}
+
+void GuideManager::StartGuide(GuideTrigger trigger) { m_states[trigger] = true; }
+
+void GuideManager::EndGuide(GuideTrigger trigger) { m_states[trigger] = false; }
 
 void GuideManager::RegisterGuideAction(GuideTrigger trigger, std::shared_ptr<IGuideAction> action) {
     if (action) {
-        m_actions[trigger].push_back(std::move(action));
+        m_guideTriggers[trigger].push_back(std::move(action));
     }
 }
 
 void GuideManager::UnregisterGuideAction(GuideTrigger trigger, const std::shared_ptr<IGuideAction>& action) {
-    auto it = m_actions.find(trigger);
-    if (it == m_actions.end()) {
+    auto it = m_guideTriggers.find(trigger);
+    if (it == m_guideTriggers.end()) {
         return;
     }
     if (auto found = std::find(it->second.begin(), it->second.end(), action); found != it->second.end()) {
@@ -60,39 +81,61 @@ void GuideManager::UnregisterGuideAction(GuideTrigger trigger, const std::shared
     }
 }
 
+std::vector<std::shared_ptr<IGuideAction>> GuideManager::Actions(GuideTrigger trigger) const {
+    const auto it = m_guideTriggers.find(trigger);
+    return it != m_guideTriggers.end() ? it->second : std::vector<std::shared_ptr<IGuideAction>>{};
+}
+
+bool GuideManager::ShouldGuide(GuideTrigger trigger, const GuideArgs& args) {
+    bool any = false;
+    // A copy: an action asked here may register or remove actions.
+    for (const auto& action : Actions(trigger)) {
+        any = action->ShouldGuide(args) || any;
+    }
+    return any;
+}
+
 void GuideManager::TriggerGuide(GuideTrigger trigger, std::function<void(bool)> callback, GuideArgs args) {
+    StartGuide(trigger);
+    const auto list = m_guideTriggers.find(trigger);
+    if (list == m_guideTriggers.end()) {
+        EndGuide(trigger);
+        if (callback) {
+            callback(false);
+        }
+        return;
+    }
     auto run = std::make_shared<Run>();
     run->trigger = trigger;
     run->callback = std::move(callback);
     run->args = std::move(args);
-    run->pending = m_actions[trigger];
-    std::stable_sort(run->pending.begin(), run->pending.end(),
-                     [](const auto& a, const auto& b) { return a->Priority() < b->Priority(); });
-    m_running[trigger] = run;
+    run->pending = list->second;
+    std::stable_sort(run->pending.begin(), run->pending.end(), GuideComparer::Instance);
     Next(run);
 }
 
+void GuideManager::Finish(const std::shared_ptr<Run>& run, bool success) {
+    if (run->callback) {
+        run->callback(success);
+    }
+    EndGuide(run->trigger);
+}
+
 void GuideManager::Next(const std::shared_ptr<Run>& run) {
-    auto finish = [this](const std::shared_ptr<Run>& done, bool success) {
-        if (auto it = m_running.find(done->trigger); it != m_running.end() && it->second == done) {
-            m_running.erase(it);
-        }
-        if (done->callback) {
-            done->callback(success);
-        }
-    };
     while (!run->pending.empty()) {
         std::shared_ptr<IGuideAction> action = std::move(run->pending.back());
         run->pending.pop_back();
         if (!action->ShouldGuide(run->args)) {
             continue;
         }
-        // Completion may come at once or frames later; a second call of it is ignored.
         auto called = std::make_shared<bool>(false);
-        // The action is held weakly: an action keeping its own completion would otherwise keep itself.
+        // Held weakly: an action that keeps its own completion would otherwise keep itself alive.
         const std::weak_ptr<IGuideAction> weak = action;
-        auto completed = [this, run, weak, called, finish](bool success) {
+        auto completed = [this, run, weak, called](bool success) {
             if (*called) {
+                // A second completion would run the rest of the sequence twice.
+                Quenmark::Log::W("[GuideManager] completedGuide called again on trigger " +
+                                 std::to_string(Index(run->trigger)) + "; ignored");
                 return;
             }
             *called = true;
@@ -103,26 +146,26 @@ void GuideManager::Next(const std::shared_ptr<Run>& run) {
             if (alive && alive->Recursion()) {
                 Next(run);
             } else {
-                finish(run, success);
+                Finish(run, success);
             }
         };
         try {
             action->StartGuide(completed, run->args);
         } catch (const std::exception& e) {
-            // A guide that fails to start must not hold its page for good.
+            // A guide that fails to start must not hold its screen for good.
             Quenmark::Log::E(std::string("[GuideManager] StartGuide : ") + e.what());
             completed(false);
         }
         return;
     }
-    finish(run, false);
+    Finish(run, false);
 }
 
 void GuideManager::ResetForTests() {
     GuideManager& instance = Instance();
-    instance.m_overLayers.clear();
-    instance.m_actions.clear();
-    instance.m_running.clear();
+    instance.m_pageOverLayers.clear();
+    instance.m_guideTriggers.clear();
+    instance.m_states.clear();
 }
 
 } // namespace game

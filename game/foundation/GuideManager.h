@@ -9,46 +9,66 @@
 
 namespace game {
 
-/// The tutorial scheduler as the windows and the level map use it: per trigger, the count of
-/// windows lying over its page, whether its guide sequence runs, and the sequence itself over the
-/// actions registered for it. Main thread only.
+/// Orders two actions by priority, ascending; an absent action counts as priority 0.
+struct GuideComparer {
+    static const GuideComparer Instance;
+    bool operator()(const std::shared_ptr<IGuideAction>& a, const std::shared_ptr<IGuideAction>& b) const;
+};
+
+/// The tutorial scheduler: per trigger, the actions registered for it, whether its guide sequence
+/// runs, and the count of overlay pages lying over its screen. Main thread only.
 class GuideManager {
 public:
     static GuideManager& Instance();
 
-    /// A window lies over the trigger's page; its guides wait while any does.
+    /// A page lies over the trigger's screen; its guides wait while any does.
     void AddOverLayer(GuideTrigger trigger);
     /// Never takes the count below 0.
     void RemoveOverLayer(GuideTrigger trigger);
     bool HasOverLayers(GuideTrigger trigger) const;
+    /// Any trigger's count is above 0.
+    bool HasOverLayers() const;
     int OverLayers(GuideTrigger trigger) const;
 
     /// Any trigger's guide sequence runs.
     bool IsGuiding() const;
     /// That trigger's guide sequence runs.
     bool Guiding(GuideTrigger trigger) const;
+    /// Set the trigger's running state (the sequence itself uses them).
+    void StartGuide(GuideTrigger trigger);
+    void EndGuide(GuideTrigger trigger);
 
-    /// Appends the action to the trigger's list.
+    /// Appends the action to the trigger's list; the same action twice is asked twice.
     void RegisterGuideAction(GuideTrigger trigger, std::shared_ptr<IGuideAction> action);
     /// Removes the first occurrence; a running sequence keeps its own copy.
     void UnregisterGuideAction(GuideTrigger trigger, const std::shared_ptr<IGuideAction>& action);
-    /// Runs the trigger's actions from the highest priority down: the first that should guide is
-    /// started and waited for; on its completion (with success, after its OnGuideCompleted) a
-    /// recursive action lets the sequence go on with the lower ones, any other ends it with
-    /// callback(success). With no action left the callback gets false. The trigger counts as
-    /// guiding from the call until the callback.
+    /// The trigger's actions in registration order.
+    std::vector<std::shared_ptr<IGuideAction>> Actions(GuideTrigger trigger) const;
+
+    /// Whether any registered action of the trigger wants to run: every one is asked, in
+    /// registration order, without stopping at the first yes.
+    bool ShouldGuide(GuideTrigger trigger, const GuideArgs& args = {});
+
+    /// Runs the trigger's sequence over a snapshot of its actions, highest priority first: each is
+    /// asked once; the first that wants to run is started and the sequence waits for its one
+    /// completion (true: its OnGuideCompleted first). A recursive action lets the sequence go on
+    /// with the actions not yet asked; any other ends it with callback(success). With none left
+    /// the callback gets false and then the state clears; with no list at all the state clears
+    /// before the callback. A completion after the first is logged and ignored; a StartGuide that
+    /// throws completes false.
     void TriggerGuide(GuideTrigger trigger, std::function<void(bool)> callback = nullptr, GuideArgs args = {});
 
-    /// Forgets every count, sequence and action (tests).
+    /// Forgets every count, state and action (tests).
     static void ResetForTests();
 
 private:
     struct Run;
     void Next(const std::shared_ptr<Run>& run);
+    void Finish(const std::shared_ptr<Run>& run, bool success);
 
-    std::map<GuideTrigger, int> m_overLayers;
-    std::map<GuideTrigger, std::vector<std::shared_ptr<IGuideAction>>> m_actions;
-    std::map<GuideTrigger, std::shared_ptr<Run>> m_running;
+    std::map<GuideTrigger, std::vector<std::shared_ptr<IGuideAction>>> m_guideTriggers;
+    std::map<GuideTrigger, bool> m_states;
+    std::map<GuideTrigger, int> m_pageOverLayers;
 };
 
 } // namespace game

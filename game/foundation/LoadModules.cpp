@@ -6,6 +6,7 @@
 #include "game/foundation/CoinLevelManager.h"
 #include "game/foundation/GameSettings.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/LevelAssets.h"
 #include "game/foundation/LevelResources.h"
 #include "game/foundation/Quenmark.h"
@@ -27,19 +28,27 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, 9> kGuideFlags = {"CLOUD", "BOUND_CHARGE", "FURNACE", "EARTH_DRAGON", "VINE",
-                                                         "METAL", "CANARY", "FLUTTER_CLOUD", "Energy"};
-constexpr std::array<std::string_view, 8> kPlainFlags = {
-    "purchaseIDstarterpack", "purchaseIDremovepopupads", "purchaseIDlevelclear", "StartPiggyBank",
-    "PiggyBank500", "PiggyBank1000", "FirstStarterPack", "ShowStarterPack"};
+/// Guide flags of older versions, each kept under its element's name followed by "_guide".
+const std::array<FlagKey, 9>& OldGuideFlags() {
+    static const std::array<FlagKey, 9> flags = {
+        BubbleColor::CLOUD,         BubbleColor::BOUND_CHARGE, BubbleColor::FURNACE,
+        BubbleAttachment::EARTH_DRAGON, BubbleAttachment::VINE, BubbleAttachment::METAL,
+        BubbleAttachment::CANARY,   BubbleAttachment::FLUTTER_CLOUD, BubbleDecorator::Energy};
+    return flags;
+}
 
-void MoveFlag(const std::string& oldKey, std::string_view flag) {
-    const auto& toggle = FoundationServices::Get().ToggleFlag;
-    // Without the tutorial flag store the old key stays, so the flag is not lost.
-    if (!toggle || !engine::PlayerPrefs::HasKey(oldKey)) {
+/// Flags of older versions kept under their own text; the last three were stored so by builds
+/// that had no flag store yet.
+constexpr std::array<std::string_view, 11> kPlainFlags = {
+    "purchaseIDstarterpack", "purchaseIDremovepopupads", "purchaseIDlevelclear", "StartPiggyBank",
+    "PiggyBank500", "PiggyBank1000", "FirstStarterPack", "ShowStarterPack",
+    "ReviveFree", "IsPurchased", "ShowStarterPack19"};
+
+void MoveFlag(const std::string& oldKey, const FlagKey& flag) {
+    if (!engine::PlayerPrefs::HasKey(oldKey)) {
         return;
     }
-    hooks::Call(toggle, flag, engine::PlayerPrefs::GetInt(oldKey) == 1);
+    GuideComponent::ToggleFlag(flag, engine::PlayerPrefs::GetInt(oldKey) == 1);
     engine::PlayerPrefs::DeleteKey(oldKey);
 }
 } // namespace
@@ -52,11 +61,11 @@ engine::Task<void> PrefsMigrateModule::LoadLogic() {
         }
         engine::PlayerPrefs::DeleteKey(key);
     }
-    for (std::string_view flag : kGuideFlags) {
-        MoveFlag(std::string(flag) + "_guide", flag);
+    for (const FlagKey& flag : OldGuideFlags()) {
+        MoveFlag(flag.Text() + "_guide", flag);
     }
     for (std::string_view flag : kPlainFlags) {
-        MoveFlag(std::string(flag), flag);
+        MoveFlag(std::string(flag), FlagKey(flag));
     }
     engine::PlayerPrefs::Save();
     co_return;

@@ -15,6 +15,9 @@ struct LogicData {
     std::function<void()> action;
     /// Called by the window's logic when it is done, with its answer.
     std::function<void(bool)> actionBool;
+    /// Called by the window manager instead when the window cannot be made (no template, no logic),
+    /// so a caller waiting for the window's answer is not left waiting.
+    std::function<void()> loadFailed;
 };
 
 } // namespace game

@@ -17,6 +17,12 @@ bool RestoreGuideAction::ShouldGuide(const GuideArgs& /*args*/) { return BackupM
 
 void RestoreGuideAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
     auto data = std::make_shared<LogicData>();
+    // The window answers once, or fails to load once: one of the two ends the guide.
+    data->loadFailed = [completedGuide] {
+        if (completedGuide) {
+            completedGuide(false);
+        }
+    };
     data->actionBool = [completedGuide = std::move(completedGuide)](bool restored) {
         OnRestoreWindowClosed(restored, completedGuide);
     };

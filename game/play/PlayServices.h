@@ -50,7 +50,6 @@ struct PlayServices final : hooks::SeamSet {
     static constexpr int InputClick = 1;
     static constexpr int ClickCancel = 5;
     static constexpr int ClickSwitch = 6;
-    static constexpr int GuideTriggerPlayLevel = 1;
     static constexpr int StarStateFly = 0;      ///< the top bar's star state: earned stars fly into their marks
     static constexpr int StarStateIntercept = 2; ///< the top bar's star state: the next score stops a flying star
 
@@ -106,7 +105,6 @@ struct PlayServices final : hooks::SeamSet {
     // Tutorials.
     /// Records the bubble's guide keys (special colours, attachments, decorators).
     Seam<void(const BubbleComponent& bubble)> AttachFlags{*this, "AttachFlags"};
-    Seam<void(int trigger, std::vector<engine::SceneObject*> args)> TriggerGuide{*this, "TriggerGuide"};
     /// The star tutorial's level, and the star count it records.
     Seam<int()> StarGuideLevel{*this, "StarGuideLevel"};
     Seam<void(int stars)> SetStarGuideCount{*this, "SetStarGuideCount"};
@@ -177,11 +175,6 @@ struct PlayServices final : hooks::SeamSet {
                        std::shared_ptr<AsyncSemaphore> semaphore)>
         SwallowBubble{*this, "SwallowBubble"};
 
-    /// A tutorial of any trigger is running.
-    Seam<bool()> IsGuiding{*this, "IsGuiding"};
-    /// The booster-collected tutorial (trigger PROP_COLLECTED) with the booster, the charge's
-    /// count and the parent of tutorial overlays.
-    Seam<void(LevelProps prop, int count, engine::SceneObject* uiParent)> TriggerPropCollected{*this, "TriggerPropCollected"};
     /// The bought booster's flight into its button; `callback` runs after the flight. Without the
     /// flight the callback runs at once.
     Seam<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation{*this, "PlayBuyPropFlayAnimation"};

@@ -13,6 +13,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Tweens.h"
 #include "game/field/Handler.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/FoundationServices.h"
@@ -270,7 +271,7 @@ void IconButtonGrid::Feed(int amount, std::function<void(bool)> done) {
 }
 
 void IconButtonGrid::SetStarterPack() {
-    if (GetStoreFlag("ShowStarterPack") && !GetStoreFlag("purchaseIDstarterpack")) {
+    if (GuideComponent::HasFlag("ShowStarterPack") && !GuideComponent::HasFlag("purchaseIDstarterpack")) {
         ShowOf(starterPackBtn, true);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameData.h"
@@ -169,7 +170,7 @@ void OfferContentTexts::ContentTextChange(bool exHard) {
 void UIStarterPackWindowLogic::OnLoad(LogicData& data) {
     LogicBase::OnLoad(data);
     action = data.actionBool;
-    SetStoreFlag("ShowStarterPack");
+    GuideComponent::ToggleFlag("ShowStarterPack", true);
     PurchaseManager::Instance().OnShowStarterPackBtn.Invoke();
     ShowGood();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "game/field/Handler.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameManager.h"
@@ -47,8 +48,8 @@ void PurchaseManager::ShowStarterPack() {
         return;
     }
     const int index = role->CurrentLevel;
-    const bool due = (index == 11 && !GetStoreFlag("ShowStarterPack")) || (index == 18 && !GetStoreFlag("ShowStarterPack19"));
-    if (!due || GetStoreFlag("purchaseIDstarterpack")) {
+    const bool due = (index == 11 && !GuideComponent::HasFlag("ShowStarterPack")) || (index == 18 && !GuideComponent::HasFlag("ShowStarterPack19"));
+    if (!due || GuideComponent::HasFlag("purchaseIDstarterpack")) {
         return;
     }
     ui::WindowUIManager::Instance().Lock();
@@ -56,7 +57,7 @@ void PurchaseManager::ShowStarterPack() {
         ui::WindowUIManager::Instance().UnLock();
         OpenWindow(ui::WindowUIConfig::UI_StarterPackWindow);
         if (index == 18) {
-            SetStoreFlag("ShowStarterPack19");
+            GuideComponent::ToggleFlag("ShowStarterPack19", true);
         }
     });
 }

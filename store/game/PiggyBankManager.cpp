@@ -5,6 +5,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ResetRegistry.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
@@ -109,16 +110,16 @@ bool PiggyBankAction::ShouldGuide(const GuideArgs& /*args*/) {
         return false;
     }
     const int content = PiggyBankManager::Instance().GoldCount();
-    if (TopestLevel() >= 15 && !GetStoreFlag(PiggyBankManager::FlagStartPiggyBank)) {
-        SetStoreFlag(PiggyBankManager::FlagStartPiggyBank);
+    if (TopestLevel() >= 15 && !GuideComponent::HasFlag(PiggyBankManager::FlagStartPiggyBank)) {
+        GuideComponent::ToggleFlag(PiggyBankManager::FlagStartPiggyBank, true);
         return true;
     }
-    if (content >= PiggyBankManager::GOLD2000 && !GetStoreFlag(PiggyBankManager::FlagPiggyBank500)) {
-        SetStoreFlag(PiggyBankManager::FlagPiggyBank500);
+    if (content >= PiggyBankManager::GOLD2000 && !GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank500)) {
+        GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank500, true);
         return true;
     }
-    if (content >= PiggyBankManager::GOLD4000 && !GetStoreFlag(PiggyBankManager::FlagPiggyBank1000)) {
-        SetStoreFlag(PiggyBankManager::FlagPiggyBank1000);
+    if (content >= PiggyBankManager::GOLD4000 && !GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank1000)) {
+        GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank1000, true);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ResetRegistry.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/BackupManager.h"
 #include "game/foundation/EventBus.h"
@@ -308,9 +309,9 @@ PurchaseManager::Granted PurchaseManager::Grant(const Goods& goods, const std::s
     engine::PlayerPrefs::SetInt(KeyPurchaseCount, granted.count);
     granted.volume = engine::PlayerPrefs::GetFloat(KeyPurchasePrice, 0.0f) + goods.price;
     engine::PlayerPrefs::SetFloat(KeyPurchasePrice, granted.volume);
-    SetStoreFlag(FlagIsPurchased);
+    GuideComponent::ToggleFlag(FlagIsPurchased, true);
     if (IsGuideMark(goods.id)) {
-        SetStoreFlag(std::string(KeyPurchaseID) + goods.id);
+        GuideComponent::ToggleFlag(std::string(KeyPurchaseID) + goods.id, true);
     } else {
         engine::PlayerPrefs::SetInt(std::string(KeyPurchaseID) + goods.id, 1);
     }

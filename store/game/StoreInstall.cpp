@@ -13,7 +13,6 @@
 #include "store/game/UIShopLogic.h"
 
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GuideManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/play/PlayServices.h"
 #include "ui/UiServices.h"
@@ -26,24 +25,6 @@
 #endif
 
 namespace game {
-
-namespace {
-
-/// The store's level-list guides, registered once however often the store is installed.
-void RegisterGuides() {
-    static std::vector<std::shared_ptr<IGuideAction>> registered;
-    auto& guides = GuideManager::Instance();
-    for (const auto& action : registered) {
-        guides.UnregisterGuideAction(GuideTrigger::LEVEL_LIST, action);
-    }
-    registered = {std::make_shared<PiggyBankLevelAction>(), std::make_shared<PiggyBankAction>(),
-                  std::make_shared<WeekendSaleWindowActive>()};
-    for (const auto& action : registered) {
-        guides.RegisterGuideAction(GuideTrigger::LEVEL_LIST, action);
-    }
-}
-
-} // namespace
 
 void InstallStore() {
     StoreServices::Get(); // made now, so its seams are listed with the game's from the start
@@ -70,7 +51,6 @@ void InstallStore() {
     play.ShowStarterPack = [] { PurchaseManager::Instance().ShowStarterPack(); };
     // The victory's advertising step asks whether the victory feeds the bank.
     ui::UiServices::Get().IsShowVictory = [] { return PiggyBankManager::Instance().IsShowVictory(); };
-    RegisterGuides();
     // The reward window lists what a bought product held.
     ui::UiServices::Get().GetGoodsById = [](const std::string& id) -> std::optional<ui::PurchasedGoods> {
         const Goods* goods = PurchaseManager::Instance().GetGoodsById(id);

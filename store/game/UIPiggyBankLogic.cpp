@@ -10,6 +10,7 @@
 #include "engine/Layout.h"
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/VibratorHelper.h"
 #include "ui/windows/WindowUIManager.h"
@@ -147,8 +148,8 @@ void UIPiggyBankLogic::OnBuy() {
             return;
         }
         // The bank is emptied whether or not its window is still there.
-        SetStoreFlag(PiggyBankManager::FlagPiggyBank500, false);
-        SetStoreFlag(PiggyBankManager::FlagPiggyBank1000, false);
+        GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank500, false);
+        GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank1000, false);
         PiggyBankManager::Instance().SetGoldCount(0);
         engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryCount, 0);
     };

@@ -8,6 +8,7 @@
 #include "store/purchasing/LayoutNodes.h"
 
 #include "engine/Addressables.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
@@ -26,10 +27,10 @@ bool UIShopLogic::IsListed(const Goods& goods, bool shortList) {
         return false;
     }
     if (goods.isOnce) {
-        if (goods.id == PurchaseConfig::StarterPack && GetStoreFlag("purchaseIDstarterpack")) {
+        if (goods.id == PurchaseConfig::StarterPack && GuideComponent::HasFlag("purchaseIDstarterpack")) {
             return false;
         }
-        if (goods.id == PurchaseConfig::RemovePopupAds && GetStoreFlag("purchaseIDremovepopupads")) {
+        if (goods.id == PurchaseConfig::RemovePopupAds && GuideComponent::HasFlag("purchaseIDremovepopupads")) {
             return false;
         }
     }

@@ -11,7 +11,7 @@
 #include "game/foundation/Events.h"
 #include "game/foundation/Hooks.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 namespace game::app::test {

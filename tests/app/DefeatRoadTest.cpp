@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 
 #include "engine/PlayerPrefs.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/RoleComponent.h"
@@ -60,7 +61,7 @@ TEST_F(DefeatRoad, TheReviveIsDeclinedAndTheFailedWindowRetries) {
     ASSERT_NE(failed, std::string::npos);
     EXPECT_LT(offer, failed);
     EXPECT_NE(LineOf(console, "[WindowUIManager] closed UI-FailedDialog", failed), std::string::npos);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("ReviveFree", 0), 1) << "the first offer was the free one";
+    EXPECT_TRUE(GuideComponent::ReviveFree()) << "the first offer was the free one";
     // The retry started the level again: the second play's offer is the first paid one.
     EXPECT_EQ(ui::UIDefeatDialogLogic::count, 1);
     EXPECT_EQ(ui::UIDefeatDialogLogic::price, 400);
@@ -85,7 +86,7 @@ TEST_F(DefeatRoad, CountingLevelsPassedRetriesALostLevelUntilTheStreakCap) {
 TEST_F(DefeatRoad, PayingRevivesOnceWithTheOffersBullets) {
     Catalogue({LosingLevel()});
     play::Session& session = OpenPlay();
-    engine::PlayerPrefs::SetInt("ReviveFree", 1);
+    GuideComponent::ReviveFree(true);
     GameManager::Role()->SetGoldAmount(400);
     ASSERT_TRUE(Player().Play(engine, 1, HeadlessPlayer::Continue::Stop).Finished());
     for (int i = 0; i < 240 && !(Windows().IsShow(ui::WindowUIConfig::UI_DefeatDialog) && !Windows().isLock); ++i) {

@@ -7,7 +7,7 @@
 #include "engine/Vector.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/LevelProps.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 
 #include <string_view>
 

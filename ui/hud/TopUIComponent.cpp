@@ -16,6 +16,8 @@
 #include "game/foundation/Events.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GuideEventBlocker.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/VibratorHelper.h"
@@ -374,7 +376,7 @@ void TopUIComponent::SetLevelMode(LevelMode mode) {
 void TopUIComponent::PauseButtonDown() {
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
     GameManager* manager = GameManager::Instance();
-    if (hooks::Ask(play::PlayServices::Get().IsGuiding) || manager == nullptr ||
+    if (GuideManager::Instance().IsGuiding() || manager == nullptr ||
         (manager->State != GameState::STARTED && manager->State != GameState::PAUSE)) {
         return;
     }
@@ -385,7 +387,7 @@ void TopUIComponent::PauseButtonDown() {
 bool TopUIComponent::HandleBackDispatch() {
     const WindowUIManager* manager = WindowUIManager::Existing();
     if ((manager != nullptr && (manager->isShowWindow() || manager->isLock)) ||
-        hooks::Ask(UiServices::Get().HaveBlockEvent)) {
+        HaveBlockEvent()) {
         return false;
     }
     PauseButtonDown();

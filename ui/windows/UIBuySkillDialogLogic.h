@@ -5,7 +5,7 @@
 #include "game/foundation/LevelProps.h"
 #include "game/foundation/LogicBase.h"
 #include "game/foundation/LogicData.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "ui/windows/UIBuySkillDialogData.h"
 
 #include <array>

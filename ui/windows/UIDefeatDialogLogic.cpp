@@ -14,6 +14,7 @@
 #include "game/foundation/Events.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Language.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
@@ -182,9 +183,9 @@ void UIDefeatDialogLogic::ShowLook() {
 }
 
 void UIDefeatDialogLogic::SetPrice() {
-    if (!WindowNeighbours::GetFlag(ReviveFreeFlag)) {
+    if (!GuideComponent::ReviveFree()) {
         // The player's first offer ever is free, and is used up by being shown.
-        WindowNeighbours::SetFlag(ReviveFreeFlag);
+        GuideComponent::ReviveFree(true);
         price = 0;
         HideAd();
     } else {

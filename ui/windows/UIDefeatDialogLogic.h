@@ -30,7 +30,6 @@ class SwitchesImage;
 class UIDefeatDialogLogic : public LogicBase {
 public:
     Answer PayingNothingAnswer() override;
-    static constexpr std::string_view ReviveFreeFlag = "ReviveFree";
     static constexpr const char* RewardScene = "DefeatFreeOn";
     static constexpr float RewardTimeout = 6;
     static constexpr int RewardFrom = 3;

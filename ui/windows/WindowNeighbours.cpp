@@ -1,7 +1,6 @@
 #include "ui/windows/WindowNeighbours.h"
 
 #include "engine/Dispatch.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/ResetRegistry.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
@@ -105,23 +104,6 @@ bool OpenShop() {
     }
     WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_Shop);
     return true;
-}
-
-bool GetFlag(std::string_view key) {
-    const auto& services = UiServices::Get();
-    if (services.GetFlag) {
-        return hooks::Ask(services.GetFlag, key);
-    }
-    return engine::PlayerPrefs::GetInt(key, 0) == 1;
-}
-
-void SetFlag(std::string_view key) {
-    const auto& services = UiServices::Get();
-    if (services.ToggleFlag) {
-        hooks::Call(services.ToggleFlag, key);
-        return;
-    }
-    engine::PlayerPrefs::SetInt(key, 1);
 }
 
 void AddOverLayer(int trigger) { GuideManager::Instance().AddOverLayer(static_cast<GuideTrigger>(trigger)); }

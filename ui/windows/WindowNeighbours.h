@@ -35,11 +35,6 @@ bool IsShopActive();
 /// Opens "UI-Shop" when the store is active, else nothing; true when it opened.
 bool OpenShop();
 
-/// A one-time flag of the tutorials; while no flag store answers it is the stored integer of the
-/// same name (1 on).
-bool GetFlag(std::string_view key);
-void SetFlag(std::string_view key);
-
 /// `GuideManager.AddOverLayer` / `RemoveOverLayer`; nothing while there are no guides.
 void AddOverLayer(int trigger);
 void RemoveOverLayer(int trigger);

@@ -122,7 +122,7 @@ void WindowUIManager::OpenWindow(const std::string& name, std::shared_ptr<LogicD
             S().manager->OnLoaded(name, object, data, loadOk);
         },
         false,
-        [name, epoch](const std::string& reason) {
+        [name, data, epoch](const std::string& reason) {
             if (epoch != S().epoch || !S().manager) {
                 return;
             }
@@ -131,6 +131,9 @@ void WindowUIManager::OpenWindow(const std::string& name, std::shared_ptr<LogicD
             std::erase(manager.closes, name);
             manager.UnLock();
             engine::Console::LogError("[WindowUIManager] the window " + name + " did not load: " + reason);
+            if (data->loadFailed) {
+                data->loadFailed();
+            }
         });
 }
 
@@ -155,6 +158,9 @@ void WindowUIManager::OnLoaded(const std::string& name, engine::SceneObject* obj
     if (logic == nullptr) {
         engine::Console::LogError("[WindowUIManager] the window " + name + " has no logic");
         UnLock();
+        if (data && data->loadFailed) {
+            data->loadFailed();
+        }
         return;
     }
     logic->uiName = name;

@@ -26,6 +26,7 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/Language.h"
 #include "game/foundation/LevelAssets.h"
 #include "game/foundation/LevelHardManager.h"
@@ -747,8 +748,8 @@ engine::Routine Session::EnterLevelAnimation() {
     if (hooks::Ask(services.IsGameReplay)) {
         hooks::Call(services.ReplayStartExcCommand);
     } else {
-        hooks::Call(services.TriggerGuide, PlayServices::GuideTriggerPlayLevel,
-             std::vector<engine::SceneObject*>{_uiParent.Get()});
+        GuideManager::Instance().TriggerGuide(GuideTrigger::PLAY_LEVEL, nullptr,
+                                              {_uiParent});
     }
     const std::int64_t nowMs = engine::Engine::HasCurrent() ? engine::Engine::Current().Wall().UtcNowMs() : 0;
     engine::Console::Log("debug set game state STARTED " + std::to_string(nowMs));

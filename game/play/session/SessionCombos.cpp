@@ -19,6 +19,7 @@
 #include "game/foundation/ExtrusionManager.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/IntSet.h"
 #include "game/foundation/LevelProps.h"
 #include "game/foundation/QuenmarkLog.h"
@@ -26,7 +27,7 @@
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/PlayPools.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/Tarvex.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 
@@ -100,10 +101,11 @@ void Session::ShowCombSuccessive() {
     if (_streakBatterCount < RocketStreak) {
         return;
     }
-    PlayServices& services = PlayServices::Get();
     RoleComponent* role = GameManager::Role();
-    if (!hooks::Ask(services.IsGuiding) && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
-        hooks::Call(services.TriggerPropCollected, LevelProps::Rocket, _streakBatterCount, _uiParent.Get());
+    GuideManager& guides = GuideManager::Instance();
+    if (!guides.IsGuiding() && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
+        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr,
+                            {LevelProps::Rocket, _streakBatterCount, _uiParent});
     }
     _streakBatterCount = 0;
     if (role != nullptr) {
@@ -137,9 +139,10 @@ void Session::BombFillAmount(int count) {
     if (_fallingCount < BombGauge) {
         return;
     }
-    PlayServices& services = PlayServices::Get();
-    if (!hooks::Ask(services.IsGuiding) && role->CurrentLevel == BombGuideLevel) {
-        hooks::Call(services.TriggerPropCollected, LevelProps::Bomb, _fallingCount, _uiParent.Get());
+    GuideManager& guides = GuideManager::Instance();
+    if (!guides.IsGuiding() && role->CurrentLevel == BombGuideLevel) {
+        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr,
+                            {LevelProps::Bomb, _fallingCount, _uiParent});
     }
     _fallingCount = 0;
     _guideCount = 0;

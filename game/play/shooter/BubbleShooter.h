@@ -11,7 +11,7 @@
 #include "game/field/Semaphore.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/IntSet.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 
 #include <array>
 #include <cstdint>
@@ -305,7 +305,8 @@ protected:
     virtual bool IsGamePlaying() const;
     /// The coin level's big coin is bursting: no touch is taken.
     virtual bool IsCoinExploding() const;
-    virtual bool IsPlayLevelGuiding() const { return false; }
+    /// A level-start guide runs: a release cancels the shot.
+    virtual bool IsPlayLevelGuiding() const;
     /// A replay touch command at the touch point.
     virtual void RecordTouchCommand(engine::Vector3 touch, bool released);
     /// Starts round stage StartRound.

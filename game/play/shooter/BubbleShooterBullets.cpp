@@ -14,6 +14,7 @@
 #include "game/field/Handler.h"
 #include "game/field/LoopManager.h"
 #include "game/field/RoundManager.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/CoinLevelManager.h"
@@ -495,6 +496,8 @@ bool BubbleShooter::IsGameFinished() const {
 }
 
 bool BubbleShooter::IsCoinExploding() const { return CoinLevelManager::Ins().IsCoinExploding(); }
+
+bool BubbleShooter::IsPlayLevelGuiding() const { return GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL); }
 
 bool BubbleShooter::IsGamePlaying() const {
     const GameManager* manager = GameManager::Instance();

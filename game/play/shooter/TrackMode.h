@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/foundation/BubbleColor.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "game/foundation/ResourceLoad.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <cmath>

@@ -121,7 +121,6 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
     // What the seams of the later layers hold in these tests.
     int piggy = 0;
     bool adRemoved = false;
-    std::vector<int> guideFlags{0x3, 0x10};
     int tasksSaved = 0;
     std::vector<BackupData> challengeRestores;
 
@@ -139,6 +138,8 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         records = OpenRecords();
         game::LevelResources::Assets().LoadLevelRecord(records);
         InstallSeams();
+        // Both words, whatever an earlier test left in them.
+        game::GuideComponent::OverrideFlags(std::vector<int>{0x3, 0x10});
         for (int id : {game::Events::ID_GOLD_CHANGED, game::Events::ID_REFRESH_LEVEL_LIST, game::Events::ID_TURN_TABLE_STATE,
                        game::Events::ID_REFRESH_LEVEL_BUTTON, game::Events::Task_Init, game::Events::SEASON_INIT}) {
             listeners.emplace_back(game::EventBus::Instance().Register<>(
@@ -167,8 +168,6 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         services.PiggyGoldCount = [this] { return piggy; };
         services.RestorePiggyGoldCount = [this](int value) { piggy = value; };
         services.RestoreAdRemoval = [this](bool removed) { adRemoved = removed; };
-        services.GuideFlags = [this] { return guideFlags; };
-        services.OverrideGuideFlags = [this](const std::vector<int>& flags) { guideFlags = flags; };
         services.SaveTaskUserData = [this]() -> engine::Task<void> {
             ++tasksSaved;
             return engine::CompletedTask();
@@ -683,7 +682,8 @@ TEST_F(BackupManagerTest, RestoreAppliesEveryMember) {
         {"levelMetas", double(records->MemoryValue()->Count()), 12},
         {"maxLevel (topmost)", double(role->TopestLevel()), 13},
         {"maxLevel (current)", double(role->CurrentLevel), 13},
-        {"guideFlags", double(guideFlags == std::vector<int>{0x7F, 0x1}), 1},
+        {"guideFlags", double(game::GuideComponent::GetAllFlags() == std::vector<int>{0x7F, 0x1}), 1},
+        {"guideFlags stored", double(PlayerPrefs::GetInt("GuideFlags_2", 0)), 1},
         {"bombUnlocked", double(role->BoomLock()), 0},
         {"nectarUnlocked", double(role->PaintLock()), 0},
         {"laserUnlocked", double(role->HLaserLock()), 1},

@@ -2,6 +2,7 @@
 
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/LoadModules.h"
 #include "game/foundation/PerformanceEngine.h"
@@ -9,6 +10,7 @@
 
 #include "runtime/OrvanSyncContext.h"
 
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -121,33 +123,41 @@ TEST_F(ScenesTest, FirstSceneFollowsTheProfile) {
     }
 }
 
-TEST(PrefsMigrateModule, MovesOldFlagsAndDropsSpentActionScores) {
+TEST(PrefsMigrateModule, MovesOldFlagsIntoTheGuideWordsAndDropsSpentActionScores) {
     engine::ScopedTempDataDir dataDir;
     engine::Engine engine;
+    engine::ResetRegistry::ResetAll();
     engine::PlayerPrefs::DeleteAll();
+    // The furnace's flag was set; its old key's 0 clears it.
+    game::GuideComponent::OverrideFlags(std::vector<int>{0, 0x1000});
     for (auto [key, value] : {std::pair{"SetUserActionScore_3", 1}, {"SetUserActionScore_4", 1},
-                              {"SetUserActionScore_5", 2}, {"FURNACE_guide", 0}, {"StartPiggyBank", 1}}) {
+                              {"SetUserActionScore_5", 2}, {"FURNACE_guide", 0}, {"CLOUD_guide", 1},
+                              {"Energy_guide", 1}, {"StartPiggyBank", 1}, {"ReviveFree", 1}, {"IsPurchased", 1},
+                              {"ShowStarterPack19", 1}}) {
         engine::PlayerPrefs::SetInt(key, value);
     }
-    std::vector<std::pair<std::string, bool>> toggled;
-    game::FoundationServices::Get().ToggleFlag = [&](std::string_view key, bool value) { toggled.emplace_back(key, value); };
     auto module = std::make_shared<game::PrefsMigrateModule>();
     auto task = module->LoadModule();
     EXPECT_TRUE(module->IsCompleted());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("SetUserActionScore_3"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("SetUserActionScore_4"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SetUserActionScore_5"), 2);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("FURNACE_guide"));
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("StartPiggyBank"));
-    EXPECT_EQ(toggled, (std::vector<std::pair<std::string, bool>>{{"FURNACE", false}, {"StartPiggyBank", true}}));
+    for (const char* old : {"FURNACE_guide", "CLOUD_guide", "Energy_guide", "StartPiggyBank", "ReviveFree",
+                            "IsPurchased", "ShowStarterPack19"}) {
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(old)) << old;
+    }
+    // Word 1: CLOUD 0x1, Energy 0x40000, StartPiggyBank 0x400000, ShowStarterPack19 0x8000000,
+    // IsPurchased 0x10000000, ReviveFree 0x20000000; FURNACE's 0x1000 cleared.
+    const int word1 = 0x1 | 0x40000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000;
+    EXPECT_EQ(game::GuideComponent::GetAllFlags(), (std::vector<int>{0, word1}));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GuideFlags_2"), word1);
+    EXPECT_FALSE(game::GuideComponent::HasFlag(game::BubbleColor::FURNACE));
+    EXPECT_TRUE(game::GuideComponent::ReviveFree());
 
-    // Without the tutorial flag store the old keys stay for a later start.
-    game::FoundationServices::Get().ToggleFlag = nullptr;
-    engine::PlayerPrefs::SetInt("VINE_guide", 1);
+    // A second start finds nothing left to move and changes nothing.
     auto again = std::make_shared<game::PrefsMigrateModule>();
     auto task2 = again->LoadModule();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("VINE_guide"), 1);
-    game::FoundationServices::Get().Clear();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GuideFlags_2"), word1);
 }
 
 TEST(ExperimentModule, HardLevelGroupFollowsInstallVersion) {

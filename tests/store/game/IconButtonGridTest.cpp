@@ -2,6 +2,7 @@
 
 #include "tests/store/game/OffersFixture.h"
 
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/ExperimentModule.h"
@@ -66,7 +67,7 @@ struct IconButtonGridTest : OffersTest {
     void EveryButtonDue() {
         Role().SetTopestLevel(20);
         SetNow(2026, 1, 3, 10);
-        game::SetStoreFlag("ShowStarterPack");
+        game::GuideComponent::ToggleFlag("ShowStarterPack", true);
         engine::PlayerPrefs::SetInt("MainRemoveADIcon", 1);
         game::PiggyBankManager::Instance().SetGoldCount(100);
     }
@@ -190,7 +191,7 @@ TEST_F(IconButtonGridTest, TheNoAdsAndStarterButtonsFollowTheirWindowsAndPurchas
     EXPECT_FALSE(On(bar->ADBtn)) << "the no-ads window was never shown";
     EXPECT_FALSE(On(bar->starterPackBtn));
     engine::PlayerPrefs::SetInt("MainRemoveADIcon", 1);
-    game::SetStoreFlag("ShowStarterPack");
+    game::GuideComponent::ToggleFlag("ShowStarterPack", true);
     Show();
     EXPECT_TRUE(On(bar->ADBtn));
     EXPECT_TRUE(On(bar->starterPackBtn));
@@ -199,18 +200,18 @@ TEST_F(IconButtonGridTest, TheNoAdsAndStarterButtonsFollowTheirWindowsAndPurchas
     EXPECT_FALSE(On(bar->ADBtn));
     EXPECT_FALSE(On(bar->starterPackBtn));
     store.haveFreeAD = true;
-    game::SetStoreFlag("purchaseIDstarterpack");
+    game::GuideComponent::ToggleFlag("purchaseIDstarterpack", true);
     Show();
     EXPECT_FALSE(On(bar->ADBtn));
     EXPECT_FALSE(On(bar->starterPackBtn));
     store.haveFreeAD = false;
 
     // The starter pack window raises its button at once.
-    game::SetStoreFlag("purchaseIDstarterpack", false);
-    game::SetStoreFlag("ShowStarterPack", false);
+    game::GuideComponent::ToggleFlag("purchaseIDstarterpack", false);
+    game::GuideComponent::ToggleFlag("ShowStarterPack", false);
     Show();
     EXPECT_FALSE(On(bar->starterPackBtn));
-    game::SetStoreFlag("ShowStarterPack");
+    game::GuideComponent::ToggleFlag("ShowStarterPack", true);
     store.OnShowStarterPackBtn.Invoke();
     EXPECT_TRUE(On(bar->starterPackBtn));
 }
@@ -256,7 +257,7 @@ TEST_F(IconButtonGridTest, ARestoreRefreshesTheBarOnlyWhileItIsShown) {
     Role().SetTopestLevel(20);
     Show();
     EXPECT_FALSE(On(bar->starterPackBtn));
-    game::SetStoreFlag("ShowStarterPack");
+    game::GuideComponent::ToggleFlag("ShowStarterPack", true);
     game::EventBus::Instance().PostEvent<>(game::Events::ID_REFRESH_LEVEL_BUTTON);
     EXPECT_TRUE(On(bar->starterPackBtn));
     bar->gameObject()->SetActive(false);

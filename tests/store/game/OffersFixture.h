@@ -2,6 +2,7 @@
 
 #include "tests/store/game/StoreGameFixture.h"
 
+#include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 
 #include "engine/Addressables.h"
@@ -35,7 +36,13 @@ struct OffersTest : StoreGameTest {
 
     OffersTest() {
         ResetOffers();
-        game::InstallStore(); // again: its guides went with the reset scheduler
+        // The store's level-list guides, as the guide registry registers them.
+        for (std::shared_ptr<game::IGuideAction> action :
+             {std::shared_ptr<game::IGuideAction>(std::make_shared<game::PiggyBankLevelAction>()),
+              std::shared_ptr<game::IGuideAction>(std::make_shared<game::PiggyBankAction>()),
+              std::shared_ptr<game::IGuideAction>(std::make_shared<game::WeekendSaleWindowActive>())}) {
+            game::GuideManager::Instance().RegisterGuideAction(game::GuideTrigger::LEVEL_LIST, action);
+        }
         game::ui::RegisterWidgetLayoutKinds();
         Languages::RegisterLayoutKinds();
         Languages::Generated::Install(); // the layouts' localised labels read the texts

@@ -5,6 +5,7 @@
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
 
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameSettings.h"
@@ -48,9 +49,9 @@ TEST_F(OffersTest, TheStarterPackOpensAtIndex11And18OfTheTopLevelOnly) {
         store.IsActive = c.active;
         Role().SetTopestLevel(c.top);
         Role().CurrentLevel = c.index;
-        game::SetStoreFlag("ShowStarterPack", c.shown11);
-        game::SetStoreFlag("ShowStarterPack19", c.shown19);
-        game::SetStoreFlag("purchaseIDstarterpack", c.bought);
+        game::GuideComponent::ToggleFlag("ShowStarterPack", c.shown11);
+        game::GuideComponent::ToggleFlag("ShowStarterPack19", c.shown19);
+        game::GuideComponent::ToggleFlag("purchaseIDstarterpack", c.bought);
         store.ShowStarterPack();
         EXPECT_EQ(Locked(), c.opens) << "the input is held for the delay";
         Seconds(0.7);
@@ -58,7 +59,7 @@ TEST_F(OffersTest, TheStarterPackOpensAtIndex11And18OfTheTopLevelOnly) {
         Seconds(0.2);
         EXPECT_EQ(Count(StarterWindow), c.opens ? 1 : 0);
         EXPECT_FALSE(Locked());
-        EXPECT_EQ(game::GetStoreFlag("ShowStarterPack19"), c.shown19 || (c.opens && c.index == 18));
+        EXPECT_EQ(game::GuideComponent::HasFlag("ShowStarterPack19"), c.shown19 || (c.opens && c.index == 18));
     }
     store.IsActive = true;
 }
@@ -72,7 +73,7 @@ TEST_F(OffersTest, TheStarterPackWindowMarksItselfShownAndEndsItsGuide) {
     auto data = std::make_shared<game::LogicData>();
     data->actionBool = [&answers](bool answer) { answers.push_back(answer); };
     auto& window = OpenTemplate<game::UIStarterPackWindowLogic>("UI-NewStarterPackWindow", data);
-    EXPECT_TRUE(game::GetStoreFlag("ShowStarterPack"));
+    EXPECT_TRUE(game::GuideComponent::HasFlag("ShowStarterPack"));
     EXPECT_EQ(buttonEvents, 1);
     EXPECT_EQ(window.txtMore->text, "333% More");
     EXPECT_EQ(window.txtPrice->text, "USD 0.99");

@@ -5,6 +5,7 @@
 #include "store/game/IconButtonGrid.h"
 #include "store/game/UIPiggyBankLogic.h"
 
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/LevelMode.h"
 #include "ui/windows/AdLoadingController.h"
@@ -96,8 +97,8 @@ TEST_F(PiggyBankTest, TheVictoryStepKeepsTheStarsOfAVictoryThatFeedsTheBank) {
 TEST_F(PiggyBankTest, FeedingStopsAtTheCapAndHoldsTheInputUntilTheAnimationEnds) {
     StartStore();
     Play(20, 20);
-    game::SetStoreFlag(PiggyBankManager::FlagStartPiggyBank);
-    game::SetStoreFlag(PiggyBankManager::FlagPiggyBank500);
+    game::GuideComponent::ToggleFlag(PiggyBankManager::FlagStartPiggyBank, true);
+    game::GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank500, true);
     Bank().SetGoldCount(3900);
     game::IconButtonGrid* bar = game::IconButtonGrid::Attach();
     ASSERT_NE(bar, nullptr);
@@ -121,7 +122,7 @@ TEST_F(PiggyBankTest, FeedingStopsAtTheCapAndHoldsTheInputUntilTheAnimationEnds)
     EXPECT_TRUE(clips->IsPlaying("full"));
     EXPECT_FALSE(Locked());
     EXPECT_TRUE(opened.count("UI-PiggyBank")) << "then the 4000 popup";
-    EXPECT_TRUE(game::GetStoreFlag(PiggyBankManager::FlagPiggyBank1000));
+    EXPECT_TRUE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank1000));
 
     // A full bank's stars are consumed without feeding.
     opened["UI-PiggyBank"]->actionBool(true);
@@ -155,7 +156,7 @@ TEST_F(PiggyBankTest, TheMilestonesOpenTheBankOncePerFilling) {
     engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 2);
     EXPECT_TRUE(popups()) << "fed to 2000, then the popup in the same pass";
     EXPECT_EQ(Bank().GoldCount(), 2000);
-    EXPECT_TRUE(game::GetStoreFlag(PiggyBankManager::FlagPiggyBank500));
+    EXPECT_TRUE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank500));
     EXPECT_FALSE(popups());
 }
 
@@ -208,7 +209,7 @@ TEST_F(PiggyBankTest, BuyingTheBankPaysItsContentAndEmptiesItButKeepsTheIntroduc
     Bank().SetGoldCount(2600);
     for (const char* flag : {PiggyBankManager::FlagStartPiggyBank, PiggyBankManager::FlagPiggyBank500,
                              PiggyBankManager::FlagPiggyBank1000}) {
-        game::SetStoreFlag(flag);
+        game::GuideComponent::ToggleFlag(flag, true);
     }
     engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryCount, 3);
     Role().SetGoldAmount(100);
@@ -222,9 +223,9 @@ TEST_F(PiggyBankTest, BuyingTheBankPaysItsContentAndEmptiesItButKeepsTheIntroduc
     EXPECT_EQ(Bank().GoldCount(), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyGoldCount, -1), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryCount, -1), 0);
-    EXPECT_TRUE(game::GetStoreFlag(PiggyBankManager::FlagStartPiggyBank));
-    EXPECT_FALSE(game::GetStoreFlag(PiggyBankManager::FlagPiggyBank500));
-    EXPECT_FALSE(game::GetStoreFlag(PiggyBankManager::FlagPiggyBank1000));
+    EXPECT_TRUE(game::GuideComponent::HasFlag(PiggyBankManager::FlagStartPiggyBank));
+    EXPECT_FALSE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank500));
+    EXPECT_FALSE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank1000));
     ASSERT_NE(lastPaySuccess, nullptr);
     lastPaySuccess->OnClose(true);
     EXPECT_EQ(Count("close UI-PiggyBank"), 1);
@@ -237,7 +238,7 @@ TEST_F(PiggyBankTest, BuyingTheBankPaysItsContentAndEmptiesItButKeepsTheIntroduc
 TEST_F(PiggyBankTest, AFailedPurchaseLeavesTheBankAndBringsTheWindowBack) {
     StartStore();
     Bank().SetGoldCount(2500);
-    game::SetStoreFlag(PiggyBankManager::FlagPiggyBank500);
+    game::GuideComponent::ToggleFlag(PiggyBankManager::FlagPiggyBank500, true);
     Kelvra::PurchasingData::SetPayMethod(false);
     auto& window = OpenTemplate<game::UIPiggyBankLogic>("UI-PiggyBank");
     window.btnOk->Click();
@@ -247,7 +248,7 @@ TEST_F(PiggyBankTest, AFailedPurchaseLeavesTheBankAndBringsTheWindowBack) {
     lastPayFail->actionBool(false);
     EXPECT_TRUE(window.gameObject()->activeSelf());
     EXPECT_EQ(Bank().GoldCount(), 2500);
-    EXPECT_TRUE(game::GetStoreFlag(PiggyBankManager::FlagPiggyBank500));
+    EXPECT_TRUE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank500));
     Kelvra::PurchasingData::SetPayMethod(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Files.h"
 #include "game/foundation/GameStartup.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Locale.h"
 
 #include <gtest/gtest.h>
@@ -229,12 +230,6 @@ TEST_F(StoreGameTest, GrantsReportTheirSceneAndSetTheBoughtMark) {
         {"starterpack", {"tool_get iap_bundle 4 1", "coin_get iap_bundle 1000 1000"}, nullptr, "purchaseIDstarterpack"},
         {"weekendsale", {"coin_get iap_coin 700 700"}, "purchaseIDweekendsale", nullptr},
     };
-    std::vector<std::string> flags;
-    game::StoreServices::Get().ToggleFlag = [&flags](std::string_view key, bool on) {
-        if (on) {
-            flags.emplace_back(key);
-        }
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         Settle();
@@ -243,7 +238,7 @@ TEST_F(StoreGameTest, GrantsReportTheirSceneAndSetTheBoughtMark) {
         Role().SetGoldAmount(0);
         Role().SetBoomCount(0);
         Role().SetVLaserCount(0);
-        flags.clear();
+        game::GuideComponent::OverrideFlags(std::vector<int>{0, 0});
         auto& store = StartStore();
         log->lines.clear();
         Outcome outcome;
@@ -257,12 +252,13 @@ TEST_F(StoreGameTest, GrantsReportTheirSceneAndSetTheBoughtMark) {
             }
         }
         EXPECT_EQ(grants, c.grants);
-        std::vector<std::string> wantFlags{"IsPurchased"};
+        EXPECT_TRUE(game::GuideComponent::IsPurchased());
+        for (const char* mark : {"purchaseIDremovepopupads", "purchaseIDstarterpack"}) {
+            EXPECT_EQ(game::GuideComponent::HasFlag(mark), c.markFlag != nullptr && std::string(c.markFlag) == mark) << mark;
+        }
         if (c.markFlag != nullptr) {
-            wantFlags.emplace_back(c.markFlag);
             EXPECT_FALSE(engine::PlayerPrefs::HasKey(c.markFlag)) << "the flag store keeps it, not a stored int";
         }
-        EXPECT_EQ(flags, wantFlags);
         if (c.markPref != nullptr) {
             EXPECT_EQ(engine::PlayerPrefs::GetInt(c.markPref, 0), 1);
         }

@@ -6,6 +6,7 @@
 #include "store/game/ShopPackItem.h"
 
 #include "engine/Addressables.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "ui/windows/Util.h"
@@ -76,8 +77,12 @@ TEST_F(ShopTest, RowsFollowTheListAndTheBoughtOneTimeGoods) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::PlayerPrefs::DeleteAll();
-        if (c.boughtFlag != nullptr) {
-            game::SetStoreFlag(c.boughtFlag);
+        game::GuideComponent::OverrideFlags(std::vector<int>{0, 0});
+        // As the purchase flow marks it: a one-time flag when the flag store has one, else its own key.
+        if (c.boughtFlag != nullptr && game::GuideComponent::GetFlag(c.boughtFlag).first >= 0) {
+            game::GuideComponent::ToggleFlag(c.boughtFlag, true);
+        } else if (c.boughtFlag != nullptr) {
+            engine::PlayerPrefs::SetInt(c.boughtFlag, 1);
         }
         game::Goods goods;
         goods.id = c.id;

@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Resources.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
@@ -104,6 +105,7 @@ struct StoreGameTest : ::testing::Test {
     std::shared_ptr<game::ui::PaySuccessData> lastPaySuccess;
 
     StoreGameTest() {
+        engine::ResetRegistry::ResetAll(); // the one-time flag words among them
         runtime::SyncContextUtil::Install();
         runtime::OrvanSyncContext::Install();
         engine::PlayerPrefs::DeleteAll();

@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Toggle.h"
+#include "game/foundation/GuideComponent.h"
 #include "game/foundation/Analytics.h"
 #include "game/foundation/BackDispatchers.h"
 #include "game/foundation/CoinLevelManager.h"
@@ -169,7 +170,8 @@ TEST_F(LevelFlowWindowsTest, OffersOfOnePlayThenANewLevel) {
         EXPECT_EQ(label->text, fmt::format("Add <color=#FF652F>{}</color> moves to continue", offer.bullets));
         Shut(WindowUIConfig::UI_DefeatDialog);
     }
-    EXPECT_EQ(Prefs::GetInt("ReviveFree", 0), 1) << "the free offer is used up once shown";
+    EXPECT_TRUE(GuideComponent::ReviveFree()) << "the free offer is used up once shown";
+    EXPECT_EQ(Prefs::GetInt("GuideFlags_2", 0), 0x20000000) << "and stored as its bit";
     EXPECT_EQ(analytics->Count("revive_pv 4"), 5);
 
     // A level start (the play session's reset seam) starts the paid offers again.
@@ -195,7 +197,7 @@ TEST_F(LevelFlowWindowsTest, TheAdvertisementFailureRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::SetInt("ReviveFree", 1);
+        GuideComponent::ReviveFree(true);
         engine::Network::SetInternetReachability(c.online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                           : engine::NetworkReachability::NotReachable);
         WindowNeighbours::RewardScript::Clear();
@@ -232,7 +234,7 @@ TEST_F(LevelFlowWindowsTest, TheAdvertisementFailureRule) {
 }
 
 TEST_F(LevelFlowWindowsTest, ALateAdvertisementResultAfterTheWindowWentIsHarmless) {
-    Prefs::SetInt("ReviveFree", 1);
+    GuideComponent::ReviveFree(true);
     std::function<void(bool)> late;
     UiServices::Get().RewardProgress = [&](const std::string&, float timeout, std::function<void(float)>,
                                            std::function<void(bool)> result, int from, int) {
@@ -290,7 +292,7 @@ TEST_F(LevelFlowWindowsTest, DecliningGoesThroughTheInterstitialToTheNextWindow)
 }
 
 TEST_F(LevelFlowWindowsTest, TooFewCoinsOpensTheShopAndTheOfferStays) {
-    Prefs::SetInt("ReviveFree", 1);
+    GuideComponent::ReviveFree(true);
     role->SetGoldAmount(399);
     for (bool shop : {false, true}) {
         SCOPED_TRACE(shop);

@@ -2,7 +2,7 @@
 
 #include "engine/Object.h"
 #include "engine/Vector.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/modes/IShootMode.h"
 #include "game/play/shooter/modes/IState.h"
 

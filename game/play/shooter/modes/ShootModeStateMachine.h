@@ -3,7 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Vector.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/shooter/modes/IStateMachine.h"
 
 #include <map>

@@ -5,21 +5,38 @@
 #include "game/field/BubbleFallingAnimator.h"
 #include "game/foundation/EffectSettings.h"
 #include "game/foundation/ExtrusionManager.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/LevelProps.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
-#include "game/play/shooter/ShooterMode.h"
+#include "game/foundation/ShooterMode.h"
 #include "game/play/PlayServices.h"
 #include "game/field/FieldServices.h"
 
+#include <any>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace game::play::test {
 namespace {
+
+/// Records each booster-charge firing's arguments, and declines to run.
+struct RecordingChargeGuide final : IGuideAction {
+    std::function<void(const GuideArgs&)> record;
+    bool ShouldGuide(const GuideArgs& args) override {
+        record(args);
+        return false;
+    }
+    bool Recursion() override { return true; }
+    int Priority() override { return 0; }
+    void StartGuide(std::function<void(bool)>, const GuideArgs&) override {}
+    void OnGuideCompleted() override {}
+};
 
 /// A play with both boosters chargeable; the charge messages and tutorials are written to `log`
 /// as "id:value" and "guide:prop:count" in the order they happen.
@@ -41,16 +58,22 @@ struct SessionCombosTest : SessionTest {
                 log.push_back(std::to_string(id) + ":" + std::to_string(value));
             })));
         }
-        PlayServices::Get().TriggerPropCollected = [this](LevelProps prop, int count, engine::SceneObject* parent) {
-            EXPECT_EQ(parent, session->UIParent());
+        auto guide = std::make_shared<RecordingChargeGuide>();
+        guide->record = [this](const GuideArgs& args) {
+            ASSERT_EQ(args.size(), 3u);
+            const auto prop = std::any_cast<LevelProps>(args[0]);
+            const int count = std::any_cast<int>(args[1]);
+            EXPECT_EQ(std::any_cast<engine::Handle<engine::SceneObject>>(args[2]).Get(), session->UIParent());
             log.push_back("guide:" + std::to_string(static_cast<int>(prop)) + ":" + std::to_string(count));
         };
+        GuideManager::Instance().RegisterGuideAction(GuideTrigger::PROP_COLLECTED, guide);
     }
     void TearDown() override {
         listeners.clear();
         play::PlayServices::Get().Pools = nullptr;
         FieldServices::Get().Clear();
         ExtrusionManager::ResetForTests();
+        GuideManager::ResetForTests();
         SessionTest::TearDown();
     }
 
@@ -83,7 +106,12 @@ TEST_F(SessionCombosTest, SevenMatchingRoundsInARowChargeARocket) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", guiding " << c.guiding);
         Play(c.level);
-        PlayServices::Get().IsGuiding = [&] { return c.guiding; };
+        // Another trigger's guide holds the screen: no charge tutorial then.
+        if (c.guiding) {
+            GuideManager::Instance().StartGuide(GuideTrigger::LEVEL_LIST);
+        } else {
+            GuideManager::Instance().EndGuide(GuideTrigger::LEVEL_LIST);
+        }
         for (int round = 0; round < 6; ++round) {
             MatchingRound();
         }

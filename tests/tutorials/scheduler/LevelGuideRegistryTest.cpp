@@ -1,0 +1,123 @@
+#include "tutorials/scheduler/LevelGuideRegistry.h"
+
+#include "tests/ui/windows/UiFixture.h"
+
+#include "engine/Button.h"
+#include "engine/SceneObject.h"
+#include "engine/Text.h"
+#include "game/foundation/BackupDialogLogic.h"
+#include "game/foundation/GuideManager.h"
+#include "game/foundation/RestoreGuideAction.h"
+#include "store/game/Offers.h"
+#include "store/game/PiggyBankManager.h"
+#include "tutorials/Install.h"
+#include "ui/map/GuideHandOvers.h"
+#include "ui/map/LevelLoadAction.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using game::GuideManager;
+using game::GuideTrigger;
+using game::tutorials::LevelGuideRegistry;
+
+struct Entry {
+    std::type_index type;
+    int priority;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Snapshot(GuideTrigger trigger) {
+    std::vector<Entry> entries;
+    for (const auto& action : GuideManager::Instance().Actions(trigger)) {
+        entries.push_back({std::type_index(typeid(*action)), action->Priority()});
+    }
+    return entries;
+}
+
+struct LevelGuideRegistryTest : ::testing::Test {
+    LevelGuideRegistryTest() { engine::ResetRegistry::ResetAll(); }
+    ~LevelGuideRegistryTest() override { engine::ResetRegistry::ResetAll(); }
+};
+
+TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
+    const std::vector<Entry> expected = {
+        {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
+        {typeid(game::PiggyBankLevelAction), 140},      {typeid(game::PiggyBankAction), 130},
+        {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::LevelDialogGuideAction), 70},
+    };
+    game::tutorials::Install();
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected);
+    LevelGuideRegistry::RegisterLevelGuide();
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected) << "a second registration replaces the first";
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
+        EXPECT_TRUE(action->Recursion()) << typeid(*action).name();
+    }
+    EXPECT_TRUE(Snapshot(GuideTrigger::PLAY_LEVEL).empty());
+    EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
+}
+
+TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
+    LevelGuideRegistry::RegisterLevelGuide();
+    GuideManager::ResetForTests();
+    LevelGuideRegistry::RegisterLevelGuide();
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 6u);
+}
+
+TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {
+    game::RestoreGuideAction action;
+    std::vector<bool> results;
+    action.StartGuide([&results](bool ok) { results.push_back(ok); }, {});
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+using RestoreWindowTest = game::ui::test::UiTest;
+
+TEST_F(RestoreWindowTest, TheRestoreGuideCompletesFalseWhenItsWindowCannotLoad) {
+    // The test's own resources folder has no "UI-BackupDialog".
+    game::RestoreGuideAction action;
+    std::vector<bool> results;
+    action.StartGuide([&results](bool ok) { results.push_back(ok); }, {});
+    for (int frame = 0; frame < 10 && results.empty(); ++frame) {
+        engine.StepFrames(1);
+    }
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(game::ui::WindowUIManager::Instance().isLock) << "the failed load unlocked the screen";
+}
+
+TEST_F(RestoreWindowTest, TheShippedRestoreWindowLoadsWithItsControls) {
+    UseShippedData();
+    game::RestoreGuideAction action;
+    std::vector<bool> results;
+    action.StartGuide([&results](bool ok) { results.push_back(ok); }, {});
+    auto& windows = game::ui::WindowUIManager::Instance();
+    for (int frame = 0; frame < 30 && !windows.IsShow(game::BackupDialogLogic::WindowName); ++frame) {
+        engine.StepFrames(1);
+    }
+    ASSERT_TRUE(windows.IsShow(game::BackupDialogLogic::WindowName)) << "the template did not open";
+    auto* logic = windows.windows.find(game::BackupDialogLogic::WindowName)->second->GetComponent<game::BackupDialogLogic>();
+    ASSERT_NE(logic, nullptr);
+    for (const auto* text : {logic->cloudMaxLevel.Get(), logic->mobileMaxLevel.Get(), logic->cloudCoins.Get(),
+                             logic->mobileCoins.Get()}) {
+        EXPECT_NE(text, nullptr);
+    }
+    ASSERT_TRUE(logic->cancelButton) << "the decline control";
+    const auto answer = logic->PayingNothingAnswer();
+    EXPECT_EQ(answer.kind, game::LogicBase::AnswerKind::Decline);
+    EXPECT_EQ(answer.control, logic->cancelButton->gameObject());
+    ASSERT_TRUE(logic->restoreButton);
+    EXPECT_TRUE(logic->IsCloud()) << "the cloud copy is preselected";
+    EXPECT_TRUE(logic->cloudCheckBox->activeSelf());
+    EXPECT_FALSE(logic->mobileCheckBox->activeSelf());
+    EXPECT_TRUE(results.empty()) << "the guide waits for the window's answer";
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#include "tutorials/Install.h"
+
+#include "tutorials/scheduler/LevelGuideRegistry.h"
+
+namespace game::tutorials {
+
+void Install() { LevelGuideRegistry::RegisterLevelGuide(); }
+
+} // namespace game::tutorials
