@@ -114,12 +114,14 @@ def main():
 
     spare = measure(args.tuner, tuned, args.seeds, args.jobs, SPARE_BULLETS)
     counts = {level: kept[level]["bulletCount"] if level in kept else info_of[level]["bulletCount"] for level in levels}
+    rates = {}
     for level in tuned:
         info = info_of[level]
         if level > COIN_LEVEL_START:
             rate = COIN_RATE
         else:
             rate = target(level, count, info["isDifficultLevel"], info["isExHardLevel"])
+        rates[level] = rate
         counts[level] = bullets_for(spare.get(level, []), rate) or info["bulletCount"]
 
     # Written, replayed with the counts, and raised where no seed wins any more.
@@ -133,7 +135,9 @@ def main():
         for level in todo:
             plays = replay.get(level, [])
             wins = [p for p in plays if p["victory"]]
-            if not wins:
+            # Plays with bullets to spare use them differently: a count that wins far less often
+            # than wanted on replay is raised too, or a long run can lose it a hundred times.
+            if not wins or len(wins) / len(plays) < rates[level] / 2:
                 counts[level] += 2
                 again.append(level)
                 continue
