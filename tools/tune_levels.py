@@ -124,7 +124,7 @@ def main():
         rates[level] = rate
         counts[level] = bullets_for(spare.get(level, []), rate) or info["bulletCount"]
 
-    # Written, replayed with the counts, and raised where no seed wins any more.
+    # Written, replayed with the counts, and raised where no seed, or far fewer than wanted, win.
     todo = tuned
     final = {level: entry for level, entry in kept.items() if level not in tuned}
     for _ in range(5):
