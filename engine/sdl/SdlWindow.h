@@ -12,11 +12,12 @@ struct SDL_Window;
 namespace engine::sdl {
 
 class FontChain;
+class GuiSdl;
 class SdlPainter;
 
 /// A desktop window showing the drawing path's frames at the game's screen size, scaled to fit.
 /// The mouse is finger 0 (down, move while down, up become engine::Input touches); Escape is the
-/// back key; closing the window quits the engine as the game's own quit does.
+/// back key, F12 the developer overlay's key; closing the window quits the engine as the game's own quit does.
 class SdlWindow {
 public:
     /// `width` x `height` is the game's screen in pixels; the window starts at `scale` of it.
@@ -39,6 +40,8 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlPainter> m_painter;
+    std::unique_ptr<GuiSdl> m_gui;
+    bool m_fullScreen = false;
     bool m_open = true;
     bool m_mouseDown = false;
 };
