@@ -229,13 +229,7 @@ void AutoRegistry::AddGameHooks(runtime::StartupRegistry& registry) {
     engine::ThermalNative::Register();
 }
 
-void GameManager::InitializeGame() {
-    engine::Input::SetMultiTouchEnabled(false);
-    DataPaths::Initialize();
-    const float physicWidth = hooks::Call(FoundationServices::Get().InitializeScreen);
-    // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
-    GameManager* manager = CreateHub();
-    manager->gameObject()->SetPosition({-physicWidth, 0, 0});
+engine::SceneObject* GameManager::CreateMainCamera() {
     engine::SceneObject* camera = hooks::Call(FoundationServices::Get().MakeMainCamera);
     if (camera == nullptr) {
         camera = engine::SceneObject::Create("Main Camera");
@@ -243,6 +237,17 @@ void GameManager::InitializeGame() {
         camera->DontDestroyOnLoad();
     }
     MainCamera = engine::Handle<engine::SceneObject>(camera);
+    return camera;
+}
+
+void GameManager::InitializeGame() {
+    engine::Input::SetMultiTouchEnabled(false);
+    DataPaths::Initialize();
+    const float physicWidth = hooks::Call(FoundationServices::Get().InitializeScreen);
+    // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
+    GameManager* manager = CreateHub();
+    manager->gameObject()->SetPosition({-physicWidth, 0, 0});
+    CreateMainCamera();
     hooks::Call(FoundationServices::Get().MakeAudioManager);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
