@@ -547,6 +547,14 @@ void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
                       !answered ? "no answer" : earned ? "reward earned" : "no reward"));
 }
 
+void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
+    // A result line promises what is kept: a kill after it must not lose the level it names.
+    const auto& records = LevelResources::Assets().LevelRecord;
+    for (int frame = 0; frame < RecordSaveFrameCap && records != nullptr && records->Saving(); ++frame) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -603,6 +611,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             if (shotToShow && playing) {
                 Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
             }
+            AwaitLevelRecord(engine);
             Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used", result.level,
                               won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
                               result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,

@@ -47,6 +47,8 @@ public:
     static constexpr double EndOfPlaySeconds = 3.0;
     /// Frames the player waits for the victory window to open and take its tap.
     static constexpr int VictoryWindowFrameCap = 60 * 20;
+    /// Frames a result line waits at most for its level record's write (slow storage waits in real time too).
+    static constexpr int RecordSaveFrameCap = 60 * 60;
     static constexpr int VictoryTapEveryFrames = 30;
     /// Frames between two taps on the level map (its play button, the level-start window's).
     static constexpr int MapTapEveryFrames = 30;
@@ -191,6 +193,8 @@ private:
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
+    /// Steps frames while the level record's write is under way, so the result line follows it onto the disk.
+    void AwaitLevelRecord(engine::Engine& engine);
     /// At a defeat: the "DefeatFreeOn" rewarded offer (from 3, 6 s), waited for and printed.
     void TakeDefeatRewardOffer(engine::Engine& engine, int level);
     static constexpr float DefeatOfferTimeout = 6.0f;

@@ -47,7 +47,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
@@ -146,6 +149,11 @@ constexpr int DataFolderRefused = 4;
 /// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
 /// after saying in one line why the game cannot use the folder.
 std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
+    if (!engine::Application::persistentDataPathNamed()) {
+        std::fprintf(stderr, "bubble_game: no data folder: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME; "
+                             "nothing was played\n");
+        return nullptr;
+    }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
     engine::DataFolderRefusal refusal;
     auto lock = engine::DataFolderLock::Take(folder, refusal);
@@ -180,6 +188,20 @@ int ReportSaves(int rc) {
     }
     std::fflush(stdout);
     std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
+    return rc != 0 ? rc : 1;
+}
+
+/// A run whose results did not reach the standard output (a full disk, a reader that went away) has
+/// failed: one line on stderr says so.
+int ReportOutput(int rc) {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) {
+        return rc;
+    }
+    std::fprintf(stderr, "bubble_game: the results could not be written to the standard output%s%s\n",
+                 flushed ? "" : ": ", flushed ? "" : std::strerror(error));
     return rc != 0 ? rc : 1;
 }
 
@@ -285,6 +307,8 @@ void InstallAds(bool network) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed reader (`| head -1`) fails the writes instead of killing the game mid-save.
+    std::signal(SIGPIPE, SIG_IGN);
     game::app::Options options;
     if (int rc = game::app::ParseOptions(argc, argv, options); rc >= 0) {
         return rc;
@@ -311,7 +335,7 @@ int main(int argc, char** argv) {
     }
 #if BUBBLE_DEVELOPER_TOOLS
     if (options.exportReplay) {
-        return ExportReplay();
+        return ReportOutput(ExportReplay());
     }
     std::optional<game::GameReplayManager::LevelData> replay;
     if (!options.replay.empty()) {
@@ -531,5 +555,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
         rc = 1;
     }
-    return ReportSaves(rc);
+    return ReportOutput(ReportSaves(rc));
 }
