@@ -2,12 +2,23 @@
 
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/signin/UIWeeklySignInDialogLogic.h"
+#include "progression/signin/WeekSignGuideAction.h"
+#include "progression/signin/WeekSignManager.h"
+
+#include "game/play/PlayServices.h"
+#include "store/game/StoreServices.h"
 
 namespace game::progression {
 
 void Install() {
     UIGetRewardLogic::RegisterLayoutKind();
     UIGetBoxTaskLogic::RegisterLayoutKind();
+    UIWeeklySignInDialogLogic::RegisterLayoutKinds();
+    // The icon bar hides its sign-in button once today is signed.
+    StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
+    // A return home from a level lets the sign-in open by itself again.
+    play::PlayServices::Get().ClearWeekSignIgnoreOnce = [] { WeekSignGuideAction::ignoreOnce = false; };
 }
 
 } // namespace game::progression
