@@ -1,11 +1,15 @@
 #include "progression/Install.h"
 
+#include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
 #include "progression/signin/UIWeeklySignInDialogLogic.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/signin/WeekSignManager.h"
 
+#include "engine/LocalNotifications.h"
+#include "engine/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
 #include "store/game/StoreServices.h"
 
@@ -19,6 +23,12 @@ void Install() {
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
     // A return home from a level lets the sign-in open by itself again.
     play::PlayServices::Get().ClearWeekSignIgnoreOnce = [] { WeekSignGuideAction::ignoreOnce = false; };
+    // The reminders' host on "NotificationManager"; a tap on one may have opened the game.
+    auto& foundation = FoundationServices::Get();
+    foundation.MakeNotificationSender = [](engine::SceneObject* object) -> engine::Behaviour* {
+        return object != nullptr ? object->AddComponent<NotificationHost>() : nullptr;
+    };
+    foundation.OpenedFromNotification = [] { return engine::LocalNotifications::OpenedBy().has_value(); };
 }
 
 } // namespace game::progression
