@@ -2,6 +2,7 @@
 option(BUBBLE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(BUBBLE_TSAN "Build with ThreadSanitizer" OFF)
 option(BUBBLE_WERROR "Treat compiler warnings as errors" ON)
+option(BUBBLE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
 function(bubble_setup_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
@@ -14,9 +15,19 @@ function(bubble_setup_target target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # Clang leaves sized deallocation off by default; the node pools free by size.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsized-deallocation)
+  endif()
   if(BUBBLE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  # The fuzz build: every library carries the fuzzer's coverage and AddressSanitizer, so the parsers
+  # the targets reach through them are explored and checked (UBSan goes on the targets themselves).
+  if(BUBBLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address)
   endif()
   if(BUBBLE_TSAN)
     target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)

@@ -26,6 +26,17 @@ BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_t
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
 
+# -- fuzzing: its own block. Every fuzz target builds with clang and runs a few seconds from its seeds.
+echo "== fuzz targets (clang, every parser of outside input, ${BUBBLE_FUZZ_SECONDS:-5} s each)"
+fuzz_targets=$(sed -n 's/^bubble_fuzz_target(\([a-z]*\) .*/bubble_\1_fuzz/p; s/^add_executable(\(bubble_[a-z]*_fuzz\) .*/\1/p' \
+  "$root/tests/fuzz/CMakeLists.txt" | tr '\n' ' ')
+# The libraries build with clang's warnings shown, not as errors (g++ is the compiler they are held to);
+# the fuzz targets themselves keep -Werror.
+BUILD_TARGETS="$fuzz_targets" "$root/scripts/build.sh" build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLE_FUZZ=ON \
+  -DBUBBLE_WERROR=OFF -DBUBBLE_FUZZ_SECONDS="${BUBBLE_FUZZ_SECONDS:-5}"
+ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
+# -- end of fuzzing
+
 echo "== release build (game, tests and benchmarks build; the tests ran above)"
 "$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DBUBBLE_BUILD_BENCH=ON
 

@@ -112,7 +112,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<bool(const Level& level)> LevelGuideAttachFlags{*this, "LevelGuideAttachFlags"};
 
     // The play's own parts built apart from the session.
-    Seam<void()> ResetSkipSkill{*this, "ResetSkipSkill"};
     Seam<void()> CancelLineEnterGame{*this, "CancelLineEnterGame"};
     /// Links a coin level's big coin: the main bubble and its edge bubbles.
     Seam<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin{*this, "LinkBigCoin"};
