@@ -20,7 +20,6 @@
 #include "game/foundation/Scenes.h"
 #include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
-#include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
 
@@ -34,7 +33,6 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
-#include "engine/MediationAndroidStandIn.h"
 #include "engine/RemoteConfigSdk.h"
 #include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
@@ -288,22 +286,6 @@ void TapClosedPages(engine::Engine& engine) {
     }
 }
 
-/// The ads' backend: the simulated bridges of a build without the Android half, or the Android path
-/// over the in-process Android half whose networks fill after a short delay.
-void InstallAds(bool network) {
-    if (!network) {
-        OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated);
-        return;
-    }
-    engine::MediationAndroidStandIn::Register();
-    engine::MediationAndroidStandIn::UnitScript fills;
-    fills.delivery = engine::MediationAndroidStandIn::Delivery::Delayed;
-    fills.delaySeconds = 0.5;
-    engine::MediationAndroidStandIn::ScriptDefault(fills);
-    engine::MediationAndroidStandIn::PumpEveryFrame();
-    OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Network);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -373,8 +355,8 @@ int main(int argc, char** argv) {
         });
     }
     runtime::StartupRegistry registry;
-    game::app::GameRoot::Boot(engine, registry);
-    InstallAds(options.ads == "network");
+    game::app::GameRoot::Boot(engine, registry,
+                              options.ads == "network" ? game::app::GameRoot::Ads::Network : game::app::GameRoot::Ads::Simulated);
     engine::UserConsentSdk::SetScript(engine::UserConsentSdk::ScriptFor(options.adConsent));
 
     std::unique_ptr<game::app::Presenter> presenter;

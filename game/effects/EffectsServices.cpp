@@ -83,7 +83,7 @@ void InstallEffectsSeams() {
     };
     play::PlayServices& play = play::PlayServices::Get();
     // The play objects' record of the manager serving the play, whether or not a session runs.
-    play.Pools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
+    play.ObjectPools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
     // The bought booster's flight into its button; without a pool or a flight the callback runs at once.
     play.PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
         ObjectPoolManager* pools = EffectsContext::PoolManager();

@@ -5,6 +5,7 @@
 #include "mediation/engine/TextUtil.h"
 
 #include "engine/Application.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SaveFailures.h"
 #include "engine/ThreadPool.h"
 #include "runtime/CallbackOperation.h"
@@ -182,5 +183,10 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
     std::vector<AdFillRecord> rows = co_await engine::RunOnPool(std::move(work), state->worker);
     co_return rows;
 }
+
+namespace {
+// The fill history connection closes between tests.
+const engine::ResetOnce resetDatabaseHandler{"OrvanMediation::DatabaseHandler", [] { DatabaseHandler::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

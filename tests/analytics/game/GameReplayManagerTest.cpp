@@ -22,7 +22,6 @@ using Command = Replay::CommandType;
 
 struct GameReplayManagerTest : GameAnalyticsTest {
     GameReplayManagerTest() {
-        engine::ResetRegistry::ResetAll();
         game::ExperimentModule::stepLevelMax = 5;
         game::ExperimentModule::NewLevelGroup = game::ExperimentGroup::B;
     }

@@ -19,7 +19,6 @@ struct FillHistoryTest : MediationTest {
     std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> events;
 
     FillHistoryTest() {
-        DatabaseHandler::ResetForTests();
         FormatServices services;
         services.RemoteConfigValue = [this](std::string_view key, int source) -> std::optional<std::string> {
             EXPECT_EQ(source, 1);

@@ -18,7 +18,6 @@ namespace {
 struct PrefsTest : MediationTest {
     engine::ScopedTempDataDir dataDir;
     PrefsTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
     }
