@@ -42,6 +42,7 @@
 #include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "progression/Install.h"
 #include "tutorials/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
@@ -183,6 +184,8 @@ void GameRoot::Install(engine::Engine& engine) {
         OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
     };
     InstallStore();
+    // The reward windows, the weekly sign-in and the reminders.
+    progression::Install();
     // Every guide action, in the registry's order (the store's and the level map's among them).
     tutorials::Install();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.

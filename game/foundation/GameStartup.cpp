@@ -251,6 +251,7 @@ void GameManager::InitializeGame() {
     hooks::Call(FoundationServices::Get().MakeAudioManager);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
+    sNotificationSender = hooks::Call(FoundationServices::Get().MakeNotificationSender, notifications);
     DebutSet = Playground::DebutData::ReadDebutData();
     // The display language comes from the device at every start; nothing stores it.
     Locale::Initialize();

@@ -1,4 +1,5 @@
 #include "store/game/IconButtonGrid.h"
+#include "store/game/SignWeek.h"
 
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
@@ -320,12 +321,7 @@ void IconButtonGrid::SetSignIn() {
     if (TopestLevel() < 8) {
         return;
     }
-    const int week = OfferTime::WeekOfYear(OfferTime::NowTicks());
-    if (week != engine::PlayerPrefs::GetInt(KeyLastWeekOfYear, 0)) {
-        engine::PlayerPrefs::DeleteKey(KeyDaysOfWeek);
-        engine::PlayerPrefs::SetInt(KeyLastWeekOfYear, week);
-        engine::PlayerPrefs::Save();
-    }
+    SignWeek::CheckWeek();
     ShowOf(signInBtn, !hooks::Ask(StoreServices::Get().SignedToday));
 }
 
