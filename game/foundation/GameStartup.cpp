@@ -26,6 +26,7 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
 
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -35,6 +36,8 @@
 #include <algorithm>
 
 namespace game {
+
+std::string VersionHandler::VersionDescription() { return engine::Application::version(); }
 
 void VersionHandler::SaveInstallVersion() {
     engine::PlayerPrefs::SetInt(KeyVersionCode, VersionCode);

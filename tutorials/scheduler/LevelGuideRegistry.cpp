@@ -5,6 +5,7 @@
 #include "game/foundation/RestoreGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
+#include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
 
@@ -31,9 +32,11 @@ std::vector<Registration> Build() {
     };
     levelList(std::make_shared<ui::LevelLoadAction>());      // 190
     levelList(std::make_shared<RestoreGuideAction>());       // 180
+    levelList(std::make_shared<ui::GetStarAction>());        // 170
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
+    levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
     return rows;
 }

@@ -11,6 +11,7 @@
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
+#include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
 #include "ui/windows/WindowUIManager.h"
@@ -51,8 +52,9 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::PiggyBankLevelAction), 140},      {typeid(game::PiggyBankAction), 130},
-        {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::LevelDialogGuideAction), 70},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
+        {typeid(game::PiggyBankAction), 130},          {typeid(game::WeekendSaleWindowActive), 90},
+        {typeid(game::ui::ClearGameAction), 80},       {typeid(game::ui::LevelDialogGuideAction), 70},
     };
     game::tutorials::Install();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected);
@@ -69,7 +71,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 6u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 8u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {
