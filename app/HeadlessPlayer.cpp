@@ -583,6 +583,12 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     // guides (the all-levels-cleared window among them) are done.
     bool finishingOnMap = false;
     while (counted < levels || finishingOnMap) {
+        if (engine::Time::frameCount() - levelStart > m_options.frameCap && finishingOnMap) {
+            outcome.error = fmt::format("the level map's guides after the catalogue's last level did not end within "
+                                        "{} frames; open windows: {}",
+                                        m_options.frameCap, OpenWindowsText());
+            break;
+        }
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
             outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time); open windows: {}",
                                         CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds,
