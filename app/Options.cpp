@@ -24,7 +24,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Game")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
-        ->group("Game");
+        ->group("Game")
+        ->check([](const std::string& value) { return value.empty() ? std::string("wants a number, not an empty text") : std::string(); });
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
     std::string codes;
@@ -89,6 +90,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--export-replay", options.exportReplay,
                  "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
         ->group("Developer");
+    cli.add_flag("--devtools", options.devtools, "open the developer overlay at the first scene (F12 in a window)")
+        ->group("Developer");
+    cli.add_option("--devtools-tap", options.devtoolsTaps,
+                   "open the overlay and tap its control CAPTION (repeatable, in order), then play")
+        ->group("Developer")
+        ->option_text("CAPTION")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 #endif
     try {
         cli.parse(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game::app {
 
@@ -25,6 +26,9 @@ struct Options {
     std::string buy;          ///< a good to buy instead of playing; empty: play
     std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
     std::string adConsent = "not-required"; ///< the consent SDK's answer: "obtained", "denied" or "not-required"
+
+    bool devtools = false;                 ///< open the developer overlay at the first scene
+    std::vector<std::string> devtoolsTaps; ///< captions of overlay controls to tap, in order
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

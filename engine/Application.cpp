@@ -43,6 +43,8 @@ struct Facts {
     int screenWidth = 1080;
     int screenHeight = 1920;
     float screenDpi = 480.0f;
+    bool fullScreen = false;
+    int qualityLevel = 2;
 };
 
 std::mutex g_mutex;
@@ -79,6 +81,11 @@ fs::path Application::persistentDataPath() {
         return fs::path(*home) / ".local" / "share" / "bubble";
     }
     return fs::current_path() / ".bubble-data";
+}
+
+bool Application::persistentDataPathNamed() {
+    return ExplicitDataPath() || Env("BUBBLE_DATA_DIR") || Env("HOME") ||
+           (Env("XDG_DATA_HOME") && fs::path(*Env("XDG_DATA_HOME")).is_absolute());
 }
 
 void Application::SetPersistentDataPath(fs::path path) {
@@ -259,6 +266,45 @@ std::vector<std::string> Application::OpenedURLs() {
 void Application::SetOpenURLFailure(std::function<bool(const std::string& url)> refuses) {
     std::lock_guard lock(g_mutex);
     g_urlRefuses = std::move(refuses);
+}
+
+std::string Application::currentResolution() {
+    std::lock_guard lock(g_mutex);
+    return std::to_string(g_facts.screenWidth) + " x " + std::to_string(g_facts.screenHeight) + " @ 60Hz";
+}
+
+bool Application::fullScreen() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.fullScreen;
+}
+
+void Application::SetResolution(int widthPx, int heightPx, bool fullScreen) {
+    std::lock_guard lock(g_mutex);
+    // The game's screen keeps its size: the window scales the frames to whatever it shows.
+    (void)widthPx;
+    (void)heightPx;
+    g_facts.fullScreen = fullScreen;
+}
+
+std::vector<std::string> Application::qualityNames() { return {"Low", "Medium", "High"}; }
+
+int Application::qualityLevel() {
+    std::lock_guard lock(g_mutex);
+    return g_facts.qualityLevel;
+}
+
+void Application::SetQualityLevel(int level) {
+    const int last = static_cast<int>(qualityNames().size()) - 1;
+    std::lock_guard lock(g_mutex);
+    g_facts.qualityLevel = level < 0 ? 0 : (level > last ? last : level);
+}
+
+bool Application::isDebugBuild() {
+#if BUBBLE_DEVELOPER_TOOLS
+    return true;
+#else
+    return false;
+#endif
 }
 
 void Application::ResetForTests() {

@@ -20,6 +20,9 @@ public:
     /// else the environment variable BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else
     /// $HOME/.local/share/bubble. Not created here: whoever writes into it creates it.
     static std::filesystem::path persistentDataPath();
+    /// Whether the setting or the environment names the folder; when not, persistentDataPath() is a
+    /// last resort in the current directory that a game should refuse rather than write into.
+    static bool persistentDataPathNamed();
     /// Empty path: back to the environment and the default.
     static void SetPersistentDataPath(std::filesystem::path path);
 
@@ -51,6 +54,22 @@ public:
     static int screenHeight();
     static float screenDpi();
     static void SetScreen(int widthPx, int heightPx, float dpi);
+    /// The display's mode as the engine writes it: "1080 x 1920 @ 60Hz".
+    static std::string currentResolution();
+    /// Whether the window fills the display; the window follows a change at its next frame.
+    static bool fullScreen();
+    static void SetResolution(int widthPx, int heightPx, bool fullScreen);
+
+    /// The graphics quality levels, lowest first, and the current one (clamped to them).
+    static std::vector<std::string> qualityNames();
+    static int qualityLevel();
+    static void SetQualityLevel(int level);
+
+    static std::string productName() { return "Bubble Shooter"; }
+    static std::string companyName() { return "Bubble Games"; }
+    static std::string engineVersion() { return "1.0"; }
+    /// A development build: one with the developer tools.
+    static bool isDebugBuild();
 
     /// The device's locale, such as "de_DE.UTF-8" or "ms": set by SetDeviceLocale (the --language
     /// option), else the environment variable BUBBLE_LANGUAGE, else the process locale (LC_ALL,

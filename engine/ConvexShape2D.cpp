@@ -1,9 +1,12 @@
 #include "engine/ConvexShape2D.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numbers>
+#include <type_traits>
 
 namespace engine::detail {
 
@@ -40,9 +43,21 @@ Vec2d ClosestOnSegment(Vec2d p, Vec2d a, Vec2d b) {
     return a + e * s;
 }
 
+/// Room for N points that is not cleared when made (a plain array of Vec2d would zero them all).
+/// Byte storage holds the points as implicitly created objects: Vec2d is trivially copyable.
+template <std::size_t N>
+struct Scratch {
+    alignas(Vec2d) std::byte storage[N * sizeof(Vec2d)];
+    Vec2d* begin() { return std::launder(reinterpret_cast<Vec2d*>(storage)); }
+    Vec2d& operator[](std::size_t i) { return begin()[i]; }
+    static constexpr std::size_t size() { return N; }
+};
+static_assert(std::is_trivially_copyable_v<Vec2d> && std::is_trivially_destructible_v<Vec2d>);
+
 /// The convex hull of `target` minus `mover`: the origin lies in it exactly when they overlap.
 ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover) {
-    std::array<Vec2d, ConvexShape2D::kMaxPoints * ConvexShape2D::kMaxPoints> input{};
+    // Only the first n entries of either buffer are ever read, so neither is cleared first.
+    Scratch<ConvexShape2D::kMaxPoints * ConvexShape2D::kMaxPoints> input;
     std::size_t n = 0;
     for (std::size_t i = 0; i < target.count; ++i) {
         for (std::size_t j = 0; j < mover.count && n < input.size(); ++j) {
@@ -64,7 +79,7 @@ ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape
         return hull;
     }
     // Monotone chain, counter-clockwise, collinear points dropped.
-    std::array<Vec2d, 2 * ConvexShape2D::kMaxPoints * ConvexShape2D::kMaxPoints + 1> chain{};
+    Scratch<2 * ConvexShape2D::kMaxPoints * ConvexShape2D::kMaxPoints + 1> chain;
     std::size_t k = 0;
     auto turnsLeft = [&](Vec2d p) {
         return Vec2d::Cross(chain[k - 1] - chain[k - 2], p - chain[k - 2]) > kHullTolerance;
@@ -337,7 +352,8 @@ std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, doubl
             }
         }
     }
-    if (!(best <= maxDistance)) {
+    // No face or corner met: nothing is hit, even by an endless cast.
+    if (!std::isfinite(best) || !(best <= maxDistance)) {
         return std::nullopt;
     }
     ConvexShape2D atContact = mover.Translated(direction * best);

@@ -4,6 +4,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Console.h"
 #include "engine/EventSystem.h"
+#include "engine/Gui.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneObject.h"
@@ -50,6 +51,10 @@ Engine::~Engine() {
     m_scenes.Clear();
     m_routines.Clear();
     m_behaviours.clear();
+    m_unstarted.clear();
+    m_fixedUpdates.clear();
+    m_updates.clear();
+    m_lateUpdates.clear();
     g_current = nullptr;
     DispatchContext::SetCurrent(m_previousContext);
 }
@@ -105,6 +110,17 @@ void Engine::ForEachBehaviour(Wanted&& wanted, Fn&& fn) {
     }
 }
 
+template <typename Wanted, typename Fn>
+void Engine::ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn) {
+    std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Behaviour* behaviour = list[i];
+        if (behaviour != nullptr && wanted(*behaviour) && behaviour->isActiveAndEnabled()) {
+            fn(*behaviour);
+        }
+    }
+}
+
 void Engine::RunFrame() {
     double now = m_clock->NowSeconds();
     double elapsed = std::max(0.0, now - m_lastSeconds);
@@ -132,8 +148,7 @@ void Engine::RunFrame() {
         m_fixedAccumulator -= m_time.fixedDeltaTime;
         ++steps;
         ++m_fixedSteps;
-        ForEachBehaviour([](const Behaviour& b) { return (b.m_frameCalls & Behaviour::CallsFixedUpdate) != 0; },
-                         [](Behaviour& b) { b.FixedUpdate(); });
+        ForEachIn(m_fixedUpdates, [](const Behaviour&) { return true; }, [](Behaviour& b) { b.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         m_routines.ResumeAfterFixedStep();
     }
@@ -146,25 +161,27 @@ void Engine::RunFrame() {
     m_scenes.Update();
     RunHooks(FramePhase::Posted);
 
-    ForEachBehaviour([](const Behaviour& b) { return !b.m_started; },
-                     [](Behaviour& b) {
-                         b.m_started = true;
-                         b.Start();
-                     });
-    ForEachBehaviour([](const Behaviour& b) { return b.m_started && (b.m_frameCalls & Behaviour::CallsUpdate) != 0; },
-                     [](Behaviour& b) { b.Update(); });
+    ForEachIn(m_unstarted, [](const Behaviour& b) { return !b.m_started; },
+              [](Behaviour& b) {
+                  b.m_started = true;
+                  b.Start();
+              });
+    std::erase_if(m_unstarted, [](const Behaviour* b) { return b == nullptr || b->m_started; });
+    ForEachIn(m_updates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.Update(); });
     RunHooks(FramePhase::Update);
     m_routines.ResumeAfterUpdate();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachBehaviour(
-        [](const Behaviour& b) { return b.m_started && (b.m_frameCalls & Behaviour::CallsLateUpdate) != 0; },
-        [](Behaviour& b) { b.LateUpdate(); });
+    ForEachIn(m_lateUpdates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
+    Gui::Pass(); // before the presenters, which draw what it laid out
     RunHooks(FramePhase::Presentation);
     m_routines.ResumeAtEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);
     FlushDestroys();
     std::erase(m_behaviours, nullptr);
+    std::erase(m_fixedUpdates, nullptr);
+    std::erase(m_updates, nullptr);
+    std::erase(m_lateUpdates, nullptr);
 }
 
 void Engine::RunHooks(FramePhase phase) {
@@ -251,12 +268,30 @@ void Engine::FlushDestroys() {
     }
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { m_behaviours.push_back(behaviour); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+    m_behaviours.push_back(behaviour);
+    if (!behaviour->m_started) {
+        m_unstarted.push_back(behaviour);
+    }
+    const std::uint8_t calls = behaviour->m_frameCalls;
+    if ((calls & Behaviour::CallsFixedUpdate) != 0) {
+        m_fixedUpdates.push_back(behaviour);
+    }
+    if ((calls & Behaviour::CallsUpdate) != 0) {
+        m_updates.push_back(behaviour);
+    }
+    if ((calls & Behaviour::CallsLateUpdate) != 0) {
+        m_lateUpdates.push_back(behaviour);
+    }
+}
 
 void Engine::UnregisterBehaviour(Behaviour* behaviour) {
-    auto it = std::find(m_behaviours.begin(), m_behaviours.end(), behaviour);
-    if (it != m_behaviours.end()) {
-        *it = nullptr;
+    // Nulled, not erased: a pass may be walking the list.
+    for (std::vector<Behaviour*>* list : {&m_behaviours, &m_unstarted, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+        auto it = std::find(list->begin(), list->end(), behaviour);
+        if (it != list->end()) {
+            *it = nullptr;
+        }
     }
 }
 

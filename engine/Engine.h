@@ -120,6 +120,9 @@ private:
     /// Only the behaviours `wanted` accepts (asked before the active test).
     template <typename Wanted, typename Fn>
     void ForEachBehaviour(Wanted&& wanted, Fn&& fn);
+    /// The same over one of the frame's call lists.
+    template <typename Wanted, typename Fn>
+    static void ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn);
     void FlushDestroys();
 
     std::unique_ptr<FrameClock> m_clock;
@@ -139,6 +142,12 @@ private:
     LoadPhaseHooks m_loadHooks;
     RoutineScheduler m_routines;
     std::vector<Behaviour*> m_behaviours;
+    // The behaviours each pass of the frame calls, in registration order: most behaviours
+    // override none of the per-frame calls and are started once, so the passes skip them.
+    std::vector<Behaviour*> m_unstarted;
+    std::vector<Behaviour*> m_fixedUpdates;
+    std::vector<Behaviour*> m_updates;
+    std::vector<Behaviour*> m_lateUpdates;
     std::vector<std::uint64_t> m_pendingDestroy;
     std::vector<std::function<void()>> m_input;
     struct FrameHook {

@@ -30,10 +30,11 @@ State& S() {
     return state;
 }
 
-SceneObject* TargetAt(Vector2 point, int width, int height) {
-    Behaviour* target = SceneDrawer::Raycast(point, width, height);
-    return target != nullptr ? target->gameObject() : nullptr;
+std::vector<PointerHitProvider*>& Providers() {
+    static std::vector<PointerHitProvider*> providers;
+    return providers;
 }
+
 
 /// Exits what the pointer left and enters what it reached, the deepest first.
 void MoveHover(Finger& finger, SceneObject* target) {
@@ -170,6 +171,45 @@ void EventSystem::ProcessTouches() {
         }
     }
 }
+
+SceneObject* EventSystem::TargetAt(Vector2 point, int width, int height) {
+    struct Ranked {
+        RaycastResult hit;
+        int sortPriority;
+        int renderPriority;
+    };
+    std::vector<Ranked> ranked;
+    for (PointerHitProvider* provider : std::vector<PointerHitProvider*>(Providers())) {
+        std::vector<RaycastResult> hits;
+        provider->Raycast(point, hits);
+        for (const auto& hit : hits) {
+            ranked.push_back({hit, provider->sortOrderPriority(), provider->renderOrderPriority()});
+        }
+    }
+    if (!ranked.empty()) {
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.sortPriority != b.sortPriority) {
+                return a.sortPriority > b.sortPriority;
+            }
+            if (a.renderPriority != b.renderPriority) {
+                return a.renderPriority > b.renderPriority;
+            }
+            return a.hit.sortingOrder > b.hit.sortingOrder;
+        });
+        return ranked.front().hit.gameObject;
+    }
+    Behaviour* target = SceneDrawer::Raycast(point, width, height);
+    return target != nullptr ? target->gameObject() : nullptr;
+}
+
+void EventSystem::AddHitProvider(PointerHitProvider* provider) {
+    auto& providers = Providers();
+    if (provider != nullptr && std::find(providers.begin(), providers.end(), provider) == providers.end()) {
+        providers.push_back(provider);
+    }
+}
+
+void EventSystem::RemoveHitProvider(PointerHitProvider* provider) { std::erase(Providers(), provider); }
 
 bool EventSystem::IsPointerOverGameObject() { return S().overUi; }
 

@@ -1,14 +1,39 @@
 #pragma once
 
+#include <limits>
 #include <map>
+#include <vector>
 
 #include "engine/Object.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
 class Behaviour;
 class SceneObject;
 struct PointerEventData;
+
+/// One hit of a pointer hit test.
+struct RaycastResult {
+    SceneObject* gameObject = nullptr;
+    float distance = 0;
+    int index = 0;
+    int depth = 0;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+};
+
+/// Answers the pointer's hit tests beside the raycast targets (the developer overlay does). Its hits
+/// rank before every raycast target; among providers, the higher sort-order priority first, then the
+/// higher render-order priority, then the higher sorting order. A provider removes itself before it dies.
+class PointerHitProvider {
+public:
+    virtual ~PointerHitProvider() = default;
+    /// Appends the hits at a point in screen pixels (origin bottom-left).
+    virtual void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits) = 0;
+    virtual int sortOrderPriority() const { return std::numeric_limits<int>::min(); }
+    virtual int renderOrderPriority() const { return std::numeric_limits<int>::min(); }
+};
 
 /// Touches on the user interface, as pointer events (see PointerEvents.h) sent to the handlers
 /// found from the topmost raycast target up through its ancestors:
@@ -34,6 +59,11 @@ public:
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
     static void Reset();
+
+    static void AddHitProvider(PointerHitProvider* provider);
+    static void RemoveHitProvider(PointerHitProvider* provider);
+    /// The object a touch at the point goes to: the best provider hit, else the topmost raycast target.
+    static SceneObject* TargetAt(Vector2 screenPoint, int width, int height);
 };
 
 } // namespace engine

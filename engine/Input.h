@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, L, M, Space, Return, Left, Right, Up, Down };
+enum class KeyCode { None, Escape, L, M, Space, Return, Left, Right, Up, Down, F12 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

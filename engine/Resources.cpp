@@ -155,6 +155,14 @@ void Resources::Unload(std::string_view path) {
     }
 }
 
+int Resources::UnloadUnusedAssets() {
+    Store& store = State();
+    std::lock_guard lock(store.mutex);
+    // Texts are copied out on every load, so only parsed documents can still be held by someone.
+    const int dropped = static_cast<int>(std::erase_if(store.jsons, [](const auto& entry) { return entry.second.use_count() == 1; }));
+    return dropped;
+}
+
 void Resources::Override(std::string_view path, std::string text) {
     Store& store = State();
     std::lock_guard lock(store.mutex);

@@ -36,6 +36,9 @@ public:
     /// Forgets what was loaded of one path; its overrides stay. The next load reads it again.
     static void Unload(std::string_view path);
 
+    /// Forgets what was loaded that nothing holds any more; returns how many were dropped.
+    static int UnloadUnusedAssets();
+
     /// Puts a resource in place of (or in addition to) the shipped ones, until UnloadAll. For tests.
     static void Override(std::string_view path, std::string text);
     /// Forgets what was loaded and the overrides; the next load reads the files again.

@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/SaveFailures.h"
 
 #include <openssl/evp.h>
 
@@ -37,8 +38,25 @@ std::int64_t NowMs() {
 
 struct Entry {
     std::filesystem::path file;
-    std::string body; ///< the object's text without its opening brace
+    nlohmann::ordered_json line; ///< the line's members after "seq"; written out by the writer thread
+    std::function<nlohmann::ordered_json()> fields; ///< when set, the members after "call", made there too
 };
+
+void Merge(nlohmann::ordered_json& line, nlohmann::ordered_json fields) {
+    if (fields.is_object()) {
+        for (auto& [key, value] : fields.items()) {
+            line[key] = std::move(value);
+        }
+    }
+}
+
+nlohmann::ordered_json Head(std::string_view sdk, std::string_view call) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["utc_ms"] = NowMs();
+    line["sdk"] = sdk;
+    line["call"] = call;
+    return line;
+}
 
 /// The writer: owns the open file, its next seq and the thread.
 class Writer {
@@ -160,7 +178,9 @@ private:
         std::filesystem::create_directories(file.parent_path(), ignored);
         m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (m_fd < 0) {
-            Console::LogError("sdk_calls.jsonl: cannot open " + file.string() + ": " + std::strerror(errno));
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: cannot open " + file.string() + ": " + why);
+            SaveFailures::Failed(file, "cannot open it: " + why);
             return false;
         }
         m_file = file;
@@ -201,15 +221,24 @@ private:
         return true;
     }
 
-    void Write(const Entry& entry) {
+    void Write(Entry& entry) {
         if (entry.file != m_file && !Open(entry.file)) {
             return;
         }
-        std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + "," + entry.body + "\n";
+        if (entry.fields) {
+            Merge(entry.line, entry.fields());
+        }
+        // Invalid UTF-8 in a text is replaced rather than failing the line.
+        const std::string body = entry.line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + ",";
+        line.append(body, 1);
+        line += '\n';
         // One write per line: with O_APPEND a line is never interleaved, and a crash can only tear the last.
         const ssize_t written = ::write(m_fd, line.data(), line.size());
         if (written != static_cast<ssize_t>(line.size())) {
-            Console::LogError("sdk_calls.jsonl: a write failed: " + std::string(std::strerror(errno)));
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: a write failed: " + why);
+            SaveFailures::Failed(m_file, "a write failed: " + why);
             // A partial line is cut off by the next open; start over from there.
             Close();
             return;
@@ -248,18 +277,14 @@ Writer& TheWriter() {
 std::filesystem::path SdkCallLog::CurrentFile() { return Application::persistentDataPath() / FileName; }
 
 void SdkCallLog::Record(std::string_view sdk, std::string_view call, nlohmann::ordered_json fields) {
-    nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    line["utc_ms"] = NowMs();
-    line["sdk"] = sdk;
-    line["call"] = call;
-    if (fields.is_object()) {
-        for (auto& [key, value] : fields.items()) {
-            line[key] = std::move(value);
-        }
-    }
-    // Invalid UTF-8 in a text is replaced rather than failing the line.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    TheWriter().Push({CurrentFile(), text.substr(1)});
+    nlohmann::ordered_json line = Head(sdk, call);
+    Merge(line, std::move(fields));
+    // The text is made on the writer thread: the caller only builds and queues the line.
+    TheWriter().Push({CurrentFile(), std::move(line), {}});
+}
+
+void SdkCallLog::Record(std::string_view sdk, std::string_view call, std::function<nlohmann::ordered_json()> fields) {
+    TheWriter().Push({CurrentFile(), Head(sdk, call), std::move(fields)});
 }
 
 void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }

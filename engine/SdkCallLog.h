@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
 
     /// Queues one line; `fields` (an object) follow "sdk" and "call" in their order.
     static void Record(std::string_view sdk, std::string_view call, nlohmann::ordered_json fields = {});
+    /// The same with the fields made by `fields` on the writer thread, so a busy caller only
+    /// queues: `fields` must own everything it reads.
+    static void Record(std::string_view sdk, std::string_view call, std::function<nlohmann::ordered_json()> fields);
     /// Asks the writer to sync soon (pause, quit); never waits.
     static void RequestSync();
     /// Blocks until everything queued so far is written and synced (tests, and the end of the process).

@@ -136,7 +136,9 @@ void AnswerReferrer(const std::shared_ptr<AndroidJavaProxy>& callback, std::opti
 // --- AnalyticsSdk -----------------------------------------------------------------------------------
 
 void AnalyticsSdk::LogEvent(const std::string& name, const SdkParameters& parameters) {
-    SdkCallLog::Record("analytics", "logEvent", Json{{"name", name}, {"params", ToJson(parameters)}});
+    SdkCallLog::Record("analytics", "logEvent", [name, parameters] {
+        return Json{{"name", name}, {"params", ToJson(parameters)}};
+    });
 }
 
 void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
@@ -188,10 +190,11 @@ void SocialSdk::FetchDeferredAppLinkData(std::function<void(const AppLinkResult&
 }
 
 void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const SdkParameters& parameters) {
-    SdkCallLog::Record("social", "logAppEvent",
-                       Json{{"name", name},
-                            {"valueToSum", valueToSum ? Json(Widened(*valueToSum)) : Json(nullptr)},
-                            {"params", ToJson(parameters)}});
+    SdkCallLog::Record("social", "logAppEvent", [name, valueToSum, parameters] {
+        return Json{{"name", name},
+                    {"valueToSum", valueToSum ? Json(Widened(*valueToSum)) : Json(nullptr)},
+                    {"params", ToJson(parameters)}};
+    });
 }
 
 void SocialSdk::LogPurchase(float amount, const std::optional<std::string>& currency, const SdkParameters& parameters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -27,6 +28,33 @@ public:
     static std::string deviceModel();
     static std::string operatingSystem();
     static void SetDevice(std::string model, std::string operatingSystem);
+
+    /// The machine's facts where the system tells them (uname, sysconf), stand-ins elsewhere.
+    static int systemMemorySize(); ///< MB
+    static int processorCount();
+    static std::string deviceName();
+    static std::string deviceType() { return "Desktop"; }
+    static std::string deviceUniqueIdentifier();
+    /// The graphics device: what the renderer drawing the frames reports, "Null" with none.
+    static std::string graphicsDeviceName();
+    static std::string graphicsDeviceType();
+    static std::string graphicsDeviceVendor();
+    static int graphicsDeviceID() { return 0; }
+    static int graphicsDeviceVendorID() { return 0; }
+    static int graphicsMemorySize() { return 0; } ///< MB; a software renderer has none of its own
+    static void SetGraphicsDevice(std::string name, std::string type);
+
+    /// The allocator's heap and the process's memory, in bytes.
+    struct Memory {
+        std::uint64_t reserved = 0;  ///< what the allocator holds from the system
+        std::uint64_t allocated = 0; ///< the part of it handed out
+        std::uint64_t unused = 0;    ///< the part of it free
+        std::uint64_t resident = 0;  ///< the process's resident set
+        std::uint64_t peak = 0;      ///< the largest resident set so far
+    };
+    static Memory MemoryUse();
+    /// Hands the allocator's free memory back to the system.
+    static void CollectGarbage();
     static void ResetForTests();
 };
 

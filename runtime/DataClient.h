@@ -74,16 +74,10 @@ public:
     /// The coder registered for T.
     template <class T>
     static const IDataCoder<T>& GetDataCoder() {
-        const auto& coders = DataCoders();
-        auto found = coders.find(std::type_index(typeid(T)));
-        if (found == coders.end()) {
-            throw NotSupportedError("Not supported type " + TypeName(typeid(T)) + ".");
-        }
-        auto* typed = dynamic_cast<const IDataCoder<T>*>(found->second);
-        if (typed == nullptr) {
-            throw ArgumentError("The IDataCoder for type " + TypeName(typeid(T)) + " is not matched. ");
-        }
-        return *typed;
+        // The table never changes once filled, so each type is looked up once (a failed lookup
+        // throws and is tried again next time).
+        static const IDataCoder<T>& coder = LookUpDataCoder<T>();
+        return coder;
     }
 
     /// Value type -> coder, filled on first use.
@@ -100,6 +94,20 @@ public:
     static std::string TypeName(const std::type_info& type);
 
 private:
+    template <class T>
+    static const IDataCoder<T>& LookUpDataCoder() {
+        const auto& coders = DataCoders();
+        auto found = coders.find(std::type_index(typeid(T)));
+        if (found == coders.end()) {
+            throw NotSupportedError("Not supported type " + TypeName(typeid(T)) + ".");
+        }
+        auto* typed = dynamic_cast<const IDataCoder<T>*>(found->second);
+        if (typed == nullptr) {
+            throw ArgumentError("The IDataCoder for type " + TypeName(typeid(T)) + " is not matched. ");
+        }
+        return *typed;
+    }
+
     static Bytes MakeRecord(std::string_view key, std::uint8_t typeId, const Bytes& value);
     /// Key and value bytes of the record whose type id is at offset, bounds-checked.
     static std::pair<std::string_view, std::span<const std::uint8_t>>

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/Dispatch.h"
 #include "engine/SaveFailures.h"
 #include "engine/ThreadPool.h"
 #include "runtime/ArchiveErrors.h"
@@ -159,7 +160,7 @@ void PreferenceArchive::SetValue(std::string_view key, const T& value) {
     if (m_rewriteNeeded) {
         StartCompaction();
     } else if (_garbageCounter <= GarbageThreshold) {
-        Sync();
+        SyncSoon();
     } else {
         _garbageCounter = 0;
         GC();
@@ -191,6 +192,42 @@ void PreferenceArchive::Sync() {
     }
     _syncing = true;
     engine::Forget(SyncLoop(shared_from_this()));
+}
+
+void PreferenceArchive::SyncSoon() {
+    if (_syncing || m_syncPosted) {
+        return; // the running writer, or the one about to start, takes the new writes too
+    }
+    engine::DispatchContext* context = engine::DispatchContext::Current();
+    if (context == nullptr) {
+        Sync();
+        return;
+    }
+    m_syncPosted = true;
+    // A queue torn down before it runs the post (an engine ending) must not leave the archive
+    // believing a writer is on its way: the flag is cleared when the post goes, run or not.
+    struct Posted {
+        std::shared_ptr<PreferenceArchive> self;
+        ~Posted() {
+            if (self) {
+                self->m_syncPosted = false;
+            }
+        }
+    };
+    auto posted = std::make_shared<Posted>();
+    posted->self = shared_from_this();
+    context->Post([posted = std::move(posted)] {
+        const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
+        self->m_syncPosted = false;
+        if (self->_syncing || self->_gcRunning) {
+            return; // a writer or a compaction started meanwhile takes the pending writes
+        }
+        if (self->HasPending()) {
+            self->Sync();
+        } else {
+            self->Complete(!self->m_rewriteNeeded);
+        }
+    });
 }
 
 engine::Task<void> PreferenceArchive::SyncLoop(std::shared_ptr<PreferenceArchive> self) {
@@ -278,11 +315,21 @@ void PreferenceArchive::StartCompaction() {
 }
 
 PreferenceArchive::Snapshot PreferenceArchive::TakeSnapshot() const {
-    Snapshot snapshot(_keyValues.begin(), _keyValues.end());
     // File order, so a compaction keeps the records where a reader expects them: oldest first.
-    std::sort(snapshot.begin(), snapshot.end(), [](const auto& a, const auto& b) {
-        return a.second.Offset != b.second.Offset ? a.second.Offset < b.second.Offset : a.first < b.first;
+    // The entries are ordered by reference and copied once, in that order.
+    std::vector<const KeyValues::value_type*> order;
+    order.reserve(_keyValues.size());
+    for (const auto& entry : _keyValues) {
+        order.push_back(&entry);
+    }
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        return a->second.Offset != b->second.Offset ? a->second.Offset < b->second.Offset : a->first < b->first;
     });
+    Snapshot snapshot;
+    snapshot.reserve(order.size());
+    for (const auto* entry : order) {
+        snapshot.emplace_back(entry->first, entry->second);
+    }
     return snapshot;
 }
 
@@ -403,7 +450,7 @@ bool PreferenceArchive::HandleAdditiveActions(ValueMap& map, std::int32_t& offse
 
 engine::Task<bool> PreferenceArchive::WaitForCompletion() {
     RuntimeChecker::CheckMainThread();
-    if (!_syncing && !_gcRunning) {
+    if (!_syncing && !_gcRunning && !m_syncPosted) {
         co_return !m_rewriteNeeded;
     }
     if (!_taskSource) {
@@ -435,10 +482,10 @@ void PreferenceArchive::Failed(const char* what, const std::exception& error) {
 // Loading
 
 void PreferenceArchive::SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const bool moved = static_cast<bool>(m_fs->Rename(file, m_corruptPath));
-    m_fs->SyncDirectory(m_rootDir);
+    // Each file's copy carries its own name: a damaged scratch copy never poses as the main file's.
+    const auto moved = engine::MoveAside(file, *m_fs);
     engine::Console::LogError(fmt::format("Preference file {} unusable ({}); {}", file.string(), reason,
-                                          moved ? "set aside as " + m_corruptPath.string() : "could not set it aside"));
+                                          moved.result ? "set aside as " + moved.aside.string() : "could not set it aside"));
 }
 
 std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
@@ -477,9 +524,10 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
             if (handle->OccurError) {
                 // The records after the damage are dropped by the compaction that follows: keep the
                 // whole image aside first.
-                engine::WriteFileAtomic(m_corruptPath, *bytes, *m_fs);
+                const auto aside = engine::FreeSetAsidePath(source, *m_fs);
+                engine::WriteFileAtomic(aside, *bytes, *m_fs);
                 engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; a copy is kept as {}",
-                                                      source.string(), handle->FileLength, m_corruptPath.string()));
+                                                      source.string(), handle->FileLength, aside.string()));
             }
             if (fromTemp) {
                 if (engine::WriteFileAtomic(m_filePath, *bytes, *m_fs)) {

@@ -79,7 +79,7 @@ public:
 
     std::string RootDir() const { return m_rootDir.string(); }
     bool IsDisposed() const noexcept { return m_isDisposed; }
-    /// Where an unreadable or damaged file is set aside before it is replaced.
+    /// Where the main file's first damaged copy is set aside (later ones: ".1", ".2", ...).
     std::string CorruptFilePath() const { return m_corruptPath.string(); }
     /// Why the last writer or compaction failed; nullopt once one succeeds again.
     std::optional<std::string> LastWriteError() const { return m_lastWriteError; }
@@ -125,6 +125,9 @@ private:
     bool HasPending();
     /// Starts the writer unless one runs.
     void Sync();
+    /// Starts the writer once the work posted so far has run (the end of this frame's sets), so
+    /// that the sets of one frame go to the file in one write.
+    void SyncSoon();
     static engine::Task<void> SyncLoop(std::shared_ptr<PreferenceArchive> self);
     /// Worker: patches the file with the pending writes, bracketed by the temporary copy.
     void WriterTask();
@@ -157,6 +160,7 @@ private:
     std::int32_t _garbageCounter = 0;
     std::int64_t m_liveBytes = 0; ///< the size of a compact image of _keyValues
     bool _syncing = false;
+    bool m_syncPosted = false; ///< a SyncSoon waits to run: a wait for completion waits for it too
     std::atomic<std::int32_t> _gcRequiredCount{0};
     bool _gcRunning = false;
     /// A writer or compaction failed: the next change rewrites the whole file from memory.

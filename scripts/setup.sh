@@ -5,9 +5,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev libicu-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcli11-dev xvfb
-  fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3
+  fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3 clang-format
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -48,7 +48,7 @@ TABLES = {
             Animation Animator SkeletonAnimation PlayableDirector Audio AudioClip AudioSource"""),
         "ui": words("""
             Button Canvas CanvasGroup CanvasScaler EventSystem PointerEvents HorizontalLayoutGroup
-            Image RawImage RectMask2D RectTransform ScrollRect Text TextGlyphs RichText Toggle UIMesh"""),
+            Gui Image RawImage RectMask2D RectTransform ScrollRect Text TextGlyphs RichText Toggle UIMesh"""),
         "physics": words("""
             BoxCollider2D CircleCollider2D Collider2D ConvexShape2D EdgeCollider2D LayerMask Physics2D
             Physics2DTypes Rigidbody2D TriggerListener2D"""),

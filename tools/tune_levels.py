@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Sets the shipped levels' bullet counts from simulated plays, and writes the tuning table.
 
-    tools/tune_levels.py --tuner build/app/bubble_level_tuner [--seeds 24] [--jobs 3]
+    tools/tune_levels.py --tuner build/app/bubble_level_tuner [--seeds 24] [--jobs N]
+
+--jobs defaults to every core of the machine; levels done and plays a second are printed to
+standard error as the plays run.
 
 The scripted player, trying a level as a new player would, plays every level once per seed with
 bullets to spare; each level then gets the fewest bullets with which the wanted share of those
@@ -15,8 +18,11 @@ tuned the same way, listed as 1000001 on. Standard library only.
 
 import argparse
 import json
+import os
 import subprocess
 import sys
+import threading
+import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -41,25 +47,73 @@ def target(level, count, difficult, ex_hard):
     return max(0.3, rate)
 
 
+# Levels handed to one tuner process: its start-up is paid once for them, and small runs keep
+# every process busy to the end.
+LEVELS_PER_RUN = 4
+
+
+def runs_of(levels):
+    """The levels in runs of consecutive numbers, at most LEVELS_PER_RUN each, longest levels first."""
+    runs, run = [], []
+    for level in sorted(levels):
+        if run and (level != run[-1] + 1 or len(run) == LEVELS_PER_RUN):
+            runs.append(run)
+            run = []
+        run.append(level)
+    if run:
+        runs.append(run)
+    # The later levels take longer: start them first so that no process is left with one at the end.
+    return sorted(runs, key=lambda r: -r[0])
+
+
+class Progress:
+    """Levels done and plays a second, printed to standard error as the plays come in."""
+
+    def __init__(self, levels, seeds):
+        self.levels, self.seeds = levels, seeds
+        self.plays = 0
+        self.start = time.monotonic()
+        self.last = 0.0
+        self.lock = threading.Lock()
+
+    def play(self):
+        with self.lock:
+            self.plays += 1
+            now = time.monotonic()
+            if now - self.last >= 1.0 or self.plays == self.levels * self.seeds:
+                self.last = now
+                rate = self.plays / max(now - self.start, 1e-9)
+                print(f"\r{self.plays // self.seeds}/{self.levels} levels done, {rate:.0f} plays a second",
+                      end="", file=sys.stderr, flush=True)
+
+    def done(self):
+        print(file=sys.stderr, flush=True)
+
+
 def measure(tuner, levels, seeds, jobs, bullets=None):
-    """level -> list of play records, the levels split across `jobs` tuner processes."""
-    chunks = [levels[i::jobs] for i in range(jobs)]
+    """level -> list of play records, the levels shared among `jobs` tuner processes at a time."""
+    progress = Progress(len(levels), seeds)
 
     def run(chunk):
+        command = [str(tuner), "measure", "--from", str(chunk[0]), "--to", str(chunk[-1]), "--seeds", str(seeds)]
+        if bullets is not None:
+            command += ["--bullets", str(bullets)]
         plays = []
-        for level in chunk:
-            command = [str(tuner), "measure", "--from", str(level), "--to", str(level), "--seeds", str(seeds)]
-            if bullets is not None:
-                command += ["--bullets", str(bullets)]
-            done = subprocess.run(command, check=True, capture_output=True, text=True)
-            plays += [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+        with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as process:
+            for line in process.stdout:
+                if line.strip():
+                    plays.append(json.loads(line))
+                    progress.play()
+        if process.returncode != 0:
+            raise subprocess.CalledProcessError(process.returncode, command)
         return plays
 
     records = {}
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        for plays in pool.map(run, [c for c in chunks if c]):
+        for plays in pool.map(run, runs_of(levels)):
             for play in plays:
                 records.setdefault(play["level"], []).append(play)
+    progress.done()
     return records
 
 
@@ -90,7 +144,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tuner", type=Path, required=True, help="the bubble_level_tuner executable")
     parser.add_argument("--seeds", type=int, default=24)
-    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+                        help="tuner processes at a time (default: every core)")
     args = parser.parse_args()
 
     levels_info = json.loads(CATALOGUE.read_text(encoding="utf-8"))["levels"]

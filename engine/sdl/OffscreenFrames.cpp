@@ -1,6 +1,7 @@
 #include "engine/sdl/OffscreenFrames.h"
 
 #include "engine/Console.h"
+#include "engine/sdl/GuiSdl.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"
 
@@ -24,9 +25,11 @@ OffscreenFrames::OffscreenFrames(int width, int height, FontChain& fonts) : m_wi
         throw std::runtime_error(std::string("no offscreen renderer: ") + SDL_GetError());
     }
     m_painter = std::make_unique<SdlPainter>(m_renderer, fonts);
+    m_gui = std::make_unique<GuiSdl>(m_renderer);
 }
 
 OffscreenFrames::~OffscreenFrames() {
+    m_gui.reset();
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);
     SDL_FreeSurface(m_surface);
@@ -34,6 +37,7 @@ OffscreenFrames::~OffscreenFrames() {
 
 void OffscreenFrames::Draw(const DrawList& list) {
     m_painter->Draw(list);
+    m_gui->Render();
     SDL_RenderPresent(m_renderer);
 }
 

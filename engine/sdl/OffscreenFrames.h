@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 class FontChain;
+class GuiSdl;
 class SdlPainter;
 
 /// Frames drawn into a picture in memory with SDL's software renderer, written as PNG. Needs no
@@ -24,6 +25,7 @@ public:
     OffscreenFrames(const OffscreenFrames&) = delete;
     OffscreenFrames& operator=(const OffscreenFrames&) = delete;
 
+    /// Draws the list, then the immediate-mode interface's last pass over it.
     void Draw(const DrawList& list);
     /// Writes the last frame; false (with SDL's reason on the console) when the file is not written.
     bool SavePng(const std::filesystem::path& path) const;
@@ -38,6 +40,7 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlPainter> m_painter;
+    std::unique_ptr<GuiSdl> m_gui;
 };
 
 } // namespace engine::sdl

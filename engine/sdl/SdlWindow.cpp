@@ -1,8 +1,10 @@
 #include "engine/sdl/SdlWindow.h"
 
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/sdl/GuiSdl.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"
 
@@ -42,14 +44,18 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, float scal
     // Mouse positions arrive in the game's pixels, whatever the window's size.
     SDL_RenderSetLogicalSize(m_renderer, width, height);
     m_painter = std::make_unique<SdlPainter>(m_renderer, fonts);
+    m_gui = std::make_unique<GuiSdl>(m_renderer, m_window);
 }
 
 SdlWindow::~SdlWindow() {
+    m_gui.reset();
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+unsigned SdlWindow::WindowId() const { return SDL_GetWindowID(m_window); }
 
 bool SdlWindow::PumpEvents() {
     SDL_Event event;
@@ -57,6 +63,7 @@ bool SdlWindow::PumpEvents() {
         Input::FeedTouch({0, {static_cast<float>(x), static_cast<float>(m_height - y)}, phase});
     };
     while (SDL_PollEvent(&event) != 0) {
+        m_gui->ProcessEvent(event);
         switch (event.type) {
         case SDL_QUIT:
             if (m_open) {
@@ -83,14 +90,24 @@ bool SdlWindow::PumpEvents() {
                 touch(event.button.x, event.button.y, TouchPhase::Ended);
             }
             break;
+        case SDL_WINDOWEVENT:
+            // Exposed, resized or restored: what was shown may be gone.
+            m_shown.reset();
+            break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
                 Input::PressKey(KeyCode::Escape);
+            }
+            if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+                Input::PressKey(KeyCode::F12);
             }
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE) {
                 Input::ReleaseKey(KeyCode::Escape);
+            }
+            if (event.key.keysym.sym == SDLK_F12) {
+                Input::ReleaseKey(KeyCode::F12);
             }
             break;
         default:
@@ -101,7 +118,17 @@ bool SdlWindow::PumpEvents() {
 }
 
 bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {
+    if (Application::fullScreen() != m_fullScreen) {
+        m_fullScreen = Application::fullScreen();
+        SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_shown.reset();
+    }
+    if (screenshot == nullptr && m_shown && *m_shown == list) {
+        return true;
+    }
+    m_shown = list;
     m_painter->Draw(list);
+    m_gui->Render();
     bool written = true;
     if (screenshot != nullptr) {
         // Read back before presenting: the buffer shown afterwards is undefined.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -12,11 +13,12 @@ struct SDL_Window;
 namespace engine::sdl {
 
 class FontChain;
+class GuiSdl;
 class SdlPainter;
 
 /// A desktop window showing the drawing path's frames at the game's screen size, scaled to fit.
 /// The mouse is finger 0 (down, move while down, up become engine::Input touches); Escape is the
-/// back key; closing the window quits the engine as the game's own quit does.
+/// back key, F12 the developer overlay's key; closing the window quits the engine as the game's own quit does.
 class SdlWindow {
 public:
     /// `width` x `height` is the game's screen in pixels; the window starts at `scale` of it.
@@ -29,9 +31,12 @@ public:
     /// Hands the window's events to engine::Input; false once the window was closed.
     bool PumpEvents();
     /// Draws the frame and shows it; with `screenshot`, also writes what the window shows as a PNG
-    /// (false when it could not).
+    /// (false when it could not). A frame equal to the one shown is not drawn again (an idle screen
+    /// costs next to nothing) unless the window was exposed or resized since.
     bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
     bool IsOpen() const noexcept { return m_open; }
+    /// The SDL id events for this window carry.
+    unsigned WindowId() const;
 
 private:
     int m_width;
@@ -39,8 +44,11 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlPainter> m_painter;
+    std::unique_ptr<GuiSdl> m_gui;
+    bool m_fullScreen = false;
     bool m_open = true;
     bool m_mouseDown = false;
+    std::optional<DrawList> m_shown; ///< the frame on the screen
 };
 
 } // namespace engine::sdl

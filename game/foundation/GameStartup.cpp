@@ -19,6 +19,7 @@
 #include "game/foundation/WaitFor.h"
 
 #include "runtime/CoroutineAwaiter.h"
+#include "runtime/DeviceStandIns.h"
 #include "runtime/DynamicPerformance.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
@@ -26,12 +27,15 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
 
+#include "engine/AndroidBuildStandIn.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/MemoryAdviceNative.h"
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ThermalNative.h"
 
 #include <algorithm>
 
@@ -216,6 +220,16 @@ void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
                        {engine::LoadPhase::BeforeSplashScreen}, [] { InitializedWhenBeforeSplashScreen(); });
     registry.AddMethod("AutoRegistry.InitializedWhenBeforeSceneLoad", {0}, {engine::LoadPhase::BeforeSceneLoad},
                        [] { InitializedWhenBeforeSceneLoad(); });
+}
+
+void AutoRegistry::AddGameHooks(runtime::StartupRegistry& registry) {
+    registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
+                       [] { runtime::SyncContextUtil::Install(); });
+    AddTo(registry);
+    runtime::RegisterDeviceStandIns();
+    engine::AndroidBuildStandIn::Register();
+    engine::MemoryAdviceNative::Register();
+    engine::ThermalNative::Register();
 }
 
 void GameManager::InitializeGame() {

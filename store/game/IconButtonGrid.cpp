@@ -96,7 +96,9 @@ void IconButtonGrid::Awake() {
         {&signInBtn, &IconButtonGrid::OpenSignIn},              {&ADBtn, &IconButtonGrid::OpenRemoveAd},
     };
     engine::Handle<IconButtonGrid> self(this);
-    for (const auto& [button, member] : bindings) {
+    for (const auto& binding : bindings) {
+        const auto button = binding.first; // named, not bound: the lambda captures them (clang 14 cannot)
+        const auto member = binding.second;
         if (*button) {
             (*button)->onClick.AddListener([self, member] {
                 if (self.IsAlive()) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,10 @@ TEST_F(Physics2DTest, AllHitsAreSortedAndNonAllocKeepsTheNearest) {
     EXPECT_FALSE(Physics2D::BoxCast({nan, 0}, {0.2f, 0.05f}, 0, {0, 1})) << "bad input finds nothing";
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {nan, 1}));
     EXPECT_EQ(Physics2D::OverlapCircle({0, nan}, 1), nullptr);
+    // An endless cast that passes below a wall's end meets nothing, not the wall at infinity.
+    Edge("Stub", {2, 0}, {{0, -2}, {0, 2}}, 0);
+    EXPECT_TRUE(Physics2D::RaycastAll({0, 0}, {0.5f, -0.866f}).empty());
+    EXPECT_FALSE(Physics2D::CircleCast({0, 0}, 0.1f, {0.5f, -0.866f}));
 }
 
 TEST_F(Physics2DTest, CollidersFollowTheirObjectAndLeaveWhenSwitchedOff) {
@@ -551,6 +556,98 @@ TEST_F(Physics2DTest, KinematicBodiesFollowVelocityOrMovePositionAndIgnoreWalls)
     engine.SetTimeScale(0);
     engine.Step(0.02);
     ExpectNear(body->position(), {-3, 1}, "no fixed step while time stands still");
+}
+
+// A scope narrows its casts to the colliders near the line; on a packed field (walls, a sloped
+// edge, boxes, triggers, an air layer, gaps, two bubbles tied on either side of a line) every
+// kind of cast must still give exactly the live world's hits, ties going to the older collider.
+TEST_F(Physics2DTest, AQueryScopeOnAPackedFieldGivesExactlyTheLiveHits) {
+    Edge("Right", {3.3f, 0}, {{0, -2}, {0, 40}}, 0.33f, "SideWall");
+    Edge("Left", {-3.3f, 0}, {{0, -2}, {0, 40}}, 0.33f, "SideWall");
+    Edge("Top", {0, 40}, {{-3.3f, 0}, {3.3f, 0}}, 0.1f, "TopWall");
+    Edge("Slope", {0, 0}, {{-3, 12}, {-2.4f, 12.5f}, {-2.2f, 14}}, 0.05f);
+    Circle("TieRight", {0.3f, 2}, 0.3f); // older than its twin on the left
+    Circle("TieLeft", {-0.3f, 2}, 0.3f);
+    int made = 0;
+    for (int row = 0; row < 60; ++row) {
+        for (int column = 0; column < 11; ++column) {
+            if ((row * 7 + column * 3) % 11 == 0) {
+                continue; // gaps
+            }
+            const Vector2 at{-3.0f + 0.6f * column + (row % 2 == 1 ? 0.3f : 0.0f), 6.0f + 0.52f * row};
+            const std::string name = "B" + std::to_string(made++);
+            if (made % 37 == 0) {
+                Make<engine::BoxCollider2D>(name, at)->size = {0.5f, 0.4f};
+            } else {
+                auto* circle = Circle(name, at, 0.3f, "BubbleComponent", made % 13 == 0 ? 8 : 0);
+                circle->isTrigger = made % 29 == 0;
+            }
+        }
+    }
+    enum class Kind { Ray, Circle, Box };
+    struct Cast {
+        Kind kind;
+        Vector2 origin;
+        Vector2 direction;
+        float distance;
+        int mask;
+    };
+    std::vector<Cast> casts;
+    const Vector2 origins[] = {{0, 0}, {0, 2}, {1.1f, 9.3f}, {-2.9f, 1}, {0.3f, 26}, {0, 50}};
+    for (const Vector2 origin : origins) {
+        for (int step = 0; step < 72; ++step) {
+            const float radians = static_cast<float>(step) * 5.0f * 3.14159265f / 180.0f;
+            const Vector2 direction{std::cos(radians), std::sin(radians)};
+            const Kind kind = static_cast<Kind>(step % 3);
+            const float distance = step % 4 == 0 ? Physics2D::Infinity : (step % 4 == 1 ? 3.0f : 30.0f);
+            casts.push_back({kind, origin, direction, distance, step % 5 == 0 ? kDefault | kAir : kDefault});
+        }
+        casts.push_back({Kind::Ray, origin, {0, 0}, 10.0f, kDefault});
+    }
+    casts.push_back({Kind::Ray, {0, 0}, {0, 1}, Physics2D::Infinity, kDefault}); // the tie
+    casts.push_back({Kind::Box, {0, 0}, {0, 1}, Physics2D::Infinity, kDefault});
+    auto describe = [](const engine::RaycastHit2D& hit) {
+        if (!hit) {
+            return std::string("none");
+        }
+        char text[200];
+        std::snprintf(text, sizeof text, "%s d=%a c=(%a,%a) p=(%a,%a) n=(%a,%a) f=%a", hit.gameObject->name().c_str(),
+                      hit.distance, hit.centroid.x, hit.centroid.y, hit.point.x, hit.point.y, hit.normal.x,
+                      hit.normal.y, hit.fraction);
+        return std::string(text);
+    };
+    auto run = [&](const Cast& c) {
+        std::string nearest;
+        std::vector<engine::RaycastHit2D> all;
+        switch (c.kind) {
+        case Kind::Ray:
+            nearest = describe(Physics2D::Raycast(c.origin, c.direction, c.distance, c.mask));
+            all = Physics2D::RaycastAll(c.origin, c.direction, c.distance, c.mask);
+            break;
+        case Kind::Circle:
+            nearest = describe(Physics2D::CircleCast(c.origin, 0.2f, c.direction, c.distance, c.mask));
+            all = Physics2D::CircleCastAll(c.origin, 0.2f, c.direction, c.distance, c.mask);
+            break;
+        case Kind::Box:
+            nearest = describe(Physics2D::BoxCast(c.origin, {0.3f, 0.05f}, 0, c.direction, c.distance, c.mask));
+            all = Physics2D::BoxCastAll(c.origin, {0.3f, 0.05f}, 0, c.direction, c.distance, c.mask);
+            break;
+        }
+        std::string text = nearest + " |";
+        for (const auto& hit : all) {
+            text += " " + describe(hit);
+        }
+        return text;
+    };
+    std::vector<std::string> live;
+    for (const Cast& c : casts) {
+        live.push_back(run(c));
+    }
+    EXPECT_EQ(live[live.size() - 2].rfind("TieRight", 0), 0u) << live[live.size() - 2];
+    const engine::Physics2DQueryScope still;
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+        EXPECT_EQ(run(casts[i]), live[i]) << "cast " << i;
+    }
 }
 
 TEST_F(Physics2DTest, AQueryScopeAnswersAsTheLiveWorldAndNeverAGoneCollider) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -120,6 +121,29 @@ TEST_F(PreferenceArchiveTest, AChangeOfTheSameLengthIsPatchedInPlace) {
     EXPECT_EQ(again->GetInt("a", 0), -7);
     EXPECT_EQ(again->GetLong("b", 0), 2);
     EXPECT_FALSE(again->GetBool("c", true));
+}
+
+// The sets of one frame reach the file in one write, and no wait for completion answers before
+// that write is done.
+TEST_F(PreferenceArchiveTest, TheSetsOfOneFrameGoToTheFileInOneWrite) {
+    auto prefs = Open();
+    faulty.ResetCounters();
+    Bytes expected;
+    for (int i = 0; i < 5; ++i) {
+        prefs->SetInt("k" + std::to_string(i), i);
+        expected = Concat({expected, Int("k" + std::to_string(i), i)});
+    }
+    auto done = prefs->WaitForCompletion();
+    EXPECT_FALSE(done.IsDone()) << "the writes are still to be made";
+    EXPECT_TRUE(faulty.Log().empty()) << "nothing is written before the frame's work has run";
+    EXPECT_TRUE(Await(done));
+    EXPECT_EQ(Read(Main()), expected);
+    const auto log = faulty.Log();
+    const auto mainWrites = std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+        return line.rfind("rename ", 0) == 0 && line.size() >= Main().size() &&
+               line.compare(line.size() - Main().size(), Main().size(), Main()) == 0;
+    });
+    EXPECT_EQ(mainWrites, 1) << ::testing::PrintToString(log);
 }
 
 TEST_F(PreferenceArchiveTest, TheTwentyFirstNewKeyStartsACompaction) {
@@ -244,6 +268,28 @@ TEST_F(PreferenceArchiveTest, AnEmptyFileIsSetAsideAndSaidOnce) {
     prefs = Restart();
     EXPECT_EQ(prefs->GetInt("a", 0), 1);
     EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
+}
+
+TEST_F(PreferenceArchiveTest, EveryDamageKeepsItsOwnCopyUnderItsOwnFilesName) {
+    // An empty scratch copy: its copy carries the scratch file's name, not the main file's.
+    Write(Temp(), Bytes{});
+    engine::ConsoleCapture console;
+    auto prefs = Open();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_TRUE(Exists(Temp() + ".corrupt"));
+    EXPECT_FALSE(Exists(prefs->CorruptFilePath()));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "set aside as " + Temp() + ".corrupt"));
+
+    // Two damages of the main file: the second copy does not replace the first.
+    Write(Main(), Bytes{1});
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    Write(Main(), Bytes{2});
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(Read(prefs->CorruptFilePath()), Bytes{1});
+    EXPECT_EQ(Read(prefs->CorruptFilePath() + ".1"), Bytes{2});
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "a copy is kept as " + prefs->CorruptFilePath() + ".1"));
 }
 
 TEST_F(PreferenceArchiveTest, AFailedWriteIsReportedAndTheNextChangeRewritesEverything) {

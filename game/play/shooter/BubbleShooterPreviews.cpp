@@ -2,6 +2,7 @@
 
 #include "game/play/shooter/BubbleShooter.h"
 
+#include "engine/Physics2D.h"
 #include "engine/SceneObject.h"
 #include "game/field/BubbleComponent.h"
 #include "game/field/BubbleExtension.h"
@@ -213,6 +214,7 @@ void BubbleShooter::KillControllerStartPoint(engine::Vector3 /*point*/) {
 int BubbleShooter::GetMaxConnectionCount(bool isNext) {
     const int color = isNext ? GetNextBulletColor() : GetCurrentBulletColor();
     const float a0 = 90.0f - AimLimit();
+    const engine::Physics2DQueryScope still; // nothing moves while the aims are swept
     int best = 0;
     for (float theta = a0; theta < 180.0f - a0; theta += ConnectionSweepStep) {
         _targetData.Reset();
@@ -306,6 +308,7 @@ int BubbleShooter::GetConnectionCount(int id, int color) const {
 // ---- Virtual sweep ------------------------------------------------------------------------------
 
 const IntSet& BubbleShooter::DrawVirtualTrack() {
+    const engine::Physics2DQueryScope still; // nothing moves while the aims are swept
     RaycastBubbles.Clear();
     const float limit = AimLimit();
     const engine::Vector3 start = gameObject()->position();

@@ -1,0 +1,48 @@
+#include "devtools/overlay/SingleWindow.h"
+
+#include "devtools/overlay/DebugBox.h"
+
+namespace devtools {
+
+namespace {
+
+int g_lastWindowId = 1014;
+
+} // namespace
+
+SingleWindow::SingleWindow(std::unique_ptr<IDebugPanel> panel)
+    : Panel(std::move(panel)), PanelType(Panel != nullptr ? std::type_index(typeid(*Panel)) : std::type_index(typeid(void))),
+      m_windowId(++g_lastWindowId), m_title(Panel != nullptr ? Panel->Title() : std::string()) {}
+
+void SingleWindow::OnInitialized() {
+    const float height = static_cast<float>(Panel->Height());
+    UpdateWindowPosition(0, (895 - height) * 0.5f);
+    ResizeWindow({480, height + 65});
+    Panel->OnInitialized();
+    Panel->OnEnable();
+}
+
+void SingleWindow::OnWindow(int /*windowId*/) {
+    engine::Gui::BeginVertical(SubWindowStyle());
+    Panel->OnDraw();
+    engine::Gui::EndVertical();
+    engine::Gui::DragWindow();
+}
+
+void SingleWindow::OnPostLayoutWindow() {
+    const engine::GuiRect at{WindowRect.x + 210, WindowRect.y + WindowRect.height + 5, _tempRect.width, _tempRect.height};
+    if (engine::Gui::Button(at, "关闭")) {
+        if (DebugBox* host = DebugBox::Get(); host != nullptr) {
+            host->DestroyWindow(this);
+        }
+    }
+}
+
+void SingleWindow::Dispose() {
+    if (Panel != nullptr) {
+        Panel->OnDisable();
+        Panel->OnDestroy();
+    }
+}
+
+} // namespace devtools

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# DevtoolsTapTest.sh GAME: the developer overlay opened from the command line. The taps print in
+# order, the pictures taken while the panel is open show its dark page, the player then plays, and
+# a caption the overlay does not show ends the run with status 1.
+set -uo pipefail
+game=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+data=$(mktemp -d)
+frames=$(mktemp -d)
+trap 'rm -rf "$data" "$frames"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+out=$("$game" --accept-privacy --data-dir "$data" --devtools-tap FPS --devtools-tap 开发环境 --frames "$frames") ||
+    fail "the tapped run failed"
+taps=$(grep '^devtools tap ' <<<"$out")
+[[ $taps == $'devtools tap FPS\ndevtools tap 开发环境' ]] || fail "the taps did not print in order: $taps"
+grep -qE '^level 1: (victory|defeat)' <<<"$out" || fail "the player did not play after the taps"
+
+# Some picture shows the page's opaque background inside the expanded window (design point 470, 640).
+python3 - "$frames" "$root" <<'PY' || fail "no picture shows the overlay's page"
+import sys
+from pathlib import Path
+sys.path.insert(0, str(Path(sys.argv[2]) / "tools"))
+from generate_art import png_pixels
+scale = (1080 - 20) / 480
+x, y = int(470 * scale), int(640 * scale + (1920 - 960 * scale) / 2)
+for shot in sorted(Path(sys.argv[1]).glob("*.png")):
+    width, height, pixels = png_pixels(shot.read_bytes())
+    i = (y * width + x) * 4
+    if all(abs(a - b) <= 3 for a, b in zip(pixels[i:i + 3], (20, 23, 31))):
+        sys.exit(0)
+sys.exit(1)
+PY
+
+err=$("$game" --data-dir "$data" --devtools-tap 没有这个 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 1 ]] || fail "a missing control exited $rc, not 1"
+[[ $err == *"--devtools-tap 没有这个"* ]] || fail "a missing control was not named: $err"
+
+exit $((failures > 0))
