@@ -467,6 +467,15 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     }
 }
 
+bool HeadlessPlayer::MapGuidesDone(int waitedFrames) const {
+    const ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    const ui::LevelLoader* map = ui::LevelLoader::Current();
+    // A few frames on the map first: the map fires its guides once its road is built.
+    return waitedFrames >= MapSettleFrames && map != nullptr && map->Builds() > 0 &&
+           !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST) &&
+           (manager == nullptr || (!manager->isLock && !manager->isLoad && !manager->isShowWindow()));
+}
+
 bool HeadlessPlayer::TapDefeatRetry(int waitedFrames) {
     ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
     if (manager == nullptr || manager->isLock) {
@@ -584,7 +593,16 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     // Plays, or with countLevelsWon levels passed: a defeat's retry is the same level again.
     int counted = 0;
     int defeatsInARow = 0;
-    while (counted < levels) {
+    // After the catalogue's last win the run goes back to the map once more and ends when the map's
+    // guides (the all-levels-cleared window among them) are done.
+    bool finishingOnMap = false;
+    while (counted < levels || finishingOnMap) {
+        if (engine::Time::frameCount() - levelStart > m_options.frameCap && finishingOnMap) {
+            outcome.error = fmt::format("the level map's guides after the catalogue's last level did not end within "
+                                        "{} frames; open windows: {}",
+                                        m_options.frameCap, OpenWindowsText());
+            break;
+        }
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
             outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time); open windows: {}",
                                         CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds,
@@ -629,7 +647,14 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             if (result.victory && result.level >= LevelResources::LevelCount()) {
                 Print(fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
                 outcome.catalogueEnd = true;
-                break;
+                if (then == Continue::Stop || !playing) {
+                    break;
+                }
+                finishingOnMap = awaitingVictoryWindow = true;
+                victoryWait = 0;
+                levelStart = engine::Time::frameCount();
+                engine::StepAlongsideWorkers(engine, FrameSeconds);
+                continue;
             }
             m_ownStartWindowDue = false;
             shots = 0;
@@ -685,7 +710,13 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             // On the level map: its play button, then the level-start window's play button.
             engine::Scene* active = engine.Scenes().ActiveScene();
             if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
-                TapThroughMap(mapFrames++);
+                if (finishingOnMap) {
+                    if (MapGuidesDone(mapFrames++)) {
+                        break;
+                    }
+                } else {
+                    TapThroughMap(mapFrames++);
+                }
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);
             continue;

@@ -54,6 +54,8 @@ public:
     static constexpr int VictoryTapEveryFrames = 30;
     /// Frames between two taps on the level map (its play button, the level-start window's).
     static constexpr int MapTapEveryFrames = 30;
+    /// Frames on the map after the catalogue's last win before the run may end there.
+    static constexpr int MapSettleFrames = 30;
     /// Frames between two taps on a window's declared control, and how long it may stay open after them.
     static constexpr int AnswerTapEveryFrames = 30;
     static constexpr int AnswerFrameCap = 60 * 30;
@@ -161,6 +163,9 @@ public:
     /// On the level map: taps the play button of the player's top level and, once "UI_Start" is
     /// open, its play button (every MapTapEveryFrames frames until the tap is taken).
     void TapThroughMap(int waitedFrames);
+    /// After the catalogue's last win, on the map: its road is built and its guides and windows
+    /// are done, so the run may end.
+    bool MapGuidesDone(int waitedFrames) const;
 
     /// The one rule over the open windows, topmost first, by each window's own answer: a window
     /// to decline or whose free reward to take has its control tapped (every AnswerTapEveryFrames

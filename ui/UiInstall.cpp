@@ -11,6 +11,7 @@
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
 #include "ui/hud/HudInstall.h"
+#include "ui/map/GuideHandOvers.h"
 #include "ui/map/MapLayoutKinds.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/Toggle.h"
@@ -120,6 +121,9 @@ void Install() {
     play::PlayServices::Get().TriggerVictory = &AdLoadingController::TriggerVictory;
     // Every level start makes the revive offers of the play start again at 400 coins.
     play::PlayServices::Get().ResetDefeatReviveCount = [] { UIDefeatDialogLogic::count = 0; };
+    // The star tutorial's level and the stars the play records for it.
+    play::PlayServices::Get().StarGuideLevel = [] { return GetStarAction::levelIndex; };
+    play::PlayServices::Get().SetStarGuideCount = [](int stars) { GetStarAction::starCount = stars; };
 }
 
 } // namespace game::ui

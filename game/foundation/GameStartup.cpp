@@ -28,6 +28,7 @@
 #include "runtime/Target33Compat.h"
 
 #include "engine/AndroidBuildStandIn.h"
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -39,6 +40,8 @@
 #include <algorithm>
 
 namespace game {
+
+std::string VersionHandler::VersionDescription() { return engine::Application::version(); }
 
 void VersionHandler::SaveInstallVersion() {
     engine::PlayerPrefs::SetInt(KeyVersionCode, VersionCode);

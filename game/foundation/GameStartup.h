@@ -27,6 +27,8 @@ public:
     static constexpr std::string_view KeyVersionCode = "app_ver__code";
     /// The installed package's version code.
     static inline int VersionCode = 110;
+    /// The application's version text.
+    static std::string VersionDescription();
     static void SaveInstallVersion();
     /// -1 when it was never stored.
     static int GetInstallVersion();

@@ -62,10 +62,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<bool()> IsLoadUIShown{*this, "IsLoadUIShown"};
     /// Closes the loading screen, then runs the action (at once when none is up).
     Seam<void(std::function<void()> action)> CloseLoadUI{*this, "CloseLoadUI"};
-    /// The start-up screen object while it exists, else nullptr.
-    Seam<engine::SceneObject*()> LauncherGO{*this, "LauncherGO"};
-    /// Forgets the start-up screen object (after it was deactivated).
-    Seam<void()> ClearLauncherGO{*this, "ClearLauncherGO"};
     Seam<void(bool show)> TopUIActive{*this, "TopUIActive"};
     Seam<void(int state)> SetTopUIStarState{*this, "SetTopUIStarState"};
     /// The defeat window's count of paid revives in this play back to 0.

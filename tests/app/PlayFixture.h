@@ -25,6 +25,7 @@
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/GameSettings.h"
+#include "game/foundation/GuideManager.h"
 #include "game/foundation/Level.h"
 #include "game/foundation/LevelResources.h"
 #include "ui/windows/ResourceLoad.h"
@@ -85,6 +86,8 @@ struct PlayTest : ::testing::Test {
         FieldContext::Reset();
         EffectsContext::Reset();
         play::PlayServices::Get().Clear();
+        // A map left mid-way through its guides would keep the next test's map waiting for them.
+        GuideManager::ResetForTests();
         Session::isIgnoreOneLine = false;
         // A won play opens the victory window: the windows go with the engine that made them.
         ui::WindowUIManager::ResetForTests();

@@ -6,6 +6,7 @@
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
+#include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
 
@@ -32,10 +33,12 @@ std::vector<Registration> Build() {
     };
     levelList(std::make_shared<ui::LevelLoadAction>());      // 190
     levelList(std::make_shared<RestoreGuideAction>());       // 180
+    levelList(std::make_shared<ui::GetStarAction>());        // 170
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
+    levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
     return rows;
 }

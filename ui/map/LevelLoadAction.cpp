@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/field/Handler.h"
+#include "game/foundation/GameStartup.h"
 #include "game/play/PlayServices.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/WindowUIManager.h"
@@ -12,27 +13,27 @@ namespace game::ui {
 
 namespace {
 
-engine::SceneObject* Launcher() {
-    const auto& seam = play::PlayServices::Get().LauncherGO;
-    return seam ? hooks::Call(seam) : nullptr;
+/// The map's banner carries the "outside" level tag.
+void ShowBanner() {
+    play::PlayServices& services = play::PlayServices::Get();
+    hooks::Call(services.BannerWithExtraLocalParams, -1);
+    hooks::Call(services.ShowBanner, std::string("Level"));
 }
-
-void ShowBanner() { hooks::Call(play::PlayServices::Get().ShowBanner, std::string("Level")); }
 
 } // namespace
 
 bool LevelLoadAction::ShouldGuide(const GuideArgs& /*args*/) {
     const WindowUIManager* manager = WindowUIManager::Existing();
-    return (manager != nullptr && manager->isLoad) || Launcher() != nullptr;
+    return (manager != nullptr && manager->isLoad) || static_cast<bool>(Launcher::LauncherGO);
 }
 
 void LevelLoadAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
-    if (Launcher() != nullptr) {
+    if (Launcher::LauncherGO) {
         Components::Handler::Delay(LauncherCloseSeconds, [completedGuide] {
-            if (engine::SceneObject* launcher = Launcher()) {
+            if (engine::SceneObject* launcher = Launcher::LauncherGO.Get()) {
                 ResourceLoad::RemoveSceneObject(launcher);
             }
-            hooks::Call(play::PlayServices::Get().ClearLauncherGO);
+            Launcher::LauncherGO.Reset();
             if (completedGuide) {
                 completedGuide(true);
             }

@@ -26,6 +26,7 @@
 #include "game/foundation/ExperimentModule.h"
 #include "game/foundation/GameData.h"
 #include "game/foundation/GameManager.h"
+#include "game/foundation/GameStartup.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/Language.h"
 #include "game/foundation/LevelAssets.h"
@@ -659,7 +660,7 @@ engine::Routine Session::FrontEnterLevelRoutine() {
                 session->StartCoroutine(session->EnterLevelAnimation());
             }
         });
-    } else if (services.LauncherGO && hooks::Call(services.LauncherGO) != nullptr) {
+    } else if (Launcher::LauncherGO) {
         CloseLauncherGO();
     } else if (coverImage && coverImage->activeSelf()) {
         CloseCoverImage();
@@ -688,11 +689,10 @@ void Session::CloseLauncherGO() { StartCoroutine(CloseLauncherRoutine()); }
 engine::Routine Session::CloseLauncherRoutine() {
     // The start-up screen's memory is freed when its object goes; there is no collector to run.
     co_yield engine::WaitForSeconds{0.3f};
-    PlayServices& services = PlayServices::Get();
-    if (engine::SceneObject* launcher = services.LauncherGO ? hooks::Call(services.LauncherGO) : nullptr; launcher != nullptr) {
+    if (engine::SceneObject* launcher = Launcher::LauncherGO.Get(); launcher != nullptr) {
         launcher->SetActive(false);
     }
-    hooks::Call(services.ClearLauncherGO);
+    Launcher::LauncherGO.Reset();
     StartCoroutine(EnterLevelAnimation());
 }
 

@@ -12,6 +12,7 @@
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
+#include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
 #include "ui/windows/WindowUIManager.h"
@@ -52,9 +53,10 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::PiggyBankLevelAction), 140},      {typeid(game::PiggyBankAction), 130},
-        {typeid(game::progression::WeekSignGuideAction), 120},
-        {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::LevelDialogGuideAction), 70},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
+        {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
+        {typeid(game::ui::LevelDialogGuideAction), 70},
     };
     game::tutorials::Install();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected);
@@ -71,7 +73,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 7u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 9u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {

@@ -4,6 +4,7 @@
 #include "engine/Rigidbody2D.h"
 #include "engine/Time.h"
 #include "game/field/SwitchArrowDispatcher.h"
+#include "game/foundation/GameStartup.h"
 #include "game/foundation/LevelProps.h"
 #include "runtime/ArchiveErrors.h"
 
@@ -309,8 +310,7 @@ TEST_F(SessionTest, TheEnterAnimationWaitsForWhatCoversTheScreen) {
             PlayServices::Get().CloseLoadUI = [&](std::function<void()> action) { closeLoading = std::move(action); };
         } else if (kind == Cover::Launcher) {
             launcher = engine::SceneObject::Create("Launcher");
-            PlayServices::Get().LauncherGO = [&] { return launcher.Get(); };
-            PlayServices::Get().ClearLauncherGO = [&] { launcher.Reset(); };
+            Launcher::LauncherGO = launcher;
         }
         if (session == nullptr) {
             MakeSession();
@@ -327,7 +327,9 @@ TEST_F(SessionTest, TheEnterAnimationWaitsForWhatCoversTheScreen) {
         }
         EXPECT_TRUE(StepUntil([&] { return manager->State == GameState::STARTED; }));
         if (kind == Cover::Launcher) {
-            EXPECT_FALSE(launcher);
+            EXPECT_FALSE(Launcher::LauncherGO) << "the start-up screen is forgotten";
+            ASSERT_TRUE(launcher);
+            EXPECT_FALSE(launcher->activeSelf());
         }
         if (kind == Cover::CoverImage) {
             EXPECT_FALSE(cover->activeSelf());
