@@ -55,7 +55,7 @@ TABLES = {
         "tween": words("Ease Sequence Tween TweenCore TweenManager TweenPath TweenTypes Tweener Tweens"),
         "io": words("Addressables DataFolder Files Layout PlayerPrefs Resources SaveFailures"),
         "net": words("HttpClient WebRequest"),
-        "formats": words("Base64 CultureInfo Decimal Guid Nrbf"),
+        "formats": words("Base64 CultureInfo Decimal Guid Nrbf Regex"),
         "platform": words("""
             AdsPrefsStandIn AnalyticsBackend AndroidBridge AndroidBuildStandIn AndroidPlayerStandIn
             AppUsageStandIns AttributionAdRevenue BillingPluginStandIn GamesServices

@@ -22,6 +22,7 @@
 #include "runtime/DynamicPerformance.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
+#include "runtime/LogCache.h"
 #include "runtime/MemoryAdvice.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
@@ -217,6 +218,7 @@ void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
 
 void GameManager::InitializeGame() {
     engine::Input::SetMultiTouchEnabled(false);
+    runtime::devtools::DebugBox::SetLogCache(false);
     DataPaths::Initialize();
     const float physicWidth = hooks::Call(FoundationServices::Get().InitializeScreen);
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
