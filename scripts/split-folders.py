@@ -38,7 +38,7 @@ TABLES = {
     "engine": {
         KEEP: [],
         "core": words("""
-            Application Assert AsyncOperation Console Dispatch Engine EngineEvent FramePacing Input
+            Application Assert AsyncOperation Clipboard Console Dispatch Engine EngineEvent FramePacing Input
             LoadPhase ResetRegistry Routine RoutineScheduler Task ThreadPool Time TimeZone"""),
         "scene": words("""
             Object SceneObject Scene Behaviour Camera Renderer SpriteRenderer Sprite LineRenderer

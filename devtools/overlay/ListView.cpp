@@ -206,4 +206,31 @@ ListViewShared::ListViewElementsEnumerator ListViewGUI::DoListView(engine::GuiRe
     return {std::move(widths), yFrom, yTo, firstRect, ilv};
 }
 
+namespace {
+ListViewEvent g_event;
+ListViewControls g_controls;
+} // namespace
+
+ListViewEvent& ListViewGUI::CurrentEvent() { return g_event; }
+
+ListViewShared::ListViewElementsEnumerator ListViewGUI::ListView(ListViewState& state, const engine::GuiStyle* style,
+                                                                 float height) {
+    engine::Gui::BeginHorizontal(style);
+    state.scrollPos = engine::Gui::BeginScrollView(state.scrollPos, height, false, true);
+    IlvState.BeganHorizontal = true;
+    IlvState.Close = [] {
+        engine::Gui::EndScrollView();
+        engine::Gui::EndHorizontal();
+    };
+    const engine::GuiRect pos =
+        engine::Gui::ReserveRect(1, static_cast<float>(state.totalRows * state.rowHeight + 3));
+    g_event = {};
+    g_event.type = ListEventType::Repaint;
+    if (auto press = engine::Gui::PressInView()) {
+        g_event.type = ListEventType::MouseDown;
+        g_event.mouse = *press;
+    }
+    return DoListView(pos, state, {}, engine::Gui::VisibleRect(), g_event, g_controls);
+}
+
 } // namespace devtools

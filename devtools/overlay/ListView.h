@@ -114,6 +114,13 @@ public:
                                                                  std::span<const int> colWidths,
                                                                  engine::GuiRect visible, ListViewEvent& event,
                                                                  ListViewControls& controls);
+
+    /// Opens the list in a horizontal group (`style`) and a scroll view `height` high (0: the rest
+    /// of the window) with engine::Gui, and returns its cells in view. Step it to its end.
+    static ListViewShared::ListViewElementsEnumerator ListView(ListViewState& state, const engine::GuiStyle* style,
+                                                               float height = 0);
+    /// The event of the list being drawn with engine::Gui (a press inside it, or a repaint).
+    static ListViewEvent& CurrentEvent();
 };
 
 } // namespace devtools
