@@ -5,6 +5,8 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/LogCaptureState.h"
+#include "engine/Resources.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Time.h"
 
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -37,6 +40,7 @@ struct WatcherState {
     int engineSubscription = 0;
     int loggerSubscription = 0;
     std::thread writer;
+    std::unique_ptr<engine::LogCaptureState> captureState;
 
     std::mutex queueMutex;
     std::condition_variable queueReady;
@@ -67,6 +71,7 @@ void ResetWatcher() {
     s.regexes.clear();
     s.libraryWatcher.clear();
     s.armed = false;
+    s.captureState.reset();
 }
 
 void Enqueue(std::optional<LogMessage> message) {
@@ -294,6 +299,18 @@ bool LoggerWatcher::Initialize(std::optional<std::string> filterText, bool captu
         StartWatch();
     }
     return true;
+}
+
+void LoggerWatcher::Initialize() {
+    if (Armed()) {
+        return;
+    }
+    auto state = std::make_unique<engine::LogCaptureState>([](bool collected) { OnStateChanged(collected); });
+    const bool on = state->IsTurnOn();
+    if (Initialize(engine::Resources::LoadText("LoggerFilter"), on)) {
+        std::lock_guard lock(S().mutex);
+        S().captureState = std::move(state);
+    }
 }
 
 void LoggerWatcher::ShowLogStatus() {

@@ -23,6 +23,9 @@ public:
     /// when missing), the data folder, and the capture state; starts when capture is on. False when
     /// the filter is not valid (the watcher then stays unarmed).
     static bool Initialize(std::optional<std::string> filterText, bool captureOn);
+    /// The load hook's arming: the "LoggerFilter" resource and the device's capture state, which
+    /// the watcher then follows.
+    static void Initialize();
     static void StartWatch();
     static void StopWatch();
     /// Rebuilds the pattern lists; false on invalid JSON, an invalid pattern or a text over 64 KiB.
