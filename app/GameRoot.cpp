@@ -9,14 +9,12 @@
 #include "analytics/game/TelemetrySeams.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
-#include "engine/AndroidBuildStandIn.h"
 #include "engine/AndroidPlayerStandIn.h"
 #include "engine/AppUsageStandIns.h"
 #include "engine/Engine.h"
-#include "engine/MemoryAdviceNative.h"
+#include "engine/MediationAndroidStandIn.h"
 #include "engine/SceneObject.h"
 #include "engine/SdkStandIns.h"
-#include "engine/ThermalNative.h"
 #include "game/effects/EffectsServices.h"
 #include "game/field/AttackLogics.h"
 #include "game/field/BubbleScreen.h"
@@ -33,18 +31,18 @@
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
+#include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/OrvanAdManager.h"
-#include "runtime/DeviceStandIns.h"
 #include "runtime/FrameworkHostUtil.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
 #include "runtime/StandInPurchasing.h"
 #include "runtime/StartupRegistry.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "progression/Install.h"
 #include "tutorials/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
@@ -103,9 +101,6 @@ void InstallAdRules() {
     rules.HaveFreeAD = [] { return PurchaseManager::Instance().haveFreeAD; };
     rules.ValueRank = [] { return PurchaseManager::Instance().valueRank; };
     rules.InitValueRank = [] { PurchaseManager::Instance().InitValueRank(); };
-    rules.OpenWindow = [](const std::string& name) { ui::WindowUIManager::Instance().OpenWindow(name); };
-    rules.CloseWindow = [](const std::string& name) { ui::WindowUIManager::Instance().CloseWindow(name); };
-    rules.IsLoadUIShown = [] { return ui::WindowUIManager::Instance().isLoad; };
     auto& windows = ui::UiServices::Get();
     // The victory asks the gate first; a refusal is printed here (a due answer is printed by the trigger).
     windows.ShouldInterstitial = [](bool isFore) {
@@ -130,6 +125,24 @@ void InstallAdRules() {
     windows.GoPrivacy = [](bool isStart) { OpenAgreementPage(Kelvra::PrivacyAgreementType::PrivacyPolicy, isStart); };
 }
 
+/// The ads' backend below the clients.
+void InstallAdBackend(GameRoot::Ads ads) {
+    switch (ads) {
+    case GameRoot::Ads::None: return;
+    case GameRoot::Ads::Simulated: OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated); return;
+    case GameRoot::Ads::Network: {
+        engine::MediationAndroidStandIn::Register();
+        engine::MediationAndroidStandIn::UnitScript fills;
+        fills.delivery = engine::MediationAndroidStandIn::Delivery::Delayed;
+        fills.delaySeconds = 0.5;
+        engine::MediationAndroidStandIn::ScriptDefault(fills);
+        engine::MediationAndroidStandIn::PumpEveryFrame();
+        OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Network);
+        return;
+    }
+    }
+}
+
 } // namespace
 
 void GameRoot::Install(engine::Engine& engine) {
@@ -140,17 +153,6 @@ void GameRoot::Install(engine::Engine& engine) {
     InstallFieldSettingsSavers();
     InstallAttackCounting();
     play::InstallPlaySeams();
-    // The level play's analytics moments go to the facade (which sends nothing until Boot installs
-    // the catalogue).
-    auto& play = play::PlayServices::Get();
-    play.OnVictoryEvent = [](int level, int stars, int scores, int duration, int usedBullet, int propsCount,
-                             bool replay) {
-        Analytics::OnVictoryEvent(level, stars, scores, duration, usedBullet, propsCount, replay);
-    };
-    play.SkipVictory = [](const std::string& level) { Analytics::SkipVictory(level); };
-    play.ToppestLevelChanged = [](int level) { Analytics::ToppestLevelChanged(level); };
-    play.UseFreeBmob = [](int level) { Analytics::UseFreeBmob(level); };
-    play.UseFreeRocket = [](int level) { Analytics::UseFreeRocket(level); };
     InstallTelemetrySeams();
     InstallEffectsSeams();
     // The windows' layouts bind localised labels: the texts are known before any window opens.
@@ -182,6 +184,8 @@ void GameRoot::Install(engine::Engine& engine) {
         OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
     };
     InstallStore();
+    // The reward windows, the weekly sign-in and the reminders.
+    progression::Install();
     // Every guide action, in the registry's order (the store's and the level map's among them).
     tutorials::Install();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
@@ -203,7 +207,7 @@ void GameRoot::Install(engine::Engine& engine) {
     };
 }
 
-void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) {
+void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry, Ads ads) {
     Install(engine);
     // The framework's own settings, the store's purchasing module in the stand-in's place, then analytics.
     Kelvra::KTypeTable table;
@@ -217,26 +221,22 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry) 
     // tuner, the play tests) has no main-thread context for the loaders and shows no ads.
     InstallAdRules();
     // The ad manager starts the library from the splash without being waited for, over the ad
-    // backend the executable installed (a boot without one, as most tests make, starts no ads).
+    // backend installed below (a boot without one, as most tests make, starts no ads).
     FoundationServices::Get().InitializeAdMediation = [] {
         if (OrvanMediation::FormatServices::Get().CreateSession) {
             ads::OrvanAdManager::Init();
         }
     };
-    registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
-                       [] { runtime::SyncContextUtil::Install(); });
+    // The framework's hooks run before the game's in the same phase (BeforeSceneLoad).
     Kelvra::FrameworkHostUtil::AddTo(registry);
     Kelvra::CoreEvent::TimerHostUtil::AddTo(registry, "CoreEvent.TimerHostUtil");
     Kelvra::UserValueEvent::TimerHostUtil::AddTo(registry, "UserValueEvent.TimerHostUtil");
-    AutoRegistry::AddTo(registry);
-    runtime::RegisterDeviceStandIns();
-    engine::AndroidBuildStandIn::Register();
+    AutoRegistry::AddGameHooks(registry);
     engine::AndroidPlayerStandIn::Register();
     engine::AppUsageStandIns::Register();
     engine::InstallReferrerStandIn::Register();
-    engine::MemoryAdviceNative::Register();
-    engine::ThermalNative::Register();
     registry.InstallInto(engine);
+    InstallAdBackend(ads);
 }
 
 } // namespace game::app

@@ -37,6 +37,8 @@ HeadlessGame::HeadlessGame(int levels) {
     }
     Quenmark::LoadBubbleConfigs(m_settings.get());
     GameManager::CreateHub();
+    // The camera the game's start-up makes: a rocket's flight is stopped at its view's edge.
+    GameManager::CreateMainCamera();
     auto* loader = engine::SceneObject::Create("CatalogueLoader")->AddComponent<Host>();
     loader->StartCoroutine(LevelResources::Assets().LoadLevelAsync());
     for (int i = 0; i < 600 && (levels <= 0 ? LevelResources::LevelCount() == 0 : LevelResources::LevelCount() < levels);

@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FramePacing.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -124,6 +125,7 @@ HeadlessPlayer::HeadlessPlayer(Options options) : m_options(options), m_random(o
 void HeadlessPlayer::SeedGame(std::uint32_t seed) {
     FieldRandom::Seed(seed);
     BulletFactory::Seed(seed);
+    engine::ParticleSystem::SeedRandom(seed); // the effects' own draws, apart from the play's
     auto falling = std::make_shared<std::mt19937>(seed);
     FallingRandom::SetSource([falling](float min, float max) {
         return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;
@@ -368,6 +370,10 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
         held->InputswitchMove(target);
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
+    // A finger holds the aim a moment before it lets go, so the frames show the track.
+    for (int i = 0; i < m_options.aimHoldFrames && held.Get() != nullptr; ++i) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
     if (held.Get() != nullptr) {
         held->InputswitchUp(target);
     }
@@ -547,6 +553,14 @@ void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
                       !answered ? "no answer" : earned ? "reward earned" : "no reward"));
 }
 
+void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
+    // A result line promises what is kept: a kill after it must not lose the level it names.
+    const auto& records = LevelResources::Assets().LevelRecord;
+    for (int frame = 0; frame < RecordSaveFrameCap && records != nullptr && records->Saving(); ++frame) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+}
+
 HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
     Outcome outcome;
     bool won = false;
@@ -603,6 +617,7 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             if (shotToShow && playing) {
                 Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
             }
+            AwaitLevelRecord(engine);
             Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used", result.level,
                               won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
                               result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,

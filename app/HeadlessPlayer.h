@@ -43,10 +43,14 @@ namespace game::app {
 class HeadlessPlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60.0;
+    /// Frames a shot's aim is held, once drawn, before the release, where the play is watched.
+    static constexpr int WatchedAimHoldFrames = 6;
     /// Game time stepped after the last play, for its closing presentation.
     static constexpr double EndOfPlaySeconds = 3.0;
     /// Frames the player waits for the victory window to open and take its tap.
     static constexpr int VictoryWindowFrameCap = 60 * 20;
+    /// Frames a result line waits at most for its level record's write (slow storage waits in real time too).
+    static constexpr int RecordSaveFrameCap = 60 * 60;
     static constexpr int VictoryTapEveryFrames = 30;
     /// Frames between two taps on the level map (its play button, the level-start window's).
     static constexpr int MapTapEveryFrames = 30;
@@ -69,6 +73,9 @@ public:
         bool show = false;         ///< print the board after every shot
         int frameCap = DefaultFrameCap;
         bool takeShots = true; ///< false: the shots come from elsewhere (a replay) and the player only watches
+        /// Frames each aim is held before the release, as a finger would, so watched frames show the
+        /// track. 0 (unwatched runs): the game time of a shot stays what the seeded results were made with.
+        int aimHoldFrames = 0;
         /// Play counts levels passed rather than plays: a defeat is retried within the count, until
         /// one level was lost defeatsInARowCap times in a row.
         bool countLevelsWon = false;
@@ -191,6 +198,8 @@ private:
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
+    /// Steps frames while the level record's write is under way, so the result line follows it onto the disk.
+    void AwaitLevelRecord(engine::Engine& engine);
     /// At a defeat: the "DefeatFreeOn" rewarded offer (from 3, 6 s), waited for and printed.
     void TakeDefeatRewardOffer(engine::Engine& engine, int level);
     static constexpr float DefeatOfferTimeout = 6.0f;

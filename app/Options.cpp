@@ -24,7 +24,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Game")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
-        ->group("Game");
+        ->group("Game")
+        ->check([](const std::string& value) { return value.empty() ? std::string("wants a number, not an empty text") : std::string(); });
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
     std::string codes;

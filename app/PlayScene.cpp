@@ -33,6 +33,9 @@
 #include "game/play/boosters/KillController.h"
 #include "game/play/boosters/NectarController.h"
 #include "game/play/boosters/RocketController.h"
+#include "game/play/session/PlayAreaInput.h"
+#include "game/play/shooter/TrackConfig.h"
+#include "game/play/shooter/TrackRender2.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -90,6 +93,49 @@ engine::SceneObject* Bullet(engine::SceneObject* shooter, const char* name, engi
 }
 
 /// The ring gun, inactive: the session activates it when it wakes.
+/// A template of one sprite, tinted, above the bubbles; `lift` raises the picture above its object
+/// (a leg of the track starts at its object and runs up it).
+SceneObjectTemplate TrackPiece(const char* name, const char* sprite, engine::Color tint, float lift = 0) {
+    return [=] {
+        engine::SceneObject* piece = engine::SceneObject::Create(name);
+        engine::SceneObject* picture = lift != 0 ? Child(piece, "Picture", {0, lift, 0}) : piece;
+        auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+        renderer->sprite = sprite;
+        renderer->color = tint;
+        renderer->sortingOrder = PlayTemplates::TrackSortingOrder;
+        return piece;
+    };
+}
+
+/// The aim track on its own object at the root (its pieces are placed in world points): a dotted
+/// leg per stretch of the path, a dot at each reflection and a ring at its end, in the colour of the
+/// bullet or the booster.
+TrackRender2* BuildTrack() {
+    struct Look {
+        TrackMode mode;
+        engine::Color tint;
+    };
+    const Look looks[] = {
+        {TrackMode::Red, {1.0f, 0.35f, 0.35f, 1}},   {TrackMode::Yellow, {1.0f, 0.9f, 0.3f, 1}},
+        {TrackMode::Blue, {0.4f, 0.6f, 1.0f, 1}},    {TrackMode::Green, {0.4f, 0.95f, 0.45f, 1}},
+        {TrackMode::Pink_2, {1.0f, 0.5f, 0.85f, 1}}, {TrackMode::Orange, {1.0f, 0.6f, 0.25f, 1}},
+        {TrackMode::Cyan, {0.35f, 0.95f, 0.95f, 1}}, {TrackMode::Bomb, {1.0f, 0.75f, 0.3f, 1}},
+        {TrackMode::Nectar, {1.0f, 0.85f, 0.45f, 1}}, {TrackMode::Laser, {0.6f, 0.9f, 1.0f, 1}},
+        {TrackMode::Rocket, {1.0f, 0.55f, 0.4f, 1}},
+    };
+    engine::SceneObject* object = engine::SceneObject::Create("TrackRender");
+    auto* track = object->AddComponent<TrackRender2>();
+    for (const Look& look : looks) {
+        TrackConfig config;
+        config.trackMode = look.mode;
+        config.connectLine = TrackPiece("TrackLine", "track_line", look.tint, TrackRender2::UnitLength / 2);
+        config.connectNode = TrackPiece("TrackNode", "track_dot", look.tint);
+        config.endNoe = TrackPiece("TrackEnd", "track_end", look.tint);
+        track->trackConfigs.push_back(std::move(config));
+    }
+    return track;
+}
+
 ApertureShooter* BuildShooter() {
     engine::SceneObject* object = engine::SceneObject::Create("ApertureShooter");
     object->SetActive(false);
@@ -114,6 +160,7 @@ ApertureShooter* BuildShooter() {
     shooter->circlego = circle;
     shooter->gunCircle = circleSprite;
     shooter->bulletCountTex = count;
+    shooter->trackRender = BuildTrack();
     return shooter;
 }
 
@@ -186,13 +233,14 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     engine::SceneObject* root = engine::SceneObject::Create("PlayScene");
     auto* owner = root->AddComponent<PlayScene>();
 
-    engine::SceneObject* playLayer = engine::SceneObject::Create("PlayLayer");
+    // The live playground objects sit in the board's frame: a marker at a cell's local position
+    // lands on that cell wherever the board has moved.
+    engine::SceneObject* board = engine::SceneObject::Create("Board");
+    engine::SceneObject* bubbles = Child(board, "Bubbles");
+    engine::SceneObject* playLayer = Child(board, "PlayLayer");
     engine::SceneObject* poolObject = engine::SceneObject::Create("ObjectPoolManager");
     auto* pools = poolObject->AddComponent<ObjectPoolManager>(PlayTemplates::PoolSettings(playLayer));
     EffectsContext::SetPoolManager(pools);
-
-    engine::SceneObject* board = engine::SceneObject::Create("Board");
-    engine::SceneObject* bubbles = Child(board, "Bubbles");
     ApertureShooter* shooter = BuildShooter();
 
     // The booster controllers the shoot modes hand their shots to (their objects come from the
@@ -256,6 +304,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     session->topSprite_hard = "top_hard";
     session->guideController = guide;
     session->inputManager = input;
+    // The play area's press, drag and release reach the session through the input object.
+    input->AddComponent<play::PlayAreaInput>()->session = session;
     session->bulletGift = gift;
     session->levelEndController = levelEnd;
     session->SessionType = LevelMode::BUBBLE_EMIT;

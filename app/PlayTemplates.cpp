@@ -6,6 +6,7 @@
 #include "engine/CircleCollider2D.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
 #include "engine/Physics2D.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SceneObject.h"
@@ -44,6 +45,7 @@
 #include "game/foundation/AutomicParticleSystemOwner.h"
 #include "game/foundation/BubbleAttachment.h"
 #include "game/foundation/BubbleColor.h"
+#include "game/foundation/BubblesManager.h"
 #include "game/foundation/ElementSettings.h"
 #include "game/foundation/PropsManager.h"
 #include "game/play/boosters/HLaserController.h"
@@ -52,7 +54,12 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 
 namespace game::app {
@@ -62,6 +69,72 @@ namespace {
 /// One-shot effects stop after this long (game time), then go back to their pools.
 constexpr float EffectSeconds = 0.4f;
 
+/// The emitter settings of the effects' templates, authored with the art.
+constexpr std::string_view EmitterSettingsPath = "Prefabs/EffectParticles";
+
+engine::ParticleRange Range(const nlohmann::json& value, engine::ParticleRange fallback) {
+    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number()) {
+        return {value[0].get<float>(), value[1].get<float>()};
+    }
+    return value.is_number() ? engine::ParticleRange{value.get<float>(), value.get<float>()} : fallback;
+}
+
+/// The colour of the bubble kind whose name starts the template's name ("REDExplosion": red).
+std::optional<engine::Color> KindColour(std::string_view name) {
+    for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
+        if (!kind.name.empty() && name.starts_with(kind.name) && BubbleColorExtension::SimpleColorBubble(kind.color)) {
+            return BubblesManager::GetRenderColor(static_cast<int>(kind.color));
+        }
+    }
+    return std::nullopt;
+}
+
+/// The settings of the template named `name`: its own entry, else the longest entry its name ends
+/// with ("Explosion" for "REDExplosion"); a system without settings emits nothing. Bad values keep
+/// the defaults.
+void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
+    static const std::shared_ptr<const nlohmann::json> settings = engine::Resources::LoadJson(EmitterSettingsPath);
+    if (settings == nullptr || !settings->is_object()) {
+        return;
+    }
+    const nlohmann::json* found = nullptr;
+    std::size_t matched = 0;
+    for (const auto& [key, value] : settings->items()) {
+        if (value.is_object() && key.size() > matched && (key == name || name.ends_with(key))) {
+            found = &value;
+            matched = key == name ? std::string::npos : key.size();
+        }
+    }
+    if (found == nullptr) {
+        return;
+    }
+    const nlohmann::json& e = *found;
+    system.burstCount = std::clamp(e.value("burst", 0), 0, system.maxParticles);
+    system.rateOverTime = std::max(e.value("rate", 0.0f), 0.0f);
+    system.startLifetime = Range(e.value("lifetime", nlohmann::json()), system.startLifetime);
+    system.startSpeed = Range(e.value("speed", nlohmann::json()), system.startSpeed);
+    system.startSize = Range(e.value("size", nlohmann::json()), system.startSize);
+    system.gravityModifier = e.value("gravity", 0.0f);
+    system.sizeOverLifetimeEnd = e.value("sizeAtEnd", 1.0f);
+    system.sortingOrder = e.value("order", PlayTemplates::TrackSortingOrder);
+    system.simulationSpace = e.value("space", std::string()) == "World" ? engine::ParticleSimulationSpace::World
+                                                                        : engine::ParticleSimulationSpace::Local;
+    system.blend = e.value("blend", std::string()) == "Alpha" ? engine::ParticleBlend::Alpha : engine::ParticleBlend::Additive;
+    if (const auto colour = e.find("color"); colour != e.end() && colour->is_array() && colour->size() == 4) {
+        system.startColor = {(*colour)[0].get<float>(), (*colour)[1].get<float>(), (*colour)[2].get<float>(),
+                             (*colour)[3].get<float>()};
+    }
+    if (e.value("tint", std::string()) == "kind") {
+        if (const auto colour = KindColour(name)) {
+            system.startColor = {colour->r, colour->g, colour->b, system.startColor.a};
+        }
+    }
+    system.startColorMin = system.startColorMax = system.startColor;
+    if (e.value("fade", false)) {
+        system.colorOverLifetime.SetKeys({}, {{1, 0}, {1, 0.5f}, {0, 1}});
+    }
+}
+
 /// Objects named `name` with the components, in order; `particleSeconds` > 0 adds a particle system
 /// that stops after that long, which sends a one-shot effect back to its pool.
 template <typename... Components>
@@ -70,7 +143,9 @@ SceneObjectTemplate Make(std::string name, float particleSeconds = 0) {
         engine::SceneObject* object = engine::SceneObject::Create(name);
         (object->AddComponent<Components>(), ...);
         if (particleSeconds > 0) {
-            object->AddComponent<engine::ParticleSystem>()->duration = particleSeconds;
+            auto* system = object->AddComponent<engine::ParticleSystem>();
+            system->duration = particleSeconds;
+            ApplyEmitter(*system, name);
         }
         return object;
     };
@@ -235,6 +310,7 @@ SceneObjectTemplate MagmaTemplate() {
         collider->isTrigger = true;
         engine::SceneObject* glow = engine::SceneObject::Create("Lava");
         auto* particles = glow->AddComponent<engine::ParticleSystem>();
+        ApplyEmitter(*particles, "FURNACESkillLava");
         particles->loop = true;
         glow->SetParent(object);
         auto* magma = object->AddComponent<Magma>();
@@ -251,7 +327,9 @@ SceneObjectTemplate MudSplashTemplate(const std::string& name) {
         auto* skeleton = object->AddComponent<engine::SkeletonAnimation>();
         skeleton->durations[MudEffect::ShowAnimation] = 0.3f;
         skeleton->durations[MudEffect::HideAnimation] = 0.3f;
-        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        auto* splash = object->AddComponent<engine::ParticleSystem>();
+        splash->duration = EffectSeconds;
+        ApplyEmitter(*splash, "MudSplash");
         object->AddComponent<MudEffect>();
         return object;
     };
@@ -379,14 +457,24 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.fallingTrail = Make<engine::TrailRenderer>("FallingTrail");
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
-    s.selection = Make<>("Selection");
+    s.selection = [] {
+        // A booster's preview ring over a cell it would hit, above the bubbles.
+        engine::SceneObject* marker = engine::SceneObject::Create("Selection");
+        auto* ring = marker->AddComponent<engine::SpriteRenderer>();
+        ring->sprite = "cell_selection";
+        ring->sortingOrder = PlayTemplates::TrackSortingOrder;
+        return marker;
+    };
     s.taijiErase = [] {
         // The ring on its own object, three sparks on its children.
         engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");
         object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        ApplyEmitter(*object->GetComponent<engine::ParticleSystem>(), "TaijiErase");
         for (const char* spark : {"Spark1", "Spark2", "Spark3"}) {
             engine::SceneObject* child = engine::SceneObject::Create(spark);
-            child->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+            auto* sparks = child->AddComponent<engine::ParticleSystem>();
+            sparks->duration = EffectSeconds;
+            ApplyEmitter(*sparks, "TaijiEraseSpark");
             child->SetParent(object);
         }
         object->AddComponent<TaijiExplosionComponent>();

@@ -18,6 +18,8 @@ public:
     /// The radius of a bubble's collider: a little under the bubble's own, so a shot can slip
     /// past two bubbles that only touch.
     static constexpr float BubbleColliderRadius = 0.3f;
+    /// The aim track and the booster's preview cells draw above the bubbles.
+    static constexpr int TrackSortingOrder = 100;
 
     /// Every template the pool manager reads, with `playLayer` as the layer of live objects.
     static ObjectPoolSettings PoolSettings(engine::SceneObject* playLayer);

@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/FramePacing.h"
 #include "engine/SceneDrawer.h"
 #include "engine/ThreadPool.h"
 #include "engine/sdl/FontChain.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -67,7 +69,6 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
     }
     // The window and the frames hear the game through the mixer; headless runs keep the record only.
     engine::sdl::SdlAudio::Install();
-    m_lastShown = std::chrono::steady_clock::now();
     m_hook = engine.AddFrameHook(engine::FramePhase::Presentation, [this] { OnFrame(); });
 }
 
@@ -101,12 +102,11 @@ void Presenter::OnFrame() {
     if (m_window != nullptr) {
         if (m_window->IsOpen()) {
             written = m_window->Present(list, screenshotNow ? &screenshot : nullptr) && screenshotNow;
-            // As fast as the player can play is too fast to watch: hold the frames to 60 a second.
-            const auto next = m_lastShown + std::chrono::microseconds(16667);
-            if (next > std::chrono::steady_clock::now()) {
-                std::this_thread::sleep_until(next);
-            }
-            m_lastShown = std::chrono::steady_clock::now();
+            // As fast as the player can play is too fast to watch, and an idle map would spin a
+            // core. A vsync present waits for the display, but an unchanged frame is not presented
+            // and a virtual display has no vsync: the limiter holds the loop to 60 a second, and
+            // after a present that waited it has little left to wait.
+            std::this_thread::sleep_for(m_limiter.Delay(std::chrono::steady_clock::now()));
             if (!m_window->PumpEvents()) {
                 // Closing the window quits, as the game's own quit does: the engine's quit has
                 // saved the preferences; background writes are let finish.

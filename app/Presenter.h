@@ -2,7 +2,8 @@
 
 #include "app/Options.h"
 
-#include <chrono>
+#include "engine/FramePacing.h"
+
 #include <memory>
 
 namespace engine {
@@ -46,7 +47,7 @@ private:
     int m_frameIndex = 0;
     int m_framesWithBubbles = 0;
     bool m_screenshotWritten = false;
-    std::chrono::steady_clock::time_point m_lastShown;
+    engine::FrameLimiter m_limiter;
 };
 
 } // namespace game::app

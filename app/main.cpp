@@ -20,7 +20,6 @@
 #include "game/foundation/Scenes.h"
 #include "mediation/engine/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
-#include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
 
@@ -34,7 +33,6 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
-#include "engine/MediationAndroidStandIn.h"
 #include "engine/RemoteConfigSdk.h"
 #include "engine/SdkStandIns.h"
 #include "engine/PlayerPrefs.h"
@@ -47,7 +45,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <chrono>
 #include <cstdio>
@@ -146,6 +147,11 @@ constexpr int DataFolderRefused = 4;
 /// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
 /// after saying in one line why the game cannot use the folder.
 std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
+    if (!engine::Application::persistentDataPathNamed()) {
+        std::fprintf(stderr, "bubble_game: no data folder: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME; "
+                             "nothing was played\n");
+        return nullptr;
+    }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
     engine::DataFolderRefusal refusal;
     auto lock = engine::DataFolderLock::Take(folder, refusal);
@@ -180,6 +186,20 @@ int ReportSaves(int rc) {
     }
     std::fflush(stdout);
     std::fprintf(stderr, "bubble_game: progress NOT saved in %s: %s\n", folder.c_str(), what.c_str());
+    return rc != 0 ? rc : 1;
+}
+
+/// A run whose results did not reach the standard output (a full disk, a reader that went away) has
+/// failed: one line on stderr says so.
+int ReportOutput(int rc) {
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) {
+        return rc;
+    }
+    std::fprintf(stderr, "bubble_game: the results could not be written to the standard output%s%s\n",
+                 flushed ? "" : ": ", flushed ? "" : std::strerror(error));
     return rc != 0 ? rc : 1;
 }
 
@@ -266,25 +286,11 @@ void TapClosedPages(engine::Engine& engine) {
     }
 }
 
-/// The ads' backend: the simulated bridges of a build without the Android half, or the Android path
-/// over the in-process Android half whose networks fill after a short delay.
-void InstallAds(bool network) {
-    if (!network) {
-        OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated);
-        return;
-    }
-    engine::MediationAndroidStandIn::Register();
-    engine::MediationAndroidStandIn::UnitScript fills;
-    fills.delivery = engine::MediationAndroidStandIn::Delivery::Delayed;
-    fills.delaySeconds = 0.5;
-    engine::MediationAndroidStandIn::ScriptDefault(fills);
-    engine::MediationAndroidStandIn::PumpEveryFrame();
-    OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Network);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed reader (`| head -1`) fails the writes instead of killing the game mid-save.
+    std::signal(SIGPIPE, SIG_IGN);
     game::app::Options options;
     if (int rc = game::app::ParseOptions(argc, argv, options); rc >= 0) {
         return rc;
@@ -311,7 +317,7 @@ int main(int argc, char** argv) {
     }
 #if BUBBLE_DEVELOPER_TOOLS
     if (options.exportReplay) {
-        return ExportReplay();
+        return ReportOutput(ExportReplay());
     }
     std::optional<game::GameReplayManager::LevelData> replay;
     if (!options.replay.empty()) {
@@ -349,8 +355,8 @@ int main(int argc, char** argv) {
         });
     }
     runtime::StartupRegistry registry;
-    game::app::GameRoot::Boot(engine, registry);
-    InstallAds(options.ads == "network");
+    game::app::GameRoot::Boot(engine, registry,
+                              options.ads == "network" ? game::app::GameRoot::Ads::Network : game::app::GameRoot::Ads::Simulated);
     engine::UserConsentSdk::SetScript(engine::UserConsentSdk::ScriptFor(options.adConsent));
 
     std::unique_ptr<game::app::Presenter> presenter;
@@ -494,6 +500,9 @@ int main(int argc, char** argv) {
         playerOptions.seed = options.seed;
         playerOptions.show = options.show;
         playerOptions.out = &std::cout;
+        if (options.window || !options.framesDir.empty()) {
+            playerOptions.aimHoldFrames = game::app::HeadlessPlayer::WatchedAimHoldFrames;
+        }
         // --levels N passes N levels: a lost level is played again within the count.
         playerOptions.countLevelsWon = true;
 #if BUBBLE_DEVELOPER_TOOLS
@@ -531,5 +540,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
         rc = 1;
     }
-    return ReportSaves(rc);
+    return ReportOutput(ReportSaves(rc));
 }

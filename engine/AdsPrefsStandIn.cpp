@@ -41,7 +41,10 @@ public:
         Load();
         m_values[key] = std::move(value);
         Json file = Json::object();
-        for (const auto& [name, stored] : m_values) {
+        for (const auto& item : m_values) {
+            // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
+            const std::string& name = item.first;
+            const Value& stored = item.second;
             std::visit([&](const auto& v) { file[name] = Json{{kTypeNames[stored.index()], v}}; }, stored);
         }
         FileResult written = WriteFileAtomic(m_path, file.dump());
@@ -66,7 +69,11 @@ private:
         }
         Json file = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (!file.is_object()) {
-            Console::LogError("PrefsManager: " + path.string() + " is not readable; starting empty.");
+            // Kept aside rather than overwritten by the next Put.
+            const auto moved = MoveAside(path);
+            Console::LogError("PrefsManager: " + path.string() + " is not readable; starting empty; " +
+                              (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                            : "it could not be set aside: " + moved.result.error));
             return;
         }
         for (const auto& [name, entry] : file.items()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Dispatch.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -534,5 +535,11 @@ void NativeLibraries::ResetForTests() {
     std::lock_guard lock(natives.mutex);
     libraries.swap(natives.libraries);
 }
+
+namespace {
+// The stand-in classes, the call record and the native entries go between tests.
+const ResetOnce resetRuntime{"engine::JavaRuntime", [] { JavaRuntime::ResetForTests(); }};
+const ResetOnce resetNatives{"engine::NativeLibraries", [] { NativeLibraries::ResetForTests(); }};
+} // namespace
 
 } // namespace engine

@@ -83,6 +83,11 @@ fs::path Application::persistentDataPath() {
     return fs::current_path() / ".bubble-data";
 }
 
+bool Application::persistentDataPathNamed() {
+    return ExplicitDataPath() || Env("BUBBLE_DATA_DIR") || Env("HOME") ||
+           (Env("XDG_DATA_HOME") && fs::path(*Env("XDG_DATA_HOME")).is_absolute());
+}
+
 void Application::SetPersistentDataPath(fs::path path) {
     std::lock_guard lock(g_mutex);
     if (path.empty()) {

@@ -20,6 +20,9 @@ public:
     /// else the environment variable BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else
     /// $HOME/.local/share/bubble. Not created here: whoever writes into it creates it.
     static std::filesystem::path persistentDataPath();
+    /// Whether the setting or the environment names the folder; when not, persistentDataPath() is a
+    /// last resort in the current directory that a game should refuse rather than write into.
+    static bool persistentDataPathNamed();
     /// Empty path: back to the environment and the default.
     static void SetPersistentDataPath(std::filesystem::path path);
 

@@ -18,6 +18,7 @@ struct MeshVertex {
     Color color = Color::white();
     float u = 0; ///< texture coordinates (a textured mesh); a u beyond 1 repeats the picture
     float v = 0;
+    friend bool operator==(const MeshVertex&, const MeshVertex&) = default;
 };
 
 /// The flow-light effect over a mesh: a highlight picture crossing the mesh's box from left to right
@@ -33,6 +34,7 @@ struct FlowLight {
     /// Where the highlight is across the box now, 0 (entering at the left) to 1 (gone at the right),
     /// or none between crossings.
     std::optional<float> Progress() const;
+    friend bool operator==(const FlowLight&, const FlowLight&) = default;
 };
 
 /// One thing to draw, in screen pixels with the origin top-left, in the order drawn.
@@ -57,6 +59,8 @@ struct DrawCommand {
     std::vector<MeshVertex> triangles;
     /// Mesh: a moving highlight drawn over it.
     std::optional<FlowLight> light;
+    /// Sprite: added onto what is below (light, a particle's glow) instead of blended over it.
+    bool additive = false;
     /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.
     float fillAmount = 1;
     /// Draw only inside this screen rectangle (pixels, origin top-left), when set.
@@ -65,6 +69,7 @@ struct DrawCommand {
     float clipY = 0;
     float clipWidth = 0;
     float clipHeight = 0;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 /// A frame as the drawing path sees it: what every output (the headless record, the window, the
@@ -74,6 +79,8 @@ struct DrawList {
     int height = 0;
     Color clear = Color::black();
     std::vector<DrawCommand> commands;
+    /// The same pictures: a window need not draw a frame equal to the one it shows.
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/Files.h"
 
+#include "engine/SaveFailures.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -252,7 +254,43 @@ int RemoveStaleScratchFiles(const fs::path& folder, FileSystem& fileSystem) {
     return removed;
 }
 
-FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
+namespace {
+fs::path SetAsideName(const fs::path& file, int index) {
+    fs::path name = file;
+    name += index == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(index);
+    return name;
+}
+} // namespace
+
+fs::path FreeSetAsidePath(const fs::path& file, FileSystem& fileSystem) {
+    for (int index = 0; index < MaxSetAsideCopies; ++index) {
+        if (!fileSystem.Exists(SetAsideName(file, index))) {
+            return SetAsideName(file, index);
+        }
+    }
+    // Every name is taken: the oldest copy ("<file>.corrupt") goes, the rest move down one name.
+    const fs::path oldest = SetAsideName(file, 0);
+    if (!fileSystem.Remove(oldest) && &fileSystem == &FileSystem::Posix()) {
+        std::error_code ignored; // a folder set aside in its time
+        fs::remove_all(oldest, ignored);
+    }
+    for (int index = 1; index < MaxSetAsideCopies; ++index) {
+        fileSystem.Rename(SetAsideName(file, index), SetAsideName(file, index - 1));
+    }
+    return SetAsideName(file, MaxSetAsideCopies - 1);
+}
+
+SetAsideResult MoveAside(const fs::path& file, FileSystem& fileSystem) {
+    SetAsideResult moved{FileResult::Success(), FreeSetAsidePath(file, fileSystem)};
+    moved.result = fileSystem.Rename(file, moved.aside);
+    if (moved.result) {
+        fileSystem.SyncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    }
+    return moved;
+}
+
+namespace {
+FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
     static std::atomic<std::uint64_t> counter{0};
     if (!path.has_filename()) {
         return FileResult::Failure("not a file path: " + path.string());
@@ -272,6 +310,18 @@ FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> b
         return renamed;
     }
     return fileSystem.SyncDirectory(folder.empty() ? fs::path(".") : folder);
+}
+} // namespace
+
+FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
+    // Every file a run writes reaches the record of failed saves, so its end tells the truth.
+    FileResult result = WriteFileAtomicUnrecorded(path, bytes, fileSystem);
+    if (result) {
+        SaveFailures::Saved(path);
+    } else {
+        SaveFailures::Failed(path, result.error);
+    }
+    return result;
 }
 
 FileResult WriteFileAtomic(const fs::path& path, std::string_view text, FileSystem& fileSystem) {

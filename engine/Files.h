@@ -73,6 +73,7 @@ private:
 /// writes a sibling scratch file, flushes it, renames it over the target and flushes the folder.
 /// The folder must exist. On failure the scratch file is removed when possible and the target is untouched
 /// (except when only the final folder flush failed: the new content is then in place but maybe not durable).
+/// Each outcome is kept in SaveFailures: a failure until a later write of the same file succeeds.
 FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FileSystem& fileSystem = FileSystem::Default());
 FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
@@ -85,6 +86,22 @@ bool IsAtomicScratchName(std::string_view fileName);
 /// and the folders below it: every scratch file not made by this process. Call it only while holding
 /// the folder's lock (DataFolderLock), when no other process can be writing there. Returns how many.
 int RemoveStaleScratchFiles(const std::filesystem::path& folder, FileSystem& fileSystem = FileSystem::Default());
+
+/// How many set-aside copies of one damaged file are kept: the oldest goes when a new one would pass this.
+inline constexpr int MaxSetAsideCopies = 5;
+
+/// The name for a new set-aside copy of the damaged `file`: "<file>.corrupt" the first time, then
+/// "<file>.corrupt.1", "<file>.corrupt.2", ... so no copy replaces another. When all MaxSetAsideCopies
+/// names are taken the oldest copy is dropped and the others move down one name, freeing the last.
+std::filesystem::path FreeSetAsidePath(const std::filesystem::path& file, FileSystem& fileSystem = FileSystem::Default());
+
+/// Moves the damaged `file` (or a folder in its place) to FreeSetAsidePath and flushes its folder.
+/// `aside` says where it went; on failure the file stays where it was.
+struct SetAsideResult {
+    FileResult result;
+    std::filesystem::path aside;
+};
+SetAsideResult MoveAside(const std::filesystem::path& file, FileSystem& fileSystem = FileSystem::Default());
 
 /// Files and folders kept in memory; paths are compared after lexical normalisation. The root "/" exists.
 class MemoryFileSystem final : public FileSystem {

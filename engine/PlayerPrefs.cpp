@@ -120,13 +120,10 @@ std::optional<Value> EntryFromJson(const Json& entry) {
 
 /// Keeps an unreadable file for inspection instead of letting the next save overwrite it.
 void MoveAside(const fs::path& file, Notes& notes, const std::string& why) {
-    fs::path aside = file;
-    aside += ".corrupt";
-    auto& files = FileSystem::Default();
-    auto moved = files.Rename(file, aside);
+    auto moved = engine::MoveAside(file, FileSystem::Default());
     notes.emplace_back(LogType::Error, "PlayerPrefs: " + file.string() + " is unreadable (" + why + "); " +
-                                           (moved ? "moved aside to " + aside.string()
-                                                  : "could not move it aside: " + moved.error) +
+                                           (moved.result ? "moved aside to " + moved.aside.string()
+                                                         : "could not move it aside: " + moved.result.error) +
                                            "; starting with no stored preferences");
 }
 

@@ -338,6 +338,10 @@ RemoteConfigSdk::Value RemoteConfigSdk::GetValue(const std::string& key) {
     return {};
 }
 
+std::optional<std::map<std::string, std::string>> RemoteConfigSdk::ParseAnswer(const std::string& body, std::string& why) {
+    return ReadAnswer(body, why);
+}
+
 std::map<std::string, RemoteConfigSdk::Value> RemoteConfigSdk::AllValues() {
     std::lock_guard lock(Get().mutex);
     State& state = Get();

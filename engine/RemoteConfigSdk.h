@@ -53,6 +53,8 @@ public:
     static Info GetInfo();
     static Value GetValue(const std::string& key);
     static std::map<std::string, Value> AllValues();
+    /// The server's answer as the texts a fetch keeps, or nothing with why it is refused.
+    static std::optional<std::map<std::string, std::string>> ParseAnswer(const std::string& body, std::string& why);
 
     /// Tests: the next fetch ends like this instead of asking the server.
     enum class Script { Network, Throttled, Pending, Error };

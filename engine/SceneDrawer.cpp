@@ -11,6 +11,7 @@
 #include "engine/RawImage.h"
 #include "engine/LayerMask.h"
 #include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/RectMask2D.h"
 #include "engine/ScrollRect.h"
@@ -112,6 +113,33 @@ void CollectWorld(const SceneObject& object, const View& view, std::vector<World
             c.flipY = renderer->flipY != (scale.y < 0);
             c.source = renderer->InstanceId();
             items.push_back(std::move(item));
+        }
+        for (auto* system : object.GetComponents<ParticleSystem>()) {
+            if (!system->enabled()) {
+                continue;
+            }
+            for (const Particle& particle : system->particles()) {
+                const float size = system->CurrentSize(particle) * view.pixelsPerUnit;
+                const Color color = system->CurrentColor(particle);
+                if (size <= 0 || color.a <= 0) {
+                    continue;
+                }
+                const Vector2 at = view.ToScreen(system->WorldPosition(particle));
+                WorldItem item;
+                item.layer = 0;
+                item.order = system->sortingOrder;
+                DrawCommand& c = item.command;
+                c.kind = DrawCommand::Kind::Sprite;
+                c.sprite = system->sprite;
+                c.x = at.x - size / 2;
+                c.y = at.y - size / 2;
+                c.width = size;
+                c.height = size;
+                c.color = color;
+                c.additive = system->blend == ParticleBlend::Additive;
+                c.source = system->InstanceId();
+                items.push_back(std::move(item));
+            }
         }
         if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled() && !text->text.empty()) {
             const float pixels = static_cast<float>(text->fontSize) / 100.0f * view.pixelsPerUnit;
@@ -587,6 +615,12 @@ Camera* SceneDrawer::MainCamera() {
         return Engine::Current().FindObjectOfType<Camera>();
     }
     return nullptr;
+}
+
+Vector3 SceneDrawer::ScreenToWorld(Vector2 screenPoint, int width, int height) {
+    const View view = MakeView(width, height);
+    return {(screenPoint.x - static_cast<float>(width) / 2) / view.pixelsPerUnit + view.centre.x,
+            (screenPoint.y - static_cast<float>(height) / 2) / view.pixelsPerUnit + view.centre.y, 0};
 }
 
 DrawList SceneDrawer::Build(int width, int height) {

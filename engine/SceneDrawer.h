@@ -43,6 +43,9 @@ public:
     static Behaviour* Raycast(Vector2 screenPoint, int width, int height);
     /// The camera the world is drawn with: the "MainCamera" object's, else the first camera.
     static Camera* MainCamera();
+    /// The world point (z 0) shown at `screenPoint` (pixels, origin bottom-left) through the main
+    /// camera, as the world is drawn at that screen size.
+    static Vector3 ScreenToWorld(Vector2 screenPoint, int width, int height);
     /// Screen pixels per canvas unit: the canvas fits the screen by its height, or, with an enabled
     /// canvas scaler on it, between the width (match 0) and height (match 1) ratios to the scaler's
     /// reference resolution, in log space.

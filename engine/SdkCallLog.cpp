@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/SaveFailures.h"
 
 #include <openssl/evp.h>
 
@@ -177,7 +178,9 @@ private:
         std::filesystem::create_directories(file.parent_path(), ignored);
         m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (m_fd < 0) {
-            Console::LogError("sdk_calls.jsonl: cannot open " + file.string() + ": " + std::strerror(errno));
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: cannot open " + file.string() + ": " + why);
+            SaveFailures::Failed(file, "cannot open it: " + why);
             return false;
         }
         m_file = file;
@@ -233,7 +236,9 @@ private:
         // One write per line: with O_APPEND a line is never interleaved, and a crash can only tear the last.
         const ssize_t written = ::write(m_fd, line.data(), line.size());
         if (written != static_cast<ssize_t>(line.size())) {
-            Console::LogError("sdk_calls.jsonl: a write failed: " + std::string(std::strerror(errno)));
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: a write failed: " + why);
+            SaveFailures::Failed(m_file, "a write failed: " + why);
             // A partial line is cut off by the next open; start over from there.
             Close();
             return;

@@ -66,6 +66,8 @@ public:
     virtual bool IsTempFileExist() const = 0;
     /// Why the last write failed; nullopt after a successful one.
     virtual std::optional<std::string> LastSaveError() const = 0;
+    /// Whether a Save's write is still under way: once false, what was saved is on disk (or the write failed).
+    virtual bool Saving() const { return false; }
 };
 
 template <class T>

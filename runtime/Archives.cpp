@@ -1,6 +1,7 @@
 #include "runtime/Archives.h"
 
 #include "engine/Files.h"
+#include "engine/ResetRegistry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,6 +143,10 @@ void Archives::ResetForTests() {
     CachedArchives().clear();
     Creators() = BuiltInCreators();
 }
+
+namespace {
+const engine::ResetOnce resetArchives{"runtime::Archives", [] { Archives::ResetForTests(); }};
+} // namespace
 
 void detail::ReleaseCachedArchive(std::string_view kindName, std::string_view archive) {
     RuntimeChecker::CheckMainThread();

@@ -12,26 +12,16 @@ void LogDeserializeFailed(std::string_view message) {
     engine::Console::LogError("Deserialize failed:" + std::string(message));
 }
 
-std::filesystem::path CorruptPath(const std::filesystem::path& file) {
-    auto aside = file;
-    aside += ".corrupt";
-    return aside;
-}
-
 void SetAsideUndecodable(engine::FileSystem& fs, const std::filesystem::path& file, const std::string& why) {
-    const auto aside = CorruptPath(file);
-    const auto moved = fs.Rename(file, aside);
-    if (moved) {
-        fs.SyncDirectory(file.parent_path());
-    }
+    const auto moved = engine::MoveAside(file, fs);
     engine::Console::LogError(file.string() + " is damaged (" + why + "); nothing in it could be read; " +
-                              (moved ? "the damaged file is kept as " + aside.string()
-                                     : "it could not be set aside: " + moved.error));
+                              (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                            : "it could not be set aside: " + moved.result.error));
 }
 
 void SetAsideDamaged(engine::FileSystem& fs, const std::filesystem::path& file, std::span<const std::uint8_t> image,
                      std::span<const std::uint8_t> kept, const ImageDamage& damage) {
-    const auto aside = CorruptPath(file);
+    const auto aside = engine::FreeSetAsidePath(file, fs);
     // The damaged bytes are copied aside before the file is replaced: a failure on the way leaves
     // the damaged file in place, which still decodes to the same value.
     std::string outcome;

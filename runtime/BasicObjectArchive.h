@@ -24,8 +24,6 @@ namespace detail {
 /// The "ObjectFiles" folder under the persistent data folder, created when missing.
 std::filesystem::path ObjectFilesRoot(engine::FileSystem& fs);
 void LogDeserializeFailed(std::string_view message);
-/// Where a damaged main file is kept: "<file>.corrupt".
-std::filesystem::path CorruptPath(const std::filesystem::path& file);
 /// Moves a main file that does not decode aside, so that no save overwrites it, and says so.
 void SetAsideUndecodable(engine::FileSystem& fs, const std::filesystem::path& file, const std::string& why);
 /// Keeps a copy of a main file that decoded only in part, replaces the file by the image of what was kept
@@ -68,6 +66,7 @@ public:
     T* MemoryValue() override { return m_memoryValue.get(); }
     bool IsTempFileExist() const override { return m_fs->Exists(m_tempPath); }
     std::optional<std::string> LastSaveError() const override { return m_lastSaveError; }
+    bool Saving() const override { return m_syncRun != nullptr; }
 
     // IArchive
     std::string FilePath() const override { return m_filePath.string(); }
@@ -270,7 +269,12 @@ engine::Task<Bytes> BasicObjectArchive<T, Kind>::ReadAllAsync() {
 
 template <class T, class Kind>
 std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
-    const bool tempExisted = m_fs->Exists(m_tempPath);
+    bool tempExisted = m_fs->Exists(m_tempPath);
+    if (tempExisted && !m_fs->FileSize(m_tempPath)) {
+        // Not a file (a folder in its place): every later save would fail on it, so it goes aside.
+        detail::SetAsideUndecodable(*m_fs, m_tempPath, "it is not a file");
+        tempExisted = false;
+    }
     if (m_fs->Exists(m_filePath)) {
         if (std::optional<Bytes> image = m_fs->ReadAll(m_filePath); !image) {
             // Left as it is: the next save fails on it too, and the run says so.

@@ -31,16 +31,19 @@ std::optional<std::string> ReadStorageText(std::string_view key) {
     }
     auto bytes = files.ReadAll(path);
     if (!bytes) {
+        // Nothing may overwrite what could not be read: the run has not kept this record.
+        engine::SaveFailures::Failed(path, "it cannot be read");
         throw std::runtime_error("cannot read " + path.string());
     }
     return std::string(bytes->begin(), bytes->end());
 }
 
-void DeleteStorage(std::string_view key) {
+void SetAsideStorage(std::string_view key, const std::string& why) {
     auto path = StorageExtension::StoragePath(key);
-    if (auto removed = engine::FileSystem::Default().Remove(path); !removed) {
-        engine::Console::LogError("cannot delete " + path.string() + ": " + removed.error);
-    }
+    const auto moved = engine::MoveAside(path, engine::FileSystem::Default());
+    engine::Console::LogError(path.string() + " is damaged (" + why + "); a new record starts; " +
+                              (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                            : "it could not be set aside: " + moved.result.error));
 }
 
 void WriteStorageText(std::string_view key, const std::string& text) {
@@ -61,10 +64,6 @@ void WriteStorageText(std::string_view key, const std::string& text) {
 void LogDebug(const std::string& line) { K::Log(line, LogLevel::Debug); }
 
 void LogNew() { K::Log("Load : New", LogLevel::Debug); }
-
-void LogParseError(std::string_view key, const std::exception& error) {
-    engine::Console::LogError(std::string(key) + ": " + error.what());
-}
 
 } // namespace detail
 

@@ -38,14 +38,14 @@ namespace detail {
 /// The file's text; nothing when there is no file. Throws std::runtime_error when it exists but cannot
 /// be read.
 std::optional<std::string> ReadStorageText(std::string_view key);
-/// Deletes a record that does not read, so the next start does not trip over it again.
-void DeleteStorage(std::string_view key);
+/// Moves a record that does not read aside ("<file>.corrupt", ...), so the next start does not trip
+/// over it again and nothing is lost, and says so in one error line.
+void SetAsideStorage(std::string_view key, const std::string& why);
 /// Writes crash-safely (scratch file, flush, rename); a failure is logged, not raised.
 void WriteStorageText(std::string_view key, const std::string& text);
 /// A debug line through K::Log.
 void LogDebug(const std::string& line);
 void LogNew();
-void LogParseError(std::string_view key, const std::exception& error);
 } // namespace detail
 
 /// One plain record per file in the persistent data folder, as compact JSON. T has a default constructor
@@ -80,7 +80,8 @@ public:
         detail::WriteStorageText(m_key, text);
     }
 
-    /// Reads the file, or makes a new record when there is none or it does not read (that file is deleted).
+    /// Reads the file, or makes a new record when there is none or it does not read (that file is set
+    /// aside). A root of another JSON type than the record's own does not read either.
     T Load() override {
         std::optional<std::string> text = detail::ReadStorageText(m_key);
         if (!text) {
@@ -88,29 +89,40 @@ public:
             return T();
         }
         detail::LogDebug("Load: " + *text);
+        std::string why;
         try {
             if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
-                auto json = nlohmann::ordered_json::parse(*text);
-                if (!json.is_null()) {
-                    return json.template get<T>();
-                }
+                why = Read<nlohmann::ordered_json>(*text);
             } else {
-                auto json = nlohmann::json::parse(*text);
-                if (!json.is_null()) {
-                    return json.template get<T>();
-                }
+                why = Read<nlohmann::json>(*text);
+            }
+            if (why.empty()) {
+                return std::move(*m_read);
             }
         } catch (const std::exception& error) {
-            detail::LogParseError(m_key, error);
+            why = error.what();
         }
-        detail::DeleteStorage(m_key);
+        detail::SetAsideStorage(m_key, why);
         detail::LogNew();
         return T();
     }
 
 private:
+    /// Decodes the text into m_read; why it does not read, empty when it does. May throw.
+    template <class Json>
+    std::string Read(const std::string& text) {
+        const Json json = Json::parse(text);
+        const Json fresh = Json(T());
+        if (!fresh.is_null() && json.type() != fresh.type()) {
+            return std::string("its root is ") + json.type_name() + ", not " + fresh.type_name();
+        }
+        m_read.emplace(json.template get<T>());
+        return {};
+    }
+
     std::string m_key;
     std::optional<T> m_data;
+    std::optional<T> m_read;
 };
 
 } // namespace Kelvra

@@ -482,10 +482,10 @@ void PreferenceArchive::Failed(const char* what, const std::exception& error) {
 // Loading
 
 void PreferenceArchive::SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const bool moved = static_cast<bool>(m_fs->Rename(file, m_corruptPath));
-    m_fs->SyncDirectory(m_rootDir);
+    // Each file's copy carries its own name: a damaged scratch copy never poses as the main file's.
+    const auto moved = engine::MoveAside(file, *m_fs);
     engine::Console::LogError(fmt::format("Preference file {} unusable ({}); {}", file.string(), reason,
-                                          moved ? "set aside as " + m_corruptPath.string() : "could not set it aside"));
+                                          moved.result ? "set aside as " + moved.aside.string() : "could not set it aside"));
 }
 
 std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
@@ -524,9 +524,10 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
             if (handle->OccurError) {
                 // The records after the damage are dropped by the compaction that follows: keep the
                 // whole image aside first.
-                engine::WriteFileAtomic(m_corruptPath, *bytes, *m_fs);
+                const auto aside = engine::FreeSetAsidePath(source, *m_fs);
+                engine::WriteFileAtomic(aside, *bytes, *m_fs);
                 engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; a copy is kept as {}",
-                                                      source.string(), handle->FileLength, m_corruptPath.string()));
+                                                      source.string(), handle->FileLength, aside.string()));
             }
             if (fromTemp) {
                 if (engine::WriteFileAtomic(m_filePath, *bytes, *m_fs)) {

@@ -79,7 +79,7 @@ public:
 
     std::string RootDir() const { return m_rootDir.string(); }
     bool IsDisposed() const noexcept { return m_isDisposed; }
-    /// Where an unreadable or damaged file is set aside before it is replaced.
+    /// Where the main file's first damaged copy is set aside (later ones: ".1", ".2", ...).
     std::string CorruptFilePath() const { return m_corruptPath.string(); }
     /// Why the last writer or compaction failed; nullopt once one succeeds again.
     std::optional<std::string> LastWriteError() const { return m_lastWriteError; }

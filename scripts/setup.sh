@@ -7,7 +7,8 @@ packages=(
   nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev libicu-dev libpcre2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcli11-dev xvfb
-  fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3
+  fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3 clang-format
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -355,6 +355,21 @@ def ring(size, rgb, inner, outer):
     return pic
 
 
+def dotted_line(width, height, gap):
+    """The aim track's leg: round dots up a transparent strip, one every `gap` pixels."""
+    pic = Picture(width, height)
+    radius = width * 0.4
+
+    def fn(u, v):
+        y = v * height
+        d = math.hypot((u - 0.5) * width, y - (math.floor(y / gap) + 0.5) * gap)
+        cov = coverage(d, radius)
+        return ((1, 1, 1), cov) if cov > 0 else None
+
+    pic.shade(fn)
+    return pic
+
+
 def framed_panel(width, height, fill, border, radius, border_width, fill_alpha=1.0):
     """A rounded rectangle with a border: window frames, buttons and the toast."""
     pic = Picture(width, height)
@@ -632,6 +647,13 @@ def sprites():
     out["top_normal"] = lambda: bar(484, 40, (0.25, 0.45, 0.75))
     out["top_hard"] = lambda: bar(484, 40, (0.7, 0.2, 0.3))
     out["shooter_circle"] = lambda: ring(200, (0.95, 0.95, 1.0), 0.40, 0.48)
+    # The aim track (tinted by the look of the bullet or booster) and the booster's preview cells.
+    out["track_line"] = lambda: dotted_line(24, 1000, 50)
+    out["track_dot"] = lambda: ring(32, (1, 1, 1), 0.0, 0.45)
+    out["track_end"] = lambda: ring(72, (1, 1, 1), 0.28, 0.45)
+    out["cell_selection"] = lambda: ring(BUBBLE, (1.0, 0.95, 0.6), 0.36, 0.49)
+    # The effects' particles: a soft white light tinted by each emitter.
+    out["particle"] = lambda: glow(32, (1, 1, 1))
     out["background_play"] = lambda: stripes(360, 640, (0.10, 0.16, 0.34), (0.30, 0.14, 0.40), (0.5, 0.7, 1.0), 0.12)
     out["ui_splash"] = lambda: screen_with_bubbles(
         360, 640, (0.98, 0.62, 0.30), (0.85, 0.25, 0.45),

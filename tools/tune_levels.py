@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Sets the shipped levels' bullet counts from simulated plays, and writes the tuning table.
 
-    tools/tune_levels.py --tuner build/app/bubble_level_tuner [--seeds 24] [--jobs N]
+    tools/tune_levels.py --tuner build/app/bubble_level_tuner [--seeds 24] [--jobs N] [--levels 73,128]
 
 --jobs defaults to every core of the machine; levels done and plays a second are printed to
 standard error as the plays run.
@@ -13,7 +13,8 @@ less on the difficult and the extra-hard ones. The catalogue is written again wi
 (tools/generate_levels.py reads the table), every level is played again with them, and the table
 data/LevelTuning.json records, per level, the bullet count, the win rate, the mean shots and stars
 of the wins, and a seed that wins (the shipped-levels replay test plays it). The coin levels are
-tuned the same way, listed as 1000001 on. Standard library only.
+tuned the same way, listed as 1000001 on. With --levels only the levels named are tuned again; the
+table keeps every other level's entry and count. Standard library only.
 """
 
 import argparse
@@ -146,6 +147,7 @@ def main():
     parser.add_argument("--seeds", type=int, default=24)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
                         help="tuner processes at a time (default: every core)")
+    parser.add_argument("--levels", help="comma-separated level numbers to tune again; the rest are kept")
     args = parser.parse_args()
 
     levels_info = json.loads(CATALOGUE.read_text(encoding="utf-8"))["levels"]
@@ -154,20 +156,32 @@ def main():
     info_of = {level: info for level, info in enumerate(levels_info, 1)}
     info_of.update({COIN_LEVEL_START + i: info for i, info in enumerate(coins_info, 1)})
     levels = list(range(1, count + 1)) + [COIN_LEVEL_START + i for i in range(1, len(coins_info) + 1)]
+    kept = {}
+    tuned = levels
+    if args.levels:
+        try:
+            tuned = sorted({int(text) for text in args.levels.split(",")})
+        except ValueError:
+            parser.error("--levels takes comma-separated level numbers")
+        if any(level not in info_of for level in tuned):
+            parser.error("--levels names a level that is not in the catalogue")
+        kept = {entry["level"]: entry for entry in json.loads(TABLE.read_text(encoding="utf-8"))["levels"]}
 
-    spare = measure(args.tuner, levels, args.seeds, args.jobs, SPARE_BULLETS)
-    counts = {}
-    for level in levels:
+    spare = measure(args.tuner, tuned, args.seeds, args.jobs, SPARE_BULLETS)
+    counts = {level: kept[level]["bulletCount"] if level in kept else info_of[level]["bulletCount"] for level in levels}
+    rates = {}
+    for level in tuned:
         info = info_of[level]
         if level > COIN_LEVEL_START:
             rate = COIN_RATE
         else:
             rate = target(level, count, info["isDifficultLevel"], info["isExHardLevel"])
+        rates[level] = rate
         counts[level] = bullets_for(spare.get(level, []), rate) or info["bulletCount"]
 
-    # Written, replayed with the counts, and raised where no seed wins any more.
-    todo = levels
-    final = {}
+    # Written, replayed with the counts, and raised where no seed, or far fewer than wanted, win.
+    todo = tuned
+    final = {level: entry for level, entry in kept.items() if level not in tuned}
     for _ in range(5):
         write_table([{"level": level, "bulletCount": counts[level]} for level in levels])
         regenerate()
@@ -176,7 +190,9 @@ def main():
         for level in todo:
             plays = replay.get(level, [])
             wins = [p for p in plays if p["victory"]]
-            if not wins:
+            # Plays with bullets to spare use them differently: a count that wins far less often
+            # than wanted on replay is raised too, or a long run can lose it a hundred times.
+            if not wins or len(wins) / len(plays) < rates[level] / 2:
                 counts[level] += 2
                 again.append(level)
                 continue

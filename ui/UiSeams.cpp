@@ -93,6 +93,12 @@ void InstallWindowAndSoundSeams() {
         }
     };
     effects.SnowSound = Sound<&AudioManager::OnSnowFall>();
+    // A treasure flying to its goal sounds as a gem does.
+    effects.TreasureFlightSound = [] {
+        if (AudioManager* audio = AudioManager::Default()) {
+            audio->OnBubbleExplose(static_cast<int>(BubbleColor::TREASURE), -1);
+        }
+    };
     effects.FirePowerSound = Sound<&AudioManager::OnFirePower>();
     effects.FirePowerReleaseSound = Sound<&AudioManager::OnFirePowerRelease>();
     effects.ChainlightFlySound = Sound<&AudioManager::OnChainlightFly>();

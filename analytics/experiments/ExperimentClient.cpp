@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Resources.h"
 #include "engine/ThreadPool.h"
 
@@ -468,5 +469,10 @@ void ExperimentClient::ResetForTests() {
     ExperimentUserHelper::NewUserByLibRecord = false;
     RemoteClient::ResetForTests();
 }
+
+namespace {
+// The experiments, their report properties and the remote fetch state go between tests.
+const engine::ResetOnce resetExperiments{"Kelvra::ExperimentClient", [] { ExperimentClient::ResetForTests(); }};
+} // namespace
 
 } // namespace Kelvra

@@ -228,7 +228,7 @@ private:
                 }
             }
             if (!replaced) {
-                map.emplace_back(std::move(*key), std::move(*value));
+                map.push_back(JsonClient::Member{std::move(*key), std::move(*value)});
             }
         }
     }

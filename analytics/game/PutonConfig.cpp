@@ -9,7 +9,9 @@
 #include "engine/Dispatch.h"
 #include "engine/Nrbf.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Files.h"
 #include "engine/Resources.h"
+#include "engine/SaveFailures.h"
 #include "engine/ThreadPool.h"
 
 #include <nlohmann/json.hpp>
@@ -240,20 +242,39 @@ std::optional<std::vector<PutonConfig::MyTuple>> PutonConfig::DeSerializeAsync()
         return std::nullopt;
     }
     std::optional<std::string> text;
+    std::optional<engine::Bytes> bytes;
     auto size = files.FileSize(path);
     if (size && *size <= MaxSaveBytes) {
-        if (auto bytes = files.ReadAll(path)) {
-            text = DecodeSave(*bytes);
-        }
+        bytes = files.ReadAll(path);
     }
-    if (!text) {
+    if (size && !bytes && *size <= MaxSaveBytes) {
+        // Left in place, and the run says it kept no counts: a later save must not pass for one.
         engine::Console::Log("Load puton data " + path.string() + " failed!");
+        engine::SaveFailures::Failed(path, "it cannot be read");
         return std::nullopt;
     }
-    engine::Console::Log("puton content will deserialized as " + *text);
-    auto counts = CountsFromJson(*text);
+    if (!size) {
+        engine::Console::Log("Load puton data " + path.string() + " failed!");
+        engine::SaveFailures::Failed(path, "it is not a file");
+        return std::nullopt;
+    }
+    if (bytes) {
+        text = DecodeSave(*bytes);
+    }
+    std::optional<std::vector<MyTuple>> counts;
+    if (text) {
+        engine::Console::Log("puton content will deserialized as " + *text);
+        counts = CountsFromJson(*text);
+    }
     if (!counts) {
         engine::Console::Log("Load puton data " + path.string() + " failed!");
+        // The counts start again; the damaged file is kept rather than overwritten by the next save.
+        const auto moved = engine::MoveAside(path, files);
+        engine::Console::LogError(path.string() + " is damaged (" +
+                                  (text ? "its counts do not read" : bytes ? "it does not decode" : "it is too large") +
+                                  "); the install-day counts start again; " +
+                                  (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                                : "it could not be set aside: " + moved.result.error));
         return std::nullopt;
     }
     for (const MyTuple& tuple : *counts) {
@@ -286,6 +307,9 @@ void PutonConfig::SerializeAsync(std::optional<std::vector<MyTuple>> data, std::
                 ok = result.ok;
                 if (ok) {
                     writes.written = generation;
+                    engine::SaveFailures::Saved(path);
+                } else {
+                    engine::SaveFailures::Failed(path, result.error);
                 }
             }
         }

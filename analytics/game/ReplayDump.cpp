@@ -21,7 +21,8 @@ std::optional<ImportData> ImportData::Parse(std::string_view json, std::string& 
     Json root;
     try {
         root = Json::parse(json);
-    } catch (const nlohmann::json::parse_error& fault) {
+    } catch (const nlohmann::json::exception& fault) {
+        // A syntax error, and also a number too large for any type (out_of_range).
         error = std::string("not JSON: ") + fault.what();
         return std::nullopt;
     }

@@ -2,64 +2,40 @@
 // software renderer paints it into the picture (no PNG is written). items_per_second is frames per
 // second; the aim is 60. A second case times the layout alone.
 //
-// Set up as the start-up leaves the game: the shipped settings and catalogue, the hub, the main
-// camera and the play scene with the first level on its board.
-#include "app/PlayScene.h"
+// Set up through the composition root as the start-up leaves the game (HeadlessGame): the shipped
+// settings and catalogue, the hub and the play scene, with a main camera and the first level on its board.
+#include "app/HeadlessGame.h"
 
-#include "engine/Application.h"
-#include "engine/Behaviour.h"
 #include "engine/Camera.h"
-#include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneDrawer.h"
 #include "engine/SceneObject.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/FieldSettings.h"
 #include "game/foundation/GameManager.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/Quenmark.h"
-#include "game/foundation/Scenes.h"
 #include "ui/windows/LoadSplashUI.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <optional>
+#include <cstddef>
+#include <stdexcept>
 
 namespace {
 
 constexpr int Width = 1080;
 constexpr int Height = 1920;
 
-struct Host final : engine::Behaviour {};
-
 struct Game {
-    engine::ScopedTempDataDir dataDir;
-    engine::Engine engine;
-    std::unique_ptr<game::GameSettings> settings;
+    game::app::HeadlessGame headless{1};
     std::size_t commands = 0;
 
     Game() {
-        engine::Console::SetPrintEnabled(false);
-        game::BubbleScreen::Configure(game::ScreenFacts{});
-        game::InstallFieldSettingsSavers();
-        if (std::optional<game::GameSettings> loaded = game::GameSettings::Load()) {
-            settings = std::make_unique<game::GameSettings>(std::move(*loaded));
+        if (!headless.Ready()) {
+            throw std::runtime_error("the play scene or the shipped catalogue did not load");
         }
-        Quenmark::LoadBubbleConfigs(settings.get());
-        game::GameManager::CreateHub();
         game::GameManager::MainCamera = game::ui::LoadSplashUI::CreateCamera()->gameObject();
-        auto* loader = engine::SceneObject::Create("CatalogueLoader")->AddComponent<Host>();
-        loader->StartCoroutine(game::LevelResources::Assets().LoadLevelAsync());
-        for (int i = 0; i < 600 && game::LevelResources::LevelCount() < 1; ++i) {
-            engine.Step();
-        }
-        game::app::GameScenes::Register(engine.Scenes());
-        game::ScenesExtension::OpenScene(game::Scenes::Playground, nullptr, true);
-        engine.StepFrames(180); // the board comes in
+        headless.LoadLevel(0, 7);
+        headless.Engine().StepFrames(180); // the board comes in
         commands = engine::SceneDrawer::Build(Width, Height).commands.size();
     }
 };

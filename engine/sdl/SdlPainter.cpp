@@ -114,6 +114,7 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
     }
     SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
+    SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     if (c.fillAmount < 1) {
         if (c.fillAmount <= 0) {
             return;
@@ -173,6 +174,7 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     const int pixels = std::max(4, static_cast<int>(std::lround(c.fontPixels)));
     struct Piece {
         const TextTexture* texture;
+        float alpha; ///< the run's own alpha ("<color=#RRGGBBAA>"), under the command's
     };
     std::vector<std::vector<Piece>> lines;
     std::vector<int> widths;
@@ -183,7 +185,7 @@ void SdlPainter::DrawText(const DrawCommand& c) {
         for (const RichText::Run& run : line) {
             for (const FontChain::Segment& segment : m_fonts.Split(run.text, pixels)) {
                 if (const TextTexture* t = Rendered(segment.font, pixels, run.color, segment.text)) {
-                    pieces.push_back({t});
+                    pieces.push_back({t, run.color.a});
                     width += t->width;
                     lineHeight = std::max(lineHeight, t->height);
                 }
@@ -208,7 +210,7 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float x = left ? c.x : c.x + (c.width - static_cast<float>(widths[i])) / 2;
         for (const Piece& piece : lines[i]) {
-            SDL_SetTextureAlphaMod(piece.texture->texture, Channel(c.color.a));
+            SDL_SetTextureAlphaMod(piece.texture->texture, Channel(c.color.a * piece.alpha));
             const SDL_FRect dst{x, y + static_cast<float>(lineHeight - piece.texture->height),
                                 static_cast<float>(piece.texture->width), static_cast<float>(piece.texture->height)};
             if (c.rotation == 0) {

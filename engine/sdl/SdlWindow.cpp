@@ -55,6 +55,8 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+unsigned SdlWindow::WindowId() const { return SDL_GetWindowID(m_window); }
+
 bool SdlWindow::PumpEvents() {
     SDL_Event event;
     auto touch = [&](int x, int y, TouchPhase phase) {
@@ -88,6 +90,10 @@ bool SdlWindow::PumpEvents() {
                 touch(event.button.x, event.button.y, TouchPhase::Ended);
             }
             break;
+        case SDL_WINDOWEVENT:
+            // Exposed, resized or restored: what was shown may be gone.
+            m_shown.reset();
+            break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
                 Input::PressKey(KeyCode::Escape);
@@ -115,7 +121,12 @@ bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* scree
     if (Application::fullScreen() != m_fullScreen) {
         m_fullScreen = Application::fullScreen();
         SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_shown.reset();
     }
+    if (screenshot == nullptr && m_shown && *m_shown == list) {
+        return true;
+    }
+    m_shown = list;
     m_painter->Draw(list);
     m_gui->Render();
     bool written = true;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -30,9 +31,12 @@ public:
     /// Hands the window's events to engine::Input; false once the window was closed.
     bool PumpEvents();
     /// Draws the frame and shows it; with `screenshot`, also writes what the window shows as a PNG
-    /// (false when it could not).
+    /// (false when it could not). A frame equal to the one shown is not drawn again (an idle screen
+    /// costs next to nothing) unless the window was exposed or resized since.
     bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
     bool IsOpen() const noexcept { return m_open; }
+    /// The SDL id events for this window carry.
+    unsigned WindowId() const;
 
 private:
     int m_width;
@@ -44,6 +48,7 @@ private:
     bool m_fullScreen = false;
     bool m_open = true;
     bool m_mouseDown = false;
+    std::optional<DrawList> m_shown; ///< the frame on the screen
 };
 
 } // namespace engine::sdl

@@ -8,16 +8,38 @@
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
+#include "game/effects/pools/EliminateExplosion.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/ResourceLoad.h"
 #include "game/play/PlayServices.h"
+#include "game/play/shooter/ISelectionPool.h"
 
 #include <functional>
 #include <utility>
 
 namespace game {
+
+namespace {
+
+/// The markers of the play's pool manager, for the aim track; none without a current play.
+class PlaySelectionPool final : public ISelectionPool {
+public:
+    engine::SceneObject* RetrieveSelection() override {
+        ObjectPoolManager* pools = EffectsContext::PoolManager();
+        return pools != nullptr ? pools->RetrieveSelection() : nullptr;
+    }
+    void RecycleSelection(engine::SceneObject* marker) override {
+        if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
+            pools->RecycleSelection(marker);
+        } else {
+            engine::Object::Destroy(marker);
+        }
+    }
+};
+
+} // namespace
 
 EffectsServices& EffectsServices::Get() {
     static EffectsServices services;
@@ -46,6 +68,13 @@ void InstallEffectsSeams() {
             }
         }
     };
+    // A bubble burst by an eliminating effect shows that effect's pooled explosion where it was.
+    field.PlayEliminate = [](ExplosionEffect effect, engine::Vector3 at) {
+        ObjectPoolManager* pool = EffectsContext::PoolManager();
+        if (EliminateExplosion* explosion = pool != nullptr ? pool->RetrieveEliminate(effect) : nullptr) {
+            explosion->Play(at);
+        }
+    };
     // What a bubble does when it bursts: the operators of its kind and of what it carries.
     field.AttachFollowOperators = [](BubbleComponent& bubble) { FollowOperators::Attach(bubble); };
     // The cascade's paint on a PAINT bubble.
@@ -54,7 +83,7 @@ void InstallEffectsSeams() {
     };
     play::PlayServices& play = play::PlayServices::Get();
     // The play objects' record of the manager serving the play, whether or not a session runs.
-    play.Pools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
+    play.ObjectPools = []() -> PlayPools* { return ObjectPoolManager::ServingPlayPools(); };
     // The bought booster's flight into its button; without a pool or a flight the callback runs at once.
     play.PlayBuyPropFlayAnimation = [](LevelProps prop, std::function<void()> callback) {
         ObjectPoolManager* pools = EffectsContext::PoolManager();
@@ -64,6 +93,11 @@ void InstallEffectsSeams() {
             return;
         }
         flight->PlayBuyPropFlayAnimation(static_cast<int>(prop), std::move(callback));
+    };
+    // The aim track's cell markers come from the current play's pools.
+    play.SelectionPool = []() -> ISelectionPool* {
+        static PlaySelectionPool pool;
+        return EffectsContext::PoolManager() != nullptr ? &pool : nullptr;
     };
     // Whether the cancel hint is still offered is read from the stored count at every level entry.
     play.CancelLineEnterGame = [] { CancelLine::EnterGame(); };

@@ -37,10 +37,10 @@ std::optional<GamePart> ReadPart(const std::string& path) {
         return std::nullopt;
     }
     // Out of the way of later starts, and kept for whoever can mend it.
-    const std::string aside = path + ".corrupt";
-    const auto moved = files.Rename(path, aside);
+    const auto moved = engine::MoveAside(path, files);
     engine::Console::LogError(path + " is damaged (" + error + "); none of its legacy level records were moved; " +
-                              (moved ? "the damaged file is kept as " + aside : "it could not be set aside: " + moved.error));
+                              (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                            : "it could not be set aside: " + moved.result.error));
     return std::nullopt;
 }
 

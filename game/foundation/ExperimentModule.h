@@ -3,6 +3,7 @@
 #include "game/foundation/CallbackList.h"
 #include "game/foundation/ExperimentGroup.h"
 
+#include "engine/ResetRegistry.h"
 #include "runtime/Module.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@
 namespace game {
 
 /// The experiment switches read across the game. They hold these defaults from the start of the
-/// process until the experiment load step sets some of them once; they are not stored.
+/// process until the experiment load step sets some of them once; they are not stored. The reset
+/// registry puts them back to these defaults (ResetSwitches).
 class ExperimentModule final : public runtime::Module {
 public:
     std::string Name() const override { return "ExperimentModule"; }
@@ -49,6 +51,24 @@ public:
     static constexpr std::string_view KeyAdTest = "AD_Test";
     static constexpr std::string_view KeyHardLevelFrequnce = "hardlevel_frequnce";
 
+    /// Every switch back to its default, and no shooter-type listeners.
+    static void ResetSwitches() {
+        NewTreasureFreq = 5;
+        isBulletAlgoOpen = true;
+        OpenKill = true;
+        isLevelIndexModify = true;
+        isNewDDABulletCount = true;
+        ShooterTypeChanged.Clear();
+        dayNightCycle = 0;
+        stepLevelMax = 0;
+        moveLevelMax = 0;
+        NewLevelGroup = ExperimentGroup::Invalidate;
+        isDailyTask = true;
+        isDailyChallenge = true;
+        ADExperiment = ExperimentGroup::Invalidate;
+        HardLevelGroup = ExperimentGroup::Invalidate;
+    }
+
     /// Sets the switches from the group of "hardlevel_frequnce" and the install version.
     static void ApplyHardLevelGroup(ExperimentGroup group, int installVersion);
 
@@ -56,5 +76,8 @@ protected:
     /// The start-up step (in the load modules).
     engine::Task<void> LoadLogic() override;
 };
+
+/// Registered by every file that reads the switches, so no test can leave one set for the next.
+inline const engine::ResetOnce experimentSwitchesReset{"game::ExperimentModule", [] { ExperimentModule::ResetSwitches(); }};
 
 } // namespace game

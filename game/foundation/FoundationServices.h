@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class Behaviour;
 class SceneObject;
 }
 
@@ -66,6 +67,9 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<engine::SceneObject*()> MakeMainCamera{*this, "MakeMainCamera"};
     /// Makes the persistent sound component (start-up, after the hub). Unfilled, the game is silent.
     Seam<void()> MakeAudioManager{*this, "MakeAudioManager"};
+    /// Puts the local-notification manager on the "NotificationManager" object and answers it
+    /// (`GameManager::NotificationSender`). Unfilled, no reminders are scheduled.
+    Seam<engine::Behaviour*(engine::SceneObject*)> MakeNotificationSender{*this, "MakeNotificationSender"};
 
     // Windows. OpenWindow (below) names the data after the window before it calls the seam.
     Seam<void(const std::string& name, std::shared_ptr<LogicData> data, std::function<void(LogicBase*)> loaded)>

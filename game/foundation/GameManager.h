@@ -76,6 +76,9 @@ public:
     /// (loaded from stored preferences), the manager itself and the drawing host (disabled). Start-up
     /// adds the rest; tests use it alone.
     static GameManager* CreateHub();
+    /// Makes the persistent main camera as the start-up does (the installed maker, else a bare
+    /// tagged object) and keeps it in MainCamera; the plays and their boosters look through it.
+    static engine::SceneObject* CreateMainCamera();
     /// The start-up sequence before the first scene: the hub, the main camera, the notification
     /// host and the debut table.
     static void InitializeGame();

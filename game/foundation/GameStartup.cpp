@@ -19,6 +19,7 @@
 #include "game/foundation/WaitFor.h"
 
 #include "runtime/CoroutineAwaiter.h"
+#include "runtime/DeviceStandIns.h"
 #include "runtime/DynamicPerformance.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
@@ -27,11 +28,14 @@
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
 
+#include "engine/AndroidBuildStandIn.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/MemoryAdviceNative.h"
 #include "engine/NetworkReachability.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ThermalNative.h"
 
 #include <algorithm>
 
@@ -216,6 +220,27 @@ void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
                        [] { InitializedWhenBeforeSceneLoad(); });
 }
 
+void AutoRegistry::AddGameHooks(runtime::StartupRegistry& registry) {
+    registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
+                       [] { runtime::SyncContextUtil::Install(); });
+    AddTo(registry);
+    runtime::RegisterDeviceStandIns();
+    engine::AndroidBuildStandIn::Register();
+    engine::MemoryAdviceNative::Register();
+    engine::ThermalNative::Register();
+}
+
+engine::SceneObject* GameManager::CreateMainCamera() {
+    engine::SceneObject* camera = hooks::Call(FoundationServices::Get().MakeMainCamera);
+    if (camera == nullptr) {
+        camera = engine::SceneObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->DontDestroyOnLoad();
+    }
+    MainCamera = engine::Handle<engine::SceneObject>(camera);
+    return camera;
+}
+
 void GameManager::InitializeGame() {
     engine::Input::SetMultiTouchEnabled(false);
     runtime::devtools::DebugBox::SetLogCache(false);
@@ -224,16 +249,11 @@ void GameManager::InitializeGame() {
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.
     GameManager* manager = CreateHub();
     manager->gameObject()->SetPosition({-physicWidth, 0, 0});
-    engine::SceneObject* camera = hooks::Call(FoundationServices::Get().MakeMainCamera);
-    if (camera == nullptr) {
-        camera = engine::SceneObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->DontDestroyOnLoad();
-    }
-    MainCamera = engine::Handle<engine::SceneObject>(camera);
+    CreateMainCamera();
     hooks::Call(FoundationServices::Get().MakeAudioManager);
     engine::SceneObject* notifications = engine::SceneObject::Create("NotificationManager");
     notifications->SetParent(manager->gameObject());
+    sNotificationSender = hooks::Call(FoundationServices::Get().MakeNotificationSender, notifications);
     DebutSet = Playground::DebutData::ReadDebutData();
     // The display language comes from the device at every start; nothing stores it.
     Locale::Initialize();

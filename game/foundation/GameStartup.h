@@ -72,6 +72,10 @@ public:
     static void InitializedWhenBeforeSceneLoad();
     /// Adds both methods to the start-up registry, with the runtime's hooks of those phases.
     static void AddTo(runtime::StartupRegistry& registry);
+    /// The composition root's part for the foundation's start-up: the main-thread context's
+    /// install, both methods above and the device stand-ins the load steps read (the Android build,
+    /// memory advice, thermal). The root calls it; tests of the start-up boot through it too.
+    static void AddGameHooks(runtime::StartupRegistry& registry);
 };
 
 } // namespace game

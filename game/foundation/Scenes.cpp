@@ -10,6 +10,7 @@
 #include "runtime/CoroutineAwaiter.h"
 
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SceneObject.h"
 
 #include <stdexcept>
@@ -178,5 +179,10 @@ void SceneLoaderModule::ActiveScene() {
         ScenesExtension::ChangeActiveScene(previous, instance.Scene());
     });
 }
+
+namespace {
+// The scenes' hand-over data and loads.
+const engine::ResetOnce resetScenesExtension{"game::ScenesExtension", [] { ScenesExtension::ResetForTests(); }};
+} // namespace
 
 } // namespace game

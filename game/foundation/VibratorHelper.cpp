@@ -3,6 +3,7 @@
 #include "engine/AndroidBridge.h"
 #include "engine/Console.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ResetRegistry.h"
 
 #include <condition_variable>
 #include <deque>
@@ -197,5 +198,10 @@ std::vector<std::int32_t> VibratorHelper::PulseAmplitudes(HapticMode mode, int t
 void VibratorHelper::Shutdown() { Worker().Stop(true); }
 
 void VibratorHelper::ResetForTests() { Worker().Reset(); }
+
+namespace {
+// The haptics worker stops between tests.
+const engine::ResetOnce resetVibratorHelper{"game::VibratorHelper", [] { VibratorHelper::ResetForTests(); }};
+} // namespace
 
 } // namespace game

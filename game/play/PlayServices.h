@@ -112,7 +112,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<bool(const Level& level)> LevelGuideAttachFlags{*this, "LevelGuideAttachFlags"};
 
     // The play's own parts built apart from the session.
-    Seam<void()> ResetSkipSkill{*this, "ResetSkipSkill"};
     Seam<void()> CancelLineEnterGame{*this, "CancelLineEnterGame"};
     /// Links a coin level's big coin: the main bubble and its edge bubbles.
     Seam<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin{*this, "LinkBigCoin"};
@@ -133,9 +132,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void()> OnHLaserBoom{*this, "OnHLaserBoom"};
     /// The bottom booster menu shown or hidden, and its cancel button.
     Seam<void(bool show, bool showCancel)> ToggleMenu{*this, "ToggleMenu"};
-    /// A free booster was used on the level (1-based).
-    Seam<void(int level)> UseFreeBmob{*this, "UseFreeBmob"};
-    Seam<void(int level)> UseFreeRocket{*this, "UseFreeRocket"};
     // Move telemetry of a shot.
     Seam<void(int color)> NewUserBulletColor{*this, "NewUserBulletColor"};
     Seam<void(int count)> UserFallCount{*this, "UserFallCount"};
@@ -199,7 +195,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(const std::string& window, const std::string& text, const std::string& picture,
               std::function<void()> action)>
         OpenGuideDialog{*this, "OpenGuideDialog"};
-    Seam<void(const std::string& window)> CloseWindow{*this, "CloseWindow"};
 
     // Ads: shows the interstitial due before the victory window, then posts ID_UI_VICTOTY. Without
     // it the event is posted at once.
@@ -211,19 +206,14 @@ struct PlayServices final : hooks::SeamSet {
     /// Clears the weekly sign-in guide's skip-once flag.
     Seam<void()> ClearWeekSignIgnoreOnce{*this, "ClearWeekSignIgnoreOnce"};
 
-    // Analytics and telemetry; levels are 1-based.
-    Seam<void(int level, int stars, int scores, int durationSeconds, int usedBullet, int propsCount,
-                       bool replay)>
-        OnVictoryEvent{*this, "OnVictoryEvent"};
-    Seam<void(const std::string& level)> SkipVictory{*this, "SkipVictory"};
-    Seam<void(int level)> ToppestLevelChanged{*this, "ToppestLevelChanged"};
+    // Telemetry; levels are 1-based. The analytics events go straight to game::Analytics.
     Seam<void()> SetEachLevel{*this, "SetEachLevel"};
     Seam<void()> ReplayEndLevel{*this, "ReplayEndLevel"};
 
     // The playground's pools, which live in the layer above the play.
     /// The play objects' record of the pools, or nullptr: then the objects remove themselves
     /// instead of returning to a pool.
-    Seam<PlayPools*()> Pools{*this, "Pools"};
+    Seam<PlayPools*()> ObjectPools{*this, "ObjectPools"};
     /// The pool of selection markers (cell highlights) the aim track uses, or nullptr.
     Seam<ISelectionPool*()> SelectionPool{*this, "SelectionPool"};
     /// The coin level's big coin while it runs; unfilled, no coin (id −1).

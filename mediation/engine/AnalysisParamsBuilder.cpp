@@ -19,7 +19,9 @@ AnalysisParamsBuilder& AnalysisParamsBuilder::AddParam(const std::string& key, V
 
 std::vector<Kelvra::EventParameter> AnalysisParamsBuilder::BuildParams() const {
     std::vector<Kelvra::EventParameter> parameters;
-    for (const auto& [key, value] : _params) {
+    for (const auto& param : _params) {
+        const auto& key = param.first; // named, not bound: the lambda captures it (clang 14 cannot)
+        const auto& value = param.second;
         if (!value) {
             continue;
         }

@@ -5,6 +5,8 @@
 #include "mediation/engine/TextUtil.h"
 
 #include "engine/Application.h"
+#include "engine/ResetRegistry.h"
+#include "engine/SaveFailures.h"
 #include "engine/ThreadPool.h"
 #include "runtime/CallbackOperation.h"
 #include "runtime/OrvanSyncContext.h"
@@ -41,6 +43,18 @@ engine::Task<bool> Ready(std::shared_ptr<DatabaseHandler::State> state) {
     co_return !state->isException.load(std::memory_order_acquire);
 }
 
+/// Runs a write on the database thread and keeps its outcome in the record of failed saves.
+template <class Write>
+void Recorded(DatabaseHandler::State& state, Write&& write) {
+    try {
+        write();
+    } catch (const std::exception& failure) {
+        engine::SaveFailures::Failed(state.path, failure.what());
+        throw;
+    }
+    engine::SaveFailures::Saved(state.path);
+}
+
 engine::Task<void> CreateTable(std::shared_ptr<DatabaseHandler::State> state) {
     std::string error;
     try {
@@ -58,6 +72,8 @@ engine::Task<void> CreateTable(std::shared_ptr<DatabaseHandler::State> state) {
     co_await runtime::OrvanSyncContext::WaitForOrvanThread();
     if (!error.empty()) {
         state->isException.store(true, std::memory_order_release);
+        // No fill of this run is kept: the run's end says so.
+        engine::SaveFailures::Failed(state->path, error);
         if (const auto& send = FormatServices::Get().SendEvent) {
             send("odb_err", {Kelvra::EventParameter("err", FirstChars(error, 99))});
         }
@@ -106,7 +122,7 @@ engine::Task<int> DatabaseHandler::InsertAsync(AdFillRecord record) {
         co_return -1;
     }
     auto work = [state, record = std::move(record)] {
-        state->db->Insert(record);
+        Recorded(*state, [&] { state->db->Insert(record); });
         return 1;
     };
     int inserted = co_await engine::RunOnPool(std::move(work), state->worker);
@@ -120,16 +136,18 @@ engine::Task<int> DatabaseHandler::InsertAsync(std::vector<AdFillRecord> records
     }
     auto work = [state, records = std::move(records)] {
         runtime::DBConnectionImpl& db = *state->db;
-        db.Execute("BEGIN");
-        try {
-            for (const auto& record : records) {
-                db.Insert(record);
+        Recorded(*state, [&] {
+            db.Execute("BEGIN");
+            try {
+                for (const auto& record : records) {
+                    db.Insert(record);
+                }
+                db.Execute("COMMIT");
+            } catch (...) {
+                db.Execute("ROLLBACK");
+                throw;
             }
-            db.Execute("COMMIT");
-        } catch (...) {
-            db.Execute("ROLLBACK");
-            throw;
-        }
+        });
         return static_cast<int>(records.size());
     };
     int inserted = co_await engine::RunOnPool(std::move(work), state->worker);
@@ -165,5 +183,10 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
     std::vector<AdFillRecord> rows = co_await engine::RunOnPool(std::move(work), state->worker);
     co_return rows;
 }
+
+namespace {
+// The fill history connection closes between tests.
+const engine::ResetOnce resetDatabaseHandler{"OrvanMediation::DatabaseHandler", [] { DatabaseHandler::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

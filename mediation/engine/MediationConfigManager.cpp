@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Files.h"
+#include "engine/ResetRegistry.h"
 #include "engine/ThreadPool.h"
 
 #include <atomic>
@@ -173,5 +174,10 @@ void MediationConfigManager::ResetForTests() {
     g_refreshing.store(false);
     g_abort.store(false);
 }
+
+namespace {
+// The settings, app id and refresh state.
+const engine::ResetOnce resetMediationConfigManager{"OrvanMediation::MediationConfigManager", [] { MediationConfigManager::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -5,6 +5,7 @@
 #include "mediation/formats/MediationAds.h"
 
 #include "engine/Console.h"
+#include "engine/ResetRegistry.h"
 #include "runtime/OrvanSyncContext.h"
 
 #include <algorithm>
@@ -174,5 +175,10 @@ void AdCacheHolder::RemoveCachedAds(const std::vector<std::string>& unitIds) {
     };
     runtime::OrvanSyncContext::Post(remove);
 }
+
+namespace {
+// The cached ads go between tests.
+const engine::ResetOnce resetAdCacheHolder{"OrvanMediation::AdCacheHolder", [] { AdCacheHolder::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -7,9 +7,10 @@
 
 namespace game::ads {
 
-/// What the game's ad rules ask of the layers above them (the store, the window manager) and of the
-/// executable; docs/seams.md lists each seam. Unfilled: no no-ads purchase, no value rank (-1), no
-/// offer after an interstitial, no window, no loading screen, nothing printed.
+/// What the game's ad rules ask of the layers above them (the store) and of the executable;
+/// docs/seams.md lists each seam. Unfilled: no no-ads purchase, no value rank (-1), nothing printed.
+/// The windows and the loading screen are asked through the lower layers' seams
+/// (`FoundationServices.OpenWindow`, `CloseWindow`; `PlayServices.IsLoadUIShown`).
 struct AdRulesServices final : hooks::SeamSet {
     static AdRulesServices& Get();
 
@@ -19,11 +20,6 @@ struct AdRulesServices final : hooks::SeamSet {
     hooks::Seam<int()> ValueRank{*this, "ValueRank"};
     /// `PurchaseManager.InitValueRank` from "AdAllValue" and "AdValueCount".
     hooks::Seam<void()> InitValueRank{*this, "InitValueRank"};
-    /// `WindowUIManager.OpenWindow` without data, and `CloseWindow`.
-    hooks::Seam<void(const std::string& name)> OpenWindow{*this, "OpenWindow"};
-    hooks::Seam<void(const std::string& name)> CloseWindow{*this, "CloseWindow"};
-    /// `WindowUIManager.Instance.isLoad`: the full-screen loading screen is up.
-    hooks::Seam<bool()> IsLoadUIShown{*this, "IsLoadUIShown"};
     /// One line per decision and outcome of the rules (gate answers with their reason, shows, closes).
     hooks::Seam<void(const std::string& line)> Report{*this, "Report"};
 

@@ -8,6 +8,7 @@
 #include "game/foundation/OrvanAdManager.h"
 #include "game/foundation/QuenmarkLog.h"
 #include "game/foundation/RoleComponent.h"
+#include "game/play/PlayServices.h"
 #include "mediation/engine/AdRevenuePaidInfo.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/GameTime.h"
@@ -273,7 +274,7 @@ void OrvanAdManager::RegisterFocused(Action action) {
 }
 
 void OrvanAdManager::CloseUiADLoading(bool) {
-    hooks::Call(AdRulesServices::Get().CloseWindow, std::string(AdLoadingWindow));
+    hooks::Call(FoundationServices::Get().CloseWindow, AdLoadingWindow);
 }
 
 // Interstitials --------------------------------------------------------------------------------------
@@ -340,7 +341,7 @@ void OrvanAdManager::LoadingTriggerInterstitial(const std::string& scene, Action
         }
         *handedAd = true;
         RegisterFocused(action);
-        hooks::Call(AdRulesServices::Get().OpenWindow, std::string(AdLoadingWindow));
+        game::OpenWindow(std::string(AdLoadingWindow));
         AwaiterPtr awaiter = OMSyncContextAwaiter::Create();
         auto later = [awaiter] {
             SubscribeFocus([](int id, bool focused) {
@@ -354,7 +355,7 @@ void OrvanAdManager::LoadingTriggerInterstitial(const std::string& scene, Action
     };
     auto result = [action, scene, handedAd](bool success, const ErrorPtr& error) {
         Report("ad interstitial " + scene + ": " + (success ? "closed" : "not shown (" + ErrorText(error) + ")"));
-        hooks::Call(AdRulesServices::Get().CloseWindow, std::string(AdLoadingWindow));
+        hooks::Call(FoundationServices::Get().CloseWindow, AdLoadingWindow);
         if (waitingForResult) {
             if (success) {
                 if (!hooks::Ask(FoundationServices::Get().OnCloseInterAD, action)) {
@@ -424,7 +425,7 @@ void OrvanAdManager::BannerWithExtraLocalParams(int level) {
 }
 
 void OrvanAdManager::ShowBanner(const std::string& scene) {
-    if (hooks::Ask(AdRulesServices::Get().IsLoadUIShown)) {
+    if (hooks::Ask(play::PlayServices::Get().IsLoadUIShown)) {
         return;
     }
     const RoleComponent* role = GameManager::Role();

@@ -1,4 +1,5 @@
 #include "store/game/IconButtonGrid.h"
+#include "store/game/SignWeek.h"
 
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
@@ -96,7 +97,9 @@ void IconButtonGrid::Awake() {
         {&signInBtn, &IconButtonGrid::OpenSignIn},              {&ADBtn, &IconButtonGrid::OpenRemoveAd},
     };
     engine::Handle<IconButtonGrid> self(this);
-    for (const auto& [button, member] : bindings) {
+    for (const auto& binding : bindings) {
+        const auto button = binding.first; // named, not bound: the lambda captures them (clang 14 cannot)
+        const auto member = binding.second;
         if (*button) {
             (*button)->onClick.AddListener([self, member] {
                 if (self.IsAlive()) {
@@ -318,12 +321,7 @@ void IconButtonGrid::SetSignIn() {
     if (TopestLevel() < 8) {
         return;
     }
-    const int week = OfferTime::WeekOfYear(OfferTime::NowTicks());
-    if (week != engine::PlayerPrefs::GetInt(KeyLastWeekOfYear, 0)) {
-        engine::PlayerPrefs::DeleteKey(KeyDaysOfWeek);
-        engine::PlayerPrefs::SetInt(KeyLastWeekOfYear, week);
-        engine::PlayerPrefs::Save();
-    }
+    SignWeek::CheckWeek();
     ShowOf(signInBtn, !hooks::Ask(StoreServices::Get().SignedToday));
 }
 

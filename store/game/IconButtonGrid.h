@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/game/SignWeek.h"
+
 #include "engine/Animation.h"
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
@@ -23,8 +25,8 @@ class IconButtonGrid : public engine::Behaviour {
 public:
     /// The bar's template ("UI-IconButtonGrid"), which Attach instantiates.
     static constexpr const char* TemplateKey = "prefab_UI-IconButtonGrid";
-    static constexpr const char* KeyLastWeekOfYear = "lastWeekOfYear";
-    static constexpr const char* KeyDaysOfWeek = "daysOfWeek";
+    static constexpr const char* KeyLastWeekOfYear = SignWeek::KeyLastWeek;
+    static constexpr const char* KeyDaysOfWeek = SignWeek::KeyDaysOfWeek;
 
     engine::Handle<engine::Button> turnTableBtn;
     engine::Handle<engine::Button> piggyBankBtn;

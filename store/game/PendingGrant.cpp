@@ -34,15 +34,20 @@ std::optional<PendingGrant> PendingGrant::Read() {
     }
     try {
         const auto record = nlohmann::json::parse(bytes->begin(), bytes->end());
-        if (!record.is_object() || record.value("version", 0) < 1 || !record["goodsId"].is_string() ||
-            !record["grantId"].is_string()) {
+        // Members are looked up, never indexed: a const record's [] of a missing key reads past it.
+        const auto text = [&record](const char* key) -> const nlohmann::json* {
+            const auto found = record.find(key);
+            return found != record.end() && found->is_string() ? &*found : nullptr;
+        };
+        if (!record.is_object() || record.value("version", 0) < 1 || text("goodsId") == nullptr ||
+            text("grantId") == nullptr) {
             throw std::runtime_error("not a pending grant");
         }
         PendingGrant grant;
-        grant.goodsId = record["goodsId"].get<std::string>();
-        grant.grantId = record["grantId"].get<std::string>();
-        if (record.contains("orderId") && record["orderId"].is_string()) {
-            grant.orderId = record["orderId"].get<std::string>();
+        grant.goodsId = text("goodsId")->get<std::string>();
+        grant.grantId = text("grantId")->get<std::string>();
+        if (const nlohmann::json* order = text("orderId")) {
+            grant.orderId = order->get<std::string>();
         }
         return grant;
     } catch (const std::exception& e) {

@@ -18,7 +18,6 @@ constexpr double Frame = 1.0 / 60;
 
 struct CancelLinePlay : PlayTest {
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         PlayTest::SetUp();
         engine::PlayerPrefs::Reload();
     }

@@ -30,6 +30,7 @@ expect_usage_error --frame-every 0
 expect_usage_error --autoplay
 expect_usage_error --bogus
 expect_usage_error --data-dir ""
+expect_usage_error --seed ""
 expect_usage_error --ads sdk
 expect_usage_error --ad-consent maybe
 
@@ -152,6 +153,35 @@ grep -q 'window opened UI-PrivacyDialog$' <<<"$out" || fail "the unanswered run 
 grep -q 'Run it again with --accept-privacy' "$unasked.err" || fail "the unanswered run did not say how to accept: $(cat "$unasked.err")"
 grep -q '"Privacy"' "$unasked/playerprefs.json" 2>/dev/null && fail "the unanswered run stored an acceptance"
 rm -rf "$unasked" "$unasked.err"
+
+# Output that cannot be written (a full device, a reader that went away) fails the run with one line.
+out_data=$(mktemp -d)
+err=$("$game" --accept-privacy --data-dir "$out_data" 2>&1 >/dev/full)
+rc=$?
+[[ $rc -eq 1 ]] || fail "a run writing to a full device exited $rc, not 1"
+[[ $(grep -c '^bubble_game: the results could not be written to the standard output' <<<"$err") -eq 1 ]] ||
+    fail "a run writing to a full device did not say so in one line: $err"
+"$game" --accept-privacy --data-dir "$out_data" 2>"$out_data.err" | head -n 1 >/dev/null
+statuses=("${PIPESTATUS[@]}")
+[[ ${statuses[0]} -eq 1 ]] || fail "a run whose reader went away exited ${statuses[0]}, not 1"
+grep -q '^bubble_game: the results could not be written to the standard output' "$out_data.err" ||
+    fail "a run whose reader went away did not say so: $(cat "$out_data.err")"
+rm -rf "$out_data" "$out_data.err"
+
+# The data folder's fallbacks: an empty BUBBLE_DATA_DIR counts as none, so $HOME's folder serves;
+# with no HOME either the game refuses (status 4) rather than writing where it was started.
+home=$(mktemp -d)
+(cd "$home" && env -u XDG_DATA_HOME HOME="$home" BUBBLE_DATA_DIR= "$game" --accept-privacy >/dev/null 2>&1) ||
+    fail "a run with an empty BUBBLE_DATA_DIR failed"
+[[ -s $home/.local/share/bubble/ObjectFiles/levelRecord.bytes ]] ||
+    fail "an empty BUBBLE_DATA_DIR did not save in \$HOME/.local/share/bubble"
+rm -rf "$home/.local"
+err=$(cd "$home" && env -u XDG_DATA_HOME -u HOME -u BUBBLE_DATA_DIR "$game" --accept-privacy 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 4 ]] || fail "a run with no data folder named exited $rc, not 4"
+[[ $(wc -l <<<"$err") -eq 1 && $err == *"no data folder"* ]] || fail "a run with no data folder named did not say one line: $err"
+[[ -z $(ls -A "$home") ]] || fail "a run with no data folder named wrote where it was started: $(ls -A "$home")"
+rm -rf "$home"
 
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))

@@ -45,6 +45,10 @@ run first --accept-privacy --data-dir "$data" --seed 3
 [[ -z $err ]] || fail "a normal run wrote to stderr: $err"
 [[ $(tail -n 1 <<<"$out") == "progress saved in $data" ]] || fail "a normal run did not end with where it saved"
 grep -q '^level 1: victory' <<<"$out" || fail "the first run did not win level 1: $(grep '^level' <<<"$out")"
+# The folder after one won level, every record written, is the start of the cases at the end.
+base=$root/base
+cp -a "$data" "$base"
+rm -f "$base/.lock"
 
 # A second game on a folder in use.
 # The holder becomes the sleeping process itself, so killing it frees the lock.
@@ -93,6 +97,55 @@ grep -q '^level 2: ' <<<"$out" || fail "the kept record was lost: $(grep '^level
 [[ -z $(find "$data" -name '*.partial-*') ]] || fail "stale scratch files stayed: $(find "$data" -name '*.partial-*')"
 run again --data-dir "$data" --seed 3
 [[ $err != *"is damaged"* ]] || fail "the damage was said again: $err"
+# A second damage keeps its own copy beside the first one's.
+printf '\x05\x00\x00' >>"$record"
+run damaged-again --data-dir "$data" --seed 3
+[[ $err == *"the damaged file is kept as $record.corrupt.1"* ]] || fail "the second damage was not kept apart: $err"
+cmp -s "$record.corrupt" "$root/damaged.bytes" || fail "the second damage replaced the first one's copy"
+
+# fresh NAME: a copy of the base folder in $case.
+fresh() {
+    case=$root/$1
+    rm -rf "$case"
+    cp -a "$base" "$case"
+}
+
+# A folder in place of any file the run writes fails the run and is named in its last line.
+for file in UserValueRecord K_Storage_MixRecord K_Storage_IAPRecord _puton.save lib_ad_mediation_v2.db; do
+    fresh "blocked-$file"
+    rm -rf "${case:?}/$file"
+    mkdir -p "$case/$file/inner"
+    run "blocked-$file" --data-dir "$case" --seed 3
+    [[ $rc -eq 1 ]] || fail "a folder in place of $file: exited $rc, not 1"
+    [[ $out != *"progress saved"* ]] || fail "a folder in place of $file: the run said it saved"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $case: "*"$file ("* ]] ||
+        fail "a folder in place of $file: the last line does not name it: $(tail -n 1 <<<"$err")"
+done
+
+# Garbage in the analytics records: each is set aside with its line, and fresh ones are written.
+fresh garbage
+for file in CoreEventRecord UserValueRecord K_Storage_IAPRecord K_Storage_MixRecord; do
+    printf '{"StartDateTimeString": garbage' >"$case/$file"
+done
+run garbage --data-dir "$case" --seed 3
+[[ $rc -eq 0 ]] || fail "the run over damaged analytics records exited $rc: $err"
+for file in CoreEventRecord UserValueRecord K_Storage_IAPRecord K_Storage_MixRecord; do
+    [[ $err == *"$case/$file is damaged ("*"the damaged file is kept as $case/$file.corrupt"* ]] ||
+        fail "the damaged $file was not said: $err"
+    [[ $(cat "$case/$file.corrupt" 2>/dev/null) == '{"StartDateTimeString": garbage' ]] ||
+        fail "the damaged $file was not kept whole"
+done
+
+# A folder left where the level records' scratch copy goes is moved aside at start; saves go on.
+fresh blocked-tmp
+mkdir -p "$case/ObjectFiles/levelRecord.bytes.tmp/inner"
+run blocked-tmp --data-dir "$case" --seed 3
+[[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+    fail "a folder at levelRecord.bytes.tmp blocked the save: $rc $(tail -n 1 <<<"$err")"
+[[ -d $case/ObjectFiles/levelRecord.bytes.tmp.corrupt/inner && ! -e $case/ObjectFiles/levelRecord.bytes.tmp ]] ||
+    fail "the folder at levelRecord.bytes.tmp was not moved aside"
+[[ $err == *"levelRecord.bytes.tmp is damaged (it is not a file)"*"kept as $case/ObjectFiles/levelRecord.bytes.tmp.corrupt"* ]] ||
+    fail "the folder at levelRecord.bytes.tmp was not said: $err"
 
 # An empty record file: nothing kept, the first level again.
 empty=$root/empty

@@ -17,7 +17,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <iterator>
+#include <optional>
+#include <streambuf>
+#include <thread>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -76,6 +82,96 @@ TEST_F(HeadlessPlay, WinsASmallLevelAndStoresItsRecord) {
     ASSERT_TRUE(stored.has_value()) << "no record of the won level on disk";
     EXPECT_EQ(stored->Star(), result.stars);
     EXPECT_EQ(stored->Scores(), result.score);
+}
+
+/// Holds the writes of one file until the main thread lets them go, and tells what each line printed
+/// found on the disk when it was printed.
+struct HeldRecordWrites final : engine::FileSystem, std::streambuf {
+    explicit HeldRecordWrites(std::filesystem::path record) : m_record(std::move(record)) {}
+
+    engine::FileSystem& inner = engine::FileSystem::Posix();
+    std::atomic<bool> held{false};
+    std::atomic<bool> open{false};
+    std::vector<std::pair<std::string, bool>> lines; ///< each line, and whether the record was on disk
+
+    std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override { return inner.ReadAll(p); }
+    engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
+        if (p.string().find(m_record.filename().string()) != std::string::npos) {
+            held = true;
+            while (!open) {
+                std::this_thread::yield();
+            }
+        }
+        return inner.WriteAll(p, b);
+    }
+    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o, std::span<const std::uint8_t> b) override {
+        return inner.WriteAt(p, o, b);
+    }
+    bool Exists(const std::filesystem::path& p) override { return inner.Exists(p); }
+    engine::FileResult Remove(const std::filesystem::path& p) override { return inner.Remove(p); }
+    engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
+        return inner.Rename(f, t);
+    }
+    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return inner.CreateDirectories(p); }
+    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
+        return inner.ListDirectory(p);
+    }
+    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return inner.FileSize(p); }
+    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return inner.SyncDirectory(p); }
+
+    int overflow(int c) override {
+        if (c == '\n') {
+            lines.emplace_back(std::exchange(m_line, {}), inner.FileSize(m_record).value_or(0) > 0);
+        } else if (c != traits_type::eof()) {
+            m_line += static_cast<char>(c);
+        }
+        return c;
+    }
+
+private:
+    std::filesystem::path m_record;
+    std::string m_line;
+};
+
+TEST_F(HeadlessPlay, TheResultLineWaitsForItsLevelRecordToReachTheDisk) {
+    HeldRecordWrites disk(dataDir.Path() / "ObjectFiles" / "levelRecord.bytes");
+    engine::ScopedFileSystemOverride slowRecords(disk);
+    // The archives hold this file layer: they go before it does, however the test ends.
+    struct DropArchives {
+        PlayTest& test;
+        HeldRecordWrites& disk;
+        ~DropArchives() {
+            disk.open = true;
+            test.Settle();
+            test.records.reset();
+            LevelResources::Assets().LevelRecord.reset();
+            runtime::Archives::ResetForTests();
+        }
+    } drop{*this, disk};
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+    // The held write goes on a few frames after it began, as slow storage would let it.
+    int heldFrames = 0;
+    engine.AddFrameHook(engine::FramePhase::Update, [&] {
+        if (disk.held && ++heldFrames > 5) {
+            disk.open = true;
+        }
+    });
+    std::ostream printed(&disk);
+    HeadlessPlayer::Options options;
+    options.seed = 1;
+    options.out = &printed;
+    HeadlessPlayer player(options);
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 1, HeadlessPlayer::Continue::Stop);
+
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    disk.open = true;
+    Settle();
+    const auto victory = std::find_if(disk.lines.begin(), disk.lines.end(),
+                                      [](const auto& line) { return line.first.starts_with("level 1: victory"); });
+    ASSERT_NE(victory, disk.lines.end());
+    EXPECT_TRUE(victory->second) << "\"" << victory->first << "\" was printed before its record was on disk";
 }
 
 struct BoosterCase {

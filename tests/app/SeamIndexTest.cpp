@@ -30,8 +30,10 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -50,6 +52,62 @@ std::map<std::string, std::string> IndexStates() {
     return states;
 }
 
+/// The layers from the bottom up, as scripts/check-includes.sh orders them.
+const std::vector<std::string>& Layers() {
+    static const std::vector<std::string> layers{
+        "engine",           "runtime",           "game/foundation", "game/field", "game/play",
+        "game/effects",     "localisation",      "ui",              "mediation/engine",
+        "mediation/formats", "analytics",        "store",           "progression", "tutorials",
+        "devtools",         "app"};
+    return layers;
+}
+
+/// The rank of the deepest layer a path lies in (-1 when none): "game/effects InstallEffectsSeams"
+/// and "`analytics/game/TelemetrySeams.cpp`" rank as game/effects and analytics.
+int LayerOf(const std::string& text) {
+    int best = -1;
+    std::size_t bestLength = 0;
+    std::size_t bestAt = std::string::npos;
+    for (std::size_t i = 0; i < Layers().size(); ++i) {
+        const std::string& layer = Layers()[i];
+        for (std::size_t at = text.find(layer); at != std::string::npos; at = text.find(layer, at + 1)) {
+            const std::size_t end = at + layer.size();
+            const bool starts = at == 0 || text[at - 1] == ' ' || text[at - 1] == '`' || text[at - 1] == '(';
+            const bool ends = end == text.size() || text[end] == '/' || text[end] == ' ' || text[end] == '`';
+            if (starts && ends && (at < bestAt || (at == bestAt && layer.size() > bestLength))) {
+                best = static_cast<int>(i);
+                bestAt = at;
+                bestLength = layer.size();
+            }
+        }
+    }
+    return best;
+}
+
+struct IndexRow {
+    std::string seam;   ///< "Set.Seam"
+    std::string header; ///< the set's header, from its section title
+    std::string filler;
+};
+
+/// Every table row with the header its section names.
+std::vector<IndexRow> IndexRows() {
+    std::ifstream in(std::string(BUBBLE_DOCS_DIR) + "/seams.md");
+    const std::regex section(R"(^## `\w+` \(`([^`]+)`\)$)");
+    const std::regex row(R"(^\| `(\w+\.\w+)` \|[^|]*\| ([^|]*) \| \w+ \|$)");
+    std::vector<IndexRow> rows;
+    std::string header;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, section)) {
+            header = match[1];
+        } else if (std::regex_match(line, match, row)) {
+            rows.push_back({match[1], header, match[2]});
+        }
+    }
+    return rows;
+}
+
 /// The game booted through the composition root up to its first scene, as the executable boots it.
 struct BootedGame : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
@@ -58,7 +116,6 @@ struct BootedGame : ::testing::Test {
     runtime::StartupRegistry registry;
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         owned = std::make_unique<engine::Engine>();
         engine::Engine& engine = *owned;
         GameRoot::Boot(engine, registry);
@@ -115,6 +172,43 @@ TEST_F(BootedGame, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
         }
     }
     EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
+}
+
+// One seam per capability: no name is declared by two sets.
+TEST_F(BootedGame, EachCapabilityHasOneSeam) {
+    FieldServices::Get();
+    play::PlayServices::Get();
+    EffectsServices::Get();
+    ui::UiServices::Get();
+    std::map<std::string, std::vector<std::string>> declared;
+    for (const hooks::SeamSet* set : hooks::SeamSet::All()) {
+        for (const hooks::SeamBase* seam : set->Seams()) {
+            const std::string full = std::string(set->Name()) + "." + std::string(seam->Name());
+            declared[std::string(seam->Name())].push_back(full);
+        }
+    }
+    for (const auto& [name, sets] : declared) {
+        EXPECT_EQ(sets.size(), 1u) << name << " is declared by " << ::testing::PrintToString(sets)
+                                   << ": one seam, in the lowest layer that calls it";
+    }
+}
+
+// A seam is filled from above the layer that declares (and calls) it: a filler at or below its
+// caller is a direct call instead.
+TEST(SeamIndex, EveryFillerStandsAboveItsCaller) {
+    const std::vector<IndexRow> rows = IndexRows();
+    ASSERT_FALSE(rows.empty()) << "no rows read from docs/seams.md";
+    for (const IndexRow& row : rows) {
+        SCOPED_TRACE(row.seam);
+        const int caller = LayerOf(row.header);
+        ASSERT_GE(caller, 0) << "the section names no header in a layer: " << row.header;
+        if (row.filler.rfind("—", 0) == 0) {
+            continue; // open
+        }
+        const int filler = LayerOf(row.filler);
+        ASSERT_GE(filler, 0) << "the filler names no layer's folder: " << row.filler;
+        EXPECT_GT(filler, caller) << Layers()[filler] << " fills a seam of " << Layers()[caller];
+    }
 }
 
 // The settings' and the privacy window's links open the framework's agreement page with the banner

@@ -80,7 +80,6 @@ struct TelemetryPlay : PlayTest {
     RecordingAnalysis analysis;
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         PlayTest::SetUp();
         Analytics::Install(std::make_unique<TelemetryFacade>(analysis));
         ExperimentModule::moveLevelMax = 3;

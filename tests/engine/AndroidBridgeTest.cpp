@@ -22,8 +22,6 @@ using engine::JavaValue;
 
 struct AndroidBridgeTest : ::testing::Test {
     void SetUp() override {
-        JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
     }
     void TearDown() override {
         JavaRuntime::ResetForTests();

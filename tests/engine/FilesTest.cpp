@@ -150,6 +150,39 @@ TEST(WriteFileAtomic, ReplacesAFileOnDiskWithoutLeavingScratchFiles) {
     EXPECT_EQ(disk.ListDirectory(dir.path), std::vector<std::string>{"save.bin"});
 }
 
+TEST(MoveAside, KeepsEveryCopyUpToTheCapDroppingTheOldest) {
+    engine::MemoryFileSystem files;
+    ASSERT_TRUE(files.CreateDirectories("/d"));
+    const fs::path file = "/d/record";
+    std::vector<fs::path> asides;
+    for (int damage = 0; damage < engine::MaxSetAsideCopies + 2; ++damage) {
+        ASSERT_TRUE(files.WriteAll(file, B("damage " + std::to_string(damage))));
+        auto moved = engine::MoveAside(file, files);
+        ASSERT_TRUE(moved.result) << moved.result.error;
+        EXPECT_FALSE(files.Exists(file));
+        EXPECT_EQ(files.ReadAll(moved.aside), B("damage " + std::to_string(damage)));
+        asides.push_back(moved.aside);
+    }
+    EXPECT_EQ(asides[0], "/d/record.corrupt");
+    EXPECT_EQ(asides[1], "/d/record.corrupt.1");
+    EXPECT_EQ(asides[engine::MaxSetAsideCopies - 1], asides.back()) << "past the cap the newest takes the last name";
+    // The cap holds the newest copies in order of age; the two oldest went.
+    EXPECT_EQ(files.ReadAll("/d/record.corrupt"), B("damage 2"));
+    EXPECT_EQ(files.ReadAll(asides.back()), B("damage " + std::to_string(engine::MaxSetAsideCopies + 1)));
+    EXPECT_EQ(files.ListDirectory("/d")->size(), static_cast<std::size_t>(engine::MaxSetAsideCopies));
+}
+
+TEST(MoveAside, MovesAFolderInAFilesPlaceOnDisk) {
+    TempDir dir;
+    auto& disk = FileSystem::Posix();
+    const fs::path blocked = dir.path / "levelRecord.bytes.tmp";
+    fs::create_directories(blocked / "inner");
+    auto moved = engine::MoveAside(blocked, disk);
+    ASSERT_TRUE(moved.result) << moved.result.error;
+    EXPECT_FALSE(fs::exists(blocked));
+    EXPECT_TRUE(fs::is_directory(dir.path / "levelRecord.bytes.tmp.corrupt" / "inner"));
+}
+
 TEST(FaultyFileSystem, TornWriteKeepsTheFirstBytesAndEverythingFailsUntilReboot) {
     FaultyFileSystem files;
     ASSERT_TRUE(files.Inner().CreateDirectories("/d"));

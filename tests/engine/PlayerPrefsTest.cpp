@@ -103,6 +103,7 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideAndLogged) {
         {"entries not an object", R"({"format":1,"entries":[]})"},
         {"invalid UTF-8", "{\"format\":1,\"entries\":{\"\xff\":{\"int\":1}}}"},
     };
+    int damage = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerPrefs::Reload();
@@ -111,9 +112,12 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideAndLogged) {
         EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
         EXPECT_TRUE(console.Contains(engine::LogType::Error, "playerprefs.json is unreadable"));
         EXPECT_FALSE(fs::exists(File()));
+        // Each damage keeps its own copy: ".corrupt", then ".corrupt.1", ...
         fs::path aside = File();
-        aside += ".corrupt";
+        aside += damage == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(damage);
+        ++damage;
         EXPECT_EQ(ReadFile(aside), std::optional<std::string>(c.text));
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "moved aside to " + aside.string()));
 
         PlayerPrefs::SetInt("a", 3);
         ASSERT_TRUE(PlayerPrefs::Save());

@@ -73,7 +73,6 @@ TEST(PluralsExtension, Descriptions) {
 struct GetLocaleLanguageTest : ::testing::Test {
     void SetUp() override {
         engine::Application::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
         engine::AndroidPlayerStandIn::Register();
     }
     void TearDown() override {

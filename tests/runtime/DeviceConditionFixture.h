@@ -22,8 +22,6 @@
 /// stand-in analytics recording what is sent.
 struct DeviceConditionTest : FrameworkTest {
     DeviceConditionTest() {
-        engine::JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
         engine::MemoryAdviceNative::Register();
         engine::ThermalNative::Register();
         engine::Application::SetProcessorType("ARM64 FP ASIMD AES");

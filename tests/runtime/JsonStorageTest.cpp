@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,27 +80,31 @@ TEST_F(JsonStorageTest, LoadsOnceAndHandsOutTheSameRecord) {
     EXPECT_TRUE(console.Contains(Core("Debug", R"(Load: {"count":7,"name":"x"})")));
 }
 
-TEST_F(JsonStorageTest, ARecordThatDoesNotReadStartsAfreshAndItsFileIsDeleted) {
-    struct Case {
+TEST_F(JsonStorageTest, ARecordThatDoesNotReadStartsAfreshAndItsFileIsSetAside) {
+    const struct {
         const char* name;
         const char* text;
-        bool errorLine;
+    } cases[] = {
+        {"torn", R"({"count":3,"na)"},
+        {"empty", ""},
+        {"wrong member type", R"({"count":"three"})"},
+        {"not an object", "[1,2,3]"},
+        {"a number", "42"},
+        {"null", "null"},
     };
-    const Case cases[] = {
-        {"torn", R"({"count":3,"na)", true},
-        {"empty", "", true},
-        {"wrong member type", R"({"count":"three"})", true},
-        {"not an object", "[1,2,3]", true},
-        {"null", "null", false},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Put(c.text);
         console.Clear();
         Kelvra::JsonStorage<Record> storage("record.json");
         EXPECT_EQ(storage.Data(), Record{});
-        EXPECT_FALSE(files.Inner().Exists("/data/record.json")) << "deleted at once, before any Save";
-        EXPECT_EQ(console.Count(engine::LogType::Error), c.errorLine ? 1u : 0u);
+        EXPECT_FALSE(files.Inner().Exists("/data/record.json")) << "out of the way at once, before any Save";
+        EXPECT_EQ(Text(files.Inner().ReadAll("/data/record.json.corrupt")), c.text) << "kept whole";
+        EXPECT_EQ(console.Count(engine::LogType::Error), 1u);
+        EXPECT_TRUE(console.Contains(engine::LogType::Error,
+                                     "/data/record.json is damaged (")) << "the line names the file";
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "the damaged file is kept as /data/record.json.corrupt"));
+        files.Inner().Remove("/data/record.json.corrupt");
     }
 }
 
@@ -112,10 +117,15 @@ TEST_F(JsonStorageTest, SaveBeforeAnyReadLoadsTheStoredRecordFirst) {
 
 TEST_F(JsonStorageTest, AFileThatCannotBeReadIsRaisedToTheFirstReader) {
     Put(R"({"count":5})");
+    engine::SaveFailures::Clear();
     files.FailNext(engine::FaultyFileSystem::Op::Read);
     Kelvra::JsonStorage<Record> storage("record.json");
     EXPECT_THROW(storage.Data(), std::runtime_error);
     EXPECT_TRUE(files.Inner().Exists("/data/record.json")) << "an unreadable file is not a damaged one";
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run has not kept a record it could not read";
+    EXPECT_EQ(unsaved[0].first, std::filesystem::path("/data/record.json"));
+    engine::SaveFailures::Clear();
     EXPECT_EQ(storage.Data().count, 5) << "the next read tries again";
 }
 

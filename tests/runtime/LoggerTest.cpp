@@ -48,7 +48,6 @@ struct LoggerTest : ::testing::Test {
     int hook = 0;
 
     LoggerTest() {
-        engine::NativeLibraries::ResetForTests();
         engine::NativeLibraries::Register<LogCat::AndroidPrintln>(
             LogCat::LibraryName, LogCat::EntryName,
             [this](std::int32_t priority, const char* tag, const char* message) {

@@ -270,6 +270,28 @@ TEST_F(PreferenceArchiveTest, AnEmptyFileIsSetAsideAndSaidOnce) {
     EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
 }
 
+TEST_F(PreferenceArchiveTest, EveryDamageKeepsItsOwnCopyUnderItsOwnFilesName) {
+    // An empty scratch copy: its copy carries the scratch file's name, not the main file's.
+    Write(Temp(), Bytes{});
+    engine::ConsoleCapture console;
+    auto prefs = Open();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_TRUE(Exists(Temp() + ".corrupt"));
+    EXPECT_FALSE(Exists(prefs->CorruptFilePath()));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "set aside as " + Temp() + ".corrupt"));
+
+    // Two damages of the main file: the second copy does not replace the first.
+    Write(Main(), Bytes{1});
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    Write(Main(), Bytes{2});
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(Read(prefs->CorruptFilePath()), Bytes{1});
+    EXPECT_EQ(Read(prefs->CorruptFilePath() + ".1"), Bytes{2});
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "a copy is kept as " + prefs->CorruptFilePath() + ".1"));
+}
+
 TEST_F(PreferenceArchiveTest, AFailedWriteIsReportedAndTheNextChangeRewritesEverything) {
     auto prefs = Open();
     prefs->SetInt("a", 1);

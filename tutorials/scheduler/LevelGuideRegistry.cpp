@@ -3,6 +3,7 @@
 #include "engine/ResetRegistry.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/RestoreGuideAction.h"
+#include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "ui/map/GuideHandOvers.h"
@@ -33,6 +34,7 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<RestoreGuideAction>());       // 180
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
+    levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
     return rows;

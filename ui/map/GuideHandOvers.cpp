@@ -38,6 +38,8 @@ void ResetGuideHandOvers() {
     LevelDialogGuideAction::okBtn.Reset();
     LevelDialogGuideAction::levelInfo.reset();
     TaskAction::GoldText.Reset();
+    RewardFlightTargets::coinend = {};
+    RewardFlightTargets::skillend = {};
 }
 
 } // namespace game::ui

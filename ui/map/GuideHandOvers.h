@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Vector.h"
 #include "game/foundation/IGuideAction.h"
 #include "game/foundation/LevelInfo.h"
 
@@ -77,6 +78,13 @@ public:
 /// The daily-task guide updates the map's coin label when it pays coins.
 struct TaskAction {
     static inline engine::Handle<engine::Text> GoldText;
+};
+
+/// Where the reward windows fly coins and booster icons to: the map's coin counter and its booster
+/// area (world positions). The map writes them when it is made; they keep their last value after it.
+struct RewardFlightTargets {
+    static inline engine::Vector3 coinend{};
+    static inline engine::Vector3 skillend{};
 };
 
 /// Clears every hand-over (tests, and a fresh map).

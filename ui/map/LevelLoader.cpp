@@ -80,6 +80,12 @@ void LevelLoader::Awake() {
         LevelDialogGuideAction::okBtn = button->gameObject()->parent();
     }
     TaskAction::GoldText = _GoldText;
+    if (engine::SceneObject* gold = goldPosition.Get()) {
+        RewardFlightTargets::coinend = gold->position();
+    }
+    if (engine::SceneObject* anchor = iconBarAnchor.Get()) {
+        RewardFlightTargets::skillend = anchor->position();
+    }
     if (engine::SceneObject* camera = GameManager::MainCamera.Get()) {
         _camera = camera->GetComponent<engine::Camera>();
     }

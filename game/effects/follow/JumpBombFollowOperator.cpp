@@ -128,7 +128,10 @@ void JumpBombFollowOperator::Jump(Chain& chain, HitAngle jumpDirection, int id, 
     if (session == nullptr || bomb == nullptr || bomb->gameObject() == nullptr) {
         return;
     }
-    const auto [nextId, direction] = GetNextId(session->DataSet(), jumpDirection, id);
+    // Plain names, not a structured binding: the landing lambda captures them (clang 14 cannot).
+    const auto next = GetNextId(session->DataSet(), jumpDirection, id);
+    const auto nextId = next.first;
+    const auto direction = next.second;
     if (nextId < 0) {
         return;
     }

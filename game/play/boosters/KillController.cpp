@@ -13,6 +13,7 @@
 #include "game/field/FieldContext.h"
 #include "game/field/Handler.h"
 #include "game/field/RowData.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/BubbleColor.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/Hooks.h"
@@ -115,7 +116,7 @@ engine::Routine KillController::EntryRoutine(std::function<void()> action) {
 
 void KillController::ShowGuide(std::function<void()> action) {
     auto close = [action = std::move(action)] {
-        hooks::Call(Services().CloseWindow, std::string(GuideWindow));
+        hooks::Call(FoundationServices::Get().CloseWindow, GuideWindow);
         if (action) {
             action();
         }

@@ -1,5 +1,6 @@
 #include "game/play/boosters/RocketController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -120,8 +121,10 @@ void RocketController::Step() {
             lastHapticRow = bubble->Row();
         }
     }
+    // The selection's box is wider than the rocket: near a side the rocket leaves the view below
+    // bubbles its box met, and those still burst as its height reaches them.
     if (const engine::Camera* camera = m_camera.Get();
-        camera != nullptr && OutsideView(camera->WorldToViewportPoint(p))) {
+        camera != nullptr && OutsideView(camera->WorldToViewportPoint(p)) && !SelectionLeft()) {
         Stop();
         return;
     }
@@ -145,6 +148,13 @@ void RocketController::Step() {
                 }
             }(self, boom));
     }
+}
+
+bool RocketController::SelectionLeft() const {
+    return std::any_of(_bubbleComponents.begin(), _bubbleComponents.end(), [](const engine::Handle<BubbleComponent>& slot) {
+        const BubbleComponent* bubble = slot.Get();
+        return bubble != nullptr && !bubble->IsDestroyed() && bubble->gameObject() != nullptr;
+    });
 }
 
 void RocketController::Stop() {

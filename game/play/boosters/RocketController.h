@@ -16,8 +16,9 @@ class LoopTransaction;
 /// selected, each on the first frame the rocket's height reaches the bubble's, committing them to
 /// the running cascade itself; DoSkill does nothing.
 ///
-/// The flight calls back exactly once: when it has gone its full length, or when it leaves the
-/// camera's view on any edge and is stopped there. A finished flight's tween is killed, never left.
+/// The flight calls back exactly once: when it has gone its full length, or when it is outside the
+/// camera's view on any edge with every bubble of its selection passed, and is stopped there. A
+/// finished flight's tween is killed, never left.
 class RocketController final : public SkillController {
 public:
     static constexpr float EntryButtonSeconds = 0.3f; ///< game time, the first animation at the button
@@ -55,6 +56,8 @@ protected:
 
 private:
     void Step();
+    /// A bubble of the selection is still to be reached.
+    bool SelectionLeft() const;
     void Stop();
 
     std::unique_ptr<ReferenceSceneObjectRecycler> _boomRecycler;

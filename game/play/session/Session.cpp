@@ -42,6 +42,7 @@
 #include "game/play/difficulty/DDA1Point0Manager.h"
 #include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/LevelEndController.h"
 #include "runtime/ArchiveErrors.h"
 
 #include <algorithm>
@@ -237,7 +238,9 @@ void Session::LoadLevel(int level, bool isTry) {
     hooks::Call(services.ReplayStartLevel, level + 1);
 
     _gameData->ResetStateData();
-    hooks::Call(services.ResetSkipSkill);
+    if (auto* levelEnd = dynamic_cast<LevelEndController*>(levelEndController.Get()); levelEnd != nullptr) {
+        levelEnd->ResetSkipSkill();
+    }
     if (role != nullptr) {
         role->tempBlombCount = 0;
         role->tempRocketCount = 0;

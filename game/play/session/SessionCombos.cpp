@@ -272,7 +272,7 @@ void Session::RewardBulletAnimation() {
         shooter->SetBulletCount(data.BulletCount);
         shooter->StartKill();
     };
-    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
     BattleReviveComponent* effect =
         pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
     if (effect == nullptr) {

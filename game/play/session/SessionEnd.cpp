@@ -173,8 +173,8 @@ engine::Routine Session::Victory() {
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.
     const int duration = static_cast<int>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
-    hooks::Call(services.OnVictoryEvent, level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
-         _gameData->CostProps, level < topest);
+    Analytics::OnVictoryEvent(level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
+                              _gameData->CostProps, level < topest);
     hooks::Call(services.ReplayEndLevel);
     HideWallSprite();
 }
@@ -191,7 +191,7 @@ void Session::SaveVictory() {
             const int index = LevelHardManager::GetLevelIndex(level, LevelResources::LevelCount());
             AbilityEvaluation1Point0Manager::SaveData(index, role != nullptr ? role->ConsumeBullets : 0);
             if (role != nullptr && level == role->TopestLevel()) {
-                hooks::Call(services.ToppestLevelChanged, role->TopestLevel() + 1);
+                Analytics::ToppestLevelChanged(role->TopestLevel() + 1);
             }
         }
         if (role != nullptr) {
@@ -208,7 +208,7 @@ void Session::OnReceiveSkipEvent() {
     if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
         controller->SkipShootingBullets();
     }
-    hooks::Call(PlayServices::Get().SkipVictory, std::to_string(CurrentLevel() + 1));
+    Analytics::SkipVictory(std::to_string(CurrentLevel() + 1));
 }
 
 // Defeat and revive.
@@ -240,7 +240,7 @@ void Session::Recovery(int count) {
             shooter->RecoveryBullet(bullets);
         }
     };
-    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
     BattleReviveComponent* effect =
         pools != nullptr && pools->RetrieveBattleRevive ? pools->RetrieveBattleRevive() : nullptr;
     if (effect == nullptr) {

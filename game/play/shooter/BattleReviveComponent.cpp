@@ -21,7 +21,7 @@ engine::Task<> BattleReviveComponent::PlayBulletBattleRevive(std::function<void(
     if (self.Get() == nullptr) {
         co_return;
     }
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools); pools != nullptr && pools->RecycleBattleRevive) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->RecycleBattleRevive) {
         pools->RecycleBattleRevive(this);
     } else {
         engine::Object::Destroy(gameObject());

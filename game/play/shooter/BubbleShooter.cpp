@@ -11,6 +11,7 @@
 #include "game/field/BubbleUtils.h"
 #include "game/field/CellExtension.h"
 #include "game/field/FieldContext.h"
+#include "game/foundation/BubblesManager.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/QuenmarkLog.h"
@@ -344,6 +345,10 @@ void BubbleShooter::DrawBulletTrack(engine::Vector3 target) {
         DrawLines();
         aimAngle = static_cast<int>(90.0f - angle);
     }
+}
+
+engine::Color BubbleShooter::CurrentBulletRenderColor() const {
+    return BubblesManager::GetRenderColor(GetCurrentBulletColor());
 }
 
 engine::Vector2 BubbleShooter::ClampedDirection(engine::Vector3 target, float& angle, bool* clamped) const {

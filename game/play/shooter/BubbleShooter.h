@@ -318,8 +318,8 @@ protected:
     virtual void KillControllerStartPoint(engine::Vector3 point);
     /// World position of the current bullet: the first point of every path.
     virtual engine::Vector3 TargetBulletPosition() const;
-    /// Display colour of the current bullet; transparent black for none.
-    virtual engine::Color CurrentBulletRenderColor() const { return engine::Color::clear(); }
+    /// Display colour of the current bullet's colour (the seat ghost's tint); transparent black for none.
+    virtual engine::Color CurrentBulletRenderColor() const;
     /// The booster previews after each shown trace: the armed booster's cells as the track's
     /// markers. std::out_of_range for a mode outside Bubble to Kill.
     virtual void DrawLines();

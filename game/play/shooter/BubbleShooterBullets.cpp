@@ -342,7 +342,7 @@ void BubbleShooter::ResetShooterBullet() {
 }
 
 BubbleComponent* BubbleShooter::CreateBubbleOnSeat(int id, int color) {
-    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
     BubbleTable* table = Table();
     if (pools == nullptr || !pools->PlaceStaticBubble || table == nullptr) {
         return nullptr;

@@ -99,7 +99,7 @@ void BulletComponent::Move(std::vector<engine::Vector3> points, float speed, std
 }
 
 void BulletComponent::ExplosionOnly() {
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools); pools != nullptr && pools->PlayBubbleExplose) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->PlayBubbleExplose) {
         pools->PlayBubbleExplose(_color, gameObject()->position());
     }
 }
@@ -112,7 +112,7 @@ void BulletComponent::Boom() {
 }
 
 void BulletComponent::DestroyIt() {
-    PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools);
+    PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
     if (pools != nullptr && pools->RecycleBullet) {
         ExplosionOnly();
         pools->RecycleBullet(this);
@@ -141,7 +141,7 @@ void BulletExposeComponent::Play(engine::Vector3 vector, engine::Color color) {
 }
 
 void BulletExposeComponent::Recycle() {
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().Pools); pools != nullptr && pools->RecycleConRainbow) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->RecycleConRainbow) {
         pools->RecycleConRainbow(this);
         return;
     }

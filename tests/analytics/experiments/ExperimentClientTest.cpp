@@ -50,7 +50,6 @@ private:
 struct ExperimentClientTest : AnalyticsTest {
     ExperimentClientTest() {
         WithFakeServices();
-        ExperimentClient::ResetForTests();
         FakeRemoteConfig::values.clear();
         FakeRemoteConfig::fetch = std::make_shared<Kelvra::RemoteConfig::FetchOperation>(true);
         Kelvra::LocalExperimentHelper::Random().seed(7);

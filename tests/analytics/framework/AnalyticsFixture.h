@@ -114,7 +114,6 @@ struct AnalyticsTest : ::testing::Test {
         runtime::SyncContextUtil::Install();
         runtime::OrvanSyncContext::Install();
         engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
         engine::AppUsageStandIns::Register();
         engine::AppUsageStandIns::SetPackageTimes(Start - 1000, Start - 1000);
         engine.ManualWall()->Set(Start);

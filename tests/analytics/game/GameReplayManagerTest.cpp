@@ -22,7 +22,6 @@ using Command = Replay::CommandType;
 
 struct GameReplayManagerTest : GameAnalyticsTest {
     GameReplayManagerTest() {
-        engine::ResetRegistry::ResetAll();
         game::ExperimentModule::stepLevelMax = 5;
         game::ExperimentModule::NewLevelGroup = game::ExperimentGroup::B;
     }
@@ -232,9 +231,12 @@ TEST_F(GameReplayManagerTest, TheFileImportNamesTheDumpInItsFaults) {
     ASSERT_FALSE(Replay::ImportJson());
     EXPECT_NE(Replay::LastError().find("data.json: cannot be read"), std::string::npos);
     const auto file = engine::Application::persistentDataPath() / "data.json";
-    ASSERT_TRUE(engine::WriteFileAtomic(file, std::string_view("[1, 2")));
-    ASSERT_FALSE(Replay::ImportJson());
-    EXPECT_NE(Replay::LastError().find("data.json: not JSON"), std::string::npos);
+    // Cut short, and a number too large for any type: both are refused with the reason, never thrown.
+    for (const std::string_view text : {"[1, 2", "[66665e0446]"}) {
+        ASSERT_TRUE(engine::WriteFileAtomic(file, text));
+        ASSERT_FALSE(Replay::ImportJson());
+        EXPECT_NE(Replay::LastError().find("data.json: not JSON"), std::string::npos) << Replay::LastError();
+    }
     ASSERT_TRUE(engine::WriteFileAtomic(file, nlohmann::json::array({Event("1#A#u#1#1#1#0", {Payload({6})})}).dump()));
     ASSERT_TRUE(Replay::ImportJson()) << Replay::LastError();
     EXPECT_EQ(Replay::levelDatas.size(), 1u);

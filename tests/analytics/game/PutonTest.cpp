@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 #include "engine/Nrbf.h"
 #include "engine/Resources.h"
+#include "engine/SaveFailures.h"
 
 #include <algorithm>
 
@@ -173,6 +174,7 @@ TEST_F(PutonTest, SavesAreThrottledButPauseSavesAtOnce) {
 }
 
 TEST_F(PutonTest, AFailedWriteKeepsTheCountsDirty) {
+    engine::SaveFailures::Clear();
     Start();
     game::Analytics::BoxShown(1);
     engine::FaultyFileSystem faulty;
@@ -184,9 +186,13 @@ TEST_F(PutonTest, AFailedWriteKeepsTheCountsDirty) {
     }
     EXPECT_TRUE(PutonManager::Instance().IsDirty());
     EXPECT_TRUE(console.Contains("failed!"));
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run's last line must say the counts were not saved";
+    EXPECT_EQ(unsaved[0].first, PutonConfig::SavePath());
     PutonManager::Instance().CommitNow();
     EXPECT_EQ(Stored()->at(1).m_Item2, 1);
     EXPECT_FALSE(PutonManager::Instance().IsDirty());
+    EXPECT_TRUE(engine::SaveFailures::Outstanding().empty()) << "a good write clears the failure";
 }
 
 TEST_F(PutonTest, TheRemoteRulesWinUnlessEmptyOrBroken) {
@@ -216,6 +222,13 @@ TEST_F(PutonTest, AnUnreadableCountFileStartsFromZero) {
     EXPECT_TRUE(console.Contains("puton user config load failed"));
     game::Analytics::SwitchBullt(1);
     EXPECT_EQ(Count("conv_once"), 1);
+    // The damaged file is kept aside, never overwritten by the next save.
+    std::filesystem::path aside = PutonConfig::SavePath();
+    aside += ".corrupt";
+    const auto kept = engine::FileSystem::Default().ReadAll(aside);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), "not a stream");
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, PutonConfig::SavePath().string() + " is damaged (it does not decode)"));
 }
 
 } // namespace

@@ -27,11 +27,9 @@ using game::UIGameReplayLogic;
 /// The replay window from its shipped templates, opened by the recorder over a dump in the data folder.
 struct UIGameReplayLogicTest : GameAnalyticsTest {
     UIGameReplayLogicTest() {
-        engine::ResetRegistry::ResetAll();
         engine::Application::SetResourcesPath({});
         engine::Addressables::ResetForTests();
         game::ui::ResourceLoad::Instance().ResetForTests();
-        game::ui::WindowUIManager::ResetForTests();
         UIGameReplayLogic::RegisterLayoutKinds();
     }
     ~UIGameReplayLogicTest() override {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -27,6 +28,49 @@ DrawCommand Command(DrawCommand::Kind kind, float x, float y, float w, float h, 
     c.color = color;
     c.sprite = std::move(sprite);
     return c;
+}
+
+/// The brightest red over a black frame inside the box: how strongly a white glyph showed.
+float Brightest(const engine::sdl::OffscreenFrames& frames, int x0, int y0, int x1, int y1) {
+    float most = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            most = std::max(most, frames.PixelAt(x, y).r);
+        }
+    }
+    return most;
+}
+
+TEST(OffscreenFrames, ARunsOwnAlphaFadesItsGlyphsAndAnAdditiveSpriteAdds) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(200, 100, fonts);
+    DrawList list;
+    list.width = 200;
+    list.height = 100;
+    list.clear = {0, 0, 0, 1};
+    DrawCommand text = Command(DrawCommand::Kind::Text, 0, 0, 200, 50, Color::white());
+    text.lines = engine::RichText::Parse("MM <color=#FFFFFF40>MM</color>", Color::white());
+    text.fontPixels = 40;
+    text.alignment = engine::TextAnchor::MiddleLeft;
+    list.commands.push_back(text);
+    // Two half-strength red squares, one blended over the other added onto a grey floor.
+    list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 60, 200, 40, {0.4f, 0.4f, 0.4f, 1}));
+    DrawCommand blended = Command(DrawCommand::Kind::Sprite, 20, 60, 40, 40, {1, 0, 0, 1}, "particle");
+    DrawCommand added = blended;
+    added.x = 120;
+    added.additive = true;
+    list.commands.push_back(blended);
+    list.commands.push_back(added);
+    frames.Draw(list);
+
+    const float opaque = Brightest(frames, 0, 0, 70, 50);
+    const float faded = Brightest(frames, 80, 0, 200, 50);
+    EXPECT_GT(opaque, 0.9f);
+    EXPECT_GT(faded, 0.1f) << "the faded run still shows";
+    EXPECT_LT(faded, 0.5f) << "at a quarter of its strength";
+    // Added light never darkens what is under it; blended red over grey takes green away.
+    EXPECT_GE(frames.PixelAt(140, 80).g, 0.38f);
+    EXPECT_LT(frames.PixelAt(40, 80).g, 0.38f);
 }
 
 TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {

@@ -61,7 +61,6 @@ struct PlaygroundTest : ::testing::Test {
             released.emplace_back(object);
             return false; // not the loader's own: destroyed
         });
-        engine::ResetRegistry::ResetAll();
         InstallEffectsSeams(); // the playground's part of the composition root
         settings = DefaultSettings();
         GameManager::CreateHub();

@@ -1,5 +1,6 @@
 #include "game/foundation/ExperimentModule.h"
 
+#include "engine/ResetRegistry.h"
 #include "game/foundation/CallbackList.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,23 @@
 namespace game {
 namespace {
 
-// Nothing in this test executable writes the switches, so they still hold their defaults.
+// The test main resets the switches before each test, so another test's load step leaves none set.
 TEST(ExperimentModule, SwitchesHoldTheirDefaultsBeforeTheLoadStep) {
+    ExperimentModule::NewTreasureFreq = 9;
+    ExperimentModule::isBulletAlgoOpen = false;
+    ExperimentModule::OpenKill = false;
+    ExperimentModule::ApplyHardLevelGroup(ExperimentGroup::A, 200);
+    ExperimentModule::ShooterTypeChanged += EventCallback<>::From([] {});
+    ExperimentModule::dayNightCycle = 1;
+    ExperimentModule::stepLevelMax = 2;
+    ExperimentModule::moveLevelMax = 3;
+    ExperimentModule::NewLevelGroup = ExperimentGroup::B;
+    ExperimentModule::ADExperiment = ExperimentGroup::C;
+    ExperimentModule::HardLevelGroup = ExperimentGroup::D;
+    ExperimentModule::isDailyTask = false;
+    ExperimentModule::isDailyChallenge = false;
+    engine::ResetRegistry::ResetAll();
+
     EXPECT_EQ(ExperimentModule::NewTreasureFreq, 5);
     EXPECT_TRUE(ExperimentModule::isBulletAlgoOpen);
     EXPECT_TRUE(ExperimentModule::OpenKill);
@@ -25,6 +41,7 @@ TEST(ExperimentModule, SwitchesHoldTheirDefaultsBeforeTheLoadStep) {
     EXPECT_EQ(ExperimentModule::ADExperiment, ExperimentGroup::Invalidate);
     EXPECT_TRUE(ExperimentModule::isDailyTask);
     EXPECT_TRUE(ExperimentModule::isDailyChallenge);
+    EXPECT_EQ(ExperimentModule::HardLevelGroup, ExperimentGroup::Invalidate);
     EXPECT_EQ(ExperimentModule::KeyHardLevelFrequnce, "hardlevel_frequnce");
     EXPECT_EQ(ExperimentModule::KeyAdTest, "AD_Test");
 }

@@ -82,6 +82,18 @@ struct RecordingAnalytics final : IGameAnalytics {
     void OnFetchSuccess(bool success) override { Log("fetch_core_backup", {{"result", success ? 1 : 0}}); }
     void OnSaveDemand() override { Log("save_demand", {}); }
     void OnLoginSuccess() override { Log("service_login", {}); }
+    /// The free boosters used, as "UseFreeBmob 8" and "UseFreeRocket 8", to a test that listens.
+    std::function<void(const std::string& use)> freeBooster;
+    void UseFreeBmob(int level) override {
+        if (freeBooster) {
+            freeBooster("UseFreeBmob " + std::to_string(level));
+        }
+    }
+    void UseFreeRocket(int level) override {
+        if (freeBooster) {
+            freeBooster("UseFreeRocket " + std::to_string(level));
+        }
+    }
 
     void Log(std::string_view name, std::vector<Kelvra::EventParameter> parameters) {
         events.emplace_back(name);

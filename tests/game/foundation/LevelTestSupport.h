@@ -32,7 +32,6 @@ struct LevelFixture : Base {
         engine::Application::SetIdentifier("com.bubble.shooter.test");
         Quenmark::Log::Reinitialize();
         engine::Resources::UnloadAll();
-        game::LevelResources::ResetForTests();
     }
     void TearDown() override {
         Base::TearDown();

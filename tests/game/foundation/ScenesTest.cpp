@@ -24,7 +24,6 @@ using game::ScenesExtension;
 
 struct ScenesTest : game::testing::HubTest {
     ScenesTest() {
-        ScenesExtension::ResetForTests();
         game::PerformanceServiceModule::ResetForTests();
         game::PerformanceServiceModule::StartPlugin();
         engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("Map"); });

@@ -13,18 +13,14 @@
 #include "game/foundation/Scenes.h"
 
 #include "runtime/Archives.h"
-#include "runtime/DeviceStandIns.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/StartupRegistry.h"
 
-#include "engine/AndroidBuildStandIn.h"
 #include "engine/Files.h"
 #include "engine/FramePacing.h"
 #include "engine/Input.h"
-#include "engine/MemoryAdviceNative.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
-#include "engine/ThermalNative.h"
 #include "engine/ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +87,7 @@ struct StartupTest : ::testing::Test {
 
     void Boot() {
         runtime::StartupRegistry registry;
-        registry.AddMethod("SyncContextUtil.Install", {0}, {engine::LoadPhase::SubsystemRegistration},
-                           [] { runtime::SyncContextUtil::Install(); });
-        game::AutoRegistry::AddTo(registry);
-        runtime::RegisterDeviceStandIns();
-        engine::AndroidBuildStandIn::Register();
-        engine::MemoryAdviceNative::Register();
-        engine::ThermalNative::Register();
+        game::AutoRegistry::AddGameHooks(registry); // the root's part for the foundation
         registry.InstallInto(engine);
         engine.Boot("Splash");
     }

@@ -28,8 +28,6 @@ struct VibratorHelperTest : ::testing::Test {
     std::shared_ptr<engine::JavaClassStandIn> client;
 
     VibratorHelperTest() {
-        JavaRuntime::ResetForTests();
-        VibratorHelper::ResetForTests();
         VibratorHelper::vibratorEnable = true;
         client = JavaRuntime::RegisterClass(kClient);
         client->StaticMethod("HapticFeedback", [](const JavaArgs&) { return JavaValue(true); })

@@ -28,9 +28,7 @@ struct CommandBridgeTest : MediationTest {
     engine::ScopedTempDataDir dataDir;
 
     CommandBridgeTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
-        MediationDebugger::ResetForTests();
         BaseCommandBridge::ResetForTests();
         MediationSwitches::SetTestModeForTests(true);
     }

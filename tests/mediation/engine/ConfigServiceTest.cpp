@@ -37,7 +37,6 @@ struct ConfigServiceTest : MediationTest {
     int status = 200;
 
     ConfigServiceTest() {
-        MediationConfigManager::ResetForTests();
         server.Route("/Api/getConfigList", [this](const httplib::Request&, httplib::Response& response) {
             response.status = status;
             response.set_content(body, "application/json");

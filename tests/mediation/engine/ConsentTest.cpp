@@ -21,7 +21,6 @@ struct ConsentTest : MediationTest {
 
     ConsentTest() {
         Sdk::ResetForTests();
-        UmpController::ResetForTests();
         FormatServices services;
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             std::string line = name;

@@ -101,15 +101,9 @@ struct FacadeTest : MediationTest {
     SorvelMediation& facade = Facade();
 
     FacadeTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
-        engine::UserConsentSdk::ResetForTests();
         engine::Resources::UnloadAll();
-        UmpController::ResetForTests();
-        MediationDebugger::ResetForTests();
         BaseCommandBridge::ResetForTests();
-        DatabaseHandler::ResetForTests();
-        MediationConfigManager::ResetForTests();
         MediationServiceSettings service;
         service.BaseAddress = "http://127.0.0.1:1"; // refused at once: the refresh after start-up fails
         MediationConfigManager::SetSettings(service);

@@ -4,6 +4,7 @@
 #include "MediationFixture.h"
 
 #include "engine/Application.h"
+#include "engine/SaveFailures.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,6 @@ struct FillHistoryTest : MediationTest {
     std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> events;
 
     FillHistoryTest() {
-        DatabaseHandler::ResetForTests();
         FormatServices services;
         services.RemoteConfigValue = [this](std::string_view key, int source) -> std::optional<std::string> {
             EXPECT_EQ(source, 1);
@@ -136,11 +136,17 @@ TEST_F(FillHistoryTest, OperationsWaitForInitAndSavedFillsLand) {
 
 TEST_F(FillHistoryTest, AFailedCreationGivesTheFailureValuesAndReportsIt) {
     // A folder where the database file should be: it cannot be opened.
-    std::filesystem::create_directories(engine::Application::persistentDataPath() / "lib_ad_mediation_v2.db");
+    const auto database = engine::Application::persistentDataPath() / "lib_ad_mediation_v2.db";
+    std::filesystem::create_directories(database);
+    engine::SaveFailures::Clear();
     DatabaseHandler::GetInstance().Init();
     auto insert = DatabaseHandler::GetInstance().InsertAsync(Fill(ADStyle::Reward, 50027, 1.0));
     EXPECT_EQ(Await(insert), -1);
     EXPECT_TRUE(DatabaseHandler::GetInstance().IsException());
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run's end must say the fill history was not saved";
+    EXPECT_EQ(unsaved[0].first, database.lexically_normal());
+    engine::SaveFailures::Clear();
     EXPECT_DOUBLE_EQ(Floor(ADStyle::Reward), -1);
     auto rows = DatabaseHandler::GetInstance().QueryLatestNFillRecordWithPlatformDescAsync(ADStyle::Reward, 3, 50027);
     EXPECT_TRUE(Await(rows).empty());

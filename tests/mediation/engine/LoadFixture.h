@@ -150,7 +150,6 @@ struct LoadTest : MediationTest {
 
     LoadTest() {
         MediationBehavior::Instance();
-        DatabaseHandler::ResetForTests();
         DatabaseHandler::GetInstance().Init();
         FormatServices services;
         services.CreatePlatformClient = [](Core::Platform p) { return std::make_unique<FakePlatformClient>(p); };

@@ -38,9 +38,7 @@ struct MediationApiTest : LoadTest {
     int served = 0;
 
     MediationApiTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
-        MediationConfigManager::ResetForTests();
         server.Route("/Api/getConfigList", [this](const httplib::Request&, httplib::Response& response) {
             ++served;
             response.set_content(R"({"status":"ok","data":{"ip_country":"TH","controller":[{"app_placement_id":"27245",)"

@@ -9,6 +9,8 @@
 #include "engine/PlayerPrefs.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace OrvanMediation;
 
@@ -16,7 +18,6 @@ namespace {
 struct PrefsTest : MediationTest {
     engine::ScopedTempDataDir dataDir;
     PrefsTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
     }
@@ -55,13 +56,18 @@ TEST_F(PrefsTest, AFreshInstallationAndTheNextStart) {
     EXPECT_EQ(calls.front().className, "com.orvanix.ads.plugins.PrefsManager");
 }
 
-TEST_F(PrefsTest, AnUnreadableStoreFileStartsEmpty) {
-    std::ofstream(engine::Application::persistentDataPath() / "ads_prefs.json") << "{ torn";
+TEST_F(PrefsTest, AnUnreadableStoreFileStartsEmptyAndIsKeptAside) {
+    const auto file = engine::Application::persistentDataPath() / "ads_prefs.json";
+    std::ofstream(file) << "{ torn";
     engine::AdsPrefsStandIn::Register();
     EXPECT_TRUE(AdPrefs::IsFirstOpen());
     AdPrefs::SetNotFirstOpen();
     engine::AdsPrefsStandIn::Register();
     EXPECT_FALSE(AdPrefs::IsFirstOpen());
+    // The damaged file was not overwritten by the first change: its copy is kept whole.
+    std::ifstream aside(file.string() + ".corrupt");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "{ torn");
 }
 
 TEST_F(PrefsTest, TheMonitorModeIsKeptOnlyInTestMode) {

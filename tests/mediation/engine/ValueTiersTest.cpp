@@ -48,7 +48,6 @@ struct TierTest : LoadTest {
     std::vector<SessionResult> results;
 
     TierTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
         CsMaxV5Request::ResetForTests();

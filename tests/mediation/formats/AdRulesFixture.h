@@ -231,7 +231,6 @@ struct Reports {
 /// plug-in stand-ins fresh.
 struct AdRulesTest : MediationTest {
     AdRulesTest() {
-        AdCacheHolder::ResetForTests();
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         PluginManagerHelper::UsePluginManager(std::make_unique<Orvan::PluginManager>());
         MediationDebugger::PlacementRequestStateControl::ResetForTests();

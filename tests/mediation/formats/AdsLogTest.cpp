@@ -75,7 +75,6 @@ struct AdsLogTest : FormatsTest {
     std::map<Core::Platform, OncePlatform*> platforms;
 
     AdsLogTest() {
-        engine::JavaRuntime::ResetForTests();
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
         AdsLogAnalyticsExecutor::ResetForTests();

@@ -8,6 +8,7 @@
 #include "game/foundation/OrvanAdManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/foundation/SavesArchive.h"
+#include "game/play/PlayServices.h"
 #include "mediation/engine/GameTime.h"
 #include "mediation/engine/MediationBehavior.h"
 #include "mediation/formats/AdRulesServices.h"
@@ -83,8 +84,9 @@ struct RulesTest : AdRulesTest {
         rules.HaveFreeAD = [this] { return freeAd; };
         rules.ValueRank = [this] { return valueRank; };
         rules.InitValueRank = [this] { ++ranked; valueRank = 1; };
-        rules.OpenWindow = [this](const std::string& name) { opened.push_back(name); };
-        rules.CloseWindow = [this](const std::string& name) { closed.push_back(name); };
+        auto& windows = game::FoundationServices::Get();
+        windows.OpenWindow = [this](const std::string& name, auto&&...) { opened.push_back(name); };
+        windows.CloseWindow = [this](std::string_view name) { closed.emplace_back(name); };
         game::FoundationServices::Get().OnCloseInterAD = [this](std::function<void()> continuation) { return offer && offer(continuation); };
         OrvanAdManager::ConfigAdCD(ExperimentGroup::B);
     }
@@ -314,7 +316,7 @@ TEST_F(RulesTest, TheValueRecorderSumsTheFirstTwoWinnersAndRanksAtTheThird) {
 
 TEST_F(RulesTest, TheBannerRuleHoldsBackForGroupCTheLoadingScreenAndTheNoAdsPurchase) {
     bool loading = false;
-    AdRulesServices::Get().IsLoadUIShown = [&] { return loading; };
+    game::play::PlayServices::Get().IsLoadUIShown = [&] { return loading; };
     ExperimentModule::ADExperiment = ExperimentGroup::C;
     Player(9, 9);
     OrvanAdManager::ShowBanner("Play");

@@ -380,6 +380,17 @@ TEST_F(StoreGameTest, ACutAtAnyWriteOfThePaidPathGrantsExactlyOnceAtTheNextStart
     EXPECT_GT(grantedAfterCut, 1) << "cuts after the record and after the grant's save both recover";
 }
 
+TEST_F(StoreGameTest, ARecordMissingAMemberIsRefusedAndKept) {
+    const auto file = dataDir.Path() / game::PendingGrant::FileName;
+    for (const std::string text : {R"({"version": 1, "grantId": "g"})", R"({"version": 1, "goodsId": "coins"})",
+                                   R"({"version": 1, "goodsId": 7, "grantId": "g"})"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(engine::WriteFileAtomic(file, text));
+        EXPECT_FALSE(game::PendingGrant::Read().has_value());
+        EXPECT_TRUE(engine::FileSystem::Default().Exists(file)) << "kept for whoever can mend it";
+    }
+}
+
 TEST_F(StoreGameTest, ARecordOfAnAlreadySavedGrantIsOnlyCleared) {
     game::PendingGrant record{"coins", "", "grant-1"};
     ASSERT_TRUE(record.Write());

@@ -111,7 +111,6 @@ struct StoreGameTest : ::testing::Test {
         engine::PlayerPrefs::DeleteAll();
         game::FoundationServices::Get().Clear();
         game::StoreServices::Get().Clear();
-        game::PurchaseManager::ResetForTests();
         auto sink = std::make_unique<StoreLog>();
         log = sink.get();
         game::Analytics::Install(std::move(sink));

@@ -47,7 +47,6 @@ struct BridgeTest : store_test::StoreTest {
 
     BridgeTest() {
         engine::PlayerPrefs::DeleteAll();
-        engine::JavaRuntime::ResetForTests();
         engine::Resources::Override("Settings/PurchasingSetting", Fixture("PurchasingSetting.json"));
     }
     /// The settings with another public key handed to "init".

@@ -8,6 +8,7 @@
 #include "game/foundation/BackupDialogLogic.h"
 #include "game/foundation/GuideManager.h"
 #include "game/foundation/RestoreGuideAction.h"
+#include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
@@ -52,6 +53,7 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
         {typeid(game::PiggyBankLevelAction), 140},      {typeid(game::PiggyBankAction), 130},
+        {typeid(game::progression::WeekSignGuideAction), 120},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::LevelDialogGuideAction), 70},
     };
     game::tutorials::Install();
@@ -69,7 +71,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 6u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 7u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {

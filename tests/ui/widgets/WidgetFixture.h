@@ -24,7 +24,6 @@ struct WidgetTest : ::testing::Test {
     engine::SceneObject* canvas = nullptr;
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         GameManager::CreateHub();
         engine.Step();
         canvas = engine::SceneObject::Create("Canvas");

@@ -32,7 +32,6 @@ struct UiTest : ::testing::Test {
     engine::ConsoleCapture console;
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         engine::Application::SetResourcesPath(folder.Path());
         engine::Addressables::ResetForTests();
         ResourceLoad::Instance().ResetForTests();

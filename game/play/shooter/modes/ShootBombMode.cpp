@@ -2,6 +2,7 @@
 #include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/GameManager.h"
 #include "game/foundation/RoleComponent.h"
 #include "game/play/PlayServices.h"
@@ -21,8 +22,8 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
     }
     const RoleComponent* role = GameManager::Role();
     const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
-    if (freeBombs > 0 && Services().UseFreeBmob) {
-        hooks::Call(Services().UseFreeBmob, role->CurrentLevel + 1);
+    if (freeBombs > 0) {
+        Analytics::UseFreeBmob(role->CurrentLevel + 1);
     }
     if (freeBombs == 1) {
         Play().ClearBombComb(); // the last free bomb

@@ -2,6 +2,7 @@
 #include "game/foundation/Hooks.h"
 
 #include "engine/SceneObject.h"
+#include "game/foundation/Analytics.h"
 #include "game/foundation/EventBus.h"
 #include "game/foundation/Events.h"
 #include "game/foundation/GameManager.h"
@@ -34,7 +35,7 @@ bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     hooks::Call(Services().OnRocketFly);
     Play().ClearRocketComb();
     if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
-        hooks::Call(Services().UseFreeRocket, role->CurrentLevel + 1);
+        Analytics::UseFreeRocket(role->CurrentLevel + 1);
     }
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, false);

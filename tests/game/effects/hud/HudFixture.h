@@ -30,7 +30,6 @@ struct HudTest : ::testing::Test {
     std::array<engine::SceneObject*, 6> texts{};
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         engine::PlayerPrefs::Reload();
         GameManager::CreateHub();
         GameManager::GameData().Reset();

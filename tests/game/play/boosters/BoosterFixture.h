@@ -72,8 +72,6 @@ struct BoosterTest : CascadeTest {
         Services().NewUserIsRemove = [this](bool removed) { calls.push_back(removed ? "remove" : "no remove"); };
 
         using engine::JavaRuntime;
-        JavaRuntime::ResetForTests();
-        VibratorHelper::ResetForTests();
         JavaRuntime::RegisterClass(runtime::AndroidVibrator::kClientClass)
             ->StaticMethod("hasAmplitudeControl", [](const engine::JavaArgs&) { return engine::JavaValue(true); })
             .StaticMethod("HapticFeedback", [](const engine::JavaArgs&) { return engine::JavaValue(true); });

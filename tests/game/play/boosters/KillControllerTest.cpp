@@ -5,6 +5,7 @@
 
 #include "BoosterFixture.h"
 #include "engine/PlayerPrefs.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/KillSettingManager.h"
 
 namespace game::play::test {
@@ -58,7 +59,9 @@ TEST_F(FlurryTest, TheGuideWindowGetsItsNamesAndClosesBeforeTheAction) {
         calls.push_back(window + " " + text + " " + picture);
         action();
     };
-    Services().CloseWindow = [this](const std::string& window) { calls.push_back("close " + window); };
+    FoundationServices::Get().CloseWindow = [this](std::string_view window) {
+        calls.push_back("close " + std::string(window));
+    };
     auto* flurry = Make<KillController>();
     flurry->EnterSceneWithCallback([this] { calls.emplace_back("ready"); });
     Run(0.6f);

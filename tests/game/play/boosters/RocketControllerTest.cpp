@@ -35,11 +35,11 @@ struct RocketTest : BoosterTest {
         return bubble;
     }
 
-    /// Fires from (0, 0) straight up at 10 units per second.
-    AsyncSemaphorePtr Launch() {
+    /// Fires from (0, 0) towards `towards` (straight up by default) at 10 units per second.
+    AsyncSemaphorePtr Launch(engine::Vector3 towards = {0, 1, 0}) {
         const AsyncSemaphorePtr signal = Fire();
         rocket->SetResults(selection);
-        rocket->Shoot({{0, 0, 0}, {0, 1, 0}}, 10, [this] { ++arrivals; });
+        rocket->Shoot({{0, 0, 0}, towards}, 10, [this] { ++arrivals; });
         return signal;
     }
     int Left() const {
@@ -134,6 +134,21 @@ TEST_F(RocketTest, ARocketLeavingTheViewStopsThereAndCallsBackOnce) {
     Run(2.0f);
     EXPECT_EQ(arrivals, 1);
     signal->Notify();
+}
+
+TEST_F(RocketTest, ARocketLeavingThroughASideStillBurstsTheSelectionAboveIt) {
+    // The view is 2.8 units wide each side of the origin: at 45 degrees the rocket leaves it at a
+    // height of 2.8, below a bubble its box met near the wall.
+    Put(1, 10, 4.0f);
+    const AsyncSemaphorePtr signal = Launch({1, 1, 0});
+    Run(2.0f);
+    EXPECT_EQ(Left(), 0) << "the rocket stopped at the side below a bubble of its selection";
+    EXPECT_FALSE(rocket->IsFlying());
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_NEAR(Height(), 4.0f, 0.2f) << "once the selection is done, outside the view it stops";
+    signal->Notify();
+    Run(1.0f);
+    EXPECT_FALSE(Holds(1, 10));
 }
 
 TEST(RocketController, StopsOutsideTheViewOnEveryEdge) {

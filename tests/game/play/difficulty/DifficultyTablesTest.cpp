@@ -28,8 +28,6 @@ struct DifficultyTablesTest : ::testing::Test {
     engine::ConsoleCapture console;
 
     void SetUp() override {
-        runtime::Archives::ResetForTests();
-        engine::ResetRegistry::ResetAll();
         ExperimentModule::NewLevelGroup = ExperimentGroup::B;
         ExperimentModule::isNewDDABulletCount = true;
         engine::PlayerPrefs::SetInt(VersionHandler::KeyVersionCode, 110);

@@ -36,7 +36,6 @@ struct DynamicDifficultyTest : AimScene {
     engine::ConsoleCapture console;
 
     void SetUp() override {
-        engine::ResetRegistry::ResetAll();
         AimScene::SetUp();
         engine::RemoteConfigSdk::Reset();
         engine::Resources::Override("dda_config", Tuning);

@@ -5,6 +5,7 @@
 // the end of a play posts.
 
 #include "SessionFixture.h"
+#include "game/play/PlayAnalytics.h"
 
 #include "engine/Time.h"
 #include "game/field/BubbleFallingAnimator.h"
@@ -48,11 +49,13 @@ private:
 
 struct EndTest : SessionTest {
     std::vector<bool> skipPanel; ///< the values of ID_UI_SKIP_PANEL, in order
+    PlayAnalytics* analytics = nullptr; ///< the victory's analytics events
     engine::SceneObject* endObject = nullptr;
     LevelEndController* levelEnd = nullptr;
 
     void SetUp() override {
         SessionTest::SetUp();
+        analytics = &PlayAnalytics::Install();
         FallingSettings falling;
         falling.startXSpeed = {2, 2};
         falling.startYSpeed = {1, 1};
@@ -83,6 +86,7 @@ struct EndTest : SessionTest {
     void TearDown() override {
         m_end.clear();
         SessionTest::TearDown();
+        PlayAnalytics::Uninstall();
         FallingManager::SetSettings(std::nullopt);
         BubbleFallingAnimator::ResetOnFallingOnceTime();
         BackupManager::ResetForTests();

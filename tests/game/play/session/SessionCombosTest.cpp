@@ -70,7 +70,7 @@ struct SessionCombosTest : SessionTest {
     }
     void TearDown() override {
         listeners.clear();
-        play::PlayServices::Get().Pools = nullptr;
+        play::PlayServices::Get().ObjectPools = nullptr;
         FieldServices::Get().Clear();
         ExtrusionManager::ResetForTests();
         GuideManager::ResetForTests();
@@ -410,7 +410,7 @@ struct SessionRewardTest : SessionCombosTest {
             return engine::SceneObject::Create("Revive")->AddComponent<BattleReviveComponent>();
         };
         pools.RecycleBattleRevive = [this](BattleReviveComponent* effect) { recycled.push_back(effect); };
-        play::PlayServices::Get().Pools = [this]() -> PlayPools* { return &pools; };
+        play::PlayServices::Get().ObjectPools = [this]() -> PlayPools* { return &pools; };
         GameManager::Role()->CurrentLevel = 0;
         MakeSession(false);
         for (const char* name : {"Bullet", "NextBullet"}) {

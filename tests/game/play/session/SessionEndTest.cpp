@@ -77,7 +77,7 @@ TEST_P(SkipPanelTest, TheSkipControlShowsOnlyWhileBulletsAreLeft) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<std::string> skipped;
-    PlayServices::Get().SkipVictory = [&](const std::string& level) { skipped.push_back(level); };
+    analytics->skip = [&](const std::string& level) { skipped.push_back(level); };
     Data().BulletCount = c.bullets;
     Data().Scores = 0;
     const int fieldBonus = 11 * GameManager::BubbleScore;
@@ -116,11 +116,10 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     Catalogue(Levels(5));
     Records(3); // the topmost level is index 3
     Play(c.level, false);
-    PlayServices& services = PlayServices::Get();
     std::vector<int> topmost;
     std::vector<bool> replays;
     int victoryLevel = -1;
-    services.ToppestLevelChanged = [&](int level) { topmost.push_back(level); };
+    analytics->toppest = [&](int level) { topmost.push_back(level); };
     // The ability evaluation of the player's group: four bullets or fewer score 100.
     struct GroupB {
         GroupB() { ExperimentModule::NewLevelGroup = ExperimentGroup::B; }
@@ -134,7 +133,7 @@ TEST_P(VictoryRecordTest, TheLevelIsStoredBeforeTheVictoryWindowOpens) {
     runtime::Archives::DeleteArchive<runtime::IJsonArchive<LevelAbilityInfo>>(LevelAbilityInfo::ArchiveName);
     engine::Task<void> loading = AbilityEvaluation1Point0Manager::LoadAbilityDataAsync();
     ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return loading.IsDone(); }));
-    services.OnVictoryEvent = [&](int level, int, int, int, int, int, bool replay) {
+    analytics->victory = [&](int level, bool replay) {
         victoryLevel = level;
         replays.push_back(replay);
     };
@@ -168,9 +167,9 @@ TEST_F(EndTest, ASaveThatThrowsIsLoggedAndTheVictoryGoesOn) {
     Catalogue(Levels(3));
     Records(1);
     Play(1, false);
-    PlayServices::Get().ToppestLevelChanged = [](int) { throw std::runtime_error("ability store is full"); };
+    analytics->toppest = [](int) { throw std::runtime_error("ability store is full"); };
     bool reported = false;
-    PlayServices::Get().OnVictoryEvent = [&](int, int, int, int, int, int, bool) { reported = true; };
+    analytics->victory = [&](int, bool) { reported = true; };
     Data().BulletCount = 0;
 
     Win();
@@ -294,7 +293,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     PlayPools pools;
     pools.RetrieveBattleRevive = [&] { return effect; };
     pools.RecycleBattleRevive = [&](BattleReviveComponent* done) { recycled.push_back(done); };
-    play::PlayServices::Get().Pools = [&pools]() -> PlayPools* { return &pools; };
+    play::PlayServices::Get().ObjectPools = [&pools]() -> PlayPools* { return &pools; };
     Session::isRevice = false;
 
     session->Recovery(5);
@@ -305,7 +304,7 @@ TEST_F(EndTest, AReviveGivesTheBulletsBackWhenItsEffectEnds) {
     ASSERT_TRUE(StepUntil([&] { return !recycled.empty(); }, Frame60));
     EXPECT_EQ(Data().BulletCount, 5);
     EXPECT_EQ(manager->State, GameState::STARTED);
-    play::PlayServices::Get().Pools = nullptr;
+    play::PlayServices::Get().ObjectPools = nullptr;
     Session::isRevice = false;
 }
 

@@ -189,10 +189,8 @@ struct SessionTest : game::testing::HubTest {
     void SetUp() override {
         BubbleScreen::Configure(ScreenFacts{});
         FieldContext::Reset();
-        LevelResources::ResetForTests();
         StartAnimationManager::ResetForTests();
         RoundSingleDispatcher::DetachAllDispatchers();
-        engine::ResetRegistry::ResetAll();
         InstallPlaySeams(); // the level play's part of the composition root
         engine::Application::SetResourcesPath(dataDir.Path() / "no-resources"); // no shipped level parts
         ExperimentModule::isLevelIndexModify = false;

@@ -40,7 +40,6 @@ struct BulletFactoryTest : ::testing::Test {
 
     void SetUp() override {
         ExperimentModule::isLevelIndexModify = false;
-        LevelResources::ResetForTests();
         GameManager::CreateHub();
         FieldContext::SetCurrentTable(&table);
         BulletFactory::OnNewLevelLoaded(false);

@@ -109,7 +109,7 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
     PlayPools pools;
     std::vector<BattleReviveComponent*> recycled;
     pools.RecycleBattleRevive = [&](BattleReviveComponent* effect) { recycled.push_back(effect); };
-    ::game::play::PlayServices::Get().Pools = [&pools]() -> PlayPools* { return &pools; };
+    ::game::play::PlayServices::Get().ObjectPools = [&pools]() -> PlayPools* { return &pools; };
     std::vector<int> calls;
     engine::Forget(revive->PlayBulletBattleRevive([&](int count) { calls.push_back(count); }, 5));
     engine.StepFrames(60, 1.0 / 60);
@@ -119,7 +119,7 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
     EXPECT_EQ(recycled, std::vector<BattleReviveComponent*>{revive});
     engine.StepFrames(60, 1.0 / 60);
     EXPECT_EQ(calls.size(), 1u);
-    ::game::play::PlayServices::Get().Pools = nullptr;
+    ::game::play::PlayServices::Get().ObjectPools = nullptr;
 }
 
 } // namespace

@@ -177,7 +177,7 @@ struct ShootModeTest : game::testing::HubTest {
 
         pools.PlaceStaticBubble = [this](int id, int color) { return Put(id, static_cast<BubbleColor>(color)); };
         pools.PlayBubbleExplose = [this](int color, Vector3) { explosions.push_back(color); };
-        play::PlayServices::Get().Pools = [this]() -> PlayPools* { return &pools; };
+        play::PlayServices::Get().ObjectPools = [this]() -> PlayPools* { return &pools; };
 
         board = engine::SceneObject::Create("Board");
         board->SetPosition({0, -4, 0});
@@ -207,7 +207,7 @@ struct ShootModeTest : game::testing::HubTest {
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
         PropsManager::ResetForTests();
-        play::PlayServices::Get().Pools = nullptr;
+        play::PlayServices::Get().ObjectPools = nullptr;
         play::PlayServices::Get().Clear();
         engine::Tweens::KillAll();
         if (manager != nullptr) {
@@ -232,8 +232,7 @@ struct ShootModeTest : game::testing::HubTest {
         s.ToggleMenu = [this](bool show, bool cancel) {
             log.push_back(std::string("ToggleMenu ") + (show ? "shown" : "hidden") + (cancel ? " cancel" : ""));
         };
-        s.UseFreeBmob = [this](int level) { log.push_back("UseFreeBmob " + std::to_string(level)); };
-        s.UseFreeRocket = [this](int level) { log.push_back("UseFreeRocket " + std::to_string(level)); };
+        analytics->freeBooster = [this](const std::string& use) { log.push_back(use); };
         s.NewUserSeatPosition = [this](int seat) { log.push_back("SeatPosition " + std::to_string(seat)); };
         s.NewUserIsRemove = [this](bool removed) { log.push_back(removed ? "isRemove true" : "isRemove false"); };
     }

@@ -77,7 +77,6 @@ struct ShooterStateTest : ::testing::Test {
         FieldContext::SetCurrentTable(&table);
         ExperimentModule::isLevelIndexModify = false;
         ExperimentModule::isBulletAlgoOpen = false; // the standard draw
-        LevelResources::ResetForTests();
         std::vector<Level> levels(1);
         levels[0].bullets = {1, 3, 4, 2, 5, 6, 7, 1, 3, 4, 2, 5, 6, 7};
         LevelResources::Assets().SetLevels(std::move(levels));

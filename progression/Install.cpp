@@ -1,0 +1,34 @@
+#include "progression/Install.h"
+
+#include "progression/notifications/NotificationHost.h"
+#include "progression/rewards/UIGetBoxTaskLogic.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/signin/UIWeeklySignInDialogLogic.h"
+#include "progression/signin/WeekSignGuideAction.h"
+#include "progression/signin/WeekSignManager.h"
+
+#include "engine/LocalNotifications.h"
+#include "engine/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/play/PlayServices.h"
+#include "store/game/StoreServices.h"
+
+namespace game::progression {
+
+void Install() {
+    UIGetRewardLogic::RegisterLayoutKind();
+    UIGetBoxTaskLogic::RegisterLayoutKind();
+    UIWeeklySignInDialogLogic::RegisterLayoutKinds();
+    // The icon bar hides its sign-in button once today is signed.
+    StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
+    // A return home from a level lets the sign-in open by itself again.
+    play::PlayServices::Get().ClearWeekSignIgnoreOnce = [] { WeekSignGuideAction::ignoreOnce = false; };
+    // The reminders' host on "NotificationManager"; a tap on one may have opened the game.
+    auto& foundation = FoundationServices::Get();
+    foundation.MakeNotificationSender = [](engine::SceneObject* object) -> engine::Behaviour* {
+        return object != nullptr ? object->AddComponent<NotificationHost>() : nullptr;
+    };
+    foundation.OpenedFromNotification = [] { return engine::LocalNotifications::OpenedBy().has_value(); };
+}
+
+} // namespace game::progression

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/field/Node.h"
+#include "game/foundation/LogicData.h"
+#include "game/foundation/TaskRewards.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::progression {
+
+/// A reward of the daily tasks and of the challenge boxes; `categoryConvert` is a RewardType value.
+struct RewardData {
+    int id = 0;
+    std::string category;
+    std::int32_t categoryConvert = 0;
+    std::int32_t number = 0;
+};
+
+using RewardList = Algorithm::Node<Rewards::TaskRewards>;
+
+/// The data of "UI-GetReward" and "UI-GetRewardTask".
+struct GetRewardData : LogicData {
+    std::function<void(bool)> OnClose;
+    std::shared_ptr<const RewardList> taskRewards; ///< the head of the list, shown in list order
+    std::function<void()> OnAddCoin;
+    bool isTask = false;
+    bool showRewardAni = true;
+    bool closeEarly = false;
+    std::function<void()> OnGet;
+};
+
+/// The data of "UI-GetBoxTask".
+struct GetBoxData : LogicData {
+    std::function<void(bool)> OnClose;
+    std::vector<RewardData> taskRewards;
+    std::function<void()> OnAddCoin;
+    /// -1: the daily-task box; 0 and up: a daily-challenge box's index (it picks the box pictures).
+    std::int32_t boxType = -1;
+};
+
+} // namespace game::progression

@@ -1,0 +1,215 @@
+#include "progression/rewards/UIGetBoxTaskLogic.h"
+
+#include "progression/rewards/RewardItems.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+
+#include "engine/Button.h"
+#include "engine/Console.h"
+#include "engine/Image.h"
+#include "engine/Layout.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SceneObject.h"
+#include "engine/Tweens.h"
+#include "game/field/Animators.h"
+#include "game/field/Handler.h"
+#include "game/foundation/Analytics.h"
+#include "game/foundation/VibratorHelper.h"
+#include "ui/sound/AudioManager.h"
+#include "ui/windows/LayoutNodes.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+namespace game::progression {
+
+namespace {
+
+using ui::SetShown;
+
+std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
+    std::vector<std::string> list;
+    const nlohmann::json& raw = fields.Raw(name);
+    if (raw.is_array()) {
+        for (const auto& item : raw) {
+            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
+        }
+    }
+    return list;
+}
+
+template <typename T>
+const std::string* At(const std::vector<T>& list, std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void SetPicture(const engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites, std::int32_t index) {
+    const std::string* sprite = At(sprites, index);
+    if (image && sprite != nullptr) {
+        image->sprite = *sprite;
+    }
+}
+
+} // namespace
+
+void UIGetBoxTaskLogic::OnLoad(LogicData& /*data*/) {
+    getBoxData = std::dynamic_pointer_cast<GetBoxData>(Data());
+    SetShown(skill, false);
+    SetShown(getskill, false);
+    if (engine::Button* button = GetButton.Get()) {
+        button->onClick.AddListener([this] { GetSkill(); });
+    }
+    if (getBoxData == nullptr) {
+        engine::Console::LogError("[UIGetBoxTaskLogic] opened without its data");
+        return;
+    }
+    if (getBoxData->boxType >= 0) {
+        SetPicture(boxgai, boxgais, getBoxData->boxType);
+        SetPicture(baodi, baodis, getBoxData->boxType);
+        SetPicture(baodi2, baodis2, getBoxData->boxType);
+    }
+    // Game time: 0.7 s, then one reward each 0.2 s, then 0.1 s more.
+    auto opening = engine::Tweens::CreateSequence().AppendInterval(0.7f);
+    const engine::Handle<UIGetBoxTaskLogic> self(this);
+    for (std::size_t i = 0; i < getBoxData->taskRewards.size(); ++i) {
+        opening.AppendCallback([self, i] {
+            if (UIGetBoxTaskLogic* alive = self.Get()) {
+                alive->LayOut(i);
+            }
+        });
+        opening.AppendInterval(0.2f);
+    }
+    opening.AppendInterval(0.1f).AppendCallback([self] {
+        if (UIGetBoxTaskLogic* alive = self.Get()) {
+            alive->isOpen = true;
+        }
+    });
+}
+
+void UIGetBoxTaskLogic::LayOut(std::size_t index) {
+    const RewardData& reward = getBoxData->taskRewards[index];
+    const std::string* sprite = At(skillSprites, reward.categoryConvert);
+    skills.push_back(sprite != nullptr ? *sprite : std::string());
+    engine::SceneObject* templ = skill.Get();
+    if (templ == nullptr) {
+        skillGOs.emplace_back();
+        return;
+    }
+    engine::SceneObject* item = CopyItem(*templ, root.Get());
+    item->SetActive(true);
+    item->SetSiblingIndex(templ->GetSiblingIndex());
+    SetChildText(item, "Text", fmt::format("X{0}", reward.number));
+    SetChildSprite(item, "Image", skills.back());
+    const std::size_t holderIndex = getBoxData->taskRewards.size() - 1;
+    if (holderIndex < skillPos.size() && skillPos[holderIndex]) {
+        if (engine::SceneObject* slot = skillPos[holderIndex]->FindChild("skillPos" + std::to_string(index))) {
+            engine::Tweens::MoveTo(item, slot->position(), 0.3f);
+        }
+    }
+    skillGOs.emplace_back(item);
+}
+
+void UIGetBoxTaskLogic::GetSkill() {
+    VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
+    if (!isOpen || m_flying || getBoxData == nullptr) {
+        return;
+    }
+    m_flying = true;
+    if (getBoxData->boxType >= 0) {
+        Analytics::SendEvent("daily_challenge_reward_get", "which", std::to_string(getBoxData->boxType + 1));
+    }
+    SetShown(root, false);
+    SetShown(skillParent, true);
+    const int count = static_cast<int>(skillGOs.size());
+    if (count == 0 || !getskill) {
+        Close();
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const bool gold = getBoxData->taskRewards[index].categoryConvert == static_cast<std::int32_t>(Rewards::RewardType::GOLD);
+        const engine::Vector3 target = gold ? UIGetRewardLogic::coinend() : UIGetRewardLogic::skillend();
+        engine::SceneObject* icon = CopyItem(*getskill, skillParent.Get());
+        icon->SetActive(true);
+        if (engine::SceneObject* laid = skillGOs[index].Get()) {
+            icon->SetPosition(laid->position());
+        }
+        SetChildSprite(icon, "icon", skills[index]);
+        const engine::Vector3 p = icon->position();
+        const float at = static_cast<float>(i) * 0.2f;
+        if (engine::SceneObject* picture = icon->FindChild("icon")) {
+            picture->localScale = {0, 0, 1};
+            engine::Tweens::CreateSequence()
+                .AppendInterval(at)
+                .Append(engine::Tweens::ScaleTo(picture, 2.0f, 0.15f))
+                .Append(engine::Tweens::ScaleTo(picture, 1.6f, 0.2f));
+        }
+        auto flight = Animators::DoCubicBezier(icon, {target, p, p + engine::Vector3{0, 3, 0}}, 0.8f);
+        flight.SetEase(engine::Ease::Linear);
+        engine::Tweens::CreateSequence()
+            .AppendInterval(at + 0.2f)
+            .Append(flight)
+            .AppendCallback([this, i, count, gold, target, iconObject = engine::Handle<engine::SceneObject>(icon)] {
+                VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
+                if (ui::AudioManager* audio = ui::AudioManager::Default()) {
+                    audio->OnBoxCollect();
+                }
+                if (engine::SceneObject* landed = iconObject.Get()) {
+                    engine::Object::Destroy(landed);
+                }
+                if (engine::SceneObject* effect = baoEffect.Get()) {
+                    effect->SetPosition(target);
+                    effect->SetActive(true);
+                    for (auto* particles : effect->GetComponents<engine::ParticleSystem>()) {
+                        particles->Play();
+                    }
+                }
+                if (gold && getBoxData->OnAddCoin) {
+                    getBoxData->OnAddCoin();
+                }
+                if (i == count - 1) {
+                    Components::Handler::Delay(0.2f, [self = engine::Handle<UIGetBoxTaskLogic>(this)] {
+                        if (UIGetBoxTaskLogic* alive = self.Get()) {
+                            alive->Close();
+                        }
+                    });
+                }
+            });
+    }
+}
+
+void UIGetBoxTaskLogic::Close() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (getBoxData != nullptr && getBoxData->OnClose) {
+        getBoxData->OnClose(true);
+    }
+    CloseWindow();
+}
+
+LogicBase::Answer UIGetBoxTaskLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }
+
+void UIGetBoxTaskLogic::RegisterLayoutKind() {
+    engine::ComponentRegistry::Register<UIGetBoxTaskLogic>(
+        "UIGetBoxTaskLogic", [](UIGetBoxTaskLogic& l, engine::LayoutFields& f) {
+            using namespace ui::LayoutNodes;
+            l.GetButton = Component<engine::Button>(f, "GetButton");
+            l.root = Node(f, "root");
+            l.skill = Node(f, "skill");
+            l.skillParent = Node(f, "skillParent");
+            l.getskill = Node(f, "getskill");
+            l.baoEffect = Node(f, "baoEffect");
+            l.skillSprites = StringList(f, "skillSprites");
+            l.skillPos = NodeList(f, "skillPos");
+            l.boxgai = Component<engine::Image>(f, "boxgai");
+            l.baodi = Component<engine::Image>(f, "baodi");
+            l.baodi2 = Component<engine::Image>(f, "baodi2");
+            l.boxgais = StringList(f, "boxgais");
+            l.baodis = StringList(f, "baodis");
+            l.baodis2 = StringList(f, "baodis2");
+        });
+}
+
+} // namespace game::progression

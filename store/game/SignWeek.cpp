@@ -1,0 +1,18 @@
+#include "store/game/SignWeek.h"
+
+#include "store/game/OfferTime.h"
+
+#include "engine/PlayerPrefs.h"
+
+namespace game::SignWeek {
+
+void CheckWeek() {
+    const int week = OfferTime::WeekOfYear(OfferTime::NowTicks());
+    if (week != engine::PlayerPrefs::GetInt(KeyLastWeek, 0)) {
+        engine::PlayerPrefs::DeleteKey(KeyDaysOfWeek);
+        engine::PlayerPrefs::SetInt(KeyLastWeek, week);
+        engine::PlayerPrefs::Save();
+    }
+}
+
+} // namespace game::SignWeek

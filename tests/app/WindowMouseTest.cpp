@@ -1,0 +1,191 @@
+// A level played in a real window with the mouse alone: SDL mouse events pushed into the window's
+// queue (as the display would deliver them) press, drag and release each shot, and click the
+// victory window's next button. Needs a display (run under xvfb-run); skipped without one.
+#include "app/HeadlessPlayer.h"
+#include "app/WindowTaps.h"
+
+#include "PlayFixture.h"
+
+#include "engine/SceneDrawer.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/sdl/SdlWindow.h"
+#include "game/foundation/EventBus.h"
+#include "game/foundation/Events.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace game::app::test {
+namespace {
+
+constexpr int R = 1; // red
+constexpr float Scale = 0.5f;
+
+struct WindowMouse : PlayTest {
+    std::unique_ptr<engine::sdl::FontChain> fonts;
+    std::unique_ptr<engine::sdl::SdlWindow> window;
+
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        PlayTest::SetUp();
+        fonts = std::make_unique<engine::sdl::FontChain>();
+        window = std::make_unique<engine::sdl::SdlWindow>("mouse test", Width(), Height(), Scale, *fonts);
+    }
+    void TearDown() override {
+        if (window == nullptr) {
+            return;
+        }
+        window.reset();
+        fonts.reset();
+        PlayTest::TearDown();
+    }
+
+    static bool Running() {
+        const GameManager* manager = GameManager::Instance();
+        return manager != nullptr && manager->Running();
+    }
+    static int Width() { return engine::Application::screenWidth(); }
+    static int Height() { return engine::Application::screenHeight(); }
+
+    /// One frame as the game's window runs it: the step, the picture, then the window's events.
+    void Frame() {
+        engine.Step(1.0 / 60);
+        window->Present(engine::SceneDrawer::Build(Width(), Height()));
+        window->PumpEvents();
+    }
+    template <class Done>
+    bool FramesUntil(Done done, int cap) {
+        for (int i = 0; i < cap; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    /// Screen pixels (origin bottom-left) as the window's own pixels (origin top-left, scaled).
+    static SDL_Point WindowPixel(engine::Vector2 screen) {
+        return {static_cast<int>(screen.x * Scale), static_cast<int>((static_cast<float>(Height()) - screen.y) * Scale)};
+    }
+    /// A world point's screen pixels, through the inverse of the drawn view.
+    static engine::Vector2 ScreenOf(engine::Vector3 world) {
+        const engine::Vector3 o = engine::SceneDrawer::ScreenToWorld({0, 0}, Width(), Height());
+        const engine::Vector3 u = engine::SceneDrawer::ScreenToWorld({1, 1}, Width(), Height());
+        return {(world.x - o.x) / (u.x - o.x), (world.y - o.y) / (u.y - o.y)};
+    }
+
+    void Push(Uint32 type, SDL_Point at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = window->WindowId();
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = at.x;
+            event.motion.y = at.y;
+        } else {
+            event.button.windowID = window->WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = at.x;
+            event.button.y = at.y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    /// Press just above the gun, drag towards the aim in steps, hold, release.
+    void ShootByMouse(play::Session& session, float degrees) {
+        BubbleShooter* shooter = session.Shooter();
+        const engine::Vector3 gun = shooter->gameObject()->position();
+        const SDL_Point from = WindowPixel(ScreenOf(gun + engine::Vector3{0, 0.6f, 0}));
+        // A drag of some 5 world units towards the aim, as a finger stays on the screen.
+        const engine::Vector2 towards = (HeadlessPlayer::AimPoint(*shooter, degrees) - gun).xy().normalized();
+        const SDL_Point to = WindowPixel(ScreenOf(gun + engine::Vector3{towards.x, towards.y, 0} * 5));
+        Push(SDL_MOUSEBUTTONDOWN, from);
+        Frame();
+        constexpr int Steps = 20;
+        for (int i = 1; i <= Steps; ++i) {
+            Push(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / Steps, from.y + (to.y - from.y) * i / Steps});
+            Frame();
+        }
+        Push(SDL_MOUSEBUTTONUP, to);
+        Frame(); // the release is delivered
+        Frame(); // and taken
+    }
+};
+
+TEST_F(WindowMouse, ALevelIsWonByMouseAndTheVictoryWindowLeftByClickingNext) {
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    play::Session& session = OpenPlay();
+    engine::Handle<play::Session> held(&session);
+    auto prepared = [&] {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
+    };
+    ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
+
+    auto& windows = ui::WindowUIManager::Instance();
+    auto victory = [&] { return windows.IsShow(ui::WindowUIConfig::UI_VictoryDialog) && !windows.isLock; };
+    int shots = 0;
+    for (; shots < 3 && !victory(); ++shots) {
+        ASSERT_TRUE(FramesUntil([&] { return prepared() || victory(); }, 60 * 20)) << "shot " << shots;
+        if (victory()) {
+            break;
+        }
+        ShootByMouse(*held, 10);
+    }
+    ASSERT_TRUE(FramesUntil(victory, 60 * 30)) << "no victory after " << shots << " shots";
+    EXPECT_GE(shots, 1);
+
+    // The button takes a click once its window has settled; the player clicks again until it does.
+    auto closed = [&] { return console.Contains("[WindowUIManager] closed UI-VictoryDialog"); };
+    for (int i = 0; i < 60 * 5 && !closed(); ++i) {
+        const auto centre = WindowButtonCentre(ui::WindowUIConfig::UI_VictoryDialog, "nextButton");
+        if (i % 30 == 0 && centre.has_value()) {
+            Push(SDL_MOUSEBUTTONDOWN, WindowPixel(*centre));
+            Push(SDL_MOUSEBUTTONUP, WindowPixel(*centre));
+        }
+        Frame();
+    }
+    ASSERT_TRUE(closed()) << "next was never taken";
+    const std::string map = ScenesExtension::Name(Scenes::Level_B);
+    EXPECT_TRUE(FramesUntil(
+        [&] {
+            engine::Scene* active = engine.Scenes().ActiveScene();
+            return active != nullptr && active->name() == map;
+        },
+        60 * 10))
+        << "next leads back to the level map";
+}
+
+TEST_F(WindowMouse, AClickOnTheBoardFiresNothing) {
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    play::Session& session = OpenPlay();
+    engine::Handle<play::Session> held(&session);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return held->Shooter()->State == BubbleShooter::ShooterState::PREPARED && Running(); }, 60 * 20));
+    const int bubbles = GameManager::GameData().BubblesCount();
+    const SDL_Point at = WindowPixel(ScreenOf(held->Shooter()->gameObject()->position() + engine::Vector3{0, 3, 0}));
+    Push(SDL_MOUSEBUTTONDOWN, at);
+    Frame();
+    Push(SDL_MOUSEBUTTONUP, at);
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(GameManager::GameData().BubblesCount(), bubbles);
+    EXPECT_EQ(held->Shooter()->State, BubbleShooter::ShooterState::PREPARED) << "no shot left the gun";
+}
+
+} // namespace
+} // namespace game::app::test
