@@ -1,6 +1,7 @@
 #include "app/DevtoolsTaps.h"
 
 #include "app/HeadlessPlayer.h"
+#include "devtools/logwatch/LoggerWatcher.h"
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
@@ -10,6 +11,7 @@
 #include "engine/FramePacing.h"
 #include "engine/Gui.h"
 #include "engine/Input.h"
+#include "engine/LogCaptureState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,12 @@ constexpr int ShowFrames = 600;
 } // namespace
 
 DevtoolsTaps::DevtoolsTaps(engine::Engine& engine, const Options& options) : m_engine(engine), m_options(options) {
+    if (options.logCapture) {
+        engine::LogCaptureState::SetTurnOn(true);
+    }
+    // Armed before the first scene, as on a device.
+    engine.LoadHooks().Register(engine::LoadPhase::BeforeSceneLoad, "LoggerWatcher",
+                                [] { devtools::LoggerWatcher::Initialize(); });
     m_keyHook = engine.AddFrameHook(engine::FramePhase::Update, [] {
         if (!engine::Input::GetKeyDown(engine::KeyCode::F12)) {
             return;
@@ -47,6 +55,7 @@ DevtoolsTaps::DevtoolsTaps(engine::Engine& engine, const Options& options) : m_e
 }
 
 DevtoolsTaps::~DevtoolsTaps() {
+    devtools::LoggerWatcher::Reset(); // stops capture and joins the writer
     engine::Console::RemoveSink(m_alertLines);
     m_engine.RemoveFrameHook(m_keyHook);
 }

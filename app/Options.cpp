@@ -98,6 +98,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->option_text("CAPTION")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_flag("--log-capture", options.logCapture,
+                 "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
+        ->group("Developer");
 #endif
     try {
         cli.parse(argc, argv);

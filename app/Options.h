@@ -29,6 +29,7 @@ struct Options {
 
     bool devtools = false;                 ///< open the developer overlay at the first scene
     std::vector<std::string> devtoolsTaps; ///< captions of overlay controls to tap, in order
+    bool logCapture = false;               ///< the device's log capture on from the start
 
     /// Whether the scripted player plays (always without a window).
     bool ScriptedPlayer() const noexcept { return !window || autoplay; }

@@ -10,6 +10,7 @@ namespace {
 struct ConsoleState {
     std::mutex mutex;
     std::map<int, Console::Sink> sinks;
+    std::map<int, Console::MessageHandler> messageHandlers;
     int nextId = 1;
     int silencers = 0;
     bool printEnabled = true;
@@ -38,9 +39,40 @@ void Console::Write(LogType type, std::string_view text) {
     for (auto& [id, sink] : sinks) {
         sink(type, text);
     }
+    RaiseMessage(type == LogType::Error     ? MessageKind::Error
+                 : type == LogType::Warning ? MessageKind::Warning
+                                            : MessageKind::Log,
+                 text, {});
     if (print) {
         const char* prefix = type == LogType::Error ? "[error] " : type == LogType::Warning ? "[warning] " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    }
+}
+
+int Console::AddMessageHandler(MessageHandler handler) {
+    auto& state = State();
+    std::lock_guard lock(state.mutex);
+    int id = state.nextId++;
+    state.messageHandlers.emplace(id, std::move(handler));
+    return id;
+}
+
+void Console::RemoveMessageHandler(int id) {
+    std::lock_guard lock(State().mutex);
+    State().messageHandlers.erase(id);
+}
+
+void Console::RaiseMessage(MessageKind kind, std::string_view text, std::string_view stack) {
+    std::map<int, MessageHandler> handlers;
+    {
+        std::lock_guard lock(State().mutex);
+        if (State().messageHandlers.empty()) {
+            return;
+        }
+        handlers = State().messageHandlers;
+    }
+    for (auto& [id, handler] : handlers) {
+        handler(text, stack, kind);
     }
 }
 

@@ -10,6 +10,9 @@ namespace engine {
 
 enum class LogType { Log, Warning, Error };
 
+/// The kind a logged message carries to message handlers; the numbers are fixed.
+enum class MessageKind : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
 struct ConsoleLine {
     LogType type;
     std::string text;
@@ -33,6 +36,14 @@ public:
     /// Adds a sink; returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+
+    /// Message handlers get every console line with its kind (Log, Warning, Error) and an empty
+    /// stack, plus what RaiseMessage reports (assertions, uncaught exceptions with their stacks).
+    using MessageHandler = std::function<void(std::string_view text, std::string_view stack, MessageKind kind)>;
+    static int AddMessageHandler(MessageHandler handler);
+    static void RemoveMessageHandler(int id);
+    /// Reports one message to the message handlers only (no sinks, no printing).
+    static void RaiseMessage(MessageKind kind, std::string_view text, std::string_view stack);
 };
 
 /// Captures every console line while alive; tests read what was written.

@@ -565,6 +565,45 @@ void Gui::EndScrollView() {
     ImGui::EndChild();
 }
 
+GuiRect Gui::ReserveRect(float width, float height) {
+    BeforeItem();
+    const ImVec2 at = ImGui::GetCursorPos();
+    ImGui::Dummy({width, height});
+    return {at.x, at.y, width, height};
+}
+
+GuiRect Gui::VisibleRect() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if ((window->Flags & ImGuiWindowFlags_ChildWindow) == 0) {
+        return {-1, -1, 0, 0};
+    }
+    return {ImGui::GetScrollX(), ImGui::GetScrollY(), ImGui::GetWindowWidth(), ImGui::GetWindowHeight()};
+}
+
+std::optional<Vector2> Gui::PressInView() {
+    if (!ImGui::IsMouseClicked(0) || !ImGui::IsWindowHovered()) {
+        return std::nullopt;
+    }
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const ImVec2 origin = ImGui::GetWindowPos();
+    return Vector2{mouse.x - origin.x + ImGui::GetScrollX(), mouse.y - origin.y + ImGui::GetScrollY()};
+}
+
+void Gui::LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bool selected) {
+    ScopedStyle scoped(style);
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const ImVec2 min{origin.x + rect.x - ImGui::GetScrollX(), origin.y + rect.y - ImGui::GetScrollY()};
+    const ImVec2 max{min.x + rect.width, min.y + rect.height};
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    if (selected) {
+        draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_Header));
+    }
+    draw->PushClipRect(min, max, true);
+    draw->AddText(min, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    draw->PopClipRect();
+    S().building.push_back({std::string(text), {min.x, min.y, rect.width, rect.height}, {}, S().currentWindow});
+}
+
 void Gui::Label(std::string_view text, const GuiStyle* style) {
     BeforeItem();
     ScopedStyle scoped(style);

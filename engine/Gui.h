@@ -101,6 +101,15 @@ public:
     /// A scroll view of `height` units (0: the rest of the window); returns the scroll position.
     static Vector2 BeginScrollView(Vector2 position, float height, bool horizontal, bool showBars);
     static void EndScrollView();
+    /// Reserves a rectangle in the layout; returns it in the innermost scroll view's content coordinates.
+    static GuiRect ReserveRect(float width, float height);
+    /// The part of the innermost scroll view's content in view, in content coordinates; x and y
+    /// are -1 outside any scroll view.
+    static GuiRect VisibleRect();
+    /// The finger's press of this pass inside the innermost scroll view, in its content coordinates.
+    static std::optional<Vector2> PressInView();
+    /// A label clipped to `rect` (content coordinates), taking no layout room; `selected` draws it highlighted.
+    static void LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bool selected);
 
     // Controls inside a window.
     static void Label(std::string_view text, const GuiStyle* style = nullptr);

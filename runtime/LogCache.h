@@ -2,6 +2,7 @@
 
 #include "runtime/HandlerList.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -38,6 +39,19 @@ private:
     std::int64_t m_actualValue;
 };
 
+/// How the console shows a level. Any value that is not one of the six levels throws
+/// ArgumentOutOfRangeException naming "level".
+struct LevelColor {
+    float r, g, b, a;
+};
+class LogLevelExtension {
+public:
+    static std::string_view Mark(LogLevel level);
+    static LevelColor Color(LogLevel level);
+    /// The level's name as the enumeration writes it ("Verbose" .. "Assert").
+    static std::string_view Name(LogLevel level);
+};
+
 /// The process-wide store of captured lines. Lines may arrive from any thread; the store is locked.
 class LogCache {
 public:
@@ -51,6 +65,28 @@ public:
                         std::optional<std::string> stackTrace);
     /// Stores a finished entry and raises DataChanged.
     static void PushLog(LogEntry entry);
+
+    /// Captures one engine message; `type` is the engine's message kind (Error 0, Assert 1,
+    /// Warning 2, Log 3, Exception 4). Throws ArgumentOutOfRangeException naming "type" otherwise.
+    static void LogCallback(std::string_view message, std::string_view stackTrace, int type);
+
+    /// Subscribes LogCallback to the engine's message stream; Stop removes it (nothing when none).
+    static void Start();
+    static void Stop();
+    static bool Subscribed() noexcept;
+    /// First call only: capture on and a single subscription.
+    static void Initialized();
+
+    /// Fills `listEntries` with the entries at a level in `logLevel` that pass the text filter: a
+    /// blank filter passes all; in pattern mode a match on tag or message passes; otherwise (or
+    /// when the pattern does not compile) a case-sensitive substring of tag or message passes.
+    static void GetLogEntries(std::vector<LogEntry>& listEntries, std::int32_t logLevel, bool isRegex,
+                              const std::optional<std::string>& searchFilter);
+
+    static constexpr std::array<LogLevel, 6> AllLogLevels{LogLevel::Verbose, LogLevel::Debug, LogLevel::Info,
+                                                          LogLevel::Warning, LogLevel::Error, LogLevel::Assert};
+    /// The store keeps at most this many lines; the oldest go first, with their counts.
+    static constexpr std::size_t kMaxEntries = 20'000;
 
     static std::vector<LogEntry> LOGEntries();
     /// Entries per level; a level without entries has no key.
@@ -71,7 +107,13 @@ public:
 /// The overlay host's capture switch.
 class DebugBox {
 public:
-    static void SetLogCache(bool enable) noexcept { LogCache::SetIsEnable(enable); }
+    static void SetLogCache(bool enable) {
+        LogCache::SetIsEnable(enable);
+        LogCache::Stop();
+        if (enable) {
+            LogCache::Start();
+        }
+    }
 };
 
 } // namespace runtime::devtools

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev libicu-dev
+  nlohmann-json3-dev libfmt-dev libsqlite3-dev libpugixml-dev libssl-dev libicu-dev libpcre2-dev
   libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcli11-dev xvfb
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3 clang-format

@@ -38,7 +38,7 @@ TABLES = {
     "engine": {
         KEEP: [],
         "core": words("""
-            Application Assert AsyncOperation Console Dispatch Engine EngineEvent FramePacing Input
+            Application Assert AsyncOperation Clipboard Console Dispatch Engine EngineEvent FramePacing Input
             LoadPhase ResetRegistry Routine RoutineScheduler Task ThreadPool Time TimeZone"""),
         "scene": words("""
             Object SceneObject Scene Behaviour Camera Renderer SpriteRenderer Sprite LineRenderer
@@ -55,9 +55,9 @@ TABLES = {
         "tween": words("Ease Sequence Tween TweenCore TweenManager TweenPath TweenTypes Tweener Tweens"),
         "io": words("Addressables DataFolder Files Layout PlayerPrefs Resources SaveFailures"),
         "net": words("HttpClient WebRequest"),
-        "formats": words("Base64 CultureInfo Decimal Guid Nrbf"),
+        "formats": words("Base64 CultureInfo Decimal Guid Nrbf Regex"),
         "platform": words("""
-            AdsPrefsStandIn AnalyticsBackend AndroidBridge AndroidBuildStandIn AndroidPlayerStandIn
+            AdsPrefsStandIn AnalyticsBackend AndroidBridge AndroidBuildStandIn AndroidPlayerStandIn LogCaptureState
             AppUsageStandIns AttributionAdRevenue BillingPluginStandIn GamesServices
             MediationAndroidStandIn MemoryAdviceNative NetworkReachability RemoteConfigSdk SdkCallLog
             SdkStandIns SystemBrowser SystemInfo SystemLanguage TelemetryPlugin ThermalNative

@@ -23,6 +23,7 @@
 #include "runtime/DynamicPerformance.h"
 #include "runtime/IAnalysis.h"
 #include "runtime/K.h"
+#include "runtime/LogCache.h"
 #include "runtime/MemoryAdvice.h"
 #include "runtime/OrvanSyncContext.h"
 #include "runtime/Target33Compat.h"
@@ -245,6 +246,7 @@ engine::SceneObject* GameManager::CreateMainCamera() {
 
 void GameManager::InitializeGame() {
     engine::Input::SetMultiTouchEnabled(false);
+    runtime::devtools::DebugBox::SetLogCache(false);
     DataPaths::Initialize();
     const float physicWidth = hooks::Call(FoundationServices::Get().InitializeScreen);
     // The hub: "GameManager" with the profile on "Role", the manager and the drawing host.

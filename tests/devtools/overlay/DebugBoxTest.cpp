@@ -173,13 +173,13 @@ TEST_F(DebugBoxTest, PanelsAreFoundByTheirMarkAndOrderedByPriorityThenTypeName) 
     for (const auto& panel : window.Panels()) {
         titles.push_back(panel->Title());
     }
-    // The environment panel (10) is marked in the library; ties keep the type names' order.
-    EXPECT_EQ(titles, (std::vector<std::string>{"P20", "开发环境", "P5", "P5"}));
+    // The console (20) and the environment panel (10) are marked in the library; ties keep the type names' order.
+    EXPECT_EQ(titles, (std::vector<std::string>{"系统日志", "P20", "开发环境", "P5", "P5"}));
     EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P20 init", "P5 init", "P5 init"}));
 }
 
 TEST_F(DebugBoxTest, TheButtonExpandsOnTheFirstPanelAndBackCollapsesIt) {
-    Mark<FakePanel<20, true>>("Intercepting");
+    Mark<FakePanel<20, true>>("AnIntercepting"); // before the console, also 20
     DebugBox::Run();
     Scanned();
     Step(2);
@@ -245,7 +245,8 @@ TEST_F(DebugBoxTest, AFailingPanelMakesTheScanShowItsErrorLine) {
 
 TEST_F(DebugBoxTest, SixPanelsScrollInAStripOfWideButtons) {
     auto tabWidth = [this](int panels) {
-        for (int i = static_cast<int>(registered.size()) + 1; i < panels; ++i) {
+        // The library marks two panels of its own (the console and the environment page).
+        for (int i = static_cast<int>(registered.size()) + 2; i < panels; ++i) {
             Mark<FakePanel<1>>("Fake" + std::to_string(i));
         }
         DebugBox::Run();
@@ -279,7 +280,7 @@ TEST_F(DebugBoxTest, AnInterceptingWindowTakesEveryTouchUntilItCollapses) {
         Step();
     };
 
-    Mark<FakePanel<20, true>>("Intercepting");
+    Mark<FakePanel<20, true>>("AnIntercepting"); // before the console, also 20
     DebugBox::Run();
     Scanned();
     Step(2);

@@ -10,12 +10,14 @@ namespace devtools::test {
 namespace {
 
 struct EnvironmentPanelTest : DevtoolsTest {
-    /// The overlay expanded on the environment page (the only marked panel here).
+    /// The overlay expanded on the environment page (the console comes first).
     void OpenPage() {
         DebugBox::Run();
         Scanned();
         Step(2);
         Tap("FPS");
+        Step();
+        Tap("开发环境");
         Step();
         ASSERT_TRUE(Drawn("设备信息"));
     }
