@@ -73,7 +73,8 @@ struct ClearGameBoot : ::testing::Test {
         ASSERT_TRUE(saved.Result());
         runtime::Archives::ResetForTests();
     }
-    /// Declines the other windows on the way (the map's earlier guides), as a player who pays nothing.
+    /// Answers the other windows on the way (the map's earlier guides) as a player who pays nothing:
+    /// offers declined, free rewards such as the weekly sign-in taken.
     static void DeclineOthers() {
         auto* manager = ui::WindowUIManager::Existing();
         if (manager == nullptr || manager->isLock) {
@@ -85,7 +86,9 @@ struct ClearGameBoot : ::testing::Test {
             }
             auto* logic = manager->windows.at(name)->GetComponent<LogicBase>();
             const LogicBase::Answer answer = logic != nullptr ? logic->PayingNothingAnswer() : LogicBase::Answer{};
-            if (answer.kind == LogicBase::AnswerKind::Decline && answer.control != nullptr) {
+            const bool tapped =
+                answer.kind == LogicBase::AnswerKind::Decline || answer.kind == LogicBase::AnswerKind::TakeReward;
+            if (tapped && answer.control != nullptr) {
                 if (auto* button = answer.control->GetComponent<engine::Button>()) {
                     button->Click();
                 }
