@@ -74,6 +74,12 @@ struct AimTrack : PlayTest {
         engine::Input::FeedTouch({0, ScreenOf(gun + engine::Vector3{-1, 5, 0}), engine::TouchPhase::Ended});
         engine.Step(1.0 / 60);
     }
+    /// Lets the fired shot's cascade run out, so no routine of it is left suspended when the play goes.
+    void FinishShot(play::Session& session) {
+        for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+            engine.Step(1.0 / 60);
+        }
+    }
 };
 
 TEST_F(AimTrack, ADragDrawsTheDottedPathAndTheSeatUntilTheRelease) {
@@ -99,6 +105,7 @@ TEST_F(AimTrack, ADragDrawsTheDottedPathAndTheSeatUntilTheRelease) {
     EXPECT_NE(session.Shooter()->State, BubbleShooter::ShooterState::TRACK) << "the release fired";
     EXPECT_EQ(Drawn("track_line"), 0);
     EXPECT_EQ(Drawn("cell_selection"), 0);
+    FinishShot(session);
 }
 
 TEST_F(AimTrack, AnArmedBombMarksTheCellsItWouldHit) {
@@ -116,6 +123,7 @@ TEST_F(AimTrack, AnArmedBombMarksTheCellsItWouldHit) {
     EXPECT_GT(Drawn("cell_selection"), 1) << "the preview marks the bomb's cells, not one seat";
     Release(session);
     EXPECT_EQ(Drawn("cell_selection"), 0);
+    FinishShot(session);
 }
 
 } // namespace
