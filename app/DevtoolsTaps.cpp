@@ -6,12 +6,12 @@
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/FramePacing.h"
-#include "engine/Gui.h"
-#include "engine/Input.h"
-#include "engine/LogCaptureState.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/Input.h"
+#include "engine/platform/LogCaptureState.h"
+#include "engine/ui/Gui.h"
 
 #include <algorithm>
 #include <cstdio>

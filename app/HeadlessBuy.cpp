@@ -1,12 +1,12 @@
 #include "app/HeadlessBuy.h"
 
 #include "app/HeadlessPlayer.h"
-#include "engine/Engine.h"
-#include "engine/FramePacing.h"
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
-#include "runtime/K.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "runtime/core/K.h"
 #include "store/game/PurchaseManager.h"
 #include "store/purchasing/PurchasingModule.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelProps.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/EventBus.h"
 
 namespace engine {
 class Scene;

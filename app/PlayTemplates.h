@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/effects/pools/ObjectPoolSettings.h"
-#include "game/foundation/AssetRef.h"
+#include "game/foundation/settings/AssetRef.h"
 
 namespace engine {
 class SceneObject;

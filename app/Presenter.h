@@ -2,7 +2,7 @@
 
 #include "app/Options.h"
 
-#include "engine/FramePacing.h"
+#include "engine/core/FramePacing.h"
 
 #include <memory>
 

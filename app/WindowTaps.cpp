@@ -1,11 +1,11 @@
 #include "app/WindowTaps.h"
 
-#include "engine/Application.h"
-#include "engine/Button.h"
-#include "engine/Input.h"
-#include "engine/SceneDrawer.h"
-#include "engine/SceneObject.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::app {

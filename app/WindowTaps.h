@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Vector.h"
+#include "engine/scene/Vector.h"
 
 namespace engine {
 class SceneObject;

@@ -2,7 +2,7 @@
 
 #include "localisation/GlobalState.h"
 
-#include "engine/Resources.h"
+#include "engine/io/Resources.h"
 
 #include <regex>
 #include <string>

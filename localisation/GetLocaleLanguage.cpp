@@ -2,10 +2,10 @@
 
 #include "localisation/LanguageExtension.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/AndroidPlayerStandIn.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
 
 #include <cxxabi.h>
 

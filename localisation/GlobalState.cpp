@@ -4,7 +4,7 @@
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocaleRuntime.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace Languages {
 

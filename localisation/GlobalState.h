@@ -3,9 +3,9 @@
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocalLanguage.h"
 
-#include "game/foundation/CallbackList.h"
+#include "game/foundation/common/CallbackList.h"
 
-#include "engine/SystemLanguage.h"
+#include "engine/platform/SystemLanguage.h"
 
 #include <functional>
 #include <memory>

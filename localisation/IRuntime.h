@@ -2,7 +2,7 @@
 
 #include "localisation/LocalLanguage.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "localisation/LocalisationErrors.h"
 
-#include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 
 #include <array>
 

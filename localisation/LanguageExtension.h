@@ -2,7 +2,7 @@
 
 #include "localisation/LocalLanguage.h"
 
-#include "engine/SystemLanguage.h"
+#include "engine/platform/SystemLanguage.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "localisation/GlobalState.h"
 #include "localisation/ILocaleComponent.h"
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "localisation/LocaleBinding.h"
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 
 #include <string>
 #include <utility>

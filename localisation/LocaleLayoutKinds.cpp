@@ -4,7 +4,7 @@
 #include "localisation/LocaleRawImage.h"
 #include "localisation/LocaleText.h"
 
-#include "engine/Layout.h"
+#include "engine/io/Layout.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "localisation/LocaleBinding.h"
 
-#include "engine/RawImage.h"
+#include "engine/ui/RawImage.h"
 
 #include <string>
 #include <utility>

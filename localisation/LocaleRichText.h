@@ -2,7 +2,7 @@
 
 #include "localisation/LocaleBinding.h"
 
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <utility>

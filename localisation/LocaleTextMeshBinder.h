@@ -2,10 +2,10 @@
 
 #include "localisation/LocaleBinding.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <utility>

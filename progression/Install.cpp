@@ -7,8 +7,8 @@
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/signin/WeekSignManager.h"
 
-#include "engine/LocalNotifications.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
 #include "store/game/StoreServices.h"

@@ -57,7 +57,7 @@ TABLES = {
         "net": words("HttpClient WebRequest"),
         "formats": words("Base64 CultureInfo Decimal Guid Nrbf Regex"),
         "platform": words("""
-            AdsPrefsStandIn AnalyticsBackend AndroidBridge AndroidBuildStandIn AndroidPlayerStandIn LogCaptureState
+            AdsPrefsStandIn AnalyticsBackend AndroidBridge AndroidBuildStandIn AndroidPlayerStandIn LocalNotifications LogCaptureState
             AppUsageStandIns AttributionAdRevenue BillingPluginStandIn GamesServices
             MediationAndroidStandIn MemoryAdviceNative NetworkReachability RemoteConfigSdk SdkCallLog
             SdkStandIns SystemBrowser SystemInfo SystemLanguage TelemetryPlugin ThermalNative

@@ -11,9 +11,9 @@
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
 
-#include "game/foundation/CoinLevelManager.h"
-#include "game/foundation/Level.h"
-#include "game/foundation/LevelResources.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <nlohmann/json.hpp>
 

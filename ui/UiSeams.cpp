@@ -3,8 +3,8 @@
 #include "ui/UiInstall.h"
 
 #include "game/effects/EffectsServices.h"
-#include "game/field/FallingMonitor.h"
 #include "game/field/FieldServices.h"
+#include "game/field/motion/FallingMonitor.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
 #include "ui/sound/AudioManager.h"

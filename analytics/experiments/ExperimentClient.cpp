@@ -4,15 +4,15 @@
 #include "analytics/framework/AnalysisSetting.h"
 #include "analytics/framework/UserProfile.h"
 
-#include "runtime/Archives.h"
-#include "runtime/K.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/K.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 

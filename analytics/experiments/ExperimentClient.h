@@ -3,10 +3,10 @@
 #include "analytics/experiments/ExperimentSettings.h"
 #include "analytics/experiments/Experiments.h"
 
-#include "runtime/IAnalysis.h"
-#include "runtime/IRemoteConfig.h"
+#include "runtime/services/IAnalysis.h"
+#include "runtime/services/IRemoteConfig.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "analytics/experiments/ExperimentHelpers.h"
 
-#include "runtime/Archives.h"
-#include "runtime/K.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/K.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <fmt/format.h>
 

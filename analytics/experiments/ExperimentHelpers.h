@@ -3,9 +3,9 @@
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/experiments/Experiments.h"
 
-#include "runtime/ArchiveTypes.h"
+#include "runtime/archives/ArchiveTypes.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <cstdint>
 #include <functional>

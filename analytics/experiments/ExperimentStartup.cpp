@@ -3,14 +3,14 @@
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/game/PutonConfig.h"
 
-#include "game/foundation/ExperimentModule.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/LoadModules.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/startup/LoadModules.h"
 
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IRemoteConfig.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <stdexcept>
 

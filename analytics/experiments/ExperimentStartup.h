@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 namespace Kelvra {
 

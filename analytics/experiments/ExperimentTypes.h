@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/ExperimentGroup.h"
+#include "game/foundation/common/ExperimentGroup.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "analytics/extensions/ExtensionUtil.h"
 
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "analytics/extensions/CoreEventReporter.h"
 
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IRemoteConfig.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <fmt/format.h>
 

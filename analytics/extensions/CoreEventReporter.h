@@ -4,11 +4,11 @@
 #include "analytics/extensions/ExtensionUtil.h"
 #include "analytics/extensions/TimerHostUtil.h"
 
-#include "runtime/FrameworkLogger.h"
-#include "engine/Task.h"
-#include "runtime/JsonStorage.h"
-#include "runtime/KContainer.h"
-#include "runtime/SerializeSetting.h"
+#include "runtime/log/FrameworkLogger.h"
+#include "engine/core/Task.h"
+#include "runtime/archives/JsonStorage.h"
+#include "runtime/core/KContainer.h"
+#include "runtime/core/SerializeSetting.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "analytics/extensions/UserValueEventLogger.h"
 
-#include "runtime/K.h"
+#include "runtime/core/K.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Decimal.h"
-#include "game/foundation/Hooks.h"
+#include "engine/formats/Decimal.h"
+#include "game/foundation/common/Hooks.h"
 
 #include <functional>
 #include <string>

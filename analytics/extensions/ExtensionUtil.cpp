@@ -1,6 +1,6 @@
 #include "analytics/extensions/ExtensionUtil.h"
 
-#include "runtime/TimeUtil.h"
+#include "runtime/core/TimeUtil.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "runtime/StartupRegistry.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "runtime/core/StartupRegistry.h"
 
 #include <functional>
 #include <string>

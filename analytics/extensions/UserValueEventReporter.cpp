@@ -2,8 +2,8 @@
 
 #include "analytics/extensions/ExtensionServices.h"
 
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <fmt/format.h>
 

@@ -6,11 +6,11 @@
 #include "analytics/extensions/UserValueEventLogger.h"
 #include "analytics/extensions/UserValueRecord.h"
 
-#include "engine/Decimal.h"
-#include "engine/Task.h"
-#include "mediation/engine/SorvelMediation.h"
-#include "runtime/KContainer.h"
-#include "runtime/SerializeSetting.h"
+#include "engine/core/Task.h"
+#include "engine/formats/Decimal.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "runtime/core/KContainer.h"
+#include "runtime/core/SerializeSetting.h"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "analytics/extensions/ExtensionUtil.h"
 
-#include "runtime/IAnalysis.h"
-#include "runtime/JsonStorage.h"
+#include "runtime/archives/JsonStorage.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <nlohmann/json.hpp>
 

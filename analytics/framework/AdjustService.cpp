@@ -1,10 +1,10 @@
 #include "analytics/framework/AdjustService.h"
 
-#include "runtime/FirebaseUtil.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SdkCallLog.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/scene/SceneObject.h"
 
 #include <fmt/format.h>
 

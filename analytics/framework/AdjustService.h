@@ -4,8 +4,8 @@
 #include "analytics/framework/AnalysisServices.h"
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "engine/Object.h"
-#include "engine/SdkStandIns.h"
+#include "engine/platform/SdkStandIns.h"
+#include "engine/scene/Object.h"
 
 #include <memory>
 

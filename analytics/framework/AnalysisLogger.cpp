@@ -2,7 +2,7 @@
 
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/K.h"
+#include "runtime/core/K.h"
 
 #include <fmt/format.h>
 

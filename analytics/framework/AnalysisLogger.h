@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/FrameworkLogger.h"
-#include "runtime/IAnalysis.h"
+#include "runtime/log/FrameworkLogger.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <string>
 #include <string_view>

@@ -9,15 +9,15 @@
 #include "analytics/framework/PrivacyWebPanel.h"
 #include "analytics/framework/UserProfile.h"
 
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
-#include "runtime/TimeUtil.h"
-#include "runtime/WebUtil.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/core/TimeUtil.h"
+#include "runtime/services/WebUtil.h"
 
-#include "engine/Application.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Dispatch.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/Dispatch.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <fmt/format.h>
 

@@ -3,12 +3,12 @@
 #include "analytics/framework/AnalysisServices.h"
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/HandlerList.h"
-#include "runtime/ModuleBase.h"
-#include "runtime/PrefsProvider.h"
+#include "runtime/archives/PrefsProvider.h"
+#include "runtime/async/HandlerList.h"
+#include "runtime/core/ModuleBase.h"
 
-#include "engine/Object.h"
-#include "engine/Task.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Object.h"
 
 #include <functional>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "analytics/framework/AnalysisLogger.h"
 
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <fmt/format.h>
 

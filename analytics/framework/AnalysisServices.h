@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/IAnalysis.h"
-#include "runtime/ServiceBase.h"
+#include "runtime/core/ServiceBase.h"
+#include "runtime/services/IAnalysis.h"
 
-#include "engine/AttributionAdRevenue.h"
+#include "engine/platform/AttributionAdRevenue.h"
 
 #include <memory>
 #include <string>

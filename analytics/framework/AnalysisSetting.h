@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/SerializeSetting.h"
+#include "runtime/core/SerializeSetting.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/K.h"
+#include "runtime/core/K.h"
 
-#include "engine/SdkStandIns.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/platform/SdkStandIns.h"
 
 #include <cctype>
 #include <set>

@@ -2,12 +2,12 @@
 
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/FirebaseUtil.h"
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/Console.h"
-#include "engine/SdkStandIns.h"
+#include "engine/core/Console.h"
+#include "engine/platform/SdkStandIns.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "analytics/framework/AnalysisLogger.h"
 #include "analytics/framework/AnalysisServiceBase.h"
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <deque>
 #include <memory>

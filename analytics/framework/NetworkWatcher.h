@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "analytics/framework/NotificationsModule.h"
 
-#include "runtime/FirebaseUtil.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/SdkCallLog.h"
-#include "engine/SdkStandIns.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/platform/SdkStandIns.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

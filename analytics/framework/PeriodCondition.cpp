@@ -3,8 +3,8 @@
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/UserProfile.h"
 
-#include "runtime/Archives.h"
-#include "runtime/TimeUtil.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/TimeUtil.h"
 
 #include <stdexcept>
 #include <string>

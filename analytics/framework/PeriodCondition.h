@@ -2,7 +2,7 @@
 
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "analytics/framework/PrivacyWebPanel.h"
 
-#include "runtime/WebUtil.h"
+#include "runtime/services/WebUtil.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/CanvasScaler.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <stdexcept>
 

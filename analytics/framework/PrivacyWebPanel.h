@@ -2,13 +2,13 @@
 
 #include "analytics/framework/AnalysisSetting.h"
 
-#include "runtime/BasePanel.h"
-#include "runtime/HandlerList.h"
-#include "runtime/IAnalysis.h"
+#include "runtime/async/HandlerList.h"
+#include "runtime/services/BasePanel.h"
+#include "runtime/services/IAnalysis.h"
 
-#include "engine/Button.h"
-#include "engine/Object.h"
-#include "engine/RectTransform.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "analytics/framework/RemoteConfigModule.h"
 
-#include "runtime/FirebaseUtil.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/Console.h"
-#include "engine/RemoteConfigSdk.h"
+#include "engine/core/Console.h"
+#include "engine/platform/RemoteConfigSdk.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

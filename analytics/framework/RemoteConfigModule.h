@@ -1,10 +1,10 @@
 #pragma once
 
-#include "runtime/FrameworkLogger.h"
-#include "runtime/IRemoteConfig.h"
-#include "runtime/ModuleBase.h"
-#include "runtime/SerializeSetting.h"
-#include "runtime/ServiceBase.h"
+#include "runtime/core/ModuleBase.h"
+#include "runtime/core/SerializeSetting.h"
+#include "runtime/core/ServiceBase.h"
+#include "runtime/log/FrameworkLogger.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <atomic>
 #include <cstdint>

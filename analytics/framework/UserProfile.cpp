@@ -5,16 +5,16 @@
 #include "analytics/framework/AnalysisServices.h"
 #include "analytics/framework/NetworkWatcher.h"
 
-#include "runtime/Archives.h"
-#include "runtime/TimeUtil.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/TimeUtil.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Files.h"
-#include "engine/Nrbf.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/formats/Nrbf.h"
+#include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/ArchiveTypes.h"
+#include "runtime/archives/ArchiveTypes.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <nlohmann/json.hpp>
 

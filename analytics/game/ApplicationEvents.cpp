@@ -2,7 +2,7 @@
 
 #include "game/foundation/FoundationServices.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "analytics/game/GameAnalytics.h"
 
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
-#include "runtime/IProduct.h"
+#include "runtime/services/IProduct.h"
 
-#include "engine/CultureInfo.h"
+#include "engine/formats/CultureInfo.h"
 
 #include <string>
 

@@ -2,18 +2,18 @@
 
 #include "analytics/game/PutonManager.h"
 
-#include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
-#include "runtime/K.h"
+#include "runtime/core/K.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/AndroidPlayerStandIn.h"
-#include "engine/Console.h"
-#include "engine/CultureInfo.h"
-#include "engine/SystemInfo.h"
+#include "engine/core/Console.h"
+#include "engine/formats/CultureInfo.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
+#include "engine/platform/SystemInfo.h"
 
 #include <memory>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/foundation/IGameAnalytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Routine.h"
-#include "game/foundation/ExperimentGroup.h"
+#include "engine/core/Routine.h"
+#include "game/foundation/common/ExperimentGroup.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "analytics/game/GameAnalytics.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <string>
 

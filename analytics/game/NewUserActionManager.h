@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Physics2D.h"
-#include "engine/Vector.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Vector.h"
 
 #include <array>
 #include <string>

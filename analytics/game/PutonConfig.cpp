@@ -1,18 +1,18 @@
 #include "analytics/game/PutonConfig.h"
 
-#include "game/foundation/DataPaths.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/levels/DataPaths.h"
 
-#include "runtime/IRemoteConfig.h"
+#include "runtime/services/IRemoteConfig.h"
 
-#include "engine/Console.h"
-#include "engine/Dispatch.h"
-#include "engine/Nrbf.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Files.h"
-#include "engine/Resources.h"
-#include "engine/SaveFailures.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Console.h"
+#include "engine/core/Dispatch.h"
+#include "engine/formats/Nrbf.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SaveFailures.h"
+#include "engine/core/ThreadPool.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "analytics/game/PutonEvent.h"
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,17 +2,17 @@
 
 #include "analytics/game/PutonConfig.h"
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
-#include "runtime/IAnalysis.h"
-#include "runtime/K.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IAnalysis.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Time.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/Time.h"
 
 namespace game {
 

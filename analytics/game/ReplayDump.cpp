@@ -1,6 +1,6 @@
 #include "analytics/game/ReplayDump.h"
 
-#include "engine/SdkCallLog.h"
+#include "engine/platform/SdkCallLog.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "analytics/game/GameReplayManager.h"
 
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "ui/widgets/ScrollList.h"
 
 #include <functional>

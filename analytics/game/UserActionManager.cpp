@@ -1,12 +1,12 @@
 #include "analytics/game/UserActionManager.h"
 
-#include "engine/Console.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
 #include <exception>
 

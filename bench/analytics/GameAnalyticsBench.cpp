@@ -9,20 +9,20 @@
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
 
-#include "runtime/IAnalysis.h"
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IAnalysis.h"
 
-#include "engine/AndroidPlayerStandIn.h"
-#include "engine/AppUsageStandIns.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/SdkCallLog.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
+#include "engine/platform/AppUsageStandIns.h"
+#include "engine/platform/SdkCallLog.h"
 
 #include <benchmark/benchmark.h>
 

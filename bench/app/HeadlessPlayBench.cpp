@@ -7,8 +7,8 @@
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
 
-#include "engine/Time.h"
-#include "game/foundation/LevelResources.h"
+#include "engine/core/Time.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // settings and catalogue, the hub and the play scene, with a main camera and the first level on its board.
 #include "app/HeadlessGame.h"
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/SceneDrawer.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "ui/windows/LoadSplashUI.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 //   full/mono    every seat holds a red bubble: one shot reaches the whole board (worst case)
 //   full/mixed   every seat holds a random colour: a shot reaches its local group only
 //   sparse       about a third of the seats hold a random colour
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/TableAlgorithm.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/TableAlgorithm.h"
+#include "game/field/bubbles/BubbleComponent.h"
 
 #include <benchmark/benchmark.h>
 

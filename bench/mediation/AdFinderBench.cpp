@@ -1,5 +1,5 @@
 // The winner rule over 10, 100 and 1,000 loaded ads from many networks.
-#include "mediation/engine/AdFinder.h"
+#include "mediation/engine/requests/AdFinder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,18 +4,18 @@
 // last row hangs 5 units above the gun, as a long level's does once it has been played down; walls,
 // the top wood and a shooter tracking its aim.
 
-#include "engine/CircleCollider2D.h"
-#include "engine/EdgeCollider2D.h"
-#include "engine/Engine.h"
-#include "engine/Physics2D.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/FieldContext.h"
-#include "game/foundation/QuenmarkSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/settings/QuenmarkSettings.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // Save archives: preference sets per second, reopening a 10,000-key preference file, and saving and
 // loading a 1 MB object value. Files go to a temporary folder on the real disk (writes are flushed).
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "runtime/Archives.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "runtime/archives/Archives.h"
 
 #include <benchmark/benchmark.h>
 

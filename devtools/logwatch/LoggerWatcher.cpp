@@ -2,15 +2,15 @@
 
 #include "devtools/overlay/DebugBox.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/LogCaptureState.h"
-#include "engine/Resources.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/LogCaptureState.h"
+#include "engine/io/Resources.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/Time.h"
 
-#include "runtime/LogCat.h"
+#include "runtime/log/LogCat.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Regex.h"
+#include "engine/formats/Regex.h"
 
 #include <cstdint>
 #include <map>

@@ -3,8 +3,8 @@
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
 
-#include "engine/Console.h"
-#include "engine/Time.h"
+#include "engine/core/Console.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "devtools/overlay/MessageSlice.h"
 
-#include "engine/Color.h"
-#include "engine/Gui.h"
+#include "engine/scene/Color.h"
+#include "engine/ui/Gui.h"
 
 #include <array>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "devtools/overlay/DebugInjector.h"
 
-#include "engine/Clipboard.h"
-#include "engine/Gui.h"
+#include "engine/core/Clipboard.h"
+#include "engine/ui/Gui.h"
 
 #include <algorithm>
 #include <cmath>

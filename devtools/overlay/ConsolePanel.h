@@ -3,7 +3,7 @@
 #include "devtools/overlay/IDebugPanel.h"
 #include "devtools/overlay/ListView.h"
 
-#include "runtime/LogCache.h"
+#include "runtime/log/LogCache.h"
 
 #include <atomic>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "devtools/overlay/DebugWindow.h"
 #include "devtools/overlay/OverlayTexts.h"
 
-#include "engine/Application.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <limits>

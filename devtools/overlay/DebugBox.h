@@ -5,11 +5,11 @@
 #include "devtools/overlay/SingleWindow.h"
 #include "devtools/overlay/WindowDelegate.h"
 
-#include "runtime/LogCache.h"
+#include "runtime/log/LogCache.h"
 
-#include "engine/Behaviour.h"
-#include "engine/EventSystem.h"
-#include "engine/Gui.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Gui.h"
 
 #include <memory>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "devtools/overlay/DebugInjector.h"
 
-#include "engine/Console.h"
-#include "engine/Dispatch.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Console.h"
+#include "engine/core/Dispatch.h"
+#include "engine/core/ThreadPool.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "devtools/overlay/FPSCalculator.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace devtools {
 

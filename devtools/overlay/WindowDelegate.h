@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Gui.h"
-#include "engine/Vector.h"
+#include "engine/scene/Vector.h"
+#include "engine/ui/Gui.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "devtools/overlay/DebugInjector.h"
 #include "devtools/panels/EnvironmentTabs.h"
 
-#include "engine/Gui.h"
+#include "engine/ui/Gui.h"
 
 namespace devtools {
 

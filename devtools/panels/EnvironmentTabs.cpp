@@ -1,10 +1,10 @@
 #include "devtools/panels/EnvironmentTabs.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Gui.h"
-#include "engine/Resources.h"
-#include "engine/SystemInfo.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Gui.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "devtools/overlay/IDebugPanel.h"
 
-#include "engine/Vector.h"
+#include "engine/scene/Vector.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
-#include "engine/Gui.h"
-#include "engine/SystemInfo.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Gui.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/OffscreenFrames.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 #include "engine/sdl/GuiSdl.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"

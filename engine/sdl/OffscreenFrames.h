@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/DrawList.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/DrawList.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/sdl/SdlAudio.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

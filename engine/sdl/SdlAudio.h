@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Audio.h"
+#include "engine/media/Audio.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "engine/sdl/SdlPainter.h"
 
-#include "engine/Art.h"
-#include "engine/Console.h"
+#include "engine/core/Console.h"
+#include "engine/scene/Art.h"
 #include "engine/sdl/FontChain.h"
 
 #include <SDL.h>

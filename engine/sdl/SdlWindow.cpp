@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlWindow.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/sdl/GuiSdl.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DrawList.h"
+#include "engine/scene/DrawList.h"
 
 #include <filesystem>
 #include <memory>

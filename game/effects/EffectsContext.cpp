@@ -1,8 +1,8 @@
 #include "game/effects/EffectsContext.h"
 
-#include "engine/ResetRegistry.h"
+#include "engine/core/ResetRegistry.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/GameManager.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/effects/Fwd.h"
 #include "game/foundation/Fwd.h"
 

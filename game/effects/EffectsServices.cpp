@@ -1,6 +1,6 @@
 #include "game/effects/EffectsServices.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/FollowOperators.h"
@@ -12,7 +12,7 @@
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldServices.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/foundation/hub/ResourceLoad.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/foundation/BubbleAttachment.h"
-#include "game/foundation/Hooks.h"
+#include "game/foundation/board/BubbleAttachment.h"
+#include "game/foundation/common/Hooks.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Vector.h"
-#include "game/field/Eliminate.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/EnumTaskType.h"
-#include "game/foundation/Hooks.h"
+#include "engine/scene/Vector.h"
+#include "game/field/cascade/Eliminate.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/Hooks.h"
+#include "game/foundation/hub/EnumTaskType.h"
 
 namespace engine {
 class SceneObject;

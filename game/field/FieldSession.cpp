@@ -1,6 +1,6 @@
 #include "game/field/FieldSession.h"
 
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/GameManager.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Task.h"
-#include "engine/Vector.h"
-#include "game/foundation/Session.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/hub/Session.h"
 
 namespace game {
 

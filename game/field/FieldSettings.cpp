@@ -1,10 +1,10 @@
 #include "game/field/FieldSettings.h"
 
-#include "game/field/AttackWeightRegistry.h"
-#include "game/field/BoomManager.h"
-#include "game/field/FallingSettings.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/Quenmark.h"
+#include "game/field/cascade/AttackWeightRegistry.h"
+#include "game/field/cascade/BoomManager.h"
+#include "game/field/motion/FallingSettings.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/Quenmark.h"
 
 namespace game {
 

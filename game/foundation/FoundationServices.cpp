@@ -1,6 +1,6 @@
 #include "game/foundation/FoundationServices.h"
 
-#include "game/foundation/LogicData.h"
+#include "game/foundation/hub/LogicData.h"
 
 #include <utility>
 

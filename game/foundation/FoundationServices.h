@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Task.h"
-#include "game/foundation/ExperimentGroup.h"
-#include "game/foundation/Hooks.h"
+#include "engine/core/Task.h"
+#include "game/foundation/common/ExperimentGroup.h"
+#include "game/foundation/common/Hooks.h"
 
 #include <functional>
 #include <memory>

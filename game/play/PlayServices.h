@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/Hooks.h"
-#include "game/foundation/LevelProps.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/Hooks.h"
 
 #include <functional>
 #include <memory>

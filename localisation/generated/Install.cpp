@@ -8,7 +8,7 @@
 #include "localisation/LocaleRuntime.h"
 #include "localisation/LocalizeHandler.h"
 
-#include "game/foundation/Locale.h"
+#include "game/foundation/hub/Locale.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mediation/engine/MediationTypes.h"
-#include "runtime/IAnalysis.h"
+#include "mediation/engine/core/MediationTypes.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "mediation/formats/AdCacheHolder.h"
 
-#include "mediation/engine/AdFinder.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/requests/AdFinder.h"
 #include "mediation/formats/MediationAds.h"
 
-#include "engine/Console.h"
-#include "engine/ResetRegistry.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/core/MediationTypes.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "mediation/formats/AdClients.h"
 
-#include "mediation/engine/L.h"
-#include "mediation/engine/MediationSwitches.h"
-#include "mediation/engine/Preconditions.h"
-#include "mediation/engine/RequestParameter.h"
-#include "runtime/OrvanSyncContext.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/core/Preconditions.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
 #include <cstdint>

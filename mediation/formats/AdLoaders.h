@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mediation/engine/ADSize.h"
-#include "mediation/engine/BaseMediation.h"
-#include "mediation/engine/CancelToken.h"
-#include "mediation/engine/ErrorClients.h"
-#include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/core/ADSize.h"
+#include "mediation/engine/core/CancelToken.h"
+#include "mediation/engine/core/ErrorClients.h"
+#include "mediation/engine/core/MediationTypes.h"
+#include "mediation/engine/facade/BaseMediation.h"
 #include "mediation/formats/AdCacheHolder.h"
 #include "mediation/formats/PluginAds.h"
 

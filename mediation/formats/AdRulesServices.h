@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/Hooks.h"
+#include "game/foundation/common/Hooks.h"
 
 #include <functional>
 #include <string>

@@ -1,15 +1,15 @@
 #include "mediation/formats/AdsLog.h"
 
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/L.h"
-#include "mediation/engine/MediationBehavior.h"
-#include "mediation/engine/TextUtil.h"
-#include "mediation/engine/ValueTiers.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/TextUtil.h"
+#include "mediation/engine/facade/MediationBehavior.h"
+#include "mediation/engine/requests/ValueTiers.h"
 #include "mediation/formats/MediationAds.h"
 
-#include "engine/Routine.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Routine.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mediation/engine/ControllerLogics.h"
-#include "mediation/engine/CsConfProvider.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/requests/ControllerLogics.h"
+#include "mediation/engine/requests/CsConfProvider.h"
 
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <functional>

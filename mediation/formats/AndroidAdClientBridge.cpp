@@ -2,7 +2,7 @@
 
 #include "mediation/formats/AdClients.h"
 
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "mediation/formats/ClientInterfaces.h"
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mediation/engine/ADSize.h"
-#include "mediation/engine/ErrorClients.h"
-#include "mediation/engine/LoadInterfaces.h"
-#include "mediation/engine/ValueTiers.h"
+#include "mediation/engine/core/ADSize.h"
+#include "mediation/engine/core/ErrorClients.h"
+#include "mediation/engine/requests/LoadInterfaces.h"
+#include "mediation/engine/requests/ValueTiers.h"
 #include "mediation/formats/PluginAds.h"
 
 #include <functional>

@@ -1,16 +1,16 @@
 #include "mediation/formats/EditorBridges.h"
 
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/L.h"
-#include "mediation/engine/MediationBehavior.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/SimulatedAdViews.h"
 
-#include "engine/Button.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Layout.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Layout.h"
+#include "engine/ui/Button.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
 

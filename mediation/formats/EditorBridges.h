@@ -1,13 +1,13 @@
 #pragma once
 
-#include "mediation/engine/ADSize.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/ADSize.h"
 #include "mediation/formats/ClientInterfaces.h"
 #include "mediation/formats/PlatformClients.h"
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 
 #include <map>
 #include <memory>

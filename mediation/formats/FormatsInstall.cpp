@@ -1,9 +1,9 @@
 #include "mediation/formats/FormatsInstall.h"
 
-#include "mediation/engine/ControllerLogics.h"
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/PlatformExtension.h"
-#include "mediation/engine/SorvelMediation.h"
+#include "mediation/engine/facade/PlatformExtension.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/formats/AdCacheHolder.h"
 #include "mediation/formats/AdsLog.h"
 #include "mediation/formats/AndroidAdClientBridge.h"

@@ -1,8 +1,8 @@
 #include "mediation/formats/MediationAds.h"
 
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/NumberText.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/core/NumberText.h"
 
 #include <stdexcept>
 

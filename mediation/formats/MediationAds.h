@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mediation/engine/BaseRequest.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/formats/AdClients.h"
 
 #include <cstdint>

@@ -1,15 +1,15 @@
 #include "mediation/formats/MediationAnalytics.h"
 
-#include "mediation/engine/AnalysisModule.h"
-#include "mediation/engine/BaseRequest.h"
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/GroupRequests.h"
-#include "mediation/engine/SorvelMediation.h"
-#include "mediation/engine/Trace.h"
-#include "mediation/engine/Utils.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/core/Trace.h"
+#include "mediation/engine/core/Utils.h"
+#include "mediation/engine/facade/AnalysisModule.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/BaseRequest.h"
+#include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/formats/PluginAds.h"
 
-#include "engine/ResetRegistry.h"
+#include "engine/core/ResetRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mediation/engine/MediationApiImpl.h"
-#include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/core/MediationTypes.h"
+#include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/MediationAds.h"
 
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <map>

@@ -1,24 +1,24 @@
 #include "mediation/formats/OrvanAdManager.h"
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/ExperimentModule.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "game/play/PlayServices.h"
-#include "mediation/engine/AdRevenuePaidInfo.h"
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/MediationBehavior.h"
-#include "mediation/engine/SorvelMediation.h"
+#include "mediation/engine/core/AdRevenuePaidInfo.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/facade/MediationBehavior.h"
+#include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
 
-#include "engine/Console.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Routine.h"
+#include "engine/core/Console.h"
+#include "engine/core/Routine.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <charconv>
 #include <map>
@@ -51,7 +51,7 @@ std::map<int, EventCallback<bool>>& FocusHandlers() {
 int g_nextFocusId = 1;
 int g_winnerSubscription = 0;
 
-bool& IsFirst() { return game::OrvanAdManager::isFirst; }
+bool& IsFirst() { return game::AdRulesDoor::isFirst; }
 
 std::string ErrorText(const ErrorPtr& error) {
     return error ? std::to_string(error->GetCode()) + " " + error->GetMessage() : std::string();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/ExperimentGroup.h"
+#include "game/foundation/common/ExperimentGroup.h"
 #include "mediation/formats/AdLoaders.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace game::ads {
 /// whether an interstitial is due (no-ads purchase, "AD_Test" group, level gate, stars, cool-down),
 /// keeps the bottom banner up unless a rule hides it, triggers rewarded ads with a progress display
 /// and records the first winners' values for the store's value rank. Its "first full-screen ad of
-/// the run" flag is the foundation's `game::OrvanAdManager::isFirst`. Main thread only.
+/// the run" flag is the foundation's `game::AdRulesDoor::isFirst`. Main thread only.
 class OrvanAdManager {
 public:
     static constexpr const char* BannerPlacement = "27246";

@@ -1,9 +1,9 @@
 #include "mediation/formats/PlatformClients.h"
 
-#include "mediation/engine/L.h"
+#include "mediation/engine/core/L.h"
 #include "mediation/formats/PluginManager.h"
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediation/engine/PlatformSettings.h"
+#include "mediation/engine/config/PlatformSettings.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/Sessions.h"
 

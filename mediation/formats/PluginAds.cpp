@@ -1,11 +1,11 @@
 #include "mediation/formats/PluginAds.h"
 
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/L.h"
-#include "mediation/engine/LoadInterfaces.h"
-#include "mediation/engine/MediationSwitches.h"
-#include "mediation/engine/NumberText.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/core/NumberText.h"
+#include "mediation/engine/requests/LoadInterfaces.h"
 
 #include <nlohmann/json.hpp>
 

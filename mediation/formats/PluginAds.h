@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mediation/engine/AdValue.h"
-#include "mediation/engine/MediationTypes.h"
-#include "mediation/engine/ValueTiers.h"
+#include "mediation/engine/core/AdValue.h"
+#include "mediation/engine/core/MediationTypes.h"
+#include "mediation/engine/requests/ValueTiers.h"
 
 #include <any>
 #include <cstddef>

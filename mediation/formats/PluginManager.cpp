@@ -1,8 +1,8 @@
 #include "mediation/formats/PluginManager.h"
 
-#include "mediation/engine/L.h"
-#include "mediation/engine/RequestParameter.h"
-#include "mediation/engine/Utils.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/Utils.h"
 
 #include <algorithm>
 #include <cctype>

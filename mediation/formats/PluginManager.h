@@ -1,10 +1,10 @@
 #pragma once
 
-#include "mediation/engine/ADSize.h"
-#include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/core/ADSize.h"
+#include "mediation/engine/core/MediationTypes.h"
 #include "mediation/formats/ClientInterfaces.h"
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <cstdint>
 #include <functional>

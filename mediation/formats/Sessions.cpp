@@ -6,8 +6,8 @@
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/TypedRequests.h"
 
-#include "engine/Task.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Task.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
 #include <string>

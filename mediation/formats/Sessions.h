@@ -1,13 +1,13 @@
 #pragma once
 
-#include "mediation/engine/BaseRequest.h"
-#include "mediation/engine/IPlatformClient.h"
-#include "mediation/engine/LoadInterfaces.h"
-#include "mediation/engine/RequestParameter.h"
-#include "mediation/engine/Results.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/facade/IPlatformClient.h"
+#include "mediation/engine/requests/BaseRequest.h"
+#include "mediation/engine/requests/LoadInterfaces.h"
+#include "mediation/engine/requests/Results.h"
 #include "mediation/formats/ClientInterfaces.h"
 
-#include "runtime/HandlerList.h"
+#include "runtime/async/HandlerList.h"
 
 #include <atomic>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "mediation/formats/SimulatedAdViews.h"
 
-#include "mediation/engine/RequestParameter.h"
-#include "mediation/engine/Utils.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/Utils.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/PluginManager.h"
 
-#include "engine/Application.h"
-#include "engine/Color.h"
-#include "engine/Image.h"
-#include "engine/Layout.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <random>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "mediation/engine/ADSize.h"
-#include "mediation/engine/AdValue.h"
-#include "mediation/engine/ErrorClients.h"
-#include "mediation/engine/MediationTypes.h"
+#include "mediation/engine/core/ADSize.h"
+#include "mediation/engine/core/AdValue.h"
+#include "mediation/engine/core/ErrorClients.h"
+#include "mediation/engine/core/MediationTypes.h"
 #include "mediation/formats/ClientInterfaces.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Button.h"
-#include "engine/Text.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <filesystem>
 #include <string>

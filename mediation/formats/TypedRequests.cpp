@@ -1,6 +1,6 @@
 #include "mediation/formats/TypedRequests.h"
 
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
 #include "mediation/formats/MediationAds.h"
 #include "mediation/formats/PluginAds.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediation/engine/BaseRequest.h"
+#include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/formats/ClientInterfaces.h"
 
 #include <memory>

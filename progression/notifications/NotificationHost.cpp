@@ -1,8 +1,8 @@
 #include "progression/notifications/NotificationHost.h"
 
-#include "engine/LocalNotifications.h"
-#include "engine/Time.h"
-#include "game/foundation/Analytics.h"
+#include "engine/core/Time.h"
+#include "engine/platform/LocalNotifications.h"
+#include "game/foundation/hub/Analytics.h"
 
 namespace game::progression {
 

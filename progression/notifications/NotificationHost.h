@@ -2,7 +2,7 @@
 
 #include "progression/notifications/NotificationLogic.h"
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace game::progression {
 

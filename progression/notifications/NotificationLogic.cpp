@@ -1,10 +1,10 @@
 #include "progression/notifications/NotificationLogic.h"
 
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Time.h"
-#include "engine/TimeZone.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimeZone.h"
+#include "engine/io/PlayerPrefs.h"
 #include "localisation/generated/Locale.h"
 
 #include <chrono>

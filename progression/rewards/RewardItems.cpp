@@ -1,8 +1,8 @@
 #include "progression/rewards/RewardItems.h"
 
-#include "engine/Image.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game::progression {
 

@@ -2,8 +2,8 @@
 
 #include "progression/rewards/RewardData.h"
 
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <memory>
 #include <string>

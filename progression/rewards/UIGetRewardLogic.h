@@ -2,9 +2,9 @@
 
 #include "progression/rewards/RewardData.h"
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <memory>
 #include <random>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <functional>
 #include <memory>

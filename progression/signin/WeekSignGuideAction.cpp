@@ -2,11 +2,11 @@
 
 #include "progression/signin/WeekSignManager.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/LogicData.h"
-#include "game/foundation/RoleComponent.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 

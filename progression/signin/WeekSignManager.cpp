@@ -1,7 +1,7 @@
 #include "progression/signin/WeekSignManager.h"
 
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/ArgumentOutOfRangeError.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "store/game/OfferTime.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/SignWeek.h"

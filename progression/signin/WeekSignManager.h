@@ -2,7 +2,7 @@
 
 #include "progression/rewards/RewardData.h"
 
-#include "game/foundation/TaskRewards.h"
+#include "game/foundation/hub/TaskRewards.h"
 
 #include <array>
 #include <cstdint>

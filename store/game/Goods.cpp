@@ -1,8 +1,8 @@
 #include "store/game/Goods.h"
 
-#include "engine/Resources.h"
-#include "game/foundation/Locale.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/io/Resources.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/Locale.h"
 
 #include <nlohmann/json.hpp>
 

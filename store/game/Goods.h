@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Decimal.h"
+#include "engine/formats/Decimal.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -2,14 +2,14 @@
 
 #include "store/game/SignWeek.h"
 
-#include "engine/Animation.h"
-#include "engine/Behaviour.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/EventBus.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/common/EventBus.h"
 
 #include <cstdint>
 #include <functional>

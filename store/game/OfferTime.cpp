@@ -1,8 +1,8 @@
 #include "store/game/OfferTime.h"
 
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/core/Engine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <fmt/format.h>
 

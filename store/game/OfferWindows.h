@@ -2,12 +2,12 @@
 
 #include "store/game/Goods.h"
 
-#include "engine/Button.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "ui/widgets/SwitchImages.h"
 
 #include <array>

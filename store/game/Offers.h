@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/IGuideAction.h"
+#include "game/foundation/guides/IGuideAction.h"
 
 namespace game {
 

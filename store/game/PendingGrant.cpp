@@ -1,8 +1,8 @@
 #include "store/game/PendingGrant.h"
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/core/Application.h"
+#include "engine/io/Files.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <nlohmann/json.hpp>
 

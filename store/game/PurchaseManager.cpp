@@ -5,21 +5,21 @@
 #include "store/purchasing/Guid.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/BackupManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/core/ResetRegistry.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/backup/BackupManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/GameStartup.h"
-#include "game/foundation/LevelProps.h"
-#include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/RoleComponent.h"
-#include "runtime/K.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "runtime/core/K.h"
 #include "ui/windows/PaySuccessData.h"
 #include "ui/windows/WindowUIConfig.h"
 
@@ -361,7 +361,7 @@ void PurchaseManager::Announce(const Goods& goods) {
         bus.PostEvent<>(Events::ID_GOLD_CHANGED);
     }
     if (goods.freeAD) {
-        OrvanAdManager::DisableBanner();
+        AdRulesDoor::DisableBanner();
     }
     struct Booster {
         int count;

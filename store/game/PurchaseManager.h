@@ -2,8 +2,8 @@
 
 #include "store/game/Goods.h"
 
-#include "engine/Task.h"
-#include "game/foundation/CallbackList.h"
+#include "engine/core/Task.h"
+#include "game/foundation/common/CallbackList.h"
 
 #include <array>
 #include <functional>

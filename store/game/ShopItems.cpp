@@ -5,13 +5,13 @@
 #include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "engine/Addressables.h"
-#include "engine/NetworkReachability.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/Locale.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/VibratorHelper.h"
+#include "engine/io/Addressables.h"
+#include "engine/platform/NetworkReachability.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/Locale.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>

@@ -2,12 +2,12 @@
 
 #include "store/game/Goods.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

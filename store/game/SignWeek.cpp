@@ -2,7 +2,7 @@
 
 #include "store/game/OfferTime.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
 
 namespace game::SignWeek {
 

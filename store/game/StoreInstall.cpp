@@ -13,7 +13,7 @@
 #include "store/game/UIShopLogic.h"
 
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/play/PlayServices.h"
 #include "ui/UiServices.h"
 

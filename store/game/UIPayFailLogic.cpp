@@ -2,7 +2,7 @@
 
 #include "store/purchasing/LayoutNodes.h"
 
-#include "game/foundation/VibratorHelper.h"
+#include "game/foundation/hub/VibratorHelper.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <functional>
 

@@ -7,12 +7,12 @@
 #include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "engine/Layout.h"
-#include "engine/NetworkReachability.h"
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/VibratorHelper.h"
+#include "engine/io/Layout.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <string>

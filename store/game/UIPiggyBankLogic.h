@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <cstdint>
 #include <functional>

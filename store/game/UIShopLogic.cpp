@@ -7,14 +7,14 @@
 
 #include "store/purchasing/LayoutNodes.h"
 
-#include "engine/Addressables.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/RoleComponent.h"
-#include "game/foundation/VibratorHelper.h"
+#include "engine/io/Addressables.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/Util.h"
 

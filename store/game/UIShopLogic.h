@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <string>
 #include <vector>

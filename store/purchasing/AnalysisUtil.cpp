@@ -1,7 +1,7 @@
 #include "store/purchasing/AnalysisUtil.h"
 
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
 
 #include <nlohmann/json.hpp>
 

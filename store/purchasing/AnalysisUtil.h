@@ -3,8 +3,8 @@
 #include "store/purchasing/Product.h"
 #include "store/purchasing/PurchasingTypes.h"
 
-#include "runtime/IAnalysis.h"
-#include "runtime/JsonStorage.h"
+#include "runtime/archives/JsonStorage.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <memory>
 #include <string>

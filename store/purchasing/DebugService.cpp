@@ -3,13 +3,13 @@
 #include "store/purchasing/DebugStorePanel.h"
 #include "store/purchasing/Guid.h"
 
-#include "engine/Addressables.h"
-#include "engine/Application.h"
-#include "engine/Dispatch.h"
-#include "engine/NetworkReachability.h"
-#include "engine/SceneObject.h"
-#include "runtime/CallbackOperation.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Application.h"
+#include "engine/core/Dispatch.h"
+#include "engine/io/Addressables.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/scene/SceneObject.h"
+#include "runtime/async/CallbackOperation.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <fmt/format.h>
 

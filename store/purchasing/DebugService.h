@@ -3,7 +3,7 @@
 #include "store/purchasing/PurchasingLogger.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "runtime/ServiceBase.h"
+#include "runtime/core/ServiceBase.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace Kelvra {
 

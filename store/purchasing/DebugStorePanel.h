@@ -2,13 +2,13 @@
 
 #include "store/purchasing/Product.h"
 
-#include "engine/Button.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "runtime/BasePanel.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "runtime/services/BasePanel.h"
 
 #include <functional>
 #include <random>

@@ -1,9 +1,9 @@
 #include "store/purchasing/GoogleService.h"
 
-#include "runtime/CallbackOperation.h"
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
-#include "runtime/TaskExtension.h"
+#include "runtime/async/CallbackOperation.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/async/TaskExtension.h"
+#include "runtime/core/K.h"
 
 #include <fmt/format.h>
 

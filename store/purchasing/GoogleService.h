@@ -3,7 +3,7 @@
 #include "store/purchasing/PurchasingLogger.h"
 #include "store/purchasing/PurchasingModule.h"
 
-#include "engine/AndroidBridge.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/IProduct.h"
+#include "runtime/services/IProduct.h"
 
-#include "engine/Decimal.h"
+#include "engine/formats/Decimal.h"
 
 #include <cstddef>
 #include <cstdint>

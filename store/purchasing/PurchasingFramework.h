@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/KContainer.h"
+#include "runtime/core/KContainer.h"
 
 namespace Kelvra {
 

@@ -2,8 +2,8 @@
 
 #include "store/purchasing/PurchasingSetting.h"
 
-#include "engine/Console.h"
-#include "runtime/K.h"
+#include "engine/core/Console.h"
+#include "runtime/core/K.h"
 
 #include <fmt/format.h>
 

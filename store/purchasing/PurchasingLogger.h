@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/FrameworkLogger.h"
+#include "runtime/log/FrameworkLogger.h"
 
 #include <string>
 #include <string_view>

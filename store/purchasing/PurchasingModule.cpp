@@ -2,11 +2,11 @@
 
 #include "store/purchasing/PurchasingLogger.h"
 
-#include "engine/Application.h"
-#include "engine/Dispatch.h"
-#include "engine/PlayerPrefs.h"
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Application.h"
+#include "engine/core/Dispatch.h"
+#include "engine/io/PlayerPrefs.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,9 +6,9 @@
 #include "store/purchasing/PurchasingTypes.h"
 #include "store/purchasing/RevenueExchange.h"
 
-#include "engine/Task.h"
-#include "runtime/ModuleBase.h"
-#include "runtime/ServiceBase.h"
+#include "engine/core/Task.h"
+#include "runtime/core/ModuleBase.h"
+#include "runtime/core/ServiceBase.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Decimal.h"
-#include "runtime/SerializeSetting.h"
+#include "engine/formats/Decimal.h"
+#include "runtime/core/SerializeSetting.h"
 
 #include <cstdint>
 #include <optional>

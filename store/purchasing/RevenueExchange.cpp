@@ -1,8 +1,8 @@
 #include "store/purchasing/RevenueExchange.h"
 
-#include "engine/Console.h"
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
+#include "engine/core/Console.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <nlohmann/json.hpp>
 

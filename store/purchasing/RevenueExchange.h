@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Decimal.h"
-#include "engine/Task.h"
-#include "runtime/CallbackOperation.h"
+#include "engine/core/Task.h"
+#include "engine/formats/Decimal.h"
+#include "runtime/async/CallbackOperation.h"
 
 #include <map>
 #include <memory>

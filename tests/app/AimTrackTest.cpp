@@ -3,11 +3,11 @@
 // armed bomb marks the cells it would hit, and the release takes both away.
 #include "PlayFixture.h"
 
-#include "engine/Input.h"
-#include "engine/SceneDrawer.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/core/Input.h"
+#include "engine/scene/SceneDrawer.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"

@@ -6,12 +6,12 @@
 
 #include "PlayFixture.h"
 
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/LoopManager.h"
-#include "game/field/LoopTransaction.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/cascade/LoopTransaction.h"
+#include "game/field/signals/AsyncSemaphore.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 

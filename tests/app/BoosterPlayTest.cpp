@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "engine/PlayerPrefs.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/board/BubbleTable.h"
 #include "game/field/FieldServices.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/Hooks.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/foundation/ShooterMode.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 namespace game::app::test {

@@ -2,10 +2,10 @@
 // use and turns the hint off for this play and the next.
 #include "PlayFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
 #include "game/effects/hud/CancelLine.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 
 #include "PlayFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/RoleComponent.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/PlayServices.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UIDefeatDialogLogic.h"

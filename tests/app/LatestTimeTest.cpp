@@ -2,8 +2,8 @@
 // time, and a damaged file or one years ahead is set aside with one line.
 #include "app/LatestTime.h"
 
-#include "engine/Application.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/io/Files.h"
 
 #include <gtest/gtest.h>
 

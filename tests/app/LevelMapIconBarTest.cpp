@@ -5,9 +5,9 @@
 #include "store/game/PiggyBankManager.h"
 #include "store/game/PurchaseManager.h"
 
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/RoleComponent.h"
-#include "game/foundation/Scenes.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/Scenes.h"
 
 #include <gtest/gtest.h>
 

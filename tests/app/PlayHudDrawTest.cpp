@@ -1,7 +1,7 @@
 // The in-level bars as the drawing path lays them out during a play.
 #include "PlayFixture.h"
 
-#include "engine/SceneDrawer.h"
+#include "engine/scene/SceneDrawer.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <gtest/gtest.h>

@@ -12,14 +12,14 @@
 
 #include "PlayFixture.h"
 #include "app/PlayTemplates.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/effects/follow/FollowOperators.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/StaticBubbleComponent.h"
-#include "game/foundation/BubbleCell.h"
-#include "game/foundation/CoinLevelManager.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/foundation/board/BubbleCell.h"
+#include "game/foundation/levels/CoinLevelManager.h"
 
 namespace game::app::test {
 namespace {

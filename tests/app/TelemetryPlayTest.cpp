@@ -7,11 +7,11 @@
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/NewUserActionManager.h"
 #include "analytics/game/UserActionManager.h"
-#include "engine/Base64.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/IGameAnalytics.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/formats/Base64.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 
 #include <gtest/gtest.h>
 

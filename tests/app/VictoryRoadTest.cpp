@@ -5,10 +5,10 @@
 
 #include "PlayFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/RoleComponent.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 

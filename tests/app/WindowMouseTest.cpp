@@ -6,11 +6,11 @@
 
 #include "PlayFixture.h"
 
-#include "engine/SceneDrawer.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlWindow.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"

@@ -5,7 +5,7 @@
 
 #include "PlayFixture.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
 #include "store/game/PurchaseManager.h"
 #include "ui/windows/PaySuccessData.h"
 #include "ui/windows/WindowUIConfig.h"

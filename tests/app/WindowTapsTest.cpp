@@ -1,8 +1,8 @@
 #include "app/WindowTaps.h"
 
-#include "engine/Button.h"
-#include "engine/Layout.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/ui/Button.h"
+#include "engine/io/Layout.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "ui/windows/WindowUIManager.h"
 #include "../ui/windows/UiFixture.h"
 

@@ -4,12 +4,12 @@
 #include "devtools/overlay/DebugInjector.h"
 #include "devtools/overlay/DebugWindow.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Gui.h"
-#include "engine/ResetRegistry.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/ui/Gui.h"
 
 #include <gtest/gtest.h>
 

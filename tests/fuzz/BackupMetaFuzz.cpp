@@ -2,7 +2,7 @@
 // Any text parses or is refused without a crash, and what parses writes a text that reads back to itself
 // (an absent text is written as an empty one, so the first write is the fixed point).
 // Seeds: tests/fuzz/corpus/backupmeta.
-#include "runtime/BackupUtils.h"
+#include "runtime/backup/BackupUtils.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,12 +6,12 @@
 #include "analytics/extensions/ECpmCollector.h"
 #include "analytics/extensions/JsonClient.h"
 #include "analytics/extensions/UserValueRecord.h"
-#include "runtime/JsonCodec.h"
-#include "runtime/JsonStorage.h"
+#include "runtime/archives/JsonCodec.h"
+#include "runtime/archives/JsonStorage.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
 
 #include <cstdint>
 #include <cstdlib>

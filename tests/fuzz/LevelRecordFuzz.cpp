@@ -1,6 +1,6 @@
 // libFuzzer target for the level-record parser: any bytes, no read outside them, and what it keeps
 // is exactly what its own byte form reads back, cleanly. Seeds: tests/fuzz/corpus/levelrecord.
-#include "game/foundation/SavesArchive.h"
+#include "game/foundation/levels/SavesArchive.h"
 
 #include <cstdint>
 #include <cstdlib>

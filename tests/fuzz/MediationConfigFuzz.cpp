@@ -1,8 +1,8 @@
 // libFuzzer target for the ad mediation's outside JSON: the configuration service's answer (also its
 // cache file), a loaded ad's description from the network side and a network's error report. Any text
 // reads or is refused without a crash. The first byte picks the input. Seeds: tests/fuzz/corpus/mediation.
-#include "mediation/engine/ErrorClients.h"
-#include "mediation/engine/MediationConfig.h"
+#include "mediation/engine/config/MediationConfig.h"
+#include "mediation/engine/core/ErrorClients.h"
 #include "mediation/formats/PluginAds.h"
 
 #include <any>

@@ -1,6 +1,6 @@
 // libFuzzer target for the object-graph reader: no input may crash it, and whatever it accepts must write
 // back and read back the same. Seeds: tests/fuzz/corpus/nrbf (see CMakeLists.txt).
-#include "engine/Nrbf.h"
+#include "engine/formats/Nrbf.h"
 
 #include <cstdint>
 #include <cstdlib>

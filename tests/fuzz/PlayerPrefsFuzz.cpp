@@ -1,9 +1,9 @@
 // libFuzzer target for the "playerprefs.json" reader: any file content loads without a crash, is
 // either read or set aside, and what was read saves and reads back. Seeds: tests/fuzz/corpus/playerprefs.
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Files.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <cstdint>
 #include <cstdlib>

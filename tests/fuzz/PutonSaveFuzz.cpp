@@ -3,7 +3,7 @@
 // write back to the same counts. Seeds: tests/fuzz/corpus/puton.
 #include "analytics/game/PutonConfig.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // libFuzzer target for the remote configuration's outside input: the server's answer and the stored
 // "remote_config.json" of earlier fetches. Either reads or is refused without a crash; a stored file
 // that does not read leaves no values. The first byte picks the input. Seeds: tests/fuzz/corpus/remoteconfig.
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Files.h"
-#include "engine/RemoteConfigSdk.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+#include "engine/platform/RemoteConfigSdk.h"
 
 #include <cstdint>
 #include <cstdlib>

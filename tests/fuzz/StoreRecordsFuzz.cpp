@@ -4,10 +4,10 @@
 #include "store/game/PendingGrant.h"
 #include "store/purchasing/RevenueExchange.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Decimal.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/formats/Decimal.h"
+#include "engine/io/Files.h"
 
 #include <cstdint>
 #include <cstdlib>

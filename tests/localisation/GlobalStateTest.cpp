@@ -1,7 +1,7 @@
 #include "localisation/GlobalState.h"
 
-#include "engine/Application.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/io/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocalisationErrors.h"
 
-#include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/AndroidPlayerStandIn.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "tests/ui/windows/SoundFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/GuideManager.h"
+#include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "progression/Install.h"
 #include "ui/windows/WindowUIManager.h"
 

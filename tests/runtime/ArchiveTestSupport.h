@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Task.h"
-#include "runtime/Archives.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Task.h"
+#include "engine/io/Files.h"
+#include "runtime/archives/Archives.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "ArchiveTestSupport.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/GamesServices.h"
-#include "runtime/BackupRequestResult.h"
-#include "runtime/GoogleCloudBackupService.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/GamesServices.h"
+#include "runtime/backup/BackupRequestResult.h"
+#include "runtime/backup/GoogleCloudBackupService.h"
 
 #include <filesystem>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "runtime/RuntimeFixture.h"
 
-#include "runtime/K.h"
+#include "runtime/core/K.h"
 
-#include "engine/Console.h"
-#include "engine/Resources.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
 
 #include <string>
 #include <string_view>

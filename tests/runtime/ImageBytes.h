@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/DataClient.h"
+#include "runtime/archives/DataClient.h"
 
 #include <initializer_list>
 

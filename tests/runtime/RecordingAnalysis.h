@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/FrameworkLogger.h"
-#include "runtime/IAnalysis.h"
-#include "runtime/KContainer.h"
-#include "runtime/ModuleBase.h"
+#include "runtime/core/KContainer.h"
+#include "runtime/core/ModuleBase.h"
+#include "runtime/log/FrameworkLogger.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <memory>
 #include <mutex>

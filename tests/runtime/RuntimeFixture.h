@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/async/OrvanSyncContext.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

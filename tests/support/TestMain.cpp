@@ -1,4 +1,4 @@
-#include "engine/ResetRegistry.h"
+#include "engine/core/ResetRegistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

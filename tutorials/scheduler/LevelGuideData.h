@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/GuideComponent.h"
+#include "game/foundation/guides/GuideComponent.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 #include "tutorials/scheduler/LevelGuideRegistry.h"
 
-#include "engine/ResetRegistry.h"
-#include "game/foundation/GuideManager.h"
-#include "game/foundation/RestoreGuideAction.h"
+#include "engine/core/ResetRegistry.h"
+#include "game/foundation/backup/RestoreGuideAction.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"

@@ -1,6 +1,6 @@
 #include "ui/effects/EffectKinds.h"
 
-#include "engine/Layout.h"
+#include "engine/io/Layout.h"
 #include "ui/effects/TextEffects.h"
 #include "ui/effects/TextProOnAcircleCurve.h"
 #include "ui/effects/UIGradientImage.h"

@@ -1,6 +1,6 @@
 #include "ui/effects/Line2CirArcTransformator.h"
 
-#include "game/foundation/QuenmarkLog.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,9 +1,9 @@
 #include "ui/effects/TextEffects.h"
 
-#include "engine/Canvas.h"
-#include "engine/Material.h"
-#include "engine/SceneObject.h"
-#include "engine/TextGlyphs.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextGlyphs.h"
 #include "ui/windows/ResourceLoad.h"
 
 #include <algorithm>

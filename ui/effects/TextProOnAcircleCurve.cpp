@@ -1,7 +1,7 @@
 #include "ui/effects/TextProOnAcircleCurve.h"
 
-#include "engine/SceneObject.h"
-#include "engine/TextGlyphs.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/TextGlyphs.h"
 #include "ui/effects/Line2CirArcTransformator.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Vector.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Vector.h"
 
 namespace engine {
 class GlyphLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/UIMesh.h"
+#include "engine/ui/UIMesh.h"
 
 #include <array>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "ui/hud/AnimateText.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/GameData.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/GameData.h"
 #include "ui/windows/Util.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelProps.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #include "ui/hud/HudPosition.h"
 
-#include "engine/Application.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/SceneDrawer.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace game::ui {
 

@@ -1,12 +1,12 @@
 #include "ui/hud/SkillButton.h"
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "engine/Tweens.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 #include "ui/widgets/SwitchImages.h"
 
 #include <string>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Tween.h"
-#include "engine/Vector.h"
-#include "game/foundation/BackDispatchers.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelMode.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/foundation/board/LevelMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/BackDispatchers.h"
 
 #include <array>
 #include <vector>

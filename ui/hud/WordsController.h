@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "game/foundation/EventBus.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/EventBus.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/LevelInfo.h"
+#include "game/foundation/levels/LevelInfo.h"
 
 #include <optional>
 #include <vector>

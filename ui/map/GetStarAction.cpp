@@ -1,4 +1,4 @@
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/WindowUIManager.h"
 

@@ -1,8 +1,8 @@
 #include "ui/map/GuideHandOvers.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/GameManager.h"
 
 namespace game::ui {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/IGuideAction.h"
-#include "game/foundation/LevelInfo.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/guides/IGuideAction.h"
+#include "game/foundation/levels/LevelInfo.h"
 
 #include <functional>
 #include <optional>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
-#include "game/foundation/BackDispatchers.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelInfo.h"
-#include "game/foundation/LevelMode.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/LevelMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/levels/LevelInfo.h"
 #include "ui/map/CellItem.h"
 
 #include <array>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Sequence.h"
-#include "engine/Tweener.h"
-#include "engine/Vector.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/LevelInfo.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweener.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/levels/LevelInfo.h"
 
 #include <functional>
 #include <memory>

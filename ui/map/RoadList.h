@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Vector.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
 #include "ui/map/CellItem.h"
 #include "ui/widgets/ScrollList.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "ui/tasks/AsyncSerializeHelper.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Files.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/Files.h"
 
 #include <array>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "ui/widgets/ComponentBehaviour.h"
 
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game::ui {
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/RectTransform.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game::ui {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game::ui {
 

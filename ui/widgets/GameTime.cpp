@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace game::ui::UI {
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/InteractiveObject.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineEvent.h"
-#include "engine/PointerEvents.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/ui/PointerEvents.h"
 #include "ui/widgets/ComponentBehaviour.h"
 
 namespace game::ui {

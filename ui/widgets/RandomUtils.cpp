@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/field/FieldRandom.h"
+#include "game/field/board/FieldRandom.h"
 
 namespace game::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/BitArray.h"
+#include "game/foundation/common/BitArray.h"
 
 namespace game::ui {
 

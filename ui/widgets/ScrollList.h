@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Object.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
-#include "engine/ScrollRect.h"
-#include "engine/Time.h"
-#include "game/foundation/SceneObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/foundation/settings/SceneObjectTemplate.h"
 #include "ui/windows/ResourceLoad.h"
 
 namespace game::ui {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/HorizontalLayoutGroup.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "game/field/Animators.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/ShakeManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/motion/Animators.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/ShakeManager.h"
 #include "ui/sound/AudioManager.h"
 
 namespace game::ui {

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "engine/Animation.h"
-#include "engine/Behaviour.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/Renderer.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Renderer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 
 namespace game::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/SwitchImages.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/windows/ResourceLoad.h"
 
 namespace game::ui {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/EngineEvent.h"
-#include "engine/Image.h"
-#include "engine/Object.h"
-#include "engine/RawImage.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 
 namespace game::ui {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "game/field/Animators.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/motion/Animators.h"
 
 namespace game::ui::Clickable {
 

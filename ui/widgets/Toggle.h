@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/EngineEvent.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/scene/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/widgets/InteractiveObject.h"
 
 namespace game::ui::Clickable {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Toggle.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Toggle.h"
 
 namespace game::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/WidgetLayoutKinds.h"
 
-#include "engine/Layout.h"
+#include "engine/io/Layout.h"
 #include "ui/widgets/SwitchImages.h"
 
 namespace game::ui {

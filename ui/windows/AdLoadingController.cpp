@@ -1,13 +1,13 @@
 #include "ui/windows/AdLoadingController.h"
 
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/CoinLevelManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/OrvanAdManager.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/AdRulesDoor.h"
 #include "game/play/session/Session.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -18,7 +18,7 @@ namespace game::ui {
 
 void AdLoadingController::TriggerVictory() {
     auto& services = UiServices::Get();
-    const bool isFirst = OrvanAdManager::isFirst;
+    const bool isFirst = AdRulesDoor::isFirst;
     if (!hooks::Ask(services.ShouldInterstitial, isFirst)) {
         OnAdClosing();
         return;

@@ -1,8 +1,8 @@
 #include "ui/windows/AdLoadingLogic.h"
 
-#include "engine/Layout.h"
-#include "engine/Text.h"
-#include "game/foundation/Language.h"
+#include "engine/io/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/Language.h"
 #include "ui/windows/LayoutNodes.h"
 
 namespace game::ui {

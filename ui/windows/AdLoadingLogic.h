@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
 
 namespace engine {
 class Text;

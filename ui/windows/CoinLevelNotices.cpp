@@ -1,7 +1,7 @@
 #include "ui/windows/CoinLevelNotices.h"
 
-#include "engine/Button.h"
-#include "engine/Layout.h"
+#include "engine/io/Layout.h"
+#include "engine/ui/Button.h"
 #include "ui/windows/LayoutNodes.h"
 
 namespace game::ui {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/EngineEvent.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "game/foundation/BackDispatchers.h"
-#include "game/foundation/TaskRewards.h"
+#include "engine/core/EngineEvent.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/TaskRewards.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Layout.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 
 #include <string>
 #include <string_view>

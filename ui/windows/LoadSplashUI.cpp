@@ -1,11 +1,11 @@
 #include "ui/windows/LoadSplashUI.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Console.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/Console.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/hub/GameManager.h"
 #include "ui/windows/ResourceLoad.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 #include "ui/windows/LogicAnimation.h"
 
-#include "engine/Layout.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "game/field/Handler.h"
+#include "engine/core/Time.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/cascade/Handler.h"
 
 namespace game::ui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Animation.h"
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 #include <functional>
 #include <optional>

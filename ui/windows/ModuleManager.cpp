@@ -1,7 +1,7 @@
 #include "ui/windows/ModuleManager.h"
 
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::ui {

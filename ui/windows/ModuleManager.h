@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
-#include "game/foundation/LogicData.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/hub/LogicData.h"
 
 #include <memory>
 #include <string>

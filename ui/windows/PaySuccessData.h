@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/field/Node.h"
-#include "game/foundation/LogicData.h"
-#include "game/foundation/TaskRewards.h"
+#include "game/field/board/Node.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/hub/TaskRewards.h"
 
 #include <functional>
 #include <memory>

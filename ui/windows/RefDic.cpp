@@ -1,7 +1,7 @@
 #include "ui/windows/RefDic.h"
 
-#include "engine/Console.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Console.h"
+#include "engine/scene/SceneObject.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "ui/windows/ResourceLoad.h"
 
-#include "engine/Console.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Console.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Addressables.h"
-#include "engine/Sprite.h"
+#include "engine/io/Addressables.h"
+#include "engine/scene/Sprite.h"
 
 #include <cstdint>
 #include <functional>

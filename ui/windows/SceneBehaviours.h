@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "game/field/Node.h"
-#include "game/foundation/TaskRewards.h"
+#include "engine/scene/Behaviour.h"
+#include "game/field/board/Node.h"
+#include "game/foundation/hub/TaskRewards.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/foundation/LogicData.h"
-#include "game/foundation/ShooterMode.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/hub/LogicData.h"
 
 namespace game {
 

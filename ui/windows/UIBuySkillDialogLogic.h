@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelProps.h"
-#include "game/foundation/LogicBase.h"
-#include "game/foundation/LogicData.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/hub/LogicData.h"
 #include "ui/windows/UIBuySkillDialogData.h"
 
 #include <array>

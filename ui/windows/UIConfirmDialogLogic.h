@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "game/foundation/LevelInfo.h"
-#include "game/foundation/LogicBase.h"
-#include "game/foundation/LogicData.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/levels/LevelInfo.h"
 
 #include <optional>
 #include <vector>

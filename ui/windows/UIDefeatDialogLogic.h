@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <string>
 #include <string_view>

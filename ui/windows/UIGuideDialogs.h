@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/BubbleSpriteManager.h"
-#include "game/foundation/LogicBase.h"
-#include "game/foundation/LogicData.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/settings/BubbleSpriteManager.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "ui/windows/UILoadLogic.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Layout.h"
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game::ui {
 

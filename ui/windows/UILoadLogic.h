@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/BackDispatchers.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <cstdint>
 #include <vector>

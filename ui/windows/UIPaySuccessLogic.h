@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/LogicBase.h"
-#include "game/foundation/TaskRewards.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/hub/TaskRewards.h"
 #include "ui/windows/PaySuccessData.h"
 
 #include <memory>

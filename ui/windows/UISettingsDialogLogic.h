@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/PointerEvents.h"
-#include "game/foundation/BackDispatchers.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/LogicBase.h"
 
 namespace engine {
 class Button;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Tweener.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/LogicBase.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tweener.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/windows/Util.h"
 
-#include "engine/SpriteRenderer.h"
-#include "game/field/FieldRandom.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "game/field/board/FieldRandom.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/scene/Color.h"
 
 #include <algorithm>
 #include <cstddef>

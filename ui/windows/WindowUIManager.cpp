@@ -1,14 +1,14 @@
 #include "ui/windows/WindowUIManager.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Console.h"
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
-#include "game/field/Handler.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/OrvanAdManager.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/field/cascade/Handler.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/GameManager.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/ResourceLoad.h"
@@ -309,7 +309,7 @@ void WindowUIManager::ShowToast() {
 }
 
 void WindowUIManager::OpenLoadUI(std::function<void()> callback) {
-    OrvanAdManager::DisableBanner();
+    AdRulesDoor::DisableBanner();
     isLoad = true;
     engine::SceneObject* load = loadGO.Get();
     UILoadLogic* logic = load != nullptr ? load->GetComponent<UILoadLogic>() : nullptr;

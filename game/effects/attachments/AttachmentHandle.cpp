@@ -5,8 +5,8 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <utility>
 

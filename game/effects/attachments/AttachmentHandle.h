@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
-#include "game/field/IAttachmentHandle.h"
-#include "game/foundation/BubbleAttachment.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Vector.h"
+#include "game/field/bubbles/IAttachmentHandle.h"
+#include "game/foundation/board/BubbleAttachment.h"
 
 #include <cstdint>
 #include <memory>

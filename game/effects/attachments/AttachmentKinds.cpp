@@ -2,20 +2,20 @@
 
 #include "game/effects/EffectsServices.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Tweens.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/FieldContext.h"
-#include "game/foundation/BubbleFlags.h"
-#include "game/foundation/BubblesManager.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/board/BubbleFlags.h"
+#include "game/foundation/settings/BubblesManager.h"
 
 #include <memory>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/effects/attachments/RoundAttachments.h"
 #include "game/effects/pools/AttachExploseComponent.h"
-#include "game/field/IFallingReLocator.h"
-#include "game/field/IHittable.h"
-#include "game/foundation/BubbleColor.h"
+#include "game/field/bubbles/IHittable.h"
+#include "game/field/motion/IFallingReLocator.h"
+#include "game/foundation/board/BubbleColor.h"
 
 #include <functional>
 #include <limits>

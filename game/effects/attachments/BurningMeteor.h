@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SortingGroup.h"
-#include "engine/SpriteRenderer.h"
-#include "game/foundation/BaseBehaviour.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/SceneObjectTemplate.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SortingGroup.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/BaseBehaviour.h"
+#include "game/foundation/settings/SceneObjectTemplate.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "game/effects/attachments/EarthDragon.h"
 
-#include "engine/Animator.h"
-#include "engine/SceneObject.h"
-#include "engine/SkeletonAnimation.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/Handler.h"
+#include "engine/media/Animator.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/Handler.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "game/effects/attachments/MudEffect.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SkeletonAnimation.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 namespace game {
 

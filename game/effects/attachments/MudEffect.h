@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/effects/pools/AttachExploseComponent.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/foundation/EventBus.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/foundation/common/EventBus.h"
 
 namespace engine {
 class SkeletonAnimation;

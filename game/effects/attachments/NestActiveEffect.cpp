@@ -1,6 +1,6 @@
 #include "game/effects/attachments/NestActiveEffect.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

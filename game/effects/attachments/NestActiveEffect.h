@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 
 namespace game {
 

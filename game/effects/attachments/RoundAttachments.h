@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/CircleCollider2D.h"
-#include "engine/ParticleSystem.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/effects/attachments/AttachmentHandle.h"
-#include "game/field/StaticBubbleComponent.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/field/Semaphore.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/EventBus.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/field/signals/Semaphore.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/EventBus.h"
 
 #include <array>
 #include <memory>

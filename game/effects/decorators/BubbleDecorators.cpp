@@ -1,15 +1,15 @@
 #include "game/effects/decorators/BubbleDecorators.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/FieldContext.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 #include <stdexcept>
 

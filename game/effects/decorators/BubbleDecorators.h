@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/field/IBubbleDecorator.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/foundation/BaseBehaviour.h"
-#include "game/foundation/BubbleColor.h"
+#include "engine/scene/Object.h"
+#include "game/field/bubbles/IBubbleDecorator.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 #include <memory>
 

@@ -2,16 +2,16 @@
 
 #include "game/effects/EffectsServices.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/ResourceLoad.h"
-#include "game/foundation/TreasuresManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/settings/TreasuresManager.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/field/IBubbleDecorator.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/field/bubbles/IBubbleDecorator.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 #include <functional>
 

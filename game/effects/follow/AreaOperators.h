@@ -7,8 +7,8 @@
 // level play every one of them answers none. Main thread only.
 
 #include "game/effects/follow/IFollowOperator.h"
-#include "engine/Object.h"
-#include "game/foundation/BubbleColor.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/board/BubbleColor.h"
 
 #include <vector>
 

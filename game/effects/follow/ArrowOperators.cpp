@@ -1,14 +1,14 @@
 #include "game/effects/follow/ArrowOperators.h"
 
 #include "game/effects/follow/FollowSession.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
-#include "game/field/HitAngleExtension.h"
-#include "game/field/LoopTransaction.h"
-#include "game/field/RowData.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/HitAngleExtension.h"
+#include "game/field/board/RowData.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopTransaction.h"
 #include "game/field/kinds/DelayedBurstBubble.h"
-#include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/effects/follow/IFollowOperator.h"
-#include "game/field/HitAngle.h"
+#include "game/field/board/HitAngle.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Animation.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/Task.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/Semaphore.h"
+#include "engine/core/Task.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/signals/Semaphore.h"
 
 #include <vector>
 

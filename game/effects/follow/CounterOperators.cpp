@@ -2,12 +2,12 @@
 
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/FollowSession.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/LoopTransaction.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopTransaction.h"
 #include "game/field/kinds/NumberBubbles.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 

@@ -1,11 +1,11 @@
 #include "game/effects/follow/DolphinBubble.h"
 
 #include "game/effects/attachments/AttachmentKinds.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/FieldContext.h"
-#include "game/field/Handler.h"
-#include "game/field/RoundManager.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
 
 namespace game {
 

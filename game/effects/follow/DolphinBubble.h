@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/foundation/IntSet.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/common/IntSet.h"
 
 namespace game {
 

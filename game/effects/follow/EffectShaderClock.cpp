@@ -1,8 +1,8 @@
 #include "game/effects/follow/EffectShaderClock.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
 
 namespace game {
 

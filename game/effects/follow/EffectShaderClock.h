@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Material.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Material.h"
 
 namespace game {
 

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/FollowSession.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/Chain.h"
-#include "game/field/FieldContext.h"
-#include "game/field/Handler.h"
-#include "game/field/HitAngleExtension.h"
-#include "game/field/LoopTransaction.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/HitAngleExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/cascade/LoopTransaction.h"
 #include "game/play/session/Session.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // (FollowOperators::Create) and keeps no state. Without a level play they do nothing.
 
 #include "game/effects/follow/IFollowOperator.h"
-#include "game/field/CellList.h"
+#include "game/field/board/CellList.h"
 
 namespace game {
 

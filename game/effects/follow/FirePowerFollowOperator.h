@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Tweener.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tweener.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include "game/effects/follow/MeteorFollowOperator.h"
 #include "game/effects/follow/RoundWindFollowOperator.h"
 #include "game/effects/follow/ThreeShootFollowOperator.h"
-#include "game/field/BubbleComponent.h"
+#include "game/field/bubbles/BubbleComponent.h"
 
 namespace game {
 

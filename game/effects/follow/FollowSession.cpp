@@ -1,6 +1,6 @@
 #include "game/effects/follow/FollowSession.h"
 
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/play/session/Session.h"
 
 namespace game {

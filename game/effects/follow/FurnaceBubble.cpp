@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "engine/SceneObject.h"
-#include "engine/Sequence.h"
-#include "engine/Tweens.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/FollowSession.h"
 #include "game/effects/pools/Magma.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/Chain.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/LoopTransaction.h"
-#include "game/field/RoundManager.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/LoopTransaction.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
 #include "game/play/session/Session.h"
 
 namespace game {

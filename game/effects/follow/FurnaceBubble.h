@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundDispatcher.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundDispatcher.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/field/FollowEvent.h"
+#include "game/field/cascade/FollowEvent.h"
 
 #include <memory>
 

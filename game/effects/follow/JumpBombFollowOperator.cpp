@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/SceneObject.h"
-#include "engine/SortingGroup.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SortingGroup.h"
 #include "game/effects/follow/FollowSession.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/Chain.h"
 #include "game/field/FieldServices.h"
-#include "game/field/HitAngleExtension.h"
-#include "game/field/LoopTransaction.h"
-#include "game/field/UIPathAnimators.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/HitAngleExtension.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/LoopTransaction.h"
 #include "game/field/kinds/SpecialKinds.h"
-#include "game/foundation/ArgumentOutOfRangeError.h"
-#include "game/foundation/ShakeManager.h"
-#include "game/foundation/VibratorHelper.h"
+#include "game/field/motion/UIPathAnimators.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/hub/ShakeManager.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/session/Session.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
-#include "game/field/HitAngle.h"
+#include "game/field/board/HitAngle.h"
 
 namespace engine {
 class SortingGroup;

@@ -1,9 +1,9 @@
 #include "game/effects/follow/LightChain.h"
 
-#include "engine/Material.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "game/foundation/ResourceLoad.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 #include <memory>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/LineRenderer.h"
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 #include <functional>
 #include <vector>

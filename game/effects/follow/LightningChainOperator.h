@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Task.h"
-#include "engine/Vector.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
 #include "game/effects/follow/IFollowOperator.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/effects/follow/IFollowOperator.h"
-#include "game/field/LoopManager.h"
-#include "game/field/Semaphore.h"
-#include "game/foundation/EventBus.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/signals/Semaphore.h"
+#include "game/foundation/common/EventBus.h"
 
 #include <functional>
 #include <memory>

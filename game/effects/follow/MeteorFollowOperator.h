@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Sequence.h"
-#include "engine/Vector.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Sequence.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
 
 #include <memory>

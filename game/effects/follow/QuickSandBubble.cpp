@@ -1,15 +1,15 @@
 #include "game/effects/follow/QuickSandBubble.h"
 
-#include "engine/Animator.h"
-#include "engine/SceneObject.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
 #include "game/field/FieldSession.h"
-#include "game/field/Handler.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/cascade/Handler.h"
 #include "game/play/PlayServices.h"
 
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/DynamicBubbleComponent.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/Object.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/signals/AsyncSemaphore.h"
 
 #include <functional>
 #include <memory>

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Tweener.h"
-#include "engine/Vector.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Tweener.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
 
 namespace engine {

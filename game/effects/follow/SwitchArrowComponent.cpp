@@ -1,8 +1,8 @@
 #include "game/effects/follow/SwitchArrowComponent.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
-#include "game/field/SwitchArrowDispatcher.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/rounds/SwitchArrowDispatcher.h"
 
 #include <cmath>
 

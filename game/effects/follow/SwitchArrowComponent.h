@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Tweener.h"
-#include "game/field/ISwitchArrow.h"
+#include "engine/tween/Tweener.h"
+#include "game/field/bubbles/ISwitchArrow.h"
 #include "game/field/kinds/DelayedBurstBubble.h"
 
 namespace game {

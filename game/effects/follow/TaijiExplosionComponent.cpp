@@ -1,10 +1,10 @@
 #include "game/effects/follow/TaijiExplosionComponent.h"
 
-#include "engine/Gradient.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Gradient.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Vector.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "game/effects/hud/AnimateStarComponent.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
-#include "game/field/Animators.h"
-#include "game/field/Handler.h"
-#include "game/foundation/ResourceLoad.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/motion/Animators.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 #include <utility>
 

@@ -1,14 +1,14 @@
 #include "game/effects/hud/CancelLine.h"
 
-#include "engine/Animation.h"
-#include "engine/CanvasGroup.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/effects/hud/SwitchesImage.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/BaseBehaviour.h"
 #include "game/play/shooter/ICancelLine.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "game/effects/hud/SwitchesImage.h"
 
-#include "engine/Image.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/effects/pools/AttachExploseComponent.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Vector.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
-#include "game/foundation/BubbleAttachment.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/BubbleAttachment.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/effects/pools/BubbleExploseComponent.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Vector.h"
-#include "game/field/IBubblePools.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
-#include "game/foundation/BubbleColor.h"
+#include "engine/scene/Vector.h"
+#include "game/field/bubbles/IBubblePools.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 
 namespace engine {
 class ParticleSystem;

@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "engine/Animator.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/Animators.h"
-#include "game/field/Handler.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ISkillButton.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/motion/Animators.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/ISkillButton.h"
 
 namespace game {
 

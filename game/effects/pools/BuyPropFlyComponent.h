@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
-#include "game/foundation/BaseBehaviour.h"
-#include "game/foundation/LevelProps.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 namespace game {
 

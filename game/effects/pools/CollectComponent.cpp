@@ -1,6 +1,6 @@
 #include "game/effects/pools/CollectComponent.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Vector.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Vector.h"
+#include "engine/scene/Vector.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
-#include "game/field/Eliminate.h"
+#include "game/field/cascade/Eliminate.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/TriggerListener2D.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/physics/TriggerListener2D.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 namespace engine {
 class ParticleSystem;

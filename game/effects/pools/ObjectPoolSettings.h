@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "game/field/Eliminate.h"
-#include "game/foundation/BubbleAttachment.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/BubbleDecorator.h"
-#include "game/foundation/Recycles.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/cascade/Eliminate.h"
+#include "game/foundation/board/BubbleAttachment.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/board/BubbleDecorator.h"
+#include "game/foundation/common/Recycles.h"
 
 #include <map>
 #include <string>

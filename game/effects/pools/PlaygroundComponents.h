@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
 #include "game/effects/hud/AnimateStarComponent.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
@@ -9,7 +9,7 @@
 #include "game/effects/pools/EliminateExplosion.h"
 #include "game/effects/pools/SiloExplosion.h"
 #include "game/effects/tools/Missile.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "game/foundation/common/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
 

@@ -1,7 +1,7 @@
 #include "game/effects/pools/SiloExplosion.h"
 
-#include "engine/Animation.h"
-#include "engine/SceneObject.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

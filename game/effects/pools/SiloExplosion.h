@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 namespace engine {
 class SceneObject;

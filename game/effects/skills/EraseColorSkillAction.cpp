@@ -2,17 +2,17 @@
 
 #include <typeinfo>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
 #include "game/field/FieldServices.h"
-#include "game/field/StaticBubbleComponent.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/BubbleDecorator.h"
-#include "game/foundation/BubblesManager.h"
-#include "game/foundation/GameManager.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/board/BubbleDecorator.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/settings/BubblesManager.h"
 
 namespace game {
 

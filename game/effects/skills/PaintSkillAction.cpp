@@ -2,15 +2,15 @@
 
 #include <typeinfo>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/StaticBubbleComponent.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "game/effects/tools/Missile.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleComponent.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/field/IBubbleElementComponent.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/field/bubbles/IBubbleElementComponent.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 namespace game {
 

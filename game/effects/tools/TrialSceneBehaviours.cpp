@@ -1,14 +1,14 @@
 #include "game/effects/tools/TrialSceneBehaviours.h"
 
-#include "engine/Console.h"
-#include "engine/GL.h"
-#include "engine/Graphics.h"
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
-#include "game/field/Animators.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/FallingMonitor.h"
-#include "game/foundation/VectorUtils.h"
+#include "engine/core/Console.h"
+#include "engine/scene/GL.h"
+#include "engine/scene/Graphics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/motion/Animators.h"
+#include "game/field/motion/FallingMonitor.h"
+#include "game/foundation/common/VectorUtils.h"
 
 #include <fmt/format.h>
 

@@ -3,11 +3,11 @@
 // Behaviours for a scene built to try out flight paths, line drawing and the bouncing fall. Nothing
 // in the game places or starts them; they act when an object carrying them is in a scene.
 
-#include "engine/Mesh.h"
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/BaseBehaviour.h"
-#include "game/foundation/SceneObjectTemplate.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/common/BaseBehaviour.h"
+#include "game/foundation/settings/SceneObjectTemplate.h"
 
 #include <memory>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include "game/field/kinds/AirBubble.h"
 
-#include "engine/Collider2D.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleLoop.h"
-#include "game/field/Chain.h"
-#include "game/field/LoopManager.h"
-#include "game/field/LoopTransaction.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/cascade/BubbleLoop.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/cascade/LoopTransaction.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/TriggerListener2D.h"
-#include "game/field/DynamicBubbleComponent.h"
+#include "engine/physics/TriggerListener2D.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
 
 namespace game {
 

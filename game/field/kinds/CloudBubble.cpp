@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/Animation.h"
-#include "engine/SceneObject.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
-#include "game/field/Handler.h"
-#include "game/field/IBubblePools.h"
-#include "game/foundation/VibratorHelper.h"
+#include "game/field/bubbles/IBubblePools.h"
+#include "game/field/cascade/Handler.h"
+#include "game/foundation/hub/VibratorHelper.h"
 
 namespace game {
 

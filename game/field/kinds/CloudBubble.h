@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/IRoundEffectTarget.h"
+#include "engine/scene/Object.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/rounds/IRoundEffectTarget.h"
 
 namespace engine {
 class Animation;

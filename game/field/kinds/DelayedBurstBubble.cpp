@@ -1,13 +1,13 @@
 #include "game/field/kinds/DelayedBurstBubble.h"
 
-#include "engine/SceneObject.h"
-#include "game/field/Chain.h"
+#include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
-#include "game/field/Handler.h"
-#include "game/field/IBubblePools.h"
-#include "game/field/SwitchArrowDispatcher.h"
-#include "game/foundation/VibratorHelper.h"
+#include "game/field/bubbles/IBubblePools.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/rounds/SwitchArrowDispatcher.h"
+#include "game/foundation/hub/VibratorHelper.h"
 
 #include <memory>
 

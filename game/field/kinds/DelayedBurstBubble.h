@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/HitAngle.h"
+#include "game/field/board/HitAngle.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace game {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CompletedSemaphore.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "game/field/FieldServices.h"
-#include "game/field/Handler.h"
-#include "game/field/IBubblePools.h"
-#include "game/field/RoundPlay.h"
-#include "game/field/SyncSemaphore.h"
-#include "game/foundation/VibratorHelper.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/bubbles/IBubblePools.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/rounds/RoundPlay.h"
+#include "game/field/signals/CompletedSemaphore.h"
+#include "game/field/signals/SyncSemaphore.h"
+#include "game/foundation/hub/VibratorHelper.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Object.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/IHittable.h"
-#include "game/field/RoundSingleDispatcher.h"
+#include "engine/scene/Object.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/bubbles/IHittable.h"
+#include "game/field/rounds/RoundSingleDispatcher.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/field/kinds/NumberBubbles.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/RoundManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
 
 namespace game {
 

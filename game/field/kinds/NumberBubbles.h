@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/Object.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/field/Semaphore.h"
+#include "engine/scene/Object.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/field/signals/Semaphore.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,11 +1,11 @@
 #include "game/field/kinds/RoundWindBubble.h"
 
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tweens.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/field/FieldSession.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
 
 namespace game {
 

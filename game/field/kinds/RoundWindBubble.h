@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Tweener.h"
-#include "game/field/DynamicBubbleComponent.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tweener.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
 
 namespace engine {
 class SceneObject;

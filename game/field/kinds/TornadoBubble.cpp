@@ -1,16 +1,16 @@
 #include "game/field/kinds/TornadoBubble.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Tweens.h"
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/FieldContext.h"
-#include "game/field/Handler.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundManager.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/field/signals/CompletedSemaphore.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/field/DynamicBubbleComponent.h"
-#include "game/field/RoundDispatcher.h"
-#include "game/field/RoundLifecycle.h"
-#include "game/field/Semaphore.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/rounds/RoundDispatcher.h"
+#include "game/field/rounds/RoundLifecycle.h"
+#include "game/field/signals/Semaphore.h"
 
 namespace engine {
 class ParticleSystem;

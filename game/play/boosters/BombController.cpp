@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/CellExtension.h"
-#include "game/foundation/Hooks.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 

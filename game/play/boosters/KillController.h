@@ -4,12 +4,12 @@
 #include <map>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Tweener.h"
-#include "game/foundation/AssetRef.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweener.h"
+#include "game/foundation/settings/AssetRef.h"
 #include "game/play/shooter/modes/ISkillController.h"
 
 namespace game {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Tweener.h"
-#include "game/field/RoundResult.h"
-#include "game/foundation/AssetRef.h"
-#include "game/foundation/SceneObjectRecyclers.h"
+#include "engine/tween/Tweener.h"
+#include "game/field/board/RoundResult.h"
+#include "game/foundation/common/SceneObjectRecyclers.h"
+#include "game/foundation/settings/AssetRef.h"
 #include "game/play/boosters/SkillController.h"
 
 namespace game {

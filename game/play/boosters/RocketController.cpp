@@ -4,15 +4,15 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Tweens.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/FieldContext.h"
-#include "game/field/LoopTransaction.h"
-#include "game/foundation/ElementSettings.h"
-#include "game/foundation/Hooks.h"
-#include "game/foundation/Prefabs.h"
-#include "game/foundation/Recycles.h"
-#include "game/foundation/VibratorHelper.h"
+#include "engine/tween/Tweens.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopTransaction.h"
+#include "game/foundation/common/Hooks.h"
+#include "game/foundation/common/Recycles.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/settings/ElementSettings.h"
+#include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Tweener.h"
-#include "game/foundation/SceneObjectRecyclers.h"
+#include "engine/scene/Camera.h"
+#include "engine/tween/Tweener.h"
+#include "game/foundation/common/SceneObjectRecyclers.h"
 #include "game/play/boosters/SkillController.h"
 
 namespace game {

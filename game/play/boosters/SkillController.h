@@ -4,17 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
-#include "game/field/RoundResult.h"
-#include "game/foundation/BubbleProp.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/LevelProps.h"
+#include "engine/core/Routine.h"
+#include "engine/media/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Vector.h"
+#include "game/field/board/RoundResult.h"
+#include "game/foundation/board/BubbleProp.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/EventBus.h"
 #include "game/play/shooter/modes/ISkillController.h"
 
 namespace game {

@@ -1,12 +1,12 @@
 #include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
 
-#include "engine/Console.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/SettingsCheck.h"
-#include "runtime/Archives.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/SettingsCheck.h"
+#include "runtime/archives/Archives.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/foundation/LevelAbilityInfo.h"
+#include "game/foundation/levels/LevelAbilityInfo.h"
 #include "game/play/difficulty/DifficultySettings.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
 #include "game/play/difficulty/ConnectionController.h"
 
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/FieldRandom.h"
-#include "game/field/RowData.h"
-#include "game/foundation/BubbleAttachment.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldRandom.h"
+#include "game/field/board/RowData.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/BubbleAttachment.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <algorithm>
 #include <array>

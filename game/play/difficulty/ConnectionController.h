@@ -2,7 +2,7 @@
 
 #include "game/play/difficulty/DynamicConnection.h"
 
-#include "game/foundation/BubbleData.h"
+#include "game/foundation/board/BubbleData.h"
 
 #include <memory>
 #include <span>

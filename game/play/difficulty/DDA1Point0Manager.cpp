@@ -1,14 +1,14 @@
 #include "game/play/difficulty/DDA1Point0Manager.h"
 
-#include "engine/Console.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/BackupDialogLogic.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/GameStartup.h"
-#include "game/foundation/SettingsCheck.h"
-#include "runtime/Archives.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/backup/BackupDialogLogic.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/SettingsCheck.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "runtime/archives/Archives.h"
 
 #include <fmt/format.h>
 

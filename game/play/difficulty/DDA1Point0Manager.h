@@ -3,7 +3,7 @@
 #include "game/play/difficulty/DifficultySettings.h"
 #include "game/play/difficulty/LevelDDAInfo.h"
 
-#include "engine/Task.h"
+#include "engine/core/Task.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "game/play/difficulty/DifficultyInstall.h"
 
-#include "game/foundation/LevelRecordModule.h"
-#include "game/foundation/Quenmark.h"
+#include "game/foundation/levels/LevelRecordModule.h"
+#include "game/foundation/settings/Quenmark.h"
 #include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
 #include "game/play/difficulty/DDA1Point0Manager.h"
 

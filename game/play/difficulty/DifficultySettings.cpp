@@ -1,6 +1,6 @@
 #include "game/play/difficulty/DifficultySettings.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <limits>
 #include <string>

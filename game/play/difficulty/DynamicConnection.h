@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/IntSet.h"
+#include "game/foundation/common/IntSet.h"
 
 #include <vector>
 

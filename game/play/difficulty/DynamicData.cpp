@@ -1,6 +1,6 @@
 #include "game/play/difficulty/DynamicData.h"
 
-#include "engine/Nrbf.h"
+#include "engine/formats/Nrbf.h"
 
 #include <algorithm>
 #include <array>

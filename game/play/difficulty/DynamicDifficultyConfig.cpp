@@ -1,6 +1,6 @@
 #include "game/play/difficulty/DynamicDifficultyConfig.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <nlohmann/json.hpp>
 

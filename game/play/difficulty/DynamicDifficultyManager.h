@@ -4,10 +4,10 @@
 #include "game/play/difficulty/DynamicData.h"
 #include "game/play/difficulty/DynamicDifficultyConfig.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Task.h"
-#include "game/foundation/Level.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/levels/Level.h"
 
 #include <filesystem>
 #include <functional>

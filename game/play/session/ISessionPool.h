@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/foundation/BubbleAttachment.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/BubbleDecorator.h"
-#include "game/foundation/BubbleFlags.h"
+#include "game/foundation/board/BubbleAttachment.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/board/BubbleDecorator.h"
+#include "game/foundation/board/BubbleFlags.h"
 
 #include <vector>
 

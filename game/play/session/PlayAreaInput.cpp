@@ -1,8 +1,8 @@
 #include "game/play/session/PlayAreaInput.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/SceneDrawer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/scene/SceneDrawer.h"
 #include "game/play/session/Session.h"
 
 namespace game::play {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
 
 namespace game::play {
 

@@ -1,13 +1,13 @@
 #include "game/play/shooter/ApertureShooter.h"
 
-#include "engine/Animator.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
-#include "engine/Tweens.h"
-#include "game/foundation/BubbleColor.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/tween/Tweens.h"
+#include "game/foundation/board/BubbleColor.h"
 #include "game/play/shooter/TrackMode.h"
-#include "game/field/Handler.h"
+#include "game/field/cascade/Handler.h"
 #include "game/play/shooter/BulletComponent.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/Object.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <cstdint>

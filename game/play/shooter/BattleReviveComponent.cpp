@@ -1,11 +1,11 @@
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/PlayServices.h"
 
-#include "engine/Animator.h"
-#include "engine/SceneObject.h"
-#include "game/field/Handler.h"
+#include "engine/media/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/cascade/Handler.h"
 #include "game/play/shooter/PlayPools.h"
-#include "runtime/CoroutineAwaiter.h"
+#include "runtime/async/CoroutineAwaiter.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Task.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/core/Task.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 #include <functional>
 

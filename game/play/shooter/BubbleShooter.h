@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/Physics2D.h"
-#include "engine/Routine.h"
-#include "engine/Task.h"
-#include "engine/Tweener.h"
-#include "engine/Vector.h"
-#include "game/field/Semaphore.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/IntSet.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Task.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Tweener.h"
+#include "game/field/signals/Semaphore.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/IntSet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/Tween.h"
-#include "engine/Vector.h"
-#include "game/foundation/AutomicParticleSystemOwner.h"
-#include "game/foundation/BaseBehaviour.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "engine/tween/Tween.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
+#include "game/foundation/common/BaseBehaviour.h"
 
 #include <functional>
 #include <vector>

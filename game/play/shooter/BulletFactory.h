@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vector.h"
+#include "engine/scene/Vector.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Vector.h"
-#include "game/foundation/BaseBehaviour.h"
-#include "game/foundation/SceneObjectRecyclers.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/common/BaseBehaviour.h"
+#include "game/foundation/common/SceneObjectRecyclers.h"
 
 #include <functional>
 #include <memory>

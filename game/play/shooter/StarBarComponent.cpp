@@ -1,10 +1,10 @@
 #include "game/play/shooter/StarBarComponent.h"
 
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 
 #include <string>
 

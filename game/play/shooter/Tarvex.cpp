@@ -1,9 +1,9 @@
 #include "game/play/shooter/Tarvex.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "engine/Tweens.h"
-#include "game/field/BubbleScreen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/field/board/BubbleScreen.h"
 #include "game/play/shooter/BulletComponent.h"
 
 #include <cmath>

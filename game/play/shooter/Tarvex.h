@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 namespace game {

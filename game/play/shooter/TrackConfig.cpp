@@ -1,6 +1,6 @@
 #include "game/play/shooter/TrackConfig.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/foundation/Recycles.h"
+#include "engine/scene/Object.h"
+#include "game/foundation/common/Recycles.h"
 #include "game/play/shooter/TrackMode.h"
 
 #include <memory>

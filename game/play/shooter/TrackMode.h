@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/ShooterMode.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/board/ShooterMode.h"
 
 #include <cstdint>
 

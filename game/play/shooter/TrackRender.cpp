@@ -1,15 +1,15 @@
 #include "game/play/shooter/TrackRender.h"
 
-#include "engine/Addressables.h"
-#include "engine/Graphics.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/CellExtension.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/ResourceLoad.h"
+#include "engine/io/Addressables.h"
+#include "engine/scene/Graphics.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/CellExtension.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/ResourceLoad.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
-#include "game/foundation/ShooterMode.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <cmath>

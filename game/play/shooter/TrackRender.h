@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/Object.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
-#include "game/foundation/SceneObjectTemplate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/settings/SceneObjectTemplate.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Color.h"
-#include "engine/Object.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Vector.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/Vector.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/TrackConfig.h"
 

@@ -4,7 +4,7 @@
 
 #include "analytics/framework/AnalyticsFixture.h"
 
-#include "game/foundation/ExperimentModule.h"
+#include "game/foundation/common/ExperimentModule.h"
 
 #include <gtest/gtest.h>
 

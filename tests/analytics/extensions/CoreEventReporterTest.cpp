@@ -1,6 +1,6 @@
 #include "ExtensionsFixture.h"
 
-#include "runtime/JsonStorage.h"
+#include "runtime/archives/JsonStorage.h"
 
 #include <fstream>
 #include <sstream>

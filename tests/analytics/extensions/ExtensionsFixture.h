@@ -4,17 +4,17 @@
 #include "analytics/extensions/ExtensionServices.h"
 #include "analytics/extensions/UserValueEventReporter.h"
 
-#include "engine/Console.h"
-#include "engine/Application.h"
-#include "engine/DataFolder.h"
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "mediation/engine/SorvelMediation.h"
-#include "runtime/IAnalysis.h"
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
-#include "runtime/ModuleBase.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Console.h"
+#include "engine/core/Application.h"
+#include "engine/io/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Resources.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "runtime/services/IAnalysis.h"
+#include "runtime/services/IRemoteConfig.h"
+#include "runtime/core/K.h"
+#include "runtime/core/ModuleBase.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <gtest/gtest.h>
 

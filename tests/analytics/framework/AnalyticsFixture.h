@@ -8,18 +8,18 @@
 #include "analytics/framework/PeriodCondition.h"
 #include "analytics/framework/UserProfile.h"
 
-#include "runtime/Archives.h"
-#include "runtime/K.h"
-#include "runtime/OrvanSyncContext.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/AppUsageStandIns.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AppUsageStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "analytics/framework/AnalyticsFixture.h"
 
-#include "runtime/FirebaseUtil.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/AnalyticsBackend.h"
-#include "engine/SdkCallLog.h"
-#include "engine/SdkStandIns.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AnalyticsBackend.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/platform/SdkStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/IAnalysis.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "analytics/framework/AnalyticsFixture.h"
 
-#include "runtime/FrameworkHostUtil.h"
-#include "runtime/WebUtil.h"
+#include "runtime/core/FrameworkHostUtil.h"
+#include "runtime/services/WebUtil.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

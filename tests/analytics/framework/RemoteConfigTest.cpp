@@ -2,10 +2,10 @@
 
 #include "analytics/framework/AnalyticsFixture.h"
 
-#include "runtime/FirebaseUtil.h"
+#include "runtime/services/FirebaseUtil.h"
 
-#include "engine/AnalyticsBackend.h"
-#include "engine/RemoteConfigSdk.h"
+#include "engine/platform/AnalyticsBackend.h"
+#include "engine/platform/RemoteConfigSdk.h"
 
 #include <httplib.h>
 

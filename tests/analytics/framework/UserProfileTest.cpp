@@ -2,7 +2,7 @@
 
 #include "analytics/framework/AnalyticsFixture.h"
 
-#include "engine/Nrbf.h"
+#include "engine/formats/Nrbf.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 #include "analytics/game/PutonConfig.h"
 #include "analytics/game/PutonManager.h"
 
-#include "game/foundation/Analytics.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/SystemInfo.h"
+#include "engine/formats/CultureInfo.h"
+#include "engine/platform/SystemInfo.h"
 
 #include <string>
 #include <vector>

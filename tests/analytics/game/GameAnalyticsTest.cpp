@@ -1,11 +1,11 @@
 #include "GameAnalyticsFixture.h"
 
-#include "runtime/IProduct.h"
+#include "runtime/services/IProduct.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/AndroidPlayerStandIn.h"
-#include "engine/SdkCallLog.h"
-#include "engine/SdkStandIns.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/platform/SdkStandIns.h"
 
 #include <fstream>
 #include <iterator>

@@ -3,12 +3,12 @@
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/ReplayDump.h"
 
-#include "engine/Application.h"
-#include "engine/Base64.h"
-#include "engine/Files.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/LevelResources.h"
+#include "engine/core/Application.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/formats/Base64.h"
+#include "engine/io/Files.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <nlohmann/json.hpp>
 

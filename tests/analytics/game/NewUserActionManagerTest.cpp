@@ -4,10 +4,10 @@
 #include "analytics/game/NewUserActionManager.h"
 #include "analytics/game/TelemetrySeams.h"
 
-#include "engine/ResetRegistry.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/FieldContext.h"
-#include "game/foundation/ExperimentModule.h"
+#include "engine/core/ResetRegistry.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/foundation/common/ExperimentModule.h"
 #include "game/play/PlayServices.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "GameAnalyticsFixture.h"
 
-#include "runtime/IRemoteConfig.h"
+#include "runtime/services/IRemoteConfig.h"
 
-#include "engine/Files.h"
-#include "engine/Nrbf.h"
-#include "engine/Resources.h"
-#include "engine/SaveFailures.h"
+#include "engine/formats/Nrbf.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SaveFailures.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
 
 #include <deque>
 

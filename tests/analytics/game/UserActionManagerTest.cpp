@@ -2,9 +2,9 @@
 
 #include "analytics/game/UserActionManager.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/GameData.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/hub/GameData.h"
 
 namespace analytics_test {
 namespace {

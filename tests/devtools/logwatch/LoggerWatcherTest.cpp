@@ -2,7 +2,7 @@
 
 #include "devtools/DevtoolsFixture.h"
 
-#include "runtime/LogCat.h"
+#include "runtime/log/LogCat.h"
 
 #include <fstream>
 #include <sstream>

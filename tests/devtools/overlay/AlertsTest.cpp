@@ -3,7 +3,7 @@
 #include "devtools/DevtoolsFixture.h"
 #include "devtools/overlay/DebugBox.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 namespace devtools::test {
 

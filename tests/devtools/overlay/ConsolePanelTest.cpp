@@ -2,7 +2,7 @@
 
 #include "devtools/DevtoolsFixture.h"
 
-#include "engine/Clipboard.h"
+#include "engine/core/Clipboard.h"
 
 namespace devtools::test {
 

@@ -6,13 +6,13 @@
 #include "devtools/overlay/OverlayTexts.h"
 #include "devtools/overlay/SingleWindow.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <future>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "devtools/DevtoolsFixture.h"
 #include "devtools/panels/EnvironmentTabs.h"
 
-#include "engine/EventSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace devtools::test {
 

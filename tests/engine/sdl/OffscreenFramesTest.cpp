@@ -1,10 +1,10 @@
 #include "engine/sdl/OffscreenFrames.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Graphics.h"
-#include "engine/Material.h"
-#include "engine/SceneDrawer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Graphics.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
 
 #include <gtest/gtest.h>

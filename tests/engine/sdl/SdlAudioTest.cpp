@@ -1,7 +1,7 @@
 #include "engine/sdl/SdlAudio.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/ResetRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/core/ResetRegistry.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
 #include "game/field/FieldSession.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/ResourceLoad.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/ResourceLoad.h"
 
 #include <gtest/gtest.h>
 

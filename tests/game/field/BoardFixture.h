@@ -10,10 +10,10 @@
 //              M  METAL attachment only     s SNOW     n MEMBRANE   h MESH   v VINE   i ICE
 //              c  CANARY   a Adhesion flag  f FALLING state   ! the shot (remembered as Shot())
 
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/IHittable.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/IHittable.h"
 
 #include <memory>
 #include <sstream>
@@ -168,9 +168,9 @@ private:
 
 } // namespace game::test
 
-#include "game/field/BubbleScreen.h"
-#include "game/field/FieldContext.h"
-#include "game/field/FieldRandom.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/FieldRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -192,8 +192,8 @@ struct FieldTest : ::testing::Test {
 
 } // namespace game::test
 
-#include "engine/Application.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/core/Application.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 namespace game::test {
 

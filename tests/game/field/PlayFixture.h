@@ -5,14 +5,14 @@
 
 #include "BoardFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "game/field/FieldSession.h"
-#include "game/field/LoopManager.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "runtime/OrvanSyncContext.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <gtest/gtest.h>
 

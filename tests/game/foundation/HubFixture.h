@@ -1,24 +1,24 @@
 #pragma once
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/CoinLevelManager.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/LevelHardManager.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/ILoopManager.h"
-#include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/RoleComponent.h"
-#include "game/foundation/Session.h"
-#include "game/foundation/SkillGuide.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/hub/ILoopManager.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/Session.h"
+#include "game/foundation/guides/SkillGuide.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +134,7 @@ inline void ResetHubStatics() {
     TestLoop().onCancel = nullptr;
     FoundationServices::Get().Clear();
     CoinLevelManager::Ins().IsCoinLevelEndHandler = nullptr;
-    OrvanAdManager::isFirst = false;
+    AdRulesDoor::isFirst = false;
     Session::isIgnoreOneLine = false;
     SkillGuide::SkillGuideType = 0;
     GuideComponent::firstGuideBombCollected = false;

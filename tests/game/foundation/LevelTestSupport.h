@@ -2,16 +2,16 @@
 
 #include "runtime/ArchiveTestSupport.h"
 
-#include "game/foundation/GameManager.h"
-#include "game/foundation/LevelMeta.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/SavesArchive.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/levels/LevelMeta.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/levels/SavesArchive.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Resources.h"
-#include "runtime/Archives.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
+#include "runtime/archives/Archives.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Resources.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/Quenmark.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/Quenmark.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

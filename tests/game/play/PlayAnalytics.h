@@ -2,8 +2,8 @@
 
 // The analytics moments the level play reports straight to the facade, recorded for a test.
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/IGameAnalytics.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 
 #include <functional>
 #include <memory>

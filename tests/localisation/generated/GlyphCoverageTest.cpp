@@ -16,8 +16,8 @@
 #include "localisation/generated/LanguageVi.h"
 #include "localisation/generated/LanguageZhHK.h"
 
-#include "engine/RichText.h"
 #include "engine/sdl/FontChain.h"
+#include "engine/ui/RichText.h"
 
 #include <gtest/gtest.h>
 

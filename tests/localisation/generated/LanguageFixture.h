@@ -6,9 +6,9 @@
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocaleRuntime.h"
 
-#include "game/foundation/Locale.h"
+#include "game/foundation/hub/Locale.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "localisation/LocalisationErrors.h"
 #include "localisation/generated/LocaleConfig.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "localisation/generated/LanguageTr.h"
 #include "localisation/generated/Locale.h"
 
-#include "game/foundation/Language.h"
+#include "game/foundation/hub/Language.h"
 
 namespace {
 

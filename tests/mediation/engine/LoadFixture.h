@@ -2,16 +2,16 @@
 
 // Scripted unit requests, ads, a transformer and a logic: one load's core without any ad client.
 
-#include "mediation/engine/BaseRequest.h"
-#include "mediation/engine/DatabaseHandler.h"
-#include "mediation/engine/GroupRequests.h"
-#include "mediation/engine/IPlatformClient.h"
-#include "mediation/engine/MediationApiImpl.h"
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/facade/IPlatformClient.h"
+#include "mediation/engine/facade/MediationApiImpl.h"
+#include "mediation/engine/requests/BaseRequest.h"
+#include "mediation/engine/requests/DatabaseHandler.h"
+#include "mediation/engine/requests/GroupRequests.h"
 
 #include "MediationFixture.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <cmath>
 #include <memory>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "mediation/engine/FormatServices.h"
-#include "mediation/engine/L.h"
-#include "mediation/engine/MediationBehavior.h"
-#include "mediation/engine/MediationSwitches.h"
-#include "mediation/engine/PlatformExtension.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/facade/MediationBehavior.h"
+#include "mediation/engine/facade/PlatformExtension.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Task.h"
-#include "runtime/LogCat.h"
-#include "runtime/OrvanSyncContext.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Task.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/log/LogCat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FormatsFixture.h"
 
-#include "engine/Dispatch.h"
-#include "mediation/engine/MediationSwitches.h"
-#include "mediation/engine/Preconditions.h"
+#include "engine/core/Dispatch.h"
+#include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/core/Preconditions.h"
 
 namespace formatstest {
 namespace {

@@ -1,7 +1,7 @@
 #include "AdRulesFixture.h"
 
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/MediationBehavior.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/facade/MediationBehavior.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // Scripted full-screen and banner ads, and loaders whose loads the test answers: the loaded-ad
 // cache, the loaders and the game's ad rules without any ad client below them.
 
-#include "mediation/engine/MediationConfig.h"
-#include "mediation/engine/MediationDebugger.h"
-#include "mediation/engine/Results.h"
-#include "mediation/engine/SorvelMediation.h"
+#include "mediation/engine/config/MediationConfig.h"
+#include "mediation/engine/config/MediationDebugger.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/Results.h"
 #include "mediation/formats/AdCacheHolder.h"
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/MediationAds.h"
@@ -14,7 +14,7 @@
 
 #include "../engine/MediationFixture.h"
 
-#include "engine/NetworkReachability.h"
+#include "engine/platform/NetworkReachability.h"
 
 #include <any>
 #include <memory>

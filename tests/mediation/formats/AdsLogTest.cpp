@@ -1,16 +1,16 @@
 #include "FormatsFixture.h"
 
-#include "mediation/engine/ControllerLogics.h"
-#include "mediation/engine/CsRequests.h"
-#include "mediation/engine/MediationConfigManager.h"
+#include "mediation/engine/config/MediationConfigManager.h"
+#include "mediation/engine/requests/ControllerLogics.h"
+#include "mediation/engine/requests/CsRequests.h"
 #include "mediation/formats/AdsLog.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/TypedRequests.h"
 
-#include "engine/AdsPrefsStandIn.h"
-#include "engine/AndroidBridge.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AdsPrefsStandIn.h"
+#include "engine/platform/AndroidBridge.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
 #include "FormatsFixture.h"
 
-#include "mediation/engine/MediationSwitches.h"
+#include "mediation/engine/core/MediationSwitches.h"
 
 namespace formatstest {
 namespace {

@@ -2,8 +2,8 @@
 // names, the error text, the tracking of a shown ad, the bidding-value events and the ad log lines.
 #include "FormatsFixture.h"
 
-#include "mediation/engine/GroupRequests.h"
-#include "mediation/engine/SorvelMediation.h"
+#include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/MediationAnalytics.h"
 #include "mediation/formats/PluginManager.h"

@@ -3,17 +3,17 @@
 // The formats library installed over the network stand-ins or the simulated backend, with the
 // client's outcomes recorded.
 
-#include "mediation/engine/RequestParameter.h"
+#include "mediation/engine/config/RequestParameter.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/Application.h"
-#include "engine/MediationAndroidStandIn.h"
-#include "engine/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/MediationAndroidStandIn.h"
 
 #include "../engine/MediationFixture.h"
 

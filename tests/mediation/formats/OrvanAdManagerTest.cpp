@@ -1,22 +1,22 @@
 #include "AdRulesFixture.h"
 
-#include "game/foundation/Analytics.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/IGameAnalytics.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/OrvanAdManager.h"
-#include "game/foundation/RoleComponent.h"
-#include "game/foundation/SavesArchive.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/IGameAnalytics.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/SavesArchive.h"
 #include "game/play/PlayServices.h"
-#include "mediation/engine/GameTime.h"
-#include "mediation/engine/MediationBehavior.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/OrvanAdManager.h"
 #include "game/foundation/FoundationServices.h"
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/io/PlayerPrefs.h"
 
 namespace adrulestest {
 namespace {
@@ -78,7 +78,7 @@ struct RulesTest : AdRulesTest {
         game::LevelResources::Assets().LevelRecord = records;
         OrvanAdManager::ResetForTests();
         OrvanAdManager::UseLoadersForTests(banner, interstitial, reward);
-        game::OrvanAdManager::isFirst = true;
+        game::AdRulesDoor::isFirst = true;
         ExperimentModule::ADExperiment = ExperimentGroup::B;
         auto& rules = AdRulesServices::Get();
         rules.HaveFreeAD = [this] { return freeAd; };
@@ -96,7 +96,7 @@ struct RulesTest : AdRulesTest {
         OrvanAdManager::ResetForTests();
         game::LevelResources::ResetForTests();
         ExperimentModule::ADExperiment = ExperimentGroup::Invalidate;
-        game::OrvanAdManager::isFirst = true;
+        game::AdRulesDoor::isFirst = true;
         game::Analytics::Install(nullptr);
     }
     game::RoleComponent& Role() { return *game::GameManager::Role(); }
@@ -182,7 +182,7 @@ TEST_F(RulesTest, TheVictoryContinuationRunsExactlyOnceInEveryOutcome) {
         AdCacheHolder::ResetForTests();
         opened.clear();
         closed.clear();
-        game::OrvanAdManager::isFirst = true;
+        game::AdRulesDoor::isFirst = true;
         Player(7, 7);
         int victories = 0;
         auto ad = outcome == Outcome::NoAd ? nullptr : CacheInterstitial();
@@ -218,7 +218,7 @@ TEST_F(RulesTest, TheVictoryContinuationRunsExactlyOnceInEveryOutcome) {
         EXPECT_FALSE(OrvanAdManager::WaitingForResult());
         EXPECT_FALSE(closed.empty()) << "the loading window closes";
         const bool shown = outcome == Outcome::FocusBeforeClose || outcome == Outcome::CloseThenFocus;
-        EXPECT_EQ(game::OrvanAdManager::isFirst, !shown);
+        EXPECT_EQ(game::AdRulesDoor::isFirst, !shown);
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(RulesTest, ARewardReportedTwiceReachesTheGameOnceAndIsSentAsRewardTwice) 
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(analytics->events,
               (std::vector<std::string>{"motivate_success 3 4", "RewardTwice arg=TriggerWithProgress"}));
-    EXPECT_FALSE(game::OrvanAdManager::isFirst);
+    EXPECT_FALSE(game::AdRulesDoor::isFirst);
     Player(7, 7);
     EXPECT_FALSE(OrvanAdManager::ShouldInterstitial(false)) << "an earned reward restarts the cool-down";
 }
@@ -287,7 +287,7 @@ TEST_F(RulesTest, AnUnearnedRewardIsFalseAndLeavesTheFlags) {
     OrvanAdManager::TriggerReward("VictoryBox", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, true);
     ad->Close();
     EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_TRUE(game::OrvanAdManager::isFirst);
+    EXPECT_TRUE(game::AdRulesDoor::isFirst);
     EXPECT_EQ(OrvanAdManager::IntersBegin(), 0);
 }
 

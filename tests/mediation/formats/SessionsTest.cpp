@@ -1,7 +1,7 @@
 #include "FormatsFixture.h"
 
-#include "mediation/engine/ControllerLogics.h"
-#include "mediation/engine/MediationConfigManager.h"
+#include "mediation/engine/config/MediationConfigManager.h"
+#include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/Sessions.h"
 #include "mediation/formats/TypedRequests.h"

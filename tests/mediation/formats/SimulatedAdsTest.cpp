@@ -1,11 +1,11 @@
 #include "NetworkFixture.h"
 
-#include "mediation/engine/MediationApiImpl.h"
-#include "mediation/engine/Utils.h"
+#include "mediation/engine/core/Utils.h"
+#include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/SimulatedAdViews.h"
 
-#include "engine/Application.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Application.h"
+#include "engine/ui/RectTransform.h"
 
 namespace networktest {
 namespace {

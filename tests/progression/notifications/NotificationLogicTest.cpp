@@ -2,15 +2,15 @@
 #include "progression/notifications/NotificationHost.h"
 #include "progression/notifications/NotificationLogic.h"
 
-#include "engine/Engine.h"
-#include "engine/LocalNotifications.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/TimeZone.h"
-#include "game/foundation/Analytics.h"
-#include "game/foundation/IGameAnalytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimeZone.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "tests/progression/ProgressionFixture.h"
 
-#include "engine/Button.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "tests/store/game/OffersFixture.h"
 
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ExperimentModule.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/ExperimentModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "store/game/OfferTime.h"
 
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/core/Application.h"
 #include "ui/widgets/GameTime.h"
 
 #include <gtest/gtest.h>

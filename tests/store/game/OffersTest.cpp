@@ -5,13 +5,13 @@
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
 
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/Level.h"
-#include "game/foundation/LevelHardManager.h"
-#include "game/foundation/LevelResources.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <gtest/gtest.h>
 

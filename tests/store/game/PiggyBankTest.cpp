@@ -5,9 +5,9 @@
 #include "store/game/IconButtonGrid.h"
 #include "store/game/UIPiggyBankLogic.h"
 
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/LevelMode.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/board/LevelMode.h"
 #include "ui/windows/AdLoadingController.h"
 
 #include <gtest/gtest.h>

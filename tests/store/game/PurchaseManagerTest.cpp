@@ -4,10 +4,10 @@
 
 #include "store/game/PendingGrant.h"
 
-#include "engine/Files.h"
-#include "game/foundation/GameStartup.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/Locale.h"
+#include "engine/io/Files.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Locale.h"
+#include "game/foundation/startup/GameStartup.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

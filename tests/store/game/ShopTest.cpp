@@ -5,10 +5,10 @@
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
 
-#include "engine/Addressables.h"
-#include "game/foundation/GuideComponent.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
+#include "engine/io/Addressables.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "ui/windows/Util.h"
 #include "ui/windows/WindowUIManager.h"
 

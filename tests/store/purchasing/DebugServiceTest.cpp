@@ -4,7 +4,7 @@
 
 #include "store/purchasing/DebugStorePanel.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "tests/store/purchasing/StoreFixture.h"
 
-#include "engine/AndroidBridge.h"
-#include "engine/BillingPluginStandIn.h"
-#include "engine/Console.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
+#include "engine/core/Console.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/BillingPluginStandIn.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

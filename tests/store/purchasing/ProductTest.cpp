@@ -2,9 +2,9 @@
 #include "store/purchasing/PurchasingLogger.h"
 #include "store/purchasing/PurchasingSetting.h"
 
-#include "engine/Console.h"
-#include "engine/Resources.h"
-#include "runtime/K.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
+#include "runtime/core/K.h"
 
 #include <gtest/gtest.h>
 

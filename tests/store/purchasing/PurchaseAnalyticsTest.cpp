@@ -3,7 +3,7 @@
 
 #include "tests/store/purchasing/StoreFixture.h"
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 
 #include <gtest/gtest.h>
 

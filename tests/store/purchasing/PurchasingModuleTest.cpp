@@ -2,8 +2,8 @@
 
 #include "tests/store/purchasing/StoreFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
 
 #include <gtest/gtest.h>
 

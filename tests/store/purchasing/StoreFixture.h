@@ -3,10 +3,10 @@
 #include "tests/runtime/RecordingAnalysis.h"
 #include "tests/runtime/RuntimeFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "runtime/IRemoteConfig.h"
-#include "runtime/K.h"
+#include "engine/core/Application.h"
+#include "engine/io/Files.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <map>
 #include <string>

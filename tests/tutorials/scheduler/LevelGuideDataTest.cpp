@@ -1,11 +1,11 @@
 #include "tutorials/scheduler/LevelGuideData.h"
 
-#include "engine/ResetRegistry.h"
-#include "game/field/BubbleComponent.h"
-#include "game/foundation/BubbleData.h"
+#include "engine/core/ResetRegistry.h"
+#include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/GuideManager.h"
-#include "game/foundation/Level.h"
+#include "game/foundation/board/BubbleData.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/levels/Level.h"
 #include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>

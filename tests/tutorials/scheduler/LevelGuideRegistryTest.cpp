@@ -2,12 +2,12 @@
 
 #include "tests/ui/windows/UiFixture.h"
 
-#include "engine/Button.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
-#include "game/foundation/BackupDialogLogic.h"
-#include "game/foundation/GuideManager.h"
-#include "game/foundation/RestoreGuideAction.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/backup/BackupDialogLogic.h"
+#include "game/foundation/backup/RestoreGuideAction.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"

@@ -1,9 +1,9 @@
 #include "ui/effects/Line2CirArcTransformator.h"
 #include "ui/effects/TextProOnAcircleCurve.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/TextGlyphs.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/TextGlyphs.h"
 
 #include <gtest/gtest.h>
 

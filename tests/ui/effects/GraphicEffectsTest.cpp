@@ -1,10 +1,10 @@
 #include "ui/effects/TextEffects.h"
 #include "ui/effects/UIGradientImage.h"
 
-#include "engine/Canvas.h"
-#include "engine/Material.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/scene/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "../windows/UiFixture.h"
 
 #include <cmath>

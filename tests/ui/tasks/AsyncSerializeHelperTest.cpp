@@ -1,10 +1,10 @@
 #include "ui/tasks/AsyncSerializeHelper.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/Files.h"
 
 #include <gtest/gtest.h>
 

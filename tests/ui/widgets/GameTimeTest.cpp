@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/TimeZone.h"
-#include "game/field/FieldRandom.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TimeZone.h"
+#include "game/field/board/FieldRandom.h"
 #include "ui/widgets/RandomUtils.h"
 
 namespace game::ui {

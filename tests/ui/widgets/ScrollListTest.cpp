@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ScrollRect.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 
 namespace game::ui::test {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/Button.h"
-#include "engine/HorizontalLayoutGroup.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "game/field/BubbleScreen.h"
+#include "engine/core/Time.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/field/board/BubbleScreen.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/SmallWidgets.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Time.h"
-#include "engine/Toggle.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Toggle.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/ComponentUtils.h"
 #include "ui/widgets/InteractiveObject.h"

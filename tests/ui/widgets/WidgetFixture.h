@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/foundation/hub/GameManager.h"
 
 namespace game::ui::test {
 

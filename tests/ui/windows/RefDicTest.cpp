@@ -1,9 +1,9 @@
 #include "ui/windows/RefDic.h"
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "UiFixture.h"
 
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "ui/windows/ResourceLoad.h"
 
-#include "engine/Addressables.h"
-#include "engine/Image.h"
-#include "engine/Layout.h"
-#include "engine/SceneObject.h"
-#include "game/foundation/ResourceLoad.h"
+#include "engine/io/Addressables.h"
+#include "engine/ui/Image.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/hub/ResourceLoad.h"
 #include "UiFixture.h"
 
 #include <optional>

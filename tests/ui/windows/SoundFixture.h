@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Audio.h"
-#include "engine/PlayerPrefs.h"
-#include "game/foundation/EventBus.h"
+#include "engine/media/Audio.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/EventBus.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/ResourceLoad.h"
 #include "UiFixture.h"

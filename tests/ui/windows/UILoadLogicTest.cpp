@@ -1,11 +1,11 @@
 #include "ui/windows/UILoadLogic.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/GameManager.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/hub/GameManager.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "UiFixture.h"
 

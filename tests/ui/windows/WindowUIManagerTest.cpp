@@ -1,11 +1,11 @@
 #include "ui/windows/WindowUIManager.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Layout.h"
-#include "engine/SceneObject.h"
-#include "game/foundation/OrvanAdManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/hub/AdRulesDoor.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -228,13 +228,13 @@ TEST_F(WindowUIManagerTest, ThreeToastsInOneSecondAreOneToast) {
 TEST_F(WindowUIManagerTest, TheLoadingScreenCoversAndUncovers) {
     UseShippedData();
     WindowUIManager::ResetForTests();
-    const int banners = OrvanAdManager::bannerDisabledCount;
+    const int banners = AdRulesDoor::bannerDisabledCount;
     int covered = 0;
     int gone = 0;
     Manager().CloseLoadUI([&] { ++gone; });
     EXPECT_EQ(gone, 1) << "down already: at once";
     Manager().OpenLoadUI([&] { ++covered; });
-    EXPECT_EQ(OrvanAdManager::bannerDisabledCount, banners + 1);
+    EXPECT_EQ(AdRulesDoor::bannerDisabledCount, banners + 1);
     EXPECT_TRUE(Manager().isLoad);
     Frames(35);
     EXPECT_EQ(covered, 1);

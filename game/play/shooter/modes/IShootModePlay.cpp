@@ -1,6 +1,6 @@
 #include "game/play/shooter/modes/IShootModePlay.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/field/FieldSession.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"

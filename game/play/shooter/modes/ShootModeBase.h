@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/IShootMode.h"
 #include "game/play/shooter/modes/IState.h"
 

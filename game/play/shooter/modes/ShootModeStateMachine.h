@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Behaviour.h"
-#include "engine/Object.h"
-#include "engine/Vector.h"
-#include "game/foundation/ShooterMode.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/IStateMachine.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "game/play/shooter/modes/ShootNectarMode.h"
-#include "game/foundation/Hooks.h"
+#include "game/foundation/common/Hooks.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ISkillController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.h"
-#include "game/field/AsyncSemaphore.h"
+#include "engine/scene/Object.h"
+#include "game/field/signals/AsyncSemaphore.h"
 #include "game/play/shooter/TrackMode.h"
 #include "game/play/shooter/modes/ShootModeBase.h"
 

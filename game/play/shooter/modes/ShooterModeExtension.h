@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/foundation/LevelProps.h"
-#include "game/foundation/ShooterMode.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
 
 namespace game::ShooterModeExtension {
 

@@ -2,8 +2,8 @@
 
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
 #include "game/effects/EffectsServices.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/attachments/MudEffect.h"
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/BurningMeteor.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
 #include "game/effects/EffectsServices.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "game/effects/attachments/EarthDragon.h"
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/SkeletonAnimation.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/media/Animator.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

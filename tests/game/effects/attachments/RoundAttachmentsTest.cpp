@@ -3,19 +3,19 @@
 
 #include "game/effects/attachments/RoundAttachments.h"
 
-#include "engine/CircleCollider2D.h"
-#include "engine/ParticleSystem.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/effects/PlaygroundFixture.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/FieldContext.h"
-#include "game/field/FieldRandom.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/FieldRandom.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 
 #include <gtest/gtest.h>
 

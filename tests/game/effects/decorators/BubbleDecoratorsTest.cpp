@@ -1,16 +1,16 @@
 #include "../PlaygroundFixture.h"
 
-#include "engine/Tweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/FieldContext.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/Events.h"
-#include "game/field/LoopManager.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/common/Events.h"
+#include "game/field/cascade/LoopManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "game/effects/follow/ArrowOperators.h"
 
-#include "game/field/CellExtension.h"
+#include "game/field/board/CellExtension.h"
 #include "game/field/kinds/DelayedBurstBubble.h"
-#include "game/foundation/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 
 #include <gtest/gtest.h>
 

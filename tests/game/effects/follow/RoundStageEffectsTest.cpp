@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/CircleCollider2D.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/attachments/MudEffect.h"
@@ -15,13 +15,13 @@
 #include "game/effects/follow/FieldBlastOperators.h"
 #include "game/effects/follow/FurnaceBubble.h"
 #include "game/effects/pools/Magma.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/Chain.h"
-#include "game/field/FieldContext.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundManager.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 
 namespace game {
 namespace {

@@ -1,17 +1,17 @@
 // The board rules of the strikes that need no play: the lightning's distance, path and target, the
 // meteor's exit curve and the fire-power flame's swell.
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/LightChain.h"
 #include "game/effects/follow/LightningChainOperator.h"
 #include "game/effects/follow/MeteorFollowOperator.h"
 
 #include "../../field/BoardFixture.h"
-#include "game/field/AttackWeightRegistry.h"
-#include "game/field/BubbleExtension.h"
-#include "game/field/LoopManager.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/cascade/AttackWeightRegistry.h"
+#include "game/field/cascade/LoopManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "HudFixture.h"
 
-#include "engine/Image.h"
-#include "engine/Material.h"
-#include "engine/RawImage.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "game/effects/hud/BulletGiftComponent.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ISkillButton.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/ISkillButton.h"
 
 #include <gtest/gtest.h>
 

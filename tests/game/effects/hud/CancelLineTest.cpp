@@ -1,7 +1,7 @@
 #include "HudFixture.h"
 
-#include "engine/Animation.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/media/Animation.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/hud/SwitchesImage.h"
 

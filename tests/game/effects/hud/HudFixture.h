@@ -1,18 +1,18 @@
 #pragma once
 
-#include "engine/Animation.h"
-#include "engine/Application.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
-#include "engine/Text.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/media/Animation.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/hud/SwitchesImage.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/RoleComponent.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Animator.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/media/Animator.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/follow/EffectShaderClock.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/EliminateExplosion.h"
-#include "game/foundation/EventBus.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/ISkillButton.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/ISkillButton.h"
 
 namespace game {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/effects/pools/ObjectPoolManager.h"
 
 #include "game/effects/PlaygroundFixture.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/CellExtension.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/CellExtension.h"
 #include "game/play/session/ISessionPool.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/skills/EraseColorSkillAction.h"
 #include "game/effects/skills/PaintSkillAction.h"
-#include "game/field/DynamicBubbleComponent.h"
 #include "game/field/FieldServices.h"
-#include "game/field/StaticBubbleComponent.h"
-#include "game/foundation/BubbleColor.h"
-#include "game/foundation/GameData.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/hub/GameData.h"
 
 namespace game {
 namespace {

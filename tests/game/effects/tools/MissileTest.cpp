@@ -1,9 +1,9 @@
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/tools/Missile.h"
 
-#include "engine/ParticleSystem.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/StaticBubbleComponent.h"
+#include "engine/scene/ParticleSystem.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
 
 #include <gtest/gtest.h>
 

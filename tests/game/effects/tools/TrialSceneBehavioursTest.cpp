@@ -1,11 +1,11 @@
 #include "game/effects/tools/TrialSceneBehaviours.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Graphics.h"
-#include "engine/SceneObject.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Graphics.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/hub/GameManager.h"
 
 #include <gtest/gtest.h>
 

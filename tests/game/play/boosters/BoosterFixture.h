@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "../session/CascadeFixture.h"
-#include "engine/AndroidBridge.h"
-#include "engine/AudioSource.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TrailRenderer.h"
-#include "game/foundation/ElementSettings.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/Prefabs.h"
-#include "game/foundation/PropsManager.h"
-#include "game/foundation/VibratorHelper.h"
+#include "engine/media/AudioSource.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/TrailRenderer.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/settings/ElementSettings.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/Prefabs.h"
+#include "game/foundation/settings/PropsManager.h"
 #include "game/play/boosters/SkillController.h"
-#include "runtime/Vibrator.h"
+#include "runtime/services/Vibrator.h"
 
 namespace game::play::test {
 

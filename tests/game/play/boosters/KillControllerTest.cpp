@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "BoosterFixture.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/KillSettingManager.h"
+#include "game/foundation/settings/KillSettingManager.h"
 
 namespace game::play::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "BoosterFixture.h"
-#include "game/field/BubbleSkill.h"
+#include "game/field/bubbles/BubbleSkill.h"
 
 namespace game::play::test {
 namespace {

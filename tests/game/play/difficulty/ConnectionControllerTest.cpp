@@ -1,7 +1,7 @@
 // The same-colour group census of level cells and the recolouring that moves its count.
 #include "game/play/difficulty/ConnectionController.h"
 
-#include "game/field/FieldRandom.h"
+#include "game/field/board/FieldRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 #include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
 #include "game/play/difficulty/DDA1Point0Manager.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ResetRegistry.h"
-#include "game/foundation/ArgumentError.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameSettings.h"
-#include "game/foundation/GameStartup.h"
-#include "runtime/Archives.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/ArgumentError.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "runtime/archives/Archives.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #include "game/play/difficulty/DynamicDifficultyManager.h"
 
 #include "../shooter/AimFixture.h"
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Nrbf.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/RemoteConfigSdk.h"
-#include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
-#include "engine/ThreadPool.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/formats/Nrbf.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/RemoteConfigSdk.h"
 #include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 
 #include "SessionFixture.h"
 
-#include "game/field/AsyncSemaphore.h"
-#include "game/field/BoomManager.h"
-#include "game/field/BoomSettings.h"
-#include "game/field/CompletedSemaphore.h"
-#include "game/field/LoopManager.h"
-#include "game/field/RoundDispatcherImpl.h"
-#include "game/field/RoundManager.h"
+#include "game/field/cascade/BoomManager.h"
+#include "game/field/cascade/BoomSettings.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/rounds/RoundDispatcherImpl.h"
+#include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/field/signals/CompletedSemaphore.h"
 
 #include <functional>
 #include <memory>

@@ -7,16 +7,16 @@
 #include "SessionFixture.h"
 #include "game/play/PlayAnalytics.h"
 
-#include "engine/Time.h"
-#include "game/field/BubbleFallingAnimator.h"
-#include "game/field/FallingSettings.h"
-#include "game/field/LoopManager.h"
-#include "game/foundation/BackupManager.h"
-#include "game/foundation/LevelMeta.h"
-#include "game/foundation/SavesArchive.h"
-#include "game/foundation/Scenes.h"
+#include "engine/core/Time.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/motion/BubbleFallingAnimator.h"
+#include "game/field/motion/FallingSettings.h"
+#include "game/foundation/backup/BackupManager.h"
+#include "game/foundation/levels/LevelMeta.h"
+#include "game/foundation/levels/SavesArchive.h"
+#include "game/foundation/startup/Scenes.h"
 #include "game/play/shooter/LevelEndController.h"
-#include "runtime/ArchiveTypes.h"
+#include "runtime/archives/ArchiveTypes.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #include "CascadeFixture.h"
 
-#include "game/field/BubbleScreen.h"
-#include "game/field/FieldContext.h"
-#include "game/field/FollowEvent.h"
-#include "game/field/IHittable.h"
-#include "game/field/LoopTransaction.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/cascade/FollowEvent.h"
+#include "game/field/bubbles/IHittable.h"
+#include "game/field/cascade/LoopTransaction.h"
 #include "game/field/FieldServices.h"
 
 #include <cmath>

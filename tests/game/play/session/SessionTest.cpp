@@ -1,12 +1,12 @@
 #include "SessionFixture.h"
 
-#include "engine/EdgeCollider2D.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Time.h"
-#include "game/field/SwitchArrowDispatcher.h"
-#include "game/foundation/GameStartup.h"
-#include "game/foundation/LevelProps.h"
-#include "runtime/ArchiveErrors.h"
+#include "engine/core/Time.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/field/rounds/SwitchArrowDispatcher.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "runtime/archives/ArchiveErrors.h"
 
 #include <algorithm>
 #include <climits>

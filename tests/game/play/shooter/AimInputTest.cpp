@@ -1,7 +1,7 @@
 #include "AimFixture.h"
 
-#include "game/foundation/GameManager.h"
-#include "game/foundation/GameState.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/GameState.h"
 #include "game/play/shooter/ICancelLine.h"
 
 namespace game::test {

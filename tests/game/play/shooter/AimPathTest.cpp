@@ -1,6 +1,6 @@
 #include "AimFixture.h"
 
-#include "game/foundation/Session.h"
+#include "game/foundation/hub/Session.h"
 
 #include <cmath>
 

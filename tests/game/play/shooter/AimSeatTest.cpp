@@ -1,8 +1,8 @@
 #include "AimFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "game/foundation/QuenmarkLog.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <algorithm>
 

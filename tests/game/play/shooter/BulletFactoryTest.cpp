@@ -1,17 +1,17 @@
 #include "game/play/shooter/BulletFactory.h"
 
-#include "engine/Engine.h"
-#include "game/field/BubbleComponent.h"
-#include "game/field/BubbleTable.h"
-#include "game/field/CellExtension.h"
-#include "game/field/FieldRandom.h"
-#include "game/foundation/ExperimentModule.h"
-#include "game/foundation/GameManager.h"
-#include "game/foundation/Level.h"
-#include "game/foundation/LevelResources.h"
-#include "game/foundation/RoleComponent.h"
+#include "engine/core/Engine.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldRandom.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelResources.h"
 
-#include "game/field/FieldContext.h"
+#include "game/field/board/FieldContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // (or holds the entry until told), keeps the flight's arrival for the test to deliver and releases
 // the semaphore of DoSkill at once.
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector.h"
-#include "game/field/AsyncSemaphore.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Vector.h"
+#include "game/field/signals/AsyncSemaphore.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 

@@ -1,12 +1,12 @@
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/PlayServices.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleScreen.h"
-#include "game/field/FieldRandom.h"
-#include "game/foundation/GameData.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/board/FieldRandom.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/PlayPools.h"
 
@@ -125,8 +125,8 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
 } // namespace
 } // namespace game::test
 
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/play/shooter/StarBarComponent.h"
 
 

@@ -1,6 +1,6 @@
 #include "AimFixture.h"
 
-#include "game/field/FieldRandom.h"
+#include "game/field/board/FieldRandom.h"
 #include "game/play/shooter/BulletFactory.h"
 
 namespace game::test {

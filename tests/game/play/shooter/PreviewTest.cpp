@@ -1,9 +1,9 @@
 #include "AimFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "game/foundation/QuenmarkLog.h"
-#include "game/foundation/Session.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/Session.h"
 #include "game/play/boosters/NectarController.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "game/play/shooter/TrackRender.h"
 
-#include "engine/Engine.h"
-#include "engine/Graphics.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SceneObject.h"
-#include "game/field/BubbleScreen.h"
-#include "game/foundation/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Graphics.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/hub/GameManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,44 @@
+#include "engine/io/SaveFailures.h"
+
+#include <map>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+struct State {
+    std::mutex mutex;
+    std::map<std::filesystem::path, std::string> failed;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+} // namespace
+
+void SaveFailures::Failed(const std::filesystem::path& file, std::string reason) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.failed[file.lexically_normal()] = std::move(reason);
+}
+
+void SaveFailures::Saved(const std::filesystem::path& file) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.failed.erase(file.lexically_normal());
+}
+
+std::vector<std::pair<std::filesystem::path, std::string>> SaveFailures::Outstanding() {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return {state.failed.begin(), state.failed.end()};
+}
+
+void SaveFailures::Clear() {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.failed.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/net/WebRequest.h"
+
+#include "engine/core/Engine.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::mutex g_mutex;
+WebRequest::Handler g_handler;
+
+void Answer(WebRequestOperation& operation) {
+    std::optional<Bytes> content;
+    WebRequest::Handler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_handler;
+    }
+    if (handler) {
+        content = handler(operation.url);
+    }
+    if (!content && operation.url.starts_with("file://")) {
+        content = FileSystem::Default().ReadAll(operation.url.substr(7));
+    }
+    if (content) {
+        operation.bytes = std::move(*content);
+    } else {
+        operation.error = handler || operation.url.starts_with("file://") ? "HTTP/1.1 404 Not Found"
+                                                                          : "Cannot resolve destination host";
+    }
+    operation.SetDone();
+}
+} // namespace
+
+std::shared_ptr<WebRequestOperation> WebRequest::Get(std::string url) {
+    auto operation = std::make_shared<WebRequestOperation>();
+    operation->url = std::move(url);
+    if (!Engine::HasCurrent()) {
+        Answer(*operation);
+        return operation;
+    }
+    Engine::Current().MainQueue().Post([operation] { Answer(*operation); });
+    return operation;
+}
+
+void WebRequest::SetHandler(Handler handler) {
+    std::lock_guard lock(g_mutex);
+    g_handler = std::move(handler);
+}
+
+} // namespace engine

@@ -1,0 +1,1068 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/TriggerListener2D.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+using detail::ConvexShape2D;
+using detail::kTouchTolerance;
+using detail::Vec2d;
+
+namespace {
+
+using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
+
+struct TriggerContact {
+    Handle<Collider2D> a;
+    Handle<Collider2D> b;
+};
+
+Vec2d Normalised(Vector2 v) {
+    Vec2d d(v);
+    double length = d.Length();
+    return length > 1e-12 ? d * (1.0 / length) : Vec2d{};
+}
+
+/// A circle around a shape, for the cheap test along a cast.
+struct Reach {
+    Vec2d centre;
+    double radius = 0;
+    static Reach Of(const ConvexShape2D& shape) {
+        Reach reach;
+        for (std::size_t i = 0; i < shape.count; ++i) {
+            reach.centre = reach.centre + shape.points[i];
+        }
+        reach.centre = reach.centre * (1.0 / static_cast<double>(shape.count));
+        for (std::size_t i = 0; i < shape.count; ++i) {
+            reach.radius = std::max(reach.radius, (shape.points[i] - reach.centre).Length());
+        }
+        reach.radius += shape.radius + kTouchTolerance;
+        return reach;
+    }
+};
+
+/// A collider as a query scope took it.
+struct FrozenCollider {
+    Collider2D* collider = nullptr;
+    bool queryable = false; ///< in the world, and not a trigger unless queries hit triggers
+    int layerBit = 0;
+    std::vector<ConvexShape2D> shapes;
+    std::vector<Reach> reaches; ///< one per shape, as a cast computes it
+};
+
+/// The frozen colliders binned by where their shapes' reach circles are centred, so that a cast
+/// visits only the colliders near its line. Colliders with a large shape (walls) are in `always`.
+/// A cast still tests its candidates in creation order with the same filter as a full pass, so
+/// the grid only leaves out colliders that filter would skip whatever the nearest hit so far.
+class CastGrid {
+public:
+    void Build(const std::vector<FrozenCollider>& frozen);
+    bool Built() const { return m_built; }
+    void Clear() { m_built = false; }
+    /// Ascending indices into `frozen` of every collider that may pass the cast filter for a
+    /// caster of `casterReach` moving along unit `dir` (not zero) for at most `maxDistance`:
+    /// every collider whose shapes could be met within that distance, and maybe a few more.
+    const std::vector<std::uint32_t>& Candidates(const Reach& casterReach, Vec2d dir, double maxDistance);
+    /// The same colliders, each once, in no set order.
+    template <typename Fn>
+    void ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxDistance, Fn&& fn);
+    /// The last candidates hold every collider the cast could meet at any distance.
+    bool CoveredAll() const { return m_coveredAll; }
+
+private:
+    /// A shape with a reach radius above this goes to `always`.
+    static constexpr double LargeReach = 2.0;
+    /// Slack on every bound, far above rounding at world sizes.
+    static constexpr double Margin = 1e-3;
+
+    bool m_built = false;
+    Vec2d m_min;      ///< bounds of the binned centres
+    Vec2d m_max;
+    double m_cell = 1;
+    int m_columns = 0;
+    int m_rows = 0;
+    double m_reach = 0; ///< the largest binned reach radius
+    std::vector<std::uint32_t> m_start; ///< per cell, its first entry in m_items (one extra at the end)
+    std::vector<std::uint32_t> m_items;
+    std::vector<std::uint32_t> m_always;
+    std::vector<std::uint32_t> m_stamp; ///< per collider, the query that last collected it
+    std::uint32_t m_query = 0;
+    std::vector<std::uint32_t> m_candidates;
+    bool m_coveredAll = true;
+};
+
+struct World {
+    std::vector<Collider2D*> colliders; // creation order, which keeps every pass deterministic
+    std::vector<FrozenCollider> frozen;  // the colliders while a query scope is alive
+    CastGrid grid;                       // over `frozen`, built at the scope's first cast
+    int queryScopes = 0;
+    std::vector<Rigidbody2D*> bodies;
+    std::map<ContactKey, TriggerContact> contacts;
+    Physics2DSettings settings;
+    Engine* hookEngine = nullptr;
+    int hookId = 0;
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+void EnsureHook() {
+    World& world = TheWorld();
+    if (!Engine::HasCurrent() || world.hookEngine == &Engine::Current()) {
+        return;
+    }
+    world.hookEngine = &Engine::Current();
+    world.hookId = world.hookEngine->AddFrameHook(FramePhase::FixedStep,
+                                                  [] { Physics2D::Simulate(Time::fixedDeltaTime()); });
+}
+
+void ReleaseHookWhenEmpty() {
+    World& world = TheWorld();
+    if (!world.colliders.empty() || !world.bodies.empty() || world.hookEngine == nullptr) {
+        return;
+    }
+    if (Engine::HasCurrent() && &Engine::Current() == world.hookEngine) {
+        world.hookEngine->RemoveFrameHook(world.hookId);
+    }
+    world.hookEngine = nullptr;
+}
+
+bool LayersCollide(int a, int b) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        return true;
+    }
+    return (TheWorld().settings.ignoredLayers[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+}
+
+bool InMask(const Collider2D& collider, int mask) { return (LayerMask::Bit(collider.layer()) & mask) != 0; }
+
+constexpr int AllLayersMask = ~0;
+
+bool Queryable(const Collider2D& collider, int mask) {
+    return collider.IsInWorld() && InMask(collider, mask) &&
+           (!collider.isTrigger || TheWorld().settings.queriesHitTriggers);
+}
+
+struct Box2 {
+    Vec2d min;
+    Vec2d max;
+    static Box2 Of(const ConvexShape2D& shape) {
+        Box2 box;
+        shape.Bounds(box.min, box.max);
+        return box;
+    }
+    Box2 Union(const Box2& other) const {
+        return {{std::min(min.x, other.min.x), std::min(min.y, other.min.y)},
+                {std::max(max.x, other.max.x), std::max(max.y, other.max.y)}};
+    }
+    bool Overlaps(const Box2& other) const {
+        return min.x <= other.max.x + kTouchTolerance && other.min.x <= max.x + kTouchTolerance &&
+               min.y <= other.max.y + kTouchTolerance && other.min.y <= max.y + kTouchTolerance;
+    }
+};
+
+void CastGrid::Build(const std::vector<FrozenCollider>& frozen) {
+    m_built = true;
+    m_items.clear();
+    m_always.clear();
+    m_start.clear();
+    m_stamp.assign(frozen.size(), 0);
+    m_query = 0;
+    m_columns = m_rows = 0;
+    m_reach = 0;
+    struct Binned {
+        Vec2d centre;
+        std::uint32_t index;
+    };
+    std::vector<Binned> binned;
+    binned.reserve(frozen.size());
+    for (std::size_t i = 0; i < frozen.size(); ++i) {
+        const FrozenCollider& entry = frozen[i];
+        if (!entry.queryable || entry.reaches.empty()) {
+            continue;
+        }
+        const bool large = std::any_of(entry.reaches.begin(), entry.reaches.end(), [](const Reach& r) {
+            return !(r.radius <= LargeReach) || !std::isfinite(r.centre.x) || !std::isfinite(r.centre.y);
+        });
+        if (large) {
+            m_always.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        for (const Reach& reach : entry.reaches) {
+            binned.push_back({reach.centre, static_cast<std::uint32_t>(i)});
+            m_reach = std::max(m_reach, reach.radius);
+        }
+    }
+    if (binned.empty()) {
+        return;
+    }
+    m_min = m_max = binned.front().centre;
+    for (const Binned& b : binned) {
+        m_min = {std::min(m_min.x, b.centre.x), std::min(m_min.y, b.centre.y)};
+        m_max = {std::max(m_max.x, b.centre.x), std::max(m_max.y, b.centre.y)};
+    }
+    // About one shape per cell on a packed field; coarser when the shapes lie far apart.
+    m_cell = std::max(2 * m_reach, 0.05);
+    const double cellLimit = 4.0 * static_cast<double>(binned.size()) + 1024;
+    auto span = [this](double extent) { return static_cast<double>(std::floor(extent / m_cell)) + 1; };
+    while (span(m_max.x - m_min.x) * span(m_max.y - m_min.y) > cellLimit) {
+        m_cell *= 2;
+    }
+    m_columns = static_cast<int>(span(m_max.x - m_min.x));
+    m_rows = static_cast<int>(span(m_max.y - m_min.y));
+    auto cellOf = [this](Vec2d p) {
+        const int column = std::clamp(static_cast<int>((p.x - m_min.x) / m_cell), 0, m_columns - 1);
+        const int row = std::clamp(static_cast<int>((p.y - m_min.y) / m_cell), 0, m_rows - 1);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(column);
+    };
+    m_start.assign(static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows) + 1, 0);
+    for (const Binned& b : binned) {
+        ++m_start[cellOf(b.centre) + 1];
+    }
+    for (std::size_t c = 1; c < m_start.size(); ++c) {
+        m_start[c] += m_start[c - 1];
+    }
+    m_items.resize(binned.size());
+    std::vector<std::uint32_t> fill(m_start.begin(), m_start.end() - 1);
+    for (const Binned& b : binned) { // in collider order, so each cell lists ascending indices
+        m_items[fill[cellOf(b.centre)]++] = b.index;
+    }
+}
+
+template <typename Fn>
+void CastGrid::ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxDistance, Fn&& fn) {
+    if (++m_query == 0) { // wrapped: no stamp may look current
+        std::fill(m_stamp.begin(), m_stamp.end(), 0);
+        m_query = 1;
+    }
+    auto visit = [&](std::uint32_t index) {
+        if (m_stamp[index] != m_query) {
+            m_stamp[index] = m_query;
+            fn(index);
+        }
+    };
+    for (std::uint32_t index : m_always) {
+        visit(index);
+    }
+    m_coveredAll = true;
+    if (m_columns > 0) {
+        // Centres that can pass the filter lie in this strip: within `width` of the line, from
+        // `width` behind the caster to `width` past the end of the cast.
+        const double width = casterReach.radius + m_reach + Margin;
+        const Vec2d c0 = casterReach.centre;
+        double far = -std::numeric_limits<double>::infinity();
+        double near = std::numeric_limits<double>::infinity();
+        for (const Vec2d corner : {m_min, m_max, Vec2d{m_min.x, m_max.y}, Vec2d{m_max.x, m_min.y}}) {
+            const double along = Vec2d::Dot(corner - c0, dir);
+            far = std::max(far, along);
+            near = std::min(near, along);
+        }
+        const double a0 = std::max(-width, near - Margin);
+        const double a1 = std::min(maxDistance + width, far + Margin);
+        m_coveredAll = a1 >= far + Margin;
+        if (a0 <= a1) {
+            const Vec2d side{-dir.y * width, dir.x * width};
+            const std::array<Vec2d, 4> strip{c0 + dir * a0 - side, c0 + dir * a1 - side, c0 + dir * a1 + side,
+                                             c0 + dir * a0 + side};
+            double low = strip[0].y;
+            double high = strip[0].y;
+            for (const Vec2d& p : strip) {
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
+            }
+            const int firstRow = std::max(0, static_cast<int>(std::floor((low - m_min.y) / m_cell)));
+            const int lastRow = std::min(m_rows - 1, static_cast<int>(std::floor((high - m_min.y) / m_cell)));
+            for (int row = firstRow; row <= lastRow; ++row) {
+                // The strip's x extent inside this row's band: its corners in the band and its
+                // edges' crossings of the band's two lines.
+                const double bottom = m_min.y + row * m_cell - Margin;
+                const double top = bottom + m_cell + 2 * Margin;
+                double left = std::numeric_limits<double>::infinity();
+                double right = -left;
+                auto take = [&](double x) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                };
+                for (std::size_t i = 0; i < strip.size(); ++i) {
+                    const Vec2d p = strip[i];
+                    const Vec2d q = strip[(i + 1) % strip.size()];
+                    if (p.y >= bottom && p.y <= top) {
+                        take(p.x);
+                    }
+                    for (const double y : {bottom, top}) {
+                        if ((p.y < y && q.y > y) || (p.y > y && q.y < y)) {
+                            take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
+                        }
+                    }
+                }
+                if (left > right) {
+                    continue;
+                }
+                const int firstColumn = std::max(0, static_cast<int>(std::floor((left - Margin - m_min.x) / m_cell)));
+                const int lastColumn =
+                    std::min(m_columns - 1, static_cast<int>(std::floor((right + Margin - m_min.x) / m_cell)));
+                const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    const std::size_t cell = base + static_cast<std::size_t>(column);
+                    for (std::uint32_t i = m_start[cell]; i < m_start[cell + 1]; ++i) {
+                        visit(m_items[i]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+const std::vector<std::uint32_t>& CastGrid::Candidates(const Reach& casterReach, Vec2d dir, double maxDistance) {
+    m_candidates.clear();
+    ForEachCandidate(casterReach, dir, maxDistance, [this](std::uint32_t index) { m_candidates.push_back(index); });
+    std::sort(m_candidates.begin(), m_candidates.end());
+    return m_candidates;
+}
+
+
+/// The first stretch of a line searched for its nearest hit (world units).
+constexpr double FirstStretch = 8.0;
+
+/// How far a circle (centre `from.centre`, moving along unit `dir`) can go before it comes within
+/// `width` of segment ab, a little less to stay below the exact figure whatever the rounding;
+/// none when the line never comes that close.
+std::optional<double> EarliestTouch(const Reach& from, Vec2d dir, Vec2d a, Vec2d b, double width) {
+    std::optional<double> earliest;
+    auto take = [&](double t) { earliest = earliest ? std::min(*earliest, t) : t; };
+    const Vec2d c0 = from.centre;
+    // The round ends.
+    for (const Vec2d end : {a, b}) {
+        const Vec2d f = c0 - end;
+        const double half = Vec2d::Dot(f, dir);
+        const double disc = half * half - (Vec2d::Dot(f, f) - width * width);
+        if (disc >= 0) {
+            take(-half - std::sqrt(disc));
+        }
+    }
+    // The band along the segment: 0 <= u <= length and |v| <= width in the segment's own frame.
+    const Vec2d e = b - a;
+    const double length = e.Length();
+    if (length > 1e-12) {
+        const Vec2d along{e.x / length, e.y / length};
+        const Vec2d across{-along.y, along.x};
+        const Vec2d start = c0 - a;
+        double low = -std::numeric_limits<double>::infinity();
+        double high = std::numeric_limits<double>::infinity();
+        auto clip = [&](double position, double speed, double min, double max) {
+            if (std::abs(speed) < 1e-15) {
+                if (position < min || position > max) {
+                    low = std::numeric_limits<double>::infinity();
+                }
+                return;
+            }
+            double t0 = (min - position) / speed;
+            double t1 = (max - position) / speed;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            low = std::max(low, t0);
+            high = std::min(high, t1);
+        };
+        clip(Vec2d::Dot(start, along), Vec2d::Dot(dir, along), 0, length);
+        clip(Vec2d::Dot(start, across), Vec2d::Dot(dir, across), -width, width);
+        if (low <= high && std::isfinite(low)) {
+            take(low);
+        }
+    }
+    if (earliest) {
+        *earliest -= 1e-7 * (1 + std::abs(*earliest));
+    }
+    return earliest;
+}
+
+/// One shape a scoped nearest-hit cast may meet, with the least distance at which it could.
+struct Approach {
+    double earliest;
+    std::uint32_t collider;
+    std::uint32_t shape;
+};
+
+/// Every hit of `caster` (placed at `origin`) moving along `direction`, nearest first; with
+/// `nearestOnly` at most the nearest one.
+std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
+                                  int mask, bool nearestOnly = false) {
+    World& world = TheWorld();
+    Vec2d dir = Normalised(direction);
+    double maxDistance = std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance);
+    Reach casterReach = Reach::Of(caster);
+    double nearest = maxDistance;
+    const bool still = dir.x == 0 && dir.y == 0;
+
+    // The shapes the swept shape can reach (for a single hit, not before the nearest so far).
+    struct Path {
+        double along;
+        double both;
+        bool sideways;    ///< within reach of the line, and not behind the start
+        double sideways2; ///< the squared distance of the shape's reach centre from the line
+    };
+    auto pathTo = [&](const Reach& reach) {
+        const Vec2d toShape = reach.centre - casterReach.centre;
+        const double along = Vec2d::Dot(toShape, dir);
+        const double sideways = std::abs(Vec2d::Cross(dir, toShape));
+        const double both = casterReach.radius + reach.radius;
+        return Path{along, both, still ? toShape.Length() <= both : sideways <= both && along >= -both,
+                    sideways * sideways};
+    };
+    auto castAt = [&](const ConvexShape2D& shape) -> std::optional<detail::ShapeCast> {
+        auto cast = detail::Cast(caster, dir, maxDistance, shape);
+        if (!cast || (cast->startedOverlapping && !world.settings.queriesStartInColliders)) {
+            return std::nullopt;
+        }
+        return cast;
+    };
+    auto makeHit = [&](const detail::ShapeCast& best, const ConvexShape2D& bestShape, Collider2D* collider) {
+        RaycastHit2D hit;
+        if (best.startedOverlapping) {
+            auto closest = detail::Separate(ConvexShape2D::Point(origin), bestShape);
+            hit.centroid = origin;
+            hit.point = closest.distance <= 0 ? origin : closest.closest.ToFloat();
+            hit.normal = (-dir).ToFloat();
+        } else {
+            hit.centroid = (Vec2d(origin) + dir * best.distance).ToFloat();
+            hit.point = best.point.ToFloat();
+            hit.normal = best.normal.ToFloat();
+            hit.distance = static_cast<float>(best.distance);
+            hit.fraction =
+                std::isfinite(maxDistance) && maxDistance > 0 ? static_cast<float>(best.distance / maxDistance) : 0.0f;
+        }
+        hit.collider = collider;
+        hit.gameObject = collider->gameObject();
+        hit.rigidbody = collider->attachedRigidbody();
+        return hit;
+    };
+
+    std::vector<RaycastHit2D> hits;
+    std::vector<ConvexShape2D> ownShapes;
+    const bool frozen = world.queryScopes > 0;
+    // One collider of a pass in creation order: its nearest shape hit, kept when it is a hit to report.
+    auto consider = [&](std::size_t index) {
+        Collider2D* collider = nullptr;
+        const std::vector<ConvexShape2D>* found = &ownShapes;
+        const std::vector<Reach>* reaches = nullptr;
+        if (frozen) {
+            const FrozenCollider& entry = world.frozen[index];
+            if (!entry.queryable || (entry.layerBit & mask) == 0) {
+                return;
+            }
+            collider = entry.collider;
+            found = &entry.shapes;
+            reaches = &entry.reaches;
+        } else {
+            collider = world.colliders[index];
+            if (!Queryable(*collider, mask)) {
+                return;
+            }
+            ownShapes.clear();
+            collider->AppendShapes(ownShapes);
+        }
+        const std::vector<ConvexShape2D>& shapes = *found;
+        std::optional<detail::ShapeCast> best;
+        const ConvexShape2D* bestShape = nullptr;
+        for (std::size_t shapeIndex = 0; shapeIndex < shapes.size(); ++shapeIndex) {
+            const ConvexShape2D& shape = shapes[shapeIndex];
+            const Path path = pathTo(reaches != nullptr ? (*reaches)[shapeIndex] : Reach::Of(shape));
+            if (!path.sideways || (!still && path.along - path.both > nearest)) {
+                continue;
+            }
+            auto cast = castAt(shape);
+            if (cast && (!best || cast->distance < best->distance)) {
+                best = cast;
+                bestShape = &shape;
+            }
+        }
+        if (!best || (nearestOnly && !hits.empty() && best->distance >= hits.front().distance)) {
+            return;
+        }
+        if (nearestOnly) {
+            nearest = best->distance;
+            hits.assign(1, makeHit(*best, *bestShape, collider));
+        } else {
+            hits.push_back(makeHit(*best, *bestShape, collider));
+        }
+    };
+
+    if (frozen && !still && !world.grid.Built()) {
+        world.grid.Build(world.frozen);
+    }
+    if (!frozen || still) {
+        // A still direction has no line to narrow the pass to: every collider.
+        const std::size_t count = frozen ? world.frozen.size() : world.colliders.size();
+        for (std::size_t index = 0; index < count; ++index) {
+            consider(index);
+        }
+    } else if (!nearestOnly) {
+        // In a scope the grid narrows the pass to the colliders near the line, still taken in
+        // creation order.
+        for (std::uint32_t index : world.grid.Candidates(casterReach, dir, maxDistance)) {
+            consider(index);
+        }
+    } else {
+        // The nearest hit alone, as the pass in creation order gives it: the least distance, the
+        // older collider and then its earlier shape on a tie. No shape is met before its reach
+        // circle touches the caster's, so shapes are cast in the order of that distance, and the
+        // search stops at the first that could only be met after the nearest hit so far. The line
+        // is searched a stretch at a time: a hit within the stretch is nearer than any shape beyond it.
+        static std::vector<Approach> approaches; // main thread only; kept to save its allocations
+        double stretch = std::min(maxDistance, FirstStretch);
+        for (;;) {
+            approaches.clear();
+            world.grid.ForEachCandidate(casterReach, dir, stretch, [&](std::uint32_t index) {
+                const FrozenCollider& entry = world.frozen[index];
+                if (!entry.queryable || (entry.layerBit & mask) == 0) {
+                    return;
+                }
+                for (std::size_t shapeIndex = 0; shapeIndex < entry.reaches.size(); ++shapeIndex) {
+                    const Path path = pathTo(entry.reaches[shapeIndex]);
+                    if (!path.sideways || path.along - path.both > maxDistance) {
+                        continue;
+                    }
+                    // Where the caster's reach circle first touches the shape's reach circle (or
+                    // an edge's own capsule, which hugs a long wall far closer): neither shape can
+                    // meet the other sooner.
+                    const ConvexShape2D& shape = entry.shapes[shapeIndex];
+                    std::optional<double> earliest =
+                        shape.count == 2
+                            ? EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
+                                            casterReach.radius + shape.radius + kTouchTolerance)
+                            : std::optional<double>(
+                                  path.along - std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
+                    if (earliest) {
+                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex)});
+                    }
+                }
+            });
+            std::sort(approaches.begin(), approaches.end(), [](const Approach& x, const Approach& y) {
+                return x.earliest != y.earliest ? x.earliest < y.earliest
+                                                : (x.collider != y.collider ? x.collider < y.collider : x.shape < y.shape);
+            });
+            std::optional<detail::ShapeCast> best;
+            const Approach* bestAt = nullptr;
+            for (const Approach& approach : approaches) {
+                if (best && approach.earliest > best->distance) {
+                    break;
+                }
+                auto cast = castAt(world.frozen[approach.collider].shapes[approach.shape]);
+                if (!cast) {
+                    continue;
+                }
+                if (!best || cast->distance < best->distance ||
+                    (cast->distance == best->distance &&
+                     (approach.collider < bestAt->collider ||
+                      (approach.collider == bestAt->collider && approach.shape < bestAt->shape)))) {
+                    best = cast;
+                    bestAt = &approach;
+                }
+            }
+            if (best && (best->distance <= stretch || stretch >= maxDistance || world.grid.CoveredAll())) {
+                const FrozenCollider& entry = world.frozen[bestAt->collider];
+                hits.assign(1, makeHit(*best, entry.shapes[bestAt->shape], entry.collider));
+                break;
+            }
+            if (stretch >= maxDistance || world.grid.CoveredAll()) {
+                break;
+            }
+            stretch = std::min(maxDistance, stretch * 4);
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+RaycastHit2D First(std::vector<RaycastHit2D> hits) { return hits.empty() ? RaycastHit2D{} : hits.front(); }
+
+int CopyNearest(const std::vector<RaycastHit2D>& hits, std::span<RaycastHit2D> results) {
+    std::size_t n = std::min(hits.size(), results.size());
+    std::copy_n(hits.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+std::vector<Collider2D*> OverlapAll(const ConvexShape2D& probe, int mask, bool firstOnly) {
+    std::vector<Collider2D*> found;
+    Box2 probeBox = Box2::Of(probe);
+    std::vector<ConvexShape2D> shapes;
+    for (Collider2D* collider : TheWorld().colliders) {
+        if (!Queryable(*collider, mask)) {
+            continue;
+        }
+        shapes.clear();
+        collider->AppendShapes(shapes);
+        for (const ConvexShape2D& shape : shapes) {
+            if (probeBox.Overlaps(Box2::Of(shape)) && detail::Separate(probe, shape).distance <= kTouchTolerance) {
+                found.push_back(collider);
+                break;
+            }
+        }
+        if (firstOnly && !found.empty()) {
+            break;
+        }
+    }
+    return found;
+}
+
+PhysicsMaterial2D MaterialOf(const Collider2D& collider) {
+    if (collider.sharedMaterial) {
+        return *collider.sharedMaterial;
+    }
+    if (Rigidbody2D* body = collider.attachedRigidbody(); body != nullptr && body->sharedMaterial) {
+        return *body->sharedMaterial;
+    }
+    return {};
+}
+
+struct ColliderShape {
+    ConvexShape2D shape;
+    Collider2D* collider;
+};
+
+/// Moves a dynamic body through its step, bouncing off every other solid collider in its way.
+void StepDynamic(Rigidbody2D& body, double dt) {
+    World& world = TheWorld();
+    Vec2d gravity(world.settings.gravity);
+    Vec2d v = Vec2d(body.velocity) + gravity * (static_cast<double>(body.gravityScale) * dt);
+    v = v * (1.0 / (1.0 + dt * std::max(0.0f, body.drag)));
+
+    std::vector<Collider2D*> own;
+    std::vector<Collider2D*> obstacles;
+    for (Collider2D* collider : world.colliders) {
+        if (!collider->IsInWorld() || collider->isTrigger) {
+            continue;
+        }
+        (collider->attachedRigidbody() == &body ? own : obstacles).push_back(collider);
+    }
+    Vec2d position(body.position());
+    if (own.empty()) {
+        body.SetPosition((position + v * dt).ToFloat());
+        body.velocity = v.ToFloat();
+        return;
+    }
+
+    std::vector<ConvexShape2D> scratch;
+    auto shapesOf = [&scratch](const std::vector<Collider2D*>& colliders) {
+        std::vector<ColliderShape> shapes;
+        for (Collider2D* collider : colliders) {
+            scratch.clear();
+            collider->AppendShapes(scratch);
+            for (const auto& shape : scratch) {
+                shapes.push_back({shape, collider});
+            }
+        }
+        return shapes;
+    };
+    std::vector<ColliderShape> targets = shapesOf(obstacles);
+
+    double remaining = dt;
+    for (int iteration = 0; iteration < 4 && remaining > 0; ++iteration) {
+        Vec2d delta = v * remaining;
+        double length = delta.Length();
+        if (length < 1e-12) {
+            break;
+        }
+        Vec2d dir = delta * (1.0 / length);
+        std::optional<detail::ShapeCast> best;
+        const ColliderShape* bestMover = nullptr;
+        const ColliderShape* bestTarget = nullptr;
+        std::vector<ColliderShape> movers = shapesOf(own);
+        for (const ColliderShape& mover : movers) {
+            Box2 swept = Box2::Of(mover.shape).Union(Box2::Of(mover.shape.Translated(delta)));
+            for (const ColliderShape& target : targets) {
+                if (!LayersCollide(mover.collider->layer(), target.collider->layer()) ||
+                    !swept.Overlaps(Box2::Of(target.shape))) {
+                    continue;
+                }
+                auto cast = detail::Cast(mover.shape, dir, length, target.shape);
+                if (cast && (!best || cast->distance < best->distance)) {
+                    best = cast;
+                    bestMover = &mover;
+                    bestTarget = &target;
+                }
+            }
+        }
+        if (!best) {
+            position = position + delta;
+            body.SetPosition(position.ToFloat());
+            break;
+        }
+        Vec2d normal = best->normal;
+        double travelled = 0;
+        if (best->startedOverlapping) {
+            auto separation = detail::Separate(bestMover->shape, bestTarget->shape);
+            if (separation.distance < -kTouchTolerance) {
+                position = position + separation.normal * -separation.distance;
+                normal = separation.normal;
+            }
+        } else {
+            travelled = best->distance;
+            position = position + dir * travelled;
+        }
+        body.SetPosition(position.ToFloat());
+
+        double normalSpeed = Vec2d::Dot(v, normal);
+        if (normalSpeed < 0) {
+            PhysicsMaterial2D a = MaterialOf(*bestMover->collider);
+            PhysicsMaterial2D b = MaterialOf(*bestTarget->collider);
+            double bounciness = std::max(a.bounciness, b.bounciness);
+            if (-normalSpeed < world.settings.bounceThreshold) {
+                bounciness = 0;
+            }
+            double impulse = -(1.0 + bounciness) * normalSpeed;
+            v = v + normal * impulse;
+            Vec2d tangent = v - normal * Vec2d::Dot(v, normal);
+            double tangentSpeed = tangent.Length();
+            if (tangentSpeed > 0) {
+                double friction = std::sqrt(std::max(0.0f, a.friction) * std::max(0.0f, b.friction));
+                v = v - tangent * (std::min(tangentSpeed, friction * impulse) / tangentSpeed);
+            }
+        }
+        remaining *= 1.0 - travelled / length;
+    }
+    body.velocity = v.ToFloat();
+}
+
+enum class TriggerEvent { Enter, Stay, Exit };
+
+void NotifyListeners(TriggerEvent event, const Handle<Collider2D>& self, const Handle<Collider2D>& other) {
+    Collider2D* collider = self.Get();
+    if (collider == nullptr || other.Get() == nullptr || collider->gameObject() == nullptr) {
+        return;
+    }
+    std::vector<SceneObject*> objects{collider->gameObject()};
+    if (Rigidbody2D* body = collider->attachedRigidbody();
+        body != nullptr && body->gameObject() != collider->gameObject()) {
+        objects.push_back(body->gameObject());
+    }
+    std::vector<Handle<Behaviour>> listeners;
+    for (SceneObject* object : objects) {
+        if (object->IsDestroying()) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (dynamic_cast<ITriggerListener2D*>(component.get()) != nullptr) {
+                listeners.emplace_back(component.get());
+            }
+        }
+    }
+    // A callback may destroy either side; each call re-checks both.
+    for (const auto& handle : listeners) {
+        Behaviour* behaviour = handle.Get();
+        Collider2D* otherCollider = other.Get();
+        if (behaviour == nullptr || otherCollider == nullptr || behaviour->IsDestroying() ||
+            behaviour->gameObject() == nullptr || behaviour->gameObject()->IsDestroying()) {
+            continue;
+        }
+        auto* listener = dynamic_cast<ITriggerListener2D*>(behaviour);
+        switch (event) {
+        case TriggerEvent::Enter:
+            listener->OnTriggerEnter2D(*otherCollider);
+            break;
+        case TriggerEvent::Stay:
+            listener->OnTriggerStay2D(*otherCollider);
+            break;
+        case TriggerEvent::Exit:
+            listener->OnTriggerExit2D(*otherCollider);
+            break;
+        }
+    }
+}
+
+void Notify(TriggerEvent event, const TriggerContact& contact) {
+    NotifyListeners(event, contact.a, contact.b);
+    NotifyListeners(event, contact.b, contact.a);
+}
+
+/// Finds the trigger pairs overlapping now and reports what changed since the last step.
+void UpdateTriggers() {
+    World& world = TheWorld();
+    struct Entry {
+        Collider2D* collider;
+        Rigidbody2D* body;
+        std::vector<ConvexShape2D> shapes;
+        Box2 bounds;
+    };
+    std::vector<Entry> entries;
+    for (Collider2D* collider : world.colliders) {
+        if (!collider->IsInWorld()) {
+            continue;
+        }
+        Entry entry{collider, collider->attachedRigidbody(), {}, {}};
+        collider->AppendShapes(entry.shapes);
+        if (entry.shapes.empty()) {
+            continue;
+        }
+        entry.bounds = Box2::Of(entry.shapes.front());
+        for (const auto& shape : entry.shapes) {
+            entry.bounds = entry.bounds.Union(Box2::Of(shape));
+        }
+        entries.push_back(std::move(entry));
+    }
+
+    std::map<ContactKey, TriggerContact> now;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[i];
+        for (std::size_t j = i + 1; j < entries.size(); ++j) {
+            const Entry& b = entries[j];
+            // A trigger needs a trigger on one side and a body on at least one; a body's own
+            // colliders never trigger each other.
+            if (!(a.collider->isTrigger || b.collider->isTrigger) || (a.body == nullptr && b.body == nullptr) ||
+                a.body == b.body || !LayersCollide(a.collider->layer(), b.collider->layer()) ||
+                !a.bounds.Overlaps(b.bounds)) {
+                continue;
+            }
+            bool touching = false;
+            for (const auto& pa : a.shapes) {
+                for (const auto& pb : b.shapes) {
+                    if (detail::Separate(pa, pb).distance <= kTouchTolerance) {
+                        touching = true;
+                        break;
+                    }
+                }
+                if (touching) {
+                    break;
+                }
+            }
+            if (touching) {
+                now.emplace(ContactKey{a.collider->InstanceId(), b.collider->InstanceId()},
+                            TriggerContact{a.collider, b.collider});
+            }
+        }
+    }
+
+    auto before = std::move(world.contacts);
+    world.contacts = now;
+    std::vector<std::pair<TriggerEvent, TriggerContact>> events;
+    for (const auto& [key, contact] : before) {
+        if (!now.contains(key)) {
+            events.emplace_back(TriggerEvent::Exit, contact);
+        }
+    }
+    for (const auto& [key, contact] : now) {
+        events.emplace_back(before.contains(key) ? TriggerEvent::Stay : TriggerEvent::Enter, contact);
+    }
+    // Exits first, so an object leaving one trigger for another hears them in that order.
+    std::stable_sort(events.begin(), events.end(), [](const auto& x, const auto& y) {
+        auto rank = [](TriggerEvent e) { return e == TriggerEvent::Exit ? 0 : e == TriggerEvent::Enter ? 1 : 2; };
+        return rank(x.first) < rank(y.first);
+    });
+    for (const auto& [event, contact] : events) {
+        Notify(event, contact);
+    }
+}
+
+} // namespace
+
+Physics2DQueryScope::Physics2DQueryScope() {
+    World& world = TheWorld();
+    if (world.queryScopes++ > 0) {
+        return;
+    }
+    world.frozen.clear();
+    world.frozen.reserve(world.colliders.size());
+    for (Collider2D* collider : world.colliders) {
+        FrozenCollider entry;
+        entry.collider = collider;
+        entry.queryable = Queryable(*collider, AllLayersMask);
+        entry.layerBit = LayerMask::Bit(collider->layer());
+        if (entry.queryable) {
+            collider->AppendShapes(entry.shapes);
+            entry.reaches.reserve(entry.shapes.size());
+            for (const ConvexShape2D& shape : entry.shapes) {
+                entry.reaches.push_back(Reach::Of(shape));
+            }
+        }
+        world.frozen.push_back(std::move(entry));
+    }
+    world.grid.Clear();
+}
+
+Physics2DQueryScope::~Physics2DQueryScope() {
+    World& world = TheWorld();
+    if (--world.queryScopes == 0) {
+        world.frozen.clear();
+        world.grid.Clear();
+    }
+}
+
+Physics2DSettings& Physics2D::Settings() { return TheWorld().settings; }
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) {
+        return;
+    }
+    auto& ignored = TheWorld().settings.ignoredLayers;
+    auto set = [&](int row, int column) {
+        auto& bits = ignored[static_cast<std::size_t>(row)];
+        bits = ignore ? (bits | (1u << column)) : (bits & ~(1u << column));
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return First(CastAll(ConvexShape2D::Point(origin), origin, direction, distance, layerMask, true));
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return CastAll(ConvexShape2D::Point(origin), origin, direction, distance, layerMask);
+}
+
+int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results, float distance,
+                               int layerMask) {
+    return CopyNearest(RaycastAll(origin, direction, distance, layerMask), results);
+}
+
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
+    return First(
+        CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
+}
+
+std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                   int layerMask) {
+    return CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask);
+}
+
+int Physics2D::CircleCastNonAlloc(Vector2 origin, float radius, Vector2 direction, std::span<RaycastHit2D> results,
+                                  float distance, int layerMask) {
+    return CopyNearest(CircleCastAll(origin, radius, direction, distance, layerMask), results);
+}
+
+RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
+                                int layerMask) {
+    return First(CastAll(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask, true));
+}
+
+std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                                                float distance, int layerMask) {
+    return CastAll(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask);
+}
+
+int Physics2D::BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction,
+                               std::span<RaycastHit2D> results, float distance, int layerMask) {
+    return CopyNearest(BoxCastAll(origin, size, angle, direction, distance, layerMask), results);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    auto found = OverlapAll(ConvexShape2D::Point(point), layerMask, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    return OverlapAll(ConvexShape2D::Point(point), layerMask, false);
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask) {
+    auto found = OverlapAll(ConvexShape2D::Point(point, std::abs(radius)), layerMask, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, int layerMask) {
+    return OverlapAll(ConvexShape2D::Point(point, std::abs(radius)), layerMask, false);
+}
+
+void Physics2D::Simulate(float step) {
+    double dt = step > 0 ? static_cast<double>(step) : 0.0;
+    // No user code runs while bodies move, so the list cannot change under us.
+    for (Rigidbody2D* body : TheWorld().bodies) {
+        if (!body->IsSimulating()) {
+            continue;
+        }
+        if (body->bodyType == RigidbodyType2D::Dynamic) {
+            StepDynamic(*body, dt);
+        } else if (body->bodyType == RigidbodyType2D::Kinematic) {
+            body->StepKinematic(dt);
+        }
+    }
+    UpdateTriggers();
+}
+
+void Physics2D::Register(Collider2D* collider) {
+    TheWorld().colliders.push_back(collider);
+    EnsureHook();
+}
+
+void Physics2D::Unregister(Collider2D* collider) {
+    World& world = TheWorld();
+    std::erase(world.colliders, collider);
+    // A query scope never hands out a collider that has gone.
+    for (FrozenCollider& entry : world.frozen) {
+        if (entry.collider == collider) {
+            entry.queryable = false;
+        }
+    }
+    std::uint64_t id = collider->InstanceId();
+    std::erase_if(world.contacts, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
+    ReleaseHookWhenEmpty();
+}
+
+void Physics2D::Register(Rigidbody2D* body) {
+    TheWorld().bodies.push_back(body);
+    EnsureHook();
+}
+
+void Physics2D::Unregister(Rigidbody2D* body) {
+    std::erase(TheWorld().bodies, body);
+    ReleaseHookWhenEmpty();
+}
+
+Rigidbody2D* Physics2D::BodyOf(const SceneObject* object) {
+    // Bodies are few (walls, bullets, drops) and colliders many, so search the bodies.
+    const auto& bodies = TheWorld().bodies;
+    if (bodies.empty()) {
+        return nullptr;
+    }
+    for (; object != nullptr; object = object->parent()) {
+        for (Rigidbody2D* body : bodies) {
+            if (body->gameObject() == object && !body->IsDestroying()) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Physics2D::EndContacts(Collider2D* collider) {
+    World& world = TheWorld();
+    std::uint64_t id = collider->InstanceId();
+    // Destruction (scene unloads and engine shutdown included) ends contacts silently: the other
+    // side may be half torn down already.
+    SceneObject* object = collider->gameObject();
+    bool silent = collider->IsDestroying() || object == nullptr || object->IsDestroying();
+    std::vector<TriggerContact> ended;
+    for (auto it = world.contacts.begin(); it != world.contacts.end();) {
+        if (it->first.first == id || it->first.second == id) {
+            ended.push_back(it->second);
+            it = world.contacts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (silent) {
+        return;
+    }
+    for (const auto& contact : ended) {
+        Notify(TriggerEvent::Exit, contact);
+    }
+}
+
+} // namespace engine

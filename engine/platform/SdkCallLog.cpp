@@ -1,0 +1,334 @@
+#include "engine/platform/SdkCallLog.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/SaveFailures.h"
+
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+class Writer;
+Writer& TheWriter();
+
+std::int64_t NowMs() {
+    if (Engine::HasCurrent()) {
+        return Engine::Current().Wall().UtcNowMs();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+struct Entry {
+    std::filesystem::path file;
+    nlohmann::ordered_json line; ///< the line's members after "seq"; written out by the writer thread
+    std::function<nlohmann::ordered_json()> fields; ///< when set, the members after "call", made there too
+};
+
+void Merge(nlohmann::ordered_json& line, nlohmann::ordered_json fields) {
+    if (fields.is_object()) {
+        for (auto& [key, value] : fields.items()) {
+            line[key] = std::move(value);
+        }
+    }
+}
+
+nlohmann::ordered_json Head(std::string_view sdk, std::string_view call) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["utc_ms"] = NowMs();
+    line["sdk"] = sdk;
+    line["call"] = call;
+    return line;
+}
+
+/// The writer: owns the open file, its next seq and the thread.
+class Writer {
+public:
+    /// Writes what is queued, syncs, closes and joins the thread. Lines queued afterwards are dropped:
+    /// the writer itself is never destroyed, so threads still running at exit may go on calling it.
+    void Shutdown() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            if (!m_thread.joinable()) {
+                return;
+            }
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        Close();
+    }
+
+    void Push(Entry entry) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                ++m_dropped; // the process is ending: the writer was shut down
+                return;
+            }
+            if (m_queue.size() >= SdkCallLog::MaxQueued) {
+                if (m_dropped++ == 0 || m_dropped % 1000 == 0) {
+                    Console::LogWarning("sdk_calls.jsonl: the writer is behind; " + std::to_string(m_dropped) +
+                                        " lines dropped");
+                }
+                return;
+            }
+            m_queue.push_back(std::move(entry));
+            ++m_pushed;
+            if (!m_thread.joinable()) {
+                m_thread = std::thread([this] { Run(); });
+                // Registered with the first line, so everything destroyed at exit before this runs
+                // (the worker pool among it) may still write.
+                std::atexit([] { TheWriter().Shutdown(); });
+            }
+        }
+        m_wake.notify_all();
+    }
+
+    void RequestSync() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_syncRequested = true;
+        }
+        m_wake.notify_all();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable()) {
+            return;
+        }
+        const std::uint64_t target = m_pushed;
+        m_syncRequested = true;
+        m_wake.notify_all();
+        m_idle.wait(lock, [&] { return m_written >= target && !m_syncRequested && !m_busy; });
+    }
+
+    std::size_t Dropped() {
+        std::lock_guard lock(m_mutex);
+        return m_dropped;
+    }
+
+private:
+    void Run() {
+        using clock = std::chrono::steady_clock;
+        auto lastSync = clock::now();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait_for(lock, std::chrono::seconds(1),
+                            [&] { return m_stopping || m_syncRequested || !m_queue.empty(); });
+            std::deque<Entry> batch;
+            batch.swap(m_queue);
+            const bool syncNow = m_syncRequested || m_stopping || clock::now() - lastSync >= std::chrono::seconds(1);
+            m_syncRequested = false;
+            m_busy = true;
+            lock.unlock();
+            for (Entry& entry : batch) {
+                Write(entry);
+            }
+            if (syncNow && m_dirty) {
+                if (m_fd >= 0) {
+                    ::fsync(m_fd);
+                }
+                m_dirty = false;
+            }
+            if (syncNow) {
+                lastSync = clock::now();
+            }
+            lock.lock();
+            m_busy = false;
+            m_written += batch.size();
+            m_idle.notify_all();
+            if (m_stopping && m_queue.empty()) {
+                return;
+            }
+        }
+    }
+
+    void Close() {
+        if (m_fd >= 0) {
+            ::fsync(m_fd);
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_file.clear();
+    }
+
+    /// Opens the file, cutting off a torn last line, and finds the next seq.
+    bool Open(const std::filesystem::path& file) {
+        Close();
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: cannot open " + file.string() + ": " + why);
+            SaveFailures::Failed(file, "cannot open it: " + why);
+            return false;
+        }
+        m_file = file;
+        m_nextSeq = 1;
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0 || info.st_size == 0) {
+            return true;
+        }
+        // Only the tail matters: the last whole line holds the last seq.
+        const off_t size = info.st_size;
+        off_t start = size > 65536 ? size - 65536 : 0;
+        std::string tail(static_cast<std::size_t>(size - start), '\0');
+        if (::pread(m_fd, tail.data(), tail.size(), start) != static_cast<ssize_t>(tail.size())) {
+            return true;
+        }
+        const std::size_t lastNewline = tail.rfind('\n');
+        const off_t whole = lastNewline == std::string::npos ? start : start + static_cast<off_t>(lastNewline) + 1;
+        if (whole < size) {
+            if (::ftruncate(m_fd, whole) == 0) {
+                Console::LogWarning("sdk_calls.jsonl: a torn last line of " + std::to_string(size - whole) +
+                                    " bytes was cut off");
+            }
+            tail.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
+        }
+        // The last whole line that reads gives the seq (the tail may begin inside a line).
+        std::vector<std::pair<std::size_t, std::size_t>> lines;
+        for (std::size_t begin = 0, end; (end = tail.find('\n', begin)) != std::string::npos; begin = end + 1) {
+            lines.emplace_back(begin, end);
+        }
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            auto line = nlohmann::json::parse(tail.begin() + static_cast<std::ptrdiff_t>(it->first),
+                                              tail.begin() + static_cast<std::ptrdiff_t>(it->second), nullptr, false);
+            if (line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned()) {
+                m_nextSeq = line["seq"].get<std::uint64_t>() + 1;
+                break;
+            }
+        }
+        return true;
+    }
+
+    void Write(Entry& entry) {
+        if (entry.file != m_file && !Open(entry.file)) {
+            return;
+        }
+        if (entry.fields) {
+            Merge(entry.line, entry.fields());
+        }
+        // Invalid UTF-8 in a text is replaced rather than failing the line.
+        const std::string body = entry.line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + ",";
+        line.append(body, 1);
+        line += '\n';
+        // One write per line: with O_APPEND a line is never interleaved, and a crash can only tear the last.
+        const ssize_t written = ::write(m_fd, line.data(), line.size());
+        if (written != static_cast<ssize_t>(line.size())) {
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: a write failed: " + why);
+            SaveFailures::Failed(m_file, "a write failed: " + why);
+            // A partial line is cut off by the next open; start over from there.
+            Close();
+            return;
+        }
+        ++m_nextSeq;
+        m_dirty = true;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Entry> m_queue;
+    std::thread m_thread;
+    bool m_stopping = false;
+    bool m_syncRequested = false;
+    bool m_busy = false;
+    std::uint64_t m_pushed = 0;
+    std::uint64_t m_written = 0;
+    std::size_t m_dropped = 0;
+    // Writer thread only.
+    int m_fd = -1;
+    std::filesystem::path m_file;
+    std::uint64_t m_nextSeq = 1;
+    bool m_dirty = false;
+};
+
+Writer& TheWriter() {
+    // Never destroyed: worker threads may record while static objects are torn down at exit, and a
+    // destroyed writer would take their lines under a freed mutex. Shutdown flushes it instead.
+    static Writer* const writer = new Writer;
+    return *writer;
+}
+
+} // namespace
+
+std::filesystem::path SdkCallLog::CurrentFile() { return Application::persistentDataPath() / FileName; }
+
+void SdkCallLog::Record(std::string_view sdk, std::string_view call, nlohmann::ordered_json fields) {
+    nlohmann::ordered_json line = Head(sdk, call);
+    Merge(line, std::move(fields));
+    // The text is made on the writer thread: the caller only builds and queues the line.
+    TheWriter().Push({CurrentFile(), std::move(line), {}});
+}
+
+void SdkCallLog::Record(std::string_view sdk, std::string_view call, std::function<nlohmann::ordered_json()> fields) {
+    TheWriter().Push({CurrentFile(), Head(sdk, call), std::move(fields)});
+}
+
+void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }
+void SdkCallLog::WaitIdle() { TheWriter().WaitIdle(); }
+std::size_t SdkCallLog::DroppedCount() { return TheWriter().Dropped(); }
+
+std::string SdkCallLog::TokenDigest(std::string_view token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr);
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text = "sha256:";
+    for (unsigned int i = 0; i < 8 && i < length; ++i) {
+        text += Hex[digest[i] >> 4];
+        text += Hex[digest[i] & 0xF];
+    }
+    return text;
+}
+
+std::string SdkCallLog::TokenPreview(std::string_view token) {
+    // Whole UTF-8 characters only.
+    std::size_t end = 0;
+    for (int count = 0; end < token.size() && count < 6; ++count) {
+        ++end;
+        while (end < token.size() && (static_cast<unsigned char>(token[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return std::string(token.substr(0, end)) + "…";
+}
+
+std::vector<nlohmann::ordered_json> SdkCallLog::ReadLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        auto line = nlohmann::ordered_json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                  text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+        if (!line.is_discarded()) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+} // namespace engine

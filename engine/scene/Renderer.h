@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+/// What every renderer shares: where it sorts among the others (sorting layer, then order).
+class Renderer : public Behaviour {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+};
+
+/// Draws a mesh. Kept as state: the headless backend draws nothing.
+class MeshRenderer : public Renderer {};
+
+} // namespace engine

@@ -1,0 +1,328 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+SceneObject* SceneObject::Create(std::string name) {
+    auto& scenes = Engine::Current().Scenes();
+    Scene* scene = scenes.ActiveScene() ? scenes.ActiveScene() : &scenes.DontDestroyOnLoadScene();
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene));
+    SceneObject* raw = object.get();
+    scene->m_roots.push_back(std::move(object));
+    return raw;
+}
+
+namespace {
+
+void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, std::vector<SceneObject*>& found) {
+    if (!object.activeSelf() || object.IsDestroying()) {
+        return; // an inactive object hides its children too
+    }
+    if (object.tag() == tag) {
+        found.push_back(&object);
+        if (firstOnly) {
+            return;
+        }
+    }
+    for (auto& child : object.children()) {
+        if (firstOnly && !found.empty()) {
+            return;
+        }
+        CollectTagged(*child, tag, firstOnly, found);
+    }
+}
+
+std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly) {
+    std::vector<SceneObject*> found;
+    if (!Engine::HasCurrent()) {
+        return found;
+    }
+    auto& manager = Engine::Current().Scenes();
+    std::vector<Scene*> scenes = manager.LoadedScenes();
+    scenes.push_back(&manager.DontDestroyOnLoadScene());
+    for (Scene* scene : scenes) {
+        for (SceneObject* root : scene->GetRootGameObjects()) {
+            CollectTagged(*root, tag, firstOnly, found);
+            if (firstOnly && !found.empty()) {
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    auto found = FindTagged(tag, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) { return FindTagged(tag, false); }
+
+SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const noexcept {
+    for (const SceneObject* o = this; o != nullptr; o = o->m_parent) {
+        if (!o->m_active) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (m_active == active) {
+        return;
+    }
+    bool wasActive = activeInHierarchy();
+    m_active = active;
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) {
+        PropagateActive(nowActive);
+    }
+}
+
+void SceneObject::PropagateActive(bool nowActive) {
+    // Components first, then children: engines wake a parent before its children.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Behaviour* component = m_components[i].get();
+        if (component->IsDestroying()) {
+            continue;
+        }
+        if (nowActive) {
+            component->RunAwake();
+            if (component->m_enabled) {
+                component->RunEnable();
+            }
+        } else {
+            if (Engine::HasCurrent()) {
+                Engine::Current().Routines().StopAllOf(component);
+            }
+            component->RunDisable();
+        }
+    }
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        SceneObject* child = m_children[i].get();
+        if (child->m_active) {
+            child->PropagateActive(nowActive);
+        }
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
+    Behaviour* raw = component.get();
+    raw->m_owner = this;
+    m_components.push_back(std::move(component));
+    if (Engine::HasCurrent()) {
+        Engine::Current().RegisterBehaviour(raw);
+    }
+    if (activeInHierarchy()) {
+        raw->RunAwake();
+        // Awake may have destroyed or deactivated its own object.
+        if (raw->m_enabled && !raw->IsDestroying() && !IsDestroying() && activeInHierarchy()) {
+            raw->RunEnable();
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
+    auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    if (it == siblings.end()) {
+        return nullptr;
+    }
+    auto self = std::move(*it);
+    siblings.erase(it);
+    return self;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    m_scene = scene;
+    for (auto& child : m_children) {
+        child->SetSceneRecursive(scene);
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent) {
+    if (parent == m_parent) {
+        return;
+    }
+    for (SceneObject* p = parent; p != nullptr; p = p->m_parent) {
+        if (p == this) {
+            return; // would make a cycle
+        }
+    }
+    bool wasActive = activeInHierarchy();
+    Vector3 world = position();
+    auto self = DetachFromOwner();
+    if (!self) {
+        return;
+    }
+    m_parent = parent;
+    if (parent != nullptr) {
+        SetSceneRecursive(parent->m_scene);
+        parent->m_children.push_back(std::move(self));
+    } else {
+        m_scene->m_roots.push_back(std::move(self));
+    }
+    SetPosition(world);
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) {
+        PropagateActive(nowActive);
+    }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (auto& child : m_children) {
+        if (child->m_name == name) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+int SceneObject::GetSiblingIndex() const {
+    const auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+void SceneObject::SetAsLastSibling() {
+    auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    if (it != siblings.end()) {
+        std::rotate(it, it + 1, siblings.end());
+    }
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto& siblings = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& o) { return o.get() == this; });
+    if (it == siblings.end()) {
+        return;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(it - siblings.begin());
+    const auto last = static_cast<std::ptrdiff_t>(siblings.size()) - 1;
+    const std::ptrdiff_t to = std::clamp<std::ptrdiff_t>(index, 0, last);
+    if (to < from) {
+        std::rotate(siblings.begin() + to, it, it + 1);
+    } else if (to > from) {
+        std::rotate(it, it + 1, siblings.begin() + to + 1);
+    }
+}
+
+Vector3 SceneObject::position() const {
+    if (m_parent == nullptr) {
+        return localPosition;
+    }
+    Vector3 origin = m_parent->position();
+    Vector3 scale = m_parent->lossyScale();
+    float radians = 0;
+    for (const SceneObject* p = m_parent; p != nullptr; p = p->m_parent) {
+        radians += p->localRotationZ * std::numbers::pi_v<float> / 180.0f;
+    }
+    float x = localPosition.x * scale.x;
+    float y = localPosition.y * scale.y;
+    float c = std::cos(radians);
+    float s = std::sin(radians);
+    return {origin.x + x * c - y * s, origin.y + x * s + y * c, origin.z + localPosition.z * scale.z};
+}
+
+void SceneObject::SetPosition(Vector3 world) {
+    if (m_parent == nullptr) {
+        localPosition = world;
+        return;
+    }
+    Vector3 origin = m_parent->position();
+    Vector3 scale = m_parent->lossyScale();
+    float radians = 0;
+    for (const SceneObject* p = m_parent; p != nullptr; p = p->m_parent) {
+        radians += p->localRotationZ * std::numbers::pi_v<float> / 180.0f;
+    }
+    float dx = world.x - origin.x;
+    float dy = world.y - origin.y;
+    float c = std::cos(-radians);
+    float s = std::sin(-radians);
+    float x = dx * c - dy * s;
+    float y = dx * s + dy * c;
+    localPosition = {scale.x != 0 ? x / scale.x : 0, scale.y != 0 ? y / scale.y : 0,
+                     scale.z != 0 ? (world.z - origin.z) / scale.z : 0};
+}
+
+Vector3 SceneObject::lossyScale() const {
+    Vector3 scale = localScale;
+    for (const SceneObject* p = m_parent; p != nullptr; p = p->m_parent) {
+        scale = {scale.x * p->localScale.x, scale.y * p->localScale.y, scale.z * p->localScale.z};
+    }
+    return scale;
+}
+
+float SceneObject::rotationZ() const {
+    float degrees = 0;
+    for (const SceneObject* o = this; o != nullptr; o = o->m_parent) {
+        degrees += o->localRotationZ;
+    }
+    return degrees;
+}
+
+void SceneObject::SetRotationZ(float worldDegrees) {
+    localRotationZ = worldDegrees - (m_parent != nullptr ? m_parent->rotationZ() : 0.0f);
+}
+
+void SceneObject::DontDestroyOnLoad() {
+    if (m_parent != nullptr || !Engine::HasCurrent()) {
+        return; // only roots survive scene loads, as in engines
+    }
+    Scene* persistent = &Engine::Current().Scenes().DontDestroyOnLoadScene();
+    if (m_scene == persistent) {
+        return;
+    }
+    auto self = DetachFromOwner();
+    SetSceneRecursive(persistent);
+    persistent->m_roots.push_back(std::move(self));
+}
+
+void SceneObject::RemoveComponent(Behaviour* component) {
+    auto it = std::find_if(m_components.begin(), m_components.end(),
+                           [component](auto& c) { return c.get() == component; });
+    if (it != m_components.end()) {
+        auto owned = std::move(*it);
+        m_components.erase(it);
+    }
+}
+
+void SceneObject::DestroyNow() {
+    m_destroying = true;
+    // Children go first, then components, then the object leaves its owner (which frees it).
+    while (!m_children.empty()) {
+        Object::DestroyImmediate(m_children.back().get());
+    }
+    bool wasActive = activeInHierarchy();
+    while (!m_components.empty()) {
+        Behaviour* component = m_components.back().get();
+        if (wasActive) {
+            component->RunDisable();
+        }
+        component->m_destroying = true;
+        component->OnDestroy();
+        if (Engine::HasCurrent()) {
+            Engine::Current().Routines().StopAllOf(component);
+            Engine::Current().UnregisterBehaviour(component);
+        }
+        m_components.pop_back();
+    }
+    auto self = DetachFromOwner();
+    // `self` frees this object when it goes out of scope.
+}
+
+} // namespace engine

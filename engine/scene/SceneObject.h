@@ -1,0 +1,135 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+
+/// A named object in a scene with a transform, children and components. Owned by its parent, or by
+/// its scene when it is a root.
+class SceneObject final : public Object {
+public:
+    /// Creates a root object in the active scene.
+    static SceneObject* Create(std::string name = "GameObject");
+    /// The first active object with the tag in the loaded scenes (the one that survives scene loads
+    /// last), searched root by root, each depth first; nullptr when there is none.
+    static SceneObject* FindWithTag(std::string_view tag);
+    /// Every active object with the tag, in the order FindWithTag searches.
+    static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+    ~SceneObject() override;
+
+    const std::string& name() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const noexcept { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    int layer() const noexcept { return m_layer; }
+    void SetLayer(int layer) noexcept { m_layer = layer; }
+
+    bool activeSelf() const noexcept { return m_active; }
+    bool activeInHierarchy() const noexcept;
+    void SetActive(bool active);
+
+    SceneObject* parent() const noexcept { return m_parent; }
+    /// Moves this object under `parent` (nullptr: a root of its scene).
+    void SetParent(SceneObject* parent);
+    const std::vector<std::unique_ptr<SceneObject>>& children() const noexcept { return m_children; }
+    SceneObject* FindChild(std::string_view name) const;
+    /// Position among the siblings (the parent's children, or the scene's roots); later draws on top.
+    int GetSiblingIndex() const;
+    /// Moves this object after all its siblings, in front of them.
+    void SetAsLastSibling();
+    /// Moves this object to that position among its siblings, clamped to the first and the last.
+    void SetSiblingIndex(int index);
+    Scene* scene() const noexcept { return m_scene; }
+
+    // Transform, kept flat: local position, uniform-free scale and a z rotation in degrees.
+    Vector3 localPosition{};
+    Vector3 localScale{1, 1, 1};
+    float localRotationZ = 0;
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Vector3 lossyScale() const;
+    /// The rotation about z in world space, in degrees (the sum of the local rotations up the tree).
+    float rotationZ() const;
+    void SetRotationZ(float worldDegrees);
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        if constexpr (requires { &T::FixedUpdate; &T::Update; &T::LateUpdate; }) {
+            static_cast<Behaviour*>(raw)->m_frameCalls = Behaviour::FrameCallsOf<T>();
+        }
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : m_components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    /// Every live component of type T on this object, in the order they were added.
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : m_components) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (auto* own = GetComponent<T>()) {
+            return own;
+        }
+        for (auto& child : m_children) {
+            if (auto* found = child->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& components() const noexcept { return m_components; }
+
+    /// Moves a root object into the scene that survives scene loads.
+    void DontDestroyOnLoad();
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Scene;
+    friend class Behaviour;
+    explicit SceneObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Behaviour> component);
+    void PropagateActive(bool nowActive);
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void RemoveComponent(Behaviour* component);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    int m_layer = 0;
+    bool m_active = true;
+    SceneObject* m_parent = nullptr;
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Behaviour>> m_components;
+};
+
+} // namespace engine

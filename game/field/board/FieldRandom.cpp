@@ -1,0 +1,35 @@
+#include "game/field/board/FieldRandom.h"
+
+#include <random>
+
+namespace game {
+
+namespace {
+
+std::mt19937& Engine() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+FieldRandom::Source& Override() {
+    static FieldRandom::Source source;
+    return source;
+}
+
+} // namespace
+
+int FieldRandom::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) {
+        return min;
+    }
+    if (Override()) {
+        return Override()(min, maxExclusive);
+    }
+    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(Engine());
+}
+
+void FieldRandom::Seed(std::uint32_t seed) { Engine().seed(seed); }
+
+void FieldRandom::SetSource(Source source) { Override() = std::move(source); }
+
+} // namespace game

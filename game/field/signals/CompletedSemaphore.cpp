@@ -1,0 +1,10 @@
+#include "game/field/signals/CompletedSemaphore.h"
+
+namespace game {
+
+const std::shared_ptr<CompletedSemaphore>& CompletedSemaphore::Instance() {
+    static const std::shared_ptr<CompletedSemaphore> instance = std::make_shared<CompletedSemaphore>();
+    return instance;
+}
+
+} // namespace game

@@ -1,0 +1,13 @@
+#include "game/foundation/hub/SeasonManager.h"
+
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+
+namespace game {
+
+bool SeasonManager::UnlockedSeason() {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr && role->TopestLevel() >= UnlockLevel;
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#include "game/foundation/levels/CoinLevelManager.h"
+
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelCatalogueAsset.h"
+#include "game/foundation/settings/ResourceLoader.h"
+
+#include "engine/io/Resources.h"
+
+#include <string>
+
+namespace game {
+
+bool CoinLevelManager::isCoinLevel() const {
+    const RoleComponent* role = GameManager::Role();
+    return role != nullptr && role->CurrentLevel > CoinLevelExAddIndex - 1;
+}
+
+engine::Routine CoinLevelManager::LoadLevelAsync() {
+    co_yield ResourceLoader::LoadScriptAssetAsync<LevelCatalogueAsset>(
+        std::string(CoinAssetName), [this](LevelCatalogueAsset asset) { Assets = std::move(asset.levels); });
+    engine::Resources::Unload(CoinAssetName);
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/foundation/levels/LevelMeta.h"
+
+#include "engine/core/Task.h"
+#include "runtime/core/Module.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+/// The start-up step that opens the "levelRecord" archive, moves any legacy progress into it,
+/// deletes the legacy files it used, hands the archive to the catalogue and then starts the loads
+/// that need the records.
+class LevelRecordModule final : public runtime::Module {
+public:
+    static constexpr std::string_view ArchiveName = "levelRecord";
+
+    /// The loads that follow the records, installed by their features (player ability and
+    /// difficulty data, daily challenge and daily tasks); an empty one is skipped.
+    struct Followers {
+        std::function<void()> LoadAbilityData;          ///< started, not awaited
+        std::function<void()> LoadDDAConfig;            ///< started, not awaited
+        std::function<engine::Task<void>()> LoadDate;   ///< the daily challenge record, awaited
+        std::function<engine::Task<void>()> LoadUserData; ///< the daily task data, awaited after LoadDate
+    };
+    static inline Followers followers;
+
+    std::string Name() const override { return "LevelRecord"; }
+    std::int32_t Total() const override { return 20; }
+
+    /// The legacy progress, in level order from level 0: part after part while each part is whole,
+    /// up to the first missing or unreadable part, empty part, absent or starless entry, or the
+    /// catalogue's level count.
+    static engine::Task<std::vector<LevelMeta>> GetLevelArchiveMigrateNeeded();
+    /// Whether a legacy record should replace a current one: more stars, or as many and a higher score.
+    static bool IsBetter(const LevelMeta& legacy, const LevelMeta& current) noexcept;
+
+protected:
+    engine::Task<void> LoadLogic() override;
+};
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "game/foundation/settings/KillSettingManager.h"
+
+#include "game/foundation/settings/SettingsCheck.h"
+
+namespace game {
+
+namespace {
+
+std::optional<KillSetting>& Stored() {
+    static std::optional<KillSetting> condition;
+    return condition;
+}
+
+} // namespace
+
+void KillSettingManager::SaveSettings(const GameSettings* settings) {
+    using namespace detail;
+    const GameSettings& gs = RequireSettings(settings);
+    Stored() = gs.killSetting;
+    Require(Stored(), "killSetting");
+}
+
+const std::optional<KillSetting>& KillSettingManager::condition() noexcept {
+    return Stored();
+}
+
+void KillSettingManager::ResetForTests() {
+    Stored().reset();
+}
+
+} // namespace game

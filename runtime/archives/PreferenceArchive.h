@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/core/Task.h"
+#include "engine/io/Files.h"
+#include "runtime/archives/ArchiveTypes.h"
+#include "runtime/archives/DataClient.h"
+#include "runtime/async/AsyncLatch.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace runtime {
+
+/// Typed key-value pairs in "<name>.prefs" of the "Preferences" folder, in the record format of
+/// DataClient. Reads come from memory. A change is applied to memory at once and written by a
+/// background writer: in place when the record keeps its length, else appended with the old record
+/// marked deleted; more than 20 appends, or damage found by a load, start a compaction that rewrites
+/// the file from memory.
+///
+/// On disk every writer and compaction is bracketed by "<name>.tmp", a whole copy of the file as it
+/// was before; a load that finds the copy trusts it. Both files are only ever replaced whole (scratch
+/// file, flush, rename): the writer applies its patches to the file's image in memory and replaces the
+/// file with the result, which holds the same bytes an in-place patch would. So a crash at any point
+/// leaves the old content or the new, never a mix.
+///
+/// Threads: everything runs on the main thread except the load, the writer, the rewrite and the
+/// encoding of backup images, which run on workers and share only the pending writes (under a lock),
+/// the compaction request count (atomic) and the files.
+class PreferenceArchive final : public IPreferenceArchive,
+                                public ILoadable,
+                                public std::enable_shared_from_this<PreferenceArchive> {
+public:
+    using FileHandle = PreferenceFileHandle;
+
+    /// A counter above this starts a compaction.
+    static constexpr std::int32_t GarbageThreshold = 20;
+    /// Largest file the archive reads, and largest compact image it lets its content grow to.
+    static constexpr std::size_t MaxFileLength = 1048576;
+
+    /// Sets the names and paths and creates the "Preferences" folder; reads nothing.
+    explicit PreferenceArchive(std::string baseName);
+
+    // IPreferenceArchive. Sets: main thread only; ArgumentError "Archive is Disposed!" after Dispose,
+    // "The different type of Key <key> already exist." for a key stored with another type, and
+    // "Value is too long." when the content would no longer fit a readable file.
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetLong(std::string_view key, std::int64_t value) override;
+    void SetBool(std::string_view key, bool value) override;
+    /// Gets: the stored value or the default; FormatError "The value type of the key [<key>] is not
+    /// matched." for a key stored with another type.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+    std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) const override;
+    bool GetBool(std::string_view key, bool defaultValue) const override;
+    engine::Task<bool> WaitForCompletion() override;
+
+    // IArchive
+    std::string FilePath() const override { return m_filePath.string(); }
+    std::string ArchiveName() const override { return m_archiveName; }
+    std::string TempFilePath() const override { return m_tempPath.string(); }
+    /// Replaces the whole content by that of an image; completes once the compaction that writes it
+    /// has started. NotSupportedError "bytes is too large!=>{0}" for an image over 1 MiB.
+    engine::Task<void> WriteAllAsync(Bytes data) override;
+    /// The compact image of the current content.
+    engine::Task<Bytes> ReadAllAsync() override;
+    void Dispose() override;
+
+    // ILoadable
+    std::shared_ptr<void> LoadingOnBackground() override;
+    void PostLoading(std::shared_ptr<void> result) override;
+
+    std::string RootDir() const { return m_rootDir.string(); }
+    bool IsDisposed() const noexcept { return m_isDisposed; }
+    /// Where the main file's first damaged copy is set aside (later ones: ".1", ".2", ...).
+    std::string CorruptFilePath() const { return m_corruptPath.string(); }
+    /// Why the last writer or compaction failed; nullopt once one succeeds again.
+    std::optional<std::string> LastWriteError() const { return m_lastWriteError; }
+    /// Keys as they stand in memory.
+    std::size_t Count() const noexcept { return _keyValues.size(); }
+    /// Compactions finished so far (each rewrites the whole file).
+    std::size_t CompactionCount() const noexcept { return m_compactions; }
+
+    static FileHandle Bytes2FileHandle(std::span<const std::uint8_t> bytes) { return DataClient::Bytes2FileHandle(bytes); }
+    /// An archive built and loaded outside the registry: loaded on a worker, installed on the caller's context.
+    static engine::Task<std::shared_ptr<PreferenceArchive>> CreatePreferenceAsync(std::string archive);
+
+private:
+    using KeyValues = ValueMap;
+    using Snapshot = std::vector<std::pair<std::string, Value>>;
+
+    /// The pending writes in enqueue order; a newer write to the same slot (same offset and length)
+    /// replaces the older one in constant time.
+    class PendingActions {
+    public:
+        void Enqueue(DataAction action);
+        std::vector<DataAction> TakeAll();
+        void Clear();
+        bool Empty() const noexcept { return m_live == 0; }
+
+    private:
+        std::vector<std::optional<DataAction>> m_actions;
+        std::unordered_map<std::uint64_t, std::size_t> m_slots;
+        std::size_t m_live = 0;
+    };
+
+    struct Completion {
+        AsyncLatch done;
+        bool ok = true;
+    };
+
+    template <class T>
+    void SetValue(std::string_view key, const T& value);
+    template <class T>
+    T GetValue(std::string_view key, const T& defaultValue) const;
+
+    void Enqueue(DataAction action);
+    bool HasPending();
+    /// Starts the writer unless one runs.
+    void Sync();
+    /// Starts the writer once the work posted so far has run (the end of this frame's sets), so
+    /// that the sets of one frame go to the file in one write.
+    void SyncSoon();
+    static engine::Task<void> SyncLoop(std::shared_ptr<PreferenceArchive> self);
+    /// Worker: patches the file with the pending writes, bracketed by the temporary copy.
+    void WriterTask();
+    void GC();
+    void StartCompaction();
+    static engine::Task<void> CompactionLoop(std::shared_ptr<PreferenceArchive> self);
+    /// Worker: writes the snapshot as a compact file, bracketed by the temporary copy.
+    FileHandle RewriteTask(const Snapshot& snapshot);
+    /// Places the writes made during a rewrite after it; true when writes are pending afterwards.
+    bool HandleAdditiveActions(ValueMap& map, std::int32_t& offset);
+    Snapshot TakeSnapshot() const;
+    void InstallHandle(FileHandle&& handle);
+    void Complete(bool ok);
+    void Failed(const char* what, const std::exception& error);
+    /// Worker: moves an unusable file out of the way (and logs it) so it is never silently overwritten.
+    void SetAside(const std::filesystem::path& file, const std::string& reason);
+    void Check(const engine::FileResult& result) const;
+
+    engine::FileSystem* m_fs;
+    std::string m_archiveName;
+    std::filesystem::path m_rootDir;
+    std::filesystem::path m_filePath;
+    std::filesystem::path m_tempPath;
+    std::filesystem::path m_corruptPath;
+
+    KeyValues _keyValues;
+    std::mutex m_pendingMutex;
+    PendingActions _pendingActions; ///< guarded by m_pendingMutex
+    std::int32_t _position = 0;
+    std::int32_t _garbageCounter = 0;
+    std::int64_t m_liveBytes = 0; ///< the size of a compact image of _keyValues
+    bool _syncing = false;
+    bool m_syncPosted = false; ///< a SyncSoon waits to run: a wait for completion waits for it too
+    std::atomic<std::int32_t> _gcRequiredCount{0};
+    bool _gcRunning = false;
+    /// A writer or compaction failed: the next change rewrites the whole file from memory.
+    bool m_rewriteNeeded = false;
+    std::shared_ptr<Completion> _taskSource;
+    std::optional<std::string> m_lastWriteError;
+    std::size_t m_compactions = 0;
+    bool m_isDisposed = false;
+};
+
+} // namespace runtime

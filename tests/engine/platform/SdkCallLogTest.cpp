@@ -1,0 +1,116 @@
+#include "engine/platform/SdkCallLog.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/platform/SdkStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(SdkCallLog, LinesKeepTheOrderedPairsAndTheirKinds) {
+    engine::ScopedTempDataDir dir;
+    engine::AnalyticsSdk::LogEvent("level_pv", {{"n", std::int64_t{3}}, {"rate", 0.1}, {"n", std::string("dup")}});
+    engine::SocialSdk::LogAppEvent("buy", 1.99f, {{"value", 1.99}});
+    engine::SdkCallLog::WaitIdle();
+    const std::string text = ReadText(engine::SdkCallLog::CurrentFile());
+    EXPECT_NE(text.find(R"("sdk":"analytics","call":"logEvent","name":"level_pv","params":[["n",3],["rate",0.1],["n","dup"]]})"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("call":"logAppEvent","name":"buy","valueToSum":1.99,"params":[["value",1.99]]})"), std::string::npos)
+        << text;
+    auto lines = engine::SdkCallLog::ReadLines(engine::SdkCallLog::CurrentFile());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["seq"], 1);
+    EXPECT_EQ(lines[1]["seq"], 2);
+}
+
+TEST(SdkCallLog, TokensAppearOnlyAsDigests) {
+    engine::ScopedTempDataDir dir;
+    engine::AttributionSdk::SetDeviceToken("secret-push-token");
+    engine::AttributionSdk::TrackEvent({"tok", 0.99, "USD", std::string("purchase-token-abc")});
+    engine::SdkCallLog::WaitIdle();
+    const std::string text = ReadText(engine::SdkCallLog::CurrentFile());
+    EXPECT_EQ(text.find("secret-push-token"), std::string::npos);
+    EXPECT_EQ(text.find("purchase-token-abc"), std::string::npos);
+    EXPECT_NE(text.find("\"token\":\"" + engine::SdkCallLog::TokenDigest("secret-push-token") + "\""), std::string::npos);
+    EXPECT_EQ(engine::SdkCallLog::TokenDigest("abc"), "sha256:ba7816bf8f01cfea");
+    EXPECT_EQ(engine::SdkCallLog::TokenPreview("abcdefghij"), "abcdef…");
+    EXPECT_EQ(engine::SdkCallLog::TokenPreview("abc"), "abc…");
+}
+
+TEST(SdkCallLog, AWriterStoppedAtAnyByteLeavesEveryWholeLineAndTheNextSeq) {
+    std::string full;
+    {
+        engine::ScopedTempDataDir dir;
+        engine::AnalyticsSdk::SetCrashUserId("a");
+        engine::AnalyticsSdk::SetCrashUserId("b");
+        engine::SdkCallLog::WaitIdle();
+        full = ReadText(engine::SdkCallLog::CurrentFile());
+    }
+    ASSERT_FALSE(full.empty());
+    engine::ConsoleCapture console;
+    for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        engine::ScopedTempDataDir dir;
+        std::ofstream(engine::SdkCallLog::CurrentFile(), std::ios::binary) << full.substr(0, cut);
+        std::size_t whole = 0;
+        for (std::size_t i = 0; i < cut; ++i) {
+            whole += full[i] == '\n';
+        }
+        engine::AnalyticsSdk::SetCrashUserId("after");
+        engine::SdkCallLog::WaitIdle();
+        auto lines = engine::SdkCallLog::ReadLines(engine::SdkCallLog::CurrentFile());
+        ASSERT_EQ(lines.size(), whole + 1);
+        EXPECT_EQ(lines.back()["seq"], whole + 1);
+        EXPECT_EQ(lines.back()["id"], "after");
+        const std::string text = ReadText(engine::SdkCallLog::CurrentFile());
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(whole + 1));
+    }
+    EXPECT_TRUE(console.Contains(engine::LogType::Warning, "a torn last line"));
+}
+
+// Pool workers still record while the process exits (the pool is torn down after the log): the log
+// must neither be destroyed under them nor lose what was queued before the exit.
+TEST(SdkCallLogDeathTest, WorkersRecordingAtExitLeaveWholeLinesInOrder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child is this test run again in a new process: it finds the folder by its parent's id.
+    auto folder = [](pid_t parent) {
+        return std::filesystem::path(testing::TempDir()) / ("sdk_call_log_exit_" + std::to_string(parent));
+    };
+    const std::filesystem::path dir = folder(::getpid());
+    EXPECT_EXIT(
+        {
+            engine::Application::SetPersistentDataPath(folder(::getppid()));
+            engine::ThreadPool& pool = engine::ThreadPool::Shared();
+            engine::SdkCallLog::Record("test", "first");
+            for (int i = 0; i < 2000; ++i) {
+                pool.Enqueue([] { engine::SdkCallLog::Record("test", "worker"); });
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    auto lines = engine::SdkCallLog::ReadLines(dir / engine::SdkCallLog::FileName);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["call"], "first");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["seq"], i + 1);
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,250 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder : engine::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void Say(const char* what) {
+        if (log) {
+            log->push_back(name + ":" + what);
+        }
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+struct SceneObjectTest : ::testing::Test {
+    engine::Engine engine;
+    std::vector<std::string> log;
+    Recorder* Make(const std::string& name, engine::SceneObject* object = nullptr) {
+        object = object ? object : engine::SceneObject::Create(name);
+        auto* r = object->AddComponent<Recorder>();
+        r->log = &log;
+        r->name = name;
+        log.clear(); // Awake/OnEnable ran before log was set; re-run them visibly below when needed
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneObjectTest, LifecycleRunsInEngineOrder) {
+    struct Early : Recorder {
+        Early(std::vector<std::string>* l) { log = l; name = "a"; }
+    };
+    auto* object = engine::SceneObject::Create("a");
+    object->AddComponent<Early>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+    log.clear();
+    object->SetActive(false);
+    engine.Step();
+    object->SetActive(true);
+    engine::Object::Destroy(object);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable"}));
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(SceneObjectTest, HandlesReportDestroyedObjectsAfterTheDeferredDestroy) {
+    auto* recorder = Make("x");
+    engine::Handle<Recorder> handle(recorder);
+    engine::Handle<engine::SceneObject> objectHandle(recorder->gameObject());
+    engine::Object::Destroy(recorder->gameObject());
+    EXPECT_NE(handle.Get(), nullptr); // still there until the frame ends
+    EXPECT_FALSE(objectHandle.IsAlive());
+    engine.Step();
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(objectHandle.Get(), nullptr);
+}
+
+TEST_F(SceneObjectTest, ChildrenFollowTheirParentAndDieWithIt) {
+    auto* parent = engine::SceneObject::Create("parent");
+    auto* child = engine::SceneObject::Create("child");
+    parent->localPosition = {1, 2, 0};
+    child->SetParent(parent);
+    child->localPosition = {0.5f, 0, 0};
+    EXPECT_FLOAT_EQ(child->position().x, 1.5f);
+    EXPECT_FLOAT_EQ(child->position().y, 2.0f);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    engine::Handle<engine::SceneObject> childHandle(child);
+    engine::Object::DestroyImmediate(parent);
+    EXPECT_FALSE(childHandle);
+}
+
+TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
+    auto* walls = engine::SceneObject::Create("walls");
+    walls->SetTag("SideWall");
+    auto* hidden = engine::SceneObject::Create("hiddenParent");
+    hidden->SetActive(false);
+    auto* underHidden = engine::SceneObject::Create("underHidden");
+    underHidden->SetParent(hidden);
+    underHidden->SetTag("SideWall");
+    auto* persistent = engine::SceneObject::Create("persistent");
+    persistent->DontDestroyOnLoad();
+    auto* nested = engine::SceneObject::Create("nested");
+    nested->SetParent(persistent);
+    nested->SetTag("SideWall");
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), walls);
+    EXPECT_EQ(engine::SceneObject::FindGameObjectsWithTag("SideWall"),
+              (std::vector<engine::SceneObject*>{walls, nested}));
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
+    walls->SetActive(false);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nested);
+}
+
+TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
+    auto* object = engine::SceneObject::Create("many");
+    auto* first = object->AddComponent<Recorder>();
+    auto* second = object->AddComponent<Recorder>();
+    object->AddComponent<engine::Behaviour>();
+    EXPECT_EQ(object->GetComponents<Recorder>(), (std::vector<Recorder*>{first, second}));
+    EXPECT_EQ(object->GetComponents<engine::Behaviour>().size(), 3u);
+    engine::Object::Destroy(first);
+    EXPECT_EQ(object->GetComponents<Recorder>(), std::vector<Recorder*>{second});
+}
+
+TEST_F(SceneObjectTest, WorldRotationAddsUpTheParents) {
+    auto* parent = engine::SceneObject::Create("parent");
+    parent->localRotationZ = 30;
+    auto* child = engine::SceneObject::Create("child");
+    child->SetParent(parent);
+    child->SetRotationZ(45);
+    EXPECT_FLOAT_EQ(child->localRotationZ, 15);
+    EXPECT_FLOAT_EQ(child->rotationZ(), 45);
+}
+
+TEST(Vector2, ReflectsAndMeasuresSignedAngles) {
+    using engine::Vector2;
+    const Vector2 reflected = Vector2::Reflect({0.6f, 0.8f}, {-1, 0});
+    EXPECT_FLOAT_EQ(reflected.x, -0.6f);
+    EXPECT_FLOAT_EQ(reflected.y, 0.8f);
+    EXPECT_NEAR(Vector2::SignedAngle({0, 1}, {-1, 1}), 45, 1e-4f);
+    EXPECT_NEAR(Vector2::SignedAngle({0, 1}, {1, 1}), -45, 1e-4f);
+    EXPECT_NEAR(Vector2::Angle({0, 1}, {0, -3}), 180, 1e-4f);
+    EXPECT_EQ(Vector2::Angle({0, 0}, {1, 0}), 0);
+}
+
+TEST_F(SceneObjectTest, OnlySurvivingObjectsOutliveASingleSceneLoad) {
+    engine.Scenes().RegisterScene("Next", [](engine::Scene&) { engine::SceneObject::Create("fresh"); });
+    auto* stays = engine::SceneObject::Create("stays");
+    stays->DontDestroyOnLoad();
+    engine::Handle<engine::SceneObject> staysHandle(stays);
+    engine::Handle<engine::SceneObject> goesHandle(engine::SceneObject::Create("goes"));
+    auto* scene = engine.Scenes().LoadScene("Next");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(staysHandle);
+    EXPECT_FALSE(goesHandle);
+    ASSERT_EQ(scene->GetRootGameObjects().size(), 1u);
+    EXPECT_EQ(scene->GetRootGameObjects()[0]->name(), "fresh");
+}
+
+TEST_F(SceneObjectTest, AsyncSceneLoadWaitsForActivation) {
+    engine.Scenes().RegisterScene("Map", [](engine::Scene&) {});
+    auto operation = engine.Scenes().LoadSceneAsync("Map");
+    operation->allowSceneActivation = false;
+    engine.StepFrames(5);
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_FLOAT_EQ(operation->progress(), 0.9f);
+    operation->allowSceneActivation = true;
+    engine.Step();
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_EQ(engine.Scenes().ActiveScene()->name(), "Map");
+    EXPECT_EQ(engine.Scenes().LoadSceneAsync("Unknown"), nullptr);
+}
+
+TEST(LoadPhaseHooks, RunInPhaseOrderThenRegistrationOrder) {
+    engine::Engine engine;
+    std::vector<std::string> ran;
+    auto add = [&](engine::LoadPhase phase, std::string name) {
+        engine.LoadHooks().Register(phase, name, [&ran, name] { ran.push_back(name); });
+    };
+    add(engine::LoadPhase::AfterSceneLoad, "after");
+    add(engine::LoadPhase::BeforeSceneLoad, "scene1");
+    add(engine::LoadPhase::SubsystemRegistration, "subsystem");
+    add(engine::LoadPhase::BeforeSplashScreen, "splash");
+    add(engine::LoadPhase::BeforeSceneLoad, "scene2");
+    engine.Scenes().RegisterScene("First", [&](engine::Scene&) { ran.push_back("load First"); });
+    engine.Boot("First");
+    EXPECT_EQ(ran, (std::vector<std::string>{"subsystem", "splash", "scene1", "scene2", "load First", "after"}));
+}
+
+TEST(Time, ScaledAndUnscaledTimeFollowTheTimeScale) {
+    engine::Engine engine;
+    engine.Step(0.1);
+    engine.SetTimeScale(0);
+    engine.Step(0.1);
+    engine.SetTimeScale(2);
+    engine.Step(0.1);
+    EXPECT_NEAR(engine::Time::time(), 0.3, 1e-6);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 0.3, 1e-6);
+    EXPECT_NEAR(engine::Time::deltaTime(), 0.2, 1e-6);
+    EXPECT_EQ(engine::Time::frameCount(), 3);
+    engine.Step(5); // a long hitch is clamped
+    EXPECT_NEAR(engine::Time::unscaledDeltaTime(), 1.0 / 3.0, 1e-6);
+}
+
+TEST(WallClock, LocalDateFollowsTheOffset) {
+    // 2026-01-31T23:30Z is already February 1st at UTC+1.
+    const std::int64_t ms = 1769902200000;
+    EXPECT_EQ(engine::WallClock::DateOfUtcMs(ms, 0), (engine::LocalDate{2026, 1, 31}));
+    EXPECT_EQ(engine::WallClock::DateOfUtcMs(ms, 60), (engine::LocalDate{2026, 2, 1}));
+}
+
+TEST(Input, KeysAndTouchesFedBetweenFramesAreSeenForOneFrame) {
+    engine::Engine engine;
+    engine::Input::PressKey(engine::KeyCode::M);
+    engine::Input::FeedTouch({0, {10, 20}, engine::TouchPhase::Began});
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    engine.Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::M));
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(engine::Input::GetTouch(0).position.y, 20);
+    engine::Input::ReleaseKey(engine::KeyCode::M);
+    engine.Step();
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::M));
+    EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::M));
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::M));
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+TEST_F(SceneObjectTest, SetSiblingIndexMovesAmongTheSiblingsClamped) {
+    auto* parent = engine::SceneObject::Create("parent");
+    std::vector<engine::SceneObject*> kids;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        kids.push_back(engine::SceneObject::Create(name));
+        kids.back()->SetParent(parent);
+    }
+    auto order = [&] {
+        std::string names;
+        for (const auto& child : parent->children()) {
+            names += child->name();
+        }
+        return names;
+    };
+    kids[3]->SetSiblingIndex(1);
+    EXPECT_EQ(order(), "adbc");
+    kids[0]->SetSiblingIndex(2);
+    EXPECT_EQ(order(), "dbac");
+    kids[2]->SetSiblingIndex(99);
+    EXPECT_EQ(order(), "dbac");
+    kids[2]->SetSiblingIndex(-3);
+    EXPECT_EQ(order(), "cdba");
+}

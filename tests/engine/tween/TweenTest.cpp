@@ -1,0 +1,493 @@
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/tween/TweenFixture.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using engine::Ease;
+using engine::LoopType;
+using engine::SceneObject;
+using engine::Vector3;
+namespace Tweens = engine::Tweens;
+
+namespace {
+
+struct TweenTest : tween_test::TweenFixture {};
+
+} // namespace
+
+TEST_F(TweenTest, MovesOnTheFrameAndCompletesOnceOnItsLastFrame) {
+    std::vector<std::string> log;
+    auto tween = Tweens::LocalMoveTo(object, {8, -4, 0}, 1.0f)
+                     .SetEase(Ease::Linear)
+                     .OnStart([&] { log.push_back("start"); })
+                     .OnStepComplete([&] { log.push_back("step"); })
+                     .OnComplete([&] { log.push_back("complete@" + std::to_string(object->localPosition.x)); })
+                     .OnKill([&] { log.push_back("kill"); });
+    EXPECT_EQ(object->localPosition, (Vector3{0, 0, 0})) << "nothing moves before the first frame";
+    EXPECT_TRUE(tween.IsPlaying());
+    Step(0.25);
+    EXPECT_FLOAT_EQ(object->localPosition.x, 2);
+    EXPECT_FLOAT_EQ(object->localPosition.y, -1);
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 6);
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+    Step(0.25);
+    EXPECT_EQ(object->localPosition, (Vector3{8, -4, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "step", "complete@8.000000", "kill"}));
+    EXPECT_FALSE(tween.IsActive());
+    Step(0.25, 4);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, TweenMadeDuringAFrameTakesItsFirstStepInTheNext) {
+    engine::Tweener second;
+    MoveX(1, 0.5f).OnComplete([&] { second = Tweens::LocalMoveYTo(object, 10, 1.0f).SetEase(Ease::Linear); });
+    Step(0.25, 2);
+    ASSERT_TRUE(second.IsActive());
+    EXPECT_FLOAT_EQ(object->localPosition.y, 0) << "made inside the update pass, it waits for the next frame";
+    Step(0.25);
+    EXPECT_FLOAT_EQ(object->localPosition.y, 2.5f);
+}
+
+TEST_F(TweenTest, DelayHoldsAndTheStartValueIsReadWhenItEnds) {
+    int starts = 0;
+    auto tween = MoveX(10, 1.0f).SetDelay(0.5f).OnStart([&] { ++starts; });
+    Step(0.25);
+    object->localPosition.x = 2; // moved by someone else during the delay
+    Step(0.25);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FLOAT_EQ(X(), 2);
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 6);
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, TimeScaleZeroHoldsScaledTweensAndIndependentOnesRunOn) {
+    auto* other = SceneObject::Create("other");
+    MoveX(10, 1.0f);
+    Tweens::LocalMoveXTo(other, 10, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    Step(0.25);
+    engine.SetTimeScale(0);
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 2.5f);
+    EXPECT_FLOAT_EQ(other->localPosition.x, 7.5f);
+    engine.SetTimeScale(2);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(X(), 7.5f);
+}
+
+TEST_F(TweenTest, LoopTypesShapeEachLoop) {
+    struct Case {
+        LoopType type;
+        float at05, at15, at20;
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 5, 5, 10},
+        {LoopType::Yoyo, 5, 5, 0},
+        {LoopType::Incremental, 5, 15, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        object->localPosition = {};
+        int steps = 0;
+        int completes = 0;
+        MoveX(10, 1.0f)
+            .SetLoops(2, c.type)
+            .OnStepComplete([&] { ++steps; })
+            .OnComplete([&] { ++completes; });
+        Step(0.25, 2);
+        EXPECT_FLOAT_EQ(X(), c.at05);
+        Step(0.25, 4);
+        EXPECT_FLOAT_EQ(X(), c.at15);
+        EXPECT_EQ(steps, 1);
+        Step(0.25, 2);
+        EXPECT_FLOAT_EQ(X(), c.at20);
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(completes, 1);
+    }
+}
+
+TEST_F(TweenTest, EndlessLoopsNeverCompleteUntilAskedToAndThenEndTheirLoop) {
+    int steps = 0;
+    int completes = 0;
+    auto tween = MoveX(10, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
+    Step(0.25, 40);
+    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(tween.IsPlaying());
+    Step(0.25); // a quarter into a forward loop
+    tween.Kill(true);
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, KillCompletesFirstOnlyWhenAsked) {
+    struct Case {
+        bool complete;
+        float x;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {{false, 2.5f, {"kill"}}, {true, 10, {"complete", "kill"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.complete);
+        object->localPosition = {};
+        std::vector<std::string> log;
+        auto tween = MoveX(10, 1.0f).OnComplete([&] { log.push_back("complete"); }).OnKill([&] {
+            log.push_back("kill");
+        });
+        Step(0.25);
+        tween.Kill(c.complete);
+        tween.Kill(c.complete); // a second kill reaches nothing
+        Step(0.25);
+        EXPECT_FLOAT_EQ(X(), c.x);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+TEST_F(TweenTest, KillsByTargetAndById) {
+    auto* other = SceneObject::Create("other");
+    engine::Handle<SceneObject> otherHandle(other);
+    auto a = MoveX(10, 1.0f);
+    auto b = Tweens::ScaleTo(object, 2.0f, 1.0f).SetId("pulse");
+    auto c = Tweens::LocalMoveXTo(other, 5, 1.0f).SetId(7);
+    auto d = Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetId("pulse").SetTarget(other);
+
+    EXPECT_EQ(Tweens::KillById(std::string("pulse")), 2);
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_FALSE(d.IsActive());
+    EXPECT_TRUE(Tweens::IsTweening(object));
+    EXPECT_EQ(Tweens::Kill(object), 1);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(object));
+    engine::Object::DestroyImmediate(other);
+    EXPECT_EQ(Tweens::Kill(otherHandle), 1) << "a handle still names a destroyed target";
+    EXPECT_FALSE(c.IsActive());
+    EXPECT_EQ(Tweens::KillById(7), 0);
+}
+
+TEST_F(TweenTest, KillAllReachesEveryTopLevelTween) {
+    int kills = 0;
+    for (int i = 0; i < 3; ++i) {
+        MoveX(10, 1.0f).OnKill([&] { ++kills; });
+    }
+    Tweens::CreateSequence().Append(MoveX(3, 1.0f).OnKill([&] { kills += 100; })).OnKill([&] { ++kills; });
+    EXPECT_EQ(Tweens::KillAll(), 4);
+    EXPECT_EQ(kills, 4) << "a tween inside a sequence dies with it, without a kill callback of its own";
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, DestroyedTargetStopsItsTweenQuietly) {
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    int calls = 0;
+    // Every callback touches the target, as game code does; none may run once it is gone.
+    auto move = MoveX(10, 1.0f)
+                    .OnUpdate([&] { calls += object->localPosition.x > -1 ? 1 : 0; })
+                    .OnComplete([&] { object->SetName("done"); })
+                    .OnKill([&] { object->SetName("killed"); });
+    auto fade = Tweens::FadeTo(renderer, 0, 1.0f).OnKill([&] { renderer->sortingOrder = 5; });
+    Step(0.25);
+    EXPECT_EQ(calls, 1);
+    engine::Object::Destroy(object); // freed at the end of this frame
+    Step(0.25);
+    int callsAtDestroy = calls;
+    Step(0.25, 4);
+    EXPECT_EQ(calls, callsAtDestroy);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, TargetDestroyedInsideItsOwnCallbackGetsNoFurtherCallback) {
+    std::vector<std::string> log;
+    MoveX(10, 0.5f)
+        .OnUpdate([&] {
+            log.push_back("update");
+            engine::Object::DestroyImmediate(object);
+        })
+        .OnStepComplete([&] { log.push_back("step"); })
+        .OnComplete([&] { log.push_back("complete"); });
+    Step(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"update"}));
+}
+
+TEST_F(TweenTest, KillsFromInsideCallbacksAreSafe) {
+    auto* other = SceneObject::Create("other");
+    std::vector<std::string> log;
+    engine::Tweener later = Tweens::LocalMoveXTo(other, 10, 1.0f);
+    engine::Tweener self;
+    self = MoveX(10, 1.0f).OnUpdate([&] {
+        log.push_back("update");
+        self.Kill();
+        later.Kill();
+        Tweens::KillAll(true);
+    });
+    later.OnKill([&] { log.push_back("later killed"); });
+    Tweens::ScaleTo(other, 3.0f, 1.0f).OnComplete([&] { log.push_back("third completed"); });
+    Step(0.25);
+    Step(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "later killed", "third completed"}));
+    EXPECT_FLOAT_EQ(other->localScale.x, 3);
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, AutoKillOffKeepsACompletedTweenThatCanRestart) {
+    int completes = 0;
+    auto tween = MoveX(10, 0.5f).SetAutoKill(false).OnComplete([&] { ++completes; });
+    Step(0.25, 3);
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_EQ(completes, 1);
+    tween.Restart();
+    EXPECT_FLOAT_EQ(X(), 0);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(X(), 5);
+    Step(0.25);
+    EXPECT_EQ(completes, 2);
+    tween.Kill();
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, PauseHoldsAndGotoJumps) {
+    auto tween = MoveX(10, 1.0f);
+    Step(0.25);
+    tween.Pause();
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 2.5f);
+    EXPECT_FALSE(tween.IsPlaying());
+    tween.Goto(0.75f);
+    EXPECT_FLOAT_EQ(X(), 7.5f);
+    EXPECT_FLOAT_EQ(tween.Elapsed(), 0.75f);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(X(), 7.5f) << "Goto leaves it paused";
+    tween.TogglePause();
+    Step(0.25);
+    EXPECT_FLOAT_EQ(X(), 10);
+}
+
+TEST_F(TweenTest, SpeedBasedDurationIsDistanceOverSpeed) {
+    object->localPosition = {1, 0, 0};
+    auto tween = Tweens::MoveTo(object, {4, 4, 0}, 2.5f).SetSpeedBased().SetEase(Ease::Linear);
+    Step(0.25);
+    EXPECT_FLOAT_EQ(tween.Duration(), 2.0f);
+    Step(0.25, 3);
+    EXPECT_FLOAT_EQ(X(), 2.5f);
+    Step(0.25, 4);
+    EXPECT_EQ(object->localPosition, (Vector3{4, 4, 0}));
+    EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(TweenTest, RelativeEndIsAddedToTheStart) {
+    object->localPosition = {3, 0, 0};
+    MoveX(2, 0.5f).SetRelative();
+    Step(0.25, 2);
+    EXPECT_FLOAT_EQ(X(), 5);
+}
+
+TEST_F(TweenTest, RotationTakesTheShortWayOrTheWholeWay) {
+    struct Case {
+        float start, end;
+        engine::RotateMode mode;
+        float half, final;
+    };
+    const Case cases[] = {
+        {350, 10, engine::RotateMode::Fast, 360, 370},
+        {-90, 0, engine::RotateMode::Fast, 315, 360},
+        {0, 270, engine::RotateMode::Fast, -45, -90},
+        // A long spin towards a far negative angle folds its change once: -7000 - 30 + 360.
+        {30, -7000, engine::RotateMode::Fast, 30 - 3335, -6640},
+        {0, 720, engine::RotateMode::FastBeyond360, 360, 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        object->localRotationZ = c.start;
+        Tweens::LocalRotateTo(object, c.end, 1.0f, c.mode).SetEase(Ease::Linear);
+        Step(0.25, 2);
+        EXPECT_NEAR(object->localRotationZ, c.half, 1e-3);
+        Step(0.25, 2);
+        EXPECT_NEAR(object->localRotationZ, c.final, 1e-3);
+    }
+}
+
+TEST_F(TweenTest, WorldRotationAccountsForTheParent) {
+    auto* child = SceneObject::Create("child");
+    child->SetParent(object);
+    object->localRotationZ = 30;
+    Tweens::RotateTo(child, 90, 0.5f);
+    Step(0.25, 2);
+    EXPECT_NEAR(child->localRotationZ, 60, 1e-4);
+}
+
+TEST_F(TweenTest, ValueTweensDriveGetterAndSetter) {
+    int radius = 3000;
+    engine::Vector2 point{};
+    engine::Color color = engine::Color::white();
+    Tweens::To([&] { return radius; }, [&](int v) { radius = v; }, 279, 0.5f).SetEase(Ease::Linear);
+    Tweens::To([&] { return point; }, [&](engine::Vector2 v) { point = v; }, engine::Vector2{2, 4}, 0.5f)
+        .SetEase([](float t) { return t * t; });
+    Tweens::To([&] { return color; }, [&](engine::Color v) { color = v; }, engine::Color{0, 0, 0, 0}, 0.5f)
+        .SetEase(Ease::Linear);
+    Step(0.125);
+    EXPECT_EQ(radius, 2320) << "3000 - 2721 / 4 = 2319.75 rounds to the nearest whole value";
+    EXPECT_FLOAT_EQ(point.x, 0.125f);
+    EXPECT_FLOAT_EQ(color.a, 0.75f);
+    Step(0.125, 3);
+    EXPECT_EQ(radius, 279);
+    EXPECT_EQ(point, (engine::Vector2{2, 4}));
+    EXPECT_EQ(color, (engine::Color{0, 0, 0, 0}));
+}
+
+TEST_F(TweenTest, FadesSpritesAndCanvasGroupsKeepingTheirColour) {
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->color = {1, 0.5f, 0.25f, 1};
+    auto* group = object->AddComponent<engine::CanvasGroup>();
+    Tweens::FadeTo(renderer, 0, 0.5f).SetEase(Ease::Linear);
+    Tweens::FadeTo(group, 0.2f, 0.5f).SetEase(Ease::Linear);
+    Step(0.25);
+    EXPECT_EQ(renderer->color, (engine::Color{1, 0.5f, 0.25f, 0.5f}));
+    EXPECT_FLOAT_EQ(group->alpha, 0.6f);
+    Tweens::ColorTo(renderer, {0, 0, 0, 1}, 0.25f).SetEase(Ease::Linear);
+    Step(0.25, 2);
+    EXPECT_EQ(renderer->color, (engine::Color{0, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(group->alpha, 0.2f);
+}
+
+TEST_F(TweenTest, LinearPathIsWalkedAtAnEvenSpeed) {
+    struct Case {
+        std::vector<Vector3> waypoints;
+    };
+    // The start point may be given or left out; the path is the same.
+    const Case cases[] = {{{{3, 0, 0}, {3, 4, 0}}}, {{{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waypoints.size());
+        object->localPosition = {};
+        auto tween = Tweens::PathTo(object, c.waypoints, 14.0f).SetSpeedBased().SetEase(Ease::Linear);
+        Step(0.25);
+        EXPECT_FLOAT_EQ(tween.Duration(), 0.5f);
+        EXPECT_NEAR(X(), 3, 1e-4);
+        EXPECT_NEAR(object->localPosition.y, 0.5f, 1e-4);
+        Step(0.25);
+        EXPECT_EQ(object->localPosition, (Vector3{3, 4, 0}));
+        EXPECT_FALSE(tween.IsActive());
+    }
+}
+
+TEST_F(TweenTest, CatmullRomPathPassesThroughItsWaypoints) {
+    object->localPosition = {0, 0, 0};
+    std::vector<Vector3> seen;
+    Tweens::LocalPathTo(object, {{2, 2, 0}, {4, 0, 0}}, 1.0f, engine::PathType::CatmullRom)
+        .SetEase(Ease::Linear)
+        .OnUpdate([&] { seen.push_back(object->localPosition); });
+    Step(1.0 / 60, 60);
+    ASSERT_EQ(seen.size(), 60u);
+    EXPECT_EQ(seen.back(), (Vector3{4, 0, 0}));
+    double closest = 1e9;
+    for (const auto& p : seen) {
+        closest = std::min<double>(closest, Vector3::Distance(p, {2, 2, 0}));
+        EXPECT_LE(p.y, 2.3f) << "the curve bends through the middle point without swinging far past it";
+    }
+    EXPECT_LT(closest, 0.1);
+}
+
+TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndReturnsHome) {
+    object->localPosition = {5, 5, -10};
+    float widest = 0;
+    Tweens::ShakePosition(object, 0.5f, {1, 2, 0}).OnUpdate([&] {
+        Vector3 offset = object->localPosition - Vector3{5, 5, -10};
+        EXPECT_LE(std::fabs(offset.x), 1.0f + 1e-4f);
+        EXPECT_LE(std::fabs(offset.y), 2.0f + 1e-4f);
+        EXPECT_FLOAT_EQ(offset.z, 0);
+        widest = std::max(widest, offset.magnitude());
+    });
+    Step(1.0 / 60, 30);
+    EXPECT_GT(widest, 0.3f);
+    EXPECT_EQ(object->localPosition, (Vector3{5, 5, -10}));
+}
+
+TEST_F(TweenTest, RaisingCallbackIsLoggedAndTheTweenGoesOn) {
+    engine::ConsoleCapture console;
+    int completes = 0;
+    MoveX(10, 0.5f).OnUpdate([] { throw std::runtime_error("boom"); }).OnComplete([&] { ++completes; });
+    Step(0.25, 2);
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "boom"));
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, NullTargetMakesNoTween) {
+    engine::ConsoleCapture console;
+    auto tween = Tweens::MoveTo(nullptr, {1, 1, 0}, 1.0f).OnComplete([] { FAIL(); });
+    EXPECT_FALSE(tween.IsActive());
+    tween.Kill(true);
+    Step(0.5, 3);
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, RoutineWaitsForCompletion) {
+    struct Waiter : engine::Behaviour {
+        engine::Tweener tween;
+        bool done = false;
+        engine::Routine Wait() {
+            co_yield tween.WaitForCompletion();
+            done = true;
+        }
+    };
+    auto* waiter = object->AddComponent<Waiter>();
+    waiter->tween = MoveX(10, 0.5f);
+    waiter->StartCoroutine(waiter->Wait());
+    Step(0.25);
+    EXPECT_FALSE(waiter->done);
+    Step(0.25);
+    EXPECT_TRUE(waiter->done) << "the routine resumes after the tween update of the frame it completes in";
+}
+
+TEST(TweenManager, ANewEngineDropsTheTweensOfTheLastOne) {
+    engine::Tweener old;
+    int calls = 0;
+    {
+        engine::Engine first;
+        auto* object = SceneObject::Create("a");
+        old = Tweens::LocalMoveXTo(object, 1, 5.0f).OnKill([&] { ++calls; }).OnComplete([&] { ++calls; });
+        first.Step(0.25);
+        EXPECT_TRUE(old.IsActive());
+    }
+    EXPECT_FALSE(old.IsActive()) << "no engine, no tween";
+    engine::Engine second;
+    EXPECT_EQ(engine::TweenManager::Instance().TotalActiveTweens(), 0);
+    EXPECT_FALSE(old.IsActive());
+    second.Step(0.25);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(TweenManager, InitKeepsTheGameSettingsAndErrorsOnlySilencesWarnings) {
+    engine::Engine engine;
+    engine::ConsoleCapture console;
+    auto& manager = engine::TweenManager::Instance();
+    manager.Init(false, true, engine::LogBehaviour::ErrorsOnly);
+    EXPECT_FALSE(manager.Settings().recycleAllByDefault);
+    EXPECT_TRUE(manager.Settings().useSafeMode);
+    Tweens::MoveTo(nullptr, {}, 1.0f);
+    EXPECT_EQ(console.Count(engine::LogType::Warning), 0u);
+    manager.Init(false, true, engine::LogBehaviour::Default);
+    Tweens::MoveTo(nullptr, {}, 1.0f);
+    EXPECT_EQ(console.Count(engine::LogType::Warning), 1u);
+}

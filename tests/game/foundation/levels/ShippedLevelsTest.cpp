@@ -1,0 +1,250 @@
+#include "game/foundation/LevelTestSupport.h"
+#include "game/foundation/board/BubbleCell.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/DebutData.h"
+#include "game/foundation/levels/LevelResources.h"
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+using game::BubbleData;
+using game::Level;
+using game::LevelResources;
+
+constexpr int RowSlots = 11;
+
+int Slots(int row) { return row % 2 == 1 ? RowSlots - 1 : RowSlots; }
+
+/// The cells joined to the ceiling; odd rows sit half a bubble to the right.
+std::set<int> Hanging(const std::vector<BubbleData>& cells) {
+    auto filled = [&](int row, int column) {
+        const int id = row * RowSlots + column;
+        return row >= 0 && column >= 0 && column < Slots(row) && id < static_cast<int>(cells.size()) &&
+               !cells[static_cast<std::size_t>(id)].Empty();
+    };
+    std::set<int> seen;
+    std::vector<std::pair<int, int>> todo;
+    for (int column = 0; column < RowSlots; ++column) {
+        if (filled(0, column)) {
+            seen.insert(column);
+            todo.emplace_back(0, column);
+        }
+    }
+    while (!todo.empty()) {
+        auto [row, column] = todo.back();
+        todo.pop_back();
+        const int left = row % 2 == 1 ? column : column - 1;
+        const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left}, {row - 1, left + 1},
+                                            {row + 1, left}, {row + 1, left + 1}};
+        for (auto [r, c] : near) {
+            if (filled(r, c) && seen.insert(r * RowSlots + c).second) {
+                todo.emplace_back(r, c);
+            }
+        }
+    }
+    return seen;
+}
+
+struct Host : engine::Behaviour {};
+
+/// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
+/// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
+const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10,  11,  12,  13,  14,  15,  16,  17,  18, 19,
+                                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
+/// The big coin of the coin levels: its main bubble and its edges, only there.
+const std::set<int> CoinKinds{50, 51};
+/// Kinds the shipped debut table does not list: they come in after its last debut (the level
+/// generator's EXTRA_DEBUTS).
+const std::map<int, int> ExtraDebuts{{109, 215}, {30, 220}, {31, 225}};
+const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
+/// newBubble of an attachment's debut.
+constexpr int AttachmentBadge = 1000;
+
+/// What a level holds, for the debut checks.
+struct Contents {
+    std::set<int> kinds;
+    std::set<int> attachments;
+};
+
+struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
+    void SetUp() override {
+        LevelFixture::SetUp();
+        Host* host = engine::SceneObject::Create("host")->AddComponent<Host>();
+        host->StartCoroutine(LevelResources::Assets().LoadLevelAsync());
+        host->StartCoroutine(game::CoinLevelManager::Ins().LoadLevelAsync());
+        engine.StepFrames(2);
+    }
+
+    /// Loads the level's cells as play does and checks everything a play relies on.
+    static void Check(int number, std::set<int>& colours, int& rows, Contents* contents = nullptr,
+                      bool coinLevel = false) {
+        Level& level = LevelResources::GetLevelData(number);
+        level.CheckBubbleData(number);
+        const std::vector<BubbleData>& cells = level.Bubbles();
+        ASSERT_FALSE(cells.empty());
+        ASSERT_EQ(cells.size() % RowSlots, 0u) << "whole rows";
+        rows = static_cast<int>(cells.size()) / RowSlots;
+        EXPECT_LE(rows, 20);
+        int count = 0;
+        for (std::size_t id = 0; id < cells.size(); ++id) {
+            const int row = static_cast<int>(id) / RowSlots;
+            const int column = static_cast<int>(id) % RowSlots;
+            const BubbleData& data = cells[id];
+            if (column >= Slots(row)) {
+                EXPECT_EQ(data, BubbleData{}) << "odd row " << row << " keeps its last slot empty";
+                continue;
+            }
+            if (data.Empty()) {
+                EXPECT_EQ(data, BubbleData{}) << "cell " << id;
+                continue;
+            }
+            auto cell = game::BubbleCell::Read(data);
+            ASSERT_TRUE(cell) << "cell " << id;
+            const auto* kind = game::BubbleColorExtension::Find(cell->color);
+            ASSERT_NE(kind, nullptr) << "cell " << id;
+            const int value = static_cast<int>(cell->color);
+            EXPECT_TRUE(PlacedKinds.contains(value) || (coinLevel && CoinKinds.contains(value)))
+                << "cell " << id << " holds " << kind->name;
+            // The dolphin is marked disabled in the colour table, yet placed after the last debut.
+            EXPECT_TRUE(!kind->disabled || ExtraDebuts.contains(value)) << "cell " << id << " holds " << kind->name;
+            EXPECT_EQ(cell->composeColor, 0);
+            if (contents != nullptr) {
+                contents->kinds.insert(value);
+            }
+            for (game::BubbleAttachment attachment : cell->attachments) {
+                const int bits = game::BubbleAttachExtension::Value(attachment);
+                EXPECT_TRUE(PlacedAttachments.contains(bits)) << "cell " << id << " carries " << bits;
+                if (contents != nullptr) {
+                    contents->attachments.insert(bits);
+                }
+            }
+            if (game::BubbleColorExtension::SimpleColorBubble(cell->color)) {
+                colours.insert(value);
+            }
+            ++count;
+        }
+        EXPECT_EQ(static_cast<int>(Hanging(cells).size()), count) << "every bubble hangs from the ceiling";
+        EXPECT_GT(level.BulletCount(), 0);
+        EXPECT_LT(0, level.Star1());
+        EXPECT_LT(level.Star1(), level.Star2());
+        EXPECT_LT(level.Star2(), level.Star3());
+        EXPECT_EQ(level.LevelMode(), game::LevelMode::BUBBLE_EMIT);
+        for (int bullet : level.Bullets()) {
+            EXPECT_GT(bullet, 0);
+            EXPECT_TRUE(colours.contains(bullet)) << "a preset bullet of a colour on the board";
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
+    ASSERT_GE(LevelResources::LevelCount(), 100);
+    int maxColours = 0;
+    std::vector<Contents> levels;
+    for (int number = 0; number < LevelResources::LevelCount(); ++number) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        std::set<int> colours;
+        int rows = 0;
+        Check(number, colours, rows, &levels.emplace_back());
+        if (number < 6) {
+            EXPECT_LE(colours.size(), 3u) << "the first levels keep to two or three colours";
+            EXPECT_LE(rows, 5);
+        }
+        maxColours = std::max(maxColours, static_cast<int>(colours.size()));
+    }
+    EXPECT_GE(maxColours, 5) << "later levels bring more colours";
+    EXPECT_FALSE(console.Contains(engine::LogType::Error, "level part"));
+
+    // Every placed kind comes in at its debut level, which names it as its new element, and is
+    // mixed into later levels.
+    auto debut = [&](auto member, int value) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if ((levels[i].*member).contains(value)) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return 0;
+    };
+    auto later = [&](auto member, int value, int from) {
+        int count = 0;
+        for (std::size_t i = static_cast<std::size_t>(from); i < levels.size(); ++i) {
+            count += (levels[i].*member).contains(value) ? 1 : 0;
+        }
+        return count;
+    };
+    const std::shared_ptr<game::Playground::DebutData> debuts = game::Playground::DebutData::ReadDebutData();
+    ASSERT_NE(debuts, nullptr);
+    auto levelOf = [](const auto& table, auto key) {
+        auto it = table.find(key);
+        return it == table.end() ? 0 : it->second;
+    };
+    int checked = 0;
+    for (int kind : PlacedKinds) {
+        const int level = ExtraDebuts.contains(kind) ? ExtraDebuts.at(kind)
+                                                     : levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
+        SCOPED_TRACE("kind " + std::to_string(kind) + " debuts at " + std::to_string(level));
+        ASSERT_GT(level, 0) << "every placed kind has a debut";
+        ASSERT_LE(level, LevelResources::LevelCount()) << "the catalogue reaches every debut";
+        EXPECT_EQ(debut(&Contents::kinds, kind), level);
+        if (level > 1) {
+            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind);
+        }
+        EXPECT_GT(later(&Contents::kinds, kind, level), 0);
+        ++checked;
+    }
+    for (int bits : PlacedAttachments) {
+        const int level = levelOf(debuts->Attachments, game::BubbleAttachExtension::ToAttachment(bits));
+        SCOPED_TRACE("attachment " + std::to_string(bits) + " debuts at " + std::to_string(level));
+        ASSERT_GT(level, 0);
+        ASSERT_LE(level, LevelResources::LevelCount());
+        EXPECT_EQ(debut(&Contents::attachments, bits), level);
+        EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), AttachmentBadge + bits);
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(PlacedKinds.size() + PlacedAttachments.size()));
+}
+
+TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
+    const int coins = static_cast<int>(game::CoinLevelManager::Ins().Assets.size());
+    ASSERT_GE(coins, 10);
+    for (int number = LevelResources::CoinLevelStart; number < LevelResources::CoinLevelStart + coins; ++number) {
+        SCOPED_TRACE("coin level " + std::to_string(number));
+        std::set<int> colours;
+        int rows = 0;
+        Contents contents;
+        Check(number, colours, rows, &contents, true);
+        // The big coin: one main bubble with an edge bubble on each of its six sides.
+        const std::vector<BubbleData>& cells = LevelResources::GetLevelData(number).Bubbles();
+        int mains = 0;
+        for (std::size_t id = 0; id < cells.size(); ++id) {
+            auto cell = game::BubbleCell::Read(cells[id]);
+            if (!cell || cell->color != game::BubbleColor::BIG_COIN_MAIN) {
+                continue;
+            }
+            ++mains;
+            const int row = static_cast<int>(id) / RowSlots;
+            const int column = static_cast<int>(id) % RowSlots;
+            const int left = row % 2 == 1 ? column : column - 1;
+            const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left},
+                                                {row - 1, left + 1}, {row + 1, left}, {row + 1, left + 1}};
+            for (auto [r, c] : near) {
+                ASSERT_TRUE(c >= 0 && c < Slots(r)) << "the coin's ring stays on the board";
+                auto edge = game::BubbleCell::Read(cells[static_cast<std::size_t>(r * RowSlots + c)]);
+                ASSERT_TRUE(edge);
+                EXPECT_EQ(edge->color, game::BubbleColor::BIG_COIN_EDGE) << "row " << r << ", column " << c;
+            }
+        }
+        EXPECT_EQ(mains, 1);
+    }
+}

@@ -1,0 +1,150 @@
+// The debug command channel: the command table, the configuration report and the placement pause,
+// with commands arriving from a thread other than the main one.
+#include "mediation/engine/config/AdPrefs.h"
+#include "mediation/engine/config/MediationDebugger.h"
+#include "mediation/engine/facade/BaseMediation.h"
+#include "mediation/engine/facade/CommandBridge.h"
+
+#include "../MediationFixture.h"
+
+#include "engine/core/Application.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AdsPrefsStandIn.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/MediationAndroidStandIn.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace OrvanMediation;
+using Control = MediationDebugger::PlacementRequestStateControl;
+
+namespace {
+
+struct CommandBridgeTest : MediationTest {
+    engine::ScopedTempDataDir dataDir;
+
+    CommandBridgeTest() {
+        engine::AdsPrefsStandIn::Register();
+        BaseCommandBridge::ResetForTests();
+        MediationSwitches::SetTestModeForTests(true);
+    }
+    ~CommandBridgeTest() override {
+        Drain();
+        MediationDebugger::ResetForTests();
+        BaseCommandBridge::ResetForTests();
+        engine::Resources::UnloadAll();
+        engine::JavaRuntime::ResetForTests();
+    }
+    /// The command as the native library delivers it: from a thread of its own.
+    std::optional<std::string> FromAndroid(const std::string& command) {
+        std::optional<std::string> reply;
+        std::thread([&] { reply = BaseCommandBridge::OnExecuteCmdFromAndroid(command); }).join();
+        return reply;
+    }
+};
+
+TEST_F(CommandBridgeTest, PlacementStatesTakeEffectOnTheMainThread) {
+    struct Case {
+        const char* state;
+        bool paused;
+        bool resumeOnce;
+    };
+    const Case cases[] = {{"0", true, false}, {"1", false, false}, {"2", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Control::ResetForTests();
+        EXPECT_FALSE(FromAndroid(std::string("om://cmd/change_placement_request_state?placement_id=27245&state=") + c.state));
+        EXPECT_FALSE(Control::IsPauseState("27245")); // posted, not applied on the native thread
+        Drain();
+        EXPECT_EQ(Control::IsPauseState("27245"), c.paused);
+        EXPECT_EQ(Control::IsResumeOnceState("27245"), c.resumeOnce);
+    }
+    Control::ResetForTests();
+    FromAndroid("om://cmd/change_placement_request_state?state=0");
+    FromAndroid("om://cmd/change_placement_request_state?placement_id=27245&state=9");
+    Drain();
+    EXPECT_FALSE(Control::IsPauseState("27245"));
+}
+
+TEST_F(CommandBridgeTest, CommandsOutsideTheTableHaveNoEffect) {
+    const char* ignored[] = {"om://other/show_log", "http://cmd/show_log", "om://cmd", "om://cmd/", "not a uri",
+                             "om://cmd/cs_level_indexes", "om://cmd/unknown"};
+    for (const char* command : ignored) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(FromAndroid(command));
+    }
+    Drain();
+    EXPECT_FALSE(L::ShowLog());
+    EXPECT_EQ(FromAndroid(""), std::optional<std::string>(""));
+
+    FromAndroid("om://cmd/show_log");
+    Drain();
+    EXPECT_TRUE(L::ShowLog());
+}
+
+TEST_F(CommandBridgeTest, MonitorModeIsCheckedStoredAndReadAtTheNextStart) {
+    for (const char* bad : {"om://cmd/change_ad_monitor_mode?type=3", "om://cmd/change_ad_monitor_mode?type=x",
+                            "om://cmd/change_ad_monitor_mode"}) {
+        SCOPED_TRACE(bad);
+        try {
+            BaseCommandBridge::OnExecuteCmdFromAndroid(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Please check ") + bad + " for type.");
+        }
+    }
+    EXPECT_EQ(AdMonitorHelper::MonitorMode(), AdMonitorMode::None); // read once, now
+    FromAndroid("om://cmd/change_ad_monitor_mode?type=1");
+    Drain();
+    EXPECT_EQ(AdPrefs::GetAdMonitorMode(), AdMonitorMode::PrefabAd);
+    EXPECT_EQ(AdMonitorHelper::MonitorMode(), AdMonitorMode::None);
+    AdMonitorHelper::ResetForTests(); // the next start
+    EXPECT_TRUE(AdMonitorHelper::UsePrefabAd());
+    EXPECT_TRUE(AdMonitorHelper::IsMonitorAdOn());
+    MediationSwitches::SetTestModeForTests(false);
+    EXPECT_FALSE(AdMonitorHelper::IsMonitorAdOn());
+}
+
+TEST_F(CommandBridgeTest, TheReportListsTheConfigurationsInFieldOrder) {
+    engine::Resources::Override(BaseMediation::ControllerFileName,
+                                R"({"status":"ok","errno":0,"data":{"app_id":"7","controller":[]}})");
+    MediationDebugger::RememberDefaultConfig();
+    std::ofstream(BaseMediation::PhoneMonitorConfigFilePath()) << "";
+    const auto reply = FromAndroid("om://cmd/read_mediation_config");
+    ASSERT_TRUE(reply);
+    const auto report = nlohmann::ordered_json::parse(*reply);
+    std::vector<std::string> keys;
+    for (const auto& item : report.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"log_on", "ads_app_id", "ad_monitor_mode", "version_code", "version_name",
+                                              "ad_config"}));
+    EXPECT_EQ(report["version_code"], 2141);
+    EXPECT_EQ(report["version_name"], "OM_5.7.0-beta,1");
+    EXPECT_EQ(report["ad_config"]["default_"]["data"]["app_id"], "7");
+    EXPECT_TRUE(report["ad_config"]["cached"].is_null());
+    EXPECT_TRUE(report["ad_config"]["monitor"].is_null()); // an empty file
+    EXPECT_TRUE(report["ad_config"]["monitor_file_path"].get<std::string>().ends_with("_monitor_config_m.json"));
+}
+
+TEST_F(CommandBridgeTest, TheAndroidBridgeRegistersItsHandlerWithTheNativeLibraryOnce) {
+    engine::MediationAndroidStandIn::Register();
+    auto bridge = CommandBridgeImpl::Create();
+    bridge->Init();
+    bridge->Init();
+    EXPECT_EQ(engine::NativeLibraries::CallCount("mediation", "setCommandHandler"), 1u);
+    auto reply = engine::MediationAndroidStandIn::SendCommand("om://cmd/read_mediation_config");
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->find("\"version_code\":2141"), std::string::npos);
+    // A refused command reaches the native side as no reply (the stand-in reads a null reply as empty).
+    EXPECT_EQ(engine::MediationAndroidStandIn::SendCommand("om://cmd/change_ad_monitor_mode?type=7"),
+              std::optional<std::string>(""));
+    engine::MediationAndroidStandIn::SetCommandReply("pong");
+    EXPECT_EQ(bridge->SendCmdToAndroid("ping"), std::optional<std::string>("pong"));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The consent gate over the consent SDK's stand-in: the flow's events with their parameters in
+// order, and the parameter builder.
+#include "mediation/engine/facade/AnalysisParamsBuilder.h"
+#include "mediation/engine/facade/UmpController.h"
+
+#include "../MediationFixture.h"
+
+#include "engine/platform/UserConsentSdk.h"
+
+#include <string>
+#include <vector>
+
+using namespace OrvanMediation;
+using Sdk = engine::UserConsentSdk;
+
+namespace {
+
+struct ConsentTest : MediationTest {
+    std::vector<std::string> events; ///< "name key=value key=value"
+    int completions = 0;
+
+    ConsentTest() {
+        Sdk::ResetForTests();
+        FormatServices services;
+        services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
+            std::string line = name;
+            for (const auto& parameter : parameters) {
+                // time_consuming depends on the clock; its place is what matters.
+                line += " " + (parameter.Key == "time_consuming" ? std::string("time_consuming") : parameter.ToString());
+            }
+            events.push_back(line);
+        };
+        FormatServices::Install(std::move(services));
+    }
+    ~ConsentTest() override {
+        Drain();
+        Sdk::ResetForTests();
+        UmpController::ResetForTests();
+    }
+    void Gather(bool firstOpen) {
+        UmpController::GatherConsent(firstOpen, [this](const std::optional<UmpController::FormError>&) { ++completions; });
+    }
+};
+
+TEST_F(ConsentTest, RequiredConsentShowsTheFormAndCountsItsRetries) {
+    Sdk::SetScript(Sdk::ScriptFor("obtained"));
+    Gather(true);
+    EXPECT_FALSE(UmpController::CanRequestAds());
+    Drain();
+    EXPECT_TRUE(UmpController::CanRequestAds());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "UMP_status_app_open last_consent:-1",
+                          "UMP_status_update consent_status:2 update:true time_consuming retry_count:0",
+                          "UMP_show_dialog consent_status:2 retry_count:0 time_consuming",
+                          "UMP_dialog_result consent_status:3 retry_count:0 time_consuming",
+                          "UMP_SDK_init consent_status:3 time_consuming",
+                      }));
+
+    // A later gathering updates again with the next retry count; ads are allowed at once.
+    events.clear();
+    Gather(true);
+    Drain();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "UMP_status_update consent_status:3 update:true time_consuming retry_count:1",
+                      }));
+    EXPECT_EQ(completions, 3);
+}
+
+TEST_F(ConsentTest, ConsentFromAnEarlierRunCompletesAtOnceAndAgainAfterTheUpdate) {
+    Sdk::Script script;
+    script.storedStatus = Sdk::ConsentStatus::Obtained;
+    script.updatedStatus = Sdk::ConsentStatus::Obtained;
+    Sdk::SetScript(script);
+    Gather(false);
+    EXPECT_EQ(completions, 1);
+    Drain();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "UMP_status_app_open last_consent:3",
+                          "UMP_SDK_init consent_status:3 time_consuming",
+                          "UMP_status_update consent_status:3 update:true time_consuming retry_count:0",
+                      }));
+}
+
+TEST_F(ConsentTest, DeniedConsentKeepsTheGateClosedAndAGatheringDuringAnUpdateIsDropped) {
+    Sdk::Script script = Sdk::ScriptFor("denied");
+    script.holdAnswers = true;
+    script.updateError = Sdk::FormError{7, "offline"};
+    Sdk::SetScript(script);
+    Gather(true);
+    int dropped = 0;
+    UmpController::GatherConsent(true, [&](const std::optional<UmpController::FormError>&) { ++dropped; });
+    EXPECT_EQ(Sdk::Calls(), (std::vector<std::string>{"update"}));
+    while (Sdk::ReleaseHeld() > 0) {
+    }
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(completions, 1); // the form's dismissal completes, the gate stays closed
+    EXPECT_FALSE(UmpController::CanRequestAds());
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "UMP_status_app_open last_consent:-1",
+                          "UMP_status_update consent_status:0 update:false time_consuming retry_count:0 error:offline",
+                          "UMP_show_dialog consent_status:0 retry_count:0 time_consuming",
+                      }));
+}
+
+TEST(AnalysisParamsBuilder, KeepsFirstKeyOrderAndLeavesOutMissingValues) {
+    auto params = AnalysisParamsBuilder::Create()
+                      .ConsentStatus(2)
+                      .Update("true")
+                      .Error(std::nullopt)
+                      .AddParam("ratio", 0.5)
+                      .ConsentStatus(3)
+                      .BuildParams();
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_EQ(params[0], Kelvra::EventParameter("consent_status", 3));
+    EXPECT_EQ(params[1], Kelvra::EventParameter("update", "true"));
+    EXPECT_EQ(params[2], Kelvra::EventParameter("ratio", 0.5));
+}
+
+} // namespace

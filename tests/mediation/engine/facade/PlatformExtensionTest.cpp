@@ -1,0 +1,88 @@
+#include "mediation/engine/facade/IPlatformClient.h"
+#include "mediation/engine/facade/PlatformExtension.h"
+
+#include "../MediationFixture.h"
+
+#include <stdexcept>
+
+using namespace OrvanMediation;
+
+namespace {
+
+class FakeClient final : public IPlatformClient {
+public:
+    explicit FakeClient(Core::Platform platform) : m_platform(platform) {}
+    Core::Platform Platform() const override { return m_platform; }
+    void Initialize(const PlatformInfo&, std::function<void(bool)>) override {}
+    std::string GetTestUnitId(ADStyle, std::string_view unitId) const override { return "test-" + std::string(unitId); }
+    std::string RetrieveAdClientClassName(ADStyle style) const override {
+        return OrvanMediation::ToString(m_platform) + "." + OrvanMediation::ToString(style);
+    }
+    std::string ToString() const override { return "FakeClient"; }
+
+private:
+    Core::Platform m_platform;
+};
+
+struct PlatformExtensionTest : MediationTest {
+    int made = 0;
+    PlatformExtensionTest() {
+        FormatServices services;
+        services.CreatePlatformClient = [this](Core::Platform platform) {
+            ++made;
+            return std::make_unique<FakeClient>(platform);
+        };
+        FormatServices::Install(std::move(services));
+    }
+};
+
+std::string MessageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST_F(PlatformExtensionTest, AnnotationTable) {
+    struct Case {
+        Core::Platform platform;
+        bool required;
+        std::pair<bool, bool> matchKeys;
+    };
+    const Case cases[] = {
+        {Core::Platform::Facebook, false, {true, false}}, {Core::Platform::Admob, false, {false, true}},
+        {Core::Platform::Applovin, true, {false, false}}, {Core::Platform::Aps, true, {true, true}},
+        {Core::Platform::Adx, true, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        EXPECT_EQ(PlatformExtension::IsRequiredInitSucceed(c.platform), c.required);
+        EXPECT_EQ(PlatformExtension::GetMatchKeys(c.platform), c.matchKeys);
+        EXPECT_EQ(PlatformExtension::GetStatus(c.platform), PlatformStatus::Running);
+    }
+    EXPECT_EQ(PlatformExtension::GetStatus(Core::Platform::CoreFramework), PlatformStatus::Running);
+    EXPECT_EQ(PlatformExtension::GetMatchKeys(Core::Platform::CoreFramework), std::make_pair(false, false));
+    EXPECT_EQ(MessageOf([] { PlatformExtension::IsRequiredInitSucceed(Core::Platform::CoreFramework); }),
+              "Don't found PlatformClient Annotation for platform CoreFramework");
+}
+
+TEST_F(PlatformExtensionTest, OneClientPerNetworkMadeOnFirstUse) {
+    IPlatformClient& first = PlatformExtension::GetPlatformClient(Core::Platform::Applovin);
+    IPlatformClient& again = PlatformExtension::GetPlatformClient(Core::Platform::Applovin);
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(PlatformExtension::GetAdClientClassName(Core::Platform::Admob, ADStyle::Banner), "Admob.Banner");
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(PlatformExtensionTest, NetworksWithoutAClientAreRefused) {
+    EXPECT_EQ(MessageOf([] { PlatformExtension::CreatePlatformClient(static_cast<Core::Platform>(12345)); }),
+              "Dot support for platform 12345");
+    EXPECT_EQ(MessageOf([] { PlatformExtension::CreatePlatformClient(Core::Platform::CoreFramework); }),
+              "Dot support for platform CoreFramework");
+    EXPECT_EQ(made, 0);
+}
