@@ -4,6 +4,7 @@
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "progression/signin/WeekSignGuideAction.h"
+#include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "ui/map/ClearGameAction.h"
@@ -34,9 +35,11 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<ui::LevelLoadAction>());      // 190
     levelList(std::make_shared<RestoreGuideAction>());       // 180
     levelList(std::make_shared<ui::GetStarAction>());        // 170
+    levelList(std::make_shared<progression::TaskUnLockAction>()); // 165
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
+    levelList(std::make_shared<progression::TaskAction>());  // 105
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70

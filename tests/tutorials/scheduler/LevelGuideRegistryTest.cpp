@@ -9,6 +9,7 @@
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "progression/signin/WeekSignGuideAction.h"
+#include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
@@ -53,8 +54,9 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
-        {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::TaskUnLockAction), 165},
+        {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
+        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::TaskAction), 105},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
