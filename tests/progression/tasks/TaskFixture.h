@@ -5,6 +5,8 @@
 #include "tests/runtime/RecordingAnalysis.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/ThreadPool.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/settings/GameSettings.h"
@@ -88,6 +90,13 @@ struct TaskTest : ProgressionTest {
         SetSchedule(SmallSchedule());
     }
     void TearDown() override {
+        // The record's saves run on the pool: they land before the engine goes.
+        for (int i = 0; i < 200; ++i) {
+            engine::StepAlongsideWorkers(engine, 1.0 / 60.0);
+            if (i > 2 && engine::ThreadPool::Shared().Idle()) {
+                break;
+            }
+        }
         Analytics::Install(nullptr);
         ProgressionTest::TearDown();
     }
