@@ -496,7 +496,11 @@ void TaskSystemManager::SendDailyRewardGet(bool isDa) {
 void TaskSystemManager::InstallSeams() {
     FieldServices::Get().AddTaskCount = [](int count, EnumTaskType kind) { AddCount(count, kind); };
     play::PlayServices::Get().TaskSystemStartLevel = [] { StartLevel(); };
-    FoundationServices::Get().SaveTaskUserData = [] { return SaveUserData(); };
+    // A restored backup rewrote the record: the victory window's task kind follows it.
+    FoundationServices::Get().SaveTaskUserData = [] {
+        SyncCurrentTask();
+        return SaveUserData();
+    };
     Quenmark::SetSettingsSaver(Quenmark::SettingsSlot::DailyTask, [](const GameSettings* gs) { SaveSettings(gs); });
     LevelRecordModule::followers.LoadUserData = [] { return LoadUserData(); };
 }
