@@ -350,6 +350,9 @@ void TaskBanner::InitTask(std::int32_t currentDay) {
 }
 
 void TaskBanner::Update() {
+    if (!ExperimentModule::isDailyTask) {
+        return;
+    }
     time -= engine::Time::unscaledDeltaTime();
     if (time > 0) {
         return;
@@ -525,7 +528,9 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
     auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
     if (clip == nullptr || !clip->Play(ChangeClip)) {
         // Without the clip nothing would call back: the change happens at once.
-        TaskChangeAniEvent{}.OnEvent();
+        if (auto run = std::exchange(TaskChangeAniEvent::action, nullptr)) {
+            run();
+        }
     }
 }
 
