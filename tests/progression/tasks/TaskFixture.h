@@ -91,11 +91,10 @@ struct TaskTest : ProgressionTest {
     }
     void TearDown() override {
         // The record's saves run on the pool: they land before the engine goes.
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0, quiet = 0; i < 2000 && quiet < 3; ++i) {
+            const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+            quiet = idle ? quiet + 1 : 0;
             engine::StepAlongsideWorkers(engine, 1.0 / 60.0);
-            if (i > 2 && engine::ThreadPool::Shared().Idle()) {
-                break;
-            }
         }
         Analytics::Install(nullptr);
         ProgressionTest::TearDown();
