@@ -1,8 +1,5 @@
 #include "progression/season/SeasonBanner.h"
 
-#include "progression/season/SeasonGuideActions.h"
-#include "progression/season/SeasonManager.h"
-
 #include "engine/io/Addressables.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/ParticleSystem.h"
@@ -20,6 +17,8 @@
 #include "game/foundation/hub/LogicData.h"
 #include "localisation/GlobalState.h"
 #include "localisation/generated/Locale.h"
+#include "progression/season/SeasonGuideActions.h"
+#include "progression/season/SeasonManager.h"
 #include "runtime/async/CoroutineAwaiter.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/sound/AudioManager.h"
@@ -83,7 +82,8 @@ SeasonBanner* SeasonBanner::Attach(engine::SceneObject* mapBanner) {
         return nullptr;
     }
     try {
-        engine::SceneObject* object = engine::Addressables::Instantiate(std::string("prefab_") + TemplateName, mapBanner).object;
+        engine::SceneObject* object =
+            engine::Addressables::Instantiate(std::string("prefab_") + TemplateName, mapBanner).object;
         object->SetActive(true);
         return object->GetComponent<SeasonBanner>();
     } catch (const std::exception& e) {
@@ -104,10 +104,10 @@ void SeasonBanner::Awake() {
     }
     engine::Handle<SeasonBanner> self(this);
     m_resetPoint = EventBus::Instance().Register<>(Events::RESET_POINT_ACTIVE, EventCallback<>::From([self] {
-        if (self.IsAlive()) {
-            self->SetPointHide();
-        }
-    }));
+                                                       if (self.IsAlive()) {
+                                                           self->SetPointHide();
+                                                       }
+                                                   }));
     SeasonBannerAction::seasonBanner = this;
     if (!button) {
         button = gameObject()->GetComponent<engine::Button>();
@@ -133,10 +133,10 @@ void SeasonBanner::OnEnable() {
     }
     engine::Handle<SeasonBanner> self(this);
     m_seasonInit = EventBus::Instance().Register<>(Events::SEASON_INIT, EventCallback<>::From([self] {
-        if (self.IsAlive()) {
-            self->InitializeSeasonState();
-        }
-    }));
+                                                       if (self.IsAlive()) {
+                                                           self->InitializeSeasonState();
+                                                       }
+                                                   }));
     SetText(lockedTex, std::string(Locale::SeasonBannerLocked()));
     if (lockedTex) {
         if (auto* rect = lockedTex->gameObject()->GetComponent<engine::RectTransform>()) {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "progression/season/SeasonTasks.h"
-
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/common/EventBus.h"
+#include "progression/season/SeasonTasks.h"
 
 #include <string>
 #include <vector>

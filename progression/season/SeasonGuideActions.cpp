@@ -1,14 +1,13 @@
 #include "progression/season/SeasonGuideActions.h"
 
-#include "progression/rewards/RewardData.h"
-#include "progression/season/SeasonBanner.h"
-#include "progression/season/SeasonManager.h"
-
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/LogicData.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/season/SeasonBanner.h"
+#include "progression/season/SeasonManager.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 

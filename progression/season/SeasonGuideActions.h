@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/season/SeasonTasks.h"
-
 #include "engine/core/Task.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/guides/IGuideAction.h"
+#include "progression/season/SeasonTasks.h"
 
 #include <functional>
 #include <vector>
@@ -52,7 +51,8 @@ public:
     static void GetAllTasks(std::function<void(bool)> completedGuide);
 
 private:
-    static engine::Task<void> Play(std::vector<TaskResult> results, int bubbles, std::function<void(bool)> completedGuide);
+    static engine::Task<void> Play(std::vector<TaskResult> results, int bubbles,
+                                   std::function<void(bool)> completedGuide);
 };
 
 } // namespace game::progression

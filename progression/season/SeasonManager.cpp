@@ -13,8 +13,9 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "ui/widgets/GameTime.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -106,11 +107,11 @@ std::vector<TrackRow> Track() {
     const auto G = [](int n) { return TaskRewards{RewardType::GOLD, n}; };
     const TaskRewards N{RewardType::NECTAR, 1}, B{RewardType::BOMB, 1}, L{RewardType::H_LASER, 1},
         R{RewardType::ROCKET, 1};
-    return {{0, {G(5)}},          {72, {G(5)}},      {142, {G(5)}},      {214, {N}},     {285, {G(5)}},
-            {300, {N}},           {315, {G(5)}},     {328, {N}},         {342, {G(10)}}, {358, {B}},
-            {372, {G(5), N}},     {385, {G(5)}},     {400, {G(10)}},     {414, {N}},     {428, {G(10)}},
-            {442, {G(10), B}},    {458, {G(15)}},    {472, {N}},         {486, {G(15)}}, {500, {B}},
-            {514, {G(20), L}},    {528, {N}},        {542, {G(20)}},     {558, {R}},     {572, {G(25), N, B}}};
+    return {{0, {G(5)}},       {72, {G(5)}},   {142, {G(5)}},  {214, {N}},     {285, {G(5)}},
+            {300, {N}},        {315, {G(5)}},  {328, {N}},     {342, {G(10)}}, {358, {B}},
+            {372, {G(5), N}},  {385, {G(5)}},  {400, {G(10)}}, {414, {N}},     {428, {G(10)}},
+            {442, {G(10), B}}, {458, {G(15)}}, {472, {N}},     {486, {G(15)}}, {500, {B}},
+            {514, {G(20), L}}, {528, {N}},     {542, {G(20)}}, {558, {R}},     {572, {G(25), N, B}}};
 }
 
 } // namespace

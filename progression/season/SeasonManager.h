@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/core/Task.h"
+#include "game/foundation/hub/SeasonManager.h"
 #include "progression/rewards/RewardData.h"
 #include "progression/season/SeasonData.h"
 #include "progression/season/SeasonTasks.h"
-
-#include "engine/core/Task.h"
-#include "game/foundation/hub/SeasonManager.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "progression/season/SeasonNotification.h"
 
-#include "progression/season/SeasonManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
@@ -12,6 +10,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/ResourceLoad.h"
 #include "localisation/generated/Locale.h"
+#include "progression/season/SeasonManager.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/ResourceLoad.h"

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/season/SeasonTasks.h"
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "progression/season/SeasonTasks.h"
 
 #include <vector>
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "game/foundation/hub/TaskRewards.h"
 #include "progression/rewards/RewardData.h"
 #include "progression/season/SeasonData.h"
-
-#include "game/foundation/hub/TaskRewards.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,7 +1,5 @@
 #include "progression/season/UISeasonDialogLogic.h"
 
-#include "progression/season/SeasonManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -13,6 +11,7 @@
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/ResourceLoad.h"
 #include "localisation/generated/Locale.h"
+#include "progression/season/SeasonManager.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/GameTime.h"
 #include "ui/windows/LayoutNodes.h"
@@ -208,13 +207,14 @@ void SeasonDialog::CloseDialog() {
 
 void UISeasonDialogLogic::RegisterLayoutKinds() {
     using namespace ui::LayoutNodes;
-    engine::ComponentRegistry::Register<UISeasonDialogLogic>("UISeasonDialogLogic", [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
-        l.seasonTopText = Component<engine::Text>(f, "seasonTopText");
-        l.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");
-        l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
-        l.closeBtn = Component<engine::Button>(f, "closeBtn");
-        l.startBtn = Component<engine::Button>(f, "startBtn");
-    });
+    engine::ComponentRegistry::Register<UISeasonDialogLogic>(
+        "UISeasonDialogLogic", [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
+            l.seasonTopText = Component<engine::Text>(f, "seasonTopText");
+            l.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");
+            l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
+            l.closeBtn = Component<engine::Button>(f, "closeBtn");
+            l.startBtn = Component<engine::Button>(f, "startBtn");
+        });
     engine::ComponentRegistry::Register<SeasonDialog>("SeasonDialog", [](SeasonDialog& d, engine::LayoutFields& f) {
         d.seasonTopText = Component<engine::Text>(f, "seasonTopText");
         d.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "progression/rewards/RewardData.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/CallbackList.h"
 #include "game/foundation/hub/LogicBase.h"
+#include "progression/rewards/RewardData.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,5 @@
 #include "progression/season/UISeasonPanelLogic.h"
 
-#include "progression/season/SeasonManager.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/io/Layout.h"
@@ -23,6 +21,7 @@
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/PlayServices.h"
 #include "localisation/generated/Locale.h"
+#include "progression/season/SeasonManager.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/widgets/GameTime.h"
 #include "ui/widgets/SwitchImages.h"
@@ -32,9 +31,10 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <memory>
 #include <utility>
 
@@ -77,8 +77,8 @@ int HoursLeftToday() {
 }
 
 void PostRewards(std::unique_ptr<RewardList> chain) {
-    EventBus::Instance().PostEvent<std::shared_ptr<const RewardList>>(Events::ID_SHOW_RESULT,
-                                                                      std::shared_ptr<const RewardList>(std::move(chain)));
+    EventBus::Instance().PostEvent<std::shared_ptr<const RewardList>>(
+        Events::ID_SHOW_RESULT, std::shared_ptr<const RewardList>(std::move(chain)));
 }
 
 } // namespace
@@ -230,7 +230,9 @@ SeasonListView::List& SeasonListView::list() {
     return *_listView;
 }
 
-void SeasonListView::SetPreparedListener(std::function<void()> listener) { list().OnRecyclerViewPrepared = std::move(listener); }
+void SeasonListView::SetPreparedListener(std::function<void()> listener) {
+    list().OnRecyclerViewPrepared = std::move(listener);
+}
 
 void SeasonListView::AddRenderCallback(std::function<void(TaskItem*, ISeasonTask*, bool)> callback) {
     list().RecyclerRenderCallback.AddListener(
@@ -411,7 +413,8 @@ void UISeasonPanelLogic::GetAllTasks() {
         SeasonListView* view = listView.Get();
         for (const auto& child : content->gameObject()->children()) {
             auto* row = child->GetComponent<TaskItem>();
-            if (row != nullptr && view != nullptr && row->Index >= 0 && row->Index < static_cast<int>(season.Tasks().size())) {
+            if (row != nullptr && view != nullptr && row->Index >= 0 &&
+                row->Index < static_cast<int>(season.Tasks().size())) {
                 row->SetRewards(*view, &season.Task(row->Index), row->btnAction);
             }
         }
@@ -448,6 +451,13 @@ void UISeasonPanelLogic::OnUnload() {
     GuideManager::Instance().RemoveOverLayer(GuideTrigger::LEVEL_LIST);
     Quenmark::Log::I_WithVersion("Season Banner", "Remove Guide OverLayer");
     hooks::Call(play::PlayServices::Get().ShowBanner, std::string("Enable"));
+    Unsubscribe();
+}
+
+// The per-frame callback holds this window: it goes with the window however the window goes.
+void UISeasonPanelLogic::OnDestroy() { Unsubscribe(); }
+
+void UISeasonPanelLogic::Unsubscribe() {
     if (GameManager* manager = GameManager::Instance(); manager != nullptr && m_subscribed) {
         manager->UpdateEvent.Remove(m_update);
     }
@@ -474,33 +484,35 @@ void UISeasonPanelLogic::RegisterLayoutKinds() {
         t.ImgOk = Node(f, "ImgOk");
         t.ImgLock = Node(f, "ImgLock");
     });
-    engine::ComponentRegistry::Register<SeasonListView>("SeasonListView", [](SeasonListView& v, engine::LayoutFields& f) {
-        v.itemPrefab = f.String("itemPrefab", v.itemPrefab);
-        const nlohmann::json& sprites = f.Raw("rewardsSprites");
-        if (sprites.is_array()) {
-            for (std::size_t i = 0; i < sprites.size() && i < v.rewardsSprites.size(); ++i) {
-                if (sprites[i].is_string()) {
-                    v.rewardsSprites[i] = sprites[i].get<std::string>();
+    engine::ComponentRegistry::Register<SeasonListView>(
+        "SeasonListView", [](SeasonListView& v, engine::LayoutFields& f) {
+            v.itemPrefab = f.String("itemPrefab", v.itemPrefab);
+            const nlohmann::json& sprites = f.Raw("rewardsSprites");
+            if (sprites.is_array()) {
+                for (std::size_t i = 0; i < sprites.size() && i < v.rewardsSprites.size(); ++i) {
+                    if (sprites[i].is_string()) {
+                        v.rewardsSprites[i] = sprites[i].get<std::string>();
+                    }
                 }
             }
-        }
-    });
+        });
     engine::ComponentRegistry::Register<TaskSunShine>("TaskSunShine");
-    engine::ComponentRegistry::Register<UISeasonPanelLogic>("UISeasonPanelLogic", [](UISeasonPanelLogic& l, engine::LayoutFields& f) {
-        l.listView = Component<SeasonListView>(f, "listView");
-        l.seasonTex = Component<engine::Text>(f, "seasonTex");
-        l.taskIndexTex = Component<engine::Text>(f, "taskIndexTex");
-        l.countDownTimerTex = Component<engine::Text>(f, "countDownTimerTex");
-        l.progressTex = Component<engine::Text>(f, "progressTex");
-        l.progressImage = Component<engine::RectTransform>(f, "progressImage");
-        l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
-        l.getAllButton = Component<engine::Button>(f, "getAllButton");
-        l.closeButton = Component<engine::Button>(f, "closeButton");
-        l.rotation = Node(f, "rotation");
-        l.btnBg = Node(f, "btnBg");
-        l.bubbleImage = Component<ui::SwitchImage>(f, "bubbleImage");
-        l.speed = f.Float("speed", l.speed);
-    });
+    engine::ComponentRegistry::Register<UISeasonPanelLogic>(
+        "UISeasonPanelLogic", [](UISeasonPanelLogic& l, engine::LayoutFields& f) {
+            l.listView = Component<SeasonListView>(f, "listView");
+            l.seasonTex = Component<engine::Text>(f, "seasonTex");
+            l.taskIndexTex = Component<engine::Text>(f, "taskIndexTex");
+            l.countDownTimerTex = Component<engine::Text>(f, "countDownTimerTex");
+            l.progressTex = Component<engine::Text>(f, "progressTex");
+            l.progressImage = Component<engine::RectTransform>(f, "progressImage");
+            l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
+            l.getAllButton = Component<engine::Button>(f, "getAllButton");
+            l.closeButton = Component<engine::Button>(f, "closeButton");
+            l.rotation = Node(f, "rotation");
+            l.btnBg = Node(f, "btnBg");
+            l.bubbleImage = Component<ui::SwitchImage>(f, "bubbleImage");
+            l.speed = f.Float("speed", l.speed);
+        });
 }
 
 } // namespace game::progression

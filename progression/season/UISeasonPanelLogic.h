@@ -1,11 +1,10 @@
 #pragma once
 
-#include "progression/season/SeasonTasks.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/hub/LogicBase.h"
+#include "progression/season/SeasonTasks.h"
 #include "ui/widgets/ScrollList.h"
 
 #include <array>
@@ -132,9 +131,12 @@ public:
 protected:
     void OnLoad(LogicData& data) override;
     void OnUnload() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    void Unsubscribe();
+
     EventCallback<> m_update;
     bool m_subscribed = false;
 };

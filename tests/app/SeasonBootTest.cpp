@@ -3,7 +3,6 @@
 // one leaves the default record in memory while the file stays as it was.
 #include "app/GameRoot.h"
 #include "app/PlayScene.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "progression/season/SeasonManager.h"
-#include "tests/progression/ProgressionFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/FramePacing.h"
 #include "engine/io/Files.h"
@@ -11,6 +8,8 @@
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/season/SeasonManager.h"
+#include "tests/progression/ProgressionFixture.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,13 +1,11 @@
 // The season model: the clock, banking, paying, new seasons, and "season.save" with its loads and saves.
-#include "progression/season/SeasonData.h"
-#include "progression/season/SeasonManager.h"
-
-#include "tests/NrbfBytes.h"
-#include "tests/progression/season/SeasonFixture.h"
-
 #include "engine/io/Files.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/season/SeasonData.h"
+#include "progression/season/SeasonManager.h"
+#include "tests/NrbfBytes.h"
+#include "tests/progression/season/SeasonFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +23,20 @@ using Bytes = std::vector<std::uint8_t>;
 /// The record's graph as the format lays it out, by hand.
 Bytes RecordBytes(int season, int bubbles, const std::vector<std::int32_t>* records) {
     ByteBuilder b;
-    b.Header();                                                  // root 1, header -1, version 1.0
-    b.U8(0x0C).I32(2).Str("Bubble.Progression");                 // BinaryLibrary 2
-    b.U8(0x05).I32(1).Str("Season.SeasonData").I32(3);           // ClassWithMembersAndTypes 1, 3 members
+    b.Header();                                        // root 1, header -1, version 1.0
+    b.U8(0x0C).I32(2).Str("Bubble.Progression");       // BinaryLibrary 2
+    b.U8(0x05).I32(1).Str("Season.SeasonData").I32(3); // ClassWithMembersAndTypes 1, 3 members
     b.Str("seasonIndex").Str("bubbles").Str("records");
-    b.Raw({0x00, 0x00, 0x07}).Raw({0x08, 0x08, 0x08}).I32(2);    // Primitive Int32 x2, PrimitiveArray Int32; library 2
+    b.Raw({0x00, 0x00, 0x07}).Raw({0x08, 0x08, 0x08}).I32(2); // Primitive Int32 x2, PrimitiveArray Int32; library 2
     b.I32(season).I32(bubbles);
     if (records == nullptr) {
-        b.U8(0x0A);                                              // ObjectNull
+        b.U8(0x0A); // ObjectNull
     } else {
-        b.U8(0x09).I32(3);                                       // MemberReference 3
-        b.U8(0x0F).I32(3).I32(static_cast<std::int32_t>(records->size())).U8(0x08).Ints(*records); // ArraySinglePrimitive 3
+        b.U8(0x09).I32(3);                                                                         // MemberReference 3
+        b.U8(0x0F).I32(3).I32(static_cast<std::int32_t>(records->size())).U8(0x08).Ints(*records); // ArraySinglePrimitive
+                                                                                                   // 3
     }
-    b.U8(0x0B);                                                  // MessageEnd
+    b.U8(0x0B); // MessageEnd
     return b.bytes;
 }
 
@@ -78,7 +77,8 @@ TEST(SeasonTrack, AmountsAndChainsAsLaidDown) {
     for (const RewardList* node = manager.Task(24).GetRewards(); node != nullptr; node = node->Next.get()) {
         chain.push_back(std::to_string(static_cast<int>(node->Value.type)) + ":" + std::to_string(node->Value.count));
     }
-    EXPECT_EQ(chain, (std::vector<std::string>{"0:25", "2:1", "1:1"})) << "appended GOLD, NECTAR, BOMB: linked behind the head";
+    EXPECT_EQ(chain, (std::vector<std::string>{"0:25", "2:1", "1:1"}))
+        << "appended GOLD, NECTAR, BOMB: linked behind the head";
     EXPECT_THROW(BubbleEmitTask(0, 1).BasicTask::GetTaskAmount(), NotSupportedError);
 }
 

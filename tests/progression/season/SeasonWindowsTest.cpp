@@ -1,13 +1,4 @@
 // The season's windows, notice, banner and level-list steps over the shipped layouts.
-#include "progression/season/SeasonBanner.h"
-#include "progression/season/SeasonGuideActions.h"
-#include "progression/season/SeasonNotification.h"
-#include "progression/season/UISeasonDialogLogic.h"
-#include "progression/season/UISeasonPanelLogic.h"
-
-#include "progression/rewards/UIGetRewardLogic.h"
-#include "tests/progression/season/SeasonFixture.h"
-
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
@@ -19,6 +10,13 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "localisation/GlobalState.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/season/SeasonBanner.h"
+#include "progression/season/SeasonGuideActions.h"
+#include "progression/season/SeasonNotification.h"
+#include "progression/season/UISeasonDialogLogic.h"
+#include "progression/season/UISeasonPanelLogic.h"
+#include "tests/progression/season/SeasonFixture.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/SceneBehaviours.h"
 #include "ui/windows/UIPaySuccessLogic.h"
