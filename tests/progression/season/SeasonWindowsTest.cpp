@@ -261,6 +261,27 @@ TEST_F(SeasonWindowsTest, TheDialogInTheFirstSeasonOffersNothingAndItsCloseStart
     EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 0);
 }
 
+TEST_F(SeasonWindowsTest, TheStandAloneDialogHandsItsCloseToThePanelAndRaisesItOnce) {
+    LoadRecord(Season - 1, 0, GotUpTo(2));
+    engine::SceneObject* object = engine::SceneObject::Create("SeasonDialog");
+    auto* dialog = object->AddComponent<SeasonDialog>();
+    engine::Handle<SeasonDialog> alive(dialog);
+    EXPECT_FALSE(dialog->_hasReward);
+    EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 1);
+    int closed = 0;
+    dialog->CloseAction->Add(EventCallback<>::From([&closed] { ++closed; }));
+    dialog->Enter();
+    Frames(3);
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 1) << "the panel's";
+    EXPECT_EQ(Season_().SeasonInfo().seasonIndex, Season);
+    ASSERT_NE(Panel(), nullptr);
+    Panel()->closeButton->Click();
+    Frames(30);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(GuideManager::Instance().OverLayers(GuideTrigger::LEVEL_LIST), 0);
+}
+
 // ---- the level-list steps ------------------------------------------------------------------------
 
 TEST_F(SeasonWindowsTest, StoredBubblesAreBankedAnimatedAndPaidOnceThoughTheAddingStepRunsTwice) {
