@@ -3,6 +3,7 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
@@ -36,6 +37,8 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<RestoreGuideAction>());       // 180
     levelList(std::make_shared<ui::GetStarAction>());        // 170
     levelList(std::make_shared<progression::TaskUnLockAction>()); // 165
+    levelList(std::make_shared<progression::SeasonAction>());       // 160
+    levelList(std::make_shared<progression::SeasonBannerAction>()); // 150
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
