@@ -67,7 +67,9 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     LevelGuideRegistry::RegisterLevelGuide();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected) << "a second registration replaces the first";
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
-        EXPECT_TRUE(action->Recursion()) << typeid(*action).name();
+        // The unlock step's answer follows its window's button (Start ends the sequence).
+        EXPECT_EQ(action->Recursion(), typeid(*action) != typeid(game::progression::TaskUnLockAction))
+            << typeid(*action).name();
     }
     EXPECT_TRUE(Snapshot(GuideTrigger::PLAY_LEVEL).empty());
     EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
@@ -77,7 +79,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 11u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {
