@@ -11,12 +11,16 @@
 #include "progression/signin/UIWeeklySignInDialogLogic.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/signin/WeekSignManager.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "progression/tasks/UITaskDialogLogic.h"
 
 #include "engine/platform/LocalNotifications.h"
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
 #include "store/game/StoreServices.h"
+#include "ui/UiServices.h"
 
 namespace game::progression {
 
@@ -24,6 +28,11 @@ void Install() {
     UIGetRewardLogic::RegisterLayoutKind();
     UIGetBoxTaskLogic::RegisterLayoutKind();
     UIWeeklySignInDialogLogic::RegisterLayoutKinds();
+    // The daily tasks: their counters, record and schedule, the map's banner and the task window.
+    TaskBanner::RegisterLayoutKinds();
+    UITaskDialogLogic::RegisterLayoutKind();
+    TaskSystemManager::InstallSeams();
+    ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The icon bar hides its sign-in button once today is signed.
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
     // A return home from a level lets the sign-in open by itself again.

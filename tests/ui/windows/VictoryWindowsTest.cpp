@@ -35,6 +35,7 @@
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/hub/AdRulesDoor.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/TaskSystemManager.h"
 #include "ui/UiServices.h"
 #include "ui/widgets/SwitchImages.h"
@@ -245,6 +246,20 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
         EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeyLevelDialogGuide), 1);
         EXPECT_FALSE(Prefs::HasKey(UIVictoryDialogLogic::KeySeasonEmitBubbles)) << "daily-task mode";
     }
+}
+
+TEST_F(VictoryWindowsTest, HandOverAddsToTheProgressStillPending) {
+    // A retry straight from the victory window wins again before the map banks the first win.
+    TaskSystemManager::ResetForTests();
+    ExperimentModule::isDailyTask = true;
+    TaskSystemManager::hasTaskUserData = true;
+    TaskSystemManager::taskUserData.isUnLock = true;
+    TaskSystemManager::SetCurrentTaskData({static_cast<int>(EnumTaskType::Eliminate)});
+    Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount, 12);
+    TaskSystemManager::AddCount(5, EnumTaskType::Eliminate);
+    Play(2, 6);
+    UIVictoryDialogLogic::WriteHandOver(*role, GameManager::GameData(), LevelCount);
+    EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount), 17);
 }
 
 TEST_F(VictoryWindowsTest, HandOverSeasonBanksBubblesOnceForTheLastLevel) {
