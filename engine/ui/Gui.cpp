@@ -694,7 +694,8 @@ void Gui::LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bo
         draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_Header));
     }
     draw->PushClipRect(min, max, true);
-    draw->AddText(min, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    // A label's inner margin, so the first glyph does not touch the row's edge.
+    draw->AddText({min.x + 2, min.y + 1}, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
     draw->PopClipRect();
     S().building.push_back({std::string(text), {min.x, min.y, rect.width, rect.height}, {}, S().currentWindow});
 }
