@@ -8,6 +8,8 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/rewards/BoxOpenAction.h"
+#include "progression/rewards/ShowBoxAction.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
@@ -55,6 +57,7 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
         {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
         {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::progression::BoxOpenAction), 110}, {typeid(game::progression::ShowBoxAction), 100},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
