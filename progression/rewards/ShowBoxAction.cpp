@@ -1,11 +1,13 @@
 #include "progression/rewards/ShowBoxAction.h"
 
+#include "engine/core/Console.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
 #include "ui/map/LevelOperators.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <string>
 #include <utility>
 
 namespace game::progression {
@@ -21,6 +23,7 @@ void ShowBoxAction::StartGuide(std::function<void(bool)> completedGuide, const G
         return;
     }
     const engine::Handle<ui::NewLevelOperator> next = ui::BoxOpenAction::nextLevelOperator;
+    engine::Console::Log("[LevelMap] previews the box of level " + std::to_string(ui::BoxOpenAction::nextOpenBoxLevel + 1));
     map->GoLevel(
         ui::BoxOpenAction::nextOpenBoxLevel,
         [next] {
