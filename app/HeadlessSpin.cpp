@@ -2,7 +2,6 @@
 
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
@@ -63,16 +62,11 @@ bool StepUntil(engine::Engine& engine, HeadlessPlayer& player, const std::functi
 
 const char* PrizeName(Rewards::RewardType type, int count) {
     switch (type) {
-    case Rewards::RewardType::GOLD:
-        return "coins";
-    case Rewards::RewardType::NECTAR:
-        return "nectar";
-    case Rewards::RewardType::BOMB:
-        return count == 1 ? "bomb" : "bombs";
-    case Rewards::RewardType::H_LASER:
-        return count == 1 ? "laser" : "lasers";
-    case Rewards::RewardType::ROCKET:
-        return count == 1 ? "rocket" : "rockets";
+    case Rewards::RewardType::GOLD: return "coins";
+    case Rewards::RewardType::NECTAR: return "nectar";
+    case Rewards::RewardType::BOMB: return count == 1 ? "bomb" : "bombs";
+    case Rewards::RewardType::H_LASER: return count == 1 ? "laser" : "lasers";
+    case Rewards::RewardType::ROCKET: return count == 1 ? "rocket" : "rockets";
     }
     return "?";
 }
@@ -88,7 +82,8 @@ int SpinHeadless(engine::Engine& engine, std::ostream& out) {
     HeadlessPlayer::Options options;
     options.out = &out;
     HeadlessPlayer player(options);
-    if (!StepUntil(engine, player, [&](int frame) { return player.MapGuidesDone(frame); }, true)) {
+    if (!StepUntil(
+            engine, player, [&](int frame) { return player.MapGuidesDone(frame); }, true)) {
         return Fail(ui::LevelLoader::Current() == nullptr
                         ? std::string("the wheel is on the level map, and this start opened no map")
                         : "the level map's guides did not end; open windows: " + HeadlessPlayer::OpenWindowsText());
@@ -131,8 +126,9 @@ int SpinHeadless(engine::Engine& engine, std::ostream& out) {
         [&](int frame) {
             reward = Open<progression::UIGetRewardLogic>(ui::WindowUIConfig::UI_GetReward);
             progression::UIBigTurnTableLogic* alive = wheelHandle.Get();
-            if (reward == nullptr && alive != nullptr && alive->_state == progression::UIBigTurnTableLogic::FlashState::IDLE &&
-                !alive->waiting && frame % HeadlessPlayer::AnswerTapEveryFrames == 0 && alive->spineButton) {
+            if (reward == nullptr && alive != nullptr &&
+                alive->_state == progression::UIBigTurnTableLogic::FlashState::IDLE && !alive->waiting &&
+                frame % HeadlessPlayer::AnswerTapEveryFrames == 0 && alive->spineButton) {
                 TapObject(alive->spineButton->gameObject());
             }
             return reward != nullptr;
@@ -144,13 +140,15 @@ int SpinHeadless(engine::Engine& engine, std::ostream& out) {
     const Rewards::TaskRewards prize = reward->getRewardData->taskRewards->Value;
     out << fmt::format("lucky wheel: won {} {}\n", prize.count, PrizeName(prize.type, prize.count));
     // The reward window's Get, then the wheel's close when a spin is left: the player's own rule.
-    if (!StepUntil(engine, player, [&](int frame) { return player.MapGuidesDone(frame); }, true)) {
+    if (!StepUntil(
+            engine, player, [&](int frame) { return player.MapGuidesDone(frame); }, true)) {
         return Fail("the wheel's windows did not close; open windows: " + HeadlessPlayer::OpenWindowsText());
     }
-    out << fmt::format("lucky wheel: \"{}\" {}, \"{}\" {}; coins {}, bombs {}, nectar {}, lasers {}, rockets {}\n",
-                       TurnTableManager::KeyTurnTableCount, engine::PlayerPrefs::GetInt(TurnTableManager::KeyTurnTableCount, 0),
-                       TurnTableManager::KeyTurnTableDay, engine::PlayerPrefs::GetInt(TurnTableManager::KeyTurnTableDay, 0),
-                       role->GoldAmount(), role->BoomCount(), role->PaintCount(), role->HLaserCount(), role->VLaserCount());
+    out << fmt::format(
+        "lucky wheel: \"{}\" {}, \"{}\" {}; coins {}, bombs {}, nectar {}, lasers {}, rockets {}\n",
+        TurnTableManager::KeyTurnTableCount, engine::PlayerPrefs::GetInt(TurnTableManager::KeyTurnTableCount, 0),
+        TurnTableManager::KeyTurnTableDay, engine::PlayerPrefs::GetInt(TurnTableManager::KeyTurnTableDay, 0),
+        role->GoldAmount(), role->BoomCount(), role->PaintCount(), role->HLaserCount(), role->VLaserCount());
     return 0;
 }
 

@@ -1,11 +1,10 @@
 #include "progression/rewards/BoxOpenAction.h"
 
-#include "progression/rewards/ShowBoxAction.h"
-#include "progression/rewards/UIBoxVictoryLogic.h"
-
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
 #include "engine/scene/SceneObject.h"
+#include "progression/rewards/ShowBoxAction.h"
+#include "progression/rewards/UIBoxVictoryLogic.h"
 #include "runtime/async/CoroutineAwaiter.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelOperators.h"

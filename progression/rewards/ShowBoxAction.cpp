@@ -23,7 +23,8 @@ void ShowBoxAction::StartGuide(std::function<void(bool)> completedGuide, const G
         return;
     }
     const engine::Handle<ui::NewLevelOperator> next = ui::BoxOpenAction::nextLevelOperator;
-    engine::Console::Log("[LevelMap] previews the box of level " + std::to_string(ui::BoxOpenAction::nextOpenBoxLevel + 1));
+    engine::Console::Log("[LevelMap] previews the box of level " +
+                         std::to_string(ui::BoxOpenAction::nextOpenBoxLevel + 1));
     map->GoLevel(
         ui::BoxOpenAction::nextOpenBoxLevel,
         [next] {

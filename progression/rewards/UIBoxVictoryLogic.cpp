@@ -1,7 +1,5 @@
 #include "progression/rewards/UIBoxVictoryLogic.h"
 
-#include "progression/rewards/RewardItems.h"
-
 #include "engine/io/Layout.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animator.h"
@@ -22,6 +20,7 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/rewards/RewardItems.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
@@ -71,18 +70,10 @@ float Uniform(float min, float max) {
 /// Adds one to the booster's stock; the new stock.
 int AddBooster(RoleComponent& role, LevelProps prop, int amount) {
     switch (prop) {
-    case LevelProps::Laser:
-        role.SetHLaserCount(role.HLaserCount() + amount);
-        return role.HLaserCount();
-    case LevelProps::Rocket:
-        role.SetVLaserCount(role.VLaserCount() + amount);
-        return role.VLaserCount();
-    case LevelProps::Bomb:
-        role.SetBoomCount(role.BoomCount() + amount);
-        return role.BoomCount();
-    default:
-        role.SetPaintCount(role.PaintCount() + amount);
-        return role.PaintCount();
+    case LevelProps::Laser: role.SetHLaserCount(role.HLaserCount() + amount); return role.HLaserCount();
+    case LevelProps::Rocket: role.SetVLaserCount(role.VLaserCount() + amount); return role.VLaserCount();
+    case LevelProps::Bomb: role.SetBoomCount(role.BoomCount() + amount); return role.BoomCount();
+    default: role.SetPaintCount(role.PaintCount() + amount); return role.PaintCount();
     }
 }
 
@@ -261,7 +252,8 @@ void UIBoxVictoryLogic::OnAdResult(bool success) {
     ShowOf(progressImage, false);
     if (!success) {
         ++_netErrorCount;
-        if (_netErrorCount <= 1 || engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
+        if (_netErrorCount <= 1 ||
+            engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
             ui::WindowUIManager::Instance().ShowToast();
             SetButtons(true);
             return;
@@ -349,9 +341,11 @@ void UIBoxVictoryLogic::FlyCoins() {
         const engine::Vector3 offset = direction * Uniform(0, 3);
         engine::Tweens::CreateSequence()
             .AppendInterval(0.05f)
-            .Append(engine::Tweens::MoveTo(coin, from + offset, offset.magnitude() * 0.125f).SetEase(engine::Ease::InOutQuad))
+            .Append(engine::Tweens::MoveTo(coin, from + offset, offset.magnitude() * 0.125f)
+                        .SetEase(engine::Ease::InOutQuad))
             .AppendInterval(0.15f)
-            .Append(engine::Tweens::MoveTo(coin, target, (target - offset).magnitude() / 20.0f).SetEase(engine::Ease::InQuad))
+            .Append(engine::Tweens::MoveTo(coin, target, (target - offset).magnitude() / 20.0f)
+                        .SetEase(engine::Ease::InQuad))
             .AppendCallback([self, coinObject = engine::Handle<engine::SceneObject>(coin), target] {
                 UIBoxVictoryLogic* alive = self.Get();
                 if (alive == nullptr) {
@@ -390,7 +384,8 @@ void UIBoxVictoryLogic::FlyBoosters() {
         return;
     }
     const int count = _getDouble ? 2 : 1;
-    const engine::Vector3 parentScale = prize->parent() != nullptr ? prize->parent()->localScale : engine::Vector3{1, 1, 1};
+    const engine::Vector3 parentScale =
+        prize->parent() != nullptr ? prize->parent()->localScale : engine::Vector3{1, 1, 1};
     std::vector<engine::Handle<engine::SceneObject>> icons;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject* icon = CopyItem(*prize, holder);

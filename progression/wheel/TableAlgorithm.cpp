@@ -12,8 +12,8 @@ using Rewards::RewardType;
 const std::vector<SpinItem>& TableAlgorithm::SpinItemArray() {
     // The face's own weights and rewards are never consulted (slot 3 says 25 coins; both tables pay 20).
     static const std::vector<SpinItem> face{
-        {0, 10, RewardType::BOMB, 1},  {1, 15, RewardType::GOLD, 50},    {2, 25, RewardType::ROCKET, 1},
-        {3, 10, RewardType::GOLD, 25}, {4, 15, RewardType::NECTAR, 1},   {5, 5, RewardType::GOLD, 10},
+        {0, 10, RewardType::BOMB, 1},    {1, 15, RewardType::GOLD, 50},  {2, 25, RewardType::ROCKET, 1},
+        {3, 10, RewardType::GOLD, 25},   {4, 15, RewardType::NECTAR, 1}, {5, 5, RewardType::GOLD, 10},
         {6, 10, RewardType::H_LASER, 1}, {7, 10, RewardType::GOLD, 100},
     };
     return face;
@@ -21,16 +21,16 @@ const std::vector<SpinItem>& TableAlgorithm::SpinItemArray() {
 
 const std::vector<SpinItem>& TableAlgorithm::SpineRewardArray_B1() {
     static const std::vector<SpinItem> table{
-        {0, 25, RewardType::BOMB, 1},  {1, 5, RewardType::GOLD, 50},   {2, 15, RewardType::ROCKET, 1},
-        {3, 15, RewardType::GOLD, 20}, {4, 5, RewardType::NECTAR, 1},  {5, 35, RewardType::GOLD, 10},
+        {0, 25, RewardType::BOMB, 1},  {1, 5, RewardType::GOLD, 50},  {2, 15, RewardType::ROCKET, 1},
+        {3, 15, RewardType::GOLD, 20}, {4, 5, RewardType::NECTAR, 1}, {5, 35, RewardType::GOLD, 10},
     };
     return table;
 }
 
 const std::vector<SpinItem>& TableAlgorithm::SpineRewardArray_B2() {
     static const std::vector<SpinItem> table{
-        {0, 10, RewardType::BOMB, 1},  {1, 15, RewardType::GOLD, 50},    {2, 25, RewardType::ROCKET, 1},
-        {3, 10, RewardType::GOLD, 20}, {4, 15, RewardType::NECTAR, 1},   {5, 5, RewardType::GOLD, 10},
+        {0, 10, RewardType::BOMB, 1},    {1, 15, RewardType::GOLD, 50},  {2, 25, RewardType::ROCKET, 1},
+        {3, 10, RewardType::GOLD, 20},   {4, 15, RewardType::NECTAR, 1}, {5, 5, RewardType::GOLD, 10},
         {6, 10, RewardType::H_LASER, 1}, {7, 10, RewardType::GOLD, 100},
     };
     return table;

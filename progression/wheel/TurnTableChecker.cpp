@@ -1,13 +1,12 @@
 #include "progression/wheel/TurnTableChecker.h"
 
-#include "progression/wheel/TurnTableManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/wheel/TurnTableManager.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -77,13 +76,13 @@ void TurnTableChecker::ShowTurnTable() {
 }
 
 void TurnTableChecker::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<TurnTableChecker>(
-        "TurnTableChecker", [](TurnTableChecker& c, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            c.turnTableTipObject = Node(f, "turnTableTipObject");
-            c.windowParent = Node(f, "windowParent");
-            c.tra = Node(f, "tra");
-        });
+    engine::ComponentRegistry::Register<TurnTableChecker>("TurnTableChecker",
+                                                          [](TurnTableChecker& c, engine::LayoutFields& f) {
+                                                              using namespace ui::LayoutNodes;
+                                                              c.turnTableTipObject = Node(f, "turnTableTipObject");
+                                                              c.windowParent = Node(f, "windowParent");
+                                                              c.tra = Node(f, "tra");
+                                                          });
 }
 
 } // namespace game::progression

@@ -1,9 +1,5 @@
 #include "progression/wheel/UIBigTurnTableLogic.h"
 
-#include "progression/rewards/RewardData.h"
-#include "progression/wheel/TableAlgorithm.h"
-#include "progression/wheel/TurnTableManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/media/Animator.h"
 #include "engine/platform/NetworkReachability.h"
@@ -24,6 +20,9 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/wheel/TableAlgorithm.h"
+#include "progression/wheel/TurnTableManager.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowNeighbours.h"
@@ -235,7 +234,8 @@ void UIBigTurnTableLogic::OnAdResult(bool success) {
     ring->gameObject()->SetActive(false);
     if (!success) {
         ++netErrorCount;
-        if (netErrorCount <= 1 || engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
+        if (netErrorCount <= 1 ||
+            engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
             if (!_numberAddObj || !_actionButton) {
                 Analytics::BugReport(!_numberAddObj ? "TurnTableComponent#SpineMoreReward#_numberAddObj"
                                                     : "TurnTableComponent#SpineMoreReward#_actionButton");
@@ -327,8 +327,11 @@ void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
     using Rewards::RewardType;
     const char* scene = TurnTableManager::GetTurnTableCount() > 1 ? "spin_2" : "spin_1";
     RoleComponent* role = GameManager::Role();
-    auto tool = [&](LevelProps prop, int count) { Analytics::SendToolGet(scene, static_cast<int>(prop), added, count); };
-    if (static_cast<int>(type) < static_cast<int>(RewardType::GOLD) || static_cast<int>(type) > static_cast<int>(RewardType::ROCKET)) {
+    auto tool = [&](LevelProps prop, int count) {
+        Analytics::SendToolGet(scene, static_cast<int>(prop), added, count);
+    };
+    if (static_cast<int>(type) < static_cast<int>(RewardType::GOLD) ||
+        static_cast<int>(type) > static_cast<int>(RewardType::ROCKET)) {
         throw ArgumentOutOfRangeError("type");
     }
     if (role != nullptr && added != 0) {
@@ -395,7 +398,9 @@ void UIBigTurnTableLogic::PlayIdleFlash() {
     }
 }
 
-LogicBase::Answer UIBigTurnTableLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
+LogicBase::Answer UIBigTurnTableLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeButton.Get());
+}
 
 void UIBigTurnTableLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIBigTurnTableLogic>(

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/wheel/SpinItem.h"
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/hub/LogicBase.h"
+#include "progression/wheel/SpinItem.h"
 
 #include <functional>
 #include <string>

@@ -1,12 +1,6 @@
 // The victory treasure box "UI-GetBox": its prize cycle, the single and doubled claims with the
 // advertisement's failures, the flights, the rating window at the second box; and the level-list
 // steps that open it on the map and preview the next box.
-#include "progression/rewards/BoxOpenAction.h"
-#include "progression/rewards/ShowBoxAction.h"
-#include "progression/rewards/UIBoxVictoryLogic.h"
-
-#include "tests/progression/ProgressionFixture.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animator.h"
 #include "engine/platform/NetworkReachability.h"
@@ -23,6 +17,10 @@
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/LevelResources.h"
+#include "progression/rewards/BoxOpenAction.h"
+#include "progression/rewards/ShowBoxAction.h"
+#include "progression/rewards/UIBoxVictoryLogic.h"
+#include "tests/progression/ProgressionFixture.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
 #include "ui/map/LevelOperators.h"
@@ -49,8 +47,8 @@ struct Recorder final : IGameAnalytics {
         lines->push_back("coin_get " + std::string(from) + " " + std::to_string(count) + " " + std::to_string(all));
     }
     void SendToolGet(std::string_view from, int type, int count, int all) override {
-        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) + " " +
-                         std::to_string(all));
+        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) +
+                         " " + std::to_string(all));
     }
 };
 
@@ -69,9 +67,11 @@ struct BoxVictoryTest : ProgressionTest {
         role = GameManager::Role();
         role->SetTopestLevel(9);
         role->SetEncounterTreasure(1);
-        gold = EventBus::Instance().Register<>(Events::ID_GOLD_CHANGED, EventCallback<>::From([this] { posts.push_back(42); }));
+        gold = EventBus::Instance().Register<>(Events::ID_GOLD_CHANGED,
+                                               EventCallback<>::From([this] { posts.push_back(42); }));
         prop = EventBus::Instance().Register<LevelProps>(
-            Events::ID_PROP_CHANGED, EventCallback<LevelProps>::From([this](const LevelProps& p) { props.push_back(p); }));
+            Events::ID_PROP_CHANGED,
+            EventCallback<LevelProps>::From([this](const LevelProps& p) { props.push_back(p); }));
     }
     void TearDown() override {
         gold.Disconnect();
@@ -92,16 +92,11 @@ struct BoxVictoryTest : ProgressionTest {
     void FlyOut() { Frames(60 * 4); }
     int Stock(LevelProps p) const {
         switch (p) {
-        case LevelProps::Bomb:
-            return role->BoomCount();
-        case LevelProps::Nectar:
-            return role->PaintCount();
-        case LevelProps::Laser:
-            return role->HLaserCount();
-        case LevelProps::Rocket:
-            return role->VLaserCount();
-        default:
-            return role->GoldAmount();
+        case LevelProps::Bomb: return role->BoomCount();
+        case LevelProps::Nectar: return role->PaintCount();
+        case LevelProps::Laser: return role->HLaserCount();
+        case LevelProps::Rocket: return role->VLaserCount();
+        default: return role->GoldAmount();
         }
     }
 };
@@ -111,9 +106,9 @@ TEST_F(BoxVictoryTest, ThePrizeFollowsTheBoxCountAndIsGrantedOnLoad) {
         int boxcount;
         LevelProps prize; // None: 10 coins
     } cases[] = {
-        {0, LevelProps::None},    {1, LevelProps::None},   {2, LevelProps::Bomb},  {5, LevelProps::Rocket},
-        {8, LevelProps::Bomb},    {11, LevelProps::Nectar}, {14, LevelProps::Rocket}, {17, LevelProps::Laser},
-        {20, LevelProps::Bomb},   {21, LevelProps::None},
+        {0, LevelProps::None},  {1, LevelProps::None},    {2, LevelProps::Bomb},    {5, LevelProps::Rocket},
+        {8, LevelProps::Bomb},  {11, LevelProps::Nectar}, {14, LevelProps::Rocket}, {17, LevelProps::Laser},
+        {20, LevelProps::Bomb}, {21, LevelProps::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("boxcount " + std::to_string(c.boxcount));

@@ -1,12 +1,4 @@
 // The lucky wheel: its odds and draw, the UTC day's spin count, the button and the window's spins.
-#include "progression/wheel/TableAlgorithm.h"
-#include "progression/wheel/TurnTableChecker.h"
-#include "progression/wheel/TurnTableManager.h"
-#include "progression/wheel/UIBigTurnTableLogic.h"
-
-#include "progression/rewards/UIGetRewardLogic.h"
-#include "tests/progression/ProgressionFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
@@ -23,14 +15,20 @@
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/wheel/TableAlgorithm.h"
+#include "progression/wheel/TurnTableChecker.h"
+#include "progression/wheel/TurnTableManager.h"
+#include "progression/wheel/UIBigTurnTableLogic.h"
 #include "store/game/StoreServices.h"
+#include "tests/progression/ProgressionFixture.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -63,9 +61,10 @@ struct Recorder final : IGameAnalytics {
         lines->push_back("coin_get " + std::string(from) + " " + std::to_string(count) + " " + std::to_string(all));
     }
     void SendToolGet(std::string_view from, int type, int count, int all) override {
-        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) + " " +
-                         std::to_string(all));
+        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) +
+                         " " + std::to_string(all));
     }
+    void BugReport(std::string_view value) override { lines->push_back("BugReport " + std::string(value)); }
     void OnTurnTablePV() override { lines->push_back("spin_pv"); }
     void OnTurnTableSpine() override { lines->push_back("spin_click"); }
     void OnTurnTableSpineMore() override { lines->push_back("spin_reward_click"); }
@@ -89,9 +88,10 @@ TEST_F(TableAlgorithmTest, TheDrawTakesTheFirstSlotWhoseRunningSumReachesR) {
         RewardType type;
         int count;
     } cases[] = {
-        {false, 1, 0, RewardType::BOMB, 1},   {false, 25, 0, RewardType::BOMB, 1}, {false, 26, 1, RewardType::GOLD, 50},
-        {false, 50, 3, RewardType::GOLD, 20}, {false, 100, 5, RewardType::GOLD, 10},
-        {true, 90, 6, RewardType::H_LASER, 1}, {true, 91, 7, RewardType::GOLD, 100}, {true, 100, 7, RewardType::GOLD, 100},
+        {false, 1, 0, RewardType::BOMB, 1},    {false, 25, 0, RewardType::BOMB, 1},
+        {false, 26, 1, RewardType::GOLD, 50},  {false, 50, 3, RewardType::GOLD, 20},
+        {false, 100, 5, RewardType::GOLD, 10}, {true, 90, 6, RewardType::H_LASER, 1},
+        {true, 91, 7, RewardType::GOLD, 100},  {true, 100, 7, RewardType::GOLD, 100},
         {true, 10, 0, RewardType::BOMB, 1},
     };
     for (const auto& c : cases) {
@@ -219,7 +219,8 @@ struct TurnTableWindowTest : ProgressionTest {
         GameManager::Role()->SetTopestLevel(20);
         stateChanged = EventBus::Instance().Register<>(Events::ID_TURN_TABLE_STATE,
                                                        EventCallback<>::From([this] { posts.push_back(40); }));
-        toast = EventBus::Instance().Register<>(Events::ID_TOAST, EventCallback<>::From([this] { posts.push_back(36); }));
+        toast =
+            EventBus::Instance().Register<>(Events::ID_TOAST, EventCallback<>::From([this] { posts.push_back(36); }));
     }
     void TearDown() override {
         stateChanged.Disconnect();
@@ -231,12 +232,12 @@ struct TurnTableWindowTest : ProgressionTest {
     }
     UIBigTurnTableLogic* Wheel() { return Find<UIBigTurnTableLogic>(ui::WindowUIConfig::UI_BigTurnTable); }
     UIGetRewardLogic* RewardWindow() { return Find<UIGetRewardLogic>(ui::WindowUIConfig::UI_GetReward); }
-    UIBigTurnTableLogic* OpenWheel() {
-        return Open<UIBigTurnTableLogic>(ui::WindowUIConfig::UI_BigTurnTable, nullptr);
-    }
+    UIBigTurnTableLogic* OpenWheel() { return Open<UIBigTurnTableLogic>(ui::WindowUIConfig::UI_BigTurnTable, nullptr); }
     /// The turn (3.15 s), the second before the pay, and the reward window's opening.
     void SpinOut() { Frames(60 * 5); }
-    static bool Shown(engine::Behaviour* component) { return component != nullptr && component->gameObject()->activeSelf(); }
+    static bool Shown(engine::Behaviour* component) {
+        return component != nullptr && component->gameObject()->activeSelf();
+    }
 };
 
 TEST_F(TurnTableWindowTest, TheButtonOpensTheWheelFromTopLevelTwentyAndHidesAfterTheSecondSpin) {
@@ -314,9 +315,9 @@ TEST_F(TurnTableWindowTest, TheFreeSpinPaysAndItsRewardWindowClosesAtGetThenTheA
     EXPECT_EQ(std::count(posts.begin(), posts.end(), 40), 1) << "the button checks itself again";
     Frames(60 * 4); // the coins fly on and the reward window calls back into the wheel that went
     EXPECT_EQ(RewardWindow(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"spin_pv", "spin_click", "coin_get spin_1 20 " + std::to_string(gold + 20),
-                                                "spin_reward_click",
-                                                "coin_get spin_2 100 " + std::to_string(gold + 120)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"spin_pv", "spin_click", "coin_get spin_1 20 " + std::to_string(gold + 20),
+                                        "spin_reward_click", "coin_get spin_2 100 " + std::to_string(gold + 120)}));
 }
 
 TEST_F(TurnTableWindowTest, TheAdvertisedSpinRetriesAfterAFirstFailureAndSpinsAnywayAfterASecondOnline) {
@@ -358,6 +359,20 @@ TEST_F(TurnTableWindowTest, OfflineEveryFailureOnlyToasts) {
     EXPECT_EQ(wheel->_state, UIBigTurnTableLogic::FlashState::IDLE);
     EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 1);
     engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(TurnTableWindowTest, AnAdvertisementThatAnswersAfterTheWheelWentTouchesNothingOfIt) {
+    TurnTableManager::CountTurnTable();
+    auto* wheel = OpenWheel();
+    ASSERT_NE(wheel, nullptr);
+    wheel->spineButton->Click();
+    ASSERT_TRUE(wheel->waiting);
+    engine::Object::DestroyImmediate(wheel->gameObject()); // the map's scene went, say
+    Frames(3);                                            // then the failed advertisement answers
+    EXPECT_EQ(Wheel(), nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), "BugReport TurnTableComponent#SpineMoreReward#this"), events.end());
+    EXPECT_EQ(std::count(posts.begin(), posts.end(), 36), 1) << "the failure still toasts";
+    EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 1);
 }
 
 TEST_F(TurnTableWindowTest, SlotThreeStopsAt135DegreesPlusQTurningBackTheWholeWay) {
