@@ -67,7 +67,7 @@ float Uniform(float min, float max) {
     return min + (max - min) * static_cast<float>(FieldRandom::Range(0, Steps + 1)) / static_cast<float>(Steps);
 }
 
-/// Adds one to the booster's stock; the new stock.
+/// Adds to the booster's stock; returns the new stock.
 int AddBooster(RoleComponent& role, LevelProps prop, int amount) {
     switch (prop) {
     case LevelProps::Laser: role.SetHLaserCount(role.HLaserCount() + amount); return role.HLaserCount();
