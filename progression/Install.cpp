@@ -4,6 +4,11 @@
 #include "progression/rewards/UIBoxVictoryLogic.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/season/SeasonBanner.h"
+#include "progression/season/SeasonManager.h"
+#include "progression/season/SeasonNotification.h"
+#include "progression/season/UISeasonDialogLogic.h"
+#include "progression/season/UISeasonPanelLogic.h"
 #include "progression/signin/UIWeeklySignInDialogLogic.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/signin/WeekSignManager.h"
@@ -40,6 +45,12 @@ void Install() {
         return object != nullptr ? object->AddComponent<NotificationHost>() : nullptr;
     };
     foundation.OpenedFromNotification = [] { return engine::LocalNotifications::OpenedBy().has_value(); };
+    // The season: its record is loaded at start-up whatever the daily-task switch says.
+    UISeasonPanelLogic::RegisterLayoutKinds();
+    UISeasonDialogLogic::RegisterLayoutKinds();
+    SeasonNotification::RegisterLayoutKind();
+    SeasonBanner::RegisterLayoutKind();
+    foundation.LoadSeasonData = [] { return SeasonManager::Instance().LoadSeasonData(); };
 }
 
 } // namespace game::progression

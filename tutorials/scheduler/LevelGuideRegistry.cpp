@@ -5,6 +5,7 @@
 #include "game/foundation/guides/GuideManager.h"
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
@@ -36,6 +37,8 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<ui::LevelLoadAction>());      // 190
     levelList(std::make_shared<RestoreGuideAction>());       // 180
     levelList(std::make_shared<ui::GetStarAction>());        // 170
+    levelList(std::make_shared<progression::SeasonAction>());       // 160
+    levelList(std::make_shared<progression::SeasonBannerAction>()); // 150
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120

@@ -10,6 +10,7 @@
 #include "game/foundation/guides/GuideManager.h"
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
@@ -55,7 +56,8 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::SeasonAction), 160},
+        {typeid(game::progression::SeasonBannerAction), 150}, {typeid(game::PiggyBankLevelAction), 140},
         {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
         {typeid(game::progression::BoxOpenAction), 110}, {typeid(game::progression::ShowBoxAction), 100},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
@@ -76,7 +78,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 11u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {

@@ -16,6 +16,9 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Art.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleImage.h"
 #include "engine/core/Time.h"
 #include "game/field/board/Node.h"
 #include "game/foundation/hub/Analytics.h"
@@ -437,6 +440,29 @@ TEST_F(VictoryWindowsTest, CoinVictoryPaysAtOpeningAndGoesHomeAfterTheTenthCoin)
         EXPECT_EQ(role->GoldAmount(), 100 + paid) << "paid once";
         Manager().CloseLoadUI();
         Frames(60);
+    }
+}
+
+TEST_F(VictoryWindowsTest, CoinVictoryShowsTheCongratulationPictureOfTheDisplayLanguage) {
+    const struct {
+        Languages::LocalLanguage language;
+        const char* picture;
+    } cases[] = {
+        {Languages::LocalLanguage::Japanese, "Sprites/CoinLevel/Congratulations/congratulation_Japanese"},
+        {Languages::LocalLanguage::Italian, "Sprites/CoinLevel/Congratulations/congratulation_English"},
+    };
+    role->CurrentLevel = CoinLevelManager::CoinLevelExAddIndex;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Languages::GlobalState::Instance().SetLocaleLanguage(c.language);
+        auto* window = Open<UICoinVictoryDialogLogic>(WindowUIConfig::UI_CoinVictoryDialog);
+        ASSERT_NE(window, nullptr);
+        auto* picture = window->gameObject()->GetComponentInChildren<Languages::LocaleImage>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->activeSprite(), c.picture);
+        ASSERT_TRUE(engine::Art::SizeOf(c.picture).has_value()) << "the picture is shipped";
+        Manager().CloseWindow(WindowUIConfig::UI_CoinVictoryDialog);
+        Frames(30);
     }
 }
 
