@@ -296,6 +296,10 @@ int main(int argc, char** argv) {
         return rc;
     }
 
+#if BUBBLE_DEBUG_PACKAGE
+    // A debug package is told by its identifier, as on a phone.
+    engine::Application::SetIdentifier(engine::Application::identifier() + ".inner");
+#endif
     // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
     // save) still reach the player.
     engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
