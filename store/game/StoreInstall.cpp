@@ -38,6 +38,12 @@ void InstallStore() {
         PurchaseManager::Instance().LoadGoodsConfigs(*setting);
     };
     foundation.IsShopActive = [] { return PurchaseManager::Instance().IsActive; };
+    foundation.AddShopConfigLoaded = [](EventCallback<> listener) {
+        PurchaseManager::Instance().OnLoadConfigEnd.Add(std::move(listener));
+    };
+    foundation.RemoveShopConfigLoaded = [](const EventCallback<>& listener) {
+        PurchaseManager::Instance().OnLoadConfigEnd.Remove(listener);
+    };
     // The backup itself rewrites "haveFreeAD"; the store's copy follows it.
     foundation.RestoreAdRemoval = [](bool removed) { PurchaseManager::Instance().haveFreeAD = removed; };
     foundation.PiggyGoldCount = [] { return PiggyBankManager::Instance().GoldCount(); };
