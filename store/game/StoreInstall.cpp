@@ -3,6 +3,7 @@
 #include "store/game/IconButtonGrid.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/Offers.h"
+#include "store/game/OutCoinsDialog.h"
 #include "store/game/PiggyBankManager.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
@@ -71,6 +72,7 @@ void InstallStore() {
     ShopNormalItem::RegisterLayoutKind();
     ShopPackItem::RegisterLayoutKind();
     RegisterOfferLayoutKinds();
+    OutCoinsDialog::RegisterLayoutKind();
     UIPiggyBankLogic::RegisterLayoutKind();
     IconButtonGrid::RegisterLayoutKind();
 #if BUBBLE_SIMULATED_STORE
