@@ -252,15 +252,29 @@ void AdMappingCallback::OnAdFailedToLoad(const std::string& unitId, std::any err
 void AdMappingCallback::OnAdFailedToShow(const std::string& unitId, std::any errorClient) {
     Forward([&](IAdMappingCallback& client) { client.OnAdFailedToShow(unitId, std::move(errorClient)); });
 }
-void AdMappingCallback::OnAdImpression(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnAdImpression(unitId); }); }
+void AdMappingCallback::OnAdImpression(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdImpression(unitId); });
+}
 void AdMappingCallback::OnAdPaid(const std::string& unitId, std::int64_t valueInMicros, const std::string& currencyCode,
                                  std::any jsonExtraParams) {
-    Forward([&](IAdMappingCallback& client) { client.OnAdPaid(unitId, valueInMicros, currencyCode, std::move(jsonExtraParams)); });
+    Forward([&](IAdMappingCallback& client) {
+        client.OnAdPaid(unitId, valueInMicros, currencyCode, std::move(jsonExtraParams));
+    });
 }
-void AdMappingCallback::OnAdClicked(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnAdClicked(unitId); }); }
-void AdMappingCallback::OnUserEarnedReward(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnUserEarnedReward(unitId); }); }
-void AdMappingCallback::OnAdClosed(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnAdClosed(unitId); }); }
-void AdMappingCallback::OnBannerDetailOpened(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnBannerDetailOpened(unitId); }); }
-void AdMappingCallback::OnBannerDetailClosed(const std::string& unitId) { Forward([&](IAdMappingCallback& client) { client.OnBannerDetailClosed(unitId); }); }
+void AdMappingCallback::OnAdClicked(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdClicked(unitId); });
+}
+void AdMappingCallback::OnUserEarnedReward(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnUserEarnedReward(unitId); });
+}
+void AdMappingCallback::OnAdClosed(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdClosed(unitId); });
+}
+void AdMappingCallback::OnBannerDetailOpened(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnBannerDetailOpened(unitId); });
+}
+void AdMappingCallback::OnBannerDetailClosed(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnBannerDetailClosed(unitId); });
+}
 
 } // namespace OrvanMediation

@@ -45,9 +45,10 @@ void OutCoinsDialog::OnDisable() {
 void OutCoinsDialog::OnDestroy() { OnDisable(); }
 
 void OutCoinsDialog::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<OutCoinsDialog>("game::OutCoinsDialog", [](OutCoinsDialog& dialog, engine::LayoutFields& f) {
-        dialog.LayoutParent = ui::LayoutNodes::Component<engine::HorizontalLayoutGroup>(f, "LayoutParent");
-    });
+    engine::ComponentRegistry::Register<OutCoinsDialog>(
+        "game::OutCoinsDialog", [](OutCoinsDialog& dialog, engine::LayoutFields& f) {
+            dialog.LayoutParent = ui::LayoutNodes::Component<engine::HorizontalLayoutGroup>(f, "LayoutParent");
+        });
 }
 
 } // namespace game

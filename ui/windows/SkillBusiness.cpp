@@ -141,14 +141,15 @@ void SkillBusiness::OnDestroy() {
 }
 
 void SkillBusiness::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<SkillBusiness>("SkillBusiness", [](SkillBusiness& panel, engine::LayoutFields& f) {
-        using namespace LayoutNodes;
-        panel._SkillImage = Component<engine::Image>(f, "_SkillImage");
-        panel._SkillDescription = Component<engine::Text>(f, "_SkillDescription");
-        panel._Title = Component<engine::Text>(f, "_Title");
-        panel.goldCount = Component<engine::Text>(f, "goldCount");
-        panel._GoldText = Component<engine::Text>(f, "_GoldText");
-    });
+    engine::ComponentRegistry::Register<SkillBusiness>(
+        "SkillBusiness", [](SkillBusiness& panel, engine::LayoutFields& f) {
+            using namespace LayoutNodes;
+            panel._SkillImage = Component<engine::Image>(f, "_SkillImage");
+            panel._SkillDescription = Component<engine::Text>(f, "_SkillDescription");
+            panel._Title = Component<engine::Text>(f, "_Title");
+            panel.goldCount = Component<engine::Text>(f, "goldCount");
+            panel._GoldText = Component<engine::Text>(f, "_GoldText");
+        });
 }
 
 } // namespace game::ui

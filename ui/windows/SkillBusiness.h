@@ -2,8 +2,8 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
-#include "game/foundation/hub/BackDispatchers.h"
 #include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/hub/BackDispatchers.h"
 
 #include <string>
 

@@ -21,7 +21,8 @@ struct Annotations {
 };
 
 const std::array<Annotations, 6> kAnnotations{{
-    {Core::Platform::CoreFramework, PlatformStatusAttribute{PlatformStatus::Running}, std::nullopt, MatchKeys{false, false}},
+    {Core::Platform::CoreFramework, PlatformStatusAttribute{PlatformStatus::Running}, std::nullopt,
+     MatchKeys{false, false}},
     {Core::Platform::Facebook, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{false},
      MatchKeys{true, false}},
     {Core::Platform::Admob, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{false},

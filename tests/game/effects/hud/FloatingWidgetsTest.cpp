@@ -1,11 +1,9 @@
 // The floating score label and the timeline shake of effect templates.
-#include "game/effects/hud/ScoreUI.h"
-#include "game/effects/hud/ShakeScreenScript.h"
-
 #include "../PlaygroundFixture.h"
-
 #include "engine/media/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/effects/hud/ScoreUI.h"
+#include "game/effects/hud/ShakeScreenScript.h"
 
 #include <string>
 
