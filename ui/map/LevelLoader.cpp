@@ -115,7 +115,8 @@ void LevelLoader::Awake() {
 
 void LevelLoader::OnEnable() {
     BackDispatchers::Instance().RegisterDispatcher(this);
-    hooks::Call(FoundationServices::Get().AddShopConfigLoaded, EventCallback<>::Bind<&LevelLoader::OnLoadConfigEnd>(*this));
+    hooks::Call(FoundationServices::Get().AddShopConfigLoaded,
+                EventCallback<>::Bind<&LevelLoader::OnLoadConfigEnd>(*this));
     EventBus& bus = EventBus::Instance();
     m_levelInfo = bus.Register<LevelInfo>(Events::ID_UI_LEVEL_INFO, EventCallback<LevelInfo>::From(
                                                                          [this](const LevelInfo& level) {
