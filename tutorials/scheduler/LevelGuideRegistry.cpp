@@ -6,6 +6,9 @@
 #include "progression/signin/WeekSignGuideAction.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
+#include "tutorials/inlevel/DragGuide.h"
+#include "tutorials/inlevel/DragReflectionGuide.h"
+#include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
@@ -40,6 +43,13 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
+
+    auto playLevel = [&rows](std::shared_ptr<IGuideAction> action) {
+        rows.emplace_back(GuideTrigger::PLAY_LEVEL, std::move(action));
+    };
+    playLevel(std::make_shared<DragGuide>());           // 2
+    playLevel(std::make_shared<DragReflectionGuide>()); // 1
+    playLevel(std::make_shared<SwitchBubbleGuide>());   // 0
     return rows;
 }
 
