@@ -12,6 +12,9 @@
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
+#include "tutorials/inlevel/DragGuide.h"
+#include "tutorials/inlevel/DragReflectionGuide.h"
+#include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
@@ -65,7 +68,13 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
         EXPECT_TRUE(action->Recursion()) << typeid(*action).name();
     }
-    EXPECT_TRUE(Snapshot(GuideTrigger::PLAY_LEVEL).empty());
+    const std::vector<Entry> firstShots = {{typeid(game::tutorials::DragGuide), 2},
+                                           {typeid(game::tutorials::DragReflectionGuide), 1},
+                                           {typeid(game::tutorials::SwitchBubbleGuide), 0}};
+    EXPECT_EQ(Snapshot(GuideTrigger::PLAY_LEVEL), firstShots);
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
+        EXPECT_TRUE(action->Recursion()) << "a later guide may follow: " << typeid(*action).name();
+    }
     EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
 }
 
