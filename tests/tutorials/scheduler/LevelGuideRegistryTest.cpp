@@ -8,7 +8,9 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
+#include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
@@ -56,8 +58,10 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
-        {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::TaskUnLockAction), 165},
+        {typeid(game::progression::SeasonAction), 160}, {typeid(game::progression::SeasonBannerAction), 150},
+        {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
+        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::TaskAction), 105},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
@@ -66,7 +70,9 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     LevelGuideRegistry::RegisterLevelGuide();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected) << "a second registration replaces the first";
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
-        EXPECT_TRUE(action->Recursion()) << typeid(*action).name();
+        // The unlock step's answer follows its window's button (Start ends the sequence).
+        EXPECT_EQ(action->Recursion(), typeid(*action) != typeid(game::progression::TaskUnLockAction))
+            << typeid(*action).name();
     }
     const std::vector<Entry> firstShots = {{typeid(game::tutorials::DragGuide), 2},
                                            {typeid(game::tutorials::DragReflectionGuide), 1},
@@ -82,7 +88,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 9u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {
