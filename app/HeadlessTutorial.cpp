@@ -13,6 +13,7 @@
 #include "tutorials/inlevel/GestureGuideComponent.h"
 #include "tutorials/inlevel/GuideScreen.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
+#include "tutorials/inlevel/TreasureLevelGuide.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
@@ -81,6 +82,16 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
         if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::SwitchBubbleGuide::ButtonPath))) {
             Print("  tutorial SwitchBulletGuide: tap the next bullet");
             // The tap lands in the next frame; the overlay is gone the frame after.
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+    }
+    if (engine::SceneObject* overlay = parent->FindChild(tutorials::TreasureLevelGuide::Template)) {
+        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+            return 0;
+        }
+        m_tutorialReadyFrames = 0;
+        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::TreasureLevelGuide::ButtonPath))) {
+            Print("  tutorial UIMask: tap the button");
             engine::StepAlongsideWorkers(engine, FrameSeconds);
         }
     }
