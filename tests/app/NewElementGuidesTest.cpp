@@ -9,6 +9,8 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/Language.h"
 #include "tutorials/inlevel/GuideScreen.h"
 #include "tutorials/inlevel/NewBubbleGuide.h"
@@ -97,6 +99,42 @@ TEST_F(NewElementGuides, EachNewElementShowsItsWindowOnceAndItsFlagIsSetWhenItCl
         engine.Step(Frame);
         EXPECT_FALSE(ElementWindowOpen());
     }
+}
+
+/// Counts "boss_tutorial_3_start".
+class BossCount final : public IGameAnalytics {
+public:
+    explicit BossCount(int& count) : m_count(count) {}
+    void BossGuideEnergy() override { ++m_count; }
+
+private:
+    int& m_count;
+};
+
+TEST_F(NewElementGuides, OnABossLevelTheElementWindowReportsTheBossTutorial) {
+    Catalogue({Board({})});
+    OpenPlay();
+    StepUntil([] { return !Guiding(); });
+    int boss = 0;
+    Analytics::Install(std::make_unique<BossCount>(boss));
+    struct Uninstall {
+        ~Uninstall() { Analytics::Install(nullptr); } // the counter dies with this test
+    } uninstall;
+    tutorials::FlagBubbleGuide guide("bub_stone", BubbleColor::STONE, "PlaygroundPromptBubbleStone");
+    std::vector<bool> results;
+    const LevelMode before = GameManager::GameData().LevelMode;
+    GameManager::GameData().LevelMode = LevelMode::BEAT_BOSS;
+    guide.StartGuide([&results](bool ok) { results.push_back(ok); }, {});
+    EXPECT_EQ(boss, 1);
+    EXPECT_TRUE(StepUntil(ElementWindowOpen));
+    EXPECT_TRUE(StepUntil([&results] { return !results.empty(); }, 60 * 3)) << "closed after its 2 s";
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(ElementWindowOpen());
+    GameManager::GameData().LevelMode = LevelMode::BUBBLE_EMIT;
+    guide.StartGuide([](bool) {}, {});
+    EXPECT_EQ(boss, 1) << "only on boss levels";
+    GameManager::GameData().LevelMode = before;
+    StepUntil([] { return !ElementWindowOpen(); }, 60 * 3);
 }
 
 TEST_F(NewElementGuides, AGemLevelSpotlightsTheLowestTreasureUntilItsButtonIsPressed) {
