@@ -122,9 +122,12 @@ TEST_F(LevelGuideRegistryTest, EveryNewElementHasItsOwnRegisteredFlagAndItsText)
 
 TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
+    const auto registered = Snapshot(GuideTrigger::LEVEL_LIST);
+    ASSERT_FALSE(registered.empty());
     GuideManager::ResetForTests();
+    ASSERT_TRUE(Snapshot(GuideTrigger::LEVEL_LIST).empty());
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), registered);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {
