@@ -48,13 +48,38 @@ bool ThreadPool::WaitForProgress(std::chrono::steady_clock::duration timeout) {
     return idle();
 }
 
+void ThreadPool::SetLockstep(bool on) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_lockstep = on;
+        m_open = !on;
+    }
+    m_ready.notify_all();
+}
+
+bool ThreadPool::Lockstep() {
+    std::lock_guard lock(m_mutex);
+    return m_lockstep;
+}
+
+void ThreadPool::RunHeldWork(std::chrono::steady_clock::duration limit) {
+    std::unique_lock lock(m_mutex);
+    if (!m_lockstep) {
+        return;
+    }
+    m_open = true;
+    m_ready.notify_all();
+    m_progress.wait_for(lock, limit, [this] { return m_queue.empty() && m_running == 0; });
+    m_open = false;
+}
+
 void ThreadPool::Run() {
     DispatchContext::SetCurrent(nullptr);
     for (;;) {
         std::function<void()> work;
         {
             std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            m_ready.wait(lock, [this] { return m_stopping || (m_open && !m_queue.empty()); });
             if (m_queue.empty()) {
                 return;
             }

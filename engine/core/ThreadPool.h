@@ -38,6 +38,14 @@ public:
     /// True when the pool is idle on return.
     bool WaitForProgress(std::chrono::steady_clock::duration timeout);
 
+    /// Lock-step (a headless run): queued work starts only inside RunHeldWork, which the frame loop
+    /// calls between frames, so what the workers hand back lands on the same frame in every run.
+    void SetLockstep(bool on);
+    bool Lockstep();
+    /// Lets the held work (and what it queues) run, and returns once the pool is idle or `limit`
+    /// of real time has passed (work stuck on something must not stop the frames for good).
+    void RunHeldWork(std::chrono::steady_clock::duration limit = std::chrono::seconds(60));
+
 private:
     void Run();
 
@@ -48,6 +56,8 @@ private:
     std::deque<std::function<void()>> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
+    bool m_lockstep = false;
+    bool m_open = true; ///< workers may start queued work
     int m_running = 0;
 };
 
