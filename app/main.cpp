@@ -528,15 +528,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Let background writes (stored preferences, archives) finish and post back before teardown:
-    // a finished write resumes its waiters on the main thread, which may post again, so frames run
-    // until neither the workers nor the main queue hold anything.
-    engine.Quit();
-    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
-        quiet = idle ? quiet + 1 : 0;
-        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
-    }
+    game::app::GameRoot::Shutdown(engine);
     engine::PlayerPrefs::Save();
     if (headlessClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());

@@ -30,6 +30,12 @@ void ThreadPool::Enqueue(std::function<void()> work) {
     m_ready.notify_one();
 }
 
+namespace {
+thread_local bool t_onWorker = false;
+} // namespace
+
+bool ThreadPool::OnWorker() noexcept { return t_onWorker; }
+
 ThreadPool& ThreadPool::Shared() {
     static ThreadPool pool(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 4));
     return pool;
@@ -75,6 +81,7 @@ void ThreadPool::RunHeldWork(std::chrono::steady_clock::duration limit) {
 
 void ThreadPool::Run() {
     DispatchContext::SetCurrent(nullptr);
+    t_onWorker = true;
     for (;;) {
         std::function<void()> work;
         {
