@@ -41,6 +41,7 @@
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "progression/season/SeasonBanner.h"
 #include "store/game/IconButtonGrid.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -225,6 +226,7 @@ void GameScenes::BuildLevelMap(engine::Scene& /*scene*/) {
     engine::SceneObject* anchor = nullptr;
     if (auto* loader = map != nullptr ? map->GetComponentInChildren<ui::LevelLoader>() : nullptr) {
         anchor = loader->iconBarAnchor.Get();
+        progression::SeasonBanner::Attach(loader->SeasonBanner.Get());
     }
     IconButtonGrid::Attach(anchor);
 }

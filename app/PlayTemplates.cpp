@@ -15,17 +15,20 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TrailRenderer.h"
 #include "game/effects/decorators/BubbleDecorators.h"
+#include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/attachments/RoundAttachments.h"
 #include "game/effects/decorators/TreasureComponent.h"
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/DolphinBubble.h"
+#include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/FurnaceBubble.h"
 #include "game/effects/follow/IceBallShooterEffect.h"
 #include "game/effects/follow/QuickSandBubble.h"
 #include "game/effects/follow/RoundWindFollowOperator.h"
 #include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/Magma.h"
@@ -89,13 +92,12 @@ std::optional<engine::Color> KindColour(std::string_view name) {
     return std::nullopt;
 }
 
-/// The settings of the template named `name`: its own entry, else the longest entry its name ends
-/// with ("Explosion" for "REDExplosion"); a system without settings emits nothing. Bad values keep
-/// the defaults.
-void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
+/// The settings of the template named `name` (a child's system: "template/child"): its own entry,
+/// else the longest entry its name ends with ("Explosion" for "REDExplosion"); none without either.
+const nlohmann::json* FindEmitter(std::string_view name) {
     static const std::shared_ptr<const nlohmann::json> settings = engine::Resources::LoadJson(EmitterSettingsPath);
     if (settings == nullptr || !settings->is_object()) {
-        return;
+        return nullptr;
     }
     const nlohmann::json* found = nullptr;
     std::size_t matched = 0;
@@ -105,6 +107,12 @@ void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
             matched = key == name ? std::string::npos : key.size();
         }
     }
+    return found;
+}
+
+/// A system without settings emits nothing. Bad values keep the defaults.
+void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
+    const nlohmann::json* found = FindEmitter(name);
     if (found == nullptr) {
         return;
     }
@@ -134,6 +142,18 @@ void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
         system.colorOverLifetime.SetKeys({}, {{1, 0}, {1, 0.5f}, {0, 1}});
     }
 }
+
+/// A trail drawn as the particles a moving object leaves behind: a looping system on `object` with
+/// the settings of `key` (authored in world space, so the particles stay where they were left).
+engine::ParticleSystem* AddTrailEmitter(engine::SceneObject* object, std::string_view key) {
+    auto* system = object->AddComponent<engine::ParticleSystem>();
+    system->loop = true;
+    ApplyEmitter(*system, key);
+    return system;
+}
+
+/// A one-shot effect's seconds when its template has emitter settings, else none.
+float EffectSecondsIfAuthored(std::string_view name) { return FindEmitter(name) != nullptr ? EffectSeconds : 0; }
 
 /// Objects named `name` with the components, in order; `particleSeconds` > 0 adds a particle system
 /// that stops after that long, which sends a one-shot effect back to its pool.
@@ -215,7 +235,7 @@ void SwitchArrowChildren(engine::SceneObject* bubble) {
 
 void JumpBombChildren(engine::SceneObject* bubble) {
     AddChild(bubble, JumpBombBubble::ArrowName, false);
-    AddChild(bubble, JumpBombBubble::TrailName, false);
+    AddTrailEmitter(AddChild(bubble, JumpBombBubble::TrailName, false), "JUMPBOMB/trail");
     // Drawn as one group above the field while it hops.
     bubble->AddComponent<engine::SortingGroup>()->SetEnabled(false);
 }
@@ -291,6 +311,16 @@ void RoundAttachmentTemplates(ObjectPoolSettings& s) {
         auto* particle = AddChild(object, TreeHoleAttachment::ParticleName, false)->AddComponent<engine::ParticleSystem>();
         particle->playOnAwake = false;
         particle->duration = EffectSeconds;
+        return object;
+    };
+    // The burning meteor: its trail shows while it flies (in its bubble's colour), its strike bursts.
+    s.attachments[BubbleAttachment::BURNING_METEOR].prefab = [] {
+        engine::SceneObject* object = engine::SceneObject::Create("Attachment32");
+        engine::SceneObject* trail = engine::SceneObject::Create("TrailFX");
+        trail->SetParent(object);
+        auto* particles = AddTrailEmitter(trail, "Attachment32/TrailFX");
+        trail->SetActive(false);
+        object->AddComponent<BurningMeteorComponent>()->particleSystems.emplace_back(particles);
         return object;
     };
     // The nest's recolouring effect, taken from its pool for each recolouring.
@@ -391,17 +421,22 @@ engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
             sound->loop = true;
             engine::SceneObject* trail = engine::SceneObject::Create(SkillController::TrailName);
             trail->AddComponent<engine::TrailRenderer>();
+            AddTrailEmitter(trail, std::string(prefab) + "/" + SkillController::TrailName);
             trail->SetParent(object);
             trail->SetActive(false); // shown while the booster flies
             engine::SceneObject* second = engine::SceneObject::Create(SkillController::SecondTrailName);
-            second->AddComponent<engine::ParticleSystem>()->loop = true;
+            AddTrailEmitter(second, std::string(prefab) + "/" + SkillController::SecondTrailName);
             second->SetParent(object);
             second->SetActive(false);
         } else if (prefab == config.Explosion()) {
             object = engine::SceneObject::Create(prefab);
-            object->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            auto* boom = object->AddComponent<engine::ParticleSystem>();
+            boom->duration = PropExplosionSeconds;
+            ApplyEmitter(*boom, prefab);
             engine::SceneObject* circle = engine::SceneObject::Create(HLaserController::CircleName);
-            circle->AddComponent<engine::ParticleSystem>()->duration = PropExplosionSeconds;
+            auto* ring = circle->AddComponent<engine::ParticleSystem>();
+            ring->duration = PropExplosionSeconds;
+            ApplyEmitter(*ring, std::string(prefab) + "/" + HLaserController::CircleName);
             circle->SetParent(object);
         } else if (prefab == config.Ready() ||
                    std::find(config.entryAnimations.begin(), config.entryAnimations.end(), prefab) !=
@@ -431,12 +466,14 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         show->SetParent(object);
         engine::SceneObject* sprite = engine::SceneObject::Create("SkillSprite");
         sprite->AddComponent<engine::SpriteRenderer>();
+        AddTrailEmitter(sprite, "BuyPropFly/SkillSprite");
         sprite->SetParent(object);
         engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
         arrival->SetActive(false); // its particles wait for the arrival
         auto* particles = arrival->AddComponent<engine::ParticleSystem>();
         particles->playOnAwake = false;
         particles->duration = EffectSeconds;
+        ApplyEmitter(*particles, std::string("BuyPropFly/") + BuyPropFlyComponent::ArrivalName);
         arrival->SetParent(object);
         arrival->SetActive(true);
         auto* flight = object->AddComponent<BuyPropFlyComponent>();
@@ -454,7 +491,12 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.dragonEgg = Make<>("DragonEgg");
     s.dragonBoss = Make<>("DragonBoss");
     s.bossGhost = Make<AutomicParticleSystemOwner>("BossGhost", EffectSeconds);
-    s.fallingTrail = Make<engine::TrailRenderer>("FallingTrail");
+    s.fallingTrail = [] {
+        engine::SceneObject* object = engine::SceneObject::Create("FallingTrail");
+        object->AddComponent<engine::TrailRenderer>();
+        AddTrailEmitter(object, "FallingTrail");
+        return object;
+    };
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
     s.selection = [] {
@@ -486,7 +528,8 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     for (int bit = 1; bit <= BubbleAttachExtension::Value(BubbleAttachment::MEMBRANE); bit <<= 1) {
         const std::string name = "Attachment" + std::to_string(bit);
         s.attachments[BubbleAttachExtension::ToAttachment(bit)] = {
-            Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds), Make<>(name + "Skill")};
+            Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds),
+            Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"))};
     }
     s.attachments[BubbleAttachment::MUD].explosion = MudSplashTemplate("Attachment64Explosion");
     RoundAttachmentTemplates(s);
@@ -496,8 +539,9 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         config.style = kind.style;
         if (kind.style == BubbleStyle::Dynamic) {
             config.bubble = SpecialBubble(kind.color, "Bubble" + name, DynamicSprite(name));
-            config.skill = Make<>(name + "Skill");
-            config.killed = Make<>(name + "Killed");
+            // A kind's strike and hit show particles where the art authored them (the lightning's).
+            config.skill = Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"));
+            config.killed = Make<>(name + "Killed", EffectSecondsIfAuthored(name + "Killed"));
         }
         if (BubbleColorExtension::SimpleColorBubble(kind.color)) {
             config.explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
@@ -525,6 +569,14 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
         const std::string name = "Decorator" + std::to_string(static_cast<int>(decorator));
         s.decorators[decorator] = {Make<>(name), Make<>(name + "Active"), Make<>(name + "Skill")};
     }
+    // The fire power's flame leaves its trail while it flies to its target.
+    s.decorators[BubbleDecorator::FirePower].skill = [] {
+        engine::SceneObject* flame = engine::SceneObject::Create("Decorator2Skill");
+        engine::SceneObject* trail = engine::SceneObject::Create(FirePowerFollowOperator::TrailName);
+        trail->SetParent(flame);
+        AddTrailEmitter(trail, std::string("Decorator2Skill/") + FirePowerFollowOperator::TrailName);
+        return flame;
+    };
     // A charged bubble's static electricity counts itself down.
     s.decorators[BubbleDecorator::Electricity].active = Make<StaticElectricity>("Decorator4Active");
     for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,

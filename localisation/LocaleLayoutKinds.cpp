@@ -37,11 +37,7 @@ void RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<LocaleText>("Languages::LocaleText", [](LocaleText& t, engine::LayoutFields& f) {
         t.key = f.String("key", t.key);
         t.arguments = Arguments(f);
-        t.text = f.String("text", t.text);
-        t.color = f.Colour("color", t.color);
-        t.fontSize = f.Int("fontSize", t.fontSize);
-        t.richText = f.Bool("richText", t.richText);
-        t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
+        engine::ReadTextFields(t, f);
     });
     engine::ComponentRegistry::Register<LocaleImage>("Languages::LocaleImage", [](LocaleImage& i, engine::LayoutFields& f) {
         i.key = f.String("key", i.key);

@@ -3,15 +3,24 @@
 #include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/season/SeasonBanner.h"
+#include "progression/season/SeasonManager.h"
+#include "progression/season/SeasonNotification.h"
+#include "progression/season/UISeasonDialogLogic.h"
+#include "progression/season/UISeasonPanelLogic.h"
 #include "progression/signin/UIWeeklySignInDialogLogic.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/signin/WeekSignManager.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "progression/tasks/UITaskDialogLogic.h"
 
 #include "engine/platform/LocalNotifications.h"
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
 #include "store/game/StoreServices.h"
+#include "ui/UiServices.h"
 
 namespace game::progression {
 
@@ -19,6 +28,11 @@ void Install() {
     UIGetRewardLogic::RegisterLayoutKind();
     UIGetBoxTaskLogic::RegisterLayoutKind();
     UIWeeklySignInDialogLogic::RegisterLayoutKinds();
+    // The daily tasks: their counters, record and schedule, the map's banner and the task window.
+    TaskBanner::RegisterLayoutKinds();
+    UITaskDialogLogic::RegisterLayoutKind();
+    TaskSystemManager::InstallSeams();
+    ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The icon bar hides its sign-in button once today is signed.
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
     // A return home from a level lets the sign-in open by itself again.
@@ -29,6 +43,12 @@ void Install() {
         return object != nullptr ? object->AddComponent<NotificationHost>() : nullptr;
     };
     foundation.OpenedFromNotification = [] { return engine::LocalNotifications::OpenedBy().has_value(); };
+    // The season: its record is loaded at start-up whatever the daily-task switch says.
+    UISeasonPanelLogic::RegisterLayoutKinds();
+    UISeasonDialogLogic::RegisterLayoutKinds();
+    SeasonNotification::RegisterLayoutKind();
+    SeasonBanner::RegisterLayoutKind();
+    foundation.LoadSeasonData = [] { return SeasonManager::Instance().LoadSeasonData(); };
 }
 
 } // namespace game::progression

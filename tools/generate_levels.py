@@ -12,7 +12,8 @@ Files (JSON, read by the game's resource loader):
     OriginalLevel/level_k.json, CoinLevel/...   parts: the cells of levels 100k .. 100k + 99
     asset_GameSettings.json                     only its pieces "abilityEvaluation10Settings" and
                                                 "ddaConfig10Settings", made from the levels' bullet
-                                                counts (the rest of the asset is written by hand)
+                                                counts (the rest of the asset is written by hand,
+                                                but for "taskConfigSettings": tools/generate_tasks.py)
 A layout is dense (index = cell id = row * 11 + column); a cell is its `colors` word, 0 for empty,
 or, when it carries attachments or flags, its five-integer record [colors, exColor, attachments,
 decorators, flags]. Odd rows hold ten bubbles, so their column 10 stays empty.

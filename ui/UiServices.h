@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game::ui {
 
 /// A product's contents as the reward window shows them.
@@ -74,6 +78,10 @@ struct UiServices final : hooks::SeamSet {
     /// Shows the interstitial behind the ad loading window; runs `continuation` exactly once.
     hooks::Seam<void(const std::string& scene, std::function<void()> continuation, bool isFore)>
         LoadingTriggerInterstitial{*this, "LoadingTriggerInterstitial"};
+
+    /// Builds or refreshes the daily-task banner under the map's task-banner root, before the map
+    /// fires its level-list guides (`TaskBanner`); unfilled, the root stays empty.
+    Seam<void(engine::SceneObject* root)> AttachTaskBanner{*this, "AttachTaskBanner"};
 
 private:
     UiServices() : SeamSet("UiServices") {}

@@ -17,6 +17,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
+#include "engine/ui/TextStyles.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -74,6 +75,42 @@ TextAnchor Anchor(LayoutFields& f) {
     return it->second;
 }
 
+FontStyle StyleField(LayoutFields& f) {
+    static const std::map<std::string, FontStyle, std::less<>> styles{
+        {"Normal", FontStyle::Normal},
+        {"Bold", FontStyle::Bold},
+        {"Italic", FontStyle::Italic},
+        {"BoldAndItalic", FontStyle::BoldAndItalic},
+    };
+    const std::string name = f.String("fontStyle", "Normal");
+    const auto it = styles.find(name);
+    if (it == styles.end()) {
+        f.Fail("fontStyle", "is not a font style: " + name);
+    }
+    return it->second;
+}
+
+} // namespace
+
+void ReadTextFields(Text& t, LayoutFields& f) {
+    t.text = f.String("text", t.text);
+    t.color = f.Colour("color", t.color);
+    t.fontSize = f.Int("fontSize", t.fontSize);
+    t.alignment = Anchor(f);
+    t.richText = f.Bool("richText", t.richText);
+    t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
+    t.fontStyle = StyleField(f);
+}
+
+namespace {
+
+template <typename Effect>
+void ReadTextEffect(Effect& e, LayoutFields& f) {
+    e.effectColor = f.Colour("effectColor", e.effectColor);
+    e.effectDistance = f.Vec2("effectDistance", e.effectDistance);
+    e.useGraphicAlpha = f.Bool("useGraphicAlpha", e.useGraphicAlpha);
+}
+
 void RegisterEngineKinds(Registry& r) {
     Add<RectTransform>(r, "engine::RectTransform", [](RectTransform& t, LayoutFields& f) {
         if (f.Bool("stretch", false)) {
@@ -115,22 +152,10 @@ void RegisterEngineKinds(Registry& r) {
         i.color = f.Colour("color", i.color);
         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
     });
-    Add<Text>(r, "engine::Text", [](Text& t, LayoutFields& f) {
-        t.text = f.String("text", t.text);
-        t.color = f.Colour("color", t.color);
-        t.fontSize = f.Int("fontSize", t.fontSize);
-        t.alignment = Anchor(f);
-        t.richText = f.Bool("richText", t.richText);
-        t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
-    });
-    Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) {
-        t.text = f.String("text", t.text);
-        t.color = f.Colour("color", t.color);
-        t.fontSize = f.Int("fontSize", t.fontSize);
-        t.alignment = Anchor(f);
-        t.richText = f.Bool("richText", t.richText);
-        t.raycastTarget = f.Bool("raycastTarget", t.raycastTarget);
-    });
+    Add<Text>(r, "engine::Text", ReadTextFields);
+    Add<Outline>(r, "engine::Outline", ReadTextEffect<Outline>);
+    Add<Shadow>(r, "engine::Shadow", ReadTextEffect<Shadow>);
+    Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) { ReadTextFields(t, f); });
     Add<Button>(r, "engine::Button", [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
     Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
         // The content and the viewport are named by their paths from the layout's top object.

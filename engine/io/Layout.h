@@ -56,6 +56,12 @@ private:
     std::set<std::string, std::less<>> m_read;
 };
 
+class Text;
+
+/// The fields every kind of label reads: "text", "color", "fontSize", "alignment", "richText",
+/// "raycastTarget" and "fontStyle".
+void ReadTextFields(Text& text, LayoutFields& fields);
+
 /// Component kinds a layout file may name, by their type name ("engine::Image", "UILoadLogic").
 /// Main thread only; the engine's own user-interface and drawing kinds are registered from the start.
 class ComponentRegistry {

@@ -37,6 +37,21 @@ struct FlowLight {
     friend bool operator==(const FlowLight&, const FlowLight&) = default;
 };
 
+/// How a text command's glyphs are drawn beyond their colour: the label's font style, its outline
+/// and its shadow.
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    float outline = 0; ///< pixels of ring around every glyph; 0: none
+    Color outlineColor = Color::black();
+    float shadowX = 0; ///< pixels right of the text (a shadow is drawn when either offset is not 0)
+    float shadowY = 0; ///< pixels down
+    Color shadowColor = Color::black();
+    bool HasOutline() const noexcept { return outline > 0 && outlineColor.a > 0; }
+    bool HasShadow() const noexcept { return (shadowX != 0 || shadowY != 0) && shadowColor.a > 0; }
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
 /// One thing to draw, in screen pixels with the origin top-left, in the order drawn.
 struct DrawCommand {
     enum class Kind { Sprite, Rect, Text, Mesh };
@@ -53,6 +68,7 @@ struct DrawCommand {
     std::vector<RichText::Line> lines; ///< Text
     float fontPixels = 0;              ///< Text: line height in pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextStyle style; ///< Text
     std::uint64_t source = 0; ///< the instance id of the component drawn
     /// Mesh: three corners per triangle, colours blended across each (x, y, width, height bound them).
     /// With a `sprite` the picture is laid on by the corners' texture coordinates.

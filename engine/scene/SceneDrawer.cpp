@@ -19,6 +19,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
+#include "engine/ui/TextStyles.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UIMesh.h"
 
@@ -38,6 +39,32 @@ std::vector<Scene*> ScenesInDrawOrder() {
     scenes = manager.LoadedScenes();
     scenes.push_back(&manager.DontDestroyOnLoadScene());
     return scenes;
+}
+
+/// The label's font style and the outline and shadow beside it; `pixels` per unit of their distances.
+TextStyle StyleOf(const Text& text, float pixels) {
+    TextStyle style;
+    style.bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
+    style.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+    const SceneObject* object = text.gameObject();
+    if (object == nullptr) {
+        return style;
+    }
+    auto faded = [&text](Color c, bool useGraphicAlpha) {
+        c.a *= useGraphicAlpha ? text.color.a : 1.0f;
+        return c;
+    };
+    if (auto* outline = object->GetComponent<Outline>(); outline != nullptr && outline->enabled()) {
+        style.outline = std::max(std::abs(outline->effectDistance.x), std::abs(outline->effectDistance.y)) * pixels;
+        style.outlineColor = faded(outline->effectColor, outline->useGraphicAlpha);
+    }
+    if (auto* shadow = object->GetComponent<Shadow>(); shadow != nullptr && shadow->enabled()) {
+        // The distance is laid out y up; the screen runs y down.
+        style.shadowX = shadow->effectDistance.x * pixels;
+        style.shadowY = -shadow->effectDistance.y * pixels;
+        style.shadowColor = faded(shadow->effectColor, shadow->useGraphicAlpha);
+    }
+    return style;
 }
 
 /// World units to screen pixels (origin top-left) through an orthographic view.
@@ -157,6 +184,7 @@ void CollectWorld(const SceneObject& object, const View& view, std::vector<World
             c.height = pixels;
             c.color = Color::white();
             c.alignment = TextAnchor::MiddleCenter;
+            c.style = StyleOf(*text, view.pixelsPerUnit / 100.0f);
             c.source = text->InstanceId();
             items.push_back(std::move(item));
         }
@@ -289,6 +317,7 @@ struct UiWalker {
                 c.lines = RichText::Parse(text->text, text->color, text->richText);
                 c.fontPixels = static_cast<float>(text->fontSize) * scale;
                 c.alignment = text->alignment;
+                c.style = StyleOf(*text, scale);
                 c.color = {1, 1, 1, alpha};
                 c.source = text->InstanceId();
                 commands->push_back(std::move(c));
@@ -384,6 +413,7 @@ struct UiWalker {
             c.lines = {RichText::Line{RichText::Run{Utf8(character.character), label.color}}};
             c.fontPixels = static_cast<float>(label.fontSize) * scale;
             c.alignment = TextAnchor::MiddleCenter;
+            c.style = StyleOf(label, scale);
             c.color = {1, 1, 1, alpha};
             c.source = label.InstanceId();
             // An outline effect left its distance in uv3 and its colour in the tangent.
@@ -402,6 +432,7 @@ struct UiWalker {
                         o.x += static_cast<float>(dx) * distance.x * scale;
                         o.y += static_cast<float>(dy) * distance.y * scale;
                         o.lines = {RichText::Line{RichText::Run{c.lines[0][0].text, outlineColor}}};
+                        o.style.shadowX = o.style.shadowY = 0; // one shadow, under the glyph itself
                         commands->push_back(std::move(o));
                     }
                 }

@@ -94,14 +94,19 @@ void FontChain::CloseAll() noexcept {
     m_open.clear();
 }
 
-TTF_Font* FontChain::Font(std::size_t index, int pixels) {
+TTF_Font* FontChain::Font(std::size_t index, int pixels, int style, int outline) {
     if (index >= m_files.size()) {
         return nullptr;
     }
-    pixels = pixels < 4 ? 4 : (pixels > 512 ? 512 : pixels);
-    auto [it, added] = m_open.try_emplace({index, pixels}, nullptr);
+    pixels = std::clamp(pixels, 4, 512);
+    outline = std::clamp(outline, 0, 64);
+    auto [it, added] = m_open.try_emplace({index, pixels, style, outline}, nullptr);
     if (added) {
         it->second = TTF_OpenFont(m_files[index].c_str(), pixels);
+        if (it->second != nullptr) {
+            TTF_SetFontStyle(it->second, style);
+            TTF_SetFontOutline(it->second, outline);
+        }
     }
     return it->second;
 }

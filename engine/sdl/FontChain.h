@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,15 +48,17 @@ public:
     /// The characters of `utf8` that no font of the chain has, each once, in order of appearance;
     /// they are what Split leaves to the first font to draw as its missing-glyph box.
     std::vector<std::uint32_t> Missing(std::string_view utf8, int pixels);
-    /// The font of the chain at a pixel size, opened on first use.
-    TTF_Font* Font(std::size_t index, int pixels);
+    /// The font of the chain at a pixel size, opened on first use; with a style (SDL_ttf's
+    /// TTF_STYLE_ bits) or an outline (pixels) it is a font of its own, so the plain one keeps its
+    /// glyph cache.
+    TTF_Font* Font(std::size_t index, int pixels, int style = 0, int outline = 0);
     std::size_t size() const noexcept { return m_files.size(); }
 
 private:
     void CloseAll() noexcept;
 
     std::vector<std::filesystem::path> m_files;
-    std::map<std::pair<std::size_t, int>, TTF_Font*> m_open;
+    std::map<std::tuple<std::size_t, int, int, int>, TTF_Font*> m_open;
 };
 
 } // namespace engine::sdl

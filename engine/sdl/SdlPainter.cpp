@@ -142,17 +142,18 @@ void SdlPainter::DrawRect(const DrawCommand& c) {
     SDL_RenderFillRectF(m_renderer, &rect);
 }
 
-const SdlPainter::TextTexture* SdlPainter::Rendered(std::size_t font, int pixels, Color color, const std::string& text) {
-    TextKey key{font, pixels, Packed(color), text};
+const SdlPainter::TextTexture* SdlPainter::Rendered(const TextKey& key) {
     if (auto it = m_texts.find(key); it != m_texts.end()) {
         it->second.used = true;
         return &it->second;
     }
-    TTF_Font* ttf = m_fonts.Font(font, pixels);
+    const auto& [font, pixels, style, outline, packed, text] = key;
+    TTF_Font* ttf = m_fonts.Font(font, pixels, style, outline);
     if (ttf == nullptr) {
         return nullptr;
     }
-    const SDL_Color sdlColor{Channel(color.r), Channel(color.g), Channel(color.b), 255};
+    const SDL_Color sdlColor{static_cast<Uint8>(packed >> 24), static_cast<Uint8>(packed >> 16),
+                             static_cast<Uint8>(packed >> 8), 255};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, text.c_str(), sdlColor);
     if (surface == nullptr) {
         return nullptr;
@@ -167,14 +168,19 @@ const SdlPainter::TextTexture* SdlPainter::Rendered(std::size_t font, int pixels
         return nullptr;
     }
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    return &m_texts.emplace(std::move(key), made).first->second;
+    return &m_texts.emplace(key, made).first->second;
 }
 
 void SdlPainter::DrawText(const DrawCommand& c) {
     const int pixels = std::max(4, static_cast<int>(std::lround(c.fontPixels)));
+    const int style = (c.style.bold ? TTF_STYLE_BOLD : 0) | (c.style.italic ? TTF_STYLE_ITALIC : 0);
+    const int outline = c.style.HasOutline() ? std::max(1, static_cast<int>(std::lround(c.style.outline))) : 0;
+    const bool shadow = c.style.HasShadow();
     struct Piece {
-        const TextTexture* texture;
-        float alpha; ///< the run's own alpha ("<color=#RRGGBBAA>"), under the command's
+        const TextTexture* fill;
+        const TextTexture* ring;   ///< the outline, `outline` pixels wider on every side
+        const TextTexture* shadow; ///< the glyphs again in the shadow's colour
+        float alpha;               ///< the run's own alpha ("<color=#RRGGBBAA>"), under the command's
     };
     std::vector<std::vector<Piece>> lines;
     std::vector<int> widths;
@@ -184,45 +190,72 @@ void SdlPainter::DrawText(const DrawCommand& c) {
         int width = 0;
         for (const RichText::Run& run : line) {
             for (const FontChain::Segment& segment : m_fonts.Split(run.text, pixels)) {
-                if (const TextTexture* t = Rendered(segment.font, pixels, run.color, segment.text)) {
-                    pieces.push_back({t, run.color.a});
-                    width += t->width;
-                    lineHeight = std::max(lineHeight, t->height);
+                const TextTexture* t = Rendered({segment.font, pixels, style, 0, Packed(run.color), segment.text});
+                if (t == nullptr) {
+                    continue;
                 }
+                Piece piece{t, nullptr, nullptr, run.color.a};
+                if (outline > 0) {
+                    piece.ring = Rendered({segment.font, pixels, style, outline, Packed(c.style.outlineColor), segment.text});
+                }
+                if (shadow) {
+                    piece.shadow = Rendered({segment.font, pixels, style, 0, Packed(c.style.shadowColor), segment.text});
+                }
+                pieces.push_back(piece);
+                width += t->width;
+                lineHeight = std::max(lineHeight, t->height);
             }
         }
         widths.push_back(width);
     }
     const float blockHeight = static_cast<float>(lineHeight) * static_cast<float>(lines.size());
-    float y = c.y;
+    float top = c.y;
     switch (c.alignment) {
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-        y = c.y + (c.height - blockHeight) / 2;
+        top = c.y + (c.height - blockHeight) / 2;
         break;
     case TextAnchor::LowerCenter:
-        y = c.y + c.height - blockHeight;
+        top = c.y + c.height - blockHeight;
         break;
     default:
         break;
     }
     const bool left = c.alignment == TextAnchor::UpperLeft || c.alignment == TextAnchor::MiddleLeft;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        float x = left ? c.x : c.x + (c.width - static_cast<float>(widths[i])) / 2;
-        for (const Piece& piece : lines[i]) {
-            SDL_SetTextureAlphaMod(piece.texture->texture, Channel(c.color.a * piece.alpha));
-            const SDL_FRect dst{x, y + static_cast<float>(lineHeight - piece.texture->height),
-                                static_cast<float>(piece.texture->width), static_cast<float>(piece.texture->height)};
-            if (c.rotation == 0) {
-                SDL_RenderCopyF(m_renderer, piece.texture->texture, nullptr, &dst);
-            } else {
-                // Turned about the command's centre (a character bent onto an arc).
-                const SDL_FPoint centre{c.x + c.width / 2 - dst.x, c.y + c.height / 2 - dst.y};
-                SDL_RenderCopyExF(m_renderer, piece.texture->texture, nullptr, &dst, c.rotation, &centre, SDL_FLIP_NONE);
-            }
-            x += static_cast<float>(piece.texture->width);
+    auto copy = [&](const TextTexture* t, float x, float y, float alpha) {
+        SDL_SetTextureAlphaMod(t->texture, Channel(c.color.a * alpha));
+        const SDL_FRect dst{x, y, static_cast<float>(t->width), static_cast<float>(t->height)};
+        if (c.rotation == 0) {
+            SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+        } else {
+            // Turned about the command's centre (a character bent onto an arc).
+            const SDL_FPoint centre{c.x + c.width / 2 - dst.x, c.y + c.height / 2 - dst.y};
+            SDL_RenderCopyExF(m_renderer, t->texture, nullptr, &dst, c.rotation, &centre, SDL_FLIP_NONE);
         }
-        y += static_cast<float>(lineHeight);
+    };
+    // Every shadow under every outline under every glyph, so a neighbour's ring never covers a glyph.
+    enum class Pass { Shadow, Ring, Fill };
+    for (Pass pass : {Pass::Shadow, Pass::Ring, Pass::Fill}) {
+        if ((pass == Pass::Shadow && !shadow) || (pass == Pass::Ring && outline == 0)) {
+            continue;
+        }
+        float y = top;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            float x = left ? c.x : c.x + (c.width - static_cast<float>(widths[i])) / 2;
+            for (const Piece& piece : lines[i]) {
+                const float baseline = y + static_cast<float>(lineHeight - piece.fill->height);
+                if (pass == Pass::Shadow && piece.shadow != nullptr) {
+                    copy(piece.shadow, x + c.style.shadowX, baseline + c.style.shadowY, c.style.shadowColor.a * piece.alpha);
+                } else if (pass == Pass::Ring && piece.ring != nullptr) {
+                    const auto o = static_cast<float>(outline);
+                    copy(piece.ring, x - o, baseline - o, c.style.outlineColor.a * piece.alpha);
+                } else if (pass == Pass::Fill) {
+                    copy(piece.fill, x, baseline, piece.alpha);
+                }
+                x += static_cast<float>(piece.fill->width);
+            }
+            y += static_cast<float>(lineHeight);
+        }
     }
 }
 

@@ -34,7 +34,8 @@ private:
         int height = 0;
         bool used = false;
     };
-    using TextKey = std::tuple<std::size_t, int, std::uint32_t, std::string>;
+    /// Font, pixels, SDL_ttf style bits, outline pixels (0: the glyphs themselves), packed colour, text.
+    using TextKey = std::tuple<std::size_t, int, int, int, std::uint32_t, std::string>;
 
     SDL_Texture* Picture(const std::string& sprite);
     void DrawSprite(const DrawCommand& command);
@@ -42,7 +43,7 @@ private:
     void DrawText(const DrawCommand& command);
     void DrawMesh(const DrawCommand& command);
     void DrawLight(const DrawCommand& command);
-    const TextTexture* Rendered(std::size_t font, int pixels, Color color, const std::string& text);
+    const TextTexture* Rendered(const TextKey& key);
 
     SDL_Renderer* m_renderer;
     FontChain& m_fonts;

@@ -9,6 +9,8 @@ namespace engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
 
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
 /// A text label. Inside a canvas it fills its rect transform; elsewhere it is drawn at its
 /// object's world position. With `richText`, "<color=...>...</color>", "\n" and "<br>" are markup
 /// (see RichText).
@@ -20,6 +22,7 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
     bool raycastTarget = false;
+    FontStyle fontStyle = FontStyle::Normal;
 };
 
 } // namespace engine

@@ -12,12 +12,18 @@
 
 namespace game::progression {
 
-/// A reward of the daily tasks and of the challenge boxes; `categoryConvert` is a RewardType value.
+/// A reward of the daily tasks and of the challenge boxes: `category` as authored, `categoryConvert`
+/// its RewardType value (filled when the schedule is indexed).
 struct RewardData {
-    int id = 0;
-    std::string category;
+    std::string id;
+    std::int32_t category = 0;
     std::int32_t categoryConvert = 0;
     std::int32_t number = 0;
+
+    RewardData() = default;
+    /// A reward made in code: only the type and the amount.
+    RewardData(Rewards::RewardType type, std::int32_t count)
+        : categoryConvert(static_cast<std::int32_t>(type)), number(count) {}
 };
 
 using RewardList = Algorithm::Node<Rewards::TaskRewards>;

@@ -3,7 +3,9 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
+#include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "ui/map/ClearGameAction.h"
@@ -34,9 +36,13 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<ui::LevelLoadAction>());      // 190
     levelList(std::make_shared<RestoreGuideAction>());       // 180
     levelList(std::make_shared<ui::GetStarAction>());        // 170
+    levelList(std::make_shared<progression::TaskUnLockAction>()); // 165
+    levelList(std::make_shared<progression::SeasonAction>());       // 160
+    levelList(std::make_shared<progression::SeasonBannerAction>()); // 150
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
+    levelList(std::make_shared<progression::TaskAction>());  // 105
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70

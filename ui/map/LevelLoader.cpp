@@ -129,6 +129,10 @@ void LevelLoader::OnEnable() {
     GetStarAction::levelIndex = -1;
     GetStarAction::starCount = 0;
     LoadLevelList();
+    // The banner brings the task record up to today before the guides look at it.
+    if (ExperimentModule::isDailyTask) {
+        hooks::Call(UiServices::Get().AttachTaskBanner, TaskBannerRoot.Get());
+    }
     StartGuide();
 }
 

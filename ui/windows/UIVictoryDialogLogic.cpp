@@ -45,8 +45,11 @@ void HandOverTask(const GameData& data, bool newest) {
     const int category = TaskSystemManager::GetCurrentTaskData().category;
     if (newest || (category != static_cast<int>(EnumTaskType::GoLevel) &&
                    category != static_cast<int>(EnumTaskType::GetStar))) {
+        // Added to what is still pending: a retry straight from this window plays again before the
+        // map banks the first win's progress.
         Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount,
-                      TaskSystemManager::GetCurrentCount(static_cast<EnumTaskType>(category)));
+                      Prefs::GetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount, 0) +
+                          TaskSystemManager::GetCurrentCount(static_cast<EnumTaskType>(category)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/cascade/AttackLogics.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleExtension.h"
@@ -20,6 +21,7 @@
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -513,6 +515,9 @@ void BubbleShooter::OnRoundCompleted() {
     }
     const bool bubbleShot = CurrentShooterMode() == ShooterMode::Bubble;
     hooks::Call(play::PlayServices::Get().RoundCompleted, bubbleShot);
+    if (reflexCount > 0) {
+        hooks::Call(FieldServices::Get().AddTaskCount, 1, EnumTaskType::Reflex);
+    }
     const bool remain = BubblesRemain();
     if (bubbleShot) {
         if (remain) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -165,6 +168,41 @@ TEST_F(SceneDrawerTest, LabelsCarryTheirRichTextRuns) {
     ASSERT_EQ(list.commands[0].lines.size(), 1u);
     EXPECT_EQ(list.commands[0].lines[0].size(), 2u);
     EXPECT_FLOAT_EQ(list.commands[0].fontPixels, 50);
+}
+
+TEST_F(SceneDrawerTest, ALayoutsFontStyleOutlineAndShadowReachTheLabelsCommandInPixels) {
+    engine::ScopedTempDataDir folder;
+    const auto file = folder.Path() / "Styled.json";
+    std::ofstream(file) << R"({"name": "Styled", "components": [
+        {"type": "engine::Canvas", "referenceResolution": [1080, 1920]}],
+      "children": [{"name": "Title", "components": [
+        {"type": "engine::RectTransform", "sizeDelta": [400, 100]},
+        {"type": "engine::Text", "text": "Win", "color": [1, 1, 1, 0.5], "fontStyle": "Bold"},
+        {"type": "engine::Outline", "effectColor": [0, 0, 1, 1], "effectDistance": [3, -2]},
+        {"type": "engine::Shadow", "effectColor": [0, 0, 0, 0.8], "effectDistance": [4, -6],
+         "useGraphicAlpha": false}]}]})";
+    engine::SceneObject* root = engine::Layout::Instantiate(file, nullptr);
+    root->SetActive(true);
+    // Half the reference height: every canvas unit is half a pixel.
+    const engine::DrawList list = engine::SceneDrawer::Build(540, 960);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const engine::TextStyle& style = list.commands[0].style;
+    EXPECT_TRUE(style.bold);
+    EXPECT_FALSE(style.italic);
+    EXPECT_FLOAT_EQ(style.outline, 1.5f) << "the larger part of the distance";
+    EXPECT_EQ(style.outlineColor, (engine::Color{0, 0, 1, 0.5f})) << "faded with the label";
+    EXPECT_FLOAT_EQ(style.shadowX, 2);
+    EXPECT_FLOAT_EQ(style.shadowY, 3) << "a shadow laid out below is further down the screen";
+    EXPECT_EQ(style.shadowColor, (engine::Color{0, 0, 0, 0.8f}));
+
+    std::ofstream(folder.Path() / "Bad.json")
+        << R"({"name": "Bad", "components": [{"type": "engine::Text", "fontStyle": "Heavy"}]})";
+    try {
+        engine::Layout::Instantiate(folder.Path() / "Bad.json", nullptr);
+        FAIL() << "an unknown font style was accepted";
+    } catch (const engine::LayoutError& error) {
+        EXPECT_NE(std::string(error.what()).find("fontStyle"), std::string::npos) << error.what();
+    }
 }
 
 TEST(RectTransform, LayoutFollowsAnchorsPivotAndSize) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <filesystem>
 
 namespace {
@@ -71,6 +73,77 @@ TEST(OffscreenFrames, ARunsOwnAlphaFadesItsGlyphsAndAnAdditiveSpriteAdds) {
     // Added light never darkens what is under it; blended red over grey takes green away.
     EXPECT_GE(frames.PixelAt(140, 80).g, 0.38f);
     EXPECT_LT(frames.PixelAt(40, 80).g, 0.38f);
+}
+
+/// The box of the pixels matching `lit` in the frame: {left, top, right, bottom}, or all -1.
+template <typename Lit>
+std::array<int, 4> BoxOf(const engine::sdl::OffscreenFrames& frames, Lit lit) {
+    std::array<int, 4> box{-1, -1, -1, -1};
+    for (int y = 0; y < frames.height(); ++y) {
+        for (int x = 0; x < frames.width(); ++x) {
+            if (!lit(frames.PixelAt(x, y))) {
+                continue;
+            }
+            box = box[0] < 0 ? std::array<int, 4>{x, y, x, y}
+                             : std::array<int, 4>{std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                                                  std::max(box[3], y)};
+        }
+    }
+    return box;
+}
+
+TEST(OffscreenFrames, ALabelsBoldOutlineAndShadowShowAroundItsGlyphs) {
+    engine::sdl::FontChain fonts;
+    auto draw = [&fonts](engine::TextStyle style) {
+        auto frames = std::make_unique<engine::sdl::OffscreenFrames>(300, 100, fonts);
+        DrawList list;
+        list.width = 300;
+        list.height = 100;
+        list.clear = {0, 0, 0, 1};
+        DrawCommand text = Command(DrawCommand::Kind::Text, 0, 0, 300, 100, Color::white());
+        text.lines = engine::RichText::Parse("Winner", Color::white());
+        text.fontPixels = 40;
+        text.style = style;
+        list.commands.push_back(text);
+        frames->Draw(list);
+        return frames;
+    };
+    auto white = [](Color c) { return c.r > 0.5f && c.g > 0.5f && c.b > 0.5f; };
+    auto blue = [](Color c) { return c.b > 0.5f && c.r < 0.3f; };
+    auto red = [](Color c) { return c.r > 0.5f && c.g < 0.3f; };
+
+    const auto plain = BoxOf(*draw({}), white);
+    ASSERT_GE(plain[0], 0) << "the plain label drew nothing";
+    engine::TextStyle bold;
+    bold.bold = true;
+    const auto heavy = BoxOf(*draw(bold), white);
+    EXPECT_GT(heavy[2] - heavy[0], plain[2] - plain[0]) << "a bold label is wider than its plain one";
+
+    engine::TextStyle outlined;
+    outlined.outline = 3;
+    outlined.outlineColor = {0, 0, 1, 1};
+    const auto framed = draw(outlined);
+    const auto ring = BoxOf(*framed, blue);
+    const auto inside = BoxOf(*framed, white);
+    ASSERT_GE(ring[0], 0) << "no outline";
+    EXPECT_EQ(inside, plain) << "the glyphs stay where the plain label has them, over the ring";
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LE(ring[side], plain[side] - 2) << side;
+        EXPECT_GE(ring[side + 2], plain[side + 2] + 2) << side;
+    }
+
+    engine::TextStyle shadowed;
+    shadowed.shadowX = 6;
+    shadowed.shadowY = 8;
+    shadowed.shadowColor = {1, 0, 0, 1};
+    const auto shade = BoxOf(*draw(shadowed), red);
+    ASSERT_GE(shade[0], 0) << "no shadow";
+    EXPECT_EQ(shade[2], plain[2] + 6) << "moved right by its offset";
+    EXPECT_EQ(shade[3], plain[3] + 8) << "and down";
+
+    engine::TextStyle faded = shadowed;
+    faded.shadowColor.a = 0;
+    EXPECT_LT(BoxOf(*draw(faded), red)[0], 0) << "a clear shadow draws nothing";
 }
 
 TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {

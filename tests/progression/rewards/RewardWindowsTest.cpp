@@ -113,7 +113,7 @@ TEST_F(RewardWindowsTest, TheBoxIgnoresGetUntilItsRewardsAreLaidOut) {
     std::vector<std::string> calls;
     auto data = std::make_shared<GetBoxData>();
     data->boxType = 1;
-    data->taskRewards = {{1, "coin", 0, 20}, {2, "bomb", 2, 1}, {3, "coin", 0, 5}};
+    data->taskRewards = {{RewardType::GOLD, 20}, {RewardType::BOMB, 1}, {RewardType::GOLD, 5}};
     data->OnAddCoin = [&calls] { calls.push_back("coin"); };
     data->OnClose = [&calls](bool) { calls.push_back("close"); };
     auto* window = Open<UIGetBoxTaskLogic>(ui::WindowUIConfig::UI_GetBoxTask, data);

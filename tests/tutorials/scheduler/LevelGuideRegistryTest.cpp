@@ -8,7 +8,9 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
+#include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
@@ -53,8 +55,10 @@ struct LevelGuideRegistryTest : ::testing::Test {
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
         {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::ui::GetStarAction), 170},        {typeid(game::PiggyBankLevelAction), 140},
-        {typeid(game::PiggyBankAction), 130},          {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::TaskUnLockAction), 165},
+        {typeid(game::progression::SeasonAction), 160}, {typeid(game::progression::SeasonBannerAction), 150},
+        {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
+        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::TaskAction), 105},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
@@ -63,7 +67,9 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     LevelGuideRegistry::RegisterLevelGuide();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected) << "a second registration replaces the first";
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
-        EXPECT_TRUE(action->Recursion()) << typeid(*action).name();
+        // The unlock step's answer follows its window's button (Start ends the sequence).
+        EXPECT_EQ(action->Recursion(), typeid(*action) != typeid(game::progression::TaskUnLockAction))
+            << typeid(*action).name();
     }
     EXPECT_TRUE(Snapshot(GuideTrigger::PLAY_LEVEL).empty());
     EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
@@ -73,7 +79,7 @@ TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
     GuideManager::ResetForTests();
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 9u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {

@@ -16,6 +16,9 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Art.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleImage.h"
 #include "engine/core/Time.h"
 #include "game/field/board/Node.h"
 #include "game/foundation/hub/Analytics.h"
@@ -32,6 +35,7 @@
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/hub/AdRulesDoor.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/TaskSystemManager.h"
 #include "ui/UiServices.h"
 #include "ui/widgets/SwitchImages.h"
@@ -244,6 +248,20 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
     }
 }
 
+TEST_F(VictoryWindowsTest, HandOverAddsToTheProgressStillPending) {
+    // A retry straight from the victory window wins again before the map banks the first win.
+    TaskSystemManager::ResetForTests();
+    ExperimentModule::isDailyTask = true;
+    TaskSystemManager::hasTaskUserData = true;
+    TaskSystemManager::taskUserData.isUnLock = true;
+    TaskSystemManager::SetCurrentTaskData({static_cast<int>(EnumTaskType::Eliminate)});
+    Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount, 12);
+    TaskSystemManager::AddCount(5, EnumTaskType::Eliminate);
+    Play(2, 6);
+    UIVictoryDialogLogic::WriteHandOver(*role, GameManager::GameData(), LevelCount);
+    EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount), 17);
+}
+
 TEST_F(VictoryWindowsTest, HandOverSeasonBanksBubblesOnceForTheLastLevel) {
     constexpr int count = 40; // the season opens at top level 30
     LevelResources::Assets().SetLevels(std::vector<Level>(count));
@@ -437,6 +455,29 @@ TEST_F(VictoryWindowsTest, CoinVictoryPaysAtOpeningAndGoesHomeAfterTheTenthCoin)
         EXPECT_EQ(role->GoldAmount(), 100 + paid) << "paid once";
         Manager().CloseLoadUI();
         Frames(60);
+    }
+}
+
+TEST_F(VictoryWindowsTest, CoinVictoryShowsTheCongratulationPictureOfTheDisplayLanguage) {
+    const struct {
+        Languages::LocalLanguage language;
+        const char* picture;
+    } cases[] = {
+        {Languages::LocalLanguage::Japanese, "Sprites/CoinLevel/Congratulations/congratulation_Japanese"},
+        {Languages::LocalLanguage::Italian, "Sprites/CoinLevel/Congratulations/congratulation_English"},
+    };
+    role->CurrentLevel = CoinLevelManager::CoinLevelExAddIndex;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Languages::GlobalState::Instance().SetLocaleLanguage(c.language);
+        auto* window = Open<UICoinVictoryDialogLogic>(WindowUIConfig::UI_CoinVictoryDialog);
+        ASSERT_NE(window, nullptr);
+        auto* picture = window->gameObject()->GetComponentInChildren<Languages::LocaleImage>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->activeSprite(), c.picture);
+        ASSERT_TRUE(engine::Art::SizeOf(c.picture).has_value()) << "the picture is shipped";
+        Manager().CloseWindow(WindowUIConfig::UI_CoinVictoryDialog);
+        Frames(30);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/WindowUIConfig.h"
+#include "engine/ui/Text.h"
+#include "localisation/GlobalState.h"
 #include "SoundFixture.h"
 
 #include <string>
@@ -223,6 +225,20 @@ TEST_F(WindowUIManagerTest, ThreeToastsInOneSecondAreOneToast) {
     EXPECT_FALSE(Manager().toastGO->activeSelf()) << "one second after the first call";
     Frames(60);
     EXPECT_FALSE(Manager().toastGO->activeSelf());
+}
+
+TEST_F(WindowUIManagerTest, TheShippedToastSaysTheNetworkErrorInTheDisplayLanguage) {
+    UseShippedData();
+    WindowUIManager::ResetForTests();
+    Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::French);
+    Manager().ShowToast();
+    Frames(1);
+    ASSERT_TRUE(Manager().toastGO.IsAlive());
+    auto* label = Manager().toastGO->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "Erreur réseau. Vérifie ta connexion et réessaie.");
+    Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::English);
+    EXPECT_EQ(label->text, "Network error. Please check your connection and try again.") << "it follows the language";
 }
 
 TEST_F(WindowUIManagerTest, TheLoadingScreenCoversAndUncovers) {

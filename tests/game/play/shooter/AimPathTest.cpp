@@ -1,5 +1,7 @@
 #include "AimFixture.h"
 
+#include "game/field/FieldServices.h"
+#include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/Session.h"
 
 #include <cmath>
@@ -210,6 +212,30 @@ TEST_F(AimPathTest, ReflectionsAreBoundedAndTheBoundedPathHasNoSeat) {
     // The bullet, every reflection and the wall contact where the path stops.
     EXPECT_EQ(shooter->Points().size(), static_cast<std::size_t>(BubbleShooter::MaxReflections + 2));
     EXPECT_EQ(shooter->Target().trackSeat, -1);
+}
+
+} // namespace
+} // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(AimPathTest, ARoundWhoseAimBouncedCountsOneBounceForTheDailyTasks) {
+    std::vector<std::pair<int, EnumTaskType>> counted;
+    FieldServices::Get().AddTaskCount = [&counted](int count, EnumTaskType kind) { counted.emplace_back(count, kind); };
+    // Straight up to a bubble of the top row, then off a side wall first.
+    for (const auto& [degrees, bounced] : {std::pair{0.0f, false}, std::pair{40.0f, true}}) {
+        counted.clear();
+        SetUpField({{0, degrees == 0.0f ? 4 : 3}});
+        Aim(degrees);
+        ASSERT_EQ(shooter->ReflexCount() > 0, bounced) << degrees;
+        shooter->OnRoundCompleted();
+        const std::vector<std::pair<int, EnumTaskType>> want =
+            bounced ? std::vector<std::pair<int, EnumTaskType>>{{1, EnumTaskType::Reflex}}
+                    : std::vector<std::pair<int, EnumTaskType>>{};
+        EXPECT_EQ(counted, want) << degrees;
+    }
+    FieldServices::Get().AddTaskCount = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,578 @@
+#include "progression/tasks/TaskBanner.h"
+
+#include "progression/tasks/TaskGuideActions.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "progression/tasks/UITaskDialogLogic.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/Time.h"
+#include "engine/io/Addressables.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/field/motion/Animators.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "ui/map/RoadList.h"
+#include "ui/sound/AudioManager.h"
+#include "ui/windows/LayoutNodes.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <utility>
+
+namespace game::progression {
+
+namespace {
+
+using ui::SetShown;
+
+void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) {
+        t->text = value;
+    }
+}
+
+void SetSprite(const engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites, int index) {
+    if (engine::Image* i = image.Get(); i != nullptr && index >= 0 && index < static_cast<int>(sprites.size())) {
+        i->sprite = sprites[static_cast<std::size_t>(index)];
+    }
+}
+
+void SetFill(const engine::Handle<engine::Image>& image, float fill) {
+    if (engine::Image* i = image.Get()) {
+        i->fillAmount = fill;
+    }
+}
+
+/// A copy of an object and everything under it: names, places, active flags, rects, pictures and texts.
+engine::SceneObject* DeepCopy(const engine::SceneObject& from, engine::SceneObject* parent) {
+    engine::SceneObject* copy = engine::SceneObject::Create(from.name());
+    copy->SetParent(parent);
+    copy->localPosition = from.localPosition;
+    copy->localScale = from.localScale;
+    copy->SetLayer(from.layer());
+    if (const auto* rect = from.GetComponent<engine::RectTransform>()) {
+        auto* made = copy->AddComponent<engine::RectTransform>();
+        made->anchorMin = rect->anchorMin;
+        made->anchorMax = rect->anchorMax;
+        made->pivot = rect->pivot;
+        made->anchoredPosition = rect->anchoredPosition;
+        made->sizeDelta = rect->sizeDelta;
+    }
+    if (const auto* image = from.GetComponent<engine::Image>()) {
+        auto* made = copy->AddComponent<engine::Image>();
+        made->sprite = image->sprite;
+        made->color = image->color;
+        made->type = image->type;
+        made->fillAmount = image->fillAmount;
+    }
+    if (const auto* text = from.GetComponent<engine::Text>()) {
+        auto* made = copy->AddComponent<engine::Text>();
+        made->text = text->text;
+        made->color = text->color;
+        made->fontSize = text->fontSize;
+        made->alignment = text->alignment;
+    }
+    for (const auto& child : from.children()) {
+        DeepCopy(*child, copy)->SetActive(child->activeSelf());
+    }
+    return copy;
+}
+
+engine::SceneObject* Child(engine::SceneObject* slot, std::string_view path) {
+    engine::SceneObject* at = slot;
+    std::size_t from = 0;
+    while (at != nullptr && from <= path.size()) {
+        const std::size_t slash = path.find('/', from);
+        at = at->FindChild(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        from = slash + 1;
+    }
+    return at;
+}
+
+void Show(engine::SceneObject* slot, std::string_view path, bool shown) {
+    if (engine::SceneObject* part = Child(slot, path)) {
+        part->SetActive(shown);
+    }
+}
+
+void Label(engine::SceneObject* slot, std::string_view path, int number) {
+    if (engine::SceneObject* part = Child(slot, path)) {
+        if (auto* text = part->GetComponent<engine::Text>()) {
+            text->text = std::to_string(number);
+        }
+    }
+}
+
+std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
+    std::vector<std::string> list;
+    const nlohmann::json& raw = fields.Raw(name);
+    if (raw.is_array()) {
+        for (const auto& item : raw) {
+            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
+        }
+    }
+    return list;
+}
+
+/// Ends the banner's slide clip: marks the banner as open.
+class TaskBannerAniEndReceiver final : public engine::Behaviour, public engine::IAnimationEventReceiver {
+public:
+    engine::Handle<TaskBanner> banner;
+    bool OnAnimationEvent(std::string_view functionName) override {
+        if (functionName != "TaskBannerAniEnd") {
+            return false;
+        }
+        if (TaskBanner* alive = banner.Get()) {
+            alive->TaskBannerAniEnd();
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// The change clip's event.
+
+void TaskChangeAniEvent::OnEvent() {
+    auto run = std::exchange(action, nullptr);
+    if (run) {
+        run();
+    }
+}
+
+bool TaskChangeAniEvent::OnAnimationEvent(std::string_view functionName) {
+    if (functionName != "OnEvent") {
+        return false;
+    }
+    OnEvent();
+    return true;
+}
+
+// The banner.
+
+TaskBanner* TaskBanner::Attach(engine::SceneObject* root) {
+    if (root == nullptr || !ExperimentModule::isDailyTask) {
+        return nullptr;
+    }
+    for (const auto& child : root->children()) {
+        if (auto* existing = child->GetComponent<TaskBanner>()) {
+            if (existing->gameObject()->activeInHierarchy()) {
+                existing->InitTask(-1);
+            }
+            return existing;
+        }
+    }
+    try {
+        engine::SceneObject* object = engine::Addressables::Instantiate(TemplateKey, root).object;
+        auto* banner = object->GetComponent<TaskBanner>();
+        if (banner == nullptr) {
+            engine::Console::LogError("[TaskBanner] the template has no banner");
+            return nullptr;
+        }
+        banner->bannerAnimation = root->GetComponent<engine::Animation>();
+        if (engine::Animation* animation = banner->bannerAnimation.Get()) {
+            if (engine::AnimationState* state = (*animation)[BannerClip]) {
+                animation->AddEvent(BannerClip, {state->length(), "TaskBannerAniEnd"});
+            }
+            if (root->GetComponent<TaskBannerAniEndReceiver>() == nullptr) {
+                root->AddComponent<TaskBannerAniEndReceiver>()->banner = banner;
+            }
+        }
+        object->SetActive(true);
+        return banner;
+    } catch (const std::exception& e) {
+        Quenmark::Log::E(std::string("TaskBanner : ") + e.what());
+        return nullptr;
+    }
+}
+
+void TaskBanner::Awake() {
+    Ins = this;
+    if (!ExperimentModule::isDailyTask || m_built) {
+        return;
+    }
+    m_built = true;
+    taskIndexs = MakeSlots(TaskIndex.Get(), TaskGroup.Get());
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+        button->onClick.AddListener([this] { OpenTaskDialog(); });
+    }
+    if (engine::SceneObject* normal = TaskNormal.Get()) {
+        if (auto* clip = normal->GetComponent<engine::Animation>()) {
+            if (engine::AnimationState* state = (*clip)[ChangeClip]) {
+                clip->AddEvent(ChangeClip, {state->length(), "OnEvent"});
+            }
+        }
+    }
+}
+
+void TaskBanner::OnEnable() {
+    if (!ExperimentModule::isDailyTask) {
+        return;
+    }
+    m_taskInit.Disconnect();
+    m_taskInit = EventBus::Instance().Register<>(Events::Task_Init, EventCallback<>::From([this] { InitTask(-1); }));
+    InitTask(-1);
+}
+
+void TaskBanner::OnDisable() { m_taskInit.Disconnect(); }
+
+void TaskBanner::OnDestroy() {
+    m_taskInit.Disconnect();
+    if (Ins.Get() == this) {
+        Ins.Reset();
+    }
+}
+
+std::vector<engine::Handle<engine::SceneObject>> TaskBanner::MakeSlots(engine::SceneObject* templ, engine::SceneObject* parent) {
+    std::vector<engine::Handle<engine::SceneObject>> slots;
+    if (templ == nullptr) {
+        return slots;
+    }
+    templ->SetActive(false);
+    for (int i = 0; i < TaskSystemManager::DayTaskCount; ++i) {
+        engine::SceneObject* slot = DeepCopy(*templ, parent != nullptr ? parent : templ->parent());
+        slot->localPosition = templ->localPosition + engine::Vector3{static_cast<float>(i) * 80.0f, 0, 0};
+        slot->SetActive(true);
+        slots.emplace_back(slot);
+    }
+    return slots;
+}
+
+void TaskBanner::FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar, int indexTask) {
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        engine::SceneObject* slot = slots[static_cast<std::size_t>(i)].Get();
+        if (slot == nullptr) {
+            continue;
+        }
+        for (const char* look : {"completeState", "goState", "noState"}) {
+            Show(slot, look, false);
+        }
+        if (i <= indexTask) {
+            Show(slot, "completeState", true);
+            Label(slot, "completeState/text", i + 1);
+            Show(slot, "goState", i == indexTask);
+        } else {
+            Show(slot, "noState", true);
+            Label(slot, "noState/text", i + 1);
+        }
+    }
+    if (bar != nullptr) {
+        bar->fillAmount = static_cast<float>(indexTask) / 6.0f;
+    }
+}
+
+void TaskBanner::InitTask(std::int32_t currentDay) {
+    SetShown(TaskNormal, false);
+    SetShown(TaskLock, false);
+    SetShown(TaskComplete, false);
+    const RoleComponent* role = GameManager::Role();
+    if (role == nullptr || role->TopestLevel() < TaskSystemManager::UnlockTopLevel) {
+        SetShown(TaskLock, true);
+        return;
+    }
+    if (currentDay == -1) {
+        currentDay = TaskSystemManager::TodayDayNumber();
+    }
+    TaskUserData& record = TaskSystemManager::taskUserData;
+    if (!record.isUnLock) {
+        TaskUnLockAction::isUnLock = true;
+        TaskSystemManager::UnlockRecord(currentDay);
+    }
+    if (currentDay != record.currentDay) {
+        record.currentDay = currentDay;
+        engine::Forget(TaskSystemManager::RefreshDayTask());
+        TaskSystemManager::SendDailyTask_PV();
+    }
+    time = 0.1f;
+    if (record.isTaskFinish) {
+        SetShown(TaskComplete, true);
+        SetText(TxtTime, TaskSystemManager::CountdownToMidnight());
+    } else {
+        const SystemData* entry = TaskSystemManager::GetCurrentSysstemData();
+        const TaskData* task = TaskSystemManager::GetCurrentTaskData();
+        const auto rewards = TaskSystemManager::GetCurrentRewardData();
+        if (entry == nullptr || task == nullptr || !rewards || rewards->empty()) {
+            // A record the schedule cannot answer (a restored day past it, an incomplete asset):
+            // the lock look instead of a broken panel.
+            if (entry != nullptr && task == nullptr) {
+                engine::Console::LogError("[TaskBanner] the schedule names no task \"" + entry->task_id + "\"");
+            }
+            SetShown(TaskLock, true);
+        } else {
+            SetShown(TaskNormal, true);
+            Quenmark::Log::I(fmt::format("系统任务类型：{0}  系统任务ID:{1}  任务id：{2}   奖励id：{3}",
+                                         SystemDataTypeName(record.taskType), entry->id, entry->task_id, entry->reward_id));
+            SetShown(box, true);
+            if (engine::Image* icon = ImgRewardIcon.Get()) {
+                icon->gameObject()->SetActive(true);
+            }
+            const RewardData& first = rewards->front();
+            SetSprite(ImgRewardIcon, RewardIcons, first.categoryConvert);
+            SetText(TxtRewardCount, "x" + std::to_string(first.number));
+            SetSprite(ImgTaskIcon, TaskIcons, task->category - 1);
+            if (engine::Text* badge = TxtTaskCount.Get()) {
+                const bool goLevel = task->category == static_cast<int>(EnumTaskType::GoLevel);
+                badge->gameObject()->SetActive(goLevel);
+                if (goLevel) {
+                    badge->text = std::to_string(task->number);
+                }
+            }
+            SetText(TxtTaskName, TaskSystemManager::GetTaskTitle(task->category, task->number));
+            SetText(TxtProgress, std::to_string(record.count) + "/" + std::to_string(task->number));
+            // A target of 0 or less is met already: a full bar.
+            SetFill(ImgProgress, task->number > 0 ? static_cast<float>(record.count) / static_cast<float>(task->number) : 1.0f);
+            FillSlots(taskIndexs, slicedFilledImage.Get(), record.indexTask);
+        }
+    }
+    if (TaskUnLockAction::isUnLock) {
+        gameObject()->SetActive(false);
+    }
+}
+
+void TaskBanner::Update() {
+    if (!ExperimentModule::isDailyTask) {
+        return;
+    }
+    time -= engine::Time::unscaledDeltaTime();
+    if (time > 0) {
+        return;
+    }
+    time = 0.1f;
+    const std::int32_t today = TaskSystemManager::TodayDayNumber();
+    if (today != TaskSystemManager::taskUserData.currentDay) {
+        InitTask(today);
+        if (UITaskDialogLogic* dialog = UITaskDialogLogic::ins.Get()) {
+            dialog->InitTask();
+        }
+    } else if (TaskSystemManager::taskUserData.isTaskFinish) {
+        SetText(TxtTime, TaskSystemManager::CountdownToMidnight());
+    }
+}
+
+float TaskBanner::ClipLength() {
+    engine::Animation* animation = bannerAnimation.Get();
+    engine::AnimationState* state = animation != nullptr ? (*animation)[BannerClip] : nullptr;
+    return state != nullptr ? state->length() : 0;
+}
+
+void TaskBanner::PlayBanner(float speed, bool fromEnd) {
+    engine::Animation* animation = bannerAnimation.Get();
+    engine::AnimationState* state = animation != nullptr ? (*animation)[BannerClip] : nullptr;
+    if (state == nullptr) {
+        return;
+    }
+    state->speed = speed;
+    state->time = fromEnd ? state->length() : 0;
+    animation->PlayFromState(BannerClip);
+}
+
+void TaskBanner::OpenTaskDialog() {
+    VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
+    if (GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST)) {
+        return;
+    }
+    if (engine::SceneObject* normal = TaskNormal.Get(); normal != nullptr && normal->activeSelf()) {
+        PlayBanner(-2, true);
+        ui::WindowUIManager::Instance().Lock();
+        const engine::Handle<TaskBanner> self(this);
+        engine::Tweens::CreateSequence().AppendInterval(0.15f).AppendCallback([self] {
+            ui::WindowUIManager::Instance().UnLock();
+            auto data = std::make_shared<LogicData>();
+            data->actionBool = [self](bool) {
+                if (TaskBanner* alive = self.Get()) {
+                    alive->PlayBanner(2, false);
+                }
+            };
+            ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_TaskDialog, data);
+        });
+        return;
+    }
+    engine::Tweens::ShakePosition(gameObject(), 0.2f, {28, 0, 0}, 10, 16, true).SetLoops(2, engine::LoopType::Yoyo);
+    if (ui::AudioManager* audio = ui::AudioManager::Default()) {
+        audio->OnButtonClickedUnable();
+    }
+}
+
+void TaskBanner::UnLock() {
+    gameObject()->SetActive(true);
+    PlayBanner(2, false);
+}
+
+void TaskBanner::LoadProgress(float start, float end, float total, std::function<void()> done) {
+    const float duration = total > 0 ? (end - start) / total : 0;
+    float value = start;
+    auto apply = [self = engine::Handle<TaskBanner>(this), total](float v) {
+        if (TaskBanner* alive = self.Get()) {
+            SetText(alive->TxtProgress, std::to_string(static_cast<int>(v)) + "/" + std::to_string(static_cast<int>(total)));
+            SetFill(alive->ImgProgress, total > 0 ? v / total : 1.0f);
+        }
+    };
+    if (duration <= 0) {
+        apply(end);
+        if (done) {
+            done();
+        }
+        return;
+    }
+    auto current = std::make_shared<float>(value);
+    engine::Tweens::To([current] { return *current; },
+                       [current, apply](float v) {
+                           *current = v;
+                           apply(v);
+                       },
+                       end, duration)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(gameObject())
+        .OnComplete(std::move(done));
+}
+
+void TaskBanner::FlyRewardIcon(std::function<void()> done) {
+    engine::SceneObject* templ = RewardIconFly.Get();
+    if (templ == nullptr) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    engine::SceneObject* copy = DeepCopy(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
+    RewardIconFlyTemp = copy;
+    copy->SetActive(true);
+    if (engine::Image* icon = ImgRewardIcon.Get()) {
+        icon->gameObject()->SetActive(false);
+        if (engine::SceneObject* picture = copy->FindChild("TxtRewardIcon")) {
+            if (auto* image = picture->GetComponent<engine::Image>()) {
+                image->sprite = icon->sprite;
+            }
+        }
+    }
+    if (engine::SceneObject* label = copy->FindChild("TxtRewardCount")) {
+        if (auto* text = label->GetComponent<engine::Text>(); text != nullptr && TxtRewardCount) {
+            text->text = TxtRewardCount->text;
+        }
+    }
+    const float y0 = copy->localPosition.y;
+    Animators::DoLocalCubicBezier(copy, {{0, 0, 0}, {0, y0 + 1200, 0}, {0, -500, 0}}, 1.0f)
+        .SetEase(engine::Ease::InOutCubic)
+        .OnComplete(std::move(done));
+    engine::Tweens::ScaleTo(copy, engine::Vector3{1.8f, 1.8f, 1}, 1.0f).SetEase(engine::Ease::InCubic);
+}
+
+void TaskBanner::DestroyRewardIconFly() {
+    if (engine::SceneObject* copy = RewardIconFlyTemp.Get()) {
+        engine::Object::Destroy(copy);
+    }
+    RewardIconFlyTemp.Reset();
+}
+
+void TaskBanner::FlyBoxIcon(std::function<void()> done) {
+    engine::SceneObject* templ = box.Get();
+    if (templ == nullptr) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    ui::WindowUIManager::Instance().Lock();
+    engine::SceneObject* copy = DeepCopy(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
+    BoxIconFlyTemp = copy;
+    copy->SetActive(true);
+    copy->SetPosition(templ->position());
+    templ->SetActive(false);
+    const float y0 = copy->localPosition.y;
+    Animators::DoLocalCubicBezier(copy, {{15, -250, 0}, {15, y0 + 1200, 0}, {15, -750, 0}}, 1.0f)
+        .SetEase(engine::Ease::InQuad)
+        .OnComplete([done = std::move(done)] {
+            ui::WindowUIManager::Instance().UnLock();
+            if (done) {
+                done();
+            }
+        });
+    engine::Tweens::ScaleTo(copy, engine::Vector3{0.7f, 0.7f, 1}, 1.0f).SetEase(engine::Ease::InCubic);
+}
+
+void TaskBanner::DestroyBoxIconFly() {
+    if (engine::SceneObject* copy = BoxIconFlyTemp.Get()) {
+        engine::Object::Destroy(copy);
+        BoxIconFlyTemp.Reset();
+    }
+}
+
+void TaskBanner::PlayTaskChange(std::function<void()> action) {
+    ui::WindowUIManager::Instance().Lock();
+    TaskChangeAniEvent::action = [action = std::move(action)] {
+        if (action) {
+            action();
+        }
+    };
+    engine::SceneObject* normal = TaskNormal.Get();
+    auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
+    if (clip == nullptr || !clip->Play(ChangeClip)) {
+        // Without the clip nothing would call back: the change happens at once.
+        if (auto run = std::exchange(TaskChangeAniEvent::action, nullptr)) {
+            run();
+        }
+    }
+}
+
+void TaskBanner::ChangedFinishState(std::function<void()> action) {
+    PlayBanner(-2, true);
+    const engine::Handle<TaskBanner> self(this);
+    engine::Tweens::CreateSequence().AppendInterval(ClipLength() / 2).AppendCallback([self, action = std::move(action)] {
+        if (action) {
+            action();
+        }
+        if (TaskBanner* alive = self.Get()) {
+            alive->PlayBanner(2, false);
+        }
+    });
+}
+
+void TaskBanner::TaskBannerAniEnd() { ui::TaskBanner::isTaskBannerOpen = true; }
+
+void TaskBanner::RegisterLayoutKinds() {
+    engine::ComponentRegistry::Register<TaskChangeAniEvent>("TaskChangeAniEvent", [](TaskChangeAniEvent&, engine::LayoutFields&) {});
+    engine::ComponentRegistry::Register<TaskBanner>("TaskBanner", [](TaskBanner& b, engine::LayoutFields& f) {
+        using namespace ui::LayoutNodes;
+        b.RewardIcons = StringList(f, "RewardIcons");
+        b.TaskIcons = StringList(f, "TaskIcons");
+        b.TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
+        b.TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
+        b.TxtTaskName = Component<engine::Text>(f, "TxtTaskName");
+        b.TxtProgress = Component<engine::Text>(f, "TxtProgress");
+        b.TxtTime = Component<engine::Text>(f, "TxtTime");
+        b.TaskNormal = Node(f, "TaskNormal");
+        b.TaskLock = Node(f, "TaskLock");
+        b.TaskComplete = Node(f, "TaskComplete");
+        b.box = Node(f, "box");
+        b.TaskBannerFly = Node(f, "TaskBannerFly");
+        b.TaskIndex = Node(f, "TaskIndex");
+        b.TaskGroup = Node(f, "TaskGroup");
+        b.RewardIconFly = Node(f, "RewardIconFly");
+        b.ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
+        b.ImgProgress = Component<engine::Image>(f, "ImgProgress");
+        b.ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");
+        b.slicedFilledImage = Component<engine::Image>(f, "slicedFilledImage");
+    });
+}
+
+} // namespace game::progression

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/scene/Object.h"
+#include "game/foundation/hub/LogicBase.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace game::progression {
+
+/// "UI-TaskDialog": the current daily task in detail, the day's seven slots, how many tasks are left
+/// before the big prize and the time left in the day. Close reports true to the opener, start
+/// reports false and opens the level-start window of the next level. The back key leaves it open.
+class UITaskDialogLogic : public LogicBase {
+public:
+    /// The window while it is open.
+    static inline engine::Handle<UITaskDialogLogic> ins;
+
+    engine::Handle<engine::Button> closeBtn, startBtn;
+    std::vector<std::string> RewardIcons, TaskIcons;
+    engine::Handle<engine::Image> ImgRewardIcon, ImgProgress, ImgTaskIcon, slicedFilledImage;
+    engine::Handle<engine::Text> TxtRewardCount, TxtTaskName, TxtProgress, TxtTaskCount, TxtTime, txtTaskIndex;
+    engine::Handle<engine::SceneObject> TaskIndex, TaskGroup;
+    std::vector<engine::Handle<engine::SceneObject>> taskIndexs;
+    std::function<void(bool)> action;
+    float time = 0;
+
+    /// Fills the window from the record; false (the window left as it was) when the schedule has no
+    /// current task.
+    bool InitTask();
+    void OnCloseBtn();
+    void OnStartBtn();
+    Answer PayingNothingAnswer() override;
+
+    static void RegisterLayoutKind();
+
+protected:
+    void OnLoad(LogicData& data) override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool m_done = false;
+};
+
+} // namespace game::progression

@@ -1,0 +1,173 @@
+// The daily tasks in the game booted through the composition root, for a player whose records hold
+// the first seven levels won: back on the map the tasks unlock, the task window opens once by itself
+// and closes by its close button, the banner slides in, and the record and its report are stored.
+#include "app/GameRoot.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/hub/LogicBase.h"
+#include "game/foundation/levels/LevelMeta.h"
+#include "game/foundation/levels/SavesArchive.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskGuideActions.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "progression/tasks/UITaskDialogLogic.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/StartupRegistry.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace game::app::test {
+namespace {
+
+
+struct DailyTaskBoot : ::testing::Test {
+    engine::ScopedTempDataDir dataDir;
+    engine::ConsoleCapture console;
+    std::unique_ptr<engine::Engine> owned;
+    runtime::StartupRegistry registry;
+
+    void SetUp() override { engine::ResetRegistry::ResetAll(); }
+    void TearDown() override {
+        if (owned) {
+            engine::Engine& engine = *owned;
+            engine.Quit();
+            for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
+                const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+                quiet = idle ? quiet + 1 : 0;
+                engine::StepAlongsideWorkers(engine, 1.0 / 60);
+            }
+        }
+        owned.reset();
+        engine::ResetRegistry::ResetAll();
+    }
+    /// The first `count` levels won: the records as that player's data folder holds them.
+    void SeedRecords(int count) {
+        engine::Engine seeding;
+        SavesArchive::TriggerDelegate();
+        auto task = runtime::Archives::GetArchiveAsync<runtime::IObjectArchive<SavesArchive>>("levelRecord");
+        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return task.IsDone(); }));
+        auto archive = task.Result();
+        ASSERT_NE(archive, nullptr);
+        SavesArchive records;
+        for (int i = 0; i < count; ++i) {
+            records.Add(LevelMeta(3, 1000, 1'700'000'000'000 + i, 30));
+        }
+        archive->SetValue(std::move(records));
+        auto saved = archive->Save();
+        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return saved.IsDone(); }));
+        ASSERT_TRUE(saved.Result());
+        runtime::Archives::ResetForTests();
+    }
+    /// Answers the other windows on the way as a player who pays nothing.
+    static void DeclineOthers() {
+        auto* manager = ui::WindowUIManager::Existing();
+        if (manager == nullptr || manager->isLock) {
+            return;
+        }
+        for (const std::string& name : manager->OpenWindowsTopmostFirst()) {
+            if (name == ui::WindowUIConfig::UI_TaskDialog) {
+                continue;
+            }
+            auto* logic = manager->windows.at(name)->GetComponent<LogicBase>();
+            const LogicBase::Answer answer = logic != nullptr ? logic->PayingNothingAnswer() : LogicBase::Answer{};
+            const bool tapped =
+                answer.kind == LogicBase::AnswerKind::Decline || answer.kind == LogicBase::AnswerKind::TakeReward;
+            if (tapped && answer.control != nullptr) {
+                if (auto* button = answer.control->GetComponent<engine::Button>()) {
+                    button->Click();
+                }
+            }
+            return;
+        }
+    }
+    /// Steps as the executable does until the predicate holds (at most a minute of frames).
+    template <class Until>
+    bool StepUntil(Until until) {
+        for (int i = 0; i < 3600; ++i) {
+            if (until()) {
+                return true;
+            }
+            if (i % 30 == 29) {
+                DeclineOthers();
+            }
+            engine::StepAlongsideWorkers(*owned, 1.0 / 60);
+            std::this_thread::yield();
+        }
+        return until();
+    }
+    static progression::UITaskDialogLogic* Dialog() {
+        auto* manager = ui::WindowUIManager::Existing();
+        if (manager == nullptr) {
+            return nullptr;
+        }
+        const auto it = manager->windows.find(ui::WindowUIConfig::UI_TaskDialog);
+        return it != manager->windows.end() && it->second ? it->second->GetComponent<progression::UITaskDialogLogic>() : nullptr;
+    }
+};
+
+TEST_F(DailyTaskBoot, TheTasksUnlockOnTheMapWithTheirWindowOnceAndTheRecordIsStored) {
+    SeedRecords(7);
+    engine::ResetRegistry::ResetAll();
+    owned = std::make_unique<engine::Engine>();
+    GameRoot::Boot(*owned, registry);
+    engine::PlayerPrefs::SetInt("Privacy", 1);
+    owned->Boot("Splash");
+
+    const bool shown = StepUntil([] { return Dialog() != nullptr; });
+    if (!shown) {
+        for (const auto& line : console.Lines()) {
+            std::fprintf(stderr, "%s\n", line.text.c_str());
+        }
+    }
+    ASSERT_TRUE(shown) << "no task window on the map";
+    progression::TaskBanner* banner = progression::TaskBanner::Ins.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->gameObject()->activeSelf()) << "the banner waits for the window";
+    Dialog()->closeBtn->Click();
+    EXPECT_TRUE(StepUntil([] { return Dialog() == nullptr; }));
+    EXPECT_TRUE(banner->gameObject()->activeSelf());
+    EXPECT_TRUE(banner->TaskNormal->activeSelf());
+    EXPECT_TRUE(StepUntil([] { return engine::ThreadPool::Shared().Idle(); }));
+
+    engine::Engine& engine = *owned;
+    const auto today = engine.Zone().ToLocalMs(engine.Wall().UtcNowMs()) / 86'400'000;
+    std::ifstream file(dataDir.Path() / "ObjectFiles" / "taskuserdata.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "{\"currentDay\":" + std::to_string(today) +
+                              ",\"rank\":1,\"taskType\":0,\"indexTask\":0,\"count\":0,\"isUnLock\":true,\"isTaskFinish\":false}");
+    // Later returns to the map show the window no more.
+    EXPECT_FALSE(progression::TaskUnLockAction::isUnLock);
+
+    engine::SdkCallLog::WaitIdle();
+    int views = 0;
+    for (const auto& line : engine::SdkCallLog::ReadLines(engine::SdkCallLog::CurrentFile())) {
+        views += line.value("sdk", "") == "analytics" && line.value("name", "") == "daily_task_pv" ? 1 : 0;
+    }
+    EXPECT_EQ(views, 1) << "the unlock's report";
+    int opened = 0;
+    for (const auto& line : console.Lines()) {
+        opened += line.text == "[WindowUIManager] opened UI-TaskDialog" ? 1 : 0;
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace game::app::test
