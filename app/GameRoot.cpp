@@ -7,11 +7,14 @@
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
 #include "analytics/game/TelemetrySeams.h"
+#include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/AppUsageStandIns.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/platform/MediationAndroidStandIn.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/platform/SdkStandIns.h"
@@ -237,6 +240,15 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry, 
     engine::InstallReferrerStandIn::Register();
     registry.InstallInto(engine);
     InstallAdBackend(ads);
+}
+
+void GameRoot::Shutdown(engine::Engine& engine) {
+    engine.Quit();
+    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
+        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+        quiet = idle ? quiet + 1 : 0;
+        engine::StepAlongsideWorkers(engine, HeadlessPlayer::FrameSeconds);
+    }
 }
 
 } // namespace game::app

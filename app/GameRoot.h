@@ -30,6 +30,10 @@ public:
     /// languages and the device stand-ins, installed into the engine's load phases (the engine then
     /// boots from "Splash"); and the ads' backend.
     static void Boot(engine::Engine& engine, runtime::StartupRegistry& registry, Ads ads = Ads::None);
+    /// At exit, before the engine goes: quits, then lets background writes (stored preferences,
+    /// archives) finish and post back. A finished write resumes its waiters on the main thread,
+    /// which may post again, so frames run until neither the workers nor the main queue hold anything.
+    static void Shutdown(engine::Engine& engine);
 };
 
 } // namespace game::app

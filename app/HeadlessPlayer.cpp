@@ -37,6 +37,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "progression/rewards/UIGetRewardLogic.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/map/GuideHandOvers.h"
@@ -126,6 +127,8 @@ void HeadlessPlayer::SeedGame(std::uint32_t seed) {
     FieldRandom::Seed(seed);
     BulletFactory::Seed(seed);
     engine::ParticleSystem::SeedRandom(seed); // the effects' own draws, apart from the play's
+    // The reward window's coin flights: their lengths decide the frame it closes on.
+    progression::UIGetRewardLogic::Random().seed(seed);
     auto falling = std::make_shared<std::mt19937>(seed);
     FallingRandom::SetSource([falling](float min, float max) {
         return min < max ? std::uniform_real_distribution<float>(min, max)(*falling) : min;

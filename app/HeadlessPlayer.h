@@ -140,7 +140,7 @@ public:
     explicit HeadlessPlayer(Options options);
 
     /// Seeds the game's own random draws (the field's pickers, the bullet colours, the falling
-    /// motion), so that with the player's seed a whole run repeats.
+    /// motion, the reward flights), so that with the player's seed a whole run repeats.
     static void SeedGame(std::uint32_t seed);
 
     /// Steps the engine until `levels` plays have ended (victory or defeat; with countLevelsWon,

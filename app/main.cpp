@@ -339,9 +339,14 @@ int main(int argc, char** argv) {
         if (!start.warning.empty()) {
             std::fprintf(stderr, "bubble_game: %s\n", start.warning.c_str());
         }
-        recordedUpTo = start.utcMs + LatestTimeLeaseMs;
+        // From a whole second: rules kept in whole seconds (the ad cool-downs) then fall due on the
+        // same frame whatever the millisecond the run began at.
+        const std::int64_t startMs = (start.utcMs + 999) / 1000 * 1000;
+        recordedUpTo = startMs + LatestTimeLeaseMs;
         RecordLatestTime(recordedUpTo);
-        engineOptions.wallClock = std::make_unique<engine::FrameWallClock>(start.utcMs);
+        engineOptions.wallClock = std::make_unique<engine::FrameWallClock>(startMs);
+        // Worker results land on the same frame every run: the same seed plays the same way.
+        engineOptions.lockstepPool = &engine::ThreadPool::Shared();
     } else {
         engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     }
@@ -525,15 +530,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Let background writes (stored preferences, archives) finish and post back before teardown:
-    // a finished write resumes its waiters on the main thread, which may post again, so frames run
-    // until neither the workers nor the main queue hold anything.
-    engine.Quit();
-    for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
-        quiet = idle ? quiet + 1 : 0;
-        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
-    }
+    game::app::GameRoot::Shutdown(engine);
     engine::PlayerPrefs::Save();
     if (headlessClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());

@@ -1,5 +1,7 @@
 #include "engine/core/Dispatch.h"
 
+#include "engine/core/Task.h"
+
 #include <atomic>
 #include <chrono>
 #include <unordered_map>
@@ -61,7 +63,12 @@ ScopedDispatchContext::ScopedDispatchContext(DispatchContext* context) noexcept 
 }
 ScopedDispatchContext::~ScopedDispatchContext() { t_current = m_previous; }
 
-MainThreadQueue::~MainThreadQueue() { Retire(); }
+MainThreadQueue::~MainThreadQueue() {
+    Retire();
+    // Forgotten tasks whose resumption a worker found no context for end here, off the workers.
+    // Those parked on this queue end as its pending work goes.
+    detail::EndSetAsideForgotten();
+}
 
 void MainThreadQueue::Post(std::function<void()> work) {
     // Notify under the lock: once the work is visible the queue may be drained and destroyed.

@@ -3,6 +3,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Input.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -42,6 +43,10 @@ Engine::Engine(EngineOptions options) : m_previousContext(DispatchContext::Curre
     m_lastSeconds = m_startSeconds;
     g_current = this;
     DispatchContext::SetCurrent(&m_mainQueue);
+    m_lockstepPool = options.lockstepPool;
+    if (m_lockstepPool != nullptr) {
+        m_lockstepPool->SetLockstep(true);
+    }
 }
 
 Engine::~Engine() {
@@ -57,6 +62,9 @@ Engine::~Engine() {
     m_lateUpdates.clear();
     g_current = nullptr;
     DispatchContext::SetCurrent(m_previousContext);
+    if (m_lockstepPool != nullptr) {
+        m_lockstepPool->SetLockstep(false); // what is left runs on; its resumptions find no context
+    }
 }
 
 Engine& Engine::Current() {
@@ -122,6 +130,9 @@ void Engine::ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn) 
 }
 
 void Engine::RunFrame() {
+    if (m_lockstepPool != nullptr) {
+        m_lockstepPool->RunHeldWork();
+    }
     double now = m_clock->NowSeconds();
     double elapsed = std::max(0.0, now - m_lastSeconds);
     m_lastSeconds = now;

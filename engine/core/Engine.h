@@ -19,6 +19,7 @@ namespace engine {
 
 class Behaviour;
 class Object;
+class ThreadPool;
 
 /// Points of the frame other layers (tweens, physics, input) hook into, in frame order.
 enum class FramePhase { Input, FixedStep, Posted, Update, AfterUpdate, LateUpdate, Presentation, EndOfFrame };
@@ -41,6 +42,9 @@ struct EngineOptions {
     /// Defaults to the system's zone with the system clock, and to the manual clock's fixed offset
     /// with a manual one.
     std::unique_ptr<TimeZone> timeZone;
+    /// A pool kept in lock-step with the frames while this engine lives (the headless game): its
+    /// work runs between frames only, so a seeded run plays the same way every time.
+    ThreadPool* lockstepPool = nullptr;
 };
 
 /// Owns the frame, the scenes, the routines and the main thread's dispatch queue. One at a time;
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<TimeZone> m_timeZone;
     MainThreadQueue m_mainQueue;
     DispatchContext* m_previousContext;
+    ThreadPool* m_lockstepPool = nullptr;
     FrameTime m_time;
     double m_startSeconds = 0;
     double m_lastSeconds = 0;

@@ -13,6 +13,7 @@ class Engine;
 /// can (the headless game): while the pool works and nothing waits in the main queue, it first waits
 /// for the pool, up to `seconds` of real time. A wait on real work so never turns into more game time
 /// than the real time it took, and a game-time limit on such a wait is at least as much real time.
+/// A pool in lock-step with the engine is not waited on here: the frame runs its held work first.
 void StepAlongsideWorkers(Engine& engine, double seconds, ThreadPool& pool = ThreadPool::Shared());
 
 /// Holds a window's loop to a frame rate where the display does not (no vsync): frames are due on a

@@ -27,6 +27,16 @@ namespace detail {
 /// Logs an exception that escaped a task nobody awaits.
 void ReportDetachedTaskError(std::exception_ptr error) noexcept;
 
+/// The frames of forgotten tasks (engine::Forget), which nobody else may destroy. Any thread.
+void AdoptForgotten(void* frame);
+void ForgottenEnded(void* frame) noexcept;
+/// A resumption that can never run (its context went first): ends the frame when it is a forgotten
+/// task's, so what it holds is freed; any other frame is left to its owner. On a pool worker the
+/// frame is only set aside (what it holds may own that very pool), for EndSetAsideForgotten.
+void EndIfForgotten(std::coroutine_handle<> frame) noexcept;
+/// Ends the frames set aside on workers; a context's teardown calls it on its own thread.
+void EndSetAsideForgotten() noexcept;
+
 /// The awaiting side of a task: where to resume and on which context.
 struct TaskWaiter {
     std::coroutine_handle<> continuation;
@@ -52,6 +62,9 @@ public:
             if (previous == Detached) {
                 if (promise.m_error) {
                     ReportDetachedTaskError(promise.m_error);
+                }
+                if (promise.m_forgotten) {
+                    ForgottenEnded(self.address());
                 }
                 self.destroy();
                 return std::noop_coroutine();
@@ -95,9 +108,13 @@ public:
         return expected == Completed;
     }
 
+    /// Set before the detach of a forgotten task, which then owns itself through AdoptForgotten.
+    void MarkForgotten() noexcept { m_forgotten = true; }
+
 protected:
     std::atomic<std::uintptr_t> m_state{Running};
     std::exception_ptr m_error;
+    bool m_forgotten = false;
 
     void RethrowIfFailed() const {
         if (m_error) {
@@ -183,6 +200,20 @@ public:
     /// Lets go of the task without waiting; what it throws is logged.
     void Detach() noexcept { Release(); }
 
+    /// Detach, for Forget: the frame is marked as nobody's, so a resumption that can never come
+    /// (its engine ended under it) may end it.
+    void DetachForgotten() noexcept {
+        if (m_handle) {
+            m_handle.promise().MarkForgotten();
+            detail::AdoptForgotten(m_handle.address());
+            if (m_handle.promise().Detach()) { // it ended meanwhile
+                detail::ForgottenEnded(m_handle.address());
+                m_handle.destroy();
+            }
+            m_handle = {};
+        }
+    }
+
 private:
     struct Awaiter {
         Handle handle;
@@ -240,7 +271,7 @@ void Forget(Task<T> task) noexcept {
         }
         return;
     }
-    task.Detach();
+    task.DetachForgotten();
 }
 
 /// A task that is already complete.

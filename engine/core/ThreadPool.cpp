@@ -30,6 +30,12 @@ void ThreadPool::Enqueue(std::function<void()> work) {
     m_ready.notify_one();
 }
 
+namespace {
+thread_local bool t_onWorker = false;
+} // namespace
+
+bool ThreadPool::OnWorker() noexcept { return t_onWorker; }
+
 ThreadPool& ThreadPool::Shared() {
     static ThreadPool pool(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 4));
     return pool;
@@ -48,13 +54,39 @@ bool ThreadPool::WaitForProgress(std::chrono::steady_clock::duration timeout) {
     return idle();
 }
 
+void ThreadPool::SetLockstep(bool on) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_lockstep = on;
+        m_open = !on;
+    }
+    m_ready.notify_all();
+}
+
+bool ThreadPool::Lockstep() {
+    std::lock_guard lock(m_mutex);
+    return m_lockstep;
+}
+
+void ThreadPool::RunHeldWork(std::chrono::steady_clock::duration limit) {
+    std::unique_lock lock(m_mutex);
+    if (!m_lockstep) {
+        return;
+    }
+    m_open = true;
+    m_ready.notify_all();
+    m_progress.wait_for(lock, limit, [this] { return m_queue.empty() && m_running == 0; });
+    m_open = false;
+}
+
 void ThreadPool::Run() {
     DispatchContext::SetCurrent(nullptr);
+    t_onWorker = true;
     for (;;) {
         std::function<void()> work;
         {
             std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            m_ready.wait(lock, [this] { return m_stopping || (m_open && !m_queue.empty()); });
             if (m_queue.empty()) {
                 return;
             }

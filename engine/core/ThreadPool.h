@@ -32,11 +32,21 @@ public:
 
     /// The process-wide pool worker tasks run on.
     static ThreadPool& Shared();
+    /// True on a worker thread of any pool.
+    static bool OnWorker() noexcept;
     /// No work queued and none running (a shutdown waits for this before tearing down).
     bool Idle();
     /// Blocks until a piece of work ends or `timeout` passes; returns at once when the pool is idle.
     /// True when the pool is idle on return.
     bool WaitForProgress(std::chrono::steady_clock::duration timeout);
+
+    /// Lock-step (a headless run): queued work starts only inside RunHeldWork, which the frame loop
+    /// calls between frames, so what the workers hand back lands on the same frame in every run.
+    void SetLockstep(bool on);
+    bool Lockstep();
+    /// Lets the held work (and what it queues) run, and returns once the pool is idle or `limit`
+    /// of real time has passed (work stuck on something must not stop the frames for good).
+    void RunHeldWork(std::chrono::steady_clock::duration limit = std::chrono::seconds(60));
 
 private:
     void Run();
@@ -48,6 +58,8 @@ private:
     std::deque<std::function<void()>> m_queue;
     std::vector<std::thread> m_threads;
     bool m_stopping = false;
+    bool m_lockstep = false;
+    bool m_open = true; ///< workers may start queued work
     int m_running = 0;
 };
 
@@ -152,10 +164,8 @@ public:
             job->Finish();
             // The task hands its share to the resumption: what the work's callable holds must not end
             // on the worker (it may own the very pool this runs on).
-            auto resume = [job = std::move(job), continuation] {
-                if (job->Advance(State::Finished, State::Resumed)) {
-                    continuation.resume();
-                }
+            auto resume = [resumption = std::make_shared<Resumption>(std::move(job), continuation)] {
+                resumption->Run();
             };
             if (context != nullptr) {
                 DispatchContext::PostIfAlive(context, serial, std::move(resume));
@@ -172,6 +182,27 @@ public:
     }
 
 private:
+    /// Resumes the awaiting frame once; one that never runs (its context went first, or was torn
+    /// down with it queued) ends the frame if it is a forgotten task's, which nothing else would.
+    struct Resumption {
+        Resumption(std::shared_ptr<Job> finished, std::coroutine_handle<> frame)
+            : job(std::move(finished)), continuation(frame) {}
+        Resumption(const Resumption&) = delete;
+        Resumption& operator=(const Resumption&) = delete;
+        ~Resumption() {
+            if (job->Advance(State::Finished, State::Abandoned)) {
+                detail::EndIfForgotten(continuation);
+            }
+        }
+        void Run() {
+            if (job->Advance(State::Finished, State::Resumed)) {
+                continuation.resume();
+            }
+        }
+        std::shared_ptr<Job> job;
+        std::coroutine_handle<> continuation;
+    };
+
     std::shared_ptr<Job> m_job;
     ThreadPool* m_pool;
     bool m_suspended = false;

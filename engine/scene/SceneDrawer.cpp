@@ -244,6 +244,15 @@ void WorldMeshes(const View& view, std::vector<WorldItem>& items) {
     }
 }
 
+/// An enabled canvas group on `object` fades what lies under it and can stop its taps.
+void ApplyCanvasGroup(const SceneObject& object, float& alpha, bool& blocks, bool& interactable) {
+    if (auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+        interactable = interactable && group->interactable;
+    }
+}
+
 /// Lays out one canvas's tree: rectangles in canvas units (y up), alpha and raycast flags going down.
 struct UiWalker {
     float scale = 1;   ///< screen pixels per canvas unit
@@ -281,11 +290,7 @@ struct UiWalker {
             const float py = rect.y + rect.height * pivot.y;
             rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
         }
-        if (auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
-            alpha *= group->alpha;
-            blocks = blocks && group->blocksRaycasts;
-            interactable = interactable && group->interactable;
-        }
+        ApplyCanvasGroup(object, alpha, blocks, interactable);
         const Rect screen = ToScreen(rect);
         Pictures(object, screen, alpha, blocks, interactable);
         if (IsViewport(object)) {
@@ -577,17 +582,9 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases,
         float alpha = 1;
         bool blocks = true;
         bool interactable = true;
-        for (const SceneObject* up = root.parent(); up != nullptr; up = up->parent()) {
-            if (auto* group = up->GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
-                alpha *= group->alpha;
-                blocks = blocks && group->blocksRaycasts;
-                interactable = interactable && group->interactable;
-            }
-        }
-        if (auto* group = root.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
-            alpha *= group->alpha;
-            blocks = blocks && group->blocksRaycasts;
-            interactable = interactable && group->interactable;
+        // The groups above the canvas count, as its own does.
+        for (const SceneObject* up = &root; up != nullptr; up = up->parent()) {
+            ApplyCanvasGroup(*up, alpha, blocks, interactable);
         }
         walker.Pictures(root, walker.ToScreen(screenRect), alpha, blocks, interactable);
         for (const auto& child : root.children()) {

@@ -5,16 +5,13 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Layout.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/VibratorHelper.h"
-#include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
 
 #include <fmt/format.h>
@@ -26,17 +23,6 @@ namespace game::progression {
 namespace {
 
 using ui::SetShown;
-
-std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
-    std::vector<std::string> list;
-    const nlohmann::json& raw = fields.Raw(name);
-    if (raw.is_array()) {
-        for (const auto& item : raw) {
-            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
-        }
-    }
-    return list;
-}
 
 template <typename T>
 const std::string* At(const std::vector<T>& list, std::int32_t index) {
@@ -150,43 +136,19 @@ void UIGetBoxTaskLogic::GetSkill() {
             .AppendInterval(at + 0.2f)
             .Append(flight)
             .AppendCallback([this, i, count, gold, target, iconObject = engine::Handle<engine::SceneObject>(icon)] {
-                VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
-                if (ui::AudioManager* audio = ui::AudioManager::Default()) {
-                    audio->OnBoxCollect();
-                }
-                if (engine::SceneObject* landed = iconObject.Get()) {
-                    engine::Object::Destroy(landed);
-                }
-                if (engine::SceneObject* effect = baoEffect.Get()) {
-                    effect->SetPosition(target);
-                    effect->SetActive(true);
-                    for (auto* particles : effect->GetComponents<engine::ParticleSystem>()) {
-                        particles->Play();
-                    }
-                }
+                IconLanded(iconObject.Get(), baoEffect.Get(), target);
                 if (gold && getBoxData->OnAddCoin) {
                     getBoxData->OnAddCoin();
                 }
                 if (i == count - 1) {
-                    Components::Handler::Delay(0.2f, [self = engine::Handle<UIGetBoxTaskLogic>(this)] {
-                        if (UIGetBoxTaskLogic* alive = self.Get()) {
-                            alive->Close();
-                        }
-                    });
+                    CloseAfterLastFlight();
                 }
             });
     }
 }
 
-void UIGetBoxTaskLogic::Close() {
-    if (m_closed) {
-        return;
-    }
-    m_closed = true;
-    if (getBoxData != nullptr && getBoxData->OnClose) {
-        getBoxData->OnClose(true);
-    }
-    CloseWindow();
+std::function<void(bool)>* UIGetBoxTaskLogic::CloseReport() {
+    return getBoxData != nullptr ? &getBoxData->OnClose : nullptr;
 }
 
 LogicBase::Answer UIGetBoxTaskLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }

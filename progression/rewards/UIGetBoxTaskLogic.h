@@ -1,9 +1,9 @@
 #pragma once
 
 #include "progression/rewards/RewardData.h"
+#include "progression/rewards/RewardFlightLogic.h"
 
 #include "engine/scene/Object.h"
-#include "game/foundation/hub/LogicBase.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ namespace game::progression {
 
 /// "UI-GetBoxTask": a reward box opens and lays its rewards out one by one (Get does nothing until
 /// all are out, `isOpen`); Get then flies each to the map's coin counter or booster area.
-class UIGetBoxTaskLogic : public LogicBase {
+class UIGetBoxTaskLogic : public RewardFlightLogic {
 public:
     engine::Handle<engine::Button> GetButton;
     engine::Handle<engine::SceneObject> root, skill, skillParent, getskill, baoEffect;
@@ -36,17 +36,16 @@ public:
 
     Answer PayingNothingAnswer() override;
     void GetSkill();
-    void Close();
 
     static void RegisterLayoutKind();
 
 protected:
     void OnLoad(LogicData& data) override;
+    std::function<void(bool)>* CloseReport() override;
 
 private:
     void LayOut(std::size_t index);
     bool m_flying = false;
-    bool m_closed = false;
 };
 
 } // namespace game::progression

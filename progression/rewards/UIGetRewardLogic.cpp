@@ -4,7 +4,6 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/Layout.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -26,16 +25,6 @@ namespace {
 
 using ui::SetShown;
 
-void PlayEffect(engine::SceneObject* effect) {
-    if (effect == nullptr) {
-        return;
-    }
-    effect->SetActive(true);
-    for (auto* particles : effect->GetComponents<engine::ParticleSystem>()) {
-        particles->Play();
-    }
-}
-
 /// The pop of a row: 1.15 over 0.5 s, then back to 1 over 0.3 s; a task's rows stay at scale 0.
 void PopIn(engine::SceneObject* row, bool isTask) {
     if (isTask) {
@@ -45,17 +34,6 @@ void PopIn(engine::SceneObject* row, bool isTask) {
     engine::Tweens::CreateSequence()
         .Append(engine::Tweens::ScaleTo(row, 1.15f, 0.5f))
         .Append(engine::Tweens::ScaleTo(row, 1.0f, 0.3f));
-}
-
-std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
-    std::vector<std::string> list;
-    const nlohmann::json& raw = fields.Raw(name);
-    if (raw.is_array()) {
-        for (const auto& item : raw) {
-            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
-        }
-    }
-    return list;
 }
 
 } // namespace
@@ -230,41 +208,20 @@ void UIGetRewardLogic::GetSkill() {
             .AppendInterval(0.2f)
             .Insert(at + 0.35f, flight)
             .AppendCallback([this, i, count, iconObject = engine::Handle<engine::SceneObject>(icon)] {
-                VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
-                if (ui::AudioManager* audio = ui::AudioManager::Default()) {
-                    audio->OnBoxCollect();
-                }
-                if (engine::SceneObject* landed = iconObject.Get()) {
-                    engine::Object::Destroy(landed);
-                }
-                if (engine::SceneObject* effect = baoEffect.Get()) {
-                    effect->SetPosition(skillend());
-                    PlayEffect(effect);
-                }
+                IconLanded(iconObject.Get(), baoEffect.Get(), skillend());
                 if (i != count - 1) {
                     return;
                 }
                 if (getRewardData->OnAddCoin) {
                     getRewardData->OnAddCoin();
                 }
-                Components::Handler::Delay(0.2f, [self = engine::Handle<UIGetRewardLogic>(this)] {
-                    if (UIGetRewardLogic* alive = self.Get()) {
-                        alive->Close();
-                    }
-                });
+                CloseAfterLastFlight();
             });
     }
 }
 
-void UIGetRewardLogic::Close() {
-    if (m_closed) {
-        return;
-    }
-    m_closed = true;
-    if (getRewardData != nullptr && getRewardData->OnClose) {
-        getRewardData->OnClose(true);
-    }
-    CloseWindow();
+std::function<void(bool)>* UIGetRewardLogic::CloseReport() {
+    return getRewardData != nullptr ? &getRewardData->OnClose : nullptr;
 }
 
 LogicBase::Answer UIGetRewardLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "progression/rewards/RewardData.h"
+#include "progression/rewards/RewardFlightLogic.h"
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
-#include "game/foundation/hub/LogicBase.h"
 
 #include <memory>
 #include <random>
@@ -21,7 +21,7 @@ namespace game::progression {
 /// "UI-GetReward" and "UI-GetRewardTask": the rewards a feature has just paid, one coin row and one
 /// row per booster type; Get bursts ten coins into the map's coin counter, then flies one icon per
 /// booster type to the map's booster area, and closes. It grants nothing itself.
-class UIGetRewardLogic : public LogicBase {
+class UIGetRewardLogic : public RewardFlightLogic {
 public:
     static constexpr int CoinCount = 10;
 
@@ -40,7 +40,6 @@ public:
 
     Answer PayingNothingAnswer() override;
     void OnGet();
-    void Close();
 
     /// The coin offsets' draws (tests).
     static std::mt19937& Random();
@@ -48,12 +47,12 @@ public:
 
 protected:
     void OnLoad(LogicData& data) override;
+    std::function<void(bool)>* CloseReport() override;
 
 private:
     void GetSkill();
     void CoinLanded();
     bool m_got = false;
-    bool m_closed = false;
     int m_landed = 0;
 };
 

@@ -46,13 +46,7 @@ struct DailyTaskBoot : ::testing::Test {
     void SetUp() override { engine::ResetRegistry::ResetAll(); }
     void TearDown() override {
         if (owned) {
-            engine::Engine& engine = *owned;
-            engine.Quit();
-            for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-                const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
-                quiet = idle ? quiet + 1 : 0;
-                engine::StepAlongsideWorkers(engine, 1.0 / 60);
-            }
+            GameRoot::Shutdown(*owned);
         }
         owned.reset();
         engine::ResetRegistry::ResetAll();

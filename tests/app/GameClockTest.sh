@@ -2,16 +2,7 @@
 # GameClockTest.sh GAME: stored times never go back. The headless clock runs ahead of real time with
 # the frames, so a second run in the same folder starts from the latest time the first recorded;
 # a damaged clock file, or one years ahead, is ignored with one line and the system time is used.
-set -uo pipefail
-game=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/GameScript.sh" "$@"
 
 calls="$data/sdk_calls.jsonl"
 clock="$data/latest_time.txt"
@@ -59,5 +50,4 @@ expect_ignored damaged
 printf '%s\n' "$(( ($(date +%s) + 5 * 365 * 86400) * 1000 ))" >"$clock"
 expect_ignored "years ahead"
 
-[[ $failures -eq 0 ]] && echo "all passed"
-exit $((failures > 0))
+finish

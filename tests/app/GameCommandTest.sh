@@ -1,16 +1,7 @@
 #!/usr/bin/env bash
 # GameCommandTest.sh GAME: the game's command line. Bad options and values exit 2 with one line
 # on stderr; a run plays the player's level and saves it, so a run after a victory plays the next.
-set -uo pipefail
-game=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/GameScript.sh" "$@"
 
 expect_usage_error() {
     local err rc
@@ -183,5 +174,4 @@ rc=$?
 [[ -z $(ls -A "$home") ]] || fail "a run with no data folder named wrote where it was started: $(ls -A "$home")"
 rm -rf "$home"
 
-[[ $failures -eq 0 ]] && echo "all passed"
-exit $((failures > 0))
+finish

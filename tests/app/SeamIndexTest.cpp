@@ -5,10 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/core/ResetRegistry.h"
-#include "engine/core/ThreadPool.h"
 #include "engine/core/Time.h"
 #include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
@@ -136,15 +134,8 @@ struct BootedGame : ::testing::Test {
     }
 
     void TearDown() override {
-        // As the executable does at exit: background writes (the play's records) finish and post
-        // back until neither the workers nor the main queue hold anything.
-        engine::Engine& engine = *owned;
-        engine.Quit();
-        for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-            const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
-            quiet = idle ? quiet + 1 : 0;
-            engine::StepAlongsideWorkers(engine, 1.0 / 60);
-        }
+        // As the executable does at exit: background writes (the play's records) finish and post back.
+        GameRoot::Shutdown(*owned);
         owned.reset();
         engine::ResetRegistry::ResetAll();
     }

@@ -1,8 +1,13 @@
 #include "engine/core/FramePacing.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Task.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -43,6 +48,38 @@ TEST(FrameLimiter, SixtyAFrameSecondIsASixtiethOfASecond) {
     FrameLimiter limiter;
     const Clock::duration sleep = limiter.Delay(Clock::time_point{});
     EXPECT_NEAR(std::chrono::duration<double>(sleep).count(), 1.0 / 60, 1e-9);
+}
+
+TEST(LockstepPool, WorkQueuedInAFrameRunsBeforeTheNextAndResumesInIt) {
+    ThreadPool pool(2);
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    int resumedOnFrame = -1;
+    {
+        EngineOptions options;
+        options.lockstepPool = &pool;
+        Engine engine(std::move(options));
+        EXPECT_TRUE(pool.Lockstep());
+        engine.StepFrames(3);
+        auto work = [ran] { ran->store(true); };
+        Task<void> task = [](ThreadPool& on, decltype(work) fn, int& frame) -> Task<void> {
+            co_await RunOnPool(std::move(fn), on);
+            frame = Time::frameCount();
+        }(pool, work, resumedOnFrame);
+        // Held while the frame runs: no worker took it.
+        EXPECT_FALSE(pool.Idle());
+        EXPECT_FALSE(ran->load());
+        engine.Step();
+        EXPECT_TRUE(ran->load());
+        EXPECT_TRUE(task.IsDone());
+        EXPECT_EQ(resumedOnFrame, 4) << "the result lands on the very next frame";
+    }
+    // With the engine gone the pool runs work as it comes.
+    EXPECT_FALSE(pool.Lockstep());
+    auto later = std::make_shared<std::atomic<bool>>(false);
+    pool.Enqueue([later] { later->store(true); });
+    for (int i = 0; i < 1000 && !pool.WaitForProgress(std::chrono::seconds(1)); ++i) {
+    }
+    EXPECT_TRUE(later->load());
 }
 
 } // namespace

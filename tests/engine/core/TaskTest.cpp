@@ -203,6 +203,49 @@ TEST_F(TaskTest, DestroyingAFrameWhoseWorkIsQueuedSkipsTheWork) {
     EXPECT_FALSE(resumed);
 }
 
+engine::Task<void> ForgottenPoolAwait(engine::ThreadPool& pool, std::shared_future<void> released,
+                                      std::shared_ptr<int> held, bool& resumed) {
+    auto work = [released] { released.wait(); };
+    co_await engine::RunOnPool(std::move(work), pool);
+    resumed = true;
+    static_cast<void>(held);
+}
+
+// A forgotten task parked on pool work whose context goes never resumes, and its frame (with what it
+// holds) ends rather than leaks: with its resumption still queued when the queue is torn down, at
+// once; when the work ends after the context went, as the next context goes (never on the worker,
+// as what the frame holds may own the pool).
+TEST_F(TaskTest, AForgottenTaskWhoseContextGoesEndsWithoutResuming) {
+    for (const bool queuedAtTeardown : {false, true}) {
+        SCOPED_TRACE(queuedAtTeardown ? "resumption queued at teardown" : "work ends after the context");
+        engine::ThreadPool pool(1);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        auto held = std::make_shared<int>(1);
+        const std::weak_ptr<int> watch = held;
+        bool resumed = false;
+        auto queue = std::make_unique<engine::MainThreadQueue>();
+        {
+            engine::ScopedDispatchContext scope(queue.get());
+            engine::Forget(ForgottenPoolAwait(pool, released, std::move(held), resumed));
+        }
+        if (queuedAtTeardown) {
+            release.set_value();
+            WaitUntilIdle(pool);
+            ASSERT_EQ(queue->Pending(), 1u);
+            queue.reset();
+        } else {
+            queue.reset();
+            release.set_value();
+            WaitUntilIdle(pool);
+            EXPECT_FALSE(watch.expired()) << "ended on the worker";
+            engine::MainThreadQueue{}; // the next engine's queue, going
+        }
+        EXPECT_FALSE(resumed);
+        EXPECT_TRUE(watch.expired()) << "the forgotten frame still holds what it took";
+    }
+}
+
 TEST(BrokenTask, AwaitingAnEmptyTaskThrows) {
     engine::Task<int> empty;
     EXPECT_THROW(empty.Result(), engine::BrokenTask);

@@ -1,0 +1,66 @@
+#include "progression/rewards/RewardFlightLogic.h"
+
+#include "engine/io/Layout.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/cascade/Handler.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "ui/sound/AudioManager.h"
+
+namespace game::progression {
+
+void RewardFlightLogic::Close() {
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (std::function<void(bool)>* report = CloseReport(); report != nullptr && *report) {
+        (*report)(true);
+    }
+    CloseWindow();
+}
+
+void RewardFlightLogic::IconLanded(engine::SceneObject* icon, engine::SceneObject* effect, engine::Vector3 at) {
+    VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
+    if (ui::AudioManager* audio = ui::AudioManager::Default()) {
+        audio->OnBoxCollect();
+    }
+    if (icon != nullptr) {
+        engine::Object::Destroy(icon);
+    }
+    if (effect != nullptr) {
+        effect->SetPosition(at);
+        PlayEffect(effect);
+    }
+}
+
+void RewardFlightLogic::CloseAfterLastFlight() {
+    Components::Handler::Delay(0.2f, [self = engine::Handle<RewardFlightLogic>(this)] {
+        if (RewardFlightLogic* alive = self.Get()) {
+            alive->Close();
+        }
+    });
+}
+
+void RewardFlightLogic::PlayEffect(engine::SceneObject* effect) {
+    if (effect == nullptr) {
+        return;
+    }
+    effect->SetActive(true);
+    for (auto* particles : effect->GetComponents<engine::ParticleSystem>()) {
+        particles->Play();
+    }
+}
+
+std::vector<std::string> RewardFlightLogic::StringList(engine::LayoutFields& fields, std::string_view name) {
+    std::vector<std::string> list;
+    const nlohmann::json& raw = fields.Raw(name);
+    if (raw.is_array()) {
+        for (const auto& item : raw) {
+            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
+        }
+    }
+    return list;
+}
+
+} // namespace game::progression

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/scene/Vector.h"
+#include "game/foundation/hub/LogicBase.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class LayoutFields;
+class SceneObject;
+} // namespace engine
+
+namespace game::progression {
+
+/// What the windows that fly rewards to the level map share: a close that reports to the feature
+/// once, the close shortly after the last flight lands, and the landing's burst.
+class RewardFlightLogic : public LogicBase {
+public:
+    /// Reports the close to the feature (once) and closes the window.
+    void Close();
+
+protected:
+    /// The feature's close report, or nullptr when the window came without its data.
+    virtual std::function<void(bool)>* CloseReport() = 0;
+
+    /// A flown icon arrived at `at`: a medium haptic, the collect sound, the icon gone, and
+    /// `effect` bursting there.
+    void IconLanded(engine::SceneObject* icon, engine::SceneObject* effect, engine::Vector3 at);
+    /// The last flight landed: the window closes 0.2 s of game time later.
+    void CloseAfterLastFlight();
+
+    /// Shows `effect` and plays its particle systems.
+    static void PlayEffect(engine::SceneObject* effect);
+    /// A layout field's list of strings (a non-string entry reads as empty).
+    static std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name);
+
+private:
+    bool m_closed = false;
+};
+
+} // namespace game::progression
