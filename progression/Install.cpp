@@ -1,5 +1,6 @@
 #include "progression/Install.h"
 
+#include "progression/challenge/DailyChallengeManager.h"
 #include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
@@ -32,6 +33,8 @@ void Install() {
     TaskBanner::RegisterLayoutKinds();
     UITaskDialogLogic::RegisterLayoutKind();
     TaskSystemManager::InstallSeams();
+    // The daily challenge: its month record, the coin bursts, its events and the backup fields.
+    DailyChallengeManager::InstallSeams();
     ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The icon bar hides its sign-in button once today is signed.
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
