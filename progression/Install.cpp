@@ -1,6 +1,7 @@
 #include "progression/Install.h"
 
 #include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeStartLogic.h"
 #include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
@@ -35,6 +36,7 @@ void Install() {
     TaskSystemManager::InstallSeams();
     // The daily challenge: its month record, the coin bursts, its events and the backup fields.
     DailyChallengeManager::InstallSeams();
+    UIDailyChallengeStartLogic::RegisterLayoutKind();
     ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The icon bar hides its sign-in button once today is signed.
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };

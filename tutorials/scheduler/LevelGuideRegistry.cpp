@@ -3,6 +3,7 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
@@ -43,6 +44,8 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
     levelList(std::make_shared<progression::TaskAction>());  // 105
+    levelList(std::make_shared<progression::DailyChallengeDialogAction>());   // 96
+    levelList(std::make_shared<progression::DailyChallengeCalendarAction>()); // 95
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
