@@ -1,6 +1,7 @@
 #include "progression/Install.h"
 
 #include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/challenge/UIDailyChallengeStartLogic.h"
 #include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
@@ -37,6 +38,7 @@ void Install() {
     // The daily challenge: its month record, the coin bursts, its events and the backup fields.
     DailyChallengeManager::InstallSeams();
     UIDailyChallengeStartLogic::RegisterLayoutKind();
+    UIDailyChallengeDialogLogic::RegisterLayoutKind();
     ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The icon bar hides its sign-in button once today is signed.
     StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };

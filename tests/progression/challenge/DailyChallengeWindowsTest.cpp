@@ -1,16 +1,21 @@
 // The daily challenge's start window and its two level-list steps.
 #include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/challenge/UIDailyChallengeStartLogic.h"
+#include "progression/rewards/UIGetBoxTaskLogic.h"
 
 #include "tests/progression/tasks/TaskFixture.h"
 
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
+#include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +168,162 @@ TEST_F(DailyChallengeWindowsTest, AWinOnTheLastOfJanuaryIsNotCelebratedOnTheFirs
     Calendar action;
     EXPECT_FALSE(action.ShouldGuide({}));
     EXPECT_EQ(engine::PlayerPrefs::GetString(M::KeyCalendarGuide), "1#1#31");
+}
+
+} // namespace
+} // namespace game::progression::test
+
+namespace game::progression::test {
+namespace {
+
+struct CalendarWindowTest : DailyChallengeWindowsTest {
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f) + 1); }
+    UIDailyChallengeDialogLogic* OpenCalendar(std::function<void(bool)> onClose = nullptr) {
+        auto data = std::make_shared<LogicData>();
+        data->actionBool = std::move(onClose);
+        return Open<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge, data);
+    }
+    static bool Active(const engine::Handle<engine::SceneObject>& o) { return o.Get() != nullptr && o->activeSelf(); }
+    static bool Active(const engine::Handle<engine::Button>& b) { return b.Get() != nullptr && b->gameObject()->activeSelf(); }
+    std::string InfoPv() const {
+        const auto pv = Events("daily_challenge_info_pv");
+        return pv.empty() ? std::string() : pv.back();
+    }
+    static std::vector<std::int32_t> Days(int from, int to) {
+        std::vector<std::int32_t> list;
+        for (int d = from; d <= to; ++d) {
+            list.push_back(d);
+        }
+        return list;
+    }
+};
+
+TEST_F(CalendarWindowTest, TheGridStartsOnTheFirstsWeekdayAndTightensOverSixRows) {
+    struct Case {
+        int y, m, blanks, cells;
+        float spacingY;
+    } cases[] = {
+        {2024, 9, 0, 30, 20},  // starts on a Sunday: no blank
+        {2024, 6, 6, 36, 0},   // 30 days from a Saturday
+        {2023, 7, 6, 37, 0},   // 31 days from a Saturday
+        {2024, 11, 5, 35, 20}, // 30 days from a Friday: five full rows
+        {2026, 2, 0, 28, 20},  // four full rows
+    };
+    for (const Case& c : cases) {
+        const CalendarGrid grid = CalendarGrid::Of(c.y, c.m);
+        EXPECT_EQ(grid.blanks, c.blanks) << c.y << "-" << c.m;
+        EXPECT_EQ(grid.cells, c.cells) << c.y << "-" << c.m;
+        EXPECT_EQ(grid.spacing.x, 32) << c.y << "-" << c.m;
+        EXPECT_EQ(grid.spacing.y, c.spacingY) << c.y << "-" << c.m;
+    }
+}
+
+TEST_F(CalendarWindowTest, TheBarFillsToItsBoxesMarks) {
+    struct Case {
+        int count;
+        float fill;
+    } cases[] = {{0, 0}, {1, 0.15f}, {2, 0.19167f}, {7, 0.4f}, {8, 0.44286f}, {14, 0.7f}, {15, 0.71765f}, {31, 1}, {32, 1}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(UIDailyChallengeDialogLogic::FillAmount(c.count), c.fill, 1e-4) << c.count;
+    }
+}
+
+TEST_F(CalendarWindowTest, WithTodayOpenTodayIsPickedAndOtherDaysWait) {
+    SetLocal(2024, 4, 12);
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Active(window->startGame));
+    EXPECT_FALSE(Active(window->ADIcon));
+    EXPECT_FALSE(Active(window->nextMonth));
+    EXPECT_TRUE(Active(window->beforeMonth));
+    EXPECT_NE(InfoPv().find("start_tab:0"), std::string::npos) << InfoPv();
+    EXPECT_EQ(M::Day, 12);
+    EXPECT_EQ(window->allDayItem.size(), 1u + 30u); // April 2024 starts on a Monday
+    // The 11th is missed, but the tap waits for today's win.
+    DatePickerDayItem* eleventh = window->allDayItem[11].Get();
+    ASSERT_EQ(eleventh->day, 11);
+    eleventh->gameObject()->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(M::Day, 12);
+    // The month's grid sits in seven columns: the 11th (index 11) is the fifth of the second row.
+    auto* rect = eleventh->gameObject()->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->anchoredPosition.x, 4 * (100 + 32));
+    EXPECT_EQ(rect->anchoredPosition.y, -(100 + 20));
+    EXPECT_EQ(window->PayingNothingAnswer().control, window->startGame->gameObject());
+}
+
+TEST_F(CalendarWindowTest, AMissedDayCostsAnAdvertisementOnceThenPlaysFree) {
+    SetLocal(2024, 4, 12);
+    M::GetMonthData(2024, 4).DayList = {12};
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(M::Day, 11);
+    EXPECT_TRUE(Active(window->ADIcon));
+    EXPECT_NE(InfoPv().find("start_tab:1"), std::string::npos) << InfoPv();
+    ui::WindowNeighbours::RewardScript::Clear();
+    ui::WindowNeighbours::RewardScript::Push(true);
+    window->startGame->Click();
+    Frames(3);
+    EXPECT_EQ(M::GetMonthData(2024, 4).DayAdList, std::vector<std::int32_t>{11});
+    EXPECT_TRUE(M::OpenDailyChallengeDialog);
+    EXPECT_EQ(M::GetShowAdCount(), 1);
+    EXPECT_EQ(Find<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge), nullptr);
+
+    // Paid once: the same day shows no mark the next time.
+    window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(M::Day, 11);
+    EXPECT_FALSE(Active(window->ADIcon));
+    ui::WindowNeighbours::RewardScript::Clear();
+}
+
+TEST_F(CalendarWindowTest, WithEverythingDoneTheCountdownShows) {
+    SetLocal(2024, 4, 12, 23, 59, 0);
+    M::GetMonthData(2024, 4).DayList = Days(1, 12);
+    M::GetMonthData(2024, 3).DayList = Days(1, 31);
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Active(window->startGame));
+    EXPECT_TRUE(Active(window->timeRoot));
+    EXPECT_EQ(window->timeTxt->text, "00:01:00");
+    EXPECT_NE(InfoPv().find("start_tab:2"), std::string::npos) << InfoPv();
+    EXPECT_EQ(window->PayingNothingAnswer().control, window->closeButton->gameObject());
+}
+
+TEST_F(CalendarWindowTest, TheSeventhWinOfTheMonthIsStampedBoxOneOpensAndTheCalendarClosesItself) {
+    SetLocal(2024, 4, 12);
+    auto& r = M::dailyChallengeCompleteData;
+    r.currentMonth = 4;
+    r.completeMonthCount = 6;
+    r.openBoxCount = 1;
+    r.completeAllCount = 20;
+    M::GetMonthData(2024, 4).DayList = Days(6, 11);
+    M::SetChallengeDate({2024, 4, 12});
+    M::CompleteDailyChallenge();
+    ASSERT_EQ(engine::PlayerPrefs::GetString(M::KeyCalendarGuide), "4#4#12");
+    const int gold = GameManager::Role()->GoldAmount();
+
+    DailyChallengeCalendarAction action;
+    ASSERT_TRUE(action.ShouldGuide({}));
+    action.StartGuide(Completion(), {});
+    Frames(2);
+    auto* window = Find<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->openBoxIndex, 1);
+    EXPECT_NE(InfoPv().find("how:0"), std::string::npos) << InfoPv();
+    // The stamp (0.8 s and its 1 s landing), then the box at once and its 1 s flight.
+    Seconds(2.0f);
+    EXPECT_EQ(GameManager::Role()->GoldAmount(), gold + 200);
+    EXPECT_EQ(r.openBoxCount, 2);
+    Seconds(1.2f);
+    auto* box = Find<UIGetBoxTaskLogic>(ui::WindowUIConfig::UI_GetBoxTask);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(window->BoxIconFlyTemp) << "the reward window takes the flying box";
+    box->getBoxData->OnClose(true);
+    Frames(2);
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    EXPECT_TRUE(action.Recursion());
+    EXPECT_TRUE(M::OpenLevelDialogGuide);
+    EXPECT_EQ(DailyChallengeCalendarAction::month, 0);
 }
 
 } // namespace
