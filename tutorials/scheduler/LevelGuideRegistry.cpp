@@ -4,6 +4,8 @@
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "progression/challenge/DailyChallengeGuideActions.h"
+#include "progression/rewards/BoxOpenAction.h"
+#include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
@@ -43,7 +45,9 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
+    levelList(std::make_shared<progression::BoxOpenAction>()); // 110
     levelList(std::make_shared<progression::TaskAction>());  // 105
+    levelList(std::make_shared<progression::ShowBoxAction>()); // 100
     levelList(std::make_shared<progression::DailyChallengeDialogAction>());   // 96
     levelList(std::make_shared<progression::DailyChallengeCalendarAction>()); // 95
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
