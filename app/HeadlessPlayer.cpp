@@ -37,6 +37,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "store/game/IconButtonGrid.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/map/GuideHandOvers.h"
@@ -462,6 +463,19 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
         GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST) || (manager != nullptr && manager->isShowWindow())) {
         return;
     }
+    if (m_options.challenge && !m_challengeTapped) {
+        // The home bar's daily-challenge button opens the calendar; its start plays the picked day.
+        IconButtonGrid* bar = nullptr;
+        if (engine::Scene* scene = engine::Engine::Current().Scenes().ActiveScene()) {
+            for (engine::SceneObject* root : scene->GetRootGameObjects()) {
+                bar = bar != nullptr ? bar : root->GetComponentInChildren<IconButtonGrid>();
+            }
+        }
+        if (bar != nullptr && bar->dailyChallenge.Get() != nullptr && waitedFrames % MapTapEveryFrames == 0) {
+            m_challengeTapped = TapObject(bar->dailyChallenge->gameObject());
+        }
+        return;
+    }
     if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
         m_mapButtonTapped = TapObject(map->_Button->gameObject()) || m_mapButtonTapped;
     }
@@ -644,6 +658,18 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             counted += !m_options.countLevelsWon || result.victory ? 1 : 0;
             defeatsInARow = result.victory ? 0 : defeatsInARow + 1;
             won = lost = shotToShow = false;
+            if (m_options.challenge && result.level > LevelResources::LevelCount()) {
+                // The coin level's end: back on the map its guides celebrate the day and open its box.
+                if (!playing) {
+                    break;
+                }
+                finishingOnMap = awaitingVictoryWindow = true;
+                counted = levels;
+                victoryWait = 0;
+                levelStart = engine::Time::frameCount();
+                engine::StepAlongsideWorkers(engine, FrameSeconds);
+                continue;
+            }
             if (result.victory && result.level >= LevelResources::LevelCount()) {
                 Print(fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
                 outcome.catalogueEnd = true;
@@ -711,7 +737,12 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             engine::Scene* active = engine.Scenes().ActiveScene();
             if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
                 if (finishingOnMap) {
-                    if (MapGuidesDone(mapFrames++)) {
+                    // After the challenge the level-start window the calendar asked for ends the run.
+                    const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
+                    const bool startOffered = m_options.challenge && windows != nullptr &&
+                                              windows->IsShow(ui::WindowUIConfig::UI_ConfirmDialog) &&
+                                              !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST);
+                    if (MapGuidesDone(mapFrames++) || startOffered) {
                         break;
                     }
                 } else {

@@ -83,6 +83,9 @@ public:
         bool countLevelsWon = false;
         int defeatsInARowCap = 100;
         std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
+        /// The first play is the daily challenge, from the home bar's button; the run ends on the map
+        /// once its windows and guides are done.
+        bool challenge = false;
     };
 
     /// The end of one play of a level.
@@ -220,6 +223,7 @@ private:
     bool m_ownStartWindowDue = false;
     /// The map's play button was tapped on this visit of the map.
     bool m_mapButtonTapped = false;
+    bool m_challengeTapped = false;
     bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     /// The window the rule is answering, the frames since it began and whether its line was printed.
