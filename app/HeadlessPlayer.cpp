@@ -39,6 +39,7 @@
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "store/game/IconButtonGrid.h"
 #include "ui/UiServices.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
@@ -441,6 +442,10 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     if (map == nullptr || (manager != nullptr && (manager->isLock || manager->isLoad))) {
         return;
     }
+    // The challenge comes first: the level the map offers waits.
+    if (m_options.challenge && !m_challengeTapped && CloseStartWindow(waitedFrames)) {
+        return;
+    }
     if (manager != nullptr && manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {
         if (waitedFrames % MapTapEveryFrames == 0) {
             if (!m_startWindowSeen) {
@@ -479,6 +484,20 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
         m_mapButtonTapped = TapObject(map->_Button->gameObject()) || m_mapButtonTapped;
     }
+}
+
+bool HeadlessPlayer::CloseStartWindow(int waitedFrames) {
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    if (manager == nullptr || !manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {
+        return false;
+    }
+    const auto found = manager->windows.find(ui::WindowUIConfig::UI_ConfirmDialog);
+    engine::SceneObject* window = found != manager->windows.end() ? found->second.Get() : nullptr;
+    auto* start = window != nullptr ? window->GetComponent<ui::UIConfirmDialogLogic>() : nullptr;
+    if (!manager->isLock && start != nullptr && start->btnClose.Get() != nullptr && waitedFrames % MapTapEveryFrames == 0) {
+        TapObject(start->btnClose->gameObject());
+    }
+    return true;
 }
 
 bool HeadlessPlayer::MapGuidesDone(int waitedFrames) const {

@@ -169,6 +169,9 @@ public:
     /// After the catalogue's last win, on the map: its road is built and its guides and windows
     /// are done, so the run may end.
     bool MapGuidesDone(int waitedFrames) const;
+    /// While the map's level-start window is open, taps its close (every MapTapEveryFrames frames);
+    /// false when it is not open.
+    bool CloseStartWindow(int waitedFrames);
 
     /// The one rule over the open windows, topmost first, by each window's own answer: a window
     /// to decline or whose free reward to take has its control tapped (every AnswerTapEveryFrames

@@ -230,6 +230,7 @@ void UIDailyChallengeDialogLogic::OnLoad(LogicData& data) {
         return;
     }
     // The completion stamp lands on the won day, then any earned box opens at once.
+    m_boxOpening = true;
     Show(guideIcon.Get(), false);
     SetButtonsTappable(false);
     ui::WindowUIManager::Instance().Lock();
@@ -261,6 +262,7 @@ void UIDailyChallengeDialogLogic::OnLoad(LogicData& data) {
 
 void UIDailyChallengeDialogLogic::OpenBox(float delay) {
     if (openBoxIndex < 0) {
+        m_boxOpening = false;
         if (Calendar::selfclose) {
             Calendar::selfclose = false;
             M::OpenLevelDialogGuide = true;
@@ -268,6 +270,7 @@ void UIDailyChallengeDialogLogic::OpenBox(float delay) {
         }
         return;
     }
+    m_boxOpening = true;
     SetButtonsTappable(false);
     ui::WindowUIManager::Instance().Lock();
     const engine::Handle<UIDailyChallengeDialogLogic> self(this);
@@ -318,6 +321,7 @@ void UIDailyChallengeDialogLogic::OpenBox(float delay) {
 }
 
 void UIDailyChallengeDialogLogic::OnBoxClosed() {
+    m_boxOpening = false;
     const auto at = static_cast<std::size_t>(openBoxIndex);
     if (openBoxIndex >= 0 && at < boxs.size()) {
         engine::SceneObject* box = boxs[at].Get();
@@ -611,6 +615,10 @@ void UIDailyChallengeDialogLogic::OnDestroy() {
 }
 
 LogicBase::Answer UIDailyChallengeDialogLogic::PayingNothingAnswer() {
+    // The stamp and a box opening end by themselves (the box's own window takes the answer).
+    if (m_boxOpening) {
+        return {AnswerKind::ClosesItself};
+    }
     // Today's free start or the close; a missed day's start would ask for an advertisement.
     if (startGame && startGame->gameObject()->activeSelf() && !Shown(ADIcon) && !M::IsCompleteToday()) {
         return AnswerBy(AnswerKind::TakeReward, startGame.Get());

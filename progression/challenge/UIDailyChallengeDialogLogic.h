@@ -115,6 +115,7 @@ private:
     std::vector<engine::Handle<DatePickerDayItem>> m_pool;
     EventCallback<> m_dayChange, m_monthChange;
     bool m_closed = false;
+    bool m_boxOpening = false;
 };
 
 } // namespace game::progression

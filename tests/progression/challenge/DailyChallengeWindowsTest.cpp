@@ -309,6 +309,7 @@ TEST_F(CalendarWindowTest, TheSeventhWinOfTheMonthIsStampedBoxOneOpensAndTheCale
     auto* window = Find<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->openBoxIndex, 1);
+    EXPECT_EQ(window->PayingNothingAnswer().kind, LogicBase::AnswerKind::ClosesItself);
     EXPECT_NE(InfoPv().find("how:0"), std::string::npos) << InfoPv();
     // The stamp (0.8 s and its 1 s landing), then the box at once and its 1 s flight.
     Seconds(2.0f);
@@ -318,6 +319,7 @@ TEST_F(CalendarWindowTest, TheSeventhWinOfTheMonthIsStampedBoxOneOpensAndTheCale
     auto* box = Find<UIGetBoxTaskLogic>(ui::WindowUIConfig::UI_GetBoxTask);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(window->BoxIconFlyTemp) << "the reward window takes the flying box";
+    EXPECT_EQ(window->PayingNothingAnswer().kind, LogicBase::AnswerKind::ClosesItself);
     box->getBoxData->OnClose(true);
     Frames(2);
     EXPECT_EQ(completions, std::vector<bool>{true});
