@@ -38,7 +38,9 @@
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "progression/rewards/UIGetRewardLogic.h"
+#include "store/game/IconButtonGrid.h"
 #include "ui/UiServices.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
@@ -443,6 +445,10 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     if (map == nullptr || (manager != nullptr && (manager->isLock || manager->isLoad))) {
         return;
     }
+    // The challenge comes first: the level the map offers waits.
+    if (m_options.challenge && !m_challengeTapped && CloseStartWindow(waitedFrames)) {
+        return;
+    }
     if (manager != nullptr && manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {
         if (waitedFrames % MapTapEveryFrames == 0) {
             if (!m_startWindowSeen) {
@@ -465,9 +471,36 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
         GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST) || (manager != nullptr && manager->isShowWindow())) {
         return;
     }
+    if (m_options.challenge && !m_challengeTapped) {
+        // The home bar's daily-challenge button opens the calendar; its start plays the picked day.
+        IconButtonGrid* bar = nullptr;
+        if (engine::Scene* scene = engine::Engine::Current().Scenes().ActiveScene()) {
+            for (engine::SceneObject* root : scene->GetRootGameObjects()) {
+                bar = bar != nullptr ? bar : root->GetComponentInChildren<IconButtonGrid>();
+            }
+        }
+        if (bar != nullptr && bar->dailyChallenge.Get() != nullptr && waitedFrames % MapTapEveryFrames == 0) {
+            m_challengeTapped = TapObject(bar->dailyChallenge->gameObject());
+        }
+        return;
+    }
     if (waitedFrames % MapTapEveryFrames == 0 && map->_Button.Get() != nullptr) {
         m_mapButtonTapped = TapObject(map->_Button->gameObject()) || m_mapButtonTapped;
     }
+}
+
+bool HeadlessPlayer::CloseStartWindow(int waitedFrames) {
+    ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
+    if (manager == nullptr || !manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {
+        return false;
+    }
+    const auto found = manager->windows.find(ui::WindowUIConfig::UI_ConfirmDialog);
+    engine::SceneObject* window = found != manager->windows.end() ? found->second.Get() : nullptr;
+    auto* start = window != nullptr ? window->GetComponent<ui::UIConfirmDialogLogic>() : nullptr;
+    if (!manager->isLock && start != nullptr && start->btnClose.Get() != nullptr && waitedFrames % MapTapEveryFrames == 0) {
+        TapObject(start->btnClose->gameObject());
+    }
+    return true;
 }
 
 bool HeadlessPlayer::MapGuidesDone(int waitedFrames) const {
@@ -647,6 +680,18 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             counted += !m_options.countLevelsWon || result.victory ? 1 : 0;
             defeatsInARow = result.victory ? 0 : defeatsInARow + 1;
             won = lost = shotToShow = false;
+            if (m_options.challenge && result.level > LevelResources::LevelCount()) {
+                // The coin level's end: back on the map its guides celebrate the day and open its box.
+                if (!playing) {
+                    break;
+                }
+                finishingOnMap = awaitingVictoryWindow = true;
+                counted = levels;
+                victoryWait = 0;
+                levelStart = engine::Time::frameCount();
+                engine::StepAlongsideWorkers(engine, FrameSeconds);
+                continue;
+            }
             if (result.victory && result.level >= LevelResources::LevelCount()) {
                 Print(fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
                 outcome.catalogueEnd = true;
@@ -714,7 +759,12 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             engine::Scene* active = engine.Scenes().ActiveScene();
             if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
                 if (finishingOnMap) {
-                    if (MapGuidesDone(mapFrames++)) {
+                    // After the challenge the level-start window the calendar asked for ends the run.
+                    const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
+                    const bool startOffered = m_options.challenge && windows != nullptr &&
+                                              windows->IsShow(ui::WindowUIConfig::UI_ConfirmDialog) &&
+                                              !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST);
+                    if (MapGuidesDone(mapFrames++) || startOffered) {
                         break;
                     }
                 } else {

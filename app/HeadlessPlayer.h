@@ -83,6 +83,9 @@ public:
         bool countLevelsWon = false;
         int defeatsInARowCap = 100;
         std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
+        /// The first play is the daily challenge, from the home bar's button; the run ends on the map
+        /// once its windows and guides are done.
+        bool challenge = false;
     };
 
     /// The end of one play of a level.
@@ -166,6 +169,9 @@ public:
     /// After the catalogue's last win, on the map: its road is built and its guides and windows
     /// are done, so the run may end.
     bool MapGuidesDone(int waitedFrames) const;
+    /// While the map's level-start window is open, taps its close (every MapTapEveryFrames frames);
+    /// false when it is not open.
+    bool CloseStartWindow(int waitedFrames);
 
     /// The one rule over the open windows, topmost first, by each window's own answer: a window
     /// to decline or whose free reward to take has its control tapped (every AnswerTapEveryFrames
@@ -226,6 +232,7 @@ private:
     bool m_ownStartWindowDue = false;
     /// The map's play button was tapped on this visit of the map.
     bool m_mapButtonTapped = false;
+    bool m_challengeTapped = false;
     bool m_failedWindowSeen = false;
     std::string m_lastShot; ///< what the last shot aimed at, for the board display
     /// The window the rule is answering, the frames since it began and whether its line was printed.

@@ -83,7 +83,13 @@ int SpinHeadless(engine::Engine& engine, std::ostream& out) {
     options.out = &out;
     HeadlessPlayer player(options);
     if (!StepUntil(
-            engine, player, [&](int frame) { return player.MapGuidesDone(frame); }, true)) {
+            engine, player,
+            [&](int frame) {
+                // The daily challenge's start window, once closed, leads to the level-start window: closed too.
+                player.CloseStartWindow(frame);
+                return player.MapGuidesDone(frame);
+            },
+            true)) {
         return Fail(ui::LevelLoader::Current() == nullptr
                         ? std::string("the wheel is on the level map, and this start opened no map")
                         : "the level map's guides did not end; open windows: " + HeadlessPlayer::OpenWindowsText());

@@ -53,6 +53,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
                        : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
         });
 
+    cli.add_flag("--challenge", options.challenge,
+                 "tap the home bar's daily-challenge button, play the picked day's coin level and open the "
+                 "boxes it earns (from top level 13)")
+        ->group("Game");
+
     cli.add_option("--buy", options.buy,
                    "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
                    "approves or declines it; prints the outcome and what was granted")

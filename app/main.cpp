@@ -20,6 +20,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
+#include "progression/challenge/DailyChallengeManager.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/PluginAds.h"
@@ -512,6 +513,11 @@ int main(int argc, char** argv) {
         }
         // --levels N passes N levels: a lost level is played again within the count.
         playerOptions.countLevelsWon = true;
+        playerOptions.challenge = options.challenge;
+        if (rc == 0 && options.challenge && !game::progression::DailyChallengeManager::Unlocked()) {
+            std::fprintf(stderr, "bubble_game: the daily challenge opens at top level 13; play more levels first\n");
+            rc = 1;
+        }
 #if BUBBLE_DEVELOPER_TOOLS
         if (replay) {
             // The recorded input plays the level; the scripted player only watches it end.

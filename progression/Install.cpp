@@ -1,5 +1,8 @@
 #include "progression/Install.h"
 
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
+#include "progression/challenge/UIDailyChallengeStartLogic.h"
 #include "progression/notifications/NotificationHost.h"
 #include "progression/rewards/UIBoxVictoryLogic.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
@@ -36,6 +39,10 @@ void Install() {
     TaskBanner::RegisterLayoutKinds();
     UITaskDialogLogic::RegisterLayoutKind();
     TaskSystemManager::InstallSeams();
+    // The daily challenge: its month record, the coin bursts, its events and the backup fields.
+    DailyChallengeManager::InstallSeams();
+    UIDailyChallengeStartLogic::RegisterLayoutKind();
+    UIDailyChallengeDialogLogic::RegisterLayoutKind();
     ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
     // The victory treasure box and the lucky wheel.
     UIBoxVictoryLogic::RegisterLayoutKind();

@@ -33,7 +33,7 @@ from pathlib import Path
 
 SEED = 20240611
 NORMAL_LEVELS = 240
-COIN_LEVELS = 10
+COIN_LEVELS = 25
 COIN_LEVEL_START = 1000000  # coin level numbers; the tuning table lists them 1-based too
 PART_SIZE = 100
 ROW_SLOTS = 11

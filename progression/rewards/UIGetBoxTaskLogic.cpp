@@ -1,5 +1,7 @@
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/rewards/RewardItems.h"
 #include "progression/rewards/UIGetRewardLogic.h"
 
@@ -50,6 +52,10 @@ void UIGetBoxTaskLogic::OnLoad(LogicData& /*data*/) {
         return;
     }
     if (getBoxData->boxType >= 0) {
+        // The calendar's flying box has landed in this window.
+        if (UIDailyChallengeDialogLogic* calendar = UIDailyChallengeDialogLogic::Ins.Get()) {
+            calendar->DestroyBoxIconFly();
+        }
         SetPicture(boxgai, boxgais, getBoxData->boxType);
         SetPicture(baodi, baodis, getBoxData->boxType);
         SetPicture(baodi2, baodis2, getBoxData->boxType);
@@ -102,7 +108,7 @@ void UIGetBoxTaskLogic::GetSkill() {
     }
     m_flying = true;
     if (getBoxData->boxType >= 0) {
-        Analytics::SendEvent("daily_challenge_reward_get", "which", std::to_string(getBoxData->boxType + 1));
+        DailyChallengeManager::SendDailyChallenge_reward_get(getBoxData->boxType + 1);
     }
     SetShown(root, false);
     SetShown(skillParent, true);

@@ -3,6 +3,7 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
@@ -111,6 +112,8 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<progression::BoxOpenAction>()); // 110
     levelList(std::make_shared<progression::TaskAction>());  // 105
     levelList(std::make_shared<progression::ShowBoxAction>()); // 100
+    levelList(std::make_shared<progression::DailyChallengeDialogAction>());   // 96
+    levelList(std::make_shared<progression::DailyChallengeCalendarAction>()); // 95
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70

@@ -11,6 +11,7 @@
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
@@ -70,6 +71,8 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
         {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::BoxOpenAction), 110},
         {typeid(game::progression::TaskAction), 105},  {typeid(game::progression::ShowBoxAction), 100},
+        {typeid(game::progression::DailyChallengeDialogAction), 96},
+        {typeid(game::progression::DailyChallengeCalendarAction), 95},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
@@ -78,8 +81,11 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     LevelGuideRegistry::RegisterLevelGuide();
     EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), expected) << "a second registration replaces the first";
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::LEVEL_LIST)) {
-        // The unlock step's answer follows its window's button (Start ends the sequence).
-        EXPECT_EQ(action->Recursion(), typeid(*action) != typeid(game::progression::TaskUnLockAction))
+        // The unlock and challenge steps' answers follow their windows' buttons (Start ends the sequence).
+        const bool windowAnswers = typeid(*action) == typeid(game::progression::TaskUnLockAction) ||
+                                   typeid(*action) == typeid(game::progression::DailyChallengeDialogAction) ||
+                                   typeid(*action) == typeid(game::progression::DailyChallengeCalendarAction);
+        EXPECT_EQ(action->Recursion(), !windowAnswers)
             << typeid(*action).name();
     }
     std::vector<Entry> levelStart = {{typeid(game::tutorials::TreasureLevelGuide), 5}};

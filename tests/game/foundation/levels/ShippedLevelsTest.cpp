@@ -241,7 +241,7 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
 
 TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
     const int coins = static_cast<int>(game::CoinLevelManager::Ins().Assets.size());
-    ASSERT_GE(coins, 10);
+    ASSERT_GE(coins, 25); // the daily challenge plays entries 0 to 24
     for (int number = LevelResources::CoinLevelStart; number < LevelResources::CoinLevelStart + coins; ++number) {
         SCOPED_TRACE("coin level " + std::to_string(number));
         std::set<int> colours;
