@@ -14,10 +14,12 @@
 #include "game/foundation/levels/SavesArchive.h"
 #include "runtime/archives/Archives.h"
 #include "localisation/GlobalState.h"
+#include "progression/season/SeasonNotification.h"
 #include "progression/tasks/TaskSystemManager.h"
 #include "store/game/PurchaseManager.h"
 
 #include "engine/core/ThreadPool.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Gui.h"
 
 #include <string>
@@ -151,6 +153,17 @@ TEST_F(QuenmarkPanelTest, TheSeasonCheatBanksFourHundredOnlyFromLevelThirty) {
     AwaitSaves();
     EXPECT_NE(season.SeasonInfo(), before);
     EXPECT_EQ(OnDisk(), season.SeasonInfo()) << "saved to season.save";
+    EXPECT_EQ(engine::SceneObject::Find("SeasonNotification"), nullptr) << "no notice without a \"UI\" object";
+
+    // With the scene's "UI" object the notice plays the banked tasks under it.
+    engine::SceneObject* ui = engine::SceneObject::Create("UI");
+    const int bubbles = season.SeasonInfo().bubbles;
+    panel.Click(Index("获取赛季经验"));
+    AwaitSaves();
+    EXPECT_NE(season.SeasonInfo().bubbles, bubbles);
+    auto* notice = ui->GetComponentInChildren<game::progression::SeasonNotification>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->_results.empty());
 }
 
 TEST_F(QuenmarkPanelTest, TheTierButtonCyclesAndStoresTheTier) {
