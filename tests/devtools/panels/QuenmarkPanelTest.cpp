@@ -7,6 +7,8 @@
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/guides/IGuideAction.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/levels/LevelAssets.h"
 #include "game/foundation/levels/LevelRecordModule.h"
@@ -15,6 +17,7 @@
 #include "runtime/archives/Archives.h"
 #include "localisation/GlobalState.h"
 #include "progression/season/SeasonNotification.h"
+#include "progression/tasks/TaskBanner.h"
 #include "progression/tasks/TaskSystemManager.h"
 #include "store/game/PurchaseManager.h"
 
@@ -220,10 +223,43 @@ TEST_F(QuenmarkPanelTest, EnterGameStartsIndexZeroForZeroOrLessAndNothingForAnUn
 }
 
 TEST_F(QuenmarkPanelTest, TheFinishTaskCheatRunsTheLevelListGuidesOnlyWhenFree) {
-    // Without the task banner nothing runs at once: the count waits for the level list.
+    /// A level-list guide that counts how often the sequence asks it.
+    struct Asked final : game::IGuideAction {
+        int asked = 0;
+        bool ShouldGuide(const game::GuideArgs&) override { return ++asked, false; }
+        bool Recursion() override { return true; }
+        int Priority() override { return 1; }
+        void StartGuide(std::function<void(bool)> completed, const game::GuideArgs&) override { completed(true); }
+        void OnGuideCompleted() override {}
+    };
+    auto guide = std::make_shared<Asked>();
+    auto& guides = game::GuideManager::Instance();
+    guides.RegisterGuideAction(game::GuideTrigger::LEVEL_LIST, guide);
+    const auto key = game::progression::TaskSystemManager::KeyTaskSystemAddCount;
+
     panel.Click(Index("完成任务"));
-    EXPECT_EQ(PlayerPrefs::GetInt(game::progression::TaskSystemManager::KeyTaskSystemAddCount), 1000);
-    EXPECT_FALSE(game::GuideManager::Instance().Guiding(game::GuideTrigger::LEVEL_LIST));
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 1000);
+    EXPECT_EQ(guide->asked, 0) << "no task banner: the count waits for the level list";
+
+    engine::SceneObject* holder = engine::SceneObject::Create("TaskBanner");
+    holder->SetActive(false); // a banner without its layout: only its presence counts here
+    game::progression::TaskBanner::Ins = engine::Handle<game::progression::TaskBanner>(
+        holder->AddComponent<game::progression::TaskBanner>());
+    guides.StartGuide(game::GuideTrigger::LEVEL_LIST);
+    PlayerPrefs::SetInt(key, 0);
+    panel.Click(Index("完成任务"));
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 1000);
+    EXPECT_EQ(guide->asked, 0) << "a running level-list sequence: only stored";
+    guides.EndGuide(game::GuideTrigger::LEVEL_LIST);
+
+    guides.AddOverLayer(game::GuideTrigger::LEVEL_LIST);
+    panel.Click(Index("完成任务"));
+    EXPECT_EQ(guide->asked, 0) << "a page over the level list: only stored";
+    guides.RemoveOverLayer(game::GuideTrigger::LEVEL_LIST);
+
+    panel.Click(Index("完成任务"));
+    EXPECT_EQ(guide->asked, 1) << "free: the level-list guides run at once";
+    game::progression::TaskBanner::Ins = {};
 }
 
 TEST_F(QuenmarkPanelTest, TheOverlayPageRunsOneActionPerClick) {
