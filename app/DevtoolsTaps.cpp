@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace game::app {
@@ -24,6 +25,13 @@ namespace {
 /// Frames a control may take to show: the panel scan runs on a worker, and a new window is laid out
 /// unseen in its first frame.
 constexpr int ShowFrames = 600;
+
+/// On the terminal, and as a line of the run (the log console shows it).
+void Tapped(const std::string& caption) {
+    std::printf("devtools tap %s\n", caption.c_str());
+    std::fflush(stdout);
+    engine::Console::Log("devtools tap " + caption);
+}
 
 } // namespace
 
@@ -81,8 +89,7 @@ bool DevtoolsTaps::AtFirstScene() {
             return false;
         }
         engine::Gui::TapControl(caption);
-        std::printf("devtools tap %s\n", caption.c_str());
-        std::fflush(stdout);
+        Tapped(caption);
         for (int i = 0; i < settle; ++i) {
             step();
         }
@@ -95,7 +102,7 @@ bool DevtoolsTaps::AtFirstScene() {
             if (!messages.empty() && engine::Gui::FindControl(messages.top().Menus().front().Title)) {
                 const std::string caption = messages.top().Menus().front().Title;
                 engine::Gui::TapControl(caption);
-                std::printf("devtools tap %s\n", caption.c_str());
+                Tapped(caption);
                 step(); // pressed; lifted in the step below
             }
             step();

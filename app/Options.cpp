@@ -58,6 +58,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "approves or declines it; prints the outcome and what was granted")
         ->group("Store")
         ->option_text("GOODS_ID");
+    cli.add_flag("--spin", options.spin,
+                 "take today's next spin of the lucky wheel (from top level 20) from the level map's home bar "
+                 "instead of playing, and print the prize")
+        ->group("Game")
+        ->excludes("--buy");
     cli.add_option("--ads", options.ads,
                    "where ads load: simulated (the simulated bridges, as a build without the Android half) or "
                    "network (the Android path over the networks' stand-ins); default simulated")

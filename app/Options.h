@@ -24,6 +24,7 @@ struct Options {
     std::string replay;       ///< the uuid of a recorded level to replay from "data.json"; empty: none
     bool exportReplay = false; ///< write the run's recorded shots as "data.json" and stop
     std::string buy;          ///< a good to buy instead of playing; empty: play
+    bool spin = false;        ///< take today's next spin of the lucky wheel instead of playing
     std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
     std::string adConsent = "not-required"; ///< the consent SDK's answer: "obtained", "denied" or "not-required"
 

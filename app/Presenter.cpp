@@ -38,12 +38,16 @@ bool IsBubble(const engine::DrawCommand& c) {
 } // namespace
 
 Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(engine), m_options(options) {
-    // The run names each window as it opens and closes, headless and windowed, whatever the
-    // console prints.
+    // The run names each window as it opens and closes (and the map's box preview), headless and
+    // windowed, whatever the console prints.
     m_windowLines = engine::Console::AddSink([](engine::LogType, std::string_view line) {
         constexpr std::string_view prefix = "[WindowUIManager] ";
+        constexpr std::string_view mapPrefix = "[LevelMap] "; // the map's own steps, such as the box preview
         if (line.starts_with(prefix)) {
             std::printf("window %.*s\n", static_cast<int>(line.size() - prefix.size()), line.data() + prefix.size());
+            std::fflush(stdout);
+        } else if (line.starts_with(mapPrefix)) {
+            std::printf("  level map: %.*s\n", static_cast<int>(line.size() - mapPrefix.size()), line.data() + mapPrefix.size());
             std::fflush(stdout);
         }
     });

@@ -6,6 +6,7 @@
 #include "analytics/game/ReplayDump.h"
 #include "app/GameRoot.h"
 #include "app/HeadlessBuy.h"
+#include "app/HeadlessSpin.h"
 #include "app/HeadlessPlayer.h"
 #include "app/LatestTime.h"
 #include "app/Options.h"
@@ -490,6 +491,8 @@ int main(int argc, char** argv) {
 #endif
         if (!options.buy.empty()) {
             rc = game::app::BuyHeadless(engine, options.buy, std::cout);
+        } else if (options.spin) {
+            rc = game::app::SpinHeadless(engine, std::cout);
         } else if (!options.ScriptedPlayer()) {
             // The mouse plays until the window closes.
             while (presenter->WindowOpen() && !engine.IsQuitting()) {
@@ -514,7 +517,7 @@ int main(int argc, char** argv) {
         }
 #endif
         game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty()
+        const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty() && !options.spin
                                  ? player.Play(engine, options.levels)
                                  : game::app::HeadlessPlayer::Outcome{};
         if (!outcome.Finished()) {

@@ -1,6 +1,7 @@
 #include "progression/Install.h"
 
 #include "progression/notifications/NotificationHost.h"
+#include "progression/rewards/UIBoxVictoryLogic.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
 #include "progression/season/SeasonBanner.h"
@@ -14,6 +15,9 @@
 #include "progression/tasks/TaskBanner.h"
 #include "progression/tasks/TaskSystemManager.h"
 #include "progression/tasks/UITaskDialogLogic.h"
+#include "progression/wheel/TurnTableChecker.h"
+#include "progression/wheel/TurnTableManager.h"
+#include "progression/wheel/UIBigTurnTableLogic.h"
 
 #include "engine/platform/LocalNotifications.h"
 #include "engine/scene/SceneObject.h"
@@ -33,8 +37,16 @@ void Install() {
     UITaskDialogLogic::RegisterLayoutKind();
     TaskSystemManager::InstallSeams();
     ui::UiServices::Get().AttachTaskBanner = [](engine::SceneObject* root) { TaskBanner::Attach(root); };
+    // The victory treasure box and the lucky wheel.
+    UIBoxVictoryLogic::RegisterLayoutKind();
+    UIBigTurnTableLogic::RegisterLayoutKind();
+    TurnTableChecker::RegisterLayoutKind();
+    auto& store = StoreServices::Get();
     // The icon bar hides its sign-in button once today is signed.
-    StoreServices::Get().SignedToday = [] { return WeekSignManager::SignedToday(); };
+    store.SignedToday = [] { return WeekSignManager::SignedToday(); };
+    // ... and shows the wheel's while it is unlocked and spins remain today.
+    store.UnlockedTurnTable = [] { return TurnTableManager::UnlockedTurnTable(); };
+    store.HaveTurnTableCount = [] { return TurnTableManager::HaveTurnTableCount(); };
     // A return home from a level lets the sign-in open by itself again.
     play::PlayServices::Get().ClearWeekSignIgnoreOnce = [] { WeekSignGuideAction::ignoreOnce = false; };
     // The reminders' host on "NotificationManager"; a tap on one may have opened the game.

@@ -60,8 +60,8 @@ echo "== sanitizers: each test executable whole and shuffled (seeds $shuffle_see
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_shuffled "$root/build-asan"
 
-echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation engine and formats, analytics)"
-BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests bubble_mediation_engine_tests bubble_mediation_formats_tests bubble_analytics_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
+echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation engine and formats, analytics, log watcher)"
+BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests bubble_mediation_engine_tests bubble_mediation_formats_tests bubble_analytics_tests bubble_devtools_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
 

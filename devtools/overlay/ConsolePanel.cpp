@@ -106,9 +106,24 @@ std::string ConsolePanel::RowText(const LogEntry& entry) {
 void ConsolePanel::OnDraw() {
     using engine::Gui;
     static const engine::GuiStyle levelStyle = Style(12, 74, 20, true);
-    static const engine::GuiStyle checkBoxStyle = Style(14, 80, 24, false);
+    static const engine::GuiStyle checkBoxStyle = [] {
+        engine::GuiStyle style = Style(14, 80, 24, false);
+        style.textAlign = engine::Vector2{0, 0.5f}; // middle left
+        return style;
+    }();
     static engine::GuiStyle listItem = Style(14, 0, 0, false);
-    static const engine::GuiStyle stackTrace = Style(14, 0, 0, false);
+    static const engine::GuiStyle stackTrace = [] {
+        engine::GuiStyle style = checkBoxStyle;
+        style.fixedWidth = 0;
+        style.fixedHeight = 0;
+        style.textAlign = engine::Vector2{0, 0}; // upper left
+        return style;
+    }();
+    static const engine::GuiStyle box = [] {
+        engine::GuiStyle style;
+        style.box = true;
+        return style;
+    }();
 
     // Level row.
     const std::int32_t maskBefore = _logLevel;
@@ -167,7 +182,7 @@ void ConsolePanel::OnDraw() {
     if (_lockScroll) {
         _listViewState.scrollPos.y = static_cast<float>(20 * _listViewState.totalRows);
     }
-    auto rows = ListViewGUI::ListView(_listViewState, nullptr, 560 - 20 - 24 - 5 - 180 - 30);
+    auto rows = ListViewGUI::ListView(_listViewState, &box, 560 - 20 - 24 - 5 - 180 - 30);
     while (rows.MoveNext()) {
         const ListViewElement& element = rows.Current();
         const auto r = static_cast<std::size_t>(element.Row);
@@ -187,7 +202,7 @@ void ConsolePanel::OnDraw() {
     }
 
     // Detail box.
-    Gui::BeginVertical();
+    Gui::BeginVertical(&box);
     _stackScrollPosition = Gui::BeginScrollView(_stackScrollPosition, 180, false, true);
     if (_selectedEntry && *_selectedEntry < _listEntries.size()) {
         const LogEntry& entry = _listEntries[*_selectedEntry];

@@ -1,5 +1,8 @@
 #include "devtools/overlay/ListView.h"
 
+#include "engine/core/ResetRegistry.h"
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -209,6 +212,26 @@ ListViewShared::ListViewElementsEnumerator ListViewGUI::DoListView(engine::GuiRe
 namespace {
 ListViewEvent g_event;
 ListViewControls g_controls;
+int g_idsFrame = -1;
+const engine::ResetOnce g_reset{"devtools::ListView", [] {
+    g_event = {};
+    g_controls = {};
+    g_idsFrame = -1;
+}};
+
+ListKey ToListKey(engine::GuiKey key) {
+    switch (key) {
+    case engine::GuiKey::UpArrow: return ListKey::UpArrow;
+    case engine::GuiKey::DownArrow: return ListKey::DownArrow;
+    case engine::GuiKey::LeftArrow: return ListKey::LeftArrow;
+    case engine::GuiKey::RightArrow: return ListKey::RightArrow;
+    case engine::GuiKey::Home: return ListKey::Home;
+    case engine::GuiKey::End: return ListKey::End;
+    case engine::GuiKey::PageUp: return ListKey::PageUp;
+    case engine::GuiKey::PageDown: return ListKey::PageDown;
+    }
+    return ListKey::Other;
+}
 } // namespace
 
 ListViewEvent& ListViewGUI::CurrentEvent() { return g_event; }
@@ -229,6 +252,14 @@ ListViewShared::ListViewElementsEnumerator ListViewGUI::ListView(ListViewState& 
     if (auto press = engine::Gui::PressInView()) {
         g_event.type = ListEventType::MouseDown;
         g_event.mouse = *press;
+    } else if (auto key = engine::Gui::KeyPressedInView()) {
+        g_event.type = ListEventType::KeyDown;
+        g_event.key = ToListKey(*key);
+    }
+    // Ids count from 1 in every pass, so a list keeps its id (and the keyboard) from pass to pass.
+    if (g_idsFrame != engine::Time::frameCount()) {
+        g_idsFrame = engine::Time::frameCount();
+        g_controls.nextId = 1;
     }
     return DoListView(pos, state, {}, engine::Gui::VisibleRect(), g_event, g_controls);
 }

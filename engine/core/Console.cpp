@@ -1,8 +1,13 @@
 #include "engine/core/Console.h"
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <map>
+#include <typeinfo>
 
 namespace engine {
 
@@ -27,9 +32,11 @@ void Console::Log(std::string_view text) { Write(LogType::Log, text); }
 void Console::LogWarning(std::string_view text) { Write(LogType::Warning, text); }
 void Console::LogError(std::string_view text) { Write(LogType::Error, text); }
 
-void Console::Write(LogType type, std::string_view text) {
+namespace {
+/// One console line to the sinks and the terminal, then one message to the handlers.
+void WriteLine(LogType type, std::string_view text, MessageKind kind, std::string_view message, std::string_view stack) {
     auto& state = State();
-    std::map<int, Sink> sinks;
+    std::map<int, Console::Sink> sinks;
     bool print = false;
     {
         std::lock_guard lock(state.mutex);
@@ -39,14 +46,43 @@ void Console::Write(LogType type, std::string_view text) {
     for (auto& [id, sink] : sinks) {
         sink(type, text);
     }
-    RaiseMessage(type == LogType::Error     ? MessageKind::Error
-                 : type == LogType::Warning ? MessageKind::Warning
-                                            : MessageKind::Log,
-                 text, {});
+    Console::RaiseMessage(kind, message, stack);
     if (print) {
         const char* prefix = type == LogType::Error ? "[error] " : type == LogType::Warning ? "[warning] " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
+}
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && readable != nullptr ? readable : name;
+    std::free(readable);
+    return result;
+}
+} // namespace
+
+void Console::Write(LogType type, std::string_view text) {
+    const MessageKind kind = type == LogType::Error     ? MessageKind::Error
+                             : type == LogType::Warning ? MessageKind::Warning
+                                                        : MessageKind::Log;
+    WriteLine(type, text, kind, text, {});
+}
+
+void Console::LogUncaughtException(std::string_view context) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        return; // not inside a handler
+    }
+    std::string what = "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+    }
+    WriteLine(LogType::Error, std::string(context) + ": " + what, MessageKind::Exception,
+              Demangled(type->name()) + ": " + what, {});
 }
 
 int Console::AddMessageHandler(MessageHandler handler) {

@@ -27,6 +27,10 @@ public:
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
     static void Write(LogType type, std::string_view text);
+    /// Inside a catch block: the exception being handled escaped `context` (a task, a routine). The
+    /// sinks get the error line "<context>: <what>"; the message handlers get it once, as kind
+    /// Exception, "<type>: <what>" with the type's readable name.
+    static void LogUncaughtException(std::string_view context);
 
     /// When false, lines reach the sinks only (the game limits engine output in release builds).
     static void SetPrintEnabled(bool enabled);
@@ -37,8 +41,8 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    /// Message handlers get every console line with its kind (Log, Warning, Error) and an empty
-    /// stack, plus what RaiseMessage reports (assertions, uncaught exceptions with their stacks).
+    /// Message handlers get every console line with its kind (Log, Warning, Error; Exception for
+    /// LogUncaughtException) and an empty stack, plus what RaiseMessage reports (assertions).
     using MessageHandler = std::function<void(std::string_view text, std::string_view stack, MessageKind kind)>;
     static int AddMessageHandler(MessageHandler handler);
     static void RemoveMessageHandler(int id);

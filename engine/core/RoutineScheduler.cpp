@@ -83,12 +83,8 @@ void RoutineScheduler::Step(const std::shared_ptr<RoutineRecord>& record) {
     bool running = false;
     try {
         running = record->routine->MoveNext();
-    } catch (const std::exception& e) {
-        Console::LogError(std::string("Exception in routine: ") + e.what());
-        Abort(*record);
-        return;
     } catch (...) {
-        Console::LogError("Exception in routine: unknown error");
+        Console::LogUncaughtException("Exception in routine");
         Abort(*record);
         return;
     }

@@ -7,10 +7,8 @@ namespace engine::detail {
 void ReportDetachedTaskError(std::exception_ptr error) noexcept {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        Console::LogError(std::string("Unobserved task exception: ") + e.what());
     } catch (...) {
-        Console::LogError("Unobserved task exception: unknown error");
+        Console::LogUncaughtException("Unobserved task exception");
     }
 }
 

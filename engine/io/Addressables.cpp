@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/Layout.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Art.h"
@@ -27,6 +28,12 @@ struct Store {
 Store& S() {
     static Store store;
     return store;
+}
+
+std::map<std::string, std::filesystem::path, std::less<>>& LayoutOverrides() {
+    static std::map<std::string, std::filesystem::path, std::less<>> overrides;
+    static const ResetOnce reset{"engine::Addressables::OverrideLayout", [] { overrides.clear(); }};
+    return overrides;
 }
 
 AssetHandle NewHandle(Live live) {
@@ -69,7 +76,14 @@ std::optional<std::filesystem::path> Addressables::LayoutPathOf(std::string_view
     if (!key.starts_with("prefab_") || !SafeName(key.substr(7))) {
         return std::nullopt;
     }
+    if (auto it = LayoutOverrides().find(key.substr(7)); it != LayoutOverrides().end()) {
+        return it->second;
+    }
     return Application::resourcesPath() / "Layouts" / (std::string(key.substr(7)) + ".json");
+}
+
+void Addressables::OverrideLayout(const std::string& name, std::filesystem::path file) {
+    LayoutOverrides()[name] = std::move(file);
 }
 
 std::optional<std::filesystem::path> Addressables::SoundPathOf(std::string_view key) {

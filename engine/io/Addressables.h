@@ -77,6 +77,9 @@ public:
     /// Handles given out and not yet released (tests read it).
     static std::size_t LiveHandles();
     static std::size_t ReleaseCount();
+    /// Builds "prefab_" + name from `file` instead of the shipped layout, until the next test resets
+    /// it. For tests that keep a template of their own.
+    static void OverrideLayout(const std::string& name, std::filesystem::path file);
     /// The layout file of a "prefab_" key; nothing for other keys or unsafe names.
     static std::optional<std::filesystem::path> LayoutPathOf(std::string_view key);
     /// The sound file of a "sound_" key; nothing for other keys or unsafe names.

@@ -2,6 +2,7 @@
 #include "engine/media/PlayableDirector.h"
 
 #include "engine/media/Animation.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
@@ -197,6 +198,7 @@ void RegisterEngineKinds(Registry& r) {
         a.priority = f.Int("priority", a.priority);
         a.SetVolume(f.Float("volume", a.volume()));
     });
+    Add<Animator>(r, "engine::Animator", [](Animator&, LayoutFields&) {});
     // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, ...}, ...}, or a list of clips each with its "name"
     Add<Animation>(r, "engine::Animation", [](Animation& a, LayoutFields& f) {
         const nlohmann::json& clips = f.Raw("clips");

@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -28,6 +29,14 @@ public:
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
     void ResetTrigger(std::int32_t id) { m_triggers.erase(id); }
     bool IsTriggerSet(std::int32_t id) const { return m_triggers.count(id) != 0; }
+    /// Integer parameters by id; one never set reads 0.
+    void SetInteger(std::int32_t id, int value) { m_integers[id] = value; }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    int GetInteger(std::int32_t id) const {
+        auto it = m_integers.find(id);
+        return it != m_integers.end() ? it->second : 0;
+    }
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
     /// Plays a state from its start; the headless backend only records which.
     void Play(std::string_view state) { playingState = StringToHash(state); }
 
@@ -36,6 +45,7 @@ public:
 
 private:
     std::set<std::int32_t> m_triggers;
+    std::map<std::int32_t, int> m_integers;
 };
 
 } // namespace engine

@@ -281,6 +281,10 @@ float SceneObject::rotationZ() const {
     return degrees;
 }
 
+float SceneObject::rotationQuaternionZ() const {
+    return std::sin(rotationZ() * std::numbers::pi_v<float> / 360.0f);
+}
+
 void SceneObject::SetRotationZ(float worldDegrees) {
     localRotationZ = worldDegrees - (m_parent != nullptr ? m_parent->rotationZ() : 0.0f);
 }

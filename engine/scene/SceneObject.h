@@ -63,6 +63,8 @@ public:
     /// The rotation about z in world space, in degrees (the sum of the local rotations up the tree).
     float rotationZ() const;
     void SetRotationZ(float worldDegrees);
+    /// The z component of the world rotation as a unit quaternion (0, 0, sin(a/2), cos(a/2)): -1 to 1.
+    float rotationQuaternionZ() const;
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {

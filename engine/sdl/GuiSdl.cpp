@@ -45,7 +45,14 @@ bool GuiSdl::Bind() {
             return false;
         }
         if (m_window != nullptr) {
+            // The platform backend would put its own clipboard in; the interface keeps engine::Clipboard's
+            // (the window installs SDL's there).
+            ImGuiIO& io = ImGui::GetIO();
+            const auto set = io.SetClipboardTextFn;
+            const auto get = io.GetClipboardTextFn;
             ImGui_ImplSDL2_InitForSDLRenderer(m_window);
+            io.SetClipboardTextFn = set;
+            io.GetClipboardTextFn = get;
         }
         m_bound = true;
         m_generation = Gui::ContextGeneration();
@@ -86,6 +93,14 @@ void GuiSdl::Render() {
         }
     }
     ImGui_ImplSDLRenderer_RenderDrawData(data);
+}
+
+bool GuiSdl::TakesText() const {
+    if (!m_bound || m_generation != Gui::ContextGeneration()) {
+        return false;
+    }
+    Gui::EnsureContext();
+    return ImGui::GetIO().WantTextInput;
 }
 
 void GuiSdl::ProcessEvent(const SDL_Event& event) {

@@ -9,8 +9,8 @@ union SDL_Event;
 namespace engine::sdl {
 
 /// Draws the immediate-mode interface's last pass (engine::Gui) over the game's frame on an SDL
-/// renderer; with a window it also gives the interface the window's keys, text and clipboard (the
-/// finger stays engine::Input's). One renderer at a time serves the interface: the first one to
+/// renderer; with a window it also gives the interface the window's keys and text (the finger stays
+/// engine::Input's, the clipboard engine::Clipboard's). One renderer at a time serves the interface: the first one to
 /// draw keeps it until it goes.
 class GuiSdl {
 public:
@@ -21,6 +21,8 @@ public:
 
     /// Draws the last pass, when there was one and this renderer serves the interface.
     void Render();
+    /// Whether a text field of the interface has the keyboard (typed letters are its, not the game's).
+    bool TakesText() const;
     /// Hands a key or text event to the interface; other events are left alone.
     void ProcessEvent(const SDL_Event& event);
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -15,6 +16,24 @@
 #include <stdexcept>
 
 namespace engine::sdl {
+
+namespace {
+
+struct GameKey {
+    SDL_Keycode symbol;
+    KeyCode key;
+    bool letter; ///< typed text as well: not the game's while the interface takes typing
+};
+
+/// The keys the game reads: the back key, the developer keys (replay, coin level) and the overlay's key.
+constexpr GameKey GameKeys[] = {
+    {SDLK_ESCAPE, KeyCode::Escape, false},
+    {SDLK_l, KeyCode::L, true},
+    {SDLK_m, KeyCode::M, true},
+    {SDLK_F12, KeyCode::F12, false},
+};
+
+} // namespace
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height, float scale, FontChain& fonts)
     : m_width(width), m_height(height) {
@@ -45,9 +64,17 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, float scal
     SDL_RenderSetLogicalSize(m_renderer, width, height);
     m_painter = std::make_unique<SdlPainter>(m_renderer, fonts);
     m_gui = std::make_unique<GuiSdl>(m_renderer, m_window);
+    Clipboard::SetBackend({[](std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); },
+                           [] {
+                               char* text = SDL_GetClipboardText();
+                               std::string copied = text != nullptr ? text : "";
+                               SDL_free(text);
+                               return copied;
+                           }});
 }
 
 SdlWindow::~SdlWindow() {
+    Clipboard::SetBackend({}); // back to memory
     m_gui.reset();
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);
@@ -95,26 +122,28 @@ bool SdlWindow::PumpEvents() {
             m_shown.reset();
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
-                Input::PressKey(KeyCode::Escape);
-            }
-            if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
-                Input::PressKey(KeyCode::F12);
-            }
-            break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                Input::ReleaseKey(KeyCode::Escape);
-            }
-            if (event.key.keysym.sym == SDLK_F12) {
-                Input::ReleaseKey(KeyCode::F12);
-            }
+            FeedKey(event.key);
             break;
         default:
             break;
         }
     }
     return m_open;
+}
+
+void SdlWindow::FeedKey(const SDL_KeyboardEvent& event) {
+    for (const GameKey& entry : GameKeys) {
+        if (entry.symbol != event.keysym.sym) {
+            continue;
+        }
+        if (event.type == SDL_KEYUP) {
+            Input::ReleaseKey(entry.key);
+        } else if (event.repeat == 0 && !(entry.letter && m_gui->TakesText())) {
+            Input::PressKey(entry.key);
+        }
+        return;
+    }
 }
 
 bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {

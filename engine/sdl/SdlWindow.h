@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -17,8 +18,10 @@ class GuiSdl;
 class SdlPainter;
 
 /// A desktop window showing the drawing path's frames at the game's screen size, scaled to fit.
-/// The mouse is finger 0 (down, move while down, up become engine::Input touches); Escape is the
-/// back key, F12 the developer overlay's key; closing the window quits the engine as the game's own quit does.
+/// The mouse is finger 0 (down, move while down, up become engine::Input touches); the keys the game
+/// reads (Escape the back key, L and M the developer keys, F12 the developer overlay's key) become
+/// engine::Input keys, L and M not while the interface takes typing; the system clipboard serves
+/// engine::Clipboard while the window is open; closing the window quits the engine as the game's own quit does.
 class SdlWindow {
 public:
     /// `width` x `height` is the game's screen in pixels; the window starts at `scale` of it.
@@ -39,6 +42,8 @@ public:
     unsigned WindowId() const;
 
 private:
+    void FeedKey(const SDL_KeyboardEvent& event);
+
     int m_width;
     int m_height;
     SDL_Window* m_window = nullptr;

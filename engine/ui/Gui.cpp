@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Console.h"
 #include "engine/core/Input.h"
 #include "engine/core/ResetRegistry.h"
@@ -14,8 +15,10 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -47,6 +50,13 @@ struct Layout {
     int items = 0;
     float fixedWidth = 0;
     ImVec2 start;
+    int box = -1; ///< index into State::boxes
+};
+
+/// A boxed group: its content goes to the front channel, the box is drawn behind it at the end.
+struct BoxedGroup {
+    ImDrawList* drawList = nullptr;
+    ImDrawListSplitter splitter;
 };
 
 struct State {
@@ -84,10 +94,13 @@ struct State {
     bool fingerAway = true;
     ImVec2 fingerPixels{-FLT_MAX, -FLT_MAX};
     std::optional<Vector2> tapPending;
+    std::optional<GuiKey> keyPending;
+    int keyHeld = -1; ///< the key index pressed for one pass
 
     std::map<int, WindowMemo> windows;
     std::map<std::string, ScrollMemo> scrolls;
     std::vector<Layout> layout;
+    std::vector<std::unique_ptr<BoxedGroup>> boxes;
     std::vector<std::map<std::string, int>> idCounts;
     int currentWindow = 0;
     int absoluteCount = 0;
@@ -226,7 +239,32 @@ ImVec2 ToInterface(ImVec2 pixels, GuiMatrix m) {
     return {(pixels.x - m.x) / m.scale, (pixels.y - m.y) / m.scale};
 }
 
+constexpr std::pair<GuiKey, ImGuiKey> NavigationKeys[] = {
+    {GuiKey::UpArrow, ImGuiKey_UpArrow}, {GuiKey::DownArrow, ImGuiKey_DownArrow}, {GuiKey::LeftArrow, ImGuiKey_LeftArrow},
+    {GuiKey::RightArrow, ImGuiKey_RightArrow}, {GuiKey::Home, ImGuiKey_Home}, {GuiKey::End, ImGuiKey_End},
+    {GuiKey::PageUp, ImGuiKey_PageUp}, {GuiKey::PageDown, ImGuiKey_PageDown},
+};
+
+void FeedKeys(State& s, ImGuiIO& io) {
+    if (s.keyHeld >= 0) {
+        io.KeysDown[s.keyHeld] = false;
+        s.keyHeld = -1;
+    }
+    if (!s.keyPending) {
+        return;
+    }
+    for (const auto& [key, imKey] : NavigationKeys) {
+        const int index = io.KeyMap[imKey];
+        if (key == *s.keyPending && index >= 0 && index < IM_ARRAYSIZE(io.KeysDown)) {
+            io.KeysDown[index] = true;
+            s.keyHeld = index;
+        }
+    }
+    s.keyPending.reset();
+}
+
 void FeedInput(State& s, ImGuiIO& io) {
+    FeedKeys(s, io);
     const float height = static_cast<float>(Application::screenHeight());
     if (s.fingerAway && !s.fingerDown) {
         s.fingerPixels = {-FLT_MAX, -FLT_MAX};
@@ -277,6 +315,29 @@ void FeedInput(State& s, ImGuiIO& io) {
     io.MouseDown[0] = s.fingerDown;
 }
 
+void BeginGroup(bool horizontal, const GuiStyle* style) {
+    auto& s = S();
+    BeforeItem();
+    int box = -1;
+    if (style != nullptr && style->box) {
+        auto made = std::make_unique<BoxedGroup>();
+        made->drawList = ImGui::GetWindowDrawList();
+        made->splitter.Split(made->drawList, 2);
+        made->splitter.SetCurrentChannel(made->drawList, 1);
+        box = static_cast<int>(s.boxes.size());
+        s.boxes.push_back(std::move(made));
+    }
+    ImGui::BeginGroup();
+    s.layout.push_back({horizontal, 0, style != nullptr ? style->fixedWidth : 0, ImGui::GetCursorScreenPos(), box});
+}
+
+void CloseBoxes(State& s) {
+    for (auto it = s.boxes.rbegin(); it != s.boxes.rend(); ++it) {
+        (*it)->splitter.Merge((*it)->drawList);
+    }
+    s.boxes.clear();
+}
+
 void ToScreen(ImDrawData* data, GuiMatrix m, ImVec2 screen) {
     for (int n = 0; n < data->CmdListsCount; ++n) {
         ImDrawList* list = data->CmdLists[n];
@@ -324,6 +385,17 @@ void Gui::EnsureContext() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.ConfigWindowsMoveFromTitleBarOnly = false;
+    // Key slots of their own until a window's keyboard maps its scancodes over them.
+    for (int i = 0; i < static_cast<int>(std::size(NavigationKeys)); ++i) {
+        io.KeyMap[NavigationKeys[i].second] = i + 1;
+    }
+    // Copy and paste in text fields go through the engine's clipboard: memory headless, the system's in a window.
+    io.SetClipboardTextFn = [](void*, const char* text) { Clipboard::SetText(text); };
+    io.GetClipboardTextFn = [](void*) -> const char* {
+        static std::string held;
+        held = Clipboard::GetText();
+        return held.c_str();
+    };
     io.DisplaySize = {static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 4;
@@ -374,12 +446,14 @@ void Gui::Pass() {
             Console::LogError(std::string("[Gui] an interface listener failed: ") + error.what());
             // Close what it left open, so the pass still ends well formed.
             ImGui::ErrorCheckEndFrameRecover(LogRecovery);
+            CloseBoxes(s);
             s.layout.clear();
             s.idCounts.clear();
             s.currentWindow = 0;
         }
     }
     s.inPass = false;
+    CloseBoxes(s);
     ImGui::Render();
     const GuiMatrix m = s.windowMatrix;
     ToScreen(ImGui::GetDrawData(), m, screen);
@@ -449,6 +523,7 @@ GuiRect Gui::Window(int id, GuiRect rect, const std::function<void(int)>& conten
     memo.focusPending = memo.frontPending = false;
     const int previousWindow = s.currentWindow;
     const std::size_t depth = s.layout.size();
+    const std::size_t boxes = s.boxes.size();
     s.currentWindow = id;
     s.layout.push_back({});
     s.idCounts.emplace_back();
@@ -462,6 +537,10 @@ GuiRect Gui::Window(int id, GuiRect rect, const std::function<void(int)>& conten
     while (s.layout.size() > depth + 1) {
         s.layout.pop_back();
         ImGui::EndGroup();
+    }
+    while (s.boxes.size() > boxes) {
+        s.boxes.back()->splitter.Merge(s.boxes.back()->drawList);
+        s.boxes.pop_back();
     }
     s.layout.resize(depth);
     s.idCounts.pop_back();
@@ -503,11 +582,7 @@ void Gui::BringWindowToFront(int id) {
     s.windows[id].frontPending = true;
 }
 
-void Gui::BeginHorizontal(const GuiStyle* style) {
-    BeforeItem();
-    ImGui::BeginGroup();
-    S().layout.push_back({true, 0, style != nullptr ? style->fixedWidth : 0, ImGui::GetCursorScreenPos()});
-}
+void Gui::BeginHorizontal(const GuiStyle* style) { BeginGroup(true, style); }
 
 void Gui::EndHorizontal() {
     auto& s = S();
@@ -518,13 +593,20 @@ void Gui::EndHorizontal() {
     WidenTo(group.start.x, group.fixedWidth);
     s.layout.pop_back();
     ImGui::EndGroup();
+    if (group.box >= 0 && group.box + 1 == static_cast<int>(s.boxes.size())) {
+        BoxedGroup& box = *s.boxes.back();
+        box.splitter.SetCurrentChannel(box.drawList, 0);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        const float rounding = ImGui::GetStyle().FrameRounding;
+        box.drawList->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_FrameBg), rounding);
+        box.drawList->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border), rounding);
+        box.splitter.Merge(box.drawList);
+        s.boxes.pop_back();
+    }
 }
 
-void Gui::BeginVertical(const GuiStyle* style) {
-    BeforeItem();
-    ImGui::BeginGroup();
-    S().layout.push_back({false, 0, style != nullptr ? style->fixedWidth : 0, ImGui::GetCursorScreenPos()});
-}
+void Gui::BeginVertical(const GuiStyle* style) { BeginGroup(false, style); }
 
 void Gui::EndVertical() { EndHorizontal(); }
 
@@ -589,6 +671,19 @@ std::optional<Vector2> Gui::PressInView() {
     return Vector2{mouse.x - origin.x + ImGui::GetScrollX(), mouse.y - origin.y + ImGui::GetScrollY()};
 }
 
+std::optional<GuiKey> Gui::KeyPressedInView() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if ((window->Flags & ImGuiWindowFlags_ChildWindow) == 0 || !ImGui::IsWindowFocused()) {
+        return std::nullopt;
+    }
+    for (const auto& [key, imKey] : NavigationKeys) {
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(imKey), true)) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
 void Gui::LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bool selected) {
     ScopedStyle scoped(style);
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -599,7 +694,8 @@ void Gui::LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bo
         draw->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_Header));
     }
     draw->PushClipRect(min, max, true);
-    draw->AddText(min, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
+    // A label's inner margin, so the first glyph does not touch the row's edge.
+    draw->AddText({min.x + 2, min.y + 1}, ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
     draw->PopClipRect();
     S().building.push_back({std::string(text), {min.x, min.y, rect.width, rect.height}, {}, S().currentWindow});
 }
@@ -652,7 +748,14 @@ bool Gui::Button(std::string_view caption, const GuiStyle* style, float width, f
                           ImGui::GetStyle().FramePadding.x * 2;
         width = std::max(width, std::max(fit, minWidth));
     }
+    const bool aligned = style != nullptr && style->textAlign.has_value();
+    if (aligned) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {style->textAlign->x, style->textAlign->y});
+    }
     const bool clicked = ImGui::Button(IdLabel(caption).c_str(), {width, height});
+    if (aligned) {
+        ImGui::PopStyleVar();
+    }
     ImGui::PopStyleColor(pushed);
     Record(caption);
     return clicked;
@@ -754,6 +857,8 @@ std::optional<GuiControl> Gui::FindControl(std::string_view caption) {
 }
 
 void Gui::Tap(Vector2 point) { S().tapPending = point; }
+
+void Gui::PressKey(GuiKey key) { S().keyPending = key; }
 
 bool Gui::TapControl(std::string_view caption) {
     const auto control = FindControl(caption);

@@ -33,6 +33,9 @@ struct GuiMatrix {
     constexpr bool operator==(const GuiMatrix&) const = default;
 };
 
+/// The navigation keys the interface's lists read.
+enum class GuiKey { UpArrow, DownArrow, LeftArrow, RightArrow, Home, End, PageUp, PageDown };
+
 /// A copy of a skin style, with what the overlay changes on it.
 struct GuiStyle {
     float fontSize = 14;
@@ -40,6 +43,10 @@ struct GuiStyle {
     float fixedWidth = 0;  ///< 0: as wide as the content
     float fixedHeight = 0; ///< 0: as high as the content
     bool centred = false;
+    /// Buttons: where the caption sits, (0, 0) upper left to (1, 1) lower right; none: centred.
+    std::optional<Vector2> textAlign;
+    /// Groups: drawn in the skin's box (a background with a border) behind their content.
+    bool box = false;
     /// Windows: draw the frame, title bar and background (a plain label style draws none).
     bool frame = true;
     /// Windows: an opaque background in place of the skin's.
@@ -108,6 +115,9 @@ public:
     static GuiRect VisibleRect();
     /// The finger's press of this pass inside the innermost scroll view, in its content coordinates.
     static std::optional<Vector2> PressInView();
+    /// The navigation key pressed (or repeated) in this pass while the innermost scroll view has the
+    /// keyboard (it was clicked last), if any.
+    static std::optional<GuiKey> KeyPressedInView();
     /// A label clipped to `rect` (content coordinates), taking no layout room; `selected` draws it highlighted.
     static void LabelAt(GuiRect rect, std::string_view text, const GuiStyle* style, bool selected);
 
@@ -137,6 +147,8 @@ public:
     static std::optional<GuiControl> FindControl(std::string_view caption);
     /// Presses the finger at an interface point in the next pass and lifts it in the one after.
     static void Tap(Vector2 point);
+    /// Presses a key in the next pass and lets it go in the one after, as the window's keyboard does.
+    static void PressKey(GuiKey key);
     /// Taps the control with that caption; false when the last pass drew none.
     static bool TapControl(std::string_view caption);
     /// Whether the text's every character has a glyph in the interface's fonts.

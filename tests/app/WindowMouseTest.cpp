@@ -4,11 +4,9 @@
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
 
-#include "PlayFixture.h"
+#include "WindowFixture.h"
 
 #include "engine/scene/SceneDrawer.h"
-#include "engine/sdl/FontChain.h"
-#include "engine/sdl/SdlWindow.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -19,61 +17,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace game::app::test {
 namespace {
 
 constexpr int R = 1; // red
-constexpr float Scale = 0.5f;
+constexpr float Scale = WindowScale;
 
-struct WindowMouse : PlayTest {
-    std::unique_ptr<engine::sdl::FontChain> fonts;
-    std::unique_ptr<engine::sdl::SdlWindow> window;
-
-    void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display";
-        }
-        PlayTest::SetUp();
-        fonts = std::make_unique<engine::sdl::FontChain>();
-        window = std::make_unique<engine::sdl::SdlWindow>("mouse test", Width(), Height(), Scale, *fonts);
-    }
-    void TearDown() override {
-        if (window == nullptr) {
-            return;
-        }
-        window.reset();
-        fonts.reset();
-        PlayTest::TearDown();
-    }
-
+struct WindowMouse : WindowTest {
     static bool Running() {
         const GameManager* manager = GameManager::Instance();
         return manager != nullptr && manager->Running();
     }
-    static int Width() { return engine::Application::screenWidth(); }
-    static int Height() { return engine::Application::screenHeight(); }
-
-    /// One frame as the game's window runs it: the step, the picture, then the window's events.
-    void Frame() {
-        engine.Step(1.0 / 60);
-        window->Present(engine::SceneDrawer::Build(Width(), Height()));
-        window->PumpEvents();
-    }
-    template <class Done>
-    bool FramesUntil(Done done, int cap) {
-        for (int i = 0; i < cap; ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
-    }
-
     /// Screen pixels (origin bottom-left) as the window's own pixels (origin top-left, scaled).
     static SDL_Point WindowPixel(engine::Vector2 screen) {
         return {static_cast<int>(screen.x * Scale), static_cast<int>((static_cast<float>(Height()) - screen.y) * Scale)};
@@ -85,24 +41,7 @@ struct WindowMouse : PlayTest {
         return {(world.x - o.x) / (u.x - o.x), (world.y - o.y) / (u.y - o.y)};
     }
 
-    void Push(Uint32 type, SDL_Point at) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.windowID = window->WindowId();
-            event.motion.state = SDL_BUTTON_LMASK;
-            event.motion.x = at.x;
-            event.motion.y = at.y;
-        } else {
-            event.button.windowID = window->WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = at.x;
-            event.button.y = at.y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    void Push(Uint32 type, SDL_Point at) { PushMouse(type, at); }
 
     /// Press just above the gun, drag towards the aim in steps, hold, release.
     void ShootByMouse(play::Session& session, float degrees) {

@@ -3,6 +3,8 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/rewards/BoxOpenAction.h"
+#include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
@@ -42,7 +44,9 @@ std::vector<Registration> Build() {
     levelList(std::make_shared<PiggyBankLevelAction>());     // 140
     levelList(std::make_shared<PiggyBankAction>());          // 130
     levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
+    levelList(std::make_shared<progression::BoxOpenAction>()); // 110
     levelList(std::make_shared<progression::TaskAction>());  // 105
+    levelList(std::make_shared<progression::ShowBoxAction>()); // 100
     levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
     levelList(std::make_shared<ui::ClearGameAction>());      // 80
     levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70

@@ -2,10 +2,14 @@
 
 #include "devtools/DevtoolsFixture.h"
 
+#include "engine/platform/LogCaptureState.h"
 #include "runtime/log/LogCat.h"
 
+#include <atomic>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
 namespace devtools::test {
 
@@ -101,6 +105,35 @@ TEST_F(LoggerWatcherTest, OffThenOnAppendsToTheSameFileThroughOneWriter) {
     ASSERT_EQ(lines.size(), 51u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "E/Orvan: first Exception: a");
     EXPECT_EQ(lines[50], "E/Orvan: again Exception: 49");
+    EXPECT_EQ(Read("com.bubble.shooter_1.0.0.txt").find("\xEF\xBB\xBF", 1), std::string::npos) << "one mark only";
+}
+
+TEST_F(LoggerWatcherTest, TheDeviceSwitchFlippingOffThreadWhileAnotherThreadLogsKeepsOneWriter) {
+    engine::LogCaptureState::SetTurnOn(true);
+    LoggerWatcher::Initialize(); // armed through the device's switch, as before the first scene
+    ASSERT_TRUE(LoggerWatcher::Started());
+    std::atomic<bool> stop{false};
+    std::thread logging([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            engine::Console::LogError("busy Exception: " + std::to_string(i));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        engine::LogCaptureState::SetTurnOn(i % 2 == 1); // the listener runs on the switch's own thread
+    }
+    stop.store(true);
+    logging.join();
+    engine::Console::LogError("last Exception: end");
+    LoggerWatcher::Reset();
+    engine::LogCaptureState::SetTurnOn(false);
+
+    const auto lines = Lines("com.bubble.shooter_1.0.0.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "E/Orvan: last Exception: end");
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << "a line written twice";
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("E/Orvan: busy Exception: ") || line == lines.back()) << line;
+    }
     EXPECT_EQ(Read("com.bubble.shooter_1.0.0.txt").find("\xEF\xBB\xBF", 1), std::string::npos) << "one mark only";
 }
 

@@ -98,6 +98,32 @@ TEST_F(ConsolePanelTest, ClickingARowShowsItsDetailAndTheDetailCopies) {
     EXPECT_EQ(engine::Clipboard::GetText(), "boom\n\nat Demo");
 }
 
+TEST_F(ConsolePanelTest, KeysMoveTheRowOnceTheListWasClicked) {
+    ConsolePanel& panel = Open();
+    Tap("清除");
+    for (const char* line : {"a", "b", "c"}) {
+        engine::Console::Log(line);
+    }
+    Step(2);
+    ASSERT_EQ(panel._listEntries.size(), 3u);
+    engine::Gui::PressKey(engine::GuiKey::DownArrow);
+    Step(2);
+    EXPECT_EQ(panel._listViewState.row, -1) << "the list has not the keyboard yet";
+    Tap(ConsolePanel::RowText(panel._listEntries[0]));
+    Step();
+    ASSERT_EQ(panel._listViewState.row, 0);
+    const std::pair<engine::GuiKey, int> presses[] = {
+        {engine::GuiKey::DownArrow, 1}, {engine::GuiKey::DownArrow, 2}, {engine::GuiKey::DownArrow, 2},
+        {engine::GuiKey::Home, 0},      {engine::GuiKey::End, 2},       {engine::GuiKey::UpArrow, 1},
+        {engine::GuiKey::PageUp, 0},
+    };
+    for (const auto& [key, row] : presses) {
+        engine::Gui::PressKey(key);
+        Step(2);
+        EXPECT_EQ(panel._listViewState.row, row) << "key " << static_cast<int>(key);
+    }
+}
+
 TEST_F(ConsolePanelTest, ALineCapturedWhileFilteringLeavesARebuildPending) {
     ConsolePanel panel;
     panel.OnInitialized();

@@ -4,10 +4,19 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
+#include "engine/core/Task.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace routine_test {
+struct Odd {}; // thrown as it is, no std::exception
+} // namespace routine_test
 
 namespace {
 
@@ -141,6 +150,37 @@ TEST_F(RoutineTest, StopsWithItsHostAndReportsErrors) {
     }());
     Frame();
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "routine failed"));
+}
+
+TEST_F(RoutineTest, UncaughtExceptionsReachMessageHandlersOnceAsExceptionsNamingTheirType) {
+    std::vector<std::pair<std::string, engine::MessageKind>> messages;
+    const int id = engine::Console::AddMessageHandler([&](std::string_view text, std::string_view, engine::MessageKind kind) {
+        messages.emplace_back(std::string(text), kind);
+    });
+    engine::ConsoleCapture console;
+    host->StartCoroutine([]() -> engine::Routine {
+        co_yield nullptr;
+        throw std::out_of_range("row 7");
+    }());
+    host->StartCoroutine([]() -> engine::Routine {
+        co_yield nullptr;
+        throw routine_test::Odd{};
+    }());
+    engine::Forget([]() -> engine::Task<void> {
+        throw std::runtime_error("boom");
+        co_return;
+    }());
+    Frame();
+    engine::Console::RemoveMessageHandler(id);
+    using engine::MessageKind;
+    using Message = std::pair<std::string, MessageKind>;
+    EXPECT_THAT(messages, ::testing::UnorderedElementsAre(Message{"std::runtime_error: boom", MessageKind::Exception},
+                                                          Message{"std::out_of_range: row 7", MessageKind::Exception},
+                                                          Message{"routine_test::Odd: unknown error", MessageKind::Exception}));
+    // The console keeps its error lines.
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Unobserved task exception: boom"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Exception in routine: row 7"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Exception in routine: unknown error"));
 }
 
 TEST_F(RoutineTest, RoutinesCannotReset) {

@@ -14,6 +14,7 @@
 #include "localisation/LocaleLayoutKinds.h"
 #include "localisation/LocaleRuntime.h"
 #include "localisation/generated/Install.h"
+#include "progression/wheel/TurnTableChecker.h"
 #include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/widgets/GameTime.h"
 #include "ui/windows/WindowUIManager.h"
@@ -44,6 +45,8 @@ struct OffersTest : StoreGameTest {
             game::GuideManager::Instance().RegisterGuideAction(game::GuideTrigger::LEVEL_LIST, action);
         }
         game::ui::RegisterWidgetLayoutKinds();
+        // The icon bar's wheel button carries the wheel's own component.
+        game::progression::TurnTableChecker::RegisterLayoutKind();
         Languages::RegisterLayoutKinds();
         Languages::Generated::Install(); // the layouts' localised labels read the texts
         SetPurchasingSetting(true, {"specialoffer", "dontgiveup", "levelclear"});

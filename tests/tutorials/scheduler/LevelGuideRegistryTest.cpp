@@ -8,6 +8,8 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/rewards/BoxOpenAction.h"
+#include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
@@ -58,7 +60,8 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::TaskUnLockAction), 165},
         {typeid(game::progression::SeasonAction), 160}, {typeid(game::progression::SeasonBannerAction), 150},
         {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
-        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::TaskAction), 105},
+        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::BoxOpenAction), 110},
+        {typeid(game::progression::TaskAction), 105},  {typeid(game::progression::ShowBoxAction), 100},
         {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };

@@ -1,7 +1,9 @@
-// The booster box "UI-GetBox" over its shipped layout: the booster drawn, the single and the
+// The booster box over a template of its own (the shipped "UI-GetBox" carries the victory treasure
+// box): the booster drawn, the single and the
 // doubled reward, the advertisement's late answers, the skip, and the second box's rating window.
 #include "ui/windows/UIBossVictoryLogic.h"
 
+#include "engine/io/Addressables.h"
 #include "engine/ui/Button.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/media/PlayableDirector.h"
@@ -23,6 +25,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace game::ui::test {
@@ -38,6 +41,7 @@ struct BoosterBoxTest : SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         UseShippedData();
+        engine::Addressables::OverrideLayout("UI-GetBox", std::string(BUBBLE_TEST_FIXTURES) + "/ui/UI-GetBox-Booster.json");
         GameManager::CreateHub();
         role = GameManager::Role();
         ASSERT_NE(role, nullptr);
