@@ -724,6 +724,16 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         mapFrames = 0;
         m_startWindowSeen = m_mapButtonTapped = false;
 
+        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL)) {
+            // A level-start guide holds the shooter: no ordinary shot until it is done.
+            if (m_options.takeShots) {
+                const int fired = AnswerTutorial(engine, *session);
+                shots += fired;
+                shotToShow = shotToShow || fired > 0;
+            }
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+            continue;
+        }
         const GameManager* manager = GameManager::Instance();
         BubbleShooter* shooter = session->Shooter();
         // While the big coin bursts the shooter takes no touch: the player waits for the wave.

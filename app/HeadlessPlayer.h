@@ -197,6 +197,12 @@ public:
     /// gun's up line (a press below it would bend the aim).
     static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
 
+    /// While a level-start guide runs, its own steps instead of an ordinary shot: on the gesture
+    /// overlay, once its lock is gone, a touch that drags to the chosen aim and lifts through the
+    /// overlay; on the switch overlay, once the shooter is ready, a tap on its button. Answers the
+    /// shots fired (0 or 1); nothing while the guide still holds the screen.
+    int AnswerTutorial(engine::Engine& engine, play::Session& session);
+
 private:
     void Shoot(engine::Engine& engine, play::Session& session, float angle);
     /// Posts the booster's button event and steps until the shooter is ready in that mode.
@@ -227,6 +233,9 @@ private:
     int m_answerFrames = 0;
     bool m_answerPrinted = false;
     int m_boostersUsed = 0; ///< in the current play
+    /// Frames a level-start guide has been ready for the player's answer (the watched run lets
+    /// the finger and the spotlight show a moment first).
+    int m_tutorialReadyFrames = 0;
 };
 
 } // namespace game::app

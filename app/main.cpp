@@ -18,6 +18,7 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
@@ -25,7 +26,6 @@
 #include "mediation/formats/SimulatedAdViews.h"
 
 #include "runtime/core/Module.h"
-#include "runtime/core/OrvanRuntime.h"
 #include "runtime/core/StartupRegistry.h"
 
 #include "engine/core/Application.h"
@@ -299,8 +299,7 @@ int main(int argc, char** argv) {
 
     // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
     // save) still reach the player.
-    engine::Console::SetPrintLevel(runtime::OrvanRuntime::IsDebugPackage() ? engine::LogType::Log
-                                                                           : engine::LogType::Warning);
+    engine::Console::SetPrintLevel(Quenmark::Log::DEBUG() ? engine::LogType::Log : engine::LogType::Warning);
     game::app::HeadlessPlayer::SeedGame(options.seed);
     Kelvra::LocalExperimentHelper::Random().seed(options.seed);
     if (!options.remoteConfig.empty()) {

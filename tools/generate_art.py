@@ -504,6 +504,28 @@ def station(size, body, rim):
     return pic
 
 
+def fingertip(size):
+    """A pointing finger seen from above: the tip's disc at the top, the finger below it, a ring where it touches."""
+    pic = Picture(size, size)
+    skin, rim = (1.0, 0.86, 0.72), (0.55, 0.35, 0.25)
+
+    def fn(u, v):
+        tip = math.hypot(u - 0.5, v - 0.32) * size
+        body = max(abs(u - 0.5) * size - 0.16 * size, 0) if v > 0.32 else tip
+        d = min(tip, body if v <= 0.95 else size)
+        inside = coverage(d, 0.16 * size)
+        touch = min(coverage(tip, 0.3 * size), 1 - coverage(tip, 0.25 * size))
+        if inside > 0:
+            edge = 1 - coverage(d, 0.12 * size)
+            return mix(skin, rim, 0.6 * edge), inside
+        if touch > 0:
+            return (1, 1, 1), 0.8 * touch
+        return None
+
+    pic.shade(fn)
+    return pic
+
+
 def star_picture(size, rgb):
     """A five-pointed star."""
     pic = Picture(size, size)
@@ -667,6 +689,8 @@ def sprites():
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
+    # The in-level guides' finger and hand.
+    out["ui_guide_finger"] = lambda: fingertip(128)
     map_pictures(out, settings)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())

@@ -20,7 +20,7 @@ decorators, flags]. Odd rows hold ten bubbles, so their column 10 stays empty.
 
 Kinds come in at their debut level (data/debut.json), marked as the level's `newBubble`, and mix
 into later levels, more of them as the levels go on. Only kinds whose behaviour the game has are
-placed (PLACED_KINDS, PLACED_ATTACHMENTS). Bullet counts come from the tuning table
+placed (PLACED_KINDS, PLACED_ATTACHMENTS, PLACED_DECORATORS). Bullet counts come from the tuning table
 (data/LevelTuning.json, written by the level tuner from simulated plays) when it lists the level.
 """
 
@@ -74,6 +74,12 @@ CLOUD_STATE = 16  # the cloud starts covering its bird
 ARROW_SHIFT = 7
 # newBubble of an attachment's debut: 1000 + its value.
 ATTACHMENT_BADGE = 1000
+# Decorators, carried by plain bubbles. The debut table gives them no level (the game does not read
+# its decorator columns), so their debuts are set here; newBubble 1000 is the fire-power decorator.
+FIRE_POWER = 2
+PLACED_DECORATORS = [FIRE_POWER]
+DECORATOR_DEBUTS = {FIRE_POWER: 230}
+DECORATOR_BADGES = {FIRE_POWER: 1000}
 
 DATA = Path(__file__).resolve().parent.parent / "data"
 
@@ -177,9 +183,9 @@ def colour(rng, cells, palette, cohesion):
     return colours
 
 
-def layout(rng, colours, rows, specials, attached):
-    """Cells as written: a plain word, or the five-integer record when the cell carries attachments
-    or flags. Specials take the cell in place of its colour."""
+def layout(rng, colours, rows, specials, attached, decorated):
+    """Cells as written: a plain word, or the five-integer record when the cell carries attachments,
+    decorators or flags. Specials take the cell in place of its colour."""
     cells = [0] * (rows * ROW_SLOTS)
     for cell, value in colours.items():
         row, col = cell
@@ -194,7 +200,8 @@ def layout(rng, colours, rows, specials, attached):
         elif kind == CLOUD and rng.random() < 0.5:
             flags = CLOUD_STATE
         bits = attached.get(cell, 0) if kind in PLAIN else 0
-        cells[row * ROW_SLOTS + col] = [kind, 0, bits, 0, flags] if bits or flags else kind
+        decorators = decorated.get(cell, 0) if kind in PLAIN else 0
+        cells[row * ROW_SLOTS + col] = [kind, 0, bits, decorators, flags] if bits or decorators or flags else kind
     return cells
 
 
@@ -237,15 +244,18 @@ def palette_for(rng, level, index):
 def sprinkle(rng, colours, level, t):
     """Special kinds and attachments: the one that debuts here, then earlier ones mixed in, more
     and more varied as the levels go on. Returns (specials: cell -> kind, attachments: cell -> bits,
-    newBubble)."""
+    decorators: cell -> bits, newBubble)."""
     cells = sorted(colours)
     kinds = available(COLOUR_DEBUTS, PLACED_KINDS, level)
     new_kind = [k for k in kinds if COLOUR_DEBUTS[k] == level]
     attachments = available(ATTACHMENT_DEBUTS, PLACED_ATTACHMENTS, level)
     new_attachment = [a for a in attachments if ATTACHMENT_DEBUTS[a] == level]
     new_colour = [c for c in PLAIN if level > 1 and COLOUR_DEBUTS.get(c) == level]
-    badge = (new_kind or new_colour or [ATTACHMENT_BADGE + a for a in new_attachment] or [0])[0]
-    specials, attached = {}, {}
+    decorators = available(DECORATOR_DEBUTS, PLACED_DECORATORS, level)
+    new_decorator = [d for d in decorators if DECORATOR_DEBUTS[d] == level]
+    badge = (new_kind or new_colour or [ATTACHMENT_BADGE + a for a in new_attachment]
+             or [DECORATOR_BADGES[d] for d in new_decorator] or [0])[0]
+    specials, attached, decorated = {}, {}, {}
     free = [c for c in cells]
     rng.shuffle(free)
 
@@ -280,7 +290,13 @@ def sprinkle(rng, colours, level, t):
                 cell = take()
                 if cell is not None:
                     attached[cell] = bits
-    return specials, attached, badge
+    # Decorators go on plain bubbles: a few at the debut, one or two in the levels after it. No
+    # draw is made before the debut, so the earlier levels stay as they were.
+    for bits in decorators:
+        plain = [cell for cell in free if cell not in specials and cell not in attached]
+        for cell in plain[:3 if bits in new_decorator else rng.randint(1, 2)]:
+            decorated[cell] = bits
+    return specials, attached, decorated, badge
 
 
 def normal_level(index):
@@ -297,14 +313,15 @@ def normal_level(index):
     palette = palette_for(rng, level, index)
     cells = shape(rng, kind, rows)
     colours = colour(rng, cells, palette, cohesion=0.78 - 0.25 * t)
-    specials, attached, badge = sprinkle(rng, colours, level, t)
+    specials, attached, decorated, badge = sprinkle(rng, colours, level, t)
     count = len(colours)
     ratio = 0.55 - 0.2 * t
     if difficult or ex_hard:
         ratio *= 0.9
     bullets = TUNED.get(level, max(10, int(math.ceil(count * ratio))))
     return record(rng, colours, rows, bullets, props=0 if index < 3 else ALL_PROPS,
-                  difficult=difficult, ex_hard=ex_hard, specials=specials, attached=attached, badge=badge)
+                  difficult=difficult, ex_hard=ex_hard, specials=specials, attached=attached, decorated=decorated,
+                  badge=badge)
 
 
 def big_coin(rng, cells, rows):
@@ -335,9 +352,11 @@ def coin_level(index):
     return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False, specials=coin)
 
 
-def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None, attached=None, badge=0):
+def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None, attached=None, decorated=None,
+           badge=0):
     specials = specials or {}
     attached = attached or {}
+    decorated = decorated or {}
     star1, star2, star3 = stars(len(colours), bullets)
     level = {
         "levelMode": 0,
@@ -352,7 +371,7 @@ def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None
         "bullets": presets(rng, colours, rows, specials),
         "newBubble": badge,
     }
-    return level, layout(rng, colours, rows, specials, attached)
+    return level, layout(rng, colours, rows, specials, attached, decorated)
 
 
 def catalogue_text(levels, description):

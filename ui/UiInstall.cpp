@@ -33,6 +33,7 @@
 #include "ui/windows/UINode.h"
 #include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
+#include "ui/windows/SkillBusiness.h"
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/UIBossVictoryLogic.h"
@@ -78,6 +79,7 @@ void Install() {
     RegisterWidgetLayoutKinds();
     engine::ComponentRegistry::Register<SkinLoader>("SkinLoader");
     UIVictoryDialogLogic::RegisterLayoutKind();
+    SkillBusiness::RegisterLayoutKind();
     UICoinVictoryDialogLogic::RegisterLayoutKind();
     UIPaySuccessLogic::RegisterLayoutKind();
     AdLoadingLogic::RegisterLayoutKind();

@@ -152,6 +152,10 @@ void RegisterEngineKinds(Registry& r) {
         i.texture = f.String("texture", i.texture);
         i.color = f.Colour("color", i.color);
         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
+        // A material of its own, made with the shader of that name.
+        if (const std::string shader = f.String("shader", ""); !shader.empty()) {
+            i.material = std::make_shared<Material>(shader);
+        }
     });
     Add<Text>(r, "engine::Text", ReadTextFields);
     Add<Outline>(r, "engine::Outline", ReadTextEffect<Outline>);
@@ -225,6 +229,23 @@ void RegisterEngineKinds(Registry& r) {
             made.scaleTo = number("scaleTo", 1);
             made.alphaFrom = number("alphaFrom", 1);
             made.alphaTo = number("alphaTo", 1);
+            if (const auto path = clip.find("path"); path != clip.end()) {
+                if (!path->is_array()) {
+                    f.Fail("clips", "has a path that is not a list of points in " + name);
+                }
+                for (const auto& point : *path) {
+                    if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+                        f.Fail("clips", "has a path point that is not two numbers in " + name);
+                    }
+                    made.path.push_back({point[0].get<float>(), point[1].get<float>()});
+                }
+            }
+            if (const auto loop = clip.find("loop"); loop != clip.end()) {
+                if (!loop->is_boolean()) {
+                    f.Fail("clips", "has a loop that is not true or false in " + name);
+                }
+                made.loop = loop->get<bool>();
+            }
             a.AddClip(made, name);
         };
         if (clips.is_object()) {

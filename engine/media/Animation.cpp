@@ -3,8 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -63,6 +65,7 @@ bool Animation::Play(const std::string& name) {
     }
     m_playing = &it->second;
     m_playing->time = 0;
+    RememberPathOrigin();
     Sample();
     auto events = m_events.find(name);
     FireEvents(gameObject(), events != m_events.end() ? &events->second : nullptr, 0, 0, true);
@@ -76,6 +79,7 @@ bool Animation::PlayFromState(const std::string& name) {
     }
     m_playing = &it->second;
     m_playing->time = std::clamp(m_playing->time, 0.0f, m_playing->length());
+    RememberPathOrigin();
     Sample();
     return true;
 }
@@ -110,6 +114,26 @@ void Animation::Pose(const AnimationState& state) {
     if (auto* group = gameObject()->GetComponent<CanvasGroup>()) {
         group->alpha = clip.alphaFrom + (clip.alphaTo - clip.alphaFrom) * t;
     }
+    auto* rect = gameObject()->GetComponent<RectTransform>();
+    if (clip.path.empty() || rect == nullptr) {
+        return;
+    }
+    const float along = t * static_cast<float>(clip.path.size() - 1);
+    const std::size_t from = std::min(static_cast<std::size_t>(along), clip.path.size() - 1);
+    const std::size_t to = std::min(from + 1, clip.path.size() - 1);
+    const float f = along - static_cast<float>(from);
+    const Vector2 a = clip.path[from];
+    const Vector2 b = clip.path[to];
+    rect->anchoredPosition = {m_pathOrigin.x + a.x + (b.x - a.x) * f, m_pathOrigin.y + a.y + (b.y - a.y) * f};
+}
+
+void Animation::RememberPathOrigin() {
+    if (gameObject() == nullptr || m_playing == nullptr || m_playing->clip.path.empty()) {
+        return;
+    }
+    if (auto* rect = gameObject()->GetComponent<RectTransform>()) {
+        m_pathOrigin = rect->anchoredPosition;
+    }
 }
 
 void Animation::Update() {
@@ -120,6 +144,12 @@ void Animation::Update() {
     m_playing->time += Time::deltaTime() * m_playing->speed;
     const bool backwards = m_playing->speed < 0;
     const bool ended = backwards ? m_playing->time <= 0 : m_playing->time >= m_playing->length();
+    if (ended && m_playing->clip.loop && m_playing->length() > 0) {
+        const float length = m_playing->length();
+        m_playing->time = std::fmod(std::fmod(m_playing->time, length) + length, length);
+        Sample();
+        return;
+    }
     if (ended) {
         m_playing->time = backwards ? 0.0f : m_playing->length();
     }

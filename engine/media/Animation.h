@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Vector.h"
 
 #include <map>
 #include <memory>
@@ -28,13 +29,19 @@ struct IAnimationEventReceiver {
 bool SendAnimationEvent(SceneObject& object, std::string_view functionName);
 
 /// A clip of the legacy clip player. Our clips animate the object's uniform scale and, when the
-/// object has a canvas group, its alpha, each linearly from its start to its end value.
+/// object has a canvas group, its alpha, each linearly from its start to its end value; a clip with
+/// a path also moves a user-interface object through the path's points.
 struct AnimationClip {
     float length = 0; ///< seconds
     float scaleFrom = 1;
     float scaleTo = 1;
     float alphaFrom = 1;
     float alphaTo = 1;
+    /// Offsets from the anchored position the object had when the clip started, passed at even
+    /// steps of time from the first to the last (canvas units).
+    std::vector<Vector2> path{};
+    /// Starts over at its end instead of stopping (its events fire on the first pass only).
+    bool loop = false;
 };
 
 /// A clip's playback state in its player.
@@ -79,10 +86,12 @@ public:
 
 private:
     void Pose(const AnimationState& state);
+    void RememberPathOrigin();
 
     std::map<std::string, AnimationState> m_states;
     std::map<std::string, std::vector<AnimationEvent>> m_events;
     AnimationState* m_playing = nullptr;
+    Vector2 m_pathOrigin{}; ///< where a path clip started from
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
 
     /// The hash of the state last played, 0 for none.
     std::int32_t playingState = 0;
+    /// The lengths in seconds of its controller's clips, in order (authored with the template).
+    std::vector<float> clipLengths;
 
 private:
     std::set<std::int32_t> m_triggers;

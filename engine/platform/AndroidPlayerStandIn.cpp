@@ -52,6 +52,7 @@ void AndroidPlayerStandIn::Register(int glEsVersion) {
         return JavaValue();
     });
     activity->Method("getApplication", [application](const JavaArgs&) { return JavaValue(application); });
+    activity->Method("finish", [](const JavaArgs&) { return JavaValue(); }); // a call the record keeps
     JavaRuntime::RegisterClass("java.lang.Integer")->StaticMethod("toString", [](const JavaArgs& args) {
         if (args.size() != 2) {
             throw JavaException("java.lang.NoSuchMethodError", "toString");

@@ -37,6 +37,18 @@ struct FlowLight {
     friend bool operator==(const FlowLight&, const FlowLight&) = default;
 };
 
+/// The spotlight shader over a rectangle: the rectangle in its colour (a dark veil) with a clear
+/// circle cut out of it.
+struct Spotlight {
+    /// The shader a raw image's material is made with to be drawn so. Its properties: "_Center"
+    /// (x, y in canvas units from the image's centre, y up) and "_Radius" (canvas units).
+    static constexpr const char* ShaderName = "UISpotlight.shader";
+    float centerX = 0; ///< screen pixels, origin top-left
+    float centerY = 0;
+    float radius = 0; ///< pixels
+    friend bool operator==(const Spotlight&, const Spotlight&) = default;
+};
+
 /// How a text command's glyphs are drawn beyond their colour: the label's font style, its outline
 /// and its shadow.
 struct TextStyle {
@@ -75,6 +87,8 @@ struct DrawCommand {
     std::vector<MeshVertex> triangles;
     /// Mesh: a moving highlight drawn over it.
     std::optional<FlowLight> light;
+    /// Rect: drawn as a veil with this clear circle.
+    std::optional<Spotlight> spotlight;
     /// Sprite: added onto what is below (light, a particle's glow) instead of blended over it.
     bool additive = false;
     /// Sprite and Rect: the part shown from the left edge (a filled bar), 0..1.

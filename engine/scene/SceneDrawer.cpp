@@ -491,7 +491,21 @@ struct UiWalker {
         }
         if (auto* raw = object.GetComponent<RawImage>(); raw != nullptr && raw->enabled()) {
             Picture(raw, raw->texture, raw->color, raw->raycastTarget, screen, alpha, blocks, interactable);
+            if (raw->material != nullptr && raw->material->shaderName() == Spotlight::ShaderName && commands != nullptr &&
+                !commands->empty() && commands->back().source == raw->InstanceId()) {
+                commands->back().kind = DrawCommand::Kind::Rect;
+                commands->back().spotlight = SpotlightOf(*raw->material, screen);
+            }
         }
+    }
+
+    /// The spotlight's circle on the screen: its centre from the image's centre, y up.
+    Spotlight SpotlightOf(const Material& material, const Rect& screen) const {
+        const Vector4 center = material.GetVector("_Center").value_or(Vector4{});
+        const float radius = material.GetInt("_Radius") ? static_cast<float>(*material.GetInt("_Radius"))
+                                                        : material.GetFloat("_Radius").value_or(0);
+        const MeshVertex at = ScreenPoint(screen, center.x, center.y, Color::white());
+        return {at.x, at.y, std::max(0.0f, radius) * scale};
     }
 
     void Picture(Behaviour* graphic, const std::string& sprite, Color color, bool target, const Rect& screen,
@@ -652,6 +666,12 @@ Vector3 SceneDrawer::ScreenToWorld(Vector2 screenPoint, int width, int height) {
     const View view = MakeView(width, height);
     return {(screenPoint.x - static_cast<float>(width) / 2) / view.pixelsPerUnit + view.centre.x,
             (screenPoint.y - static_cast<float>(height) / 2) / view.pixelsPerUnit + view.centre.y, 0};
+}
+
+Vector2 SceneDrawer::WorldToScreen(Vector3 world, int width, int height) {
+    const View view = MakeView(width, height);
+    return {(world.x - view.centre.x) * view.pixelsPerUnit + static_cast<float>(width) / 2,
+            (world.y - view.centre.y) * view.pixelsPerUnit + static_cast<float>(height) / 2};
 }
 
 DrawList SceneDrawer::Build(int width, int height) {

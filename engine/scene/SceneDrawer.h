@@ -46,6 +46,8 @@ public:
     /// The world point (z 0) shown at `screenPoint` (pixels, origin bottom-left) through the main
     /// camera, as the world is drawn at that screen size.
     static Vector3 ScreenToWorld(Vector2 screenPoint, int width, int height);
+    /// Where a world point shows (pixels, origin bottom-left): the inverse of ScreenToWorld.
+    static Vector2 WorldToScreen(Vector3 world, int width, int height);
     /// Screen pixels per canvas unit: the canvas fits the screen by its height, or, with an enabled
     /// canvas scaler on it, between the width (match 0) and height (match 1) ratios to the scaler's
     /// reference resolution, in log space.

@@ -138,8 +138,46 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
 
 void SdlPainter::DrawRect(const DrawCommand& c) {
     SDL_SetRenderDrawColor(m_renderer, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b), Channel(c.color.a));
+    if (c.spotlight) {
+        DrawSpotlight(c);
+        return;
+    }
     const SDL_FRect rect{c.x, c.y, c.width * std::clamp(c.fillAmount, 0.0f, 1.0f), c.height};
     SDL_RenderFillRectF(m_renderer, &rect);
+}
+
+void SdlPainter::DrawSpotlight(const DrawCommand& c) {
+    // Row by row: the veil left and right of the circle's chord on that row.
+    const Spotlight& spot = *c.spotlight;
+    std::vector<SDL_FRect> spans;
+    const int top = static_cast<int>(std::floor(c.y));
+    const int bottom = static_cast<int>(std::ceil(c.y + c.height));
+    for (int row = top; row < bottom; ++row) {
+        const float y0 = std::max(c.y, static_cast<float>(row));
+        const float y1 = std::min(c.y + c.height, static_cast<float>(row + 1));
+        if (y1 <= y0) {
+            continue;
+        }
+        const float dy = (y0 + y1) / 2 - spot.centerY;
+        const float left = c.x;
+        const float right = c.x + c.width;
+        if (std::abs(dy) >= spot.radius) {
+            spans.push_back({left, y0, right - left, y1 - y0});
+            continue;
+        }
+        const float half = std::sqrt(spot.radius * spot.radius - dy * dy);
+        const float holeLeft = std::clamp(spot.centerX - half, left, right);
+        const float holeRight = std::clamp(spot.centerX + half, left, right);
+        if (holeLeft > left) {
+            spans.push_back({left, y0, holeLeft - left, y1 - y0});
+        }
+        if (holeRight < right) {
+            spans.push_back({holeRight, y0, right - holeRight, y1 - y0});
+        }
+    }
+    if (!spans.empty()) {
+        SDL_RenderFillRectsF(m_renderer, spans.data(), static_cast<int>(spans.size()));
+    }
 }
 
 const SdlPainter::TextTexture* SdlPainter::Rendered(const TextKey& key) {

@@ -40,6 +40,7 @@ private:
     SDL_Texture* Picture(const std::string& sprite);
     void DrawSprite(const DrawCommand& command);
     void DrawRect(const DrawCommand& command);
+    void DrawSpotlight(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
     void DrawMesh(const DrawCommand& command);
     void DrawLight(const DrawCommand& command);

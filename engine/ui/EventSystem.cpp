@@ -92,12 +92,13 @@ void Move(Finger& finger, SceneObject* target) {
         }
         data.dragging = true;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
-        // A drag takes the touch: the pressed object is let go and the release clicks nothing.
+        // A drag takes the touch: the release clicks nothing, and a pressed object other than the
+        // dragged one is let go now. One that handles both keeps the touch and is let go at the lift.
         if (SceneObject* press = data.pointerPress.Get(); press != nullptr && press != drag) {
             ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            data.pointerPress.Reset();
         }
         data.eligibleForClick = false;
-        data.pointerPress.Reset();
     }
     if (data.pointerDrag.IsAlive()) {
         ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });

@@ -39,7 +39,8 @@ public:
 /// found from the topmost raycast target up through its ancestors:
 /// - a touch going down enters the objects under it and goes down on the nearest down handler;
 /// - moving it enters and exits objects as it passes, and past 10 pixels from where it went down
-///   starts a drag on the nearest drag handler (a scroll view), which cancels the click;
+///   starts a drag on the nearest drag handler (a scroll view), which cancels the click and lets
+///   the pressed object go, unless it is the dragged one, which goes up at the lift;
 /// - lifting it goes up on the object it went down on, clicks the nearest click handler under it
 ///   when that is the one it went down on, and exits everything it had entered.
 /// A button is a click handler; one under a canvas group that is not interactable does not click.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
+#include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/ExperimentGroup.h"
 #include "game/foundation/common/Hooks.h"
 
@@ -79,6 +80,10 @@ struct FoundationServices final : hooks::SeamSet {
     // The store.
     /// Shop features are on.
     Seam<bool()> IsShopActive{*this, "IsShopActive"};
+    /// Adds and removes a listener of the store's signal that its configuration has loaded (after
+    /// which IsShopActive may answer otherwise).
+    Seam<void(EventCallback<> listener)> AddShopConfigLoaded{*this, "AddShopConfigLoaded"};
+    Seam<void(const EventCallback<>& listener)> RemoveShopConfigLoaded{*this, "RemoveShopConfigLoaded"};
     /// A restored backup's ad removal (the store mirrors it in the preference "haveFreeAD").
     Seam<void(bool removed)> RestoreAdRemoval{*this, "RestoreAdRemoval"};
     /// The coins saved in the piggy bank, and their restore from a backup.

@@ -42,7 +42,7 @@ public:
     /// A rewarded request about to run its groups: whether it asks MAX units only.
     void NotifyBeforeGroupRequestListStart(const std::shared_ptr<RequestParameter>& requestParam,
                                            const std::vector<std::shared_ptr<AdParameter>>* adParameters);
-    /// Test support: takes (without disposing) the ads of these configured unit ids out.
+    /// Only tests use it (TestSupport): takes (without disposing) the ads of these configured unit ids out.
     void RemoveCachedAds(const std::vector<std::string>& unitIds);
 
     ADStyle Style() const noexcept { return _adStyle; }

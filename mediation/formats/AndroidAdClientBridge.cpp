@@ -1,10 +1,12 @@
 #include "mediation/formats/AndroidAdClientBridge.h"
 
+#include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdClients.h"
 
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace OrvanMediation {
 
@@ -223,6 +225,56 @@ engine::JavaValue AndroidAdClientBridge::Invoke(const std::string& method, const
         return AndroidJavaProxy::Invoke(method, args);
     }
     return {};
+}
+
+AdMappingCallback::AdMappingCallback(const std::shared_ptr<BaseAdClient>& client)
+    : _mappingCallback(client), isSingleAdClient(SorvelMediation::IsSingleAdClient(client.get())) {}
+
+template <typename Call>
+void AdMappingCallback::Forward(Call&& call) {
+    if (auto client = _mappingCallback.lock()) {
+        call(static_cast<IAdMappingCallback&>(*client));
+    }
+}
+
+void AdMappingCallback::OnAdBiddingSuccess(const std::string& unitId, std::any mediationAd) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdBiddingSuccess(unitId, std::move(mediationAd)); });
+}
+void AdMappingCallback::OnAdBiddingFailure(const std::string& unitId, std::any errorClient) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdBiddingFailure(unitId, std::move(errorClient)); });
+}
+void AdMappingCallback::OnAdLoaded(const std::string& unitId, std::any mediationAd) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdLoaded(unitId, std::move(mediationAd)); });
+}
+void AdMappingCallback::OnAdFailedToLoad(const std::string& unitId, std::any errorClient) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdFailedToLoad(unitId, std::move(errorClient)); });
+}
+void AdMappingCallback::OnAdFailedToShow(const std::string& unitId, std::any errorClient) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdFailedToShow(unitId, std::move(errorClient)); });
+}
+void AdMappingCallback::OnAdImpression(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdImpression(unitId); });
+}
+void AdMappingCallback::OnAdPaid(const std::string& unitId, std::int64_t valueInMicros, const std::string& currencyCode,
+                                 std::any jsonExtraParams) {
+    Forward([&](IAdMappingCallback& client) {
+        client.OnAdPaid(unitId, valueInMicros, currencyCode, std::move(jsonExtraParams));
+    });
+}
+void AdMappingCallback::OnAdClicked(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdClicked(unitId); });
+}
+void AdMappingCallback::OnUserEarnedReward(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnUserEarnedReward(unitId); });
+}
+void AdMappingCallback::OnAdClosed(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnAdClosed(unitId); });
+}
+void AdMappingCallback::OnBannerDetailOpened(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnBannerDetailOpened(unitId); });
+}
+void AdMappingCallback::OnBannerDetailClosed(const std::string& unitId) {
+    Forward([&](IAdMappingCallback& client) { client.OnBannerDetailClosed(unitId); });
 }
 
 } // namespace OrvanMediation

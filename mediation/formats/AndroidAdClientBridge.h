@@ -4,6 +4,8 @@
 
 #include "engine/platform/AndroidBridge.h"
 
+#include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -86,6 +88,37 @@ private:
     engine::AndroidJavaObject _androidJavaObject;
     std::weak_ptr<BaseAdClient> _mappingCallback; ///< the owning client; the Java side may outlive it
     ADStyle _adStyle;
+};
+
+/// A plain forwarder of the bridge's callbacks to an ad client, on the calling thread; a client gone
+/// by then hears nothing. Nothing in the game makes one.
+class AdMappingCallback final : public IAdMappingCallback {
+public:
+    explicit AdMappingCallback(const std::shared_ptr<BaseAdClient>& client);
+
+    bool IsSingleAdClient() const noexcept { return isSingleAdClient; }
+    void SetIsSingleAdClient(bool single) noexcept { isSingleAdClient = single; }
+
+    void OnAdBiddingSuccess(const std::string& unitId, std::any mediationAd) override;
+    void OnAdBiddingFailure(const std::string& unitId, std::any errorClient) override;
+    void OnAdLoaded(const std::string& unitId, std::any mediationAd) override;
+    void OnAdFailedToLoad(const std::string& unitId, std::any errorClient) override;
+    void OnAdFailedToShow(const std::string& unitId, std::any errorClient) override;
+    void OnAdImpression(const std::string& unitId) override;
+    void OnAdPaid(const std::string& unitId, std::int64_t valueInMicros, const std::string& currencyCode,
+                  std::any jsonExtraParams) override;
+    void OnAdClicked(const std::string& unitId) override;
+    void OnUserEarnedReward(const std::string& unitId) override;
+    void OnAdClosed(const std::string& unitId) override;
+    void OnBannerDetailOpened(const std::string& unitId) override;
+    void OnBannerDetailClosed(const std::string& unitId) override;
+
+private:
+    template <typename Call>
+    void Forward(Call&& call);
+
+    std::weak_ptr<BaseAdClient> _mappingCallback;
+    bool isSingleAdClient;
 };
 
 } // namespace OrvanMediation

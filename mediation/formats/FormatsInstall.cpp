@@ -13,6 +13,8 @@
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/Sessions.h"
 
+#include "engine/core/Console.h"
+
 namespace OrvanMediation::Formats {
 
 namespace {
@@ -172,6 +174,10 @@ void Install(AdBackend backend) {
     }
     if (!hooks.CacheInfo) {
         hooks.CacheInfo = [](ADStyle style) { return AdCacheHolder::GetInstance(style).GetCacheInfo(); };
+    }
+    if (!hooks.ReportUnhandled) {
+        // The platform's error log, which every build prints.
+        hooks.ReportUnhandled = [](const std::string& what) { engine::Console::LogError("Unhandled ad error: " + what); };
     }
     if (!hooks.GetMaxCustomData) {
         hooks.GetMaxCustomData = [](const RequestParameter& reqParam) {

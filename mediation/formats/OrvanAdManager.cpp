@@ -14,13 +14,17 @@
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/formats/ActivityLifeObserver.h"
 #include "mediation/formats/AdRulesServices.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/io/PlayerPrefs.h"
 
 #include <charconv>
+#include <exception>
 #include <map>
 
 namespace game::ads {
@@ -151,6 +155,20 @@ void OrvanAdManager::Init() {
         RewardLoader().Load("Init");
         InterstitialLoader().Load("Init");
     });
+    OrvanMediation::ActivityLifeObserver::StartWatch();
+}
+
+void OrvanAdManager::ClosePlayerActivity() {
+    try {
+        const engine::AndroidJavaClass player(engine::AndroidPlayerStandIn::kClass);
+        const auto activity = player.GetStatic<engine::AndroidJavaObject>("currentActivity");
+        if (!activity.IsNull()) {
+            activity.Call("finish");
+        }
+    } catch (const std::exception& error) {
+        // No engine player on this side of the bridge: nothing to finish.
+        engine::Console::LogError(std::string("ClosePlayerActivity: ") + error.what());
+    }
 }
 
 void OrvanAdManager::ConfigAdCD(ExperimentGroup experimentGroup) {

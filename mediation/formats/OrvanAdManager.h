@@ -62,6 +62,8 @@ public:
     /// The remote "interstitial_deltatime" as the cool-down.
     static void ReadRemoteConfigResult();
     static bool IsPadDevice();
+    /// Finishes the engine player's current Android activity, when there is one. No caller in the game.
+    static void ClosePlayerActivity();
     static void Instance_OnAdLoadedEvent(const OrvanMediation::AdInfo& info);
 
     static int InterstitialInterval() noexcept { return _interstitialInterval; }

@@ -60,6 +60,8 @@ void TakeText(const nlohmann::json& object, const char* key, std::string& field)
 
 } // namespace
 
+std::shared_ptr<PluginAd> PluginAd::FromJson(std::string_view text) { return RevenuePluginAd::FromJson(text); }
+
 RevenuePluginAd::RevenuePluginAd(double value) : revenue(value) {}
 
 RevenuePluginAd::RevenuePluginAd(const std::any& source) {

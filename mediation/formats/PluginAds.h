@@ -42,6 +42,8 @@ public:
 
 using PluginAdPtr = std::shared_ptr<IPluginAd>;
 
+class RevenuePluginAd;
+
 class IRevenuePluginAd : public virtual IPluginAd {
 public:
     virtual double GetRevenue() = 0;
@@ -49,6 +51,10 @@ public:
 
 class PluginAd : public virtual IPluginAd {
 public:
+    /// The network's JSON description of an ad read into its plug-in ad (the revenue ad, the only
+    /// kind with a JSON form), or nothing (logged) when the text is not a JSON object of at most
+    /// MaxNetworkJsonBytes. Nothing in the library calls it.
+    static std::shared_ptr<PluginAd> FromJson(std::string_view text);
     bool Used() const noexcept { return _used; }
     void SetUsed(bool used) noexcept { _used = used; }
 

@@ -65,8 +65,15 @@ private:
     std::atomic<bool> _waiting{false};
 };
 
+/// A banner or MREC load's session: it adds nothing to the session interface, and tells the banner
+/// formats' sessions from the full-screen ones.
+class IBannerSession {
+public:
+    virtual ~IBannerSession() = default;
+};
+
 /// Relays only the result; its own per-ad event is never raised. No popper: the two popper calls do nothing.
-class BannerSession final : public MediationAdSession {
+class BannerSession final : public MediationAdSession, public IBannerSession {
 public:
     static std::shared_ptr<BannerSession> Create(std::shared_ptr<IControllerLogic> logic);
     explicit BannerSession(std::shared_ptr<IControllerLogic> logic) : MediationAdSession(std::move(logic)) {}

@@ -3,6 +3,7 @@
 #include "store/game/IconButtonGrid.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/Offers.h"
+#include "store/game/OutCoinsDialog.h"
 #include "store/game/PiggyBankManager.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
@@ -38,6 +39,12 @@ void InstallStore() {
         PurchaseManager::Instance().LoadGoodsConfigs(*setting);
     };
     foundation.IsShopActive = [] { return PurchaseManager::Instance().IsActive; };
+    foundation.AddShopConfigLoaded = [](EventCallback<> listener) {
+        PurchaseManager::Instance().OnLoadConfigEnd.Add(std::move(listener));
+    };
+    foundation.RemoveShopConfigLoaded = [](const EventCallback<>& listener) {
+        PurchaseManager::Instance().OnLoadConfigEnd.Remove(listener);
+    };
     // The backup itself rewrites "haveFreeAD"; the store's copy follows it.
     foundation.RestoreAdRemoval = [](bool removed) { PurchaseManager::Instance().haveFreeAD = removed; };
     foundation.PiggyGoldCount = [] { return PiggyBankManager::Instance().GoldCount(); };
@@ -65,6 +72,7 @@ void InstallStore() {
     ShopNormalItem::RegisterLayoutKind();
     ShopPackItem::RegisterLayoutKind();
     RegisterOfferLayoutKinds();
+    OutCoinsDialog::RegisterLayoutKind();
     UIPiggyBankLogic::RegisterLayoutKind();
     IconButtonGrid::RegisterLayoutKind();
 #if BUBBLE_SIMULATED_STORE

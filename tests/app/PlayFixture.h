@@ -38,6 +38,9 @@
 #include "game/foundation/hub/Session.h"
 #include "game/play/session/Session.h"
 #include "runtime/archives/Archives.h"
+#include "tutorials/inlevel/DragGuide.h"
+#include "tutorials/inlevel/DragReflectionGuide.h"
+#include "tutorials/inlevel/SwitchBubbleGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +99,26 @@ struct PlayTest : ::testing::Test {
         ShakeManager::ResetForTests();
     }
 
+    /// The first three levels' shot tutorials hold the shooter until a touch through their
+    /// overlay; a test about the play itself goes without them, one about them keeps them.
+    bool keepFirstShotGuides = false;
+
+    static void SkipFirstShotGuides() {
+        for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
+            if (dynamic_cast<tutorials::DragGuide*>(action.get()) != nullptr ||
+                dynamic_cast<tutorials::DragReflectionGuide*>(action.get()) != nullptr ||
+                dynamic_cast<tutorials::SwitchBubbleGuide*>(action.get()) != nullptr) {
+                GuideManager::Instance().UnregisterGuideAction(GuideTrigger::PLAY_LEVEL, action);
+            }
+        }
+    }
+
     void SetUp() override {
         ResetShared();
         GameRoot::Install(engine); // the seams, savers and scenes the game installs
+        if (!keepFirstShotGuides) {
+            SkipFirstShotGuides();
+        }
         BubbleScreen::Configure(ScreenFacts{});
         LoadSettings();
         GameManager::CreateHub();

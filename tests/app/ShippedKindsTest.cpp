@@ -1,5 +1,5 @@
-// The shipped catalogues against what the game gives behaviour: every special kind and attachment
-// the game composes with a behaviour of its own appears in the levels, each first in the level
+// The shipped catalogues against what the game gives behaviour: every special kind, attachment and
+// decorator the game composes with a behaviour of its own appears in the levels, each first in the level
 // that names it as its new element, and every normal level is in the table the replay wins.
 
 #include <fstream>
@@ -81,6 +81,9 @@ TEST_F(ShippedKinds, EveryKindWithBehaviourIsInTheLevelsFromTheLevelThatNamesIt)
             for (BubbleAttachment attachment : cell->attachments) {
                 seen(first, Level::NewBubbleFirePower + BubbleAttachExtension::Value(attachment), number + 1);
             }
+            if (HasFlags(cell->decorators, BubbleDecorator::FirePower)) {
+                seen(first, Level::NewBubbleFirePower, number + 1);
+            }
         }
     }
     for (int number = 0; number < static_cast<int>(CoinLevelManager::Ins().Assets.size()); ++number) {
@@ -109,6 +112,9 @@ TEST_F(ShippedKinds, EveryKindWithBehaviourIsInTheLevelsFromTheLevelThatNamesIt)
             EXPECT_TRUE(first.contains(Level::NewBubbleFirePower + bit)) << "in no level";
         }
     }
+
+    // The fire-power decorator has its operator (the flame's flight) and is placed too.
+    EXPECT_TRUE(first.contains(Level::NewBubbleFirePower)) << "the fire-power decorator is in no level";
 
     // Each special kind and attachment comes in where the level names it, and a level names only
     // what it brings in first.

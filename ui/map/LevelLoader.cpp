@@ -83,8 +83,8 @@ void LevelLoader::Awake() {
     if (engine::SceneObject* gold = goldPosition.Get()) {
         RewardFlightTargets::coinend = gold->position();
     }
-    if (engine::SceneObject* anchor = iconBarAnchor.Get()) {
-        RewardFlightTargets::skillend = anchor->position();
+    if (engine::SceneObject* mask = _ButtonMask.Get()) {
+        RewardFlightTargets::skillend = mask->position();
     }
     if (engine::SceneObject* camera = GameManager::MainCamera.Get()) {
         _camera = camera->GetComponent<engine::Camera>();
@@ -115,6 +115,8 @@ void LevelLoader::Awake() {
 
 void LevelLoader::OnEnable() {
     BackDispatchers::Instance().RegisterDispatcher(this);
+    hooks::Call(FoundationServices::Get().AddShopConfigLoaded,
+                EventCallback<>::Bind<&LevelLoader::OnLoadConfigEnd>(*this));
     EventBus& bus = EventBus::Instance();
     m_levelInfo = bus.Register<LevelInfo>(Events::ID_UI_LEVEL_INFO, EventCallback<LevelInfo>::From(
                                                                          [this](const LevelInfo& level) {
@@ -142,6 +144,8 @@ void LevelLoader::OnDisable() {
     }
     m_renderListener = 0;
     BackDispatchers::Instance().UnregisterDispatcher(this);
+    hooks::Call(FoundationServices::Get().RemoveShopConfigLoaded,
+                EventCallback<>::Bind<&LevelLoader::OnLoadConfigEnd>(*this));
     // Only this map's own listeners go: others of the same events stay.
     m_levelInfo.Disconnect();
     m_loadGame.Disconnect();

@@ -4,6 +4,7 @@
 #include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
 #include "game/effects/hud/AnimateStarComponent.h"
+#include "game/effects/hud/ScoreUI.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/EliminateExplosion.h"
@@ -21,8 +22,6 @@ namespace game {
 // definition here with its own header.
 
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-/// A score label shown where bubbles burst.
-class ScoreUI : public BaseBehaviour {};
 
 
 

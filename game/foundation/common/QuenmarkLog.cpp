@@ -12,6 +12,12 @@ namespace Quenmark {
 
 namespace {
 
+#if BUBBLE_DEBUG_BUILD
+constexpr bool BuiltForDebug = true;
+#else
+constexpr bool BuiltForDebug = false;
+#endif
+
 // -1 until first use, then 0 or 1.
 std::atomic<int> g_debug{-1};
 
@@ -40,7 +46,7 @@ std::string FormatPattern(std::string_view pattern, fmt::format_args args) {
 bool Log::DEBUG() {
     int debug = g_debug.load(std::memory_order_acquire);
     if (debug < 0) {
-        debug = runtime::OrvanRuntime::IsDebugPackage() ? 1 : 0;
+        debug = BuiltForDebug || runtime::OrvanRuntime::IsDebugPackage() ? 1 : 0;
         g_debug.store(debug, std::memory_order_release);
     }
     return debug == 1;

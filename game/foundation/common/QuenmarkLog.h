@@ -56,7 +56,8 @@ concept NotContext = !std::is_convertible_v<const T&, const engine::Object*>;
 } // namespace detail
 
 /// The game's developer log: writes to the engine console in a debug or test package only
-/// (the package identifier decides, once, at first use) and nothing in a release package.
+/// (the package identifier decides, once, at first use) or in a debug build (configured with
+/// BUBBLE_DEBUG_BUILD), and nothing otherwise.
 /// Callers put a bracketed feature tag before their text: "[Session]:Current Level is ".
 class Log {
 public:

@@ -3,8 +3,10 @@
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/config/OMSettings.h"
+#include "mediation/engine/config/PlatformSettings.h"
 
 #include "engine/core/Console.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/core/Application.h"
 
@@ -62,6 +64,30 @@ std::string AppIdParser::GetAppId(std::string_view originId) {
     }
     return *id;
 }
+
+namespace {
+
+/// The settings resource's `appId`, read now.
+std::string SettingsAppId() {
+    auto text = engine::Resources::LoadText(PlatformSettings::ResourceName);
+    if (!text) {
+        throw std::runtime_error("mediation config file can not loaded as text asset!");
+    }
+    if (text->empty()) {
+        throw std::runtime_error("mediation config file's content is null!");
+    }
+    const PlatformSettings settings = PlatformSettings::FromJson(*text).value_or(PlatformSettings{});
+    if (!settings.appId || settings.appId->empty()) {
+        throw std::runtime_error("app_id in mdp file is null or empty.");
+    }
+    return *settings.appId;
+}
+
+} // namespace
+
+std::string AppIdParser::GetAppId() { return GetAppId(SettingsAppId()); }
+
+std::optional<std::string> AppIdParser::GetRuntimeAppId(char prefix) { return GetAppId(SettingsAppId(), prefix); }
 
 std::string LanguageUtil::GetLanguageCode() { return GetLanguageCode(static_cast<int>(engine::Application::systemLanguage())); }
 

@@ -22,6 +22,12 @@ public:
     static std::string GetAppId(std::string_view originId);
     /// The id for the prefix, or nothing.
     static std::optional<std::string> GetAppId(std::string_view originId, char prefix);
+    /// GetAppId(originId) of the settings resource's `appId`, loaded now. Throws std::runtime_error
+    /// with "mediation config file can not loaded as text asset!" (no resource), "mediation config
+    /// file's content is null!" (empty text) or "app_id in mdp file is null or empty.".
+    static std::string GetAppId();
+    /// GetAppId(originId, prefix) of the settings resource's `appId`, failing as GetAppId() does.
+    static std::optional<std::string> GetRuntimeAppId(char prefix);
     /// The first piece with the prefix, else the last ":" piece; bad pieces are warned about and skipped.
     static std::optional<std::string> FindPlatformAppId(std::string_view ids, char prefix);
 };

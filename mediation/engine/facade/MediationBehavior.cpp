@@ -69,6 +69,14 @@ void MediationBehavior::ExecuteInUpdate(std::function<void()> action) {
     g_adEventsQueueEmpty.store(false, std::memory_order_release);
 }
 
+void MediationBehavior::InvokeInUpdate(std::weak_ptr<engine::EngineEvent<>> eventParam) {
+    ExecuteInUpdate([event = std::move(eventParam)] {
+        if (auto alive = event.lock()) {
+            alive->Invoke();
+        }
+    });
+}
+
 void MediationBehavior::Update() {
     if (g_adEventsQueueEmpty.load(std::memory_order_acquire)) {
         return;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/EngineEvent.h"
 #include "engine/scene/Behaviour.h"
 #include "runtime/async/HandlerList.h"
 
 #include <functional>
+#include <memory>
 
 namespace OrvanMediation {
 
@@ -21,6 +23,9 @@ public:
     static void RunOnOrvanMainThread(std::function<void()> action);
     /// Queues the action for the next per-frame drain. Any thread.
     static void ExecuteInUpdate(std::function<void()> action);
+    /// Queues a raise of the event for the next per-frame drain, on the main thread; an event gone
+    /// by then is skipped. Any thread.
+    static void InvokeInUpdate(std::weak_ptr<engine::EngineEvent<>> eventParam);
     /// Raised on the main thread with the new focus; subscribe from any thread.
     static runtime::HandlerList<bool>& FocusChangedEvent() noexcept;
 

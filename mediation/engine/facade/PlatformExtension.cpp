@@ -12,27 +12,33 @@ namespace OrvanMediation {
 
 namespace {
 
-struct Annotation {
+/// The annotations registered with one network.
+struct Annotations {
     Core::Platform platform;
-    PlatformStatus status;
-    std::optional<bool> requiredInitSucceed; ///< absent: the network has no client annotation
-    bool matchAndroid;
-    bool matchIos;
+    std::optional<PlatformStatusAttribute> status;
+    std::optional<PlatformClientAttribute> client; ///< absent: the network has no platform client
+    std::optional<MatchKeys> matchKeys;
 };
 
-constexpr std::array<Annotation, 6> kAnnotations{{
-    {Core::Platform::CoreFramework, PlatformStatus::Running, std::nullopt, false, false},
-    {Core::Platform::Facebook, PlatformStatus::Running, false, true, false},
-    {Core::Platform::Admob, PlatformStatus::Running, false, false, true},
-    {Core::Platform::Applovin, PlatformStatus::Running, true, false, false},
-    {Core::Platform::Aps, PlatformStatus::Running, true, true, true},
-    {Core::Platform::Adx, PlatformStatus::Running, true, false, false},
+const std::array<Annotations, 6> kAnnotations{{
+    {Core::Platform::CoreFramework, PlatformStatusAttribute{PlatformStatus::Running}, std::nullopt,
+     MatchKeys{false, false}},
+    {Core::Platform::Facebook, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{false},
+     MatchKeys{true, false}},
+    {Core::Platform::Admob, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{false},
+     MatchKeys{false, true}},
+    {Core::Platform::Applovin, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{true},
+     MatchKeys{false, false}},
+    {Core::Platform::Aps, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{true},
+     MatchKeys{true, true}},
+    {Core::Platform::Adx, PlatformStatusAttribute{PlatformStatus::Running}, PlatformClientAttribute{true},
+     MatchKeys{false, false}},
 }};
 
-const Annotation* Find(Core::Platform platform) noexcept {
-    for (const Annotation& annotation : kAnnotations) {
-        if (annotation.platform == platform) {
-            return &annotation;
+const Annotations* Find(Core::Platform platform) noexcept {
+    for (const Annotations& annotations : kAnnotations) {
+        if (annotations.platform == platform) {
+            return &annotations;
         }
     }
     return nullptr;
@@ -45,25 +51,43 @@ std::map<Core::Platform, std::unique_ptr<IPlatformClient>>& PlatformClients() {
 
 } // namespace
 
+template <>
+std::optional<PlatformStatusAttribute> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept {
+    const Annotations* annotations = Find(platform);
+    return annotations != nullptr ? annotations->status : std::nullopt;
+}
+
+template <>
+std::optional<PlatformClientAttribute> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept {
+    const Annotations* annotations = Find(platform);
+    return annotations != nullptr ? annotations->client : std::nullopt;
+}
+
+template <>
+std::optional<MatchKeys> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept {
+    const Annotations* annotations = Find(platform);
+    return annotations != nullptr ? annotations->matchKeys : std::nullopt;
+}
+
 PlatformStatus PlatformExtension::GetStatus(Core::Platform platform) {
-    const Annotation* annotation = Find(platform);
-    if (annotation == nullptr) {
+    auto status = GetAttributeOfType<PlatformStatusAttribute>(platform);
+    if (!status) {
         throw std::out_of_range("No network " + ToString(platform));
     }
-    return annotation->status;
+    return status->Status;
 }
 
 std::pair<bool, bool> PlatformExtension::GetMatchKeys(Core::Platform platform) noexcept {
-    const Annotation* annotation = Find(platform);
-    return annotation != nullptr ? std::pair{annotation->matchAndroid, annotation->matchIos} : std::pair{false, false};
+    auto keys = GetAttributeOfType<MatchKeys>(platform);
+    return keys ? std::pair{keys->Android, keys->iOS} : std::pair{false, false};
 }
 
 bool PlatformExtension::IsRequiredInitSucceed(Core::Platform platform) {
-    const Annotation* annotation = Find(platform);
-    if (annotation == nullptr || !annotation->requiredInitSucceed) {
+    auto client = GetAttributeOfType<PlatformClientAttribute>(platform);
+    if (!client) {
         throw std::invalid_argument("Don't found PlatformClient Annotation for platform " + ToString(platform));
     }
-    return *annotation->requiredInitSucceed;
+    return client->RequiredInitSucceed;
 }
 
 IPlatformClient& PlatformExtension::GetPlatformClient(Core::Platform platform) {
@@ -79,8 +103,7 @@ IPlatformClient& PlatformExtension::GetPlatformClient(Core::Platform platform) {
 }
 
 std::unique_ptr<IPlatformClient> PlatformExtension::CreatePlatformClient(Core::Platform platform) {
-    const Annotation* annotation = Find(platform);
-    if (annotation == nullptr || !annotation->requiredInitSucceed) {
+    if (!GetAttributeOfType<PlatformClientAttribute>(platform)) {
         // The spelling is the library's own.
         throw std::invalid_argument("Dot support for platform " + ToString(platform));
     }

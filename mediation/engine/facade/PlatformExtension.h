@@ -3,6 +3,7 @@
 #include "mediation/engine/core/MediationTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,10 +11,30 @@ namespace OrvanMediation {
 
 class IPlatformClient;
 
+/// The annotations a network of Core::Platform carries, each registered with the network in the
+/// registry's table and read with PlatformExtension::GetAttributeOfType.
+struct PlatformStatusAttribute {
+    PlatformStatus Status;
+};
+/// Marks a network that has a platform client; RequiredInitSucceed: its start-up must confirm.
+struct PlatformClientAttribute {
+    bool RequiredInitSucceed;
+};
+/// Whether the network's units are matched on Android and on iOS.
+struct MatchKeys {
+    bool Android;
+    bool iOS;
+};
+
 /// The network registry: the fixed annotations of each network and one platform client per network
 /// for the whole process, made on first use. Main thread only.
 class PlatformExtension {
 public:
+    /// The network's annotation of kind T (PlatformStatusAttribute, PlatformClientAttribute or
+    /// MatchKeys), or none.
+    template <typename T>
+    static std::optional<T> GetAttributeOfType(Core::Platform platform) noexcept;
+
     /// Throws std::out_of_range for a value that is no network.
     static PlatformStatus GetStatus(Core::Platform platform);
     /// (Android, iOS); false, false for a network without match keys.
@@ -29,5 +50,12 @@ public:
     /// Forgets the clients made so far (tests).
     static void ResetForTests();
 };
+
+template <>
+std::optional<PlatformStatusAttribute> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept;
+template <>
+std::optional<PlatformClientAttribute> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept;
+template <>
+std::optional<MatchKeys> PlatformExtension::GetAttributeOfType(Core::Platform platform) noexcept;
 
 } // namespace OrvanMediation

@@ -5,6 +5,8 @@
 #include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -139,6 +142,33 @@ TEST_F(SceneDrawerTest, AnOverrideSpriteIsDrawnUntilClearedAndRawImagesDrawTheir
     ASSERT_EQ(list.commands.size(), 2u);
     EXPECT_EQ(list.commands[0].sprite, "ui_splash");
     EXPECT_EQ(list.commands[1].kind, DrawCommand::Kind::Rect); // no texture: a plain rectangle
+}
+
+TEST_F(SceneDrawerTest, ASpotlightMaterialDrawsAVeilWithItsCircleInScreenPixels) {
+    // A canvas of 540 x 960 units on a 1080 x 1920 screen: two pixels a unit.
+    engine::Canvas* canvas = MakeCanvas(0);
+    canvas->referenceResolution = {540, 960};
+    auto* veil = Panel(canvas->gameObject(), {0, 0}, {540, 960})->gameObject();
+    veil->GetComponent<engine::Image>()->SetEnabled(false);
+    auto* raw = veil->AddComponent<engine::RawImage>();
+    raw->color = {0, 0, 0, 0.7f};
+    raw->material = std::make_shared<engine::Material>(engine::Spotlight::ShaderName);
+    raw->material->SetVector("_Center", {100, -200, 0, 0});
+    raw->material->SetInt("_Radius", 50);
+    engine::DrawList list = engine::SceneDrawer::Build(1080, 1920);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const DrawCommand& drawn = list.commands[0];
+    EXPECT_EQ(drawn.kind, DrawCommand::Kind::Rect);
+    ASSERT_TRUE(drawn.spotlight.has_value());
+    // From the image's centre, y up, into pixels from the top-left.
+    EXPECT_FLOAT_EQ(drawn.spotlight->centerX, 540 + 200);
+    EXPECT_FLOAT_EQ(drawn.spotlight->centerY, 960 + 400);
+    EXPECT_FLOAT_EQ(drawn.spotlight->radius, 100);
+
+    raw->material = std::make_shared<engine::Material>("UIFlowLight.shader");
+    list = engine::SceneDrawer::Build(1080, 1920);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_FALSE(list.commands[0].spotlight.has_value()) << "only the spotlight's shader cuts a circle";
 }
 
 TEST(Art, ResourcePathsNameTheirFilesAndNeverLeaveTheFolder) {

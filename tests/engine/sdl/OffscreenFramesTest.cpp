@@ -189,6 +189,25 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     EXPECT_FALSE(frames.SavePng("/nonexistent-folder/x.png"));
 }
 
+TEST(OffscreenFrames, ASpotlightDarkensAllButItsCircle) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(200, 100, fonts);
+    DrawList list;
+    list.width = 200;
+    list.height = 100;
+    list.clear = {1, 1, 1, 1};
+    DrawCommand veil = Command(DrawCommand::Kind::Rect, 0, 0, 200, 100, {0, 0, 0, 0.75f});
+    veil.spotlight = engine::Spotlight{150, 40, 20};
+    list.commands.push_back(veil);
+    frames.Draw(list);
+    EXPECT_GT(frames.PixelAt(150, 40).r, 0.95f) << "the centre is clear";
+    EXPECT_GT(frames.PixelAt(150, 57).r, 0.95f) << "inside the radius";
+    EXPECT_GT(frames.PixelAt(134, 40).r, 0.95f);
+    EXPECT_LT(frames.PixelAt(150, 63).r, 0.3f) << "just outside it";
+    EXPECT_LT(frames.PixelAt(20, 20).r, 0.3f);
+    EXPECT_LT(frames.PixelAt(199, 99).r, 0.3f);
+}
+
 TEST(FontChain, EachScriptFindsAFontThatDrawsIt) {
     engine::sdl::FontChain fonts;
     struct Case {

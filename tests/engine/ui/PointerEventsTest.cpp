@@ -181,6 +181,49 @@ TEST_F(ScrollViewTest, TheViewportClipsWhatItsContentCatches) {
     EXPECT_EQ(clicks, 1);
 }
 
+/// Takes the down, the drag and the up of one touch, as a full-screen touch area does.
+struct DragRecorder : engine::Behaviour, engine::IPointerDownHandler, engine::IDragHandler, engine::IPointerUpHandler {
+    Log* log = nullptr;
+    void OnPointerDown(engine::PointerEventData&) override { log->push_back("down"); }
+    void OnDrag(engine::PointerEventData&) override { log->push_back("drag"); }
+    void OnPointerUp(engine::PointerEventData&) override { log->push_back("up"); }
+};
+
+TEST_F(PointerEventsTest, AnObjectThatTakesTheDownAndTheDragGoesUpAtTheLift) {
+    auto* area = Box("Area", canvas, {1080, 1920});
+    area->AddComponent<DragRecorder>()->log = &log;
+    Touch(540, 960, engine::TouchPhase::Began);
+    Touch(540, 1060, engine::TouchPhase::Moved);
+    EXPECT_EQ(log, (Log{"down", "drag"})) << "the drag does not let it go";
+    Touch(540, 1100, engine::TouchPhase::Ended);
+    EXPECT_EQ(log, (Log{"down", "drag", "up"}));
+}
+
+TEST(AnimationPath, AClipMovesTheObjectFromWhereItStoodAndALoopStartsOver) {
+    engine::Engine engine;
+    auto* object = engine::SceneObject::Create("Hand");
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchoredPosition = {-7, -250};
+    auto* animation = object->AddComponent<engine::Animation>();
+    engine::AnimationClip clip;
+    clip.length = 2;
+    clip.path = {{0, 0}, {-100, 200}, {100, 200}};
+    clip.loop = true;
+    animation->AddClip(clip, "Finger");
+    animation->Play("Finger");
+    EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{-7, -250}));
+    engine.StepFrames(30); // halfway along the first leg
+    EXPECT_NEAR(rect->anchoredPosition.x, -57, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y, -150, 0.5f);
+    engine.StepFrames(60); // halfway along the second
+    EXPECT_NEAR(rect->anchoredPosition.x, -7, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y, -50, 0.5f);
+    engine.StepFrames(60); // round again, from the first point
+    EXPECT_TRUE(animation->IsPlaying("Finger"));
+    EXPECT_NEAR(rect->anchoredPosition.x, -57, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y, -150, 0.5f);
+}
+
 TEST_F(PointerEventsTest, TheEngineToggleFlipsOnATapAndCanBeSetQuietly) {
     engine::SceneObject* object = Box("Toggle", canvas, {200, 100});
     engine::SceneObject* check = Box("Check", object, {50, 50}, false);

@@ -1,5 +1,7 @@
 #include "AdRulesFixture.h"
 
+#include "mediation/formats/TestSupport.h"
+
 #include <stdexcept>
 #include <thread>
 
@@ -151,6 +153,21 @@ TEST_F(CacheTest, ReadsOffTheMainThreadThrowAndTestRemovalMovesToIt) {
     Drain();
     ASSERT_EQ(cache.Ads().size(), 1u);
     EXPECT_EQ(cache.Ads().front()->AdParam()->SdkUnitId(), "kept");
+}
+
+TEST_F(CacheTest, TestSupportTakesTheUnitsOutOfBothFullScreenCaches) {
+    auto& interstitials = AdCacheHolder::GetInstance(ADStyle::Interstitial);
+    auto& rewards = AdCacheHolder::GetInstance(ADStyle::Reward);
+    Put(interstitials, ADStyle::Interstitial, true, 1.0, Core::Platform::Admob, "a");
+    Put(interstitials, ADStyle::Interstitial, false, 1.0, Core::Platform::Admob, "b");
+    Put(rewards, ADStyle::Reward, true, 1.0, Core::Platform::Admob, "a");
+    Put(rewards, ADStyle::Reward, true, 1.0, Core::Platform::Admob, "c");
+    OrvanMediation::TestSupport::RemoveCachedAds({"a"});
+    Drain();
+    ASSERT_EQ(interstitials.Ads().size(), 1u);
+    EXPECT_EQ(interstitials.Ads().front()->AdParam()->SdkUnitId(), "b");
+    ASSERT_EQ(rewards.Ads().size(), 1u);
+    EXPECT_EQ(rewards.Ads().front()->AdParam()->SdkUnitId(), "c");
 }
 
 } // namespace

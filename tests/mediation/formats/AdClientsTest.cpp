@@ -1,5 +1,7 @@
 #include "FormatsFixture.h"
 
+#include "mediation/formats/AndroidAdClientBridge.h"
+
 #include "engine/core/Dispatch.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/core/Preconditions.h"
@@ -48,6 +50,32 @@ TEST_F(AdClients, CallbacksFromTwoWorkerThreadsRunOnTheMainThreadInPostingOrder)
     EXPECT_EQ(threads, (std::vector<int>(4, mainThread)));
     // A close destroys the unit twice: the handler and the pipeline; the bridge ignores the second.
     EXPECT_EQ(BridgeOf(*client).Calls(), (std::vector<std::string>{"OnInit 2", "Destroy u1", "Destroy u1"}));
+}
+
+TEST_F(AdClients, TheMappingCallbackForwardsToItsClientWhileTheClientLives) {
+    auto client = Make<TimesFullScreenClient>(ADStyle::Interstitial, Core::Platform::Admob);
+    std::vector<std::string> order;
+    client->OnAdLoadedEvent().Add([&](const PluginAdPtr&) { order.push_back("loaded"); });
+    client->OnAdImpressionEvent().Add([&] { order.push_back("impression"); });
+    client->OnAdClosedEvent().Add([&] { order.push_back("closed"); });
+    AdMappingCallback forwarder(client);
+    EXPECT_FALSE(forwarder.IsSingleAdClient());
+    forwarder.SetIsSingleAdClient(true);
+    EXPECT_TRUE(forwarder.IsSingleAdClient());
+
+    std::thread([&] {
+        forwarder.OnAdLoaded("u1", std::any());
+        forwarder.OnAdImpression("u1");
+        forwarder.OnAdClosed("u1");
+    }).join();
+    Drain();
+    EXPECT_EQ(order, (std::vector<std::string>{"loaded", "impression", "closed"}));
+    EXPECT_TRUE(failures.empty());
+
+    client.reset();
+    forwarder.OnAdClosed("u1"); // the client is gone: nothing to reach
+    Drain();
+    EXPECT_EQ(order.size(), 3u);
 }
 
 TEST_F(AdClients, SecondOnInitKeepsTheFirstStylePlatformAndBridge) {

@@ -114,6 +114,35 @@ TEST_F(AdObjects, ValueIsRevenueThenMonitoredThenConfiguredEcpm) {
     EXPECT_EQ(AdValueTransformer::Transform(EmptyPluginAd::Instance(), param), 4.0);
 }
 
+TEST_F(AdObjects, APluginAdIsReadFromTheNetworksJsonOrRefusedWhole) {
+    // Missing keys leave their fields empty and the revenue 0.
+    std::shared_ptr<PluginAd> missing = PluginAd::FromJson(R"({"id":"u7","network_name":"Nine"})");
+    auto* read = dynamic_cast<RevenuePluginAd*>(missing.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetId(), "u7");
+    EXPECT_EQ(read->GetNetworkName(), "Nine");
+    EXPECT_EQ(read->GetNetworkId(), "");
+    EXPECT_EQ(read->GetNetworkPlacement(), "");
+    EXPECT_EQ(read->StoredRevenue(), 0);
+    EXPECT_FALSE(missing->Used());
+
+    // A field too large for the reader refuses the whole text: a text beyond the 64 KiB cap, a
+    // number beyond a double.
+    const std::string cases[] = {
+        R"({"id":"u7","network_name":")" + std::string(MaxNetworkJsonBytes, 'n') + R"("})",
+        R"({"id":"u7","revenue":1e400})",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 30));
+        EXPECT_EQ(PluginAd::FromJson(text), nullptr);
+    }
+    // Just under the cap is read.
+    const std::string longName(MaxNetworkJsonBytes - 64, 'n');
+    auto big = std::dynamic_pointer_cast<RevenuePluginAd>(PluginAd::FromJson(R"({"network_name":")" + longName + R"("})"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetNetworkName(), longName);
+}
+
 TEST_F(AdObjects, PluginAdJsonIsReadStrictlyAndNeverCrashes) {
     auto good = RevenuePluginAd::FromJson(
         R"({"id":"x1","revenue":0.25,"network_id":"7","network_name":"N","network_placement":"p","extra":[1]})");

@@ -11,12 +11,15 @@
 #include "game/play/PlayServices.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/MediationBehavior.h"
+#include "mediation/formats/ActivityLifeObserver.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/OrvanAdManager.h"
 #include "game/foundation/FoundationServices.h"
 
 #include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
 
 namespace adrulestest {
 namespace {
@@ -346,6 +349,26 @@ TEST_F(RulesTest, TheCoolDownIsThirtySecondsInGroupAAndSixtyElsewhere) {
         OrvanAdManager::ConfigAdCD(group);
         EXPECT_EQ(OrvanAdManager::InterstitialInterval(), seconds);
     }
+}
+
+// Neither has a caller in the game; both reach the engine player's current activity.
+TEST_F(RulesTest, ThePlayerActivityIsFinishedOnlyWhenThereIsOneAndTheObserverNamesIt) {
+    engine::JavaRuntime::ResetForTests();
+    OrvanAdManager::ClosePlayerActivity(); // no player class at all: logged, nothing thrown
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "ClosePlayerActivity: "));
+
+    engine::AndroidPlayerStandIn::Register();
+    OrvanAdManager::ClosePlayerActivity();
+    EXPECT_EQ(engine::JavaRuntime::CallsTo("android.app.Activity", "finish").size(), 1u);
+    EXPECT_EQ(OrvanMediation::ActivityLifeObserver().GetId(), "android.app.Activity");
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "GetId android.app.Activity"));
+
+    engine::JavaRuntime::RegisterClass(engine::AndroidPlayerStandIn::kClass)->StaticField("currentActivity", nullptr);
+    engine::JavaRuntime::ClearCalls();
+    OrvanAdManager::ClosePlayerActivity();
+    EXPECT_TRUE(engine::JavaRuntime::CallsTo("android.app.Activity", "finish").empty());
+    EXPECT_EQ(OrvanMediation::ActivityLifeObserver().GetId(), "null");
+    engine::JavaRuntime::ResetForTests();
 }
 
 } // namespace

@@ -38,6 +38,18 @@ TEST(PlatformSettingsModel, KeepsTheRuntimeNetworksInOrderAndFallsBackForTheAppK
     EXPECT_FALSE(PlatformSettings::FromJson(R"({"platforms":[{"platformId":"x"}]})"));
 }
 
+// The installed formats report a failed fire-and-forget step on the engine's error log.
+TEST_F(PlatformClients, TheInstalledFormatsReportUnhandledFailuresOnTheErrorLog) {
+    FormatHooks::Get().ReportUnhandled = nullptr;
+    Formats::Install(Formats::AdBackend::Network);
+    ASSERT_TRUE(FormatHooks::Get().ReportUnhandled);
+    auto admob = ClientFor<IAdAccess>(Core::Platform::Admob, ADStyle::Interstitial);
+    admob->Show("");
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Unhandled ad error: "));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "unitId can not be null or empty."));
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(PlatformClients, SettingsResourceReadNowFailsOnlyWhenAsked) {
     engine::Resources::UnloadAll();
     if (!engine::Resources::LoadText(PlatformSettings::ResourceName)) {

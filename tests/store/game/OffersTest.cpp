@@ -413,4 +413,54 @@ TEST_F(OffersTest, TheLevelClearCountdownRunsThreeHoursAndRestartsAfterAPurchase
     EXPECT_EQ(open()->txtTime->text, "03:00:00") << "a new countdown";
 }
 
+// Our own template of the level-clear window: the countdown by what is stored, its texts, and the
+// close that the scripted player's one-window rule takes.
+TEST_F(OffersTest, TheLevelClearTemplateStartsOrResumesItsCountdownAndClosesOnItsButton) {
+    StartStore(OfferGoods());
+    struct Case {
+        const char* name;
+        int show;             ///< stored "ShowLevelClear"; -1 none
+        std::int64_t end;     ///< stored "LevelClearEndTime"; 0 none
+        const char* countdown;
+        std::int64_t storedEnd; ///< "LevelClearEndTime" afterwards
+    };
+    const std::int64_t now = Ticks(2026, 3, 1, 9);
+    const std::int64_t hour = 3600LL * 10'000'000;
+    const Case cases[] = {
+        {"nothing stored: a new three-hour countdown", -1, 0, "03:00:00", now + 3 * hour},
+        {"a running countdown resumes", 1, now + hour + hour / 2, "01:30:00", now + hour + hour / 2},
+        {"a countdown that ran out shows zero", 1, now - hour, "00:00:00", now - hour},
+        {"a bought one starts again", 0, now - hour, "03:00:00", now + 3 * hour},
+        {"a damaged end starts again", 1, -1, "03:00:00", now + 3 * hour},
+        {"more than a day left shows the hours of the day", 1, now + 26 * hour, "02:00:00", now + 26 * hour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::DeleteAll();
+        if (c.show >= 0) {
+            engine::PlayerPrefs::SetInt("ShowLevelClear", c.show);
+        }
+        if (c.end > 0) {
+            engine::PlayerPrefs::SetString("LevelClearEndTime", std::to_string(c.end));
+        } else if (c.end < 0) {
+            engine::PlayerPrefs::SetString("LevelClearEndTime", "not ticks");
+        }
+        SetNow(2026, 3, 1, 9);
+        auto& window = OpenTemplate<game::UILevelClearWindowLogic>("UI-LevelClearWindow");
+        EXPECT_EQ(window.txtTime->text, c.countdown);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowLevelClear"), 1);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("LevelClearEndTime"), std::to_string(c.storedEnd));
+        EXPECT_EQ(window.txtMore->text, "200% More");
+        ASSERT_NE(PurchaseManager::Instance().GetGoodsById("levelclear"), nullptr);
+        EXPECT_EQ(window.txtPrice->text, PurchaseManager::Instance().GetGoodsById("levelclear")->GetPrice());
+        EXPECT_EQ(window.itemView->count->text, "300");
+        ASSERT_NE(window.closeButton.Get(), nullptr);
+        const auto answer = window.PayingNothingAnswer();
+        EXPECT_EQ(answer.kind, game::LogicBase::AnswerKind::Decline);
+        EXPECT_EQ(answer.control, window.closeButton->gameObject()) << "a paying-nothing player declines";
+        window.closeButton->Click();
+        EXPECT_GE(Count("close UI-LevelClearWindow"), 1);
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "tests/store/game/StoreGameFixture.h"
 
+#include "store/game/OfferWindows.h"
+#include "store/game/OutCoinsDialog.h"
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
 
@@ -9,6 +11,11 @@
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "ui/widgets/SwitchImages.h"
 #include "ui/windows/Util.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -51,6 +58,71 @@ struct ShopTest : StoreGameTest {
 };
 
 using Rows = std::vector<std::string>;
+
+// The out-of-coins popup: laid out when it starts, closed by the back key while enabled.
+TEST_F(ShopTest, TheOutOfCoinsPopupLaysOutItsRowAndTheBackKeyClosesIt) {
+    engine::SceneObject* popup = engine::SceneObject::Create("OutCoins");
+    popup->SetActive(false);
+    int closed = 0;
+    popup->AddComponent<game::ui::CloseableImage>()->AddAction([&] { ++closed; });
+    engine::SceneObject* row = engine::SceneObject::Create("Row");
+    row->SetParent(popup);
+    auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 10;
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject* item = engine::SceneObject::Create("Item");
+        item->SetParent(row);
+        item->AddComponent<engine::RectTransform>()->sizeDelta = {100, 50};
+    }
+    auto* dialog = popup->AddComponent<game::OutCoinsDialog>();
+    dialog->LayoutParent = layout;
+    engine::Handle<engine::SceneObject> alive(popup);
+    popup->SetActive(true);
+    Frames();
+    EXPECT_FLOAT_EQ(row->children()[1]->GetComponent<engine::RectTransform>()->anchoredPosition.x, 110);
+
+    EXPECT_TRUE(game::BackDispatchers::Instance().Handled());
+    EXPECT_EQ(closed, 1);
+    Frames(2);
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_FALSE(game::BackDispatchers::Instance().Handled()) << "gone, it no longer takes the key";
+}
+
+// The offers' contents view: coins, the comparison amount in the float's short form, boosters.
+TEST_F(ShopTest, TheOfferContentsShowTheGoodsAmounts) {
+    engine::SceneObject* view = engine::SceneObject::Create("Contents");
+    auto* contents = view->AddComponent<game::GoogsItemView>();
+    auto text = [&](const char* name) {
+        engine::SceneObject* child = engine::SceneObject::Create(name);
+        child->SetParent(view);
+        return engine::Handle<engine::Text>(child->AddComponent<engine::Text>());
+    };
+    contents->count = text("Coins");
+    contents->originCount = text("Origin");
+    engine::SceneObject* bomb = engine::SceneObject::Create("Bomb");
+    bomb->SetParent(view);
+    engine::SceneObject* count = engine::SceneObject::Create("Count");
+    count->SetParent(bomb);
+    count->AddComponent<engine::Text>();
+    contents->bomb = bomb;
+    struct Case {
+        float origin;
+        const char* text;
+    };
+    for (const Case c : {Case{150, "150"}, Case{1.5f, "1.5"}, Case{0.1f, "0.1"}}) {
+        game::Goods goods;
+        goods.coinCount = 300;
+        goods.originCoinCount = c.origin;
+        goods.bombCount = c.origin > 1 ? 2 : 0;
+        contents->SetData(goods);
+        EXPECT_EQ(contents->count->text, "300");
+        EXPECT_EQ(contents->originCount->text, c.text);
+        EXPECT_EQ(bomb->activeSelf(), goods.bombCount > 0);
+        if (goods.bombCount > 0) {
+            EXPECT_EQ(count->GetComponent<engine::Text>()->text, "x2");
+        }
+    }
+}
 
 } // namespace
 

@@ -16,6 +16,12 @@
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
 #include "tutorials/Install.h"
+#include "tutorials/inlevel/DragGuide.h"
+#include "tutorials/inlevel/DragReflectionGuide.h"
+#include "tutorials/inlevel/NewBubbleGuide.h"
+#include "tutorials/inlevel/SwitchBubbleGuide.h"
+#include "tutorials/inlevel/TreasureLevelGuide.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
@@ -23,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -74,15 +82,52 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         EXPECT_EQ(action->Recursion(), typeid(*action) != typeid(game::progression::TaskUnLockAction))
             << typeid(*action).name();
     }
-    EXPECT_TRUE(Snapshot(GuideTrigger::PLAY_LEVEL).empty());
+    std::vector<Entry> levelStart = {{typeid(game::tutorials::TreasureLevelGuide), 5}};
+    levelStart.insert(levelStart.end(), 41, Entry{typeid(game::tutorials::FlagBubbleGuide), 4});
+    levelStart.insert(levelStart.end(), {{typeid(game::tutorials::DragGuide), 2},
+                                         {typeid(game::tutorials::DragReflectionGuide), 1},
+                                         {typeid(game::tutorials::SwitchBubbleGuide), 0}});
+    EXPECT_EQ(Snapshot(GuideTrigger::PLAY_LEVEL), levelStart);
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
+        EXPECT_TRUE(action->Recursion()) << "a later guide may follow: " << typeid(*action).name();
+    }
     EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
+}
+
+TEST_F(LevelGuideRegistryTest, EveryNewElementHasItsOwnRegisteredFlagAndItsText) {
+    LevelGuideRegistry::RegisterLevelGuide();
+    std::vector<const game::tutorials::FlagBubbleGuide*> elements;
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
+        if (const auto* element = dynamic_cast<const game::tutorials::FlagBubbleGuide*>(action.get())) {
+            elements.push_back(element);
+        }
+    }
+    ASSERT_EQ(elements.size(), 41u);
+    const std::vector<game::FlagKey> registered = game::GuideComponent::RegisteredKeys();
+    std::set<game::FlagKey> seen;
+    for (const auto* element : elements) {
+        SCOPED_TRACE(element->_which);
+        EXPECT_NE(std::find(registered.begin(), registered.end(), element->Key), registered.end()) << "no flag bit";
+        EXPECT_TRUE(seen.insert(element->Key).second) << "two guides share a key";
+        EXPECT_FALSE(element->_guideText.empty());
+    }
+    // The ends of the table, as a spot check of its order and its pairs.
+    EXPECT_EQ(elements.front()->Key, game::FlagKey(game::BubbleColor::STONE));
+    EXPECT_EQ(elements.front()->_guideText, "PlaygroundPromptBubbleStone");
+    EXPECT_EQ(elements[9]->Key, game::FlagKey("BubbleTaiji"));
+    EXPECT_EQ(elements[9]->_which, "bub_taichi");
+    EXPECT_EQ(elements.back()->Key, game::FlagKey(game::BubbleDecorator::Energy));
+    EXPECT_EQ(elements.back()->_guideText, "BubbleGuideEnergy");
 }
 
 TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {
     LevelGuideRegistry::RegisterLevelGuide();
+    const auto registered = Snapshot(GuideTrigger::LEVEL_LIST);
+    ASSERT_FALSE(registered.empty());
     GuideManager::ResetForTests();
+    ASSERT_TRUE(Snapshot(GuideTrigger::LEVEL_LIST).empty());
     LevelGuideRegistry::RegisterLevelGuide();
-    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST).size(), 13u);
+    EXPECT_EQ(Snapshot(GuideTrigger::LEVEL_LIST), registered);
 }
 
 TEST_F(LevelGuideRegistryTest, TheRestoreGuideCompletesFalseWithoutAWindowLayer) {

@@ -20,6 +20,8 @@
 #include "game/foundation/hub/BackDispatchers.h"
 #include "game/foundation/settings/BubbleSpriteManager.h"
 #include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/CallbackList.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
@@ -175,6 +177,37 @@ TEST_F(LevelMapTest, TheBackKeyArmsThenQuitsAndIsPassedOnUnderAWindowOrOverlay) 
     EXPECT_FALSE(engine.IsQuitting());
     EXPECT_TRUE(map->HandleBackDispatch());
     EXPECT_TRUE(engine.IsQuitting());
+}
+
+// The coin shop's plus follows the store's signal that its configuration loaded, while the map is
+// active.
+TEST_F(LevelMapTest, TheCoinPlusFollowsTheStoresConfigurationWhileTheMapIsActive) {
+    bool shopActive = false;
+    CallbackList<> configLoaded;
+    auto& foundation = FoundationServices::Get();
+    foundation.IsShopActive = [&] { return shopActive; };
+    foundation.AddShopConfigLoaded = [&](EventCallback<> listener) { configLoaded.Add(std::move(listener)); };
+    foundation.RemoveShopConfigLoaded = [&](const EventCallback<>& listener) { configLoaded.Remove(listener); };
+
+    LevelLoader* map = OpenMap(2);
+    ASSERT_NE(map, nullptr);
+
+    EXPECT_FALSE(Shown(map->goldAdd));
+    shopActive = true;
+    configLoaded.Invoke();
+    EXPECT_TRUE(Shown(map->goldAdd));
+
+    map->gameObject()->SetActive(false);
+    EXPECT_TRUE(configLoaded.Empty()) << "an inactive map stops listening";
+    map->gameObject()->SetActive(true);
+    EXPECT_FALSE(configLoaded.Empty());
+    shopActive = false;
+    configLoaded.Invoke();
+    EXPECT_FALSE(Shown(map->goldAdd));
+
+    foundation.IsShopActive = nullptr;
+    foundation.AddShopConfigLoaded = nullptr;
+    foundation.RemoveShopConfigLoaded = nullptr;
 }
 
 // The stations.

@@ -1,5 +1,6 @@
 // The level-flow and settings windows over the shipped layouts: the out-of-bubbles offer and its
 // rules, the failed window, the pause window, the buy-booster window and the settings windows.
+#include "ui/windows/SkillBusiness.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UIDefeatDialogLogic.h"
 #include "ui/windows/UIPauseDialogLogic.h"
@@ -718,6 +719,90 @@ TEST_F(LevelFlowWindowsTest, BuyWithoutCoinsOrWithoutASession) {
     Frames(2);
     EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_BuySkillDialog));
     engine::JavaRuntime::ResetForTests();
+}
+
+// The scene-placed buy panel: the window's prices, its own texts, and the back key.
+
+struct PanelParts {
+    engine::SceneObject* object = nullptr;
+    SkillBusiness* panel = nullptr;
+};
+
+PanelParts MakePanel() {
+    PanelParts parts;
+    parts.object = engine::SceneObject::Create("SkillBusiness");
+    parts.object->SetActive(false);
+    parts.panel = parts.object->AddComponent<SkillBusiness>();
+    auto label = [&](const char* name) {
+        engine::SceneObject* child = engine::SceneObject::Create(name);
+        child->SetParent(parts.object);
+        return engine::Handle<engine::Text>(child->AddComponent<engine::Text>());
+    };
+    parts.panel->_Title = label("_Title");
+    parts.panel->_SkillDescription = label("_SkillDescription");
+    parts.panel->goldCount = label("goldCount");
+    parts.panel->_GoldText = label("_GoldText");
+    engine::SceneObject* image = engine::SceneObject::Create("_SkillImage");
+    image->SetParent(parts.object);
+    parts.panel->_SkillImage = image->AddComponent<engine::Image>();
+    parts.object->SetActive(true);
+    return parts;
+}
+
+TEST_F(LevelFlowWindowsTest, TheBuyPanelShowsTheBoosterAndGrantsThreeWhenTheFlightLands) {
+    role->SetGoldAmount(1234);
+    role->SetHLaserCount(2);
+    std::vector<LevelProps> changed;
+    ScopedEventConnection props = EventBus::Instance().Register<LevelProps>(
+        Events::ID_PROP_CHANGED, EventCallback<LevelProps>::From([&](LevelProps prop) { changed.push_back(prop); }));
+    PanelParts parts = MakePanel();
+    parts.panel->SetSkill(ShooterMode::Laser, "bubble_hlaser");
+    EXPECT_EQ(TextOf(parts.panel->_Title), "Laser");
+    EXPECT_EQ(TextOf(parts.panel->goldCount), "1000");
+    EXPECT_EQ(TextOf(parts.panel->_GoldText), "1,234");
+    EXPECT_EQ(parts.panel->_SkillImage->sprite, "bubble_hlaser");
+    EXPECT_EQ(parts.panel->Tool(), "tool_lightning");
+    EXPECT_FALSE(parts.panel->OutCoin());
+    EXPECT_TRUE(analytics->Has("buy_pv 4 tool_lightning"));
+
+    parts.panel->BuySkillCompleted();
+    EXPECT_EQ(role->HLaserCount(), 5);
+    EXPECT_EQ(changed, std::vector<LevelProps>{LevelProps::Laser});
+    EXPECT_TRUE(analytics->Has("buy 4 tool_lightning 1"));
+
+    // Enough coins but no play: the panel goes and nothing is charged.
+    engine::Handle<engine::SceneObject> object(parts.object);
+    parts.panel->BuySkill();
+    EXPECT_TRUE(analytics->Has("buy_close 4 tool_lightning false"));
+    EXPECT_EQ(role->GoldAmount(), 1234);
+    Frames(2);
+    EXPECT_FALSE(object.IsAlive());
+}
+
+TEST_F(LevelFlowWindowsTest, TheBuyPanelWithTooFewCoinsAsksForTheShopAndTheBackKeyClosesIt) {
+    role->SetGoldAmount(499);
+    PanelParts parts = MakePanel();
+    parts.panel->SetSkill(ShooterMode::Bomb, "bubble_boom");
+    EXPECT_TRUE(parts.panel->OutCoin());
+    parts.panel->BuySkill();
+    EXPECT_TRUE(analytics->Has("buy_close 4 tool_bomb true"));
+    EXPECT_TRUE(analytics->Has("outof_coin 4 tool_bomb"));
+    EXPECT_EQ(role->GoldAmount(), 499);
+    Frames(2);
+
+    OtherBackHandler other;
+    BackDispatchers::Instance().RegisterDispatcher(&other);
+    PanelParts second = MakePanel();
+    engine::Handle<engine::SceneObject> object(second.object);
+    second.panel->SetSkill(ShooterMode::Rocket, "bubble_directionarrow");
+    EXPECT_TRUE(BackDispatchers::Instance().Handled());
+    EXPECT_EQ(other.asked, 0) << "the panel is asked first";
+    EXPECT_TRUE(analytics->Has("buy_close 4 tool_rocket true"));
+    Frames(2);
+    EXPECT_FALSE(object.IsAlive());
+    EXPECT_TRUE(BackDispatchers::Instance().Handled());
+    EXPECT_EQ(other.asked, 1);
+    BackDispatchers::Instance().UnregisterDispatcher(&other);
 }
 
 } // namespace

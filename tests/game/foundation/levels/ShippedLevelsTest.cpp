@@ -1,6 +1,7 @@
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/board/BubbleCell.h"
 #include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/board/BubbleDecorator.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/DebutData.h"
 #include "game/foundation/levels/LevelResources.h"
@@ -69,11 +70,19 @@ const std::map<int, int> ExtraDebuts{{109, 215}, {30, 220}, {31, 225}};
 const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
 /// newBubble of an attachment's debut.
 constexpr int AttachmentBadge = 1000;
+/// The decorators placed, on plain bubbles, with the debut levels the generator gives them (the
+/// debut table's decorator columns are not read) and their newBubble.
+struct DecoratorDebut {
+    int level;
+    int badge;
+};
+const std::map<int, DecoratorDebut> PlacedDecorators{{static_cast<int>(game::BubbleDecorator::FirePower), {230, 1000}}};
 
 /// What a level holds, for the debut checks.
 struct Contents {
     std::set<int> kinds;
     std::set<int> attachments;
+    std::set<int> decorators;
 };
 
 struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
@@ -120,6 +129,13 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             EXPECT_EQ(cell->composeColor, 0);
             if (contents != nullptr) {
                 contents->kinds.insert(value);
+            }
+            const int decorators = static_cast<int>(cell->decorators);
+            EXPECT_TRUE(decorators == 0 || (PlacedDecorators.contains(decorators) &&
+                                            game::BubbleColorExtension::SimpleColorBubble(cell->color)))
+                << "cell " << id << " carries decorators " << decorators;
+            if (contents != nullptr && decorators != 0) {
+                contents->decorators.insert(decorators);
             }
             for (game::BubbleAttachment attachment : cell->attachments) {
                 const int bits = game::BubbleAttachExtension::Value(attachment);
@@ -212,7 +228,15 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), AttachmentBadge + bits);
         ++checked;
     }
-    EXPECT_EQ(checked, static_cast<int>(PlacedKinds.size() + PlacedAttachments.size()));
+    for (const auto& [bits, debutOf] : PlacedDecorators) {
+        SCOPED_TRACE("decorator " + std::to_string(bits) + " debuts at " + std::to_string(debutOf.level));
+        ASSERT_LE(debutOf.level, LevelResources::LevelCount());
+        EXPECT_EQ(debut(&Contents::decorators, bits), debutOf.level);
+        EXPECT_EQ(LevelResources::GetLevelData(debutOf.level - 1).NewBubble(), debutOf.badge);
+        EXPECT_GT(later(&Contents::decorators, bits, debutOf.level), 0);
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(PlacedKinds.size() + PlacedAttachments.size() + PlacedDecorators.size()));
 }
 
 TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {

@@ -7,11 +7,16 @@
 
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/NetworkReachability.h"
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 using namespace OrvanMediation;
 
@@ -327,6 +332,46 @@ TEST(ConfigHelpers, AppIds) {
     }
     EXPECT_THROW(AppIdParser::GetAppId("a-12x"), std::runtime_error);
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "Bad format id found:a-12x "));
+}
+
+// The ids read from the settings resource itself, and its three failures.
+TEST(ConfigHelpers, AppIdsFromTheSettingsResource) {
+    const std::filesystem::path shipped = engine::Application::resourcesPath();
+    engine::Resources::UnloadAll();
+    EXPECT_EQ(AppIdParser::GetAppId(), "20466"); // the shipped "a-20466~:-20466"
+    EXPECT_EQ(AppIdParser::GetRuntimeAppId('i'), std::optional<std::string>("20466"));
+
+    engine::Resources::Override("sorvel_mediation_config", R"({"appId": "i-7~a-8"})");
+    EXPECT_EQ(AppIdParser::GetAppId(), "8");
+    EXPECT_EQ(AppIdParser::GetRuntimeAppId('i'), std::optional<std::string>("7"));
+    EXPECT_EQ(AppIdParser::GetRuntimeAppId('w'), std::nullopt);
+
+    auto failure = [](auto call) {
+        try {
+            call();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "mediation config file's content is null!"},
+        {R"({"appId": ""})", "app_id in mdp file is null or empty."},
+        {R"({"appStoreUrl": "x"})", "app_id in mdp file is null or empty."},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        engine::Resources::UnloadAll();
+        engine::Resources::Override("sorvel_mediation_config", text);
+        EXPECT_EQ(failure([] { AppIdParser::GetAppId(); }), message);
+        EXPECT_EQ(failure([] { AppIdParser::GetRuntimeAppId('a'); }), message);
+    }
+
+    engine::Resources::UnloadAll();
+    engine::Application::SetResourcesPath(shipped / "no-such-folder");
+    EXPECT_EQ(failure([] { AppIdParser::GetAppId(); }), "mediation config file can not loaded as text asset!");
+    engine::Application::SetResourcesPath(shipped);
+    engine::Resources::UnloadAll();
 }
 
 TEST(ConfigHelpers, RecordRules) {

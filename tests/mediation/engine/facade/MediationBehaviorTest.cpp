@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -108,4 +109,31 @@ TEST_F(MediationBehaviorTest, FocusChangesReachSubscribers) {
     MediationBehavior::FocusChangedEvent().Remove(id);
     engine.SetApplicationFocus(false);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(MediationBehaviorTest, InvokeInUpdateFromAWorkerRaisesTheEventOnceOnTheNextFrame) {
+    MediationBehavior::Instance();
+    const int mainId = engine::CurrentThreadId();
+    auto event = std::make_shared<engine::EngineEvent<>>();
+    int raised = 0;
+    bool onMain = false;
+    event->AddListener([&] {
+        ++raised;
+        onMain = engine::CurrentThreadId() == mainId;
+    });
+    std::thread([&] { MediationBehavior::InvokeInUpdate(event); }).join();
+    EXPECT_EQ(raised, 0) << "not raised on the posting thread";
+    engine.Step();
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(onMain);
+    engine.Step();
+    EXPECT_EQ(raised, 1) << "raised once";
+
+    // An event gone before the frame is skipped.
+    auto gone = std::make_shared<engine::EngineEvent<>>();
+    gone->AddListener([&] { ++raised; });
+    MediationBehavior::InvokeInUpdate(gone);
+    gone.reset();
+    engine.Step();
+    EXPECT_EQ(raised, 1);
 }

@@ -3,6 +3,7 @@
 
 #include "../MediationFixture.h"
 
+#include <optional>
 #include <stdexcept>
 
 using namespace OrvanMediation;
@@ -68,6 +69,45 @@ TEST_F(PlatformExtensionTest, AnnotationTable) {
     EXPECT_EQ(PlatformExtension::GetMatchKeys(Core::Platform::CoreFramework), std::make_pair(false, false));
     EXPECT_EQ(MessageOf([] { PlatformExtension::IsRequiredInitSucceed(Core::Platform::CoreFramework); }),
               "Don't found PlatformClient Annotation for platform CoreFramework");
+}
+
+TEST_F(PlatformExtensionTest, AttributesOfEachKindAsRegistered) {
+    struct Case {
+        Core::Platform platform;
+        std::optional<bool> required; ///< the client annotation's flag; none without one
+        bool android;
+        bool ios;
+    };
+    const Case cases[] = {
+        {Core::Platform::CoreFramework, std::nullopt, false, false}, {Core::Platform::Facebook, false, true, false},
+        {Core::Platform::Admob, false, false, true},                 {Core::Platform::Applovin, true, false, false},
+        {Core::Platform::Aps, true, true, true},                     {Core::Platform::Adx, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        auto keys = PlatformExtension::GetAttributeOfType<MatchKeys>(c.platform);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->Android, c.android);
+        EXPECT_EQ(keys->iOS, c.ios);
+        auto client = PlatformExtension::GetAttributeOfType<PlatformClientAttribute>(c.platform);
+        EXPECT_EQ(client.has_value(), c.required.has_value());
+        if (client && c.required) {
+            EXPECT_EQ(client->RequiredInitSucceed, *c.required);
+        }
+        auto status = PlatformExtension::GetAttributeOfType<PlatformStatusAttribute>(c.platform);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->Status, PlatformStatus::Running);
+    }
+    // A value that is no network carries nothing; the readers built on the annotations say so.
+    const auto unknown = static_cast<Core::Platform>(12345);
+    EXPECT_FALSE(PlatformExtension::GetAttributeOfType<MatchKeys>(unknown));
+    EXPECT_FALSE(PlatformExtension::GetAttributeOfType<PlatformClientAttribute>(unknown));
+    EXPECT_FALSE(PlatformExtension::GetAttributeOfType<PlatformStatusAttribute>(unknown));
+    EXPECT_EQ(PlatformExtension::GetMatchKeys(unknown), std::make_pair(false, false));
+    EXPECT_EQ(MessageOf([&] { PlatformExtension::CreatePlatformClient(unknown); }), "Dot support for platform 12345");
+    EXPECT_EQ(MessageOf([] { PlatformExtension::CreatePlatformClient(Core::Platform::CoreFramework); }),
+              "Dot support for platform CoreFramework");
+    EXPECT_EQ(made, 0);
 }
 
 TEST_F(PlatformExtensionTest, OneClientPerNetworkMadeOnFirstUse) {

@@ -1,0 +1,101 @@
+// The scripted player's answers to the level-start guides that hold the shooter.
+#include "app/HeadlessPlayer.h"
+
+#include "app/WindowTaps.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/Input.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
+#include "tutorials/inlevel/GestureGuideComponent.h"
+#include "tutorials/inlevel/GuideScreen.h"
+#include "tutorials/inlevel/SwitchBubbleGuide.h"
+#include "tutorials/inlevel/TreasureLevelGuide.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <fmt/format.h>
+
+namespace game::app {
+
+namespace {
+
+engine::Vector2 ScreenOf(engine::Vector3 world) {
+    return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
+                                              engine::Application::screenHeight());
+}
+
+bool Locked() {
+    const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
+    return windows != nullptr && windows->isLock;
+}
+
+} // namespace
+
+int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& session) {
+    engine::SceneObject* parent = session.UIParent();
+    BubbleShooter* shooter = session.Shooter();
+    if (parent == nullptr || shooter == nullptr) {
+        return 0;
+    }
+    if (engine::SceneObject* overlay = parent->FindChild(tutorials::GestureGuideComponent::Template)) {
+        auto* gesture = overlay->GetComponent<tutorials::GestureGuideComponent>();
+        // The finger fades in behind the input lock; the player waits for it to go.
+        if (gesture == nullptr || !gesture->DragStart || gesture->HoldsLock() || Locked()) {
+            m_tutorialReadyFrames = 0;
+            return 0;
+        }
+        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+            return 0;
+        }
+        m_tutorialReadyFrames = 0;
+        const std::optional<Aim> aim = ChooseAim(*shooter, session.DataSet());
+        const float angle = aim ? aim->angle : 0.0f;
+        const engine::Vector3 target = AimPoint(*shooter, angle);
+        const engine::Vector3 gun = shooter->gameObject()->position();
+        Print("  tutorial GestureGuide: drag and release");
+        m_lastShot = fmt::format("the tutorial's drag ({:.1f} degrees)", angle);
+        // Down near the gun, then past the drag threshold to the aim, and up there.
+        engine::Input::FeedTouch({0, ScreenOf(gun + (target - gun) * 0.1f), engine::TouchPhase::Began});
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        for (int i = 0; i < 2; ++i) {
+            engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+        for (int i = 0; i < m_options.aimHoldFrames; ++i) {
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+        engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        return 1;
+    }
+    if (engine::SceneObject* overlay = parent->FindChild(tutorials::SwitchBubbleGuide::Template)) {
+        if (shooter->State != BubbleShooter::ShooterState::PREPARED || Locked()) {
+            m_tutorialReadyFrames = 0;
+            return 0;
+        }
+        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+            return 0;
+        }
+        m_tutorialReadyFrames = 0;
+        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::SwitchBubbleGuide::ButtonPath))) {
+            Print("  tutorial SwitchBulletGuide: tap the next bullet");
+            // The tap lands in the next frame; the overlay is gone the frame after.
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+    }
+    if (engine::SceneObject* overlay = parent->FindChild(tutorials::TreasureLevelGuide::Template)) {
+        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+            return 0;
+        }
+        m_tutorialReadyFrames = 0;
+        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::TreasureLevelGuide::ButtonPath))) {
+            Print("  tutorial UIMask: tap the button");
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+    }
+    return 0;
+}
+
+} // namespace game::app
