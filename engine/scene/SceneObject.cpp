@@ -21,11 +21,12 @@ SceneObject* SceneObject::Create(std::string name) {
 
 namespace {
 
-void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, std::vector<SceneObject*>& found) {
+void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, std::vector<SceneObject*>& found,
+                   bool byName) {
     if (!object.activeSelf() || object.IsDestroying()) {
         return; // an inactive object hides its children too
     }
-    if (object.tag() == tag) {
+    if ((byName ? object.name() : object.tag()) == tag) {
         found.push_back(&object);
         if (firstOnly) {
             return;
@@ -35,11 +36,11 @@ void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, st
         if (firstOnly && !found.empty()) {
             return;
         }
-        CollectTagged(*child, tag, firstOnly, found);
+        CollectTagged(*child, tag, firstOnly, found, byName);
     }
 }
 
-std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly) {
+std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly, bool byName = false) {
     std::vector<SceneObject*> found;
     if (!Engine::HasCurrent()) {
         return found;
@@ -49,7 +50,7 @@ std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly) {
     scenes.push_back(&manager.DontDestroyOnLoadScene());
     for (Scene* scene : scenes) {
         for (SceneObject* root : scene->GetRootGameObjects()) {
-            CollectTagged(*root, tag, firstOnly, found);
+            CollectTagged(*root, tag, firstOnly, found, byName);
             if (firstOnly && !found.empty()) {
                 return found;
             }
@@ -66,6 +67,11 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
 }
 
 std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) { return FindTagged(tag, false); }
+
+SceneObject* SceneObject::Find(std::string_view name) {
+    auto found = FindTagged(name, true, true);
+    return found.empty() ? nullptr : found.front();
+}
 
 SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {}
 

@@ -25,6 +25,8 @@ public:
     static SceneObject* FindWithTag(std::string_view tag);
     /// Every active object with the tag, in the order FindWithTag searches.
     static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+    /// The first active object of that name, searched as FindWithTag searches; nullptr when none.
+    static SceneObject* Find(std::string_view name);
     ~SceneObject() override;
 
     const std::string& name() const noexcept { return m_name; }

@@ -38,6 +38,24 @@ for shot in sorted(Path(sys.argv[1]).glob("*.png")):
 sys.exit(1)
 PY
 
+# The cheat page's coins reach playerprefs.json as the game's own do: a run with the tap ends 100
+# coins above the same run without it.
+gold() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["entries"].get("goldAmout", {}).get("int", 0))' "$1/playerprefs.json"; }
+plain=$(mktemp -d)
+cheat=$(mktemp -d)
+trap 'rm -rf "$data" "$frames" "$plain" "$cheat"' EXIT
+"$game" --accept-privacy --data-dir "$plain" --levels 1 >/dev/null || fail "the plain run failed"
+"$game" --accept-privacy --data-dir "$cheat" --levels 1 --devtools-tap FPS --devtools-tap 调试面板 \
+    --devtools-tap 金币+100 --devtools-tap 返回 >/dev/null || fail "the cheat run failed"
+(( $(gold "$cheat") == $(gold "$plain") + 100 )) || fail "the coins cheat left $(gold "$cheat"), not $(gold "$plain") + 100"
+
+# The board page on the first level: an empty cell's button names its cell.
+board=$(mktemp -d)
+trap 'rm -rf "$data" "$frames" "$plain" "$cheat" "$board"' EXIT
+out=$("$game" --accept-privacy --data-dir "$board" --levels 1 --devtools-tap FPS --devtools-tap 泡泡树 --devtools-tap '~') ||
+    fail "the board run failed"
+grep -qE '^devtools alert Info 空泡泡:[0-9]+$' <<<"$out" || fail "no empty-cell alert: $(grep devtools <<<"$out")"
+
 # The log console shows the run's lines: some picture with the console's page (design point 5, 295)
 # has white text in its list's first row (the taps are lines of the run, at the Debug level).
 rm -rf "$frames" && mkdir "$frames"

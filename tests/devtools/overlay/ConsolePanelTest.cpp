@@ -42,6 +42,9 @@ struct ConsolePanelTest : DevtoolsTest {
         Step(2);
         Tap("FPS");
         Step();
+        // The game's pages rank above the console.
+        Tap("系统日志");
+        Step();
         return *dynamic_cast<ConsolePanel*>(window.Selected());
     }
 };

@@ -51,7 +51,7 @@ public:
 struct NotAPanel {};
 
 /// Its constructor waits until the test lets the scan go on.
-class SlowPanel : public FakePanel<50> {
+class SlowPanel : public FakePanel<150> {
 public:
     SlowPanel() { Gate().future.wait(); }
     struct Latch {
@@ -173,13 +173,14 @@ TEST_F(DebugBoxTest, PanelsAreFoundByTheirMarkAndOrderedByPriorityThenTypeName) 
     for (const auto& panel : window.Panels()) {
         titles.push_back(panel->Title());
     }
-    // The console (20) and the environment panel (10) are marked in the library; ties keep the type names' order.
-    EXPECT_EQ(titles, (std::vector<std::string>{"系统日志", "P20", "开发环境", "P5", "P5"}));
+    // The game's pages (90, 80, 70), the console (20) and the environment panel (10) are marked in the
+    // library; ties keep the type names' order.
+    EXPECT_EQ(titles, (std::vector<std::string>{"调试面板", "泡泡树", "分组实验", "系统日志", "P20", "开发环境", "P5", "P5"}));
     EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P20 init", "P5 init", "P5 init"}));
 }
 
 TEST_F(DebugBoxTest, TheButtonExpandsOnTheFirstPanelAndBackCollapsesIt) {
-    Mark<FakePanel<20, true>>("AnIntercepting"); // before the console, also 20
+    Mark<FakePanel<120, true>>("AnIntercepting"); // before every library page
     DebugBox::Run();
     Scanned();
     Step(2);
@@ -187,28 +188,30 @@ TEST_F(DebugBoxTest, TheButtonExpandsOnTheFirstPanelAndBackCollapsesIt) {
     const engine::GuiRect collapsed = window.WindowRect;
     Tap("FPS");
     ASSERT_TRUE(window.IsExpand());
-    EXPECT_EQ(window.Selected()->Title(), "P20");
+    EXPECT_EQ(window.Selected()->Title(), "P120");
     EXPECT_EQ(window.WindowTitle(), "ODB[FPS:0]");
     EXPECT_EQ(window.WindowRect.x, 0);
     EXPECT_EQ(window.WindowRect.y, (960 - 165) * 0.5f) << "centred in the design height";
     EXPECT_TRUE(window.InterceptTouchEvent());
     Step();
-    EXPECT_TRUE(Drawn("P20 content"));
+    EXPECT_TRUE(Drawn("P120 content"));
 
-    Tap("开发环境");
-    EXPECT_EQ(window.Selected()->Title(), "开发环境");
-    EXPECT_FALSE(window.InterceptTouchEvent()) << "the environment page lets touches through until switched";
+    // Another tab selects its page (the environment page, the one that lets touches through, is
+    // scrolled out of this strip of six; its own test switches it).
+    Tap("泡泡树");
+    EXPECT_EQ(window.Selected()->Title(), "泡泡树");
+    EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P120 init", "P120 enable", "P120 disable"}));
 
     Tap("返回");
     EXPECT_FALSE(window.IsExpand());
     EXPECT_EQ(window.Selected(), nullptr);
     EXPECT_EQ(window.WindowRect.x, collapsed.x);
     EXPECT_EQ(window.WindowRect.y, collapsed.y);
-    EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P20 init", "P20 enable", "P20 disable"}));
+    EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P120 init", "P120 enable", "P120 disable"}));
 
     DebugBox::CloseDebugWindow();
     EXPECT_TRUE(Windows().empty());
-    EXPECT_EQ(Lifecycle::Log().back(), "P20 destroy");
+    EXPECT_EQ(Lifecycle::Log().back(), "P120 destroy");
 }
 
 TEST_F(DebugBoxTest, PressedBeforeTheScanEndsItWaitsThenSelectsTheFirstPanelInPlace) {
@@ -227,7 +230,7 @@ TEST_F(DebugBoxTest, PressedBeforeTheScanEndsItWaitsThenSelectsTheFirstPanelInPl
     SlowPanel::Gate().promise.set_value();
     Scanned();
     ASSERT_NE(window.Selected(), nullptr);
-    EXPECT_EQ(window.Selected()->Title(), "P50");
+    EXPECT_EQ(window.Selected()->Title(), "P150");
     EXPECT_EQ(window.WindowRect.y, 460) << "selected where it stands";
 }
 
@@ -245,8 +248,8 @@ TEST_F(DebugBoxTest, AFailingPanelMakesTheScanShowItsErrorLine) {
 
 TEST_F(DebugBoxTest, SixPanelsScrollInAStripOfWideButtons) {
     auto tabWidth = [this](int panels) {
-        // The library marks two panels of its own (the console and the environment page).
-        for (int i = static_cast<int>(registered.size()) + 2; i < panels; ++i) {
+        // The library marks five panels of its own (the game's three, the console, the environment page).
+        for (int i = static_cast<int>(registered.size()) + 5; i < panels; ++i) {
             Mark<FakePanel<1>>("Fake" + std::to_string(i));
         }
         DebugBox::Run();
@@ -254,7 +257,7 @@ TEST_F(DebugBoxTest, SixPanelsScrollInAStripOfWideButtons) {
         Step(2);
         Tap("FPS");
         Step(2);
-        const auto tab = engine::Gui::FindControl("P1");
+        const auto tab = engine::Gui::FindControl("开发环境");
         DebugBox::CloseDebugWindow();
         return tab ? tab->rect.width : -1.0f;
     };
