@@ -5,7 +5,6 @@
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
@@ -56,7 +55,8 @@ DevtoolsTaps::DevtoolsTaps(engine::Engine& engine, const Options& options) : m_e
     m_alertLines = engine::Console::AddSink([](engine::LogType, std::string_view line) {
         constexpr std::string_view prefix = "[ODB] alert ";
         if (line.starts_with(prefix)) {
-            std::printf("devtools alert %.*s\n", static_cast<int>(line.size() - prefix.size()), line.data() + prefix.size());
+            std::printf("devtools alert %.*s\n", static_cast<int>(line.size() - prefix.size()),
+                        line.data() + prefix.size());
             std::fflush(stdout);
         }
     });
@@ -85,7 +85,8 @@ bool DevtoolsTaps::AtFirstScene() {
             seen = engine::Gui::FindControl(caption) ? seen + 1 : 0;
         }
         if (seen < 2) {
-            std::fprintf(stderr, "bubble_game: --devtools-tap %s: the overlay shows no control of that caption\n", caption.c_str());
+            std::fprintf(stderr, "bubble_game: --devtools-tap %s: the overlay shows no control of that caption\n",
+                         caption.c_str());
             return false;
         }
         engine::Gui::TapControl(caption);

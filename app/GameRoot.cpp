@@ -10,42 +10,42 @@
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
-#include "engine/platform/AndroidPlayerStandIn.h"
-#include "engine/platform/AppUsageStandIns.h"
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
+#include "engine/platform/AppUsageStandIns.h"
 #include "engine/platform/MediationAndroidStandIn.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/platform/SdkStandIns.h"
+#include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsServices.h"
-#include "game/field/cascade/AttackLogics.h"
-#include "game/field/board/BubbleScreen.h"
 #include "game/field/FieldSettings.h"
-#include "engine/core/Console.h"
-#include "game/foundation/hub/Analytics.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/field/cascade/AttackLogics.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/LogicData.h"
-#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/settings/Prefabs.h"
-#include "game/play/PlayServices.h"
+#include "game/foundation/startup/GameStartup.h"
 #include "game/play/PlaySeams.h"
+#include "game/play/PlayServices.h"
 #include "localisation/generated/Install.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/OrvanAdManager.h"
+#include "progression/Install.h"
 #include "runtime/core/FrameworkHostUtil.h"
-#include "runtime/services/IAnalysis.h"
 #include "runtime/core/K.h"
-#include "runtime/services/StandInPurchasing.h"
 #include "runtime/core/StartupRegistry.h"
+#include "runtime/services/IAnalysis.h"
+#include "runtime/services/StandInPurchasing.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
-#include "progression/Install.h"
 #include "tutorials/Install.h"
 #include "ui/UiInstall.h"
 #include "ui/UiServices.h"
@@ -132,7 +132,9 @@ void InstallAdRules() {
 void InstallAdBackend(GameRoot::Ads ads) {
     switch (ads) {
     case GameRoot::Ads::None: return;
-    case GameRoot::Ads::Simulated: OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated); return;
+    case GameRoot::Ads::Simulated:
+        OrvanMediation::Formats::Install(OrvanMediation::Formats::AdBackend::Simulated);
+        return;
     case GameRoot::Ads::Network: {
         engine::MediationAndroidStandIn::Register();
         engine::MediationAndroidStandIn::UnitScript fills;
@@ -203,9 +205,10 @@ void GameRoot::Install(engine::Engine& engine) {
         if (purchasing == nullptr) {
             return false;
         }
-        purchasing->AddRevenuePaid([handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
-            handler(args.IsoCurrencyCode, args.Revenue);
-        });
+        purchasing->AddRevenuePaid(
+            [handler = std::move(handler)](const void*, const Kelvra::RevenuePaidEventArgs& args) {
+                handler(args.IsoCurrencyCode, args.Revenue);
+            });
         return true;
     };
 }

@@ -24,7 +24,8 @@ public:
 
     /// Fills every seam the game answers today (the screen geometry, the playground's pools and
     /// trails, the level play's counters, the windows' camera and loaders), the field's settings
-    /// savers, the shipped languages, and registers the game's scenes with the engine. Safe to call again after the reset registry cleared the seams.
+    /// savers, the shipped languages, and registers the game's scenes with the engine. Safe to call again after the
+    /// reset registry cleared the seams.
     static void Install(engine::Engine& engine);
     /// Install, then the start-up hooks of the runtime, the framework, the game, the shipped
     /// languages and the device stand-ins, installed into the engine's load phases (the engine then

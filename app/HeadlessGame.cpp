@@ -3,7 +3,6 @@
 #include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
-
 #include "engine/core/Console.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -41,8 +40,8 @@ HeadlessGame::HeadlessGame(int levels) {
     GameManager::CreateMainCamera();
     auto* loader = engine::SceneObject::Create("CatalogueLoader")->AddComponent<Host>();
     loader->StartCoroutine(LevelResources::Assets().LoadLevelAsync());
-    for (int i = 0; i < 600 && (levels <= 0 ? LevelResources::LevelCount() == 0 : LevelResources::LevelCount() < levels);
-         ++i) {
+    for (int i = 0;
+         i < 600 && (levels <= 0 ? LevelResources::LevelCount() == 0 : LevelResources::LevelCount() < levels); ++i) {
         m_engine.Step(HeadlessPlayer::FrameSeconds);
     }
     if (m_settings == nullptr || LevelResources::LevelCount() < std::max(levels, 1)) {

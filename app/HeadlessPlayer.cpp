@@ -1,36 +1,34 @@
 #include "app/HeadlessPlayer.h"
 
-
 #include "app/PlayScene.h"
 #include "app/WindowTaps.h"
-
-#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/core/Time.h"
-#include "game/field/bubbles/BubbleComponent.h"
+#include "engine/ui/Button.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
-#include "game/field/motion/FallingSettings.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/board/RoundResult.h"
 #include "game/field/board/TableAlgorithm.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/motion/FallingSettings.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/hub/LogicBase.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/startup/Scenes.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -40,10 +38,10 @@
 #include "progression/rewards/UIGetRewardLogic.h"
 #include "store/game/IconButtonGrid.h"
 #include "ui/UiServices.h"
-#include "ui/windows/UIConfirmDialogLogic.h"
-#include "ui/windows/WindowUIConfig.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
+#include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
@@ -94,16 +92,11 @@ std::string Describe(int color, const HeadlessPlayer::Aim& aim) {
 
 const char* BoosterName(ShooterMode mode) {
     switch (mode) {
-    case ShooterMode::Bomb:
-        return "bomb";
-    case ShooterMode::Nectar:
-        return "rainbow";
-    case ShooterMode::Laser:
-        return "laser";
-    case ShooterMode::Rocket:
-        return "rocket";
-    default:
-        return "booster";
+    case ShooterMode::Bomb: return "bomb";
+    case ShooterMode::Nectar: return "rainbow";
+    case ShooterMode::Laser: return "laser";
+    case ShooterMode::Rocket: return "rocket";
+    default: return "booster";
     }
 }
 
@@ -234,8 +227,7 @@ std::vector<ShooterMode> HeadlessPlayer::OfferedBoosters() {
 }
 
 std::optional<HeadlessPlayer::BoosterAim> HeadlessPlayer::ChooseBooster(BubbleShooter& shooter,
-                                                                        const BubbleTable& table,
-                                                                        double bubbleValue) {
+                                                                        const BubbleTable& table, double bubbleValue) {
     const std::vector<ShooterMode> offered = OfferedBoosters();
     if (offered.empty()) {
         return std::nullopt;
@@ -344,14 +336,13 @@ bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
             engine::Handle<play::Session> held(&session);
             if (Arm(engine, session, booster->mode)) {
                 ++m_boostersUsed;
-                m_lastShot = fmt::format("{} ({:.1f} degrees): {} cells, {} burst, {} dropped",
-                                         BoosterName(booster->mode), booster->angle, booster->cells,
-                                         booster->landing.burst, booster->landing.dropped);
+                m_lastShot =
+                    fmt::format("{} ({:.1f} degrees): {} cells, {} burst, {} dropped", BoosterName(booster->mode),
+                                booster->angle, booster->cells, booster->landing.burst, booster->landing.dropped);
                 Shoot(engine, session, booster->angle);
                 return true;
             }
-            if (held.Get() == nullptr || held->Shooter() == nullptr ||
-                held->Shooter()->State != State::PREPARED) {
+            if (held.Get() == nullptr || held->Shooter() == nullptr || held->Shooter()->State != State::PREPARED) {
                 return false; // the play moved on while arming; the next ready shooter decides again
             }
         }
@@ -396,7 +387,8 @@ std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
             if (bubble == nullptr) {
                 text += ansi ? "\033[90m·\033[0m " : ". ";
             } else if (BubbleColorExtension::SimpleColorBubble(kind)) {
-                text += ansi ? fmt::format("\033[{}m●\033[0m ", ColourCodes[kind]) : fmt::format("{} ", ColourLetters[kind]);
+                text += ansi ? fmt::format("\033[{}m●\033[0m ", ColourCodes[kind])
+                             : fmt::format("{} ", ColourLetters[kind]);
             } else {
                 text += ansi ? "\033[97m◆\033[0m " : "# ";
             }
@@ -497,7 +489,8 @@ bool HeadlessPlayer::CloseStartWindow(int waitedFrames) {
     const auto found = manager->windows.find(ui::WindowUIConfig::UI_ConfirmDialog);
     engine::SceneObject* window = found != manager->windows.end() ? found->second.Get() : nullptr;
     auto* start = window != nullptr ? window->GetComponent<ui::UIConfirmDialogLogic>() : nullptr;
-    if (!manager->isLock && start != nullptr && start->btnClose.Get() != nullptr && waitedFrames % MapTapEveryFrames == 0) {
+    if (!manager->isLock && start != nullptr && start->btnClose.Get() != nullptr &&
+        waitedFrames % MapTapEveryFrames == 0) {
         TapObject(start->btnClose->gameObject());
     }
     return true;
@@ -569,7 +562,8 @@ HeadlessPlayer::WindowStep HeadlessPlayer::AnswerWindows() {
 std::string HeadlessPlayer::OpenWindowsText() {
     const ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
     std::string text;
-    for (const std::string& name : manager != nullptr ? manager->OpenWindowsTopmostFirst() : std::vector<std::string>{}) {
+    for (const std::string& name :
+         manager != nullptr ? manager->OpenWindowsTopmostFirst() : std::vector<std::string>{}) {
         text += (text.empty() ? "" : ", ") + name;
     }
     return text.empty() ? "none" : text;
@@ -594,8 +588,9 @@ void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
     for (int frame = 0; !answered && frame < DefeatOfferFrameCap; ++frame) {
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
-    Print(fmt::format("  rewarded offer DefeatFreeOn: {}",
-                      !answered ? "no answer" : earned ? "reward earned" : "no reward"));
+    Print(fmt::format("  rewarded offer DefeatFreeOn: {}", !answered ? "no answer"
+                                                           : earned  ? "reward earned"
+                                                                     : "no reward"));
 }
 
 void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
@@ -611,13 +606,14 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     bool won = false;
     bool lost = false;
     EventBus& bus = EventBus::Instance();
-    ScopedEventConnection victory = bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
-    ScopedEventConnection defeat = bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
+    ScopedEventConnection victory =
+        bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
+    ScopedEventConnection defeat =
+        bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
     // The prompts the level screen shows (level intro, victory, out of bubbles), in the display language.
     ScopedEventConnection prompt = bus.Register<std::string>(
-        Events::ID_PLAYGROUND_TASK, EventCallback<std::string>::From([this](const std::string& text) {
-            Print("  \"" + text + "\"");
-        }));
+        Events::ID_PLAYGROUND_TASK,
+        EventCallback<std::string>::From([this](const std::string& text) { Print("  \"" + text + "\""); }));
 
     int levelStart = engine::Time::frameCount();
     bool awaitingVictoryWindow = false;
@@ -640,9 +636,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             break;
         }
         if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
-            outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time); open windows: {}",
-                                        CurrentLevel() + 1, m_options.frameCap, m_options.frameCap * FrameSeconds,
-                                        OpenWindowsText());
+            outcome.error = fmt::format(
+                "level {} did not end within {} frames ({:.1f} s of game time); open windows: {}", CurrentLevel() + 1,
+                m_options.frameCap, m_options.frameCap * FrameSeconds, OpenWindowsText());
             break;
         }
         if (const WindowStep window = AnswerWindows(); window.kind == WindowStep::Kind::Unanswerable) {
@@ -693,7 +689,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 continue;
             }
             if (result.victory && result.level >= LevelResources::LevelCount()) {
-                Print(fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
+                Print(
+                    fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
                 outcome.catalogueEnd = true;
                 if (then == Continue::Stop || !playing) {
                     break;
@@ -733,8 +730,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 awaitingVictoryWindow = false;
                 levelStart = engine::Time::frameCount();
             } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error = fmt::format("the victory window of level {} did not lead on within {} frames; open windows: {}",
-                                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
+                outcome.error =
+                    fmt::format("the victory window of level {} did not lead on within {} frames; open windows: {}",
+                                CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
                 break;
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);
@@ -746,8 +744,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
                 awaitingDefeatWindows = false;
                 levelStart = engine::Time::frameCount();
             } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error = fmt::format("the defeat windows of level {} did not lead to a retry within {} frames; open windows: {}",
-                                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
+                outcome.error = fmt::format(
+                    "the defeat windows of level {} did not lead to a retry within {} frames; open windows: {}",
+                    CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
                 break;
             }
             engine::StepAlongsideWorkers(engine, FrameSeconds);

@@ -72,7 +72,7 @@ public:
 
     struct Options {
         std::uint32_t seed = 1;
-        bool show = false;         ///< print the board after every shot
+        bool show = false; ///< print the board after every shot
         int frameCap = DefaultFrameCap;
         bool takeShots = true; ///< false: the shots come from elsewhere (a replay) and the player only watches
         /// Frames each aim is held before the release, as a finger would, so watched frames show the
@@ -124,7 +124,7 @@ public:
 
     struct Outcome {
         std::vector<Result> results;
-        std::string error; ///< why the run stopped early; empty when every level was played
+        std::string error;         ///< why the run stopped early; empty when every level was played
         bool catalogueEnd = false; ///< the catalogue's last level was won, so the run ended there
         bool Finished() const noexcept { return error.empty(); }
     };

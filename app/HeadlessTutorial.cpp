@@ -1,6 +1,5 @@
 // The scripted player's answers to the level-start guides that hold the shooter.
 #include "app/HeadlessPlayer.h"
-
 #include "app/WindowTaps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

@@ -18,22 +18,29 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.get_formatter()->column_width(26);
     cli.add_option("--data-dir", options.dataDir, "the persistent data folder (default: $BUBBLE_DATA_DIR)")
         ->group("Game")
-        ->check([](const std::string& value) { return value.empty() ? std::string("wants a folder, not an empty text") : std::string(); });
-    cli.add_option("--levels", options.levels,
-                   "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
+        ->check([](const std::string& value) {
+            return value.empty() ? std::string("wants a folder, not an empty text") : std::string();
+        });
+    cli.add_option(
+           "--levels", options.levels,
+           "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
         ->group("Game")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
         ->group("Game")
-        ->check([](const std::string& value) { return value.empty() ? std::string("wants a number, not an empty text") : std::string(); });
+        ->check([](const std::string& value) {
+            return value.empty() ? std::string("wants a number, not an empty text") : std::string();
+        });
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
     std::string codes;
     for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
-        codes += (codes.empty() ? "" : " ") + Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
+        codes += (codes.empty() ? "" : " ") +
+                 Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
     }
-    cli.add_option("--language", options.language,
-                   "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the process locale)")
+    cli.add_option(
+           "--language", options.language,
+           "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the process locale)")
         ->group("Game")
         ->check([codes](const std::string& value) {
             try {
@@ -48,7 +55,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "none: the shipped defaults)")
         ->group("Game")
         ->check([](const std::string& value) {
-            return value.starts_with("https://") || value.starts_with("http://127.0.0.1:") || value.starts_with("http://127.0.0.1/")
+            return value.starts_with("https://") || value.starts_with("http://127.0.0.1:") ||
+                           value.starts_with("http://127.0.0.1/")
                        ? std::string()
                        : "wants an https:// address (or http://127.0.0.1), not '" + value + "'";
         });
@@ -82,10 +90,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");
     cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");
-    cli.add_option("--window-scale", options.windowScale, "the window's size against the 1080 x 1920 screen (default 0.5)")
+    cli.add_option("--window-scale", options.windowScale,
+                   "the window's size against the 1080 x 1920 screen (default 0.5)")
         ->group("Display")
         ->check(CLI::Range(0.1f, 2.0f));
-    cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")->group("Display");
+    cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")
+        ->group("Display");
     cli.add_option("--frame-every", options.frameEvery, "with --frames, the frames between two pictures (default 10)")
         ->group("Display")
         ->check(CLI::Range(1, 100000));
@@ -96,9 +106,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--replay", options.replay,
                    "replay the recorded level UUID of \"data.json\" in the data folder and print how it ended")
         ->group("Developer")
-        ->check([](const std::string& value) { return value.empty() ? std::string("wants a level's uuid") : std::string(); });
-    cli.add_flag("--export-replay", options.exportReplay,
-                 "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
+        ->check([](const std::string& value) {
+            return value.empty() ? std::string("wants a level's uuid") : std::string();
+        });
+    cli.add_flag(
+           "--export-replay", options.exportReplay,
+           "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
         ->group("Developer");
     cli.add_flag("--devtools", options.devtools, "open the developer overlay at the first scene (F12 in a window)")
         ->group("Developer");
@@ -108,8 +121,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->option_text("CAPTION")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_flag("--log-capture", options.logCapture,
-                 "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
+    cli.add_flag(
+           "--log-capture", options.logCapture,
+           "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
         ->group("Developer");
 #endif
     try {
@@ -122,7 +136,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         return 2;
     }
     if (!options.replay.empty() && (options.window || options.exportReplay || options.levels != 1)) {
-        std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or --levels (see --help)\n");
+        std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or "
+                             "--levels (see --help)\n");
         return 2;
     }
     if (options.autoplay && !options.window) {

@@ -19,14 +19,14 @@ struct Options {
     std::string framesDir;
     int frameEvery = 10;
     std::string screenshot;
-    std::string language; ///< the device language's code; empty: the environment's
-    std::string remoteConfig; ///< the remote configuration's server; empty: the setting's
-    std::string replay;       ///< the uuid of a recorded level to replay from "data.json"; empty: none
-    bool exportReplay = false; ///< write the run's recorded shots as "data.json" and stop
-    std::string buy;          ///< a good to buy instead of playing; empty: play
-    bool challenge = false;   ///< play today's daily challenge from the home bar's button
-    bool spin = false;        ///< take today's next spin of the lucky wheel instead of playing
-    std::string ads = "simulated"; ///< "simulated" (the engine twins and simulated bridges) or "network"
+    std::string language;                   ///< the device language's code; empty: the environment's
+    std::string remoteConfig;               ///< the remote configuration's server; empty: the setting's
+    std::string replay;                     ///< the uuid of a recorded level to replay from "data.json"; empty: none
+    bool exportReplay = false;              ///< write the run's recorded shots as "data.json" and stop
+    std::string buy;                        ///< a good to buy instead of playing; empty: play
+    bool challenge = false;                 ///< play today's daily challenge from the home bar's button
+    bool spin = false;                      ///< take today's next spin of the lucky wheel instead of playing
+    std::string ads = "simulated";          ///< "simulated" (the engine twins and simulated bridges) or "network"
     std::string adConsent = "not-required"; ///< the consent SDK's answer: "obtained", "denied" or "not-required"
 
     bool devtools = false;                 ///< open the developer overlay at the first scene

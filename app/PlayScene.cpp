@@ -1,32 +1,33 @@
 #include "app/PlayScene.h"
 
 #include "app/PlayTemplates.h"
-
+#include "engine/core/Engine.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/hud/CancelLine.h"
 #include "game/effects/hud/SwitchesImage.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/kinds/AirBubble.h"
+#include "game/foundation/board/LevelMode.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/GameData.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/guides/GuideController.h"
 #include "game/foundation/guides/GuideEventBlocker.h"
-#include "game/foundation/board/LevelMode.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/startup/Scenes.h"
 #include "game/play/boosters/BombController.h"
 #include "game/play/boosters/HLaserController.h"
@@ -34,19 +35,17 @@
 #include "game/play/boosters/NectarController.h"
 #include "game/play/boosters/RocketController.h"
 #include "game/play/session/PlayAreaInput.h"
-#include "game/play/shooter/TrackConfig.h"
-#include "game/play/shooter/TrackRender2.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/LevelEndController.h"
+#include "game/play/shooter/TrackConfig.h"
+#include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "progression/season/SeasonBanner.h"
 #include "store/game/IconButtonGrid.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "ui/windows/LoadSplashUI.h"
 #include "ui/map/LevelLoader.h"
+#include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SkinLoader.h"
 #include "ui/windows/WindowUIManager.h"
@@ -117,10 +116,10 @@ TrackRender2* BuildTrack() {
         engine::Color tint;
     };
     const Look looks[] = {
-        {TrackMode::Red, {1.0f, 0.35f, 0.35f, 1}},   {TrackMode::Yellow, {1.0f, 0.9f, 0.3f, 1}},
-        {TrackMode::Blue, {0.4f, 0.6f, 1.0f, 1}},    {TrackMode::Green, {0.4f, 0.95f, 0.45f, 1}},
-        {TrackMode::Pink_2, {1.0f, 0.5f, 0.85f, 1}}, {TrackMode::Orange, {1.0f, 0.6f, 0.25f, 1}},
-        {TrackMode::Cyan, {0.35f, 0.95f, 0.95f, 1}}, {TrackMode::Bomb, {1.0f, 0.75f, 0.3f, 1}},
+        {TrackMode::Red, {1.0f, 0.35f, 0.35f, 1}},    {TrackMode::Yellow, {1.0f, 0.9f, 0.3f, 1}},
+        {TrackMode::Blue, {0.4f, 0.6f, 1.0f, 1}},     {TrackMode::Green, {0.4f, 0.95f, 0.45f, 1}},
+        {TrackMode::Pink_2, {1.0f, 0.5f, 0.85f, 1}},  {TrackMode::Orange, {1.0f, 0.6f, 0.25f, 1}},
+        {TrackMode::Cyan, {0.35f, 0.95f, 0.95f, 1}},  {TrackMode::Bomb, {1.0f, 0.75f, 0.3f, 1}},
         {TrackMode::Nectar, {1.0f, 0.85f, 0.45f, 1}}, {TrackMode::Laser, {0.6f, 0.9f, 1.0f, 1}},
         {TrackMode::Rocket, {1.0f, 0.55f, 0.4f, 1}},
     };
@@ -321,7 +320,6 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
 PlayScene* PlayScene::Current() noexcept { return s_current.Get(); }
 
 void PlayScene::Awake() { s_current = this; }
-
 
 void PlayScene::OnDestroy() {
     if (s_current.Get() == this) {

@@ -1,23 +1,23 @@
 #include "app/PlayTemplates.h"
 
+#include "engine/io/Resources.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/SkeletonAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/scene/LineRenderer.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/io/Resources.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/media/SkeletonAnimation.h"
 #include "engine/scene/SortingGroup.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TrailRenderer.h"
-#include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/attachments/RoundAttachments.h"
+#include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/DolphinBubble.h"
@@ -28,8 +28,8 @@
 #include "game/effects/follow/RoundWindFollowOperator.h"
 #include "game/effects/follow/SwitchArrowComponent.h"
 #include "game/effects/pools/AttachExploseComponent.h"
-#include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/BubbleExploseComponent.h"
+#include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/Magma.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -45,9 +45,9 @@
 #include "game/field/kinds/RoundWindBubble.h"
 #include "game/field/kinds/SpecialKinds.h"
 #include "game/field/kinds/TornadoBubble.h"
-#include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/foundation/board/BubbleAttachment.h"
 #include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/settings/ElementSettings.h"
 #include "game/foundation/settings/PropsManager.h"
@@ -62,8 +62,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace game::app {
 
@@ -127,7 +127,8 @@ void ApplyEmitter(engine::ParticleSystem& system, std::string_view name) {
     system.sortingOrder = e.value("order", PlayTemplates::TrackSortingOrder);
     system.simulationSpace = e.value("space", std::string()) == "World" ? engine::ParticleSimulationSpace::World
                                                                         : engine::ParticleSimulationSpace::Local;
-    system.blend = e.value("blend", std::string()) == "Alpha" ? engine::ParticleBlend::Alpha : engine::ParticleBlend::Additive;
+    system.blend =
+        e.value("blend", std::string()) == "Alpha" ? engine::ParticleBlend::Alpha : engine::ParticleBlend::Additive;
     if (const auto colour = e.find("color"); colour != e.end() && colour->is_array() && colour->size() == 4) {
         system.startColor = {(*colour)[0].get<float>(), (*colour)[1].get<float>(), (*colour)[2].get<float>(),
                              (*colour)[3].get<float>()};
@@ -308,7 +309,8 @@ void RoundAttachmentTemplates(ObjectPoolSettings& s) {
     };
     s.attachments[BubbleAttachment::TREE_HOLE].prefab = [] {
         engine::SceneObject* object = engine::SceneObject::Create("Attachment256");
-        auto* particle = AddChild(object, TreeHoleAttachment::ParticleName, false)->AddComponent<engine::ParticleSystem>();
+        auto* particle =
+            AddChild(object, TreeHoleAttachment::ParticleName, false)->AddComponent<engine::ParticleSystem>();
         particle->playOnAwake = false;
         particle->duration = EffectSeconds;
         return object;
@@ -371,8 +373,7 @@ SceneObjectTemplate SpecialBubble(BubbleColor colour, const std::string& name, s
     case BubbleColor::BOOM: return BubbleTemplate<BombComponent>(name, sprite);
     case BubbleColor::HLASER: return BubbleTemplate<HLaserBubble>(name, sprite);
     case BubbleColor::DirectionArrow: return BubbleTemplate<DirectionArrowComponent>(name, sprite, &ArrowChildren);
-    case BubbleColor::SWITCH_ARROW:
-        return BubbleTemplate<SwitchArrowComponent>(name, sprite, &SwitchArrowChildren);
+    case BubbleColor::SWITCH_ARROW: return BubbleTemplate<SwitchArrowComponent>(name, sprite, &SwitchArrowChildren);
     case BubbleColor::THREE_SHOOTS: return BubbleTemplate<ThreeShootBubble>(name, sprite);
     case BubbleColor::JUMPBOMB: return BubbleTemplate<JumpBombBubble>(name, sprite, &JumpBombChildren);
     case BubbleColor::TIMEBOMB: return BubbleTemplate<TimeBombBubble>(name, sprite, &TimeBombChildren);
@@ -438,9 +439,8 @@ engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
             ring->duration = PropExplosionSeconds;
             ApplyEmitter(*ring, std::string(prefab) + "/" + HLaserController::CircleName);
             circle->SetParent(object);
-        } else if (prefab == config.Ready() ||
-                   std::find(config.entryAnimations.begin(), config.entryAnimations.end(), prefab) !=
-                       config.entryAnimations.end()) {
+        } else if (prefab == config.Ready() || std::find(config.entryAnimations.begin(), config.entryAnimations.end(),
+                                                         prefab) != config.entryAnimations.end()) {
             object = engine::SceneObject::Create(prefab);
             object->AddComponent<engine::Animator>();
         }
@@ -549,7 +549,8 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     }
     // The lines the ice ball and the bound charge draw to the shooter, and the ice ball's hit there.
     for (BubbleColor line : {BubbleColor::ICE_BALL, BubbleColor::BOUND_CHARGE}) {
-        s.bubbles[line].skill = Make<engine::LineRenderer>(std::string(BubbleColorExtension::Find(line)->name) + "Skill");
+        s.bubbles[line].skill =
+            Make<engine::LineRenderer>(std::string(BubbleColorExtension::Find(line)->name) + "Skill");
     }
     s.bubbles[BubbleColor::ICE_BALL].killed = Make<IceBallShooterEffect>("ICE_BALLKilled", EffectSeconds);
     // The beam kinds and the silo show burst effects of their own.
@@ -579,8 +580,8 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     };
     // A charged bubble's static electricity counts itself down.
     s.decorators[BubbleDecorator::Electricity].active = Make<StaticElectricity>("Decorator4Active");
-    for (ExplosionEffect kind : {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh,
-                                 ExplosionEffect::FirePower}) {
+    for (ExplosionEffect kind :
+         {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh, ExplosionEffect::FirePower}) {
         SceneObjectTemplate make =
             Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)), EffectSeconds);
         s.eliminations[kind] = [make, kind] {

@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -47,7 +47,8 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
             std::printf("window %.*s\n", static_cast<int>(line.size() - prefix.size()), line.data() + prefix.size());
             std::fflush(stdout);
         } else if (line.starts_with(mapPrefix)) {
-            std::printf("  level map: %.*s\n", static_cast<int>(line.size() - mapPrefix.size()), line.data() + mapPrefix.size());
+            std::printf("  level map: %.*s\n", static_cast<int>(line.size() - mapPrefix.size()),
+                        line.data() + mapPrefix.size());
             std::fflush(stdout);
         }
     });
@@ -59,7 +60,8 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
     const int width = engine::Application::screenWidth();
     const int height = engine::Application::screenHeight();
     if (options.window) {
-        m_window = std::make_unique<engine::sdl::SdlWindow>("Bubble Shooter", width, height, options.windowScale, *m_fonts);
+        m_window =
+            std::make_unique<engine::sdl::SdlWindow>("Bubble Shooter", width, height, options.windowScale, *m_fonts);
     }
     if (!options.framesDir.empty() || (!options.window && !options.screenshot.empty())) {
         if (!options.framesDir.empty()) {
@@ -150,8 +152,8 @@ void Presenter::OnFrame() {
                                    {"radius", c.width / 2}});
             }
         }
-        std::ofstream(screenshot.string() + ".json") << nlohmann::json{
-            {"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) << '\n';
+        std::ofstream(screenshot.string() + ".json")
+            << nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) << '\n';
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Options.h"
-
 #include "engine/core/FramePacing.h"
 
 #include <memory>

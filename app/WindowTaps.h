@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/scene/Vector.h"
+
 #include <optional>
 #include <string>
-
-#include "engine/scene/Vector.h"
 
 namespace engine {
 class SceneObject;

@@ -6,8 +6,8 @@
 #include "analytics/game/ReplayDump.h"
 #include "app/GameRoot.h"
 #include "app/HeadlessBuy.h"
-#include "app/HeadlessSpin.h"
 #include "app/HeadlessPlayer.h"
+#include "app/HeadlessSpin.h"
 #include "app/LatestTime.h"
 #include "app/Options.h"
 #include "app/Presenter.h"
@@ -15,54 +15,52 @@
 #include "app/DevtoolsTaps.h"
 #endif
 #include "app/WindowTaps.h"
-#include "ui/windows/WindowUIConfig.h"
-#include "ui/windows/WindowUIManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveFailures.h"
+#include "engine/platform/RemoteConfigSdk.h"
+#include "engine/platform/SdkCallLog.h"
+#include "engine/platform/SdkStandIns.h"
+#include "engine/platform/UserConsentSdk.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
-#include "progression/challenge/DailyChallengeManager.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
-
+#include "progression/challenge/DailyChallengeManager.h"
 #include "runtime/core/Module.h"
 #include "runtime/core/StartupRegistry.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Console.h"
-#include "engine/io/DataFolder.h"
-#include "engine/core/Engine.h"
-#include "engine/io/Files.h"
-#include "engine/core/FramePacing.h"
-#include "engine/platform/RemoteConfigSdk.h"
-#include "engine/platform/SdkStandIns.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/io/SaveFailures.h"
-#include "engine/platform/SdkCallLog.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/core/ThreadPool.h"
-#include "engine/platform/UserConsentSdk.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
-#include <cstring>
-#include <cstdint>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -82,7 +80,8 @@ public:
     void Ended(const runtime::Module& module, bool failed) {
         const auto& [gameStart, realStart] = m_startedAt[module.Name()];
         const double took = Now() - gameStart;
-        const double real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - realStart).count();
+        const double real =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - realStart).count();
         char line[160];
         std::snprintf(line, sizeof line, "%-22s %s in %.3f s of game time (%.1f ms)", module.Name().c_str(),
                       failed ? "FAILED" : "done", took, real);
@@ -225,7 +224,8 @@ int ExportReplay() {
         return 1;
     }
     const game::ImportData data = game::ImportData::FromCallLog(callLog);
-    const std::filesystem::path dump = engine::Application::persistentDataPath() / game::GameReplayManager::DumpFileName;
+    const std::filesystem::path dump =
+        engine::Application::persistentDataPath() / game::GameReplayManager::DumpFileName;
     if (const engine::FileResult written = engine::WriteFileAtomic(dump, data.DumpText()); !written) {
         std::fprintf(stderr, "bubble_game: %s: not written: %s\n", dump.c_str(), written.error.c_str());
         return 1;
@@ -249,7 +249,8 @@ std::optional<game::GameReplayManager::LevelData> FindReplay(const std::string& 
     }
     const std::filesystem::path dump = engine::Application::persistentDataPath() / GameReplayManager::DumpFileName;
     std::fprintf(stderr, "bubble_game: %s: no recorded level %s (%zu level%s with all their rounds)\n", dump.c_str(),
-                 uuid.c_str(), GameReplayManager::levelDatas.size(), GameReplayManager::levelDatas.size() == 1 ? "" : "s");
+                 uuid.c_str(), GameReplayManager::levelDatas.size(),
+                 GameReplayManager::levelDatas.size() == 1 ? "" : "s");
     return std::nullopt;
 }
 
@@ -362,7 +363,8 @@ int main(int argc, char** argv) {
     }
     runtime::StartupRegistry registry;
     game::app::GameRoot::Boot(engine, registry,
-                              options.ads == "network" ? game::app::GameRoot::Ads::Network : game::app::GameRoot::Ads::Simulated);
+                              options.ads == "network" ? game::app::GameRoot::Ads::Network
+                                                       : game::app::GameRoot::Ads::Simulated);
     engine::UserConsentSdk::SetScript(engine::UserConsentSdk::ScriptFor(options.adConsent));
 
     std::unique_ptr<game::app::Presenter> presenter;
@@ -408,10 +410,9 @@ int main(int argc, char** argv) {
         if (options.acceptPrivacy) {
             display.Line("privacy dialog accepted (--accept-privacy)");
         } else if (isatty(STDIN_FILENO) == 0) {
-            std::fprintf(stderr,
-                         "bubble_game: the privacy dialog waits for the player's acceptance, and there is no "
-                         "terminal to ask on.\nRun it again with --accept-privacy to accept the privacy policy "
-                         "and the terms of service.\n");
+            std::fprintf(stderr, "bubble_game: the privacy dialog waits for the player's acceptance, and there is no "
+                                 "terminal to ask on.\nRun it again with --accept-privacy to accept the privacy policy "
+                                 "and the terms of service.\n");
             declined = true;
             return;
         } else {
@@ -494,7 +495,7 @@ int main(int argc, char** argv) {
             rc = 1;
         } else
 #endif
-        if (!options.buy.empty()) {
+            if (!options.buy.empty()) {
             rc = game::app::BuyHeadless(engine, options.buy, std::cout);
         } else if (options.spin) {
             rc = game::app::SpinHeadless(engine, std::cout);

@@ -1,8 +1,7 @@
 #include "localisation/DefaultImageFetcher.h"
 
-#include "localisation/GlobalState.h"
-
 #include "engine/io/Resources.h"
+#include "localisation/GlobalState.h"
 
 #include <regex>
 #include <string>
@@ -17,7 +16,8 @@ std::optional<engine::Sprite> DefaultImageFetcher::FetchImage(std::string_view p
     if (!std::regex_search(path.begin(), path.end(), match, GlobalState::ResourcesRegex())) {
         return std::nullopt;
     }
-    return engine::Resources::LoadSprite(std::string_view(&*match[1].first, static_cast<std::size_t>(match[1].length())));
+    return engine::Resources::LoadSprite(
+        std::string_view(&*match[1].first, static_cast<std::size_t>(match[1].length())));
 }
 
 } // namespace Languages

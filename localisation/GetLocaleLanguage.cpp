@@ -1,11 +1,10 @@
 #include "localisation/GetLocaleLanguage.h"
 
-#include "localisation/LanguageExtension.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
+#include "localisation/LanguageExtension.h"
 
 #include <cxxabi.h>
 

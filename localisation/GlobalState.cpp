@@ -1,10 +1,9 @@
 #include "localisation/GlobalState.h"
 
+#include "engine/core/Application.h"
 #include "localisation/DefaultImageFetcher.h"
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocaleRuntime.h"
-
-#include "engine/core/Application.h"
 
 namespace Languages {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "engine/platform/SystemLanguage.h"
+#include "game/foundation/common/CallbackList.h"
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocalLanguage.h"
-
-#include "game/foundation/common/CallbackList.h"
-
-#include "engine/platform/SystemLanguage.h"
 
 #include <functional>
 #include <memory>

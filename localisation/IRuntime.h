@@ -1,8 +1,7 @@
 #pragma once
 
-#include "localisation/LocalLanguage.h"
-
 #include "engine/scene/Sprite.h"
+#include "localisation/LocalLanguage.h"
 
 #include <optional>
 #include <string>

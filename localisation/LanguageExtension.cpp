@@ -1,8 +1,7 @@
 #include "localisation/LanguageExtension.h"
 
-#include "localisation/LocalisationErrors.h"
-
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "localisation/LocalisationErrors.h"
 
 #include <array>
 
@@ -123,18 +122,12 @@ namespace PluralsExtension {
 
 std::string ToDesc(Plurals plurals) {
     switch (plurals) {
-    case Plurals::Zero:
-        return "0";
-    case Plurals::One:
-        return "1";
-    case Plurals::Two:
-        return "2";
-    case Plurals::Few:
-        return "few";
-    case Plurals::Many:
-        return "many";
-    case Plurals::Other:
-        return "other";
+    case Plurals::Zero: return "0";
+    case Plurals::One: return "1";
+    case Plurals::Two: return "2";
+    case Plurals::Few: return "few";
+    case Plurals::Many: return "many";
+    case Plurals::Other: return "other";
     }
     throw game::ArgumentOutOfRangeError("plurals");
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "localisation/LocalLanguage.h"
-
 #include "engine/platform/SystemLanguage.h"
+#include "localisation/LocalLanguage.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/scene/Sprite.h"
 #include "localisation/GlobalState.h"
 #include "localisation/ILocaleComponent.h"
-
-#include "engine/scene/Sprite.h"
 
 #include <optional>
 #include <string>

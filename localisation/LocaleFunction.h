@@ -13,10 +13,10 @@ enum class ParameterKind { Int32, Int64, Single, Double, Boolean, Character, Tex
 
 /// One argument converted to its parameter's kind; the function reads the member of that kind.
 struct LocaleArgument {
-    std::int64_t integer = 0;         ///< Int32 and Int64
-    double number = 0.0;              ///< Single and Double
-    bool boolean = false;             ///< Boolean
-    std::optional<std::string> text;  ///< Character (one character) and Text (may be none)
+    std::int64_t integer = 0;        ///< Int32 and Int64
+    double number = 0.0;             ///< Single and Double
+    bool boolean = false;            ///< Boolean
+    std::optional<std::string> text; ///< Character (one character) and Text (may be none)
 };
 
 /// One public function of the generated text access, callable by its exact name.

@@ -1,10 +1,9 @@
 #include "localisation/LocaleLayoutKinds.h"
 
+#include "engine/io/Layout.h"
 #include "localisation/LocaleImage.h"
 #include "localisation/LocaleRawImage.h"
 #include "localisation/LocaleText.h"
-
-#include "engine/io/Layout.h"
 
 #include <string>
 #include <vector>
@@ -34,17 +33,19 @@ std::vector<std::string> Arguments(engine::LayoutFields& f) {
 } // namespace
 
 void RegisterLayoutKinds() {
-    engine::ComponentRegistry::Register<LocaleText>("Languages::LocaleText", [](LocaleText& t, engine::LayoutFields& f) {
-        t.key = f.String("key", t.key);
-        t.arguments = Arguments(f);
-        engine::ReadTextFields(t, f);
-    });
-    engine::ComponentRegistry::Register<LocaleImage>("Languages::LocaleImage", [](LocaleImage& i, engine::LayoutFields& f) {
-        i.key = f.String("key", i.key);
-        i.sprite = f.String("sprite", i.sprite);
-        i.color = f.Colour("color", i.color);
-        i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
-    });
+    engine::ComponentRegistry::Register<LocaleText>("Languages::LocaleText",
+                                                    [](LocaleText& t, engine::LayoutFields& f) {
+                                                        t.key = f.String("key", t.key);
+                                                        t.arguments = Arguments(f);
+                                                        engine::ReadTextFields(t, f);
+                                                    });
+    engine::ComponentRegistry::Register<LocaleImage>("Languages::LocaleImage",
+                                                     [](LocaleImage& i, engine::LayoutFields& f) {
+                                                         i.key = f.String("key", i.key);
+                                                         i.sprite = f.String("sprite", i.sprite);
+                                                         i.color = f.Colour("color", i.color);
+                                                         i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
+                                                     });
     engine::ComponentRegistry::Register<LocaleRawImage>("Languages::LocaleRawImage",
                                                         [](LocaleRawImage& i, engine::LayoutFields& f) {
                                                             i.key = f.String("key", i.key);

@@ -145,9 +145,7 @@ Conversion Convert(ParameterKind kind, const std::string& argument, LocaleArgume
         out.text = argument;
         return Conversion::Done;
     }
-    case ParameterKind::Text:
-        out.text = argument;
-        return Conversion::Done;
+    case ParameterKind::Text: out.text = argument; return Conversion::Done;
     }
     return Conversion::FailedTest;
 }
@@ -207,10 +205,8 @@ FormatLocaleResult LocaleRuntime::GetFormatLocale(std::string_view key, std::spa
     std::vector<LocaleArgument> converted(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
         switch (Convert(function.parameters[i], args[i], converted[i])) {
-        case Conversion::Done:
-            break;
-        case Conversion::FailedTest:
-            return {};
+        case Conversion::Done: break;
+        case Conversion::FailedTest: return {};
         case Conversion::ParseError:
             return {{}, "the argument \"" + args[i] + "\" is not a number of its parameter's kind"};
         }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "localisation/LocaleBinding.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "localisation/LocaleBinding.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "localisation/LocaleBinding.h"
-
 #include "engine/ui/Text.h"
+#include "localisation/LocaleBinding.h"
 
 #include <string>
 #include <utility>

@@ -1,5 +1,9 @@
 #include "progression/Install.h"
 
+#include "engine/platform/LocalNotifications.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/play/PlayServices.h"
 #include "progression/challenge/DailyChallengeManager.h"
 #include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/challenge/UIDailyChallengeStartLogic.h"
@@ -21,11 +25,6 @@
 #include "progression/wheel/TurnTableChecker.h"
 #include "progression/wheel/TurnTableManager.h"
 #include "progression/wheel/UIBigTurnTableLogic.h"
-
-#include "engine/platform/LocalNotifications.h"
-#include "engine/scene/SceneObject.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/play/PlayServices.h"
 #include "store/game/StoreServices.h"
 #include "ui/UiServices.h"
 

@@ -2,15 +2,14 @@
 // counts (tools/tune_levels.py drives it) and for checking that every level can be won.
 //
 //   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
-//       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or N; one JSON
-//       line per play on standard output
+//       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or
+//       N; one JSON line per play on standard output
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
 //
 // Reads the shipped data folder (BUBBLE_RESOURCES_DIR, else the repository's data/). Nothing is timed.
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
-
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
@@ -37,7 +36,8 @@ constexpr int FrameCap = 60 * 60 * 5;
 bool InCatalogue(long level) {
     const long coins = static_cast<long>(game::CoinLevelManager::Ins().Assets.size());
     const long coinStart = game::LevelResources::CoinLevelStart;
-    return (level >= 1 && level <= game::LevelResources::LevelCount()) || (level > coinStart && level <= coinStart + coins);
+    return (level >= 1 && level <= game::LevelResources::LevelCount()) ||
+           (level > coinStart && level <= coinStart + coins);
 }
 
 struct Play {

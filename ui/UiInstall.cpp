@@ -3,10 +3,10 @@
 #include "engine/io/Addressables.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/settings/Prefabs.h"
+#include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
@@ -25,19 +25,19 @@
 #include "ui/windows/RefDic.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SceneBehaviours.h"
+#include "ui/windows/SkillBusiness.h"
 #include "ui/windows/SkinLoader.h"
+#include "ui/windows/UIBossVictoryLogic.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UICoinVictoryDialogLogic.h"
 #include "ui/windows/UIDefeatDialogLogic.h"
+#include "ui/windows/UIGuideDialogs.h"
 #include "ui/windows/UILoadLogic.h"
 #include "ui/windows/UINode.h"
 #include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
-#include "ui/windows/SkillBusiness.h"
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UISystemDialogs.h"
-#include "ui/windows/UIBossVictoryLogic.h"
-#include "ui/windows/UIGuideDialogs.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
 
 #include <filesystem>
@@ -98,10 +98,11 @@ void Install() {
     UIMarkGameDialogLogic::RegisterLayoutKind();
     UIFeedbackDialogLogic::RegisterLayoutKind();
     FeedbackComponent::RegisterLayoutKind();
-    engine::ComponentRegistry::Register<SettingsScene>("SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
-        panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
-        panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
-    });
+    engine::ComponentRegistry::Register<SettingsScene>(
+        "SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
+            panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
+            panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
+        });
     RegisterEffectKinds();
     InstallHud();
     RegisterMapLayoutKinds();
@@ -111,7 +112,8 @@ void Install() {
     // Settings name their templates by key ("prefab_..."); a key with a layout file is made from
     // it, any other still gets the plain stand-in object.
     game::Prefabs::SetInstantiator([](const PrefabRef& prefab) -> engine::SceneObject* {
-        if (const auto path = engine::Addressables::LayoutPathOf(prefab); path && std::filesystem::is_regular_file(*path)) {
+        if (const auto path = engine::Addressables::LayoutPathOf(prefab);
+            path && std::filesystem::is_regular_file(*path)) {
             return ResourceLoad::Instance().Instantiate(prefab.substr(7));
         }
         return engine::SceneObject::Create(prefab + "(Clone)");

@@ -1,12 +1,11 @@
 // The window and sound seams of the lower layers, answered by the window manager and the sound
 // component. A sound asked for before the sound component exists plays nothing.
-#include "ui/UiInstall.h"
-
 #include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/field/motion/FallingMonitor.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
+#include "ui/UiInstall.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/WindowUIManager.h"
 

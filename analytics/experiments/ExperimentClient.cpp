@@ -3,16 +3,14 @@
 #include "analytics/experiments/ExperimentHelpers.h"
 #include "analytics/framework/AnalysisSetting.h"
 #include "analytics/framework/UserProfile.h"
-
-#include "runtime/archives/Archives.h"
-#include "runtime/core/K.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/K.h"
 
 #include <fmt/format.h>
 
@@ -98,14 +96,9 @@ IRemoteConfig* RemoteClient::RemoteConfig() { return K::Resolve<IRemoteConfig>()
 int RemoteClient::AddOnRemoteFetchSuccessEvent(std::function<void()> callback) {
     switch (s_state) {
     case RemoteDataState::Idle:
-    case RemoteDataState::Fetching:
-        _remoteFetchedEvent.emplace_back(s_nextId, std::move(callback));
-        return s_nextId++;
-    case RemoteDataState::Success:
-        callback();
-        return 0;
-    case RemoteDataState::Failed:
-        return 0;
+    case RemoteDataState::Fetching: _remoteFetchedEvent.emplace_back(s_nextId, std::move(callback)); return s_nextId++;
+    case RemoteDataState::Success: callback(); return 0;
+    case RemoteDataState::Failed: return 0;
     }
     throw std::out_of_range("State");
 }
@@ -131,8 +124,8 @@ engine::Task<void> RemoteClient::WaitFetchRemoteData(std::function<void(RemoteCo
         if (remote == nullptr) {
             throw std::runtime_error("no remote configuration");
         }
-        auto operation = remote->GetFetchResultAsync(ExperimentClient::DebugMode() ? RemoteConfig::RemoteSource::Debug
-                                                                                   : RemoteConfig::RemoteSource::Remote);
+        auto operation = remote->GetFetchResultAsync(
+            ExperimentClient::DebugMode() ? RemoteConfig::RemoteSource::Debug : RemoteConfig::RemoteSource::Remote);
         result = co_await *operation;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -209,7 +202,8 @@ void from_json(const nlohmann::ordered_json& json, LibraryMeta& value) {
 }
 
 engine::Task<void> ExperimentUserHelper::Install() {
-    auto archive = co_await runtime::Archives::GetArchiveAsync<runtime::IJsonArchive<LibraryMeta>>(std::string(ArchiveName));
+    auto archive =
+        co_await runtime::Archives::GetArchiveAsync<runtime::IJsonArchive<LibraryMeta>>(std::string(ArchiveName));
     if (archive->MemoryValue() == nullptr) {
         LibraryMeta meta;
         if (engine::PlayerPrefs::HasKey(KeyFirstInstallVersion)) {
@@ -341,7 +335,8 @@ void ExperimentClient::SwitchExperimentIntoGroupForce(std::string_view name, Exp
 }
 
 void ExperimentClient::CloseExperiment(std::string_view name) {
-    auto it = std::find_if(Experiments.begin(), Experiments.end(), [&](const auto& entry) { return entry.first == name; });
+    auto it =
+        std::find_if(Experiments.begin(), Experiments.end(), [&](const auto& entry) { return entry.first == name; });
     if (it == Experiments.end()) {
         return;
     }
@@ -399,7 +394,8 @@ engine::Task<void> ExperimentClient::Initialize(std::shared_ptr<InitialConfigura
                 if (opened) {
                     put(config.experimentName, std::move(opened));
                 } else {
-                    Experiment::Logger::W("experiment:[" + config.experimentName + "] is not matched experiment object.");
+                    Experiment::Logger::W("experiment:[" + config.experimentName +
+                                          "] is not matched experiment object.");
                 }
             }
         }

@@ -2,11 +2,9 @@
 
 #include "analytics/experiments/ExperimentSettings.h"
 #include "analytics/experiments/Experiments.h"
-
+#include "engine/core/Task.h"
 #include "runtime/services/IAnalysis.h"
 #include "runtime/services/IRemoteConfig.h"
-
-#include "engine/core/Task.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,8 @@
 #include "analytics/experiments/ExperimentHelpers.h"
 
+#include "engine/core/Console.h"
 #include "runtime/archives/Archives.h"
 #include "runtime/core/K.h"
-
-#include "engine/core/Console.h"
 
 #include <fmt/format.h>
 
@@ -85,14 +84,10 @@ ExperimentGroup LocalExperimentHelper::Regroup(const std::vector<int>& weights, 
 
 bool LocalExperimentHelper::IsExperimentObject(ExperimentObject targetObject) {
     switch (targetObject) {
-    case ExperimentObject::All:
-        return true;
-    case ExperimentObject::OnlyNewUser:
-        return ExperimentUserHelper::IsNewUser();
-    case ExperimentObject::OnlyUpgradeUser:
-        return !ExperimentUserHelper::IsNewUser();
-    case ExperimentObject::OnlyExperimentUser:
-        return false;
+    case ExperimentObject::All: return true;
+    case ExperimentObject::OnlyNewUser: return ExperimentUserHelper::IsNewUser();
+    case ExperimentObject::OnlyUpgradeUser: return !ExperimentUserHelper::IsNewUser();
+    case ExperimentObject::OnlyExperimentUser: return false;
     }
     return false;
 }
@@ -103,8 +98,8 @@ engine::Task<void> LocalExperimentHelper::Store(std::shared_ptr<runtime::IJsonAr
     co_await archive->Save();
 }
 
-engine::Task<std::unique_ptr<LocalExperiment>> LocalExperimentHelper::Open(
-    LocalExpConfig config, std::shared_ptr<InitialConfiguration> configuration) {
+engine::Task<std::unique_ptr<LocalExperiment>>
+LocalExperimentHelper::Open(LocalExpConfig config, std::shared_ptr<InitialConfiguration> configuration) {
     CheckIdAndName(config);
     if (config.weights.empty()) {
         throw std::invalid_argument("Local experiment's weights array can not be null or empty.");
@@ -151,8 +146,7 @@ engine::Task<std::unique_ptr<LocalExperiment>> LocalExperimentHelper::Open(
         record->group = Regroup(config.weights);
         co_await Store(archive, *record);
         co_return record;
-    case GroupConflictStrategy::NotSupported:
-        throw std::runtime_error("Grouping Conflict!");
+    case GroupConflictStrategy::NotSupported: throw std::runtime_error("Grouping Conflict!");
     }
     throw std::runtime_error(
         fmt::format("GroupConflictStrategy's value {0} is not supported.", static_cast<int>(config.strategy)));
@@ -193,7 +187,8 @@ std::unique_ptr<RemoteExperiment> RemoteExperimentHelper::Open(const RemoteExpCo
     auto archive = ArchiveOf<RemoteExperiment>(ArchiveName(config.experimentName));
     std::optional<RemoteExperiment> stored = archive->Value();
     const bool isNew = !stored;
-    auto record = isNew ? std::make_unique<RemoteExperiment>(config) : std::make_unique<RemoteExperiment>(std::move(*stored));
+    auto record =
+        isNew ? std::make_unique<RemoteExperiment>(config) : std::make_unique<RemoteExperiment>(std::move(*stored));
     if (isNew) {
         archive->SetValue(*record);
     }
@@ -276,12 +271,9 @@ FirebaseDistributeService::FirebaseDistributeService()
 
 bool FirebaseDistributeService::IsDistributionObject(DistributeObject object, bool isNewUser) {
     switch (object) {
-    case DistributeObject::All:
-        return true;
-    case DistributeObject::NewUser:
-        return isNewUser;
-    case DistributeObject::OldUser:
-        return !isNewUser;
+    case DistributeObject::All: return true;
+    case DistributeObject::NewUser: return isNewUser;
+    case DistributeObject::OldUser: return !isNewUser;
     }
     return false;
 }
@@ -312,8 +304,8 @@ void FirebaseDistributeService::SyncDistribution() {
     auto parsed = DistributionConfig::Parse(text, why);
     if (!parsed) {
         // A broken text changes nothing: the stored distribution stays.
-        engine::Console::LogWarning("ExperimentClient : the distribution is refused (" + why + "): " +
-                                    text.substr(0, 200));
+        engine::Console::LogWarning("ExperimentClient : the distribution is refused (" + why +
+                                    "): " + text.substr(0, 200));
         return;
     }
     DistributeArchive->SetValue(std::move(*parsed));

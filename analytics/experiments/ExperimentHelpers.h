@@ -2,10 +2,8 @@
 
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/experiments/Experiments.h"
-
-#include "runtime/archives/ArchiveTypes.h"
-
 #include "engine/core/Task.h"
+#include "runtime/archives/ArchiveTypes.h"
 
 #include <cstdint>
 #include <functional>

@@ -75,7 +75,8 @@ bool RemoteExpConfig::Check() const {
     }
     const std::size_t count = variantInfos.front().arguments.size();
     for (const VariantInfo& variant : variantInfos) {
-        if (variant.group == ExperimentGroup::Invalidate || variant.arguments.empty() || variant.arguments.size() != count) {
+        if (variant.group == ExperimentGroup::Invalidate || variant.arguments.empty() ||
+            variant.arguments.size() != count) {
             return false;
         }
     }

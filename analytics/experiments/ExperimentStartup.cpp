@@ -2,15 +2,12 @@
 
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/game/PutonConfig.h"
-
+#include "engine/core/Console.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/startup/LoadModules.h"
-
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
-
-#include "engine/core/Console.h"
 
 #include <stdexcept>
 
@@ -67,7 +64,8 @@ engine::Task<void> ExperimentStartup::InitializeExperiments() {
     configuration->RemoteTimeoutInMs = 0;
     configuration->AddMigrateEvent([](const std::string& name) {
         if (name == game::ExperimentModule::KeyNewLevelType &&
-            ExperimentClient::GetExperimentArchive(game::ExperimentModule::KeyLevelType, ExperimentMode::Local) != nullptr) {
+            ExperimentClient::GetExperimentArchive(game::ExperimentModule::KeyLevelType, ExperimentMode::Local) !=
+                nullptr) {
             return ExperimentGroup::A;
         }
         return ExperimentGroup::Invalidate;

@@ -15,12 +15,9 @@ std::string GroupName(ExperimentGroup group) {
 
 std::string_view ToString(GroupSource source) noexcept {
     switch (source) {
-    case GroupSource::OriginGroup:
-        return "OriginGroup";
-    case GroupSource::ForceGroup:
-        return "ForceGroup";
-    case GroupSource::DistributeGroup:
-        return "DistributeGroup";
+    case GroupSource::OriginGroup: return "OriginGroup";
+    case GroupSource::ForceGroup: return "ForceGroup";
+    case GroupSource::DistributeGroup: return "DistributeGroup";
     }
     return "?";
 }

@@ -61,7 +61,9 @@ bool InRange(ExperimentGroup group, int count) {
 
 } // namespace
 
-ExperimentGroup BasicExperiment::Group() const { return forceGroup != ExperimentGroup::Invalidate ? forceGroup : group; }
+ExperimentGroup BasicExperiment::Group() const {
+    return forceGroup != ExperimentGroup::Invalidate ? forceGroup : group;
+}
 
 GroupSource BasicExperiment::GroupSource() const {
     return forceGroup != ExperimentGroup::Invalidate ? GroupSource::ForceGroup : GroupSource::OriginGroup;

@@ -65,7 +65,9 @@ std::int32_t CoreEventInfo::Count(const std::string& name) const {
     return it != CoreDict.Dictionary.end() ? it->second : 0;
 }
 
-bool CoreEventInfo::CheckEvent(const EventCondition& member) const { return Count(member.event_name) >= member.send_threshold; }
+bool CoreEventInfo::CheckEvent(const EventCondition& member) const {
+    return Count(member.event_name) >= member.send_threshold;
+}
 
 EventParameter CoreEventInfo::ToEventParameter(const EventCondition& member) const {
     return EventParameter(member.event_name, Count(member.event_name));
@@ -96,8 +98,8 @@ void CoreEventInfo::RecordEvent(const std::string& eventName, double hours, IAna
     }
     if (!condition.InAddEventRange(hours)) {
         if (Logs(LogLevel::Debug)) {
-            Log(LogLevel::Debug, fmt::format("[{0}] Not In ValueRange [{1}, {2}] <- [{3}]", EventName, condition.event_begin,
-                                             condition.event_end, hours));
+            Log(LogLevel::Debug, fmt::format("[{0}] Not In ValueRange [{1}, {2}] <- [{3}]", EventName,
+                                             condition.event_begin, condition.event_end, hours));
         }
         return;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analytics/extensions/ExtensionUtil.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <nlohmann/json.hpp>

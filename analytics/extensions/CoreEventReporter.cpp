@@ -1,9 +1,8 @@
 #include "analytics/extensions/CoreEventReporter.h"
 
+#include "engine/core/Task.h"
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
-
-#include "engine/core/Task.h"
 
 #include <fmt/format.h>
 
@@ -58,10 +57,11 @@ void CoreEventReporter::Init() { engine::Forget(Start(this, m_alive)); }
 engine::Task<void> CoreEventReporter::Start(CoreEventReporter* self, std::weak_ptr<Alive> alive) {
     self->m_analysis = K::Resolve<IAnalysis>();
     if (self->m_analysis != nullptr) {
-        self->m_sendSubscription =
-            self->m_analysis->AddOnSendEvent([self](IAnalysis&, const EventInfo& info) { self->RecordEventToQueue(info); });
+        self->m_sendSubscription = self->m_analysis->AddOnSendEvent(
+            [self](IAnalysis&, const EventInfo& info) { self->RecordEventToQueue(info); });
     }
-    self->CoreEventRecordStorage = std::make_unique<JsonStorage<CoreEventRecord>>(self->m_setting->CoreEventRecordStoragePath);
+    self->CoreEventRecordStorage =
+        std::make_unique<JsonStorage<CoreEventRecord>>(self->m_setting->CoreEventRecordStoragePath);
     self->CoreEventConditionsStorage =
         std::make_unique<JsonStorage<CoreEventConditions>>(self->m_setting->CoreEventConditionsStoragePath);
 
@@ -78,8 +78,8 @@ engine::Task<void> CoreEventReporter::Start(CoreEventReporter* self, std::weak_p
     std::vector<CoreEventCondition>& list = self->CoreEventConditionsStorage->Data().DataList;
     if (result == RemoteConfig::FetchResult::Success && remote != nullptr) {
         try {
-            const std::string value = remote->GetValue(self->m_setting->RemoteConfigKey, RemoteConfig::RemoteSource::Remote)
-                                          ->StringValue();
+            const std::string value =
+                remote->GetValue(self->m_setting->RemoteConfigKey, RemoteConfig::RemoteSource::Remote)->StringValue();
             if (!value.empty()) {
                 std::vector<CoreEventCondition> received = ParseConditions(value);
                 list = std::move(received);

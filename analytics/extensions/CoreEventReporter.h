@@ -3,12 +3,11 @@
 #include "analytics/extensions/CoreEventRecord.h"
 #include "analytics/extensions/ExtensionUtil.h"
 #include "analytics/extensions/TimerHostUtil.h"
-
-#include "runtime/log/FrameworkLogger.h"
 #include "engine/core/Task.h"
 #include "runtime/archives/JsonStorage.h"
 #include "runtime/core/KContainer.h"
 #include "runtime/core/SerializeSetting.h"
+#include "runtime/log/FrameworkLogger.h"
 
 #include <memory>
 #include <string>

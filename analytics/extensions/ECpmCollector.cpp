@@ -1,10 +1,8 @@
 #include "analytics/extensions/ECpmCollector.h"
 
 #include "analytics/extensions/UserValueEventLogger.h"
-
-#include "runtime/core/K.h"
-
 #include "engine/core/Application.h"
+#include "runtime/core/K.h"
 
 #include <fmt/format.h>
 
@@ -20,12 +18,9 @@ void Log(Kelvra::LogLevel level, const std::string& line) { UserValueEventLogger
 
 std::string_view FormatName(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner:
-        return "Banner";
-    case AdFormat::Interstitial:
-        return "Interstitial";
-    case AdFormat::Reward:
-        return "Reward";
+    case AdFormat::Banner: return "Banner";
+    case AdFormat::Interstitial: return "Interstitial";
+    case AdFormat::Reward: return "Reward";
     }
     return "";
 }
@@ -174,17 +169,10 @@ void ECpmCollector::Collect(double revenue, AdFormat adFormat) {
     const bool a = record.CheckECpmRevenue(revenue);
     bool b = false;
     switch (adFormat) {
-    case AdFormat::Reward:
-        b = record.CheckRewardedRevenue(revenue);
-        break;
-    case AdFormat::Interstitial:
-        b = record.CheckInterstitialRevenue(revenue);
-        break;
-    case AdFormat::Banner:
-        b = record.CheckBannerRevenue(revenue);
-        break;
-    default:
-        throw std::out_of_range("adFormat");
+    case AdFormat::Reward: b = record.CheckRewardedRevenue(revenue); break;
+    case AdFormat::Interstitial: b = record.CheckInterstitialRevenue(revenue); break;
+    case AdFormat::Banner: b = record.CheckBannerRevenue(revenue); break;
+    default: throw std::out_of_range("adFormat");
     }
     if (a || b) {
         Commit();

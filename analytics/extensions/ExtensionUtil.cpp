@@ -13,12 +13,13 @@ namespace Kelvra::Extensions {
 
 nlohmann::json ParseRemoteJson(std::string_view text) {
     if (text.size() > MaxRemoteJsonLength) {
-        throw std::runtime_error(fmt::format("remote JSON of {0} bytes is over the limit of {1}", text.size(),
-                                             MaxRemoteJsonLength));
+        throw std::runtime_error(
+            fmt::format("remote JSON of {0} bytes is over the limit of {1}", text.size(), MaxRemoteJsonLength));
     }
     // The callback sees the depth of every value as it opens, before anything deeper is built.
     nlohmann::json::parser_callback_t bound = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
             depth >= MaxRemoteJsonDepth) {
             throw std::runtime_error("remote JSON nested deeper than the limit");
         }

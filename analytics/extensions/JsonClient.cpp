@@ -51,10 +51,8 @@ public:
         }
         const char c = m_text[m_at];
         switch (c) {
-        case '{':
-            return depth >= JsonClient::MaxDepth ? std::nullopt : ParseMap(depth + 1);
-        case '[':
-            return depth >= JsonClient::MaxDepth ? std::nullopt : ParseList(depth + 1);
+        case '{': return depth >= JsonClient::MaxDepth ? std::nullopt : ParseMap(depth + 1);
+        case '[': return depth >= JsonClient::MaxDepth ? std::nullopt : ParseList(depth + 1);
         case '"': {
             auto text = ParseString();
             if (!text) {
@@ -65,10 +63,8 @@ public:
         case '}':
         case ']':
         case ',':
-        case ':':
-            return std::nullopt;
-        default:
-            break;
+        case ':': return std::nullopt;
+        default: break;
         }
         const std::string_view word = NextWord();
         if (c == '-' || (c >= '0' && c <= '9')) {
@@ -138,24 +134,12 @@ private:
             switch (escaped) {
             case '"':
             case '\\':
-            case '/':
-                out += escaped;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
+            case '/': out += escaped; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
             case 'u': {
                 if (m_text.size() - m_at < 4) {
                     return std::nullopt;

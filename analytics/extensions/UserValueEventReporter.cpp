@@ -1,7 +1,6 @@
 #include "analytics/extensions/UserValueEventReporter.h"
 
 #include "analytics/extensions/ExtensionServices.h"
-
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
 
@@ -56,12 +55,9 @@ void UserValueEventLogger::Log(std::string_view message, Kelvra::LogLevel level)
 namespace {
 std::string_view StyleName(OrvanMediation::ADStyle style) {
     switch (style) {
-    case OrvanMediation::ADStyle::Banner:
-        return "Banner";
-    case OrvanMediation::ADStyle::Interstitial:
-        return "Interstitial";
-    case OrvanMediation::ADStyle::Reward:
-        return "Reward";
+    case OrvanMediation::ADStyle::Banner: return "Banner";
+    case OrvanMediation::ADStyle::Interstitial: return "Interstitial";
+    case OrvanMediation::ADStyle::Reward: return "Reward";
     }
     return "";
 }
@@ -74,7 +70,8 @@ UserValueEventReporter::UserValueEventReporter()
         return; // not started: the container sees no settings asset
     }
     Attribution = K::Resolve<IAttribution>();
-    m_ad = std::make_unique<Collector>(m_setting->UserValueRecordStoragePath, m_setting->UserValueConditionsStoragePath);
+    m_ad =
+        std::make_unique<Collector>(m_setting->UserValueRecordStoragePath, m_setting->UserValueConditionsStoragePath);
     m_iap = std::make_unique<Collector>(m_setting->IAPRecordStoragePath, m_setting->IAPConditionsStoragePath);
     m_mix = std::make_unique<Collector>(m_setting->MixRecordStoragePath, m_setting->MixConditionsStoragePath);
     m_ecpm = std::make_unique<ECpmCollector>(m_setting->ECpmRecordStoragePath);
@@ -97,12 +94,9 @@ void UserValueEventReporter::SetDraw(Extensions::Draw draw) {
 
 AdFormat UserValueEventReporter::GetAdFormat(OrvanMediation::ADStyle style) {
     switch (style) {
-    case OrvanMediation::ADStyle::Banner:
-        return AdFormat::Banner;
-    case OrvanMediation::ADStyle::Interstitial:
-        return AdFormat::Interstitial;
-    case OrvanMediation::ADStyle::Reward:
-        return AdFormat::Reward;
+    case OrvanMediation::ADStyle::Banner: return AdFormat::Banner;
+    case OrvanMediation::ADStyle::Interstitial: return AdFormat::Interstitial;
+    case OrvanMediation::ADStyle::Reward: return AdFormat::Reward;
     }
     throw std::out_of_range("adStyle");
 }
@@ -111,13 +105,13 @@ void UserValueEventReporter::Init() { engine::Forget(Start(this, m_alive)); }
 
 engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, std::weak_ptr<Alive> alive) {
     // Subscribed first and buffered, so a purchase confirmed while the fetch runs still counts.
-    self->m_revenueSubscribed = game::hooks::Ask(
-        ExtensionServices::Get().SubscribeRevenuePaid,
-        [self, alive](const std::string& currency, const engine::Decimal& revenue) {
-            if (!alive.expired()) {
-                self->OnPurchasingRevenuePaid(currency, revenue);
-            }
-        });
+    self->m_revenueSubscribed =
+        game::hooks::Ask(ExtensionServices::Get().SubscribeRevenuePaid,
+                         [self, alive](const std::string& currency, const engine::Decimal& revenue) {
+                             if (!alive.expired()) {
+                                 self->OnPurchasingRevenuePaid(currency, revenue);
+                             }
+                         });
 
     RemoteConfig::FetchResult result = RemoteConfig::FetchResult::Failure;
     IRemoteConfig* remote = K::Resolve<IRemoteConfig>();
@@ -168,8 +162,8 @@ engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, s
     }
 
     if (self->m_analysis != nullptr) {
-        self->m_sendSubscription =
-            self->m_analysis->AddOnSendEvent([self](IAnalysis&, const EventInfo& info) { self->OnCheckActiveEvent(info); });
+        self->m_sendSubscription = self->m_analysis->AddOnSendEvent(
+            [self](IAnalysis&, const EventInfo& info) { self->OnCheckActiveEvent(info); });
     }
 
     TimerHostUtil::Instance().AddEveryMinuteEvent([self, alive] {
@@ -266,7 +260,8 @@ void UserValueEventReporter::OnAdRevenuePaid(const OrvanMediation::AdRevenuePaid
     Attribution->TrackAdRevenue(std::move(record));
 }
 
-void UserValueEventReporter::OnPurchasingRevenuePaid(const std::string& isoCurrencyCode, const engine::Decimal& revenue) {
+void UserValueEventReporter::OnPurchasingRevenuePaid(const std::string& isoCurrencyCode,
+                                                     const engine::Decimal& revenue) {
     if (!m_running) {
         m_pendingRevenues.emplace_back(isoCurrencyCode, revenue);
         return;

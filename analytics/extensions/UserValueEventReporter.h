@@ -5,7 +5,6 @@
 #include "analytics/extensions/TimerHostUtil.h"
 #include "analytics/extensions/UserValueEventLogger.h"
 #include "analytics/extensions/UserValueRecord.h"
-
 #include "engine/core/Task.h"
 #include "engine/formats/Decimal.h"
 #include "mediation/engine/facade/SorvelMediation.h"

@@ -25,9 +25,10 @@ bool UserValueCondition::IsInTargetPlatforms(std::int32_t platform) const {
 }
 
 std::string UserValueCondition::ToString() const {
-    return fmt::format("value_threshold: {0}, ", value_threshold) + fmt::format("multi_shots_rate: {0}, ", multi_shots_rate) +
-           "event_name: " + event_name + ", " + fmt::format("time_limit: {0}, ", time_limit) +
-           fmt::format("single_event:{0}, ", BoolText(single_event)) + "activate_event_name: " + activate_event_name;
+    return fmt::format("value_threshold: {0}, ", value_threshold) +
+           fmt::format("multi_shots_rate: {0}, ", multi_shots_rate) + "event_name: " + event_name + ", " +
+           fmt::format("time_limit: {0}, ", time_limit) + fmt::format("single_event:{0}, ", BoolText(single_event)) +
+           "activate_event_name: " + activate_event_name;
 }
 
 const std::string& RevenueInfo::EventKey() {
@@ -37,7 +38,9 @@ const std::string& RevenueInfo::EventKey() {
     return eventKey;
 }
 
-std::string RevenueInfo::ToString() const { return fmt::format("{{EventName:{0}, TotalRevenue:{1}}}", EventName, TotalRevenue); }
+std::string RevenueInfo::ToString() const {
+    return fmt::format("{{EventName:{0}, TotalRevenue:{1}}}", EventName, TotalRevenue);
+}
 
 void RevenueInfo::AddValue(double addValue, double hours, IAnalysis* analysis, std::int32_t platform,
                            IAttribution* attribution, const Extensions::Draw& draw) {
@@ -346,7 +349,8 @@ void to_json(nlohmann::ordered_json& json, const UserValueRecord& record) {
                          {"IsActivated", info.IsActivated},
                          {"RevenueStorage", info.RevenueStorage}});
     }
-    json = {{"StartDateTimeString", Extensions::FormatStartTime(record.StartDateTime)}, {"RevenueInfos", std::move(infos)}};
+    json = {{"StartDateTimeString", Extensions::FormatStartTime(record.StartDateTime)},
+            {"RevenueInfos", std::move(infos)}};
 }
 
 void from_json(const nlohmann::ordered_json& json, UserValueRecord& record) {

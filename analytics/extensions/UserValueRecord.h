@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analytics/extensions/ExtensionUtil.h"
-
 #include "runtime/archives/JsonStorage.h"
 #include "runtime/services/IAnalysis.h"
 

@@ -1,10 +1,9 @@
 #include "analytics/framework/AdjustService.h"
 
-#include "runtime/core/K.h"
-#include "runtime/services/FirebaseUtil.h"
-
 #include "engine/platform/SdkCallLog.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
 #include <fmt/format.h>
 
@@ -144,7 +143,8 @@ void AdjustService::OnTrackTransaction(IAttribution&, const Analysis::Transactio
 
 void AdjustService::OnTrackRevenueEvent(IAttribution&, const RevenueEvent& revenueEvent) {
     m_logger.Log(fmt::format("TRACK_REVENUE_EVENT : {0}", revenueEvent.ToString()), LogLevel::Info);
-    engine::AttributionSdk::TrackEvent({revenueEvent.EventToken, revenueEvent.Value, revenueEvent.Currency, std::nullopt});
+    engine::AttributionSdk::TrackEvent(
+        {revenueEvent.EventToken, revenueEvent.Value, revenueEvent.Currency, std::nullopt});
 }
 
 void AdjustService::OnTrackAdRevenue(IAttribution&, const engine::AttributionAdRevenue& adRevenue) {

@@ -3,7 +3,6 @@
 #include "analytics/framework/AnalysisLogger.h"
 #include "analytics/framework/AnalysisServices.h"
 #include "analytics/framework/AnalysisSetting.h"
-
 #include "engine/platform/SdkStandIns.h"
 #include "engine/scene/Object.h"
 

@@ -1,7 +1,6 @@
 #include "analytics/framework/AnalysisLogger.h"
 
 #include "analytics/framework/AnalysisSetting.h"
-
 #include "runtime/core/K.h"
 
 #include <fmt/format.h>
@@ -84,12 +83,14 @@ void LogUserProperty(Log::ILogger& logger, const PropertyInfo* propertyInfo) {
 }
 void LogUserPropertyNoSet(Log::ILogger& logger, std::string_view propertyName, std::string_view message) {
     if (HasAny(logger.LogLevel(), LogLevel::Warn)) {
-        Write(logger, LogLevel::Warn, fmt::format("{0:<20} : {1} => {2}", "USER_PROPERTY_NO_SET", propertyName, message));
+        Write(logger, LogLevel::Warn,
+              fmt::format("{0:<20} : {1} => {2}", "USER_PROPERTY_NO_SET", propertyName, message));
     }
 }
 void LogCrashKey(Log::ILogger& logger, const CrashKey& crashKey) {
     if (HasAny(logger.LogLevel(), LogLevel::Info)) {
-        Write(logger, LogLevel::Info, fmt::format("{0:<20} : {1} => {2}", "CRASH_KEY_SET", crashKey.Key, crashKey.Value));
+        Write(logger, LogLevel::Info,
+              fmt::format("{0:<20} : {1} => {2}", "CRASH_KEY_SET", crashKey.Key, crashKey.Value));
     }
 }
 void LogCrashKeyNoSet(Log::ILogger& logger, std::string_view crashKeyName, std::string_view message) {

@@ -8,16 +8,14 @@
 #include "analytics/framework/PeriodCondition.h"
 #include "analytics/framework/PrivacyWebPanel.h"
 #include "analytics/framework/UserProfile.h"
-
-#include "runtime/async/OrvanSyncContext.h"
-#include "runtime/core/K.h"
-#include "runtime/core/TimeUtil.h"
-#include "runtime/services/WebUtil.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Dispatch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/core/TimeUtil.h"
+#include "runtime/services/WebUtil.h"
 
 #include <fmt/format.h>
 
@@ -162,7 +160,8 @@ void AnalysisModule::EachService(const ConditionFilter* filter, Call&& call) {
 
 template <typename List, typename... Args>
 void AnalysisModule::Raise(const List& list, std::string_view name, Args&&... args) {
-    list.RaiseIsolated([this, name](std::exception_ptr error) { LogFailure(name, error); }, std::forward<Args>(args)...);
+    list.RaiseIsolated([this, name](std::exception_ptr error) { LogFailure(name, error); },
+                       std::forward<Args>(args)...);
 }
 
 void AnalysisModule::SendEvent(std::string eventName, bool isSensitivity, std::vector<EventParameter> parameters) {
@@ -184,8 +183,10 @@ void AnalysisModule::SendEvent(ConditionFilter filter, std::string eventName, bo
         }
         parameters.emplace_back("lib_net_status", NetworkWatcher::GetNetwork().value_or("null"));
         parameters.emplace_back("lib_event_timestamp", TimeUtil::TimeMilliseconds());
-        auto eventInfo = std::make_shared<const EventInfo>(EventInfo{std::move(eventName), isSensitivity, std::move(parameters)});
-        EachService<IAnalysisService>(&filter, [&](IAnalysisService& service) { service.OnSendEvent(*this, eventInfo); });
+        auto eventInfo =
+            std::make_shared<const EventInfo>(EventInfo{std::move(eventName), isSensitivity, std::move(parameters)});
+        EachService<IAnalysisService>(&filter,
+                                      [&](IAnalysisService& service) { service.OnSendEvent(*this, eventInfo); });
         Raise(m_onSendEvent, "OnSendEvent", static_cast<IAnalysis&>(*this), *eventInfo);
     });
 }
@@ -193,8 +194,8 @@ void AnalysisModule::SendEvent(ConditionFilter filter, std::string eventName, bo
 void AnalysisModule::SetUserProperty(ConditionFilter filter, std::string key, std::string value) {
     WhenReady([this, filter = std::move(filter), key = std::move(key), value = std::move(value)] {
         const PropertyInfo propertyInfo{key, value};
-        EachService<IAnalysisService>(&filter,
-                                      [&](IAnalysisService& service) { service.OnSetUserProperty(*this, propertyInfo); });
+        EachService<IAnalysisService>(
+            &filter, [&](IAnalysisService& service) { service.OnSetUserProperty(*this, propertyInfo); });
         Raise(m_onSetUserProperty, "OnSetUserProperty", static_cast<IAnalysis&>(*this), propertyInfo);
     });
 }
@@ -202,7 +203,8 @@ void AnalysisModule::SetUserProperty(ConditionFilter filter, std::string key, st
 std::shared_ptr<ICondition> AnalysisModule::CreateCondition(ConditionFilter filter) {
     if (!filter) {
         // Not owning: the container owns the module for the life of the process.
-        return std::shared_ptr<ICondition>(std::shared_ptr<void>(), static_cast<ICondition*>(static_cast<IAnalysis*>(this)));
+        return std::shared_ptr<ICondition>(std::shared_ptr<void>(),
+                                           static_cast<ICondition*>(static_cast<IAnalysis*>(this)));
     }
     return std::make_shared<DynamicCondition>(*this, std::move(filter));
 }
@@ -255,32 +257,24 @@ IPrivacyWeb* AnalysisModule::OpenPrivacyWeb(PrivacyAgreementType privacyAgreemen
     const Kelvra::PrivacySetting& privacy = m_setting->PrivacySetting;
     std::string address;
     switch (privacyAgreementType) {
-    case PrivacyAgreementType::PrivacyPolicy:
-        address = privacy.PrivacyPolicyUrl;
-        break;
-    case PrivacyAgreementType::TermsOfService:
-        address = privacy.TermsOfServiceUrl;
-        break;
-    default:
-        throw std::out_of_range("privacyAgreementType");
+    case PrivacyAgreementType::PrivacyPolicy: address = privacy.PrivacyPolicyUrl; break;
+    case PrivacyAgreementType::TermsOfService: address = privacy.TermsOfServiceUrl; break;
+    default: throw std::out_of_range("privacyAgreementType");
     }
     WebUtil::OpenUrl(address, WebUtil::OpenMode::Inner);
     if (WebUtil::WebViewIsDisplaying()) {
         float scale = 1.0f;
         if (auto* scaler = panel->gameObject()->GetComponent<engine::CanvasScaler>()) {
-            const float widthRatio = static_cast<float>(engine::Application::screenWidth()) / scaler->referenceResolution.x;
+            const float widthRatio =
+                static_cast<float>(engine::Application::screenWidth()) / scaler->referenceResolution.x;
             const float heightRatio =
                 static_cast<float>(engine::Application::screenHeight()) / scaler->referenceResolution.y;
             scale = widthRatio + (heightRatio - widthRatio) * scaler->matchWidthOrHeight;
         }
         engine::RectTransform* bar = nullptr;
         switch (panel->PrivacyType()) {
-        case PrivacyType::AgreeOrRefused:
-            bar = panel->AgreeOrRefuseButtonContainer.Get();
-            break;
-        case PrivacyType::DefaultAgree:
-            bar = panel->DefaultAgreeButtonContainer.Get();
-            break;
+        case PrivacyType::AgreeOrRefused: bar = panel->AgreeOrRefuseButtonContainer.Get(); break;
+        case PrivacyType::DefaultAgree: bar = panel->DefaultAgreeButtonContainer.Get(); break;
         }
         if (bar != nullptr) {
             WebUtil::SetMargins(0, 0, 0, static_cast<std::int32_t>(scale * bar->height()), true);

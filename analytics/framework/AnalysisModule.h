@@ -2,13 +2,11 @@
 
 #include "analytics/framework/AnalysisServices.h"
 #include "analytics/framework/AnalysisSetting.h"
-
+#include "engine/core/Task.h"
+#include "engine/scene/Object.h"
 #include "runtime/archives/PrefsProvider.h"
 #include "runtime/async/HandlerList.h"
 #include "runtime/core/ModuleBase.h"
-
-#include "engine/core/Task.h"
-#include "engine/scene/Object.h"
 
 #include <functional>
 #include <map>
@@ -64,7 +62,9 @@ public:
     std::shared_ptr<ICondition> CreateCondition(ConditionFilter filter) override;
     int AddOnSendEvent(SendEventHandler handler) override { return m_onSendEvent.Add(std::move(handler)); }
     void RemoveOnSendEvent(int id) override { m_onSendEvent.Remove(id); }
-    int AddOnSetUserProperty(UserPropertyHandler handler) override { return m_onSetUserProperty.Add(std::move(handler)); }
+    int AddOnSetUserProperty(UserPropertyHandler handler) override {
+        return m_onSetUserProperty.Add(std::move(handler));
+    }
     void RemoveOnSetUserProperty(int id) override { m_onSetUserProperty.Remove(id); }
 
     // IPrivacy

@@ -1,7 +1,6 @@
 #include "analytics/framework/AnalysisServiceBase.h"
 
 #include "analytics/framework/AnalysisLogger.h"
-
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <fmt/format.h>
@@ -9,7 +8,8 @@
 namespace Kelvra {
 
 namespace {
-constexpr const char* EventQueued = "The event has been added to the waiting queue and will be sent after initialization";
+constexpr const char* EventQueued =
+    "The event has been added to the waiting queue and will be sent after initialization";
 constexpr const char* PropertyQueued =
     "The user property has been added to the waiting queue and will be sent after initialization";
 } // namespace

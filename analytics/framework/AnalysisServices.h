@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/platform/AttributionAdRevenue.h"
 #include "runtime/core/ServiceBase.h"
 #include "runtime/services/IAnalysis.h"
-
-#include "engine/platform/AttributionAdRevenue.h"
 
 #include <memory>
 #include <string>

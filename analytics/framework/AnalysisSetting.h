@@ -49,7 +49,15 @@ public:
     void Read(const nlohmann::json& record) override;
 };
 
-enum class AdjustLogLevel : std::int32_t { Verbose = 1, Debug = 2, Info = 3, Warn = 4, Error = 5, Assert = 6, Suppress = 7 };
+enum class AdjustLogLevel : std::int32_t {
+    Verbose = 1,
+    Debug = 2,
+    Info = 3,
+    Warn = 4,
+    Error = 5,
+    Assert = 6,
+    Suppress = 7
+};
 enum class AdjustEnvironment : std::int32_t { Sandbox = 0, Production = 1 };
 
 class AdjustSetting final : public ServiceSetting {

@@ -1,11 +1,9 @@
 #include "analytics/framework/FacebookService.h"
 
 #include "analytics/framework/AnalysisSetting.h"
-
-#include "runtime/core/K.h"
-
 #include "engine/core/Time.h"
 #include "engine/platform/SdkStandIns.h"
+#include "runtime/core/K.h"
 
 #include <cctype>
 #include <set>
@@ -143,7 +141,8 @@ void FacebookService::DeepLinkInit() {
             auto it = query->find(name);
             return it != query->end() ? it->second : std::string("null");
         };
-        Module->SendEvent("trafficsource", false, {{"campaign", value("campaign")}, {"adset", value("adset")}, {"ad", value("ad")}});
+        Module->SendEvent("trafficsource", false,
+                          {{"campaign", value("campaign")}, {"adset", value("adset")}, {"ad", value("ad")}});
     });
 }
 
@@ -155,7 +154,8 @@ void FacebookService::OnSendEvent(const std::string& eventName, bool, const std:
     for (const EventParameter& parameter : parameters) {
         if (!keys.insert(parameter.Key).second) {
             // The SDK takes a map: a repeated key would break it, so the event does not go.
-            m_logger.Log("The event[" + eventName + "] repeats the parameter " + parameter.Key + ": not sent", LogLevel::Warn);
+            m_logger.Log("The event[" + eventName + "] repeats the parameter " + parameter.Key + ": not sent",
+                         LogLevel::Warn);
             return;
         }
         std::visit([&](const auto& value) { map.emplace_back(parameter.Key, value); }, parameter.Value);

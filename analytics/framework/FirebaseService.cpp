@@ -1,13 +1,11 @@
 #include "analytics/framework/FirebaseService.h"
 
 #include "analytics/framework/AnalysisSetting.h"
-
+#include "engine/core/Console.h"
+#include "engine/platform/SdkStandIns.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
 #include "runtime/services/FirebaseUtil.h"
-
-#include "engine/core/Console.h"
-#include "engine/platform/SdkStandIns.h"
 
 #include <fmt/format.h>
 
@@ -15,8 +13,10 @@ namespace Kelvra::Analysis::Service {
 
 namespace {
 
-constexpr const char* CrashKeyQueued = "The crashKey has been added to the waiting queue and will be sent after initialization";
-constexpr const char* UserIdQueued = "The identifier has been added to the waiting queue and will be sent after initialization";
+constexpr const char* CrashKeyQueued =
+    "The crashKey has been added to the waiting queue and will be sent after initialization";
+constexpr const char* UserIdQueued =
+    "The identifier has been added to the waiting queue and will be sent after initialization";
 
 /// One code point of UTF-8 text: its bytes (U+FFFD for a malformed sequence) and its UTF-16 length.
 struct CodePoint {
@@ -26,7 +26,11 @@ struct CodePoint {
 
 CodePoint Next(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     bool valid = length != 0 && at + length <= text.size();
     for (std::size_t i = 1; valid && i < length; ++i) {
         valid = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
@@ -65,7 +69,8 @@ void FirebaseService::Init() {
     auto check = FirebaseUtil::Instance().Init();
     auto settle = [this, alive, check] {
         if (alive.lock()) {
-            SetStatus(check->GetResult() == InitResult::Success ? ServiceStatus::Initialized : ServiceStatus::InitializeFailed);
+            SetStatus(check->GetResult() == InitResult::Success ? ServiceStatus::Initialized
+                                                                : ServiceStatus::InitializeFailed);
         }
     };
     if (check->IsCompleted()) {
@@ -129,7 +134,8 @@ void FirebaseService::OnSendEvent(const std::string& eventName, bool, const std:
     sdk.reserve(parameters.size());
     for (const EventParameter& parameter : parameters) {
         if (parameter.Value.valueless_by_exception()) {
-            engine::Console::LogWarning(fmt::format("engine::SdkValue 遇到了预期外的参数 => {0}:{1}", parameter.Key, ""));
+            engine::Console::LogWarning(
+                fmt::format("engine::SdkValue 遇到了预期外的参数 => {0}:{1}", parameter.Key, ""));
             sdk.emplace_back(parameter.Key, std::string("Unsupported"));
             continue;
         }

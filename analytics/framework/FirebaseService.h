@@ -2,7 +2,6 @@
 
 #include "analytics/framework/AnalysisLogger.h"
 #include "analytics/framework/AnalysisServiceBase.h"
-
 #include "engine/platform/AndroidBridge.h"
 
 #include <deque>

@@ -41,7 +41,8 @@ void NetworkWatcher::StartWatch() {
 std::optional<std::string> NetworkWatcher::GetNetwork() { return NetworkObserver::Default()->CurrentNetworkType(); }
 
 std::int32_t ApplicationExtension::GetAppVersionCode() {
-    return engine::AndroidJavaClass("com.kelvra.analysis.appusage.AppVersion").CallStatic<std::int32_t>("getAppVersionCode");
+    return engine::AndroidJavaClass("com.kelvra.analysis.appusage.AppVersion")
+        .CallStatic<std::int32_t>("getAppVersionCode");
 }
 
 std::optional<std::string> ApplicationExtension::GetClientId() {

@@ -1,10 +1,9 @@
 #include "analytics/framework/NotificationsModule.h"
 
-#include "runtime/core/K.h"
-#include "runtime/services/FirebaseUtil.h"
-
 #include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -80,7 +79,8 @@ void FirebaseService::OnInit(INotificationsModule*) {
         // The notices may come from any thread: the handlers only write a line.
         engine::PushSdk::AddTokenReceived([this, alive](const std::string& token) {
             if (alive.lock()) {
-                m_logger.Log("Received Registration Token: " + engine::SdkCallLog::TokenPreview(token), LogLevel::Debug);
+                m_logger.Log("Received Registration Token: " + engine::SdkCallLog::TokenPreview(token),
+                             LogLevel::Debug);
             }
         });
         engine::PushSdk::AddMessageReceived([this, alive](const engine::PushSdk::Message& message) {

@@ -2,7 +2,6 @@
 
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/UserProfile.h"
-
 #include "runtime/archives/Archives.h"
 #include "runtime/core/TimeUtil.h"
 
@@ -23,12 +22,9 @@ bool PeriodCondition::Test(const ConfigKeyValue& configKeyValue) {
 
 std::int64_t PeriodCondition::GetTimestampByTickType(TickType type, std::string_view key) {
     switch (type) {
-    case TickType::FirstOpenTime:
-        return Analysis::ICE::UserProfile::GetFirstOpenTime();
-    case TickType::FirstInstallTime:
-        return Analysis::ICE::UserProfile::GetFirstInstallTime();
-    case TickType::LastUpdateTime:
-        return Analysis::ICE::UserProfile::GetLastUpdateTime();
+    case TickType::FirstOpenTime: return Analysis::ICE::UserProfile::GetFirstOpenTime();
+    case TickType::FirstInstallTime: return Analysis::ICE::UserProfile::GetFirstInstallTime();
+    case TickType::LastUpdateTime: return Analysis::ICE::UserProfile::GetLastUpdateTime();
     case TickType::FirstSendTime: {
         if (!_firstSendArchive) {
             _firstSendArchive = runtime::Archives::GetArchive<runtime::IPreferenceArchive>(FirstSendArchiveName);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analytics/framework/AnalysisSetting.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <cstdint>

@@ -1,10 +1,9 @@
 #include "analytics/framework/PrivacyWebPanel.h"
 
-#include "runtime/services/WebUtil.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "runtime/services/WebUtil.h"
 
 #include <stdexcept>
 
@@ -12,10 +11,8 @@ namespace Kelvra {
 
 engine::Button* PrivacyWebPanel::CloseButton() const {
     switch (PrivacyType()) {
-    case PrivacyType::AgreeOrRefused:
-        return agreeOrRefusedCloseButton.Get();
-    case PrivacyType::DefaultAgree:
-        return defaultAgreeCloseButton.Get();
+    case PrivacyType::AgreeOrRefused: return agreeOrRefusedCloseButton.Get();
+    case PrivacyType::DefaultAgree: return defaultAgreeCloseButton.Get();
     }
     return nullptr;
 }
@@ -45,10 +42,8 @@ void PrivacyWebPanel::ChangeStyle(PrivacyAgreementType privacyAgreementType) {
     case PrivacyType::AgreeOrRefused:
         agreeOrRefuse = privacyAgreementType == PrivacyAgreementType::PrivacyPolicy;
         break;
-    case PrivacyType::DefaultAgree:
-        break;
-    default:
-        throw std::out_of_range("PrivacyType");
+    case PrivacyType::DefaultAgree: break;
+    default: throw std::out_of_range("PrivacyType");
     }
     if (auto* bar = AgreeOrRefuseButtonContainer.Get()) {
         bar->gameObject()->SetActive(agreeOrRefuse);

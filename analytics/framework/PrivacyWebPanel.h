@@ -1,14 +1,12 @@
 #pragma once
 
 #include "analytics/framework/AnalysisSetting.h"
-
-#include "runtime/async/HandlerList.h"
-#include "runtime/services/BasePanel.h"
-#include "runtime/services/IAnalysis.h"
-
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "runtime/async/HandlerList.h"
+#include "runtime/services/BasePanel.h"
+#include "runtime/services/IAnalysis.h"
 
 namespace engine {
 class SceneObject;

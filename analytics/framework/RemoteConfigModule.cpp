@@ -1,10 +1,9 @@
 #include "analytics/framework/RemoteConfigModule.h"
 
-#include "runtime/core/K.h"
-#include "runtime/services/FirebaseUtil.h"
-
 #include "engine/core/Console.h"
 #include "engine/platform/RemoteConfigSdk.h"
+#include "runtime/core/K.h"
+#include "runtime/services/FirebaseUtil.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -47,12 +46,9 @@ void ReadNumber(const nlohmann::json& record, const char* key, T& field) {
 
 std::string_view SdkOrigin(engine::RemoteConfigSdk::ValueSource source) {
     switch (source) {
-    case engine::RemoteConfigSdk::ValueSource::RemoteValue:
-        return "RemoteValue";
-    case engine::RemoteConfigSdk::ValueSource::DefaultValue:
-        return "DefaultValue";
-    case engine::RemoteConfigSdk::ValueSource::StaticValue:
-        break;
+    case engine::RemoteConfigSdk::ValueSource::RemoteValue: return "RemoteValue";
+    case engine::RemoteConfigSdk::ValueSource::DefaultValue: return "DefaultValue";
+    case engine::RemoteConfigSdk::ValueSource::StaticValue: break;
     }
     return "StaticValue";
 }
@@ -61,14 +57,10 @@ std::string_view SdkOrigin(engine::RemoteConfigSdk::ValueSource source) {
 
 std::variant<std::string, std::int64_t, double, bool> Setting::ConfigValue::Value() const {
     switch (ValueType) {
-    case ValueType::String:
-        return LocalValueString;
-    case ValueType::Long:
-        return LocalValueLong;
-    case ValueType::Double:
-        return LocalValueDouble;
-    case ValueType::Bool:
-        return LocalValueBool;
+    case ValueType::String: return LocalValueString;
+    case ValueType::Long: return LocalValueLong;
+    case ValueType::Double: return LocalValueDouble;
+    case ValueType::Bool: return LocalValueBool;
     }
     throw std::out_of_range("ValueType");
 }
@@ -178,7 +170,8 @@ void DebugService::OnInit(IRemoteConfigModule* module) {
         if (!ConfigDict.emplace(entry.Key, Model::ConfigValue(text, ValueSource::Local)).second) {
             throw std::invalid_argument("An item with the same key has already been added. Key: " + entry.Key);
         }
-        m_logger.Log(fmt::format("[{0}]{1}:{2}", RemoteConfig::ToString(ValueSource::Local), entry.Key, text), LogLevel::Debug);
+        m_logger.Log(fmt::format("[{0}]{1}:{2}", RemoteConfig::ToString(ValueSource::Local), entry.Key, text),
+                     LogLevel::Debug);
     }
     SetStatus(ServiceStatus::Initialized);
     m_fetch.TrySet(FetchResult::Success);
@@ -239,7 +232,8 @@ void FirebaseService::OnInit(IRemoteConfigModule* module) {
         std::map<std::string, engine::RemoteConfigSdk::Default> defaults;
         for (const Setting::ConfigValue& entry : m_module->ConfigList) {
             auto value = entry.Value();
-            engine::RemoteConfigSdk::Default sdk = std::visit([](auto v) { return engine::RemoteConfigSdk::Default(v); }, value);
+            engine::RemoteConfigSdk::Default sdk =
+                std::visit([](auto v) { return engine::RemoteConfigSdk::Default(v); }, value);
             if (!defaults.emplace(entry.Key, std::move(sdk)).second) {
                 throw std::invalid_argument("An item with the same key has already been added. Key: " + entry.Key);
             }
@@ -270,9 +264,7 @@ void FirebaseService::FetchDataAsync(std::int64_t cacheExpirationMs) {
             return;
         }
         switch (state) {
-        case engine::RemoteConfigSdk::TaskState::Canceled:
-            m_logger.Log("Fetch canceled.", LogLevel::Info);
-            break;
+        case engine::RemoteConfigSdk::TaskState::Canceled: m_logger.Log("Fetch canceled.", LogLevel::Info); break;
         case engine::RemoteConfigSdk::TaskState::Faulted:
             m_logger.Log("Fetch encountered an error.", LogLevel::Info);
             break;
@@ -290,7 +282,8 @@ void FirebaseService::FetchDataAsync(std::int64_t cacheExpirationMs) {
                 m_logger.Log("Remote data loaded and ready (last fetch time " + DateText(info.fetchTimeMs) + ").",
                              LogLevel::Info);
                 for (const auto& [key, value] : engine::RemoteConfigSdk::AllValues()) {
-                    m_logger.Log(fmt::format("[{0}]{1}:{2}", SdkOrigin(value.source), key, value.data), LogLevel::Debug);
+                    m_logger.Log(fmt::format("[{0}]{1}:{2}", SdkOrigin(value.source), key, value.data),
+                                 LogLevel::Debug);
                 }
                 m_fetch.TrySet(FetchResult::Success);
             });

@@ -1,13 +1,9 @@
 #include "analytics/framework/UserProfile.h"
 
 #include "analytics/framework/AnalysisLogger.h"
-#include "analytics/framework/AnalysisSetting.h"
 #include "analytics/framework/AnalysisServices.h"
+#include "analytics/framework/AnalysisSetting.h"
 #include "analytics/framework/NetworkWatcher.h"
-
-#include "runtime/archives/Archives.h"
-#include "runtime/core/TimeUtil.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
@@ -15,6 +11,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AndroidBridge.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/core/TimeUtil.h"
 
 #include <fmt/format.h>
 
@@ -92,8 +90,8 @@ std::shared_ptr<runtime::IJsonArchive<IncidentalProperty>> UserProfile::Preferen
 const IncidentalProperty* UserProfile::Loaded() { return Preference ? Preference->MemoryValue() : nullptr; }
 
 void UserProfile::CallNotInitialized(std::string_view methodName) {
-    engine::Console::LogWarning(fmt::format("K_ANALYSIS : Method [{0}] can only be called after the analysis library is initialized!",
-                                            methodName));
+    engine::Console::LogWarning(fmt::format(
+        "K_ANALYSIS : Method [{0}] can only be called after the analysis library is initialized!", methodName));
 }
 
 std::int64_t UserProfile::GetFirstInstallTime() {
@@ -194,8 +192,8 @@ std::optional<IncidentalProperty> UserProfile::LoadOldSync(const std::filesystem
     const engine::NrbfValue* version = object->Member("firstInstallVersion");
     if (!activeDays || !lastActiveDays || !firstOpenTime || !versionCode || !firstInstallTime || !lastUpdateTime ||
         version == nullptr || (!version->IsNull() && version->AsString() == nullptr)) {
-        engine::Console::LogWarning(fmt::format("K_ANALYSIS : {0} lacks a member of the profile; a new one is made",
-                                                OldVersionName));
+        engine::Console::LogWarning(
+            fmt::format("K_ANALYSIS : {0} lacks a member of the profile; a new one is made", OldVersionName));
         return std::nullopt;
     }
     record.activeDays = *activeDays;
@@ -225,8 +223,8 @@ engine::Task<void> UserProfile::RetrieveAsync(std::vector<std::function<void()>>
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    AnalysisLogger::Instance().Log(
-        "Error occurred while retrieving user profile async.error:" + failure + ".", LogLevel::Error);
+    AnalysisLogger::Instance().Log("Error occurred while retrieving user profile async.error:" + failure + ".",
+                                   LogLevel::Error);
     runAll();
 }
 
@@ -315,7 +313,8 @@ void IncidentalCoreEventClient::StartAnalysis(IAnalysisModule& analysis) {
     HandleInstallDaysProperty(*property, analysis);
 }
 
-void IncidentalCoreEventClient::HandleInstallDaysProperty(const IncidentalProperty& property, IAnalysisModule& analysis) {
+void IncidentalCoreEventClient::HandleInstallDaysProperty(const IncidentalProperty& property,
+                                                          IAnalysisModule& analysis) {
     std::int64_t elapsed = TimeUtil::TimeMilliseconds() - property.firstOpenTime;
     if (elapsed < 0) {
         elapsed = 0;

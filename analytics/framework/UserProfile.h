@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/archives/ArchiveTypes.h"
-
 #include "engine/core/Task.h"
+#include "runtime/archives/ArchiveTypes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,10 +23,10 @@ namespace Kelvra::Analysis::ICE {
 
 /// The saved installation profile ("analysis_user_profile"; keys in this order).
 struct IncidentalProperty {
-    std::int32_t activeDays = 0;      ///< distinct UTC days with a start, counted from a new install's first
-    std::int64_t lastActiveDays = 0;  ///< day number of the last counted day; <= 0: counting never started
-    std::int64_t firstOpenTime = 0;   ///< ms since 1970 UTC
-    std::string firstInstallVersion;  ///< empty: none
+    std::int32_t activeDays = 0;     ///< distinct UTC days with a start, counted from a new install's first
+    std::int64_t lastActiveDays = 0; ///< day number of the last counted day; <= 0: counting never started
+    std::int64_t firstOpenTime = 0;  ///< ms since 1970 UTC
+    std::string firstInstallVersion; ///< empty: none
     std::int32_t firstInstallVersionCode = 0;
     std::int64_t firstInstallTime = 0; ///< the package's, ms since 1970 UTC
     std::int64_t lastUpdateTime = 0;   ///< the package's, ms since 1970 UTC

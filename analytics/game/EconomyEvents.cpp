@@ -1,11 +1,8 @@
 #include "analytics/game/GameAnalytics.h"
-
+#include "engine/formats/CultureInfo.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-
 #include "runtime/services/IProduct.h"
-
-#include "engine/formats/CultureInfo.h"
 
 #include <string>
 
@@ -17,9 +14,9 @@ namespace {
 
 /// What the economy events read from the profile when they start.
 struct Profile {
-    int level = 1;        ///< the current level index + 1
-    int topest = 0;       ///< the highest unlocked level's index
-    int boosters = 0;     ///< the four booster counts added
+    int level = 1;    ///< the current level index + 1
+    int topest = 0;   ///< the highest unlocked level's index
+    int boosters = 0; ///< the four booster counts added
 };
 
 Profile ReadProfile() {
@@ -38,16 +35,11 @@ std::string OrEmpty(const std::optional<std::string>& text) { return text.value_
 
 std::string_view GameAnalytics::ToolName(int type) {
     switch (type) {
-    case 1:
-        return "tool_lighting";
-    case 2:
-        return "tool_rocket";
-    case 4:
-        return "tool_bomb";
-    case 8:
-        return "tool_rainbow";
-    default:
-        return "";
+    case 1: return "tool_lighting";
+    case 2: return "tool_rocket";
+    case 4: return "tool_bomb";
+    case 8: return "tool_rainbow";
+    default: return "";
     }
 }
 
@@ -59,9 +51,9 @@ std::vector<Kelvra::EventParameter> GameAnalytics::ProductParameters(const Kelvr
     std::vector<Kelvra::EventParameter> parameters;
     parameters.emplace_back("order_id", product != nullptr ? OrEmpty(product->OrderId()) : std::string());
     // The runtime's default text of the decimal price in the device's culture, as the backends have it.
-    parameters.emplace_back("price", product != nullptr
-                                         ? engine::CultureInfo::CurrentCulture().FormatDecimal(product->LocalizedPrice())
-                                         : std::string("0"));
+    parameters.emplace_back(
+        "price", product != nullptr ? engine::CultureInfo::CurrentCulture().FormatDecimal(product->LocalizedPrice())
+                                    : std::string("0"));
     parameters.emplace_back("currency", product != nullptr ? OrEmpty(product->IsoCurrencyCode()) : std::string());
     return parameters;
 }
@@ -115,7 +107,8 @@ void GameAnalytics::BuyPropDialogShown(int level, std::string_view which) {
 }
 
 void GameAnalytics::BuyProp(int level, std::string_view which, int enough) {
-    SendLevel("tool_buy_dialog_buy", {{"which", std::string(which)}, {"enough", static_cast<std::int64_t>(enough)}}, level);
+    SendLevel("tool_buy_dialog_buy", {{"which", std::string(which)}, {"enough", static_cast<std::int64_t>(enough)}},
+              level);
 }
 
 void GameAnalytics::BuyPropDialogClosed(int level, std::string_view which, bool outofCoin) {
@@ -126,29 +119,17 @@ void GameAnalytics::OutofCoinDialogShown(int level, std::string_view which) {
     SendLevel("outof_coin_dialog_pv", {{"which", std::string(which)}}, level);
 }
 
-void GameAnalytics::OpenStore(int rank) {
-    Send("store_pv", {{"configGroup", static_cast<std::int64_t>(rank + 1)}});
-}
+void GameAnalytics::OpenStore(int rank) { Send("store_pv", {{"configGroup", static_cast<std::int64_t>(rank + 1)}}); }
 
-void GameAnalytics::ShowPurchaseWindow(std::string_view id) {
-    Send("pd_show_pv", {{"p_id", std::string(id)}});
-}
+void GameAnalytics::ShowPurchaseWindow(std::string_view id) { Send("pd_show_pv", {{"p_id", std::string(id)}}); }
 
-void GameAnalytics::BuyClick(std::string_view id) {
-    Send("pd_buy_click", {{"p_id", std::string(id)}});
-}
+void GameAnalytics::BuyClick(std::string_view id) { Send("pd_buy_click", {{"p_id", std::string(id)}}); }
 
-void GameAnalytics::BuySuccess(std::string_view id) {
-    Send("pd_buy_done", {{"p_id", std::string(id)}});
-}
+void GameAnalytics::BuySuccess(std::string_view id) { Send("pd_buy_done", {{"p_id", std::string(id)}}); }
 
-void GameAnalytics::BuyCancled(std::string_view id) {
-    Send("pd_buy_cancled", {{"p_id", std::string(id)}});
-}
+void GameAnalytics::BuyCancled(std::string_view id) { Send("pd_buy_cancled", {{"p_id", std::string(id)}}); }
 
-void GameAnalytics::BuyFail(std::string_view id) {
-    Send("pd_buy_failed", {{"p_id", std::string(id)}});
-}
+void GameAnalytics::BuyFail(std::string_view id) { Send("pd_buy_failed", {{"p_id", std::string(id)}}); }
 
 void GameAnalytics::PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore,
                                     const Kelvra::IProduct* product, int purchaseCount) {
@@ -165,9 +146,10 @@ void GameAnalytics::PurchaseSuccess(std::string_view id, std::string_view google
 void GameAnalytics::PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore,
                                    std::string_view error_msg) {
     const Profile profile = ReadProfile();
-    SendLevel("on_purchase_failed",
-              {{"p_id", std::string(googleId)}, {"error_msg", std::string(error_msg)}, {"scene", PurchaseScene(id, isStore)}},
-              profile.level);
+    SendLevel(
+        "on_purchase_failed",
+        {{"p_id", std::string(googleId)}, {"error_msg", std::string(error_msg)}, {"scene", PurchaseScene(id, isStore)}},
+        profile.level);
 }
 
 void GameAnalytics::PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore,

@@ -1,19 +1,16 @@
 #include "analytics/game/GameAnalytics.h"
 
 #include "analytics/game/PutonManager.h"
-
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/RoleComponent.h"
-
-#include "runtime/core/K.h"
-
 #include "engine/core/Console.h"
 #include "engine/formats/CultureInfo.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/SystemInfo.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "runtime/core/K.h"
 
 #include <memory>
 #include <utility>
@@ -58,7 +55,8 @@ void GameAnalytics::Property(std::string_view key, std::string value) {
 
 Kelvra::IAnalysis* GameAnalytics::GetAnalysis() { return Analysis(); }
 
-std::vector<Kelvra::EventParameter> GameAnalytics::AppendEvent(int levelId, std::vector<Kelvra::EventParameter> events) {
+std::vector<Kelvra::EventParameter> GameAnalytics::AppendEvent(int levelId,
+                                                               std::vector<Kelvra::EventParameter> events) {
     const bool daily = levelId > DailyLevelBase - 1;
     const RoleComponent* role = GameManager::Role();
     events.reserve(events.size() + 4);
@@ -118,9 +116,9 @@ void GameAnalytics::SendOpenGLType() {
     }
     Property("OpenGLType", std::move(version));
     bool astc = true;
-    for (auto format : {engine::TextureFormat::ASTC_4x4, engine::TextureFormat::ASTC_5x5,
-                        engine::TextureFormat::ASTC_6x6, engine::TextureFormat::ASTC_8x8,
-                        engine::TextureFormat::ASTC_10x10, engine::TextureFormat::ASTC_12x12}) {
+    for (auto format :
+         {engine::TextureFormat::ASTC_4x4, engine::TextureFormat::ASTC_5x5, engine::TextureFormat::ASTC_6x6,
+          engine::TextureFormat::ASTC_8x8, engine::TextureFormat::ASTC_10x10, engine::TextureFormat::ASTC_12x12}) {
         if (!engine::SystemInfo::SupportsTextureFormat(format)) {
             astc = false;
             break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/foundation/hub/IGameAnalytics.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
@@ -64,8 +63,10 @@ public:
     void SendFlurryZoneEnter(int level) override;
     void RewardBulletShown(int level) override;
     void RewardBulletAction(int level) override;
-    void OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) override;
-    void VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) override;
+    void OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                        bool replay) override;
+    void VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                            bool replay) override;
     void SkipVictory(std::string_view level) override;
     void VictoryDialogNext(std::string_view level) override;
     void VictoryDialogClose(int level) override;
@@ -76,9 +77,12 @@ public:
     void PauseSwitchMusicToggle(bool on, int level) override;
     void PauseSwitchSoundToggle(bool on, int level) override;
     void PauseSwitchVibrationToggle(bool on, int level) override;
-    void PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) override;
-    void PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) override;
-    void RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate, int propsCount, int playOnCount) override;
+    void PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                       int propsCount) override;
+    void PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                     int propsCount) override;
+    void RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate, int propsCount,
+                            int playOnCount) override;
     void PlayOnRecovery(int level) override;
     void RewardVideoRecovery(int level, bool outCoin) override;
     void RetryDialogShown(int level, bool outCoin) override;
@@ -120,10 +124,14 @@ public:
     void BuySuccess(std::string_view id) override;
     void BuyCancled(std::string_view id) override;
     void BuyFail(std::string_view id) override;
-    void PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore, const Kelvra::IProduct* product, int purchaseCount) override;
-    void PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore, std::string_view error_msg) override;
-    void PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product) override;
-    void PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product) override;
+    void PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore, const Kelvra::IProduct* product,
+                         int purchaseCount) override;
+    void PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore,
+                        std::string_view error_msg) override;
+    void PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore,
+                          const Kelvra::IProduct* product) override;
+    void PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore,
+                         const Kelvra::IProduct* product) override;
 
     // Application, screens and features
     void AppOpen() override;
@@ -186,7 +194,6 @@ private:
     /// "order_id", "price", "currency" of a product, "" for what it lacks.
     static std::vector<Kelvra::EventParameter> ProductParameters(const Kelvra::IProduct* product);
     static std::int64_t Flag(bool value) { return value ? 1 : 0; }
-
 };
 
 } // namespace game

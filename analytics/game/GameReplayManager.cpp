@@ -2,23 +2,23 @@
 
 #include "analytics/game/ReplayDump.h"
 #include "engine/core/Application.h"
-#include "engine/formats/Base64.h"
 #include "engine/core/Console.h"
-#include "engine/formats/Guid.h"
 #include "engine/core/ResetRegistry.h"
+#include "engine/formats/Base64.h"
+#include "engine/formats/Guid.h"
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/board/LevelProps.h"
-#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
-#include "game/foundation/board/ShooterMode.h"
 #include "runtime/services/IAnalysis.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -43,8 +43,9 @@ using CommandType = GameReplayManager::CommandType;
 using ClickType = GameReplayManager::ClickType;
 using CommandData = GameReplayManager::CommandData;
 
-constexpr std::string_view GroupNames[] = {"Invalidate", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                           "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+constexpr std::string_view GroupNames[] = {"Invalidate", "A", "B", "C", "D", "E", "F", "G", "H",
+                                           "I",          "J", "K", "L", "M", "N", "O", "P", "Q",
+                                           "R",          "S", "T", "U", "V", "W", "X", "Y", "Z"};
 
 std::size_t Size(const std::vector<CommandData>& commands) {
     std::size_t size = 0;
@@ -194,7 +195,8 @@ bool GameReplayManager::Trim(std::vector<CommandData>& commands) {
         auto& points = command.positions;
         if (command.commandType == CommandType::InputTouch && points.size() > MaxPoints) {
             // The first 100 and the last 154 points stay.
-            points.erase(points.begin() + 100, points.begin() + static_cast<std::ptrdiff_t>(points.size() - (MaxPoints - 100)));
+            points.erase(points.begin() + 100,
+                         points.begin() + static_cast<std::ptrdiff_t>(points.size() - (MaxPoints - 100)));
             trimmed = true;
         }
     }
@@ -239,7 +241,8 @@ std::vector<std::uint8_t> GameReplayManager::Pack(const std::vector<CommandData>
     return bytes;
 }
 
-std::optional<std::vector<CommandData>> GameReplayManager::Unpack(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<std::vector<CommandData>> GameReplayManager::Unpack(std::span<const std::uint8_t> bytes,
+                                                                  std::string& error) {
     std::vector<CommandData> commands;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -578,11 +581,12 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
         case ClickType::Nectar:
         case ClickType::Laser:
         case ClickType::Rocket: {
-            static constexpr LevelProps Props[] = {LevelProps::None, LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser,
-                                                   LevelProps::Rocket};
+            static constexpr LevelProps Props[] = {LevelProps::None, LevelProps::Bomb, LevelProps::Nectar,
+                                                   LevelProps::Laser, LevelProps::Rocket};
             const auto index = static_cast<std::size_t>(command.clickType);
             const bool ok = Drive([&] {
-                const engine::Vector3 at = bus.PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, Props[index]);
+                const engine::Vector3 at =
+                    bus.PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, Props[index]);
                 ShowHand(*session, true, at);
                 bus.PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, static_cast<ShooterMode>(index));
             });
@@ -617,11 +621,8 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
             HideHand(CurrentSession());
             break;
         }
-        case ClickType::Kill:
-            co_yield engine::WaitForSeconds{1.2f};
-            break;
-        case ClickType::Null:
-            break;
+        case ClickType::Kill: co_yield engine::WaitForSeconds{1.2f}; break;
+        case ClickType::Null: break;
         }
     }
 }

@@ -16,7 +16,16 @@ namespace game {
 namespace replay {
 
 enum class CommandType : std::uint8_t { InputTouch = 0, InputClick = 1 };
-enum class ClickType : std::uint8_t { Null = 0, Bomb = 1, Nectar = 2, Laser = 3, Rocket = 4, Cancel = 5, Switch = 6, Kill = 7 };
+enum class ClickType : std::uint8_t {
+    Null = 0,
+    Bomb = 1,
+    Nectar = 2,
+    Laser = 3,
+    Rocket = 4,
+    Cancel = 5,
+    Switch = 6,
+    Kill = 7
+};
 
 struct Vector2 {
     float x = 0;

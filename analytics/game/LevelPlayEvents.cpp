@@ -1,5 +1,4 @@
 #include "analytics/game/GameAnalytics.h"
-
 #include "engine/core/Console.h"
 
 #include <string>
@@ -17,55 +16,60 @@ void GameAnalytics::StartGuide(int level, std::string_view which) {
 }
 
 void GameAnalytics::EndGuide(int level, std::string_view which, std::int64_t durationInMillions) {
-    SendLevel("tutorial_end", {{"which", std::string(which)}, {"duration_in_milli", static_cast<std::int64_t>(durationInMillions)}}, level);
+    SendLevel("tutorial_end",
+              {{"which", std::string(which)}, {"duration_in_milli", static_cast<std::int64_t>(durationInMillions)}},
+              level);
 }
 
 void GameAnalytics::PlaygroundLoaded(int level, std::string_view scene, int stars, int scores, int coin) {
-    SendLevel("level_pv", {{"scene", std::string(scene)}, {"star", static_cast<std::int64_t>(stars)}, {"score", static_cast<std::int64_t>(scores)}, {"coin", static_cast<std::int64_t>(coin)}}, level);
+    SendLevel("level_pv",
+              {{"scene", std::string(scene)},
+               {"star", static_cast<std::int64_t>(stars)},
+               {"score", static_cast<std::int64_t>(scores)},
+               {"coin", static_cast<std::int64_t>(coin)}},
+              level);
 }
 
-void GameAnalytics::BulletLeft(int level) {
-    SendLevel("level_bullet_outof_pv", {}, level);
+void GameAnalytics::BulletLeft(int level) { SendLevel("level_bullet_outof_pv", {}, level); }
+
+void GameAnalytics::CollectedBmob(int level) { SendLevel("level_bomb_charge_pv", {}, level); }
+
+void GameAnalytics::UseFreeBmob(int level) { SendLevel("level_bomb_charge_use", {}, level); }
+
+void GameAnalytics::CollectedRocket(int level) { SendLevel("level_rocket_charge_pv", {}, level); }
+
+void GameAnalytics::UseFreeRocket(int level) { SendLevel("level_rocket_charge_use", {}, level); }
+
+void GameAnalytics::SwitchBullt(int level) { SendLevel("level_switch_click", {}, level); }
+
+void GameAnalytics::SendFlurryZoneEnter(int level) { SendLevel("flurry_zone_enter", {}, level); }
+
+void GameAnalytics::RewardBulletShown(int level) { SendLevel("level_ad_bullet_show", {}, level); }
+
+void GameAnalytics::RewardBulletAction(int level) { SendLevel("level_ad_bullet_click", {}, level); }
+
+void GameAnalytics::OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                                   bool replay) {
+    SendLevel("success_clear",
+              {{"star", static_cast<std::int64_t>(stars)},
+               {"score", static_cast<std::int64_t>(scores)},
+               {"duration_in_sec", static_cast<std::int64_t>(duration)},
+               {"bullet_use", static_cast<std::int64_t>(usedBullet)},
+               {"tool_use", static_cast<std::int64_t>(propsCount)},
+               {"scene", std::string(replay ? "retry" : "start")}},
+              level);
 }
 
-void GameAnalytics::CollectedBmob(int level) {
-    SendLevel("level_bomb_charge_pv", {}, level);
-}
-
-void GameAnalytics::UseFreeBmob(int level) {
-    SendLevel("level_bomb_charge_use", {}, level);
-}
-
-void GameAnalytics::CollectedRocket(int level) {
-    SendLevel("level_rocket_charge_pv", {}, level);
-}
-
-void GameAnalytics::UseFreeRocket(int level) {
-    SendLevel("level_rocket_charge_use", {}, level);
-}
-
-void GameAnalytics::SwitchBullt(int level) {
-    SendLevel("level_switch_click", {}, level);
-}
-
-void GameAnalytics::SendFlurryZoneEnter(int level) {
-    SendLevel("flurry_zone_enter", {}, level);
-}
-
-void GameAnalytics::RewardBulletShown(int level) {
-    SendLevel("level_ad_bullet_show", {}, level);
-}
-
-void GameAnalytics::RewardBulletAction(int level) {
-    SendLevel("level_ad_bullet_click", {}, level);
-}
-
-void GameAnalytics::OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) {
-    SendLevel("success_clear", {{"star", static_cast<std::int64_t>(stars)}, {"score", static_cast<std::int64_t>(scores)}, {"duration_in_sec", static_cast<std::int64_t>(duration)}, {"bullet_use", static_cast<std::int64_t>(usedBullet)}, {"tool_use", static_cast<std::int64_t>(propsCount)}, {"scene", std::string(replay ? "retry" : "start")}}, level);
-}
-
-void GameAnalytics::VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) {
-    SendLevel("success_dialog_pv", {{"star", static_cast<std::int64_t>(stars)}, {"score", static_cast<std::int64_t>(scores)}, {"duration_in_sec", static_cast<std::int64_t>(duration)}, {"bullet_use", static_cast<std::int64_t>(usedBullet)}, {"tool_use", static_cast<std::int64_t>(propsCount)}, {"scene", std::string(replay ? "retry" : "start")}}, level);
+void GameAnalytics::VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                                       bool replay) {
+    SendLevel("success_dialog_pv",
+              {{"star", static_cast<std::int64_t>(stars)},
+               {"score", static_cast<std::int64_t>(scores)},
+               {"duration_in_sec", static_cast<std::int64_t>(duration)},
+               {"bullet_use", static_cast<std::int64_t>(usedBullet)},
+               {"tool_use", static_cast<std::int64_t>(propsCount)},
+               {"scene", std::string(replay ? "retry" : "start")}},
+              level);
 }
 
 void GameAnalytics::SkipVictory(std::string_view level) {
@@ -76,25 +80,15 @@ void GameAnalytics::VictoryDialogNext(std::string_view level) {
     Send("success_dialog_next_click", {{"level_id", std::string(level)}});
 }
 
-void GameAnalytics::VictoryDialogClose(int level) {
-    SendLevel("success_dialog_close_click", {}, level);
-}
+void GameAnalytics::VictoryDialogClose(int level) { SendLevel("success_dialog_close_click", {}, level); }
 
-void GameAnalytics::OnSuccessRetryClick(int level) {
-    SendLevel("level_success_retry_click", {}, level);
-}
+void GameAnalytics::OnSuccessRetryClick(int level) { SendLevel("level_success_retry_click", {}, level); }
 
-void GameAnalytics::BoxShown(int level) {
-    SendLevel("treasure_pv", {}, level);
-}
+void GameAnalytics::BoxShown(int level) { SendLevel("treasure_pv", {}, level); }
 
-void GameAnalytics::DoublePropClick(int level) {
-    SendLevel("treasure_2x_click", {}, level);
-}
+void GameAnalytics::DoublePropClick(int level) { SendLevel("treasure_2x_click", {}, level); }
 
-void GameAnalytics::PauseDialogShown(int level) {
-    SendLevel("pause_dialog_pv", {}, level);
-}
+void GameAnalytics::PauseDialogShown(int level) { SendLevel("pause_dialog_pv", {}, level); }
 
 void GameAnalytics::PauseSwitchMusicToggle(bool on, int level) {
     SendLevel("pause_dialog_switch_music", {{"mode", Flag(on)}}, level);
@@ -108,21 +102,38 @@ void GameAnalytics::PauseSwitchVibrationToggle(bool on, int level) {
     SendLevel("pause_dialog_switch_vibration", {{"mode", Flag(on)}}, level);
 }
 
-void GameAnalytics::PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) {
-    SendLevel("pause_dialog_home_click", {{"duration_in_sec", static_cast<std::int64_t>(duration_in_sec)}, {"remainBullet", static_cast<std::int64_t>(remainBullet)}, {"complete_rate", static_cast<double>(completeRate)}, {"tool_use", static_cast<std::int64_t>(propsCount)}}, level);
+void GameAnalytics::PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                                  int propsCount) {
+    SendLevel("pause_dialog_home_click",
+              {{"duration_in_sec", static_cast<std::int64_t>(duration_in_sec)},
+               {"remainBullet", static_cast<std::int64_t>(remainBullet)},
+               {"complete_rate", static_cast<double>(completeRate)},
+               {"tool_use", static_cast<std::int64_t>(propsCount)}},
+              level);
 }
 
-void GameAnalytics::PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) {
-    SendLevel("pause_dialog_replay_click", {{"duration_in_sec", static_cast<std::int64_t>(duration_in_sec)}, {"remainBullet", static_cast<std::int64_t>(remainBullet)}, {"complete_rate", static_cast<double>(completeRate)}, {"tool_use", static_cast<std::int64_t>(propsCount)}}, level);
+void GameAnalytics::PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                                int propsCount) {
+    SendLevel("pause_dialog_replay_click",
+              {{"duration_in_sec", static_cast<std::int64_t>(duration_in_sec)},
+               {"remainBullet", static_cast<std::int64_t>(remainBullet)},
+               {"complete_rate", static_cast<double>(completeRate)},
+               {"tool_use", static_cast<std::int64_t>(propsCount)}},
+              level);
 }
 
-void GameAnalytics::RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate, int propsCount, int /*playOnCount*/) {
-    SendLevel("failed_dialog_revive_pv", {{"star", static_cast<std::int64_t>(stars)}, {"score", static_cast<std::int64_t>(scores)}, {"duration_in_sec", static_cast<std::int64_t>(duration)}, {"complete_rate", static_cast<double>(completeRate)}, {"tool_use", static_cast<std::int64_t>(propsCount)}}, level);
+void GameAnalytics::RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate,
+                                       int propsCount, int /*playOnCount*/) {
+    SendLevel("failed_dialog_revive_pv",
+              {{"star", static_cast<std::int64_t>(stars)},
+               {"score", static_cast<std::int64_t>(scores)},
+               {"duration_in_sec", static_cast<std::int64_t>(duration)},
+               {"complete_rate", static_cast<double>(completeRate)},
+               {"tool_use", static_cast<std::int64_t>(propsCount)}},
+              level);
 }
 
-void GameAnalytics::PlayOnRecovery(int level) {
-    SendLevel("failed_dialog_revive_playon_click", {}, level);
-}
+void GameAnalytics::PlayOnRecovery(int level) { SendLevel("failed_dialog_revive_playon_click", {}, level); }
 
 void GameAnalytics::RewardVideoRecovery(int level, bool outCoin) {
     SendLevel("failed_dialog_revive_ad_click", {{"outof_coin", Flag(outCoin)}}, level);
@@ -132,9 +143,7 @@ void GameAnalytics::RetryDialogShown(int level, bool outCoin) {
     SendLevel("failed_dialog_retry_pv", {{"outof_coin", Flag(outCoin)}}, level);
 }
 
-void GameAnalytics::RetryClick(int level) {
-    SendLevel("failed_dialog_retry_click", {}, level);
-}
+void GameAnalytics::RetryClick(int level) { SendLevel("failed_dialog_retry_click", {}, level); }
 
 void GameAnalytics::SendMotivateEvent(int where, int level) {
     SendLevel("motivate_success", {{"where", static_cast<std::int64_t>(where)}}, level);
@@ -148,17 +157,11 @@ void GameAnalytics::BossConfirmClicked(int level) {
     Send("boss_ready_btn_click", {{"level_id", std::string("boss_" + std::to_string(level))}});
 }
 
-void GameAnalytics::BossGuideButton() {
-    Send("boss_tutorial_1_start", {});
-}
+void GameAnalytics::BossGuideButton() { Send("boss_tutorial_1_start", {}); }
 
-void GameAnalytics::BossGuideConfirm() {
-    Send("boss_tutorial_2_start", {});
-}
+void GameAnalytics::BossGuideConfirm() { Send("boss_tutorial_2_start", {}); }
 
-void GameAnalytics::BossGuideEnergy() {
-    Send("boss_tutorial_3_start", {});
-}
+void GameAnalytics::BossGuideEnergy() { Send("boss_tutorial_3_start", {}); }
 
 void GameAnalytics::CoinLevelAppeard(int levelId) {
     Send("coin_appear_alert_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
@@ -177,11 +180,16 @@ void GameAnalytics::CoinLevelGamePlay(int levelId) {
 }
 
 void GameAnalytics::CoinLevelEnd(int levelId, int isSuccess, int speed, int count, int music) {
-    Send("coin_end", {{"coin_level_id", static_cast<std::int64_t>(levelId)}, {"is_success", static_cast<std::int64_t>(isSuccess)}, {"speed", static_cast<std::int64_t>(speed)}, {"collect_num", static_cast<std::int64_t>(count)}, {"music_open", static_cast<std::int64_t>(music)}});
+    Send("coin_end", {{"coin_level_id", static_cast<std::int64_t>(levelId)},
+                      {"is_success", static_cast<std::int64_t>(isSuccess)},
+                      {"speed", static_cast<std::int64_t>(speed)},
+                      {"collect_num", static_cast<std::int64_t>(count)},
+                      {"music_open", static_cast<std::int64_t>(music)}});
 }
 
 void GameAnalytics::CoinLevelGetRewards(int levelId, int which) {
-    Send("coin_get_rewards_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}, {"which", static_cast<std::int64_t>(which)}});
+    Send("coin_get_rewards_pv",
+         {{"coin_level_id", static_cast<std::int64_t>(levelId)}, {"which", static_cast<std::int64_t>(which)}});
 }
 
 void GameAnalytics::CoinLevelRevival(int levelId) {

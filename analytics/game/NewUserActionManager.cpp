@@ -20,7 +20,6 @@
 #include "game/foundation/settings/QuenmarkSettings.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <algorithm>
@@ -42,7 +41,9 @@ constexpr float BounceOffset = 0.1f;
 constexpr int MaxBounces = 32;
 constexpr int AttachmentBits = 14;
 
-bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 bool IsTagged(const engine::RaycastHit2D& hit, const char* tag) {
     return hit.collider.Get() != nullptr && hit.collider->CompareTag(tag);
@@ -119,7 +120,8 @@ void NewUserActionManager::SetBeforeBubble() {
 }
 
 void NewUserActionManager::Snapshot(const BubbleTable& table) {
-    for (Window* window : {&beforeColor, &beforeExColor, &beforeAttachment, &afterColor, &afterExColor, &afterAttachment}) {
+    for (Window* window :
+         {&beforeColor, &beforeExColor, &beforeAttachment, &afterColor, &afterExColor, &afterAttachment}) {
         *window = Window{};
     }
     const int rows = table.Count();
@@ -389,8 +391,8 @@ std::vector<std::pair<std::string, std::string>> NewUserActionManager::TextParam
         {"move_time", ""},
         {"given_choice", Join({givenChoice[0], givenChoice[1]})},
         {"key12_key16", Join({UseProp, shotSwitch ? 1 : 0, BulletColor, Angle, BouceCount})},
-        {"achieved_first_res", "(" + std::to_string(seatRow - startBubbleRow) + "," + std::to_string(seatColumn) + ")-" +
-                                   std::to_string(MissCount)},
+        {"achieved_first_res", "(" + std::to_string(seatRow - startBubbleRow) + "," + std::to_string(seatColumn) +
+                                   ")-" + std::to_string(MissCount)},
         {"key20_key21", Join({RemoveBubbleCount, startBubbleRow})},
         {"prop_count", Join({PropCount[0], PropCount[1], PropCount[2], PropCount[3]})},
         {"equivalent_positiony", SeatRows(equivalent)},
@@ -433,7 +435,8 @@ void NewUserActionManager::SendEvent() {
 void NewUserActionManager::ResetAll() {
     TryCount = LevelIndex = BubbleCount = BulletCount = moveCount = 0;
     lasttime = movetime = 0;
-    for (Window* window : {&beforeColor, &beforeExColor, &beforeAttachment, &afterColor, &afterExColor, &afterAttachment}) {
+    for (Window* window :
+         {&beforeColor, &beforeExColor, &beforeAttachment, &afterColor, &afterExColor, &afterAttachment}) {
         *window = Window{};
     }
     givenChoice = {};

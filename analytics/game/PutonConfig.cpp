@@ -1,18 +1,16 @@
 #include "analytics/game/PutonConfig.h"
 
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/levels/DataPaths.h"
-
-#include "runtime/services/IRemoteConfig.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
-#include "engine/formats/Nrbf.h"
 #include "engine/core/ResetRegistry.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/formats/Nrbf.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveFailures.h"
-#include "engine/core/ThreadPool.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/levels/DataPaths.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,8 +111,8 @@ std::optional<std::vector<PutonEvent>> PutonConfig::ParseRules(std::string_view 
         if (!item.is_object()) {
             return std::nullopt;
         }
-        rules.push_back({TextField(item, "puton_event_name"), TextField(item, "origin_event_name"),
-                         IntField(item, "pv_limit")});
+        rules.push_back(
+            {TextField(item, "puton_event_name"), TextField(item, "origin_event_name"), IntField(item, "pv_limit")});
     }
     return rules;
 }
@@ -271,7 +269,9 @@ std::optional<std::vector<PutonConfig::MyTuple>> PutonConfig::DeSerializeAsync()
         // The counts start again; the damaged file is kept rather than overwritten by the next save.
         const auto moved = engine::MoveAside(path, files);
         engine::Console::LogError(path.string() + " is damaged (" +
-                                  (text ? "its counts do not read" : bytes ? "it does not decode" : "it is too large") +
+                                  (text    ? "its counts do not read"
+                                   : bytes ? "it does not decode"
+                                           : "it is too large") +
                                   "); the install-day counts start again; " +
                                   (moved.result ? "the damaged file is kept as " + moved.aside.string()
                                                 : "it could not be set aside: " + moved.result.error));
@@ -291,44 +291,44 @@ void PutonConfig::SerializeAsync(std::optional<std::vector<MyTuple>> data, std::
     engine::Console::Log("puton content will serialized as " + json);
     const std::uint64_t generation = ++SaveWrites().issued;
     engine::DispatchContext* context = engine::DispatchContext::Current();
-    engine::ThreadPool::Shared().Enqueue([json = std::move(json), path = SavePath(), generation, context,
-                                          done = std::move(done)]() mutable {
-        bool ok = true;
-        {
-            Writes& writes = SaveWrites();
-            std::lock_guard lock(writes.mutex);
-            if (generation > writes.written) {
-                engine::FileSystem& files = engine::FileSystem::Default();
-                engine::FileResult result = files.CreateDirectories(path.parent_path());
-                if (result) {
-                    const engine::Bytes bytes = EncodeSave(json);
-                    result = engine::WriteFileAtomic(path, std::span<const std::uint8_t>(bytes), files);
+    engine::ThreadPool::Shared().Enqueue(
+        [json = std::move(json), path = SavePath(), generation, context, done = std::move(done)]() mutable {
+            bool ok = true;
+            {
+                Writes& writes = SaveWrites();
+                std::lock_guard lock(writes.mutex);
+                if (generation > writes.written) {
+                    engine::FileSystem& files = engine::FileSystem::Default();
+                    engine::FileResult result = files.CreateDirectories(path.parent_path());
+                    if (result) {
+                        const engine::Bytes bytes = EncodeSave(json);
+                        result = engine::WriteFileAtomic(path, std::span<const std::uint8_t>(bytes), files);
+                    }
+                    ok = result.ok;
+                    if (ok) {
+                        writes.written = generation;
+                        engine::SaveFailures::Saved(path);
+                    } else {
+                        engine::SaveFailures::Failed(path, result.error);
+                    }
                 }
-                ok = result.ok;
+            }
+            auto report = [ok, path, done = std::move(done)] {
                 if (ok) {
-                    writes.written = generation;
-                    engine::SaveFailures::Saved(path);
+                    engine::Console::Log("Save puton data succeed!");
                 } else {
-                    engine::SaveFailures::Failed(path, result.error);
+                    engine::Console::Log("Save puton data " + path.string() + " failed!");
                 }
-            }
-        }
-        auto report = [ok, path, done = std::move(done)] {
-            if (ok) {
-                engine::Console::Log("Save puton data succeed!");
+                if (done) {
+                    done(ok);
+                }
+            };
+            if (context != nullptr) {
+                context->Post(std::move(report));
             } else {
-                engine::Console::Log("Save puton data " + path.string() + " failed!");
+                report();
             }
-            if (done) {
-                done(ok);
-            }
-        };
-        if (context != nullptr) {
-            context->Post(std::move(report));
-        } else {
-            report();
-        }
-    });
+        });
 }
 
 } // namespace game

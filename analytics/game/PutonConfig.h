@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analytics/game/PutonEvent.h"
-
 #include "engine/io/Files.h"
 
 #include <cstdint>

@@ -1,18 +1,15 @@
 #include "analytics/game/PutonManager.h"
 
 #include "analytics/game/PutonConfig.h"
-
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/RoleComponent.h"
-
-#include "runtime/core/K.h"
-#include "runtime/services/IAnalysis.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IAnalysis.h"
 
 namespace game {
 
@@ -107,8 +104,8 @@ void PutonManager::Init() {
         Line("puton event in manager active list is [" + name + ", " + std::to_string(count) + "]\n");
     }
     if (m_analysis != nullptr && m_handler < 0) {
-        m_handler = m_analysis->AddOnSendEvent(
-            [this](Kelvra::IAnalysis&, const Kelvra::EventInfo& e) { UpdateEvents(e); });
+        m_handler =
+            m_analysis->AddOnSendEvent([this](Kelvra::IAnalysis&, const Kelvra::EventInfo& e) { UpdateEvents(e); });
     }
 }
 

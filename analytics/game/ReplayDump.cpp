@@ -89,7 +89,8 @@ std::string ImportData::DumpText() const {
     for (const EventData& event : event_list) {
         Json parameters = Json::array();
         for (const EventParams& parameter : event.event_params) {
-            parameters.push_back(Json{{"key", parameter.key}, {"value", Json{{"string_value", parameter.value.string_value}}}});
+            parameters.push_back(
+                Json{{"key", parameter.key}, {"value", Json{{"string_value", parameter.value.string_value}}}});
         }
         events.push_back(Json{{"event_params", std::move(parameters)}});
     }
@@ -99,7 +100,8 @@ std::string ImportData::DumpText() const {
 ImportData ImportData::FromCallLog(const std::filesystem::path& callLog) {
     ImportData data;
     for (const Json& line : engine::SdkCallLog::ReadLines(callLog)) {
-        if (line.value("sdk", "") != "analytics" || line.value("call", "") != "logEvent" || line.value("name", "") != "step_1") {
+        if (line.value("sdk", "") != "analytics" || line.value("call", "") != "logEvent" ||
+            line.value("name", "") != "step_1") {
             continue;
         }
         const Json* parameters = Member(line, "params");

@@ -1,8 +1,8 @@
 #include "analytics/game/TelemetrySeams.h"
-#include "analytics/game/UIGameReplayLogic.h"
 
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/NewUserActionManager.h"
+#include "analytics/game/UIGameReplayLogic.h"
 #include "analytics/game/UserActionManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
@@ -23,8 +23,8 @@ using Moves = NewUserActionManager;
 /// The round's bullets as its first input finds them, before a swap changes them: what a replay
 /// of the round starts from.
 void BulletsBeforeFirstInput() {
-    if (!Replay::isHave || Replay::levelData.roundDatas.empty() || !Replay::levelData.roundDatas.back().commands.empty() ||
-        Replay::touchData.has_value()) {
+    if (!Replay::isHave || Replay::levelData.roundDatas.empty() ||
+        !Replay::levelData.roundDatas.back().commands.empty() || Replay::touchData.has_value()) {
         return;
     }
     auto* session = dynamic_cast<play::Session*>(GameManager::Session());
@@ -83,8 +83,8 @@ void InstallTelemetrySeams() {
     play.ReplayStartExcCommand = [] { Replay::StartExcCommand(); };
     play.ReplaySetCommand = [](int commandType, int clickType, float x, float y) {
         BulletsBeforeFirstInput();
-        Replay::SetCommand(static_cast<Replay::CommandType>(commandType), static_cast<Replay::ClickType>(clickType), x, y,
-                           false);
+        Replay::SetCommand(static_cast<Replay::CommandType>(commandType), static_cast<Replay::ClickType>(clickType), x,
+                           y, false);
     };
     play.ReplayTouch = [](float x, float y, bool isTouchEnd) {
         BulletsBeforeFirstInput();

@@ -1,10 +1,10 @@
 #include "analytics/game/UIGameReplayLogic.h"
 
-#include "engine/ui/Button.h"
 #include "engine/core/Console.h"
 #include "engine/io/Layout.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/WindowUIManager.h"
@@ -60,13 +60,14 @@ ReplayListView::List& ReplayListView::list() {
     return *_listView;
 }
 
-void ReplayListView::SetPreparedListener(std::function<void()> listener) { list().OnRecyclerViewPrepared = std::move(listener); }
+void ReplayListView::SetPreparedListener(std::function<void()> listener) {
+    list().OnRecyclerViewPrepared = std::move(listener);
+}
 
 void ReplayListView::AddRenderCallback(Render callback) {
     list().RecyclerRenderCallback.AddListener(
-        [callback = std::move(callback)](List::Item* item, const GameReplayManager::LevelData& level, bool /*isFresh*/) {
-            callback(dynamic_cast<ReplayItem*>(item), level);
-        });
+        [callback = std::move(callback)](List::Item* item, const GameReplayManager::LevelData& level,
+                                         bool /*isFresh*/) { callback(dynamic_cast<ReplayItem*>(item), level); });
 }
 
 void ReplayListView::SetData(const std::vector<GameReplayManager::LevelData>& levels) {
@@ -102,12 +103,14 @@ void UIGameReplayLogic::OnLoad(LogicData& /*data*/) {
 }
 
 void UIGameReplayLogic::RegisterLayoutKinds() {
-    engine::ComponentRegistry::Register<UIGameReplayLogic>("game::UIGameReplayLogic", [](UIGameReplayLogic& logic, engine::LayoutFields& f) {
-        logic.listView = ui::LayoutNodes::Component<ReplayListView>(f, "listView");
-    });
-    engine::ComponentRegistry::Register<ReplayListView>("game::ReplayListView", [](ReplayListView& view, engine::LayoutFields& f) {
-        view.itemPrefab = f.String("itemPrefab", view.itemPrefab);
-    });
+    engine::ComponentRegistry::Register<UIGameReplayLogic>(
+        "game::UIGameReplayLogic", [](UIGameReplayLogic& logic, engine::LayoutFields& f) {
+            logic.listView = ui::LayoutNodes::Component<ReplayListView>(f, "listView");
+        });
+    engine::ComponentRegistry::Register<ReplayListView>("game::ReplayListView",
+                                                        [](ReplayListView& view, engine::LayoutFields& f) {
+                                                            view.itemPrefab = f.String("itemPrefab", view.itemPrefab);
+                                                        });
     engine::ComponentRegistry::Register<ReplayItem>("game::ReplayItem", [](ReplayItem& item, engine::LayoutFields& f) {
         item.label = ui::LayoutNodes::Component<engine::Text>(f, "label");
     });

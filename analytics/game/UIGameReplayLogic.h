@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analytics/game/GameReplayManager.h"
-
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/hub/LogicBase.h"

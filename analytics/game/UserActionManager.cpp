@@ -34,7 +34,8 @@ void UserActionManager::SetEachRound() {
         ++bulletIndex;
         return;
     }
-    score += (fallCount > 0 ? 1.0f : 0.0f) + (a >= 2 ? 1.0f : 0.0f) + (isSwitch ? 0.5f : 0.0f) + 0.5f * static_cast<float>(reflexCount);
+    score += (fallCount > 0 ? 1.0f : 0.0f) + (a >= 2 ? 1.0f : 0.0f) + (isSwitch ? 0.5f : 0.0f) +
+             0.5f * static_cast<float>(reflexCount);
     try {
         const std::string shootId = std::to_string(CurrentLevel() + 1) + "_" + std::to_string(bulletIndex + 1);
         if (isSwitch) {

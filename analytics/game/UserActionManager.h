@@ -15,8 +15,8 @@ public:
     static constexpr std::string_view ScoreKey = "UserActionScore";
     static constexpr std::string_view BehaviorDonePrefix = "behavior_done_";
 
-    static inline int orphans = 0;     ///< orphan count of the last matching shot's connection check
-    static inline int connections = 0; ///< connection count of the same check
+    static inline int orphans = 0;       ///< orphan count of the last matching shot's connection check
+    static inline int connections = 0;   ///< connection count of the same check
     static inline bool isSwitch = false; ///< swapped since the current bullet was set (each swap toggles)
     static inline int reflexCount = 0;   ///< wall bounces of the aim track
     static inline int fallCount = 0;     ///< bubbles that started falling since the bubble shot

@@ -8,14 +8,6 @@
 // line on disk (the main thread queueing and the writer appending together).
 #include "analytics/framework/AnalyticsFramework.h"
 #include "analytics/game/GameAnalytics.h"
-
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/GameManager.h"
-
-#include "runtime/async/OrvanSyncContext.h"
-#include "runtime/core/K.h"
-#include "runtime/services/IAnalysis.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -23,6 +15,11 @@
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/AppUsageStandIns.h"
 #include "engine/platform/SdkCallLog.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/services/IAnalysis.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +100,8 @@ void BM_FacadeEventMainThread(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(events);
-    state.counters["dropped"] = benchmark::Counter(static_cast<double>(engine::SdkCallLog::DroppedCount() - droppedBefore));
+    state.counters["dropped"] =
+        benchmark::Counter(static_cast<double>(engine::SdkCallLog::DroppedCount() - droppedBefore));
 }
 BENCHMARK(BM_FacadeEventMainThread)->Unit(benchmark::kMillisecond);
 
@@ -116,9 +114,12 @@ void BM_FacadeBuildsLevelEvent(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        auto parameters = game::Analytics::AppendEvent(
-            ++i % 500 + 1, {{"star", std::int64_t{3}}, {"score", std::int64_t{3012}}, {"duration_in_sec", std::int64_t{40}},
-                            {"bullet_use", std::int64_t{12}}, {"tool_use", std::int64_t{0}}, {"scene", std::string("start")}});
+        auto parameters = game::Analytics::AppendEvent(++i % 500 + 1, {{"star", std::int64_t{3}},
+                                                                       {"score", std::int64_t{3012}},
+                                                                       {"duration_in_sec", std::int64_t{40}},
+                                                                       {"bullet_use", std::int64_t{12}},
+                                                                       {"tool_use", std::int64_t{0}},
+                                                                       {"scene", std::string("start")}});
         benchmark::DoNotOptimize(parameters);
     }
     state.SetItemsProcessed(state.iterations());

@@ -6,7 +6,6 @@
 // and the play scene. Level records are not opened: nothing is written to disk while timing.
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
-
 #include "engine/core/Time.h"
 #include "game/foundation/levels/LevelResources.h"
 

@@ -7,7 +7,6 @@
 // Set up through the composition root as the start-up leaves the game (HeadlessGame): the shipped
 // settings and catalogue, the hub and the play scene, with a main camera and the first level on its board.
 #include "app/HeadlessGame.h"
-
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ParticleSystem.h"

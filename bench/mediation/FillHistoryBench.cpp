@@ -1,9 +1,8 @@
 // The dynamic floor's query over a fill history of 100,000 rows: on the connection itself, and as the
 // controller logic awaits it (database thread and back to the main thread).
-#include "mediation/engine/requests/DatabaseHandler.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "mediation/engine/requests/DatabaseHandler.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <benchmark/benchmark.h>

@@ -83,7 +83,8 @@ struct BoardScene {
     void Board() {
         // The board risen so that its last row hangs 5 units above the gun, as in a played-down level.
         auto* board = engine::SceneObject::Create("Board");
-        board->localPosition = {0, BubbleShooter::GetShooterY() + 5.0f - BubbleComponent::GetLocalPosition(Rows - 1, 0).y, 0};
+        board->localPosition = {
+            0, BubbleShooter::GetShooterY() + 5.0f - BubbleComponent::GetLocalPosition(Rows - 1, 0).y, 0};
         std::mt19937 random(12345);
         std::uniform_int_distribution<int> color(1, 5);
         for (int row = 0; row < Rows; ++row) {

@@ -7,7 +7,6 @@
 //
 // The board is full, in five random colours, its last row 5 units above the gun.
 #include "BenchBoard.h"
-
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"

@@ -7,7 +7,6 @@
 // The board is full, in five random colours, and placed so that its last row hangs 5 units above
 // the gun, as a long level's does once it has been played down.
 #include "BenchBoard.h"
-
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -69,8 +68,7 @@ void Preview(benchmark::State& state, ShooterMode mode) {
         benchmark::DoNotOptimize(selected.Count());
         next = (next + 1) % aims.size();
     }
-    state.counters["cells"] =
-        benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    state.counters["cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
 
 void VirtualTrack(benchmark::State& state) {

@@ -38,7 +38,8 @@ void BM_FilterTenThousandLines(benchmark::State& state) {
     Fresh();
     const char* tags[] = {"Session", "Ads", "Store", "Guide"};
     for (int i = 0; i < 10'000; ++i) {
-        LogCache::PushLog(2 + i % 6, tags[i % 4], "line " + std::to_string(i) + " of the run, bubble " + std::to_string(i % 97),
+        LogCache::PushLog(2 + i % 6, tags[i % 4],
+                          "line " + std::to_string(i) + " of the run, bubble " + std::to_string(i % 97),
                           std::string(Stack));
     }
     const bool isRegex = state.range(0) == 2;

@@ -1,15 +1,13 @@
 #include "devtools/logwatch/LoggerWatcher.h"
 
 #include "devtools/overlay/DebugBox.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/LogCaptureState.h"
-#include "engine/io/Resources.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
-
+#include "engine/io/Resources.h"
+#include "engine/platform/LogCaptureState.h"
 #include "runtime/log/LogCat.h"
 
 #include <nlohmann/json.hpp>
@@ -159,9 +157,7 @@ void Dispatch(std::string_view tested, const std::string& written) {
     }
 }
 
-void Tagged(std::string_view message) {
-    engine::Console::Log(std::string("LoggerWatcher: ") + std::string(message));
-}
+void Tagged(std::string_view message) { engine::Console::Log(std::string("LoggerWatcher: ") + std::string(message)); }
 
 } // namespace
 
@@ -177,8 +173,8 @@ std::string LoggerWatcher::LineTime(std::int64_t utcMs, int offsetMinutes) {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     return text;
 }
 
@@ -343,8 +339,8 @@ void LoggerWatcher::StartWatch() {
     if (s.engineSubscription != 0) {
         engine::Console::RemoveMessageHandler(s.engineSubscription);
     }
-    s.engineSubscription = engine::Console::AddMessageHandler(
-        [](std::string_view text, std::string_view stack, engine::MessageKind kind) {
+    s.engineSubscription =
+        engine::Console::AddMessageHandler([](std::string_view text, std::string_view stack, engine::MessageKind kind) {
             LogConsoleMessage(text, stack, static_cast<int>(kind));
         });
     if (s.loggerSubscription != 0) {
@@ -378,8 +374,8 @@ void LoggerWatcher::LoggerConsoleMessage(std::int32_t priority, std::string_view
     if (priority < 2 || priority > 7) {
         return;
     }
-    const std::string text = std::string(prefixes[priority - 2]) + std::string(tag) + (priority == 7 ? " :" : ": ") +
-                             std::string(message);
+    const std::string text =
+        std::string(prefixes[priority - 2]) + std::string(tag) + (priority == 7 ? " :" : ": ") + std::string(message);
     Dispatch(text, text);
 }
 

@@ -2,7 +2,6 @@
 
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
 
@@ -29,13 +28,10 @@ void Announce(const MessageSlice& slice) {
 
 engine::Color AlertsManager::ColorOf(MessageType type) {
     switch (type) {
-    case MessageType::Error:
-        return {1, 0, 0, 1};
-    case MessageType::Warning:
-        return {1, 0.92156863f, 0.015686275f, 1};
+    case MessageType::Error: return {1, 0, 0, 1};
+    case MessageType::Warning: return {1, 0.92156863f, 0.015686275f, 1};
     case MessageType::Info:
-    case MessageType::None:
-        break;
+    case MessageType::None: break;
     }
     return {1, 1, 1, 1};
 }
@@ -67,7 +63,8 @@ void AlertsManager::DrawAlertMessage() {
         return;
     }
     m_dismissed = false;
-    _alertRect = engine::Gui::Window(667, _alertRect, [this](int) { AlertContent(); }, std::string("提示"), engine::GuiStyle{});
+    _alertRect = engine::Gui::Window(
+        667, _alertRect, [this](int) { AlertContent(); }, std::string("提示"), engine::GuiStyle{});
     if (m_dismissed) {
         _alertRect = DefaultRect; // the next message comes back at the default place
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "devtools/overlay/MessageSlice.h"
-
 #include "engine/scene/Color.h"
 #include "engine/ui/Gui.h"
 

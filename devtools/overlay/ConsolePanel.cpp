@@ -1,7 +1,6 @@
 #include "devtools/overlay/ConsolePanel.h"
 
 #include "devtools/overlay/DebugInjector.h"
-
 #include "engine/core/Clipboard.h"
 #include "engine/ui/Gui.h"
 

@@ -2,7 +2,6 @@
 
 #include "devtools/overlay/IDebugPanel.h"
 #include "devtools/overlay/ListView.h"
-
 #include "runtime/log/LogCache.h"
 
 #include <atomic>

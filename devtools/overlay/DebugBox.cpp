@@ -3,7 +3,6 @@
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugWindow.h"
 #include "devtools/overlay/OverlayTexts.h"
-
 #include "engine/core/Application.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
@@ -93,7 +92,8 @@ void DebugBox::DestroyWindow(WindowDelegate* window) {
     if (window == nullptr) {
         return;
     }
-    auto it = std::find_if(_windowDelegates.begin(), _windowDelegates.end(), [&](const auto& w) { return w.get() == window; });
+    auto it = std::find_if(_windowDelegates.begin(), _windowDelegates.end(),
+                           [&](const auto& w) { return w.get() == window; });
     if (it == _windowDelegates.end()) {
         return;
     }
@@ -176,7 +176,8 @@ void DebugBox::DrawPass() {
 }
 
 bool DebugBox::AnyIntercepts() const {
-    return std::any_of(_windowDelegates.begin(), _windowDelegates.end(), [](const auto& w) { return w->InterceptTouchEvent(); });
+    return std::any_of(_windowDelegates.begin(), _windowDelegates.end(),
+                       [](const auto& w) { return w->InterceptTouchEvent(); });
 }
 
 void DebugBox::Raycast(engine::Vector2 /*screenPoint*/, std::vector<engine::RaycastResult>& hits) {

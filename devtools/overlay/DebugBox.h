@@ -4,12 +4,10 @@
 #include "devtools/overlay/MessageSlice.h"
 #include "devtools/overlay/SingleWindow.h"
 #include "devtools/overlay/WindowDelegate.h"
-
-#include "runtime/log/LogCache.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
+#include "runtime/log/LogCache.h"
 
 #include <memory>
 #include <optional>

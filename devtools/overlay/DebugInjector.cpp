@@ -44,7 +44,8 @@ std::vector<DebugInjector::Entry> DebugInjector::Entries() {
             entries.push_back(entry);
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.typeName < b.typeName; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.typeName < b.typeName; });
     return entries;
 }
 

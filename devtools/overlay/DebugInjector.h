@@ -28,7 +28,8 @@ public:
 
 template <typename T>
 struct DebugInjectorRegistrar {
-    static_assert(std::is_base_of_v<IDebugPanel, T> && !std::is_abstract_v<T>, "a marked panel is a concrete IDebugPanel");
+    static_assert(std::is_base_of_v<IDebugPanel, T> && !std::is_abstract_v<T>,
+                  "a marked panel is a concrete IDebugPanel");
     static_assert(std::is_default_constructible_v<T>, "the overlay creates a marked panel without arguments");
     explicit DebugInjectorRegistrar(const char* typeName) {
         DebugInjector::Register(typeName, [] { return std::unique_ptr<IDebugPanel>(std::make_unique<T>()); });
@@ -38,5 +39,5 @@ struct DebugInjectorRegistrar {
 } // namespace devtools
 
 /// Marks a panel class for the overlay's scan; write it once, in the panel's source file.
-#define BUBBLE_DEBUG_INJECTOR(Type) \
+#define BUBBLE_DEBUG_INJECTOR(Type)                                                                                    \
     static const ::devtools::DebugInjectorRegistrar<Type> bubbleDebugInjector_##Type { #Type }

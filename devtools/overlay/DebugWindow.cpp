@@ -1,7 +1,6 @@
 #include "devtools/overlay/DebugWindow.h"
 
 #include "devtools/overlay/DebugInjector.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/ThreadPool.h"
@@ -25,7 +24,8 @@ std::vector<std::unique_ptr<IDebugPanel>> ScanPanels() {
             panels.push_back(std::move(panel));
         }
     }
-    std::stable_sort(panels.begin(), panels.end(), [](const auto& a, const auto& b) { return a->Priority() > b->Priority(); });
+    std::stable_sort(panels.begin(), panels.end(),
+                     [](const auto& a, const auto& b) { return a->Priority() > b->Priority(); });
     return panels;
 }
 
@@ -51,7 +51,9 @@ engine::GuiStyle DebugWindow::WindowStyle() const {
     return WindowDelegate::WindowStyle();
 }
 
-bool DebugWindow::InterceptTouchEvent() const { return _isExpand && _selected != nullptr && _selected->InterceptTouchEvent(); }
+bool DebugWindow::InterceptTouchEvent() const {
+    return _isExpand && _selected != nullptr && _selected->InterceptTouchEvent();
+}
 
 void DebugWindow::OnInitialized() {
     _isExpand = false;
@@ -221,7 +223,8 @@ void DebugWindow::OnPostLayoutWindow() {
     if (!_isExpand) {
         return;
     }
-    const engine::GuiRect at{WindowRect.x + 210, WindowRect.y + WindowRect.height + 5, _tempRect.width, _tempRect.height};
+    const engine::GuiRect at{WindowRect.x + 210, WindowRect.y + WindowRect.height + 5, _tempRect.width,
+                             _tempRect.height};
     if (engine::Gui::Button(at, "返回")) {
         OpenFps();
     }

@@ -69,16 +69,20 @@ bool SendKey(InternalListViewState& ilvState, ListKey keyCode, int totalCols) {
     ListViewState& state = *ilvState.State;
     switch (keyCode) {
     case ListKey::UpArrow:
-        if (state.row > 0) --state.row;
+        if (state.row > 0)
+            --state.row;
         break;
     case ListKey::DownArrow:
-        if (state.row < state.totalRows - 1) ++state.row;
+        if (state.row < state.totalRows - 1)
+            ++state.row;
         break;
     case ListKey::RightArrow:
-        if (state.column < totalCols - 1) ++state.column;
+        if (state.column < totalCols - 1)
+            ++state.column;
         break;
     case ListKey::LeftArrow:
-        if (state.column > 0) --state.column;
+        if (state.column > 0)
+            --state.column;
         break;
     case ListKey::Home: state.row = 0; break;
     case ListKey::End: state.row = state.totalRows - 1; break;
@@ -107,8 +111,8 @@ void ListViewKeyboard(InternalListViewState& ilvState, int totalCols) {
 
 ListViewElementsEnumerator::ListViewElementsEnumerator(std::vector<int> colWidths, int yFrom, int yTo,
                                                        engine::GuiRect firstRect, InternalListViewState& ilvState)
-    : m_colWidths(std::move(colWidths)), m_xTo(static_cast<int>(m_colWidths.size()) - 1), m_yFrom(yFrom),
-      m_yTo(yTo), m_firstRect(firstRect), m_rect(firstRect), m_yPos(yFrom), m_ilvState(&ilvState),
+    : m_colWidths(std::move(colWidths)), m_xTo(static_cast<int>(m_colWidths.size()) - 1), m_yFrom(yFrom), m_yTo(yTo),
+      m_firstRect(firstRect), m_rect(firstRect), m_yPos(yFrom), m_ilvState(&ilvState),
       m_quitting(ilvState.State->totalRows == 0) {}
 
 void ListViewElementsEnumerator::Reset() {
@@ -182,8 +186,10 @@ ListViewShared::ListViewElementsEnumerator ListViewGUI::DoListView(engine::GuiRe
     if (visible.x >= 0 && visible.y >= 0) {
         r = {0, pos.y >= 0 ? state.scrollPos.y : 0, visible.width, visible.height};
     }
-    if (r.width <= 0) r.width = 1;
-    if (r.height <= 0) r.height = 1;
+    if (r.width <= 0)
+        r.width = 1;
+    if (r.height <= 0)
+        r.height = 1;
     auto& ilv = IlvState;
     ilv.Rect = r;
     const float offset = r.y - pos.y;
@@ -214,10 +220,10 @@ ListViewEvent g_event;
 ListViewControls g_controls;
 int g_idsFrame = -1;
 const engine::ResetOnce g_reset{"devtools::ListView", [] {
-    g_event = {};
-    g_controls = {};
-    g_idsFrame = -1;
-}};
+                                    g_event = {};
+                                    g_controls = {};
+                                    g_idsFrame = -1;
+                                }};
 
 ListKey ToListKey(engine::GuiKey key) {
     switch (key) {
@@ -245,8 +251,7 @@ ListViewShared::ListViewElementsEnumerator ListViewGUI::ListView(ListViewState& 
         engine::Gui::EndScrollView();
         engine::Gui::EndHorizontal();
     };
-    const engine::GuiRect pos =
-        engine::Gui::ReserveRect(1, static_cast<float>(state.totalRows * state.rowHeight + 3));
+    const engine::GuiRect pos = engine::Gui::ReserveRect(1, static_cast<float>(state.totalRows * state.rowHeight + 3));
     g_event = {};
     g_event.type = ListEventType::Repaint;
     if (auto press = engine::Gui::PressInView()) {

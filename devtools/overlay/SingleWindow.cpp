@@ -11,7 +11,8 @@ int g_lastWindowId = 1014;
 } // namespace
 
 SingleWindow::SingleWindow(std::unique_ptr<IDebugPanel> panel)
-    : Panel(std::move(panel)), PanelType(Panel != nullptr ? std::type_index(typeid(*Panel)) : std::type_index(typeid(void))),
+    : Panel(std::move(panel)),
+      PanelType(Panel != nullptr ? std::type_index(typeid(*Panel)) : std::type_index(typeid(void))),
       m_windowId(++g_lastWindowId), m_title(Panel != nullptr ? Panel->Title() : std::string()) {}
 
 void SingleWindow::OnInitialized() {
@@ -30,7 +31,8 @@ void SingleWindow::OnWindow(int /*windowId*/) {
 }
 
 void SingleWindow::OnPostLayoutWindow() {
-    const engine::GuiRect at{WindowRect.x + 210, WindowRect.y + WindowRect.height + 5, _tempRect.width, _tempRect.height};
+    const engine::GuiRect at{WindowRect.x + 210, WindowRect.y + WindowRect.height + 5, _tempRect.width,
+                             _tempRect.height};
     if (engine::Gui::Button(at, "关闭")) {
         if (DebugBox* host = DebugBox::Get(); host != nullptr) {
             host->DestroyWindow(this);

@@ -21,8 +21,8 @@ WindowDelegate::Styles::Styles(bool customBackground) {
 void WindowDelegate::LayoutWindow() {
     OnPreLayoutWindow();
     const engine::GuiRect asked = WindowRect;
-    const engine::GuiRect laidOut =
-        engine::Gui::Window(WindowId(), WindowRect, [this](int id) { OnWindow(id); }, WindowTitle(), WindowStyle());
+    const engine::GuiRect laidOut = engine::Gui::Window(
+        WindowId(), WindowRect, [this](int id) { OnWindow(id); }, WindowTitle(), WindowStyle());
     // A content that moved or resized its window (expanding, collapsing) keeps its rectangle.
     if (WindowRect == asked) {
         WindowRect = laidOut;

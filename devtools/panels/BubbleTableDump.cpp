@@ -2,14 +2,12 @@
 
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugInjector.h"
-
+#include "engine/ui/Gui.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/play/session/Session.h"
-
-#include "engine/ui/Gui.h"
 
 #include <fmt/format.h>
 

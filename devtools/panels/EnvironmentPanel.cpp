@@ -2,7 +2,6 @@
 
 #include "devtools/overlay/DebugInjector.h"
 #include "devtools/panels/EnvironmentTabs.h"
-
 #include "engine/ui/Gui.h"
 
 namespace devtools {

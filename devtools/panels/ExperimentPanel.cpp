@@ -1,12 +1,10 @@
 #include "devtools/panels/ExperimentPanel.h"
 
-#include "devtools/overlay/DebugBox.h"
-#include "devtools/overlay/DebugInjector.h"
-
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/experiments/ExperimentHelpers.h"
 #include "analytics/experiments/Experiments.h"
-
+#include "devtools/overlay/DebugBox.h"
+#include "devtools/overlay/DebugInjector.h"
 #include "engine/ui/Gui.h"
 
 #include <fmt/format.h>
@@ -116,7 +114,8 @@ void ExperimentPanel::DrawExperiment(Kelvra::IExperiment& experiment) {
             ExperimentClient::SwitchExperimentIntoGroupForce(name, group, true);
             // A distributed group outranks a forced one.
             if (experiment.GroupSource() == Kelvra::GroupSource::DistributeGroup) {
-                DebugBox::Alert("切换分组已成功，但当前分组来源为更高优先级的远程下发，目前将无法生效。", MessageType::Info);
+                DebugBox::Alert("切换分组已成功，但当前分组来源为更高优先级的远程下发，目前将无法生效。",
+                                MessageType::Info);
             }
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "devtools/overlay/IDebugPanel.h"
-
 #include "engine/scene/Vector.h"
 
 #include <string>
@@ -24,7 +23,8 @@ public:
     };
 
     static constexpr const char* ClearArchiveWarning =
-        "请注意:执行此操作将会清除该游戏实验分组存档数据.并且不会真正移除实验，实验将在下次游戏启动时重新创建分组信息(如需移除实验，请前往ODB/实验/设置)。是否继续";
+        "请注意:执行此操作将会清除该游戏实验分组存档数据.并且不会真正移除实验，实验将在下次游戏启动时重新创建分组信息("
+        "如需移除实验，请前往ODB/实验/设置)。是否继续";
 
     std::string Title() const override { return "分组实验"; }
     int Priority() const override { return 70; }

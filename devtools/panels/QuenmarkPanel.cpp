@@ -1,9 +1,11 @@
 #include "devtools/panels/QuenmarkPanel.h"
 
+#include "analytics/framework/NetworkWatcher.h"
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugInjector.h"
-
-#include "analytics/framework/NetworkWatcher.h"
+#include "engine/core/Console.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -25,10 +27,6 @@
 #include "progression/tasks/TaskSystemManager.h"
 #include "store/game/PurchaseManager.h"
 
-#include "engine/core/Console.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/scene/SceneObject.h"
-
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -43,7 +41,8 @@ using game::EventBus;
 using game::Events;
 using game::LevelProps;
 
-void AddToRole(int (game::RoleComponent::*get)() const noexcept, void (game::RoleComponent::*set)(int), LevelProps prop) {
+void AddToRole(int (game::RoleComponent::*get)() const noexcept, void (game::RoleComponent::*set)(int),
+               LevelProps prop) {
     if (game::RoleComponent* role = game::GameManager::Role()) {
         (role->*set)((role->*get)() + 1);
     }
@@ -150,11 +149,21 @@ void QuenmarkPanel::OnInitialized() {
 void QuenmarkPanel::CreateLanguageMenu() {
     using Languages::LocalLanguage;
     static constexpr std::pair<const char*, LocalLanguage> Entries[] = {
-        {"en", LocalLanguage::English},    {"pt", LocalLanguage::Portuguese}, {"fr", LocalLanguage::French},
-        {"de", LocalLanguage::German},     {"ru", LocalLanguage::Russian},    {"in", LocalLanguage::Indonesian},
-        {"ja", LocalLanguage::Japanese},   {"es", LocalLanguage::Spanish},    {"ko", LocalLanguage::Korean},
-        {"vi", LocalLanguage::Vietnamese}, {"th", LocalLanguage::Thai},       {"tr", LocalLanguage::Turkish},
-        {"zh-hk", LocalLanguage::ChineseTraditional}, {"ms", LocalLanguage::Malay}, {"it", LocalLanguage::Italian},
+        {"en", LocalLanguage::English},
+        {"pt", LocalLanguage::Portuguese},
+        {"fr", LocalLanguage::French},
+        {"de", LocalLanguage::German},
+        {"ru", LocalLanguage::Russian},
+        {"in", LocalLanguage::Indonesian},
+        {"ja", LocalLanguage::Japanese},
+        {"es", LocalLanguage::Spanish},
+        {"ko", LocalLanguage::Korean},
+        {"vi", LocalLanguage::Vietnamese},
+        {"th", LocalLanguage::Thai},
+        {"tr", LocalLanguage::Turkish},
+        {"zh-hk", LocalLanguage::ChineseTraditional},
+        {"ms", LocalLanguage::Malay},
+        {"it", LocalLanguage::Italian},
     };
     for (const auto& [code, language] : Entries) {
         _menus.push_back({code, [language] { Languages::GlobalState::Instance().SetLocaleLanguage(language); }});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "devtools/overlay/IDebugPanel.h"
-
 #include "engine/ui/Gui.h"
 
 #include <functional>

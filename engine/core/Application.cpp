@@ -1,12 +1,12 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Console.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-
-#include "engine/core/Console.h"
 
 #ifndef BUBBLE_DEFAULT_RESOURCES_DIR
 #define BUBBLE_DEFAULT_RESOURCES_DIR "data"

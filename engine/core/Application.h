@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/platform/SystemLanguage.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/platform/SystemLanguage.h"
 
 namespace engine {
 

@@ -7,5 +7,5 @@ namespace engine::detail {
 
 /// A programming error the design gives no exception for: active in every build, so tests (and
 /// their death tests) see it.
-#define BUBBLE_ASSERT(condition, message)                                                                   \
+#define BUBBLE_ASSERT(condition, message)                                                                              \
     ((condition) ? static_cast<void>(0) : ::engine::detail::AssertFailed(#condition, message, __FILE__, __LINE__))

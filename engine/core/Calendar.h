@@ -21,13 +21,15 @@ inline int DaysInMonth(int year, int month) noexcept {
 /// Sunday 0 to Saturday 6.
 inline int Weekday(const LocalDate& date) noexcept {
     using namespace std::chrono;
-    const sys_days days{year{date.year} / month{static_cast<unsigned>(date.month)} / day{static_cast<unsigned>(date.day)}};
+    const sys_days days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                        day{static_cast<unsigned>(date.day)}};
     return static_cast<int>(weekday{days}.c_encoding());
 }
 
 /// The month before (December of the year before January); the day is kept, clamped to that month.
 inline LocalDate PreviousMonth(const LocalDate& date) noexcept {
-    LocalDate before = date.month == 1 ? LocalDate{date.year - 1, 12, date.day} : LocalDate{date.year, date.month - 1, date.day};
+    LocalDate before =
+        date.month == 1 ? LocalDate{date.year - 1, 12, date.day} : LocalDate{date.year, date.month - 1, date.day};
     const int last = DaysInMonth(before.year, before.month);
     if (before.day > last) {
         before.day = last;

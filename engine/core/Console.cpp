@@ -34,7 +34,8 @@ void Console::LogError(std::string_view text) { Write(LogType::Error, text); }
 
 namespace {
 /// One console line to the sinks and the terminal, then one message to the handlers.
-void WriteLine(LogType type, std::string_view text, MessageKind kind, std::string_view message, std::string_view stack) {
+void WriteLine(LogType type, std::string_view text, MessageKind kind, std::string_view message,
+               std::string_view stack) {
     auto& state = State();
     std::map<int, Console::Sink> sinks;
     bool print = false;

@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
-#include "engine/platform/SdkCallLog.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/Input.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/platform/SdkCallLog.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
@@ -159,7 +159,8 @@ void Engine::RunFrame() {
         m_fixedAccumulator -= m_time.fixedDeltaTime;
         ++steps;
         ++m_fixedSteps;
-        ForEachIn(m_fixedUpdates, [](const Behaviour&) { return true; }, [](Behaviour& b) { b.FixedUpdate(); });
+        ForEachIn(
+            m_fixedUpdates, [](const Behaviour&) { return true; }, [](Behaviour& b) { b.FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         m_routines.ResumeAfterFixedStep();
     }
@@ -172,17 +173,20 @@ void Engine::RunFrame() {
     m_scenes.Update();
     RunHooks(FramePhase::Posted);
 
-    ForEachIn(m_unstarted, [](const Behaviour& b) { return !b.m_started; },
-              [](Behaviour& b) {
-                  b.m_started = true;
-                  b.Start();
-              });
+    ForEachIn(
+        m_unstarted, [](const Behaviour& b) { return !b.m_started; },
+        [](Behaviour& b) {
+            b.m_started = true;
+            b.Start();
+        });
     std::erase_if(m_unstarted, [](const Behaviour* b) { return b == nullptr || b->m_started; });
-    ForEachIn(m_updates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.Update(); });
+    ForEachIn(
+        m_updates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.Update(); });
     RunHooks(FramePhase::Update);
     m_routines.ResumeAfterUpdate();
     RunHooks(FramePhase::AfterUpdate);
-    ForEachIn(m_lateUpdates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.LateUpdate(); });
+    ForEachIn(
+        m_lateUpdates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     Gui::Pass(); // before the presenters, which draw what it laid out
     RunHooks(FramePhase::Presentation);

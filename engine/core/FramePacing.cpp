@@ -9,8 +9,8 @@ namespace engine {
 void StepAlongsideWorkers(Engine& engine, double seconds, ThreadPool& pool) {
     // A pool in lock-step runs nothing during the frame wait; the frame itself runs its work first.
     if (engine.MainQueue().Pending() == 0 && !pool.Lockstep() && !pool.Idle()) {
-        pool.WaitForProgress(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(seconds)));
+        pool.WaitForProgress(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
     }
     engine.Step(seconds);
 }

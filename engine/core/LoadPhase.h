@@ -7,7 +7,13 @@
 namespace engine {
 
 /// The engine's load phases of the process, in the order they run.
-enum class LoadPhase { SubsystemRegistration, AfterAssembliesLoaded, BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
+enum class LoadPhase {
+    SubsystemRegistration,
+    AfterAssembliesLoaded,
+    BeforeSplashScreen,
+    BeforeSceneLoad,
+    AfterSceneLoad
+};
 
 /// Start-up hooks per load phase; within a phase they run in registration order.
 class LoadPhaseHooks {

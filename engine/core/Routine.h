@@ -39,9 +39,9 @@ struct WaitWhile {
 /// `co_yield nullptr` waits for the next frame.
 struct NextFrame {};
 
-using YieldInstruction = std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame,
-                                      WaitForFixedUpdate, WaitUntil, WaitWhile, std::shared_ptr<AsyncOperation>,
-                                      std::shared_ptr<Routine>>;
+using YieldInstruction =
+    std::variant<NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame, WaitForFixedUpdate, WaitUntil,
+                 WaitWhile, std::shared_ptr<AsyncOperation>, std::shared_ptr<Routine>>;
 
 /// The engine's stepped routine. Lazy: nothing runs until the first MoveNext (StartCoroutine does it).
 class [[nodiscard]] Routine {
@@ -74,17 +74,14 @@ public:
         std::suspend_always yield_value(WaitUntil wait) { return Instruction(std::move(wait)); }
         std::suspend_always yield_value(WaitWhile wait) { return Instruction(std::move(wait)); }
         template <typename Op>
-            requires std::is_base_of_v<AsyncOperation, Op>
-        std::suspend_always yield_value(std::shared_ptr<Op> operation) {
+        requires std::is_base_of_v<AsyncOperation, Op> std::suspend_always yield_value(std::shared_ptr<Op> operation) {
             Set(std::shared_ptr<AsyncOperation>(std::move(operation)), {});
             return {};
         }
         std::suspend_always yield_value(Routine&& nested);
         /// Any other value: the routine's current value; resumes next frame.
         template <typename T>
-        std::suspend_always yield_value(T value)
-            requires(!std::is_convertible_v<T, YieldInstruction>)
-        {
+        std::suspend_always yield_value(T value) requires(!std::is_convertible_v<T, YieldInstruction>) {
             Set(NextFrame{}, std::any(std::move(value)));
             return {};
         }

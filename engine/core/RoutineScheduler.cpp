@@ -61,8 +61,8 @@ void RoutineScheduler::Finish(RoutineRecord& record, bool resumeParent) {
     auto self = parent->child; // keep the child's record alive while the parent steps
     parent->child.reset();
     if (resumeParent) {
-        auto it = std::find_if(m_records.begin(), m_records.end(),
-                               [parent](const auto& r) { return r.get() == parent; });
+        auto it =
+            std::find_if(m_records.begin(), m_records.end(), [parent](const auto& r) { return r.get() == parent; });
         if (it != m_records.end()) {
             auto keep = *it;
             Step(keep);

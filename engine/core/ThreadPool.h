@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>

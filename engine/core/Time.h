@@ -26,7 +26,9 @@ class ManualFrameClock final : public FrameClock {
 public:
     /// Any thread (the frame wall clock reads it from workers); only the main thread advances it.
     double NowSeconds() override { return m_now.load(std::memory_order_relaxed); }
-    void Advance(double seconds) { m_now.store(m_now.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed); }
+    void Advance(double seconds) {
+        m_now.store(m_now.load(std::memory_order_relaxed) + seconds, std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<double> m_now{0};

@@ -1,8 +1,8 @@
 #include "engine/core/TimeZone.h"
 
-#include <ctime>
-
 #include "engine/core/Time.h"
+
+#include <ctime>
 
 namespace engine {
 

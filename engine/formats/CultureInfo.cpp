@@ -52,8 +52,8 @@ std::string CultureInfo::FormatSingle(float value) const {
     }
     char buffer[48];
     // Formatted from the double the float widens to: the same digits, without the locale.
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::general, 7);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
     if (error != std::errc()) {
         return "0";
     }

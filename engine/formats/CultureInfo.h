@@ -10,7 +10,7 @@ namespace engine {
 /// culture is the invariant one (a point) unless set; tests set one with a decimal comma.
 class CultureInfo {
 public:
-    std::string Name;                       ///< "" for the invariant culture, such as "de-DE"
+    std::string Name;                         ///< "" for the invariant culture, such as "de-DE"
     std::string NumberDecimalSeparator = "."; ///< "." or ","
 
     static CultureInfo InvariantCulture() { return {}; }

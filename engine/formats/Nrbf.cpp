@@ -305,12 +305,12 @@ NrbfValue NrbfValue::StringArray(const std::vector<std::optional<std::string>>& 
 }
 
 NrbfValue NrbfValue::ArrayOf(NrbfTypeInfo elementType, std::vector<NrbfValue> elements) {
-    bool jagged = elementType.binaryType == NrbfBinaryType::ObjectArray ||
-                  elementType.binaryType == NrbfBinaryType::StringArray ||
-                  elementType.binaryType == NrbfBinaryType::PrimitiveArray ||
-                  ((elementType.binaryType == NrbfBinaryType::Class ||
-                    elementType.binaryType == NrbfBinaryType::SystemClass) &&
-                   elementType.className.ends_with("[]"));
+    bool jagged =
+        elementType.binaryType == NrbfBinaryType::ObjectArray ||
+        elementType.binaryType == NrbfBinaryType::StringArray ||
+        elementType.binaryType == NrbfBinaryType::PrimitiveArray ||
+        ((elementType.binaryType == NrbfBinaryType::Class || elementType.binaryType == NrbfBinaryType::SystemClass) &&
+         elementType.className.ends_with("[]"));
     return NrbfValue(NrbfArray{std::move(elementType), jagged, std::move(elements)});
 }
 
@@ -557,7 +557,7 @@ private:
                 return Fail("invalid char");
             }
             m_pos += extra;
-            char32_t cp = extra == 0 ? lead
+            char32_t cp = extra == 0   ? lead
                           : extra == 1 ? ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu)
                                        : ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[1]) & 0x3Fu) << 6) |
                                              (static_cast<unsigned char>(text[2]) & 0x3Fu);
@@ -1315,8 +1315,8 @@ private:
                 return;
             }
             if (!Fits(member.type, member.value)) {
-                Fail("member " + member.name + " of " + object.className + " is declared " +
-                     Describe(member.type) + " but holds another kind of value");
+                Fail("member " + member.name + " of " + object.className + " is declared " + Describe(member.type) +
+                     " but holds another kind of value");
                 return;
             }
         }

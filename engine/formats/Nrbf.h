@@ -78,18 +78,54 @@ struct NrbfTypeInfo {
 namespace detail {
 template <class T>
 struct NrbfTypeOf;
-template <> struct NrbfTypeOf<bool> { static constexpr auto value = NrbfPrimitiveType::Boolean; };
-template <> struct NrbfTypeOf<std::uint8_t> { static constexpr auto value = NrbfPrimitiveType::Byte; };
-template <> struct NrbfTypeOf<std::int8_t> { static constexpr auto value = NrbfPrimitiveType::SByte; };
-template <> struct NrbfTypeOf<std::int16_t> { static constexpr auto value = NrbfPrimitiveType::Int16; };
-template <> struct NrbfTypeOf<std::uint16_t> { static constexpr auto value = NrbfPrimitiveType::UInt16; };
-template <> struct NrbfTypeOf<std::int32_t> { static constexpr auto value = NrbfPrimitiveType::Int32; };
-template <> struct NrbfTypeOf<std::uint32_t> { static constexpr auto value = NrbfPrimitiveType::UInt32; };
-template <> struct NrbfTypeOf<std::int64_t> { static constexpr auto value = NrbfPrimitiveType::Int64; };
-template <> struct NrbfTypeOf<std::uint64_t> { static constexpr auto value = NrbfPrimitiveType::UInt64; };
-template <> struct NrbfTypeOf<float> { static constexpr auto value = NrbfPrimitiveType::Single; };
-template <> struct NrbfTypeOf<double> { static constexpr auto value = NrbfPrimitiveType::Double; };
-template <> struct NrbfTypeOf<char32_t> { static constexpr auto value = NrbfPrimitiveType::Char; };
+template <>
+struct NrbfTypeOf<bool> {
+    static constexpr auto value = NrbfPrimitiveType::Boolean;
+};
+template <>
+struct NrbfTypeOf<std::uint8_t> {
+    static constexpr auto value = NrbfPrimitiveType::Byte;
+};
+template <>
+struct NrbfTypeOf<std::int8_t> {
+    static constexpr auto value = NrbfPrimitiveType::SByte;
+};
+template <>
+struct NrbfTypeOf<std::int16_t> {
+    static constexpr auto value = NrbfPrimitiveType::Int16;
+};
+template <>
+struct NrbfTypeOf<std::uint16_t> {
+    static constexpr auto value = NrbfPrimitiveType::UInt16;
+};
+template <>
+struct NrbfTypeOf<std::int32_t> {
+    static constexpr auto value = NrbfPrimitiveType::Int32;
+};
+template <>
+struct NrbfTypeOf<std::uint32_t> {
+    static constexpr auto value = NrbfPrimitiveType::UInt32;
+};
+template <>
+struct NrbfTypeOf<std::int64_t> {
+    static constexpr auto value = NrbfPrimitiveType::Int64;
+};
+template <>
+struct NrbfTypeOf<std::uint64_t> {
+    static constexpr auto value = NrbfPrimitiveType::UInt64;
+};
+template <>
+struct NrbfTypeOf<float> {
+    static constexpr auto value = NrbfPrimitiveType::Single;
+};
+template <>
+struct NrbfTypeOf<double> {
+    static constexpr auto value = NrbfPrimitiveType::Double;
+};
+template <>
+struct NrbfTypeOf<char32_t> {
+    static constexpr auto value = NrbfPrimitiveType::Char;
+};
 
 std::uint64_t NrbfBits(float value) noexcept;
 std::uint64_t NrbfBits(double value) noexcept;
@@ -101,7 +137,7 @@ double NrbfDouble(std::uint64_t bits) noexcept;
 class NrbfPrimitive {
 public:
     template <class T>
-        requires requires { detail::NrbfTypeOf<T>::value; }
+    requires requires { detail::NrbfTypeOf<T>::value; }
     static NrbfPrimitive Of(T value) {
         if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
             return NrbfPrimitive(detail::NrbfTypeOf<T>::value, detail::NrbfBits(value));
@@ -124,7 +160,7 @@ public:
     /// The value when it is of the C++ type's primitive type exactly (Int64 for std::int64_t; Char for
     /// char32_t), else nothing.
     template <class T>
-        requires requires { detail::NrbfTypeOf<T>::value; }
+    requires requires { detail::NrbfTypeOf<T>::value; }
     std::optional<T> Get() const {
         if (m_type != detail::NrbfTypeOf<T>::value) {
             return std::nullopt;
@@ -162,16 +198,12 @@ public:
     NrbfPrimitiveArray(NrbfPrimitiveType type, std::vector<std::uint8_t> raw);
 
     template <class T>
-        requires requires { detail::NrbfTypeOf<T>::value; }
-    static NrbfPrimitiveArray Of(std::span<const T> values) {
-        return FromRange<T>(values);
-    }
+    requires requires { detail::NrbfTypeOf<T>::value; }
+    static NrbfPrimitiveArray Of(std::span<const T> values) { return FromRange<T>(values); }
     /// Also takes std::vector<bool>, which has no span.
     template <class T>
-        requires requires { detail::NrbfTypeOf<T>::value; }
-    static NrbfPrimitiveArray Of(const std::vector<T>& values) {
-        return FromRange<T>(values);
-    }
+    requires requires { detail::NrbfTypeOf<T>::value; }
+    static NrbfPrimitiveArray Of(const std::vector<T>& values) { return FromRange<T>(values); }
 
     NrbfPrimitiveType Type() const noexcept { return m_type; }
     std::size_t Count() const noexcept { return m_raw.size() / ElementSize(m_type); }
@@ -179,7 +211,7 @@ public:
 
     /// The elements when the array is of the C++ type's primitive type exactly, else nothing.
     template <class T>
-        requires requires { detail::NrbfTypeOf<T>::value; }
+    requires requires { detail::NrbfTypeOf<T>::value; }
     std::optional<std::vector<T>> Get() const {
         if (m_type != detail::NrbfTypeOf<T>::value) {
             return std::nullopt;
@@ -380,14 +412,14 @@ private:
 
 /// Caps that bound what a read may cost; the defaults fit every file the game stores with room to spare.
 struct NrbfLimits {
-    std::size_t maxTotalBytes = 16u << 20;  ///< input size, and bytes of text and arrays in the result
-    std::size_t maxRecords = 1u << 17;      ///< records in the stream, nulls and references included
-    std::size_t maxArrayLength = 1u << 22;  ///< elements of one array
-    std::size_t maxStringBytes = 1u << 22;  ///< bytes of one string
-    std::size_t maxMembers = 1024;          ///< members of one class
-    std::size_t maxDepth = 64;              ///< nesting of objects in the stream and in the result
-    std::size_t maxNodes = 1u << 18;        ///< values in the resulting tree
-    bool allowTrailingBytes = false;        ///< bytes after the end-of-message record
+    std::size_t maxTotalBytes = 16u << 20; ///< input size, and bytes of text and arrays in the result
+    std::size_t maxRecords = 1u << 17;     ///< records in the stream, nulls and references included
+    std::size_t maxArrayLength = 1u << 22; ///< elements of one array
+    std::size_t maxStringBytes = 1u << 22; ///< bytes of one string
+    std::size_t maxMembers = 1024;         ///< members of one class
+    std::size_t maxDepth = 64;             ///< nesting of objects in the stream and in the result
+    std::size_t maxNodes = 1u << 18;       ///< values in the resulting tree
+    bool allowTrailingBytes = false;       ///< bytes after the end-of-message record
 };
 
 /// Reads one stream into a tree. Never throws for bad input and never reads outside the given bytes:

@@ -136,27 +136,27 @@ void Addressables::InstantiateAsync(std::string key, SceneObject* parent, Instan
                                     FailureCallback failed) {
     const bool hadParent = parent != nullptr;
     Handle<SceneObject> parentHandle(parent);
-    Engine::Current().MainQueue().Post([key = std::move(key), hadParent, parentHandle, done = std::move(done),
-                                        failed = std::move(failed)] {
-        if (hadParent && !parentHandle.IsAlive()) {
-            if (failed) {
-                failed("the parent of \"" + key + "\" was destroyed before it loaded");
+    Engine::Current().MainQueue().Post(
+        [key = std::move(key), hadParent, parentHandle, done = std::move(done), failed = std::move(failed)] {
+            if (hadParent && !parentHandle.IsAlive()) {
+                if (failed) {
+                    failed("the parent of \"" + key + "\" was destroyed before it loaded");
+                }
+                return;
             }
-            return;
-        }
-        Instance instance;
-        try {
-            instance = Instantiate(key, parentHandle.Get());
-        } catch (const std::exception& error) {
-            if (failed) {
-                failed(error.what());
+            Instance instance;
+            try {
+                instance = Instantiate(key, parentHandle.Get());
+            } catch (const std::exception& error) {
+                if (failed) {
+                    failed(error.what());
+                }
+                return;
             }
-            return;
-        }
-        if (done) {
-            done(instance);
-        }
-    });
+            if (done) {
+                done(instance);
+            }
+        });
 }
 
 bool Addressables::ReleaseInstance(AssetHandle handle) {
@@ -190,7 +190,8 @@ std::pair<Texture2D, AssetHandle> Addressables::LoadTexture(std::string_view key
 }
 
 std::optional<Shader> Addressables::LoadShader(std::string_view name) {
-    if (!SafeName(name) || !std::filesystem::is_regular_file(Application::resourcesPath() / "Shaders" / std::string(name))) {
+    if (!SafeName(name) ||
+        !std::filesystem::is_regular_file(Application::resourcesPath() / "Shaders" / std::string(name))) {
         return std::nullopt;
     }
     return Shader{std::string(name)};

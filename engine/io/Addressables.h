@@ -58,7 +58,8 @@ public:
     static Instance Instantiate(std::string_view key, SceneObject* parent);
     /// The same load on a later frame, through the main queue: `done` gets the instance, or
     /// `failed` the reason. A parent destroyed meanwhile fails the load.
-    static void InstantiateAsync(std::string key, SceneObject* parent, InstantiateCallback done, FailureCallback failed);
+    static void InstantiateAsync(std::string key, SceneObject* parent, InstantiateCallback done,
+                                 FailureCallback failed);
     /// Destroys an instance this store made and ends its handle; false for any other handle.
     static bool ReleaseInstance(AssetHandle handle);
 

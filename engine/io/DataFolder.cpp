@@ -1,13 +1,13 @@
 #include "engine/io/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -58,7 +58,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const fs::path& folder, Dat
                                    std::to_string(PATH_MAX - NamesBelowFolder) + ")");
     }
     if (fs::path file = FileInTheWay(path); !file.empty()) {
-        return Refuse(refusal, file == path ? "it is a file, not a folder" : file.string() + " is a file, not a folder");
+        return Refuse(refusal,
+                      file == path ? "it is a file, not a folder" : file.string() + " is a file, not a folder");
     }
     fs::create_directories(path, ec);
     if (ec) {
@@ -68,8 +69,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const fs::path& folder, Dat
     const fs::path lockFile = path / LockFileName;
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return Refuse(refusal, "the game cannot write into it (" + lockFile.filename().string() + ": " +
-                                   ErrnoText(errno) + ")");
+        return Refuse(refusal,
+                      "the game cannot write into it (" + lockFile.filename().string() + ": " + ErrnoText(errno) + ")");
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

@@ -9,8 +9,8 @@ namespace engine {
 
 /// Why a data folder was refused.
 struct DataFolderRefusal {
-    bool inUse = false;  ///< another game holds the folder's lock; otherwise the folder cannot be used
-    std::string reason;  ///< for the player: what is wrong with the folder
+    bool inUse = false; ///< another game holds the folder's lock; otherwise the folder cannot be used
+    std::string reason; ///< for the player: what is wrong with the folder
 };
 
 /// One game's hold on its persistent data folder: the folder is created when missing, checked to take

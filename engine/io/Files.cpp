@@ -2,16 +2,16 @@
 
 #include "engine/io/SaveFailures.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <limits>
 #include <system_error>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -57,9 +57,9 @@ private:
 int WriteFully(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                               : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                          offset + static_cast<off_t>(done));
+        ssize_t n = offset < 0
+                        ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                        : ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -235,8 +235,7 @@ int RemoveStaleScratchFilesIn(const fs::path& folder, FileSystem& fileSystem, co
         const auto marker = name.find(ScratchMarker);
         if (marker == std::string::npos) {
             removed += RemoveStaleScratchFilesIn(entry, fileSystem, ours, depth + 1);
-        } else if (name.compare(marker + ScratchMarker.size(), ours.size(), ours) != 0 &&
-                   fileSystem.Remove(entry)) {
+        } else if (name.compare(marker + ScratchMarker.size(), ours.size(), ours) != 0 && fileSystem.Remove(entry)) {
             ++removed;
         }
     }
@@ -290,7 +289,8 @@ SetAsideResult MoveAside(const fs::path& file, FileSystem& fileSystem) {
 }
 
 namespace {
-FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::uint8_t> bytes, FileSystem& fileSystem) {
+FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                     FileSystem& fileSystem) {
     static std::atomic<std::uint64_t> counter{0};
     if (!path.has_filename()) {
         return FileResult::Failure("not a file path: " + path.string());

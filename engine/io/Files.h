@@ -93,7 +93,8 @@ inline constexpr int MaxSetAsideCopies = 5;
 /// The name for a new set-aside copy of the damaged `file`: "<file>.corrupt" the first time, then
 /// "<file>.corrupt.1", "<file>.corrupt.2", ... so no copy replaces another. When all MaxSetAsideCopies
 /// names are taken the oldest copy is dropped and the others move down one name, freeing the last.
-std::filesystem::path FreeSetAsidePath(const std::filesystem::path& file, FileSystem& fileSystem = FileSystem::Default());
+std::filesystem::path FreeSetAsidePath(const std::filesystem::path& file,
+                                       FileSystem& fileSystem = FileSystem::Default());
 
 /// Moves the damaged `file` (or a folder in its place) to FreeSetAsidePath and flushes its folder.
 /// `aside` says where it went; on failure the file stays where it was.

@@ -1,10 +1,12 @@
 #include "engine/io/Layout.h"
-#include "engine/media/PlayableDirector.h"
 
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/PlayableDirector.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,9 +15,6 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/TextStyles.h"
@@ -161,7 +160,8 @@ void RegisterEngineKinds(Registry& r) {
     Add<Outline>(r, "engine::Outline", ReadTextEffect<Outline>);
     Add<Shadow>(r, "engine::Shadow", ReadTextEffect<Shadow>);
     Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) { ReadTextFields(t, f); });
-    Add<Button>(r, "engine::Button", [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<Button>(r, "engine::Button",
+                [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
     Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
         // The content and the viewport are named by their paths from the layout's top object.
         auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {
@@ -274,11 +274,14 @@ void RegisterEngineKinds(Registry& r) {
             !std::all_of(padding.begin(), padding.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
             f.Fail("padding", "is not four numbers");
         }
-        m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(), padding[3].get<float>()};
+        m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(),
+                     padding[3].get<float>()};
     });
 }
 
-std::string JoinPath(const std::string& base, const std::string& part) { return base.empty() ? part : base + "." + part; }
+std::string JoinPath(const std::string& base, const std::string& part) {
+    return base.empty() ? part : base + "." + part;
+}
 
 /// The objects of the file, made in a first pass, so components can name any of them.
 struct Node {
@@ -295,8 +298,8 @@ void MakeObjects(const nlohmann::json& spec, SceneObject* parent, const std::str
     if (!spec.is_object()) {
         fail("", "is not an object");
     }
-    static const std::set<std::string, std::less<>> known{"name", "tag", "layer", "active", "components", "children",
-                                                          "position", "scale"};
+    static const std::set<std::string, std::less<>> known{"name",       "tag",      "layer",    "active",
+                                                          "components", "children", "position", "scale"};
     for (const auto& [key, value] : spec.items()) {
         if (!known.contains(key)) {
             fail(key, "is not a field of an object");

@@ -93,7 +93,8 @@ public:
 ///   {"name": ..., "tag": ..., "layer": n, "active": bool,
 ///    "components": [{"type": "engine::Image", <fields>}, ...], "children": [<object>, ...]}
 /// Every object exists before any component is added, so a field may name another object of the
-/// layout by path; components are added deepest object first, so the ones below already exist. The tree is made inactive and left so; on any error nothing is left behind.
+/// layout by path; components are added deepest object first, so the ones below already exist. The tree is made
+/// inactive and left so; on any error nothing is left behind.
 class Layout {
 public:
     /// Throws LayoutError (the file is named in the message) when the file is missing, does not

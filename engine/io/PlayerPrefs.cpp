@@ -1,5 +1,12 @@
 #include "engine/io/PlayerPrefs.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,13 +16,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Application.h"
-#include "engine/core/Console.h"
-#include "engine/io/Files.h"
-#include "engine/io/SaveFailures.h"
 
 namespace engine {
 
@@ -230,8 +230,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
     WithStore([&](Store& store, Notes&) {
         auto it = store.values.find(key);
         if (it != store.values.end()) {
-            if (auto old = std::get_if<float>(&it->second);
-                old && std::memcmp(old, &value, sizeof value) == 0) {
+            if (auto old = std::get_if<float>(&it->second); old && std::memcmp(old, &value, sizeof value) == 0) {
                 return;
             }
             it->second = value;

@@ -159,7 +159,8 @@ int Resources::UnloadUnusedAssets() {
     Store& store = State();
     std::lock_guard lock(store.mutex);
     // Texts are copied out on every load, so only parsed documents can still be held by someone.
-    const int dropped = static_cast<int>(std::erase_if(store.jsons, [](const auto& entry) { return entry.second.use_count() == 1; }));
+    const int dropped =
+        static_cast<int>(std::erase_if(store.jsons, [](const auto& entry) { return entry.second.use_count() == 1; }));
     return dropped;
 }
 

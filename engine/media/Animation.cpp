@@ -23,7 +23,8 @@ bool SendAnimationEvent(SceneObject& object, std::string_view functionName) {
     bool any = false;
     std::vector<IAnimationEventReceiver*> receivers;
     for (const auto& component : object.components()) {
-        if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component.get()); receiver != nullptr && !component->IsDestroying()) {
+        if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component.get());
+            receiver != nullptr && !component->IsDestroying()) {
             receivers.push_back(receiver);
         }
     }
@@ -36,7 +37,8 @@ bool SendAnimationEvent(SceneObject& object, std::string_view functionName) {
 namespace {
 
 /// Fires the clip's events in (from, to]; with `includeStart`, those at `from` too.
-void FireEvents(SceneObject* object, const std::vector<AnimationEvent>* events, float from, float to, bool includeStart) {
+void FireEvents(SceneObject* object, const std::vector<AnimationEvent>* events, float from, float to,
+                bool includeStart) {
     if (object == nullptr || events == nullptr || events->empty()) {
         return;
     }
@@ -47,7 +49,8 @@ void FireEvents(SceneObject* object, const std::vector<AnimationEvent>* events, 
             due.push_back(e);
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     for (const AnimationEvent& e : due) {
         if (!alive.IsAlive()) {
             return;

@@ -48,7 +48,7 @@ struct AnimationClip {
 struct AnimationState {
     std::string name;
     AnimationClip clip;
-    float time = 0;  ///< seconds into the clip
+    float time = 0; ///< seconds into the clip
     float speed = 1;
     float length() const noexcept { return clip.length; }
     float normalizedTime() const noexcept { return clip.length > 0 ? time / clip.length : 1; }

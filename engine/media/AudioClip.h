@@ -17,7 +17,7 @@ struct AudioClip {
         : name(std::move(name_)), length(length_), file(std::move(file_)), id(id_) {}
 
     std::string name;
-    float length = 0; ///< seconds
+    float length = 0;           ///< seconds
     std::filesystem::path file; ///< a 16-bit PCM WAV file; empty for a clip named only
     std::int32_t id = 0;        ///< unique per loaded clip; 0 for a clip named only
 };

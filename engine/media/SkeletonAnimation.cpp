@@ -1,8 +1,8 @@
 #include "engine/media/SkeletonAnimation.h"
 
-#include <vector>
-
 #include "engine/core/Time.h"
+
+#include <vector>
 
 namespace engine {
 

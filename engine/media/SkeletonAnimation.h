@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/scene/Behaviour.h"
+
 #include <functional>
 #include <map>
 #include <string>
-
-#include "engine/scene/Behaviour.h"
 
 namespace engine {
 

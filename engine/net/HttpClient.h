@@ -9,8 +9,8 @@ namespace engine {
 
 /// Limits and trust of one request.
 struct HttpOptions {
-    long timeoutMs = 30000;          ///< the whole exchange
-    long connectTimeoutMs = 10000;   ///< at most timeoutMs
+    long timeoutMs = 30000;        ///< the whole exchange
+    long connectTimeoutMs = 10000; ///< at most timeoutMs
     std::size_t maxBodyBytes = 4u << 20;
     /// Extra certificate authorities to trust (PEM file), for tests with their own authority.
     /// Production leaves it empty: the system's store only.

@@ -20,7 +20,7 @@ public:
     ~Collider2D() override;
 
     bool isTrigger = false;
-    Vector2 offset{};  ///< in the object's local space
+    Vector2 offset{}; ///< in the object's local space
     std::optional<PhysicsMaterial2D> sharedMaterial;
 
     /// The body on this object or the nearest parent, or nullptr.

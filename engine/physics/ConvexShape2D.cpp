@@ -1,8 +1,8 @@
 #include "engine/physics/ConvexShape2D.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 #include <numbers>
@@ -12,8 +12,8 @@ namespace engine::detail {
 
 namespace {
 
-constexpr double kHullTolerance = 1e-12;    // cross products below this are collinear
-constexpr double kFeatureTolerance = 1e-6;  // support points this close share a face
+constexpr double kHullTolerance = 1e-12;   // cross products below this are collinear
+constexpr double kFeatureTolerance = 1e-6; // support points this close share a face
 constexpr double kParallel = 1e-12;
 
 Vec2d Normalised(Vec2d v, Vec2d fallback) {
@@ -149,7 +149,7 @@ Closest ClosestTo(Vec2d p, const ConvexShape2D& shape) {
 }
 
 struct Feature {
-    Vec2d low;  // extremes of the face along the tangent (-n.y, n.x)
+    Vec2d low; // extremes of the face along the tangent (-n.y, n.x)
     Vec2d high;
     bool isPoint = true;
 };
@@ -288,8 +288,7 @@ std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, doubl
     // cast starting on one (or a rounding error away from it) always moves off it.
     bool touching = start.distance <= kTouchTolerance;
     bool thin = difference.count <= 2 && difference.radius <= kTouchTolerance;
-    if (start.distance < -kTouchTolerance ||
-        (touching && !thin && Vec2d::Dot(direction, start.normal) < -kParallel)) {
+    if (start.distance < -kTouchTolerance || (touching && !thin && Vec2d::Dot(direction, start.normal) < -kParallel)) {
         return ShapeCast{0, start.normal, ContactPoint(target, mover, start.normal), true};
     }
 

@@ -49,8 +49,8 @@ struct ConvexShape2D {
 /// How far apart two shapes are: negative when they overlap.
 struct Separation {
     double distance = 0;
-    Vec2d normal;     ///< unit, from `target` towards `mover`
-    Vec2d closest;    ///< the point of `target`'s surface nearest to `mover`
+    Vec2d normal;  ///< unit, from `target` towards `mover`
+    Vec2d closest; ///< the point of `target`'s surface nearest to `mover`
 };
 
 Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target);
@@ -58,8 +58,8 @@ Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target);
 /// The first contact of `mover` moving along unit `direction` for at most `maxDistance`.
 struct ShapeCast {
     double distance = 0;
-    Vec2d normal;  ///< unit, the target's surface normal at the contact
-    Vec2d point;   ///< the contact point on the target's surface
+    Vec2d normal; ///< unit, the target's surface normal at the contact
+    Vec2d point;  ///< the contact point on the target's surface
     /// The shapes overlapped (or touched while moving inward) at the start; distance is 0 and
     /// normal is the separation normal.
     bool startedOverlapping = false;

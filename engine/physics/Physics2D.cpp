@@ -88,12 +88,12 @@ private:
     static constexpr double Margin = 1e-3;
 
     bool m_built = false;
-    Vec2d m_min;      ///< bounds of the binned centres
+    Vec2d m_min; ///< bounds of the binned centres
     Vec2d m_max;
     double m_cell = 1;
     int m_columns = 0;
     int m_rows = 0;
-    double m_reach = 0; ///< the largest binned reach radius
+    double m_reach = 0;                 ///< the largest binned reach radius
     std::vector<std::uint32_t> m_start; ///< per cell, its first entry in m_items (one extra at the end)
     std::vector<std::uint32_t> m_items;
     std::vector<std::uint32_t> m_always;
@@ -105,8 +105,8 @@ private:
 
 struct World {
     std::vector<Collider2D*> colliders; // creation order, which keeps every pass deterministic
-    std::vector<FrozenCollider> frozen;  // the colliders while a query scope is alive
-    CastGrid grid;                       // over `frozen`, built at the scope's first cast
+    std::vector<FrozenCollider> frozen; // the colliders while a query scope is alive
+    CastGrid grid;                      // over `frozen`, built at the scope's first cast
     int queryScopes = 0;
     std::vector<Rigidbody2D*> bodies;
     std::map<ContactKey, TriggerContact> contacts;
@@ -126,8 +126,8 @@ void EnsureHook() {
         return;
     }
     world.hookEngine = &Engine::Current();
-    world.hookId = world.hookEngine->AddFrameHook(FramePhase::FixedStep,
-                                                  [] { Physics2D::Simulate(Time::fixedDeltaTime()); });
+    world.hookId =
+        world.hookEngine->AddFrameHook(FramePhase::FixedStep, [] { Physics2D::Simulate(Time::fixedDeltaTime()); });
 }
 
 void ReleaseHookWhenEmpty() {
@@ -333,7 +333,6 @@ const std::vector<std::uint32_t>& CastGrid::Candidates(const Reach& casterReach,
     std::sort(m_candidates.begin(), m_candidates.end());
     return m_candidates;
 }
-
 
 /// The first stretch of a line searched for its nearest hit (world units).
 constexpr double FirstStretch = 8.0;
@@ -544,16 +543,17 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
                         shape.count == 2
                             ? EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
                                             casterReach.radius + shape.radius + kTouchTolerance)
-                            : std::optional<double>(
-                                  path.along - std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
+                            : std::optional<double>(path.along -
+                                                    std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
                     if (earliest) {
                         approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex)});
                     }
                 }
             });
             std::sort(approaches.begin(), approaches.end(), [](const Approach& x, const Approach& y) {
-                return x.earliest != y.earliest ? x.earliest < y.earliest
-                                                : (x.collider != y.collider ? x.collider < y.collider : x.shape < y.shape);
+                return x.earliest != y.earliest
+                           ? x.earliest < y.earliest
+                           : (x.collider != y.collider ? x.collider < y.collider : x.shape < y.shape);
             });
             std::optional<detail::ShapeCast> best;
             const Approach* bestAt = nullptr;
@@ -772,15 +772,9 @@ void NotifyListeners(TriggerEvent event, const Handle<Collider2D>& self, const H
         }
         auto* listener = dynamic_cast<ITriggerListener2D*>(behaviour);
         switch (event) {
-        case TriggerEvent::Enter:
-            listener->OnTriggerEnter2D(*otherCollider);
-            break;
-        case TriggerEvent::Stay:
-            listener->OnTriggerStay2D(*otherCollider);
-            break;
-        case TriggerEvent::Exit:
-            listener->OnTriggerExit2D(*otherCollider);
-            break;
+        case TriggerEvent::Enter: listener->OnTriggerEnter2D(*otherCollider); break;
+        case TriggerEvent::Stay: listener->OnTriggerStay2D(*otherCollider); break;
+        case TriggerEvent::Exit: listener->OnTriggerExit2D(*otherCollider); break;
         }
     }
 }
@@ -933,8 +927,7 @@ int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<Rayc
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
-    return First(
-        CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
+    return First(CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -1011,7 +1004,8 @@ void Physics2D::Unregister(Collider2D* collider) {
         }
     }
     std::uint64_t id = collider->InstanceId();
-    std::erase_if(world.contacts, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
+    std::erase_if(world.contacts,
+                  [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
     ReleaseHookWhenEmpty();
 }
 

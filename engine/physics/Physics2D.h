@@ -21,9 +21,9 @@ class SceneObject;
 /// centroid the cast's origin, normal opposite to the direction and point the collider's point
 /// nearest to the origin (the origin itself when it lies inside the collider).
 struct RaycastHit2D {
-    Vector2 centroid;  ///< where the cast shape's centre is at contact
-    Vector2 point;     ///< the contact point on the collider's surface
-    Vector2 normal;    ///< the collider's surface normal there
+    Vector2 centroid; ///< where the cast shape's centre is at contact
+    Vector2 point;    ///< the contact point on the collider's surface
+    Vector2 normal;   ///< the collider's surface normal there
     float distance = 0;
     float fraction = 0; ///< distance over the cast's length (0 for an endless cast)
     Handle<Collider2D> collider;
@@ -89,8 +89,8 @@ public:
                                   float distance = Infinity, int layerMask = DefaultRaycastLayers);
 
     /// `angle`: the box's rotation in degrees, counter-clockwise.
-    static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
-                                float distance = Infinity, int layerMask = DefaultRaycastLayers);
+    static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance = Infinity,
+                                int layerMask = DefaultRaycastLayers);
     static std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,
                                                 float distance = Infinity, int layerMask = DefaultRaycastLayers);
     static int BoxCastNonAlloc(Vector2 origin, Vector2 size, float angle, Vector2 direction,
@@ -101,8 +101,7 @@ public:
     static Collider2D* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = DefaultRaycastLayers);
     static Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
-    static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
-                                                     int layerMask = DefaultRaycastLayers);
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask = DefaultRaycastLayers);
 
     /// One fixed step: kinematic and dynamic bodies move, then trigger contacts are reported.
     static void Simulate(float step);

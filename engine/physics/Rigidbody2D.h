@@ -18,8 +18,8 @@ public:
 
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     float gravityScale = 1;
-    Vector2 velocity{};  ///< world units per second
-    float drag = 0;      ///< linear damping per second
+    Vector2 velocity{}; ///< world units per second
+    float drag = 0;     ///< linear damping per second
     /// Off: the body and its colliders leave the physics world (no casts, no contacts).
     bool simulated = true;
     std::optional<PhysicsMaterial2D> sharedMaterial;

@@ -27,13 +27,9 @@ void AnalyticsBackend::CheckAndFixDependenciesAsync(Completion completion) {
     std::unique_lock lock(state.mutex);
     ++state.checks;
     switch (state.mode) {
-    case Mode::ThrowOnStart:
-        throw std::runtime_error("the analytics backend could not start its dependency check");
-    case Mode::Hold:
-        state.held = std::move(completion);
-        return;
-    case Mode::Answer:
-        break;
+    case Mode::ThrowOnStart: throw std::runtime_error("the analytics backend could not start its dependency check");
+    case Mode::Hold: state.held = std::move(completion); return;
+    case Mode::Answer: break;
     }
     DependencyStatus status = state.status;
     lock.unlock();

@@ -1,13 +1,13 @@
 #include "engine/platform/AndroidBridge.h"
 
+#include "engine/core/Dispatch.h"
+#include "engine/core/ResetRegistry.h"
+
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <ostream>
 #include <sstream>
-
-#include "engine/core/Dispatch.h"
-#include "engine/core/ResetRegistry.h"
 
 namespace engine {
 
@@ -99,8 +99,8 @@ std::shared_ptr<JavaClassStandIn> ClassOrThrow(std::string_view className) {
 
 [[noreturn]] void NoSuchMethod(std::string_view className, std::string_view method, bool isStatic) {
     throw JavaException("java.lang.NoSuchMethodError", std::string("no ") + (isStatic ? "static " : "") +
-                                                           "method with name='" + std::string(method) +
-                                                           "' in class " + std::string(className));
+                                                           "method with name='" + std::string(method) + "' in class " +
+                                                           std::string(className));
 }
 
 [[noreturn]] void NoSuchField(std::string_view className, std::string_view field, bool isStatic) {
@@ -118,8 +118,7 @@ void RequireObject(const std::shared_ptr<JavaObjectStandIn>& object) {
 } // namespace
 
 JavaException::JavaException(std::string javaClassName, std::string message)
-    : std::runtime_error(javaClassName + ": " + message),
-      m_javaClassName(std::move(javaClassName)),
+    : std::runtime_error(javaClassName + ": " + message), m_javaClassName(std::move(javaClassName)),
       m_message(std::move(message)) {}
 
 // ---------------------------------------------------------------------------------------------------------

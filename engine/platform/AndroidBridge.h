@@ -49,7 +49,21 @@ concept JavaLong = std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 
 /// a Java object, or a proxy (our object seen by Java as an implementation of an interface).
 class JavaValue {
 public:
-    enum class Type { None, Bool, Int, Long, Float, Double, String, LongArray, IntArray, ByteArray, Object, Proxy, StringArray };
+    enum class Type {
+        None,
+        Bool,
+        Int,
+        Long,
+        Float,
+        Double,
+        String,
+        LongArray,
+        IntArray,
+        ByteArray,
+        Object,
+        Proxy,
+        StringArray
+    };
 
     JavaValue() = default;
     JavaValue(std::nullptr_t) {}

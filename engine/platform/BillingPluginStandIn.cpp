@@ -71,9 +71,8 @@ std::shared_ptr<JavaObjectStandIn> SkuObject(const BillingPluginStandIn::Sku& sk
 
 /// The purchase data the store signs.
 std::string PurchaseData(const BillingPluginStandIn::OwnedPurchase& purchase) {
-    return nlohmann::json{{"orderId", purchase.orderId},
-                          {"productIds", purchase.productIds},
-                          {"purchaseToken", purchase.token}}
+    return nlohmann::json{
+        {"orderId", purchase.orderId}, {"productIds", purchase.productIds}, {"purchaseToken", purchase.token}}
         .dump();
 }
 
@@ -161,7 +160,8 @@ JavaValue PurchaseProduct(const JavaArgs& args) {
         {
             std::lock_guard lock(Shared().mutex);
             const int n = Shared().nextToken++;
-            paid = {{productId}, "purchase-token-" + productId + "-" + std::to_string(n),
+            paid = {{productId},
+                    "purchase-token-" + productId + "-" + std::to_string(n),
                     "GPA." + std::to_string(1000 + n)};
             initKey = Shared().initKey;
         }
@@ -266,10 +266,11 @@ void BillingPluginStandIn::Install(Script script) {
         .Method("acknowledgePurchase", [](const JavaArgs& args) { return Confirm(args, false); })
         .Method("queryPurchases", QueryPurchases)
         .Method("isSubscriptionValid", [](const JavaArgs&) { return JavaValue(Current().subscriptionValid); })
-        .Method("isConnected", [](const JavaArgs&) {
-            std::lock_guard lock(Shared().mutex);
-            return JavaValue(Shared().connected);
-        })
+        .Method("isConnected",
+                [](const JavaArgs&) {
+                    std::lock_guard lock(Shared().mutex);
+                    return JavaValue(Shared().connected);
+                })
         .Method("restorePurchases", RestorePurchases);
     JavaRuntime::RegisterClass(ControllerClass)->StaticField("Instance", instance);
 }
@@ -318,13 +319,14 @@ std::string BillingPluginStandIn::Sign(const std::string& privateKeyPem, const s
     std::unique_ptr<BIO, Freer<BIO, BIO_free_all>> bio(
         BIO_new_mem_buf(privateKeyPem.data(), static_cast<int>(privateKeyPem.size())));
     // No passphrase callback: an encrypted key is not prompted for, it just fails.
-    Key key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, [](char*, int, int, void*) { return 0; }, nullptr)
+    Key key(bio ? PEM_read_bio_PrivateKey(
+                      bio.get(), nullptr, [](char*, int, int, void*) { return 0; }, nullptr)
                 : nullptr);
     DigestContext context(EVP_MD_CTX_new());
     std::size_t length = 0;
     if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), nullptr, &length,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
+        EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size()) != 1) {
         ERR_clear_error();
         return {};
     }
@@ -348,10 +350,10 @@ bool BillingPluginStandIn::Verify(const std::string& publicKeyBase64, const std:
     const unsigned char* cursor = der->data();
     Key key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(der->size())));
     DigestContext context(EVP_MD_CTX_new());
-    const bool verified =
-        key && context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-        EVP_DigestVerify(context.get(), signatureBytes->data(), signatureBytes->size(),
-                         reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+    const bool verified = key && context &&
+                          EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
+                          EVP_DigestVerify(context.get(), signatureBytes->data(), signatureBytes->size(),
+                                           reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
     // A key that does not parse or a signature that does not match leaves OpenSSL errors on this
     // thread's queue; they must not reach the next caller.
     ERR_clear_error();

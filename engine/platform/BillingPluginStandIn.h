@@ -47,8 +47,8 @@ public:
         Answer restore = Answer::Succeed;
         std::string signingKeyPem; ///< the store's private key (PEM); empty: purchases go unsigned
         bool subscriptionValid = false;
-        std::vector<Sku> skus;              ///< what the store describes
-        std::vector<OwnedPurchase> owned;   ///< what a restore reports; a paid purchase is added
+        std::vector<Sku> skus;            ///< what the store describes
+        std::vector<OwnedPurchase> owned; ///< what a restore reports; a paid purchase is added
     };
 
     /// Registers the class with a fresh "Instance"; not connected until "init" succeeds.

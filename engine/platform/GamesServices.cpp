@@ -77,7 +77,8 @@ GamesServices& GamesServices::Instance() {
     return services;
 }
 
-GamesServices::GamesServices() : m_state(std::make_unique<State>()), m_client(std::make_unique<SavedGameClient>(*this)) {}
+GamesServices::GamesServices()
+    : m_state(std::make_unique<State>()), m_client(std::make_unique<SavedGameClient>(*this)) {}
 GamesServices::~GamesServices() = default;
 
 bool GamesServices::IsAuthenticated() const {
@@ -280,25 +281,26 @@ void SavedGameClient::OpenSlot(std::string name, DataSource /*source*/, Conflict
 }
 
 void SavedGameClient::ReadSlot(SavedGameMetadata opened, ReadCallback callback) {
-    m_services.Deliver(GamesServices::Request::Read, [this, opened = std::move(opened), callback = std::move(callback)] {
-        if (auto failure = m_services.TakeFailure(GamesServices::Request::Read)) {
-            callback(*failure, {});
-            return;
-        }
-        std::vector<std::uint8_t> data;
-        SavedGameStatus status = SavedGameStatus::Success;
-        {
-            auto& state = *m_services.m_state;
-            std::lock_guard lock(state.mutex);
-            auto found = state.slots.find(opened.name);
-            if (!state.IsOpened(opened) || found == state.slots.end()) {
-                status = SavedGameStatus::InternalError;
-            } else {
-                data = found->second.data;
-            }
-        }
-        callback(status, std::move(data));
-    });
+    m_services.Deliver(GamesServices::Request::Read,
+                       [this, opened = std::move(opened), callback = std::move(callback)] {
+                           if (auto failure = m_services.TakeFailure(GamesServices::Request::Read)) {
+                               callback(*failure, {});
+                               return;
+                           }
+                           std::vector<std::uint8_t> data;
+                           SavedGameStatus status = SavedGameStatus::Success;
+                           {
+                               auto& state = *m_services.m_state;
+                               std::lock_guard lock(state.mutex);
+                               auto found = state.slots.find(opened.name);
+                               if (!state.IsOpened(opened) || found == state.slots.end()) {
+                                   status = SavedGameStatus::InternalError;
+                               } else {
+                                   data = found->second.data;
+                               }
+                           }
+                           callback(status, std::move(data));
+                       });
 }
 
 void SavedGameClient::CommitSlot(SavedGameMetadata opened, SavedGameUpdate update, std::vector<std::uint8_t> data,

@@ -71,7 +71,8 @@ std::vector<LocalNotification> LocalNotifications::TakeExpired() {
     auto due = std::stable_partition(pending.begin(), pending.end(), [now](const auto& n) { return n.localMs > now; });
     expired.assign(due, pending.end());
     pending.erase(due, pending.end());
-    std::stable_sort(expired.begin(), expired.end(), [](const auto& a, const auto& b) { return a.localMs < b.localMs; });
+    std::stable_sort(expired.begin(), expired.end(),
+                     [](const auto& a, const auto& b) { return a.localMs < b.localMs; });
     return expired;
 }
 

@@ -73,7 +73,7 @@ struct State {
     std::vector<Pending> delayed;
     Self::CommandHandler handler = nullptr;
     std::string commandReply;
-    std::uint64_t generation = 0;  ///< bumped by Register: the frame hooks of older ones do nothing
+    std::uint64_t generation = 0; ///< bumped by Register: the frame hooks of older ones do nothing
     std::uint64_t hookedGeneration = 0;
     Engine* hookedEngine = nullptr;
     std::uint64_t fills = 0;
@@ -178,9 +178,8 @@ struct ClientObject : std::enable_shared_from_this<ClientObject> {
         const auto generation = Generation(unitId);
         SdkCallLog::Record("ads", "load", {{"class", cls.name}, {"unit", unitId}});
         auto self = shared_from_this();
-        Deliver(script.delivery, script.delaySeconds, [self, unitId, script, generation] {
-            self->Answer(unitId, script, generation);
-        });
+        Deliver(script.delivery, script.delaySeconds,
+                [self, unitId, script, generation] { self->Answer(unitId, script, generation); });
     }
 
     void Answer(const std::string& unitId, const Self::UnitScript& script, std::uint64_t generation) {
@@ -246,8 +245,9 @@ struct ClientObject : std::enable_shared_from_this<ClientObject> {
                 return;
             }
             if (!loaded || script.showFails) {
-                self->Call(unitId, generation, "OnAdFailedToShow",
-                           {unitId, ErrorRecord(loaded ? script.errorCode : -1, loaded ? "Show failed" : "Ad not ready")});
+                self->Call(
+                    unitId, generation, "OnAdFailedToShow",
+                    {unitId, ErrorRecord(loaded ? script.errorCode : -1, loaded ? "Show failed" : "Ad not ready")});
                 return;
             }
             self->Call(unitId, generation, "OnAdImpression", {unitId});
@@ -471,11 +471,11 @@ char* CopyOut(const std::string& text) {
 
 void RegisterNativeLibrary() {
     NativeLibraries::Register<void(Self::CommandHandler)>(Self::NativeLibrary, "setCommandHandler",
-                                                            [](Self::CommandHandler handler) {
-                                                                auto& state = TheState();
-                                                                std::lock_guard lock(state.mutex);
-                                                                state.handler = handler;
-                                                            });
+                                                          [](Self::CommandHandler handler) {
+                                                              auto& state = TheState();
+                                                              std::lock_guard lock(state.mutex);
+                                                              state.handler = handler;
+                                                          });
     NativeLibraries::Register<char*(const char*)>(Self::NativeLibrary, "sendCmd2Android", [](const char*) {
         auto& state = TheState();
         std::lock_guard lock(state.mutex);

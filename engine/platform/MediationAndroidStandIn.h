@@ -42,11 +42,11 @@ public:
         Load load = Load::Fill;
         Delivery delivery = Delivery::Inline;
         double delaySeconds = 0;
-        double revenue = 0.01;      ///< the ad record's value
-        std::string adId;           ///< empty: "<unit>#<n>", a new ad per fill
-        bool bidFails = false;      ///< the bidding network's bid answer
+        double revenue = 0.01; ///< the ad record's value
+        std::string adId;      ///< empty: "<unit>#<n>", a new ad per fill
+        bool bidFails = false; ///< the bidding network's bid answer
         bool showFails = false;
-        bool click = true;          ///< a full-screen show reports a click
+        bool click = true; ///< a full-screen show reports a click
         std::int64_t paidMicros = 10000;
         std::string currency = "USD";
         std::optional<std::string> paidExtra; ///< the paid callback's JSON, or none

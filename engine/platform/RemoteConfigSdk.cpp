@@ -13,8 +13,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <mutex>
 #include <condition_variable>
+#include <mutex>
 
 namespace engine {
 
@@ -217,8 +217,7 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
         std::lock_guard lock(state.mutex);
         LoadLocked(state);
         switch (state.script) {
-        case Script::Network:
-            break;
+        case Script::Network: break;
         case Script::Throttled:
             state.info.lastFetchStatus = LastFetchStatus::Failure;
             state.info.lastFetchFailureReason = FetchFailureReason::Throttled;
@@ -268,7 +267,9 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
         options.connectTimeoutMs = timeoutMs;
         options.maxBodyBytes = maxBytes;
         HttpResponse response = HttpClient::Get(url, options);
-        std::string why = response.ok ? std::string() : (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
+        std::string why = response.ok
+                              ? std::string()
+                              : (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
         std::optional<std::map<std::string, std::string>> values;
         if (response.ok) {
             values = ReadAnswer(response.body, why);
@@ -338,7 +339,8 @@ RemoteConfigSdk::Value RemoteConfigSdk::GetValue(const std::string& key) {
     return {};
 }
 
-std::optional<std::map<std::string, std::string>> RemoteConfigSdk::ParseAnswer(const std::string& body, std::string& why) {
+std::optional<std::map<std::string, std::string>> RemoteConfigSdk::ParseAnswer(const std::string& body,
+                                                                               std::string& why) {
     return ReadAnswer(body, why);
 }
 

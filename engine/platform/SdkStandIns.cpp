@@ -76,8 +76,8 @@ struct AttributionState {
     bool started = false;
     AttributionConfig config;
     DispatchContext* context = nullptr;
-    std::optional<AttributionRecord> onStart = AttributionRecord{"Organic", std::nullopt, std::nullopt, std::nullopt,
-                                                                 "Organic", "organic0"};
+    std::optional<AttributionRecord> onStart =
+        AttributionRecord{"Organic", std::nullopt, std::nullopt, std::nullopt, "Organic", "organic0"};
     SdkReply onStartReply = SdkReply::Answer;
 };
 
@@ -198,8 +198,9 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueT
 }
 
 void SocialSdk::LogPurchase(float amount, const std::optional<std::string>& currency, const SdkParameters& parameters) {
-    SdkCallLog::Record("social", "logPurchase",
-                       Json{{"amount", Widened(amount)}, {"currency", Optional(currency)}, {"params", ToJson(parameters)}});
+    SdkCallLog::Record(
+        "social", "logPurchase",
+        Json{{"amount", Widened(amount)}, {"currency", Optional(currency)}, {"params", ToJson(parameters)}});
 }
 
 void SocialSdk::ScriptInit(SdkReply reply) {
@@ -283,15 +284,15 @@ void AttributionSdk::TrackEvent(const AttributionEvent& event) {
 }
 
 void AttributionSdk::TrackAdRevenue(const AttributionAdRevenue& adRevenue) {
-    SdkCallLog::Record("attribution", "trackAdRevenue",
-                       Json{{"source", adRevenue.source},
-                            {"revenue", adRevenue.revenue ? Json(*adRevenue.revenue) : Json(nullptr)},
-                            {"currency", adRevenue.currency},
-                            {"adImpressionsCount",
-                             adRevenue.adImpressionsCount ? Json(*adRevenue.adImpressionsCount) : Json(nullptr)},
-                            {"adRevenueNetwork", adRevenue.adRevenueNetwork},
-                            {"adRevenueUnit", adRevenue.adRevenueUnit},
-                            {"adRevenuePlacement", adRevenue.adRevenuePlacement}});
+    SdkCallLog::Record(
+        "attribution", "trackAdRevenue",
+        Json{{"source", adRevenue.source},
+             {"revenue", adRevenue.revenue ? Json(*adRevenue.revenue) : Json(nullptr)},
+             {"currency", adRevenue.currency},
+             {"adImpressionsCount", adRevenue.adImpressionsCount ? Json(*adRevenue.adImpressionsCount) : Json(nullptr)},
+             {"adRevenueNetwork", adRevenue.adRevenueNetwork},
+             {"adRevenueUnit", adRevenue.adRevenueUnit},
+             {"adRevenuePlacement", adRevenue.adRevenuePlacement}});
 }
 
 void AttributionSdk::SetDeviceToken(const std::string& pushToken) {
@@ -336,7 +337,8 @@ void AttributionSdk::Reset() {
     Attribution().started = false;
     Attribution().config = {};
     Attribution().context = nullptr;
-    Attribution().onStart = AttributionRecord{"Organic", std::nullopt, std::nullopt, std::nullopt, "Organic", "organic0"};
+    Attribution().onStart =
+        AttributionRecord{"Organic", std::nullopt, std::nullopt, std::nullopt, "Organic", "organic0"};
     Attribution().onStartReply = SdkReply::Answer;
 }
 
@@ -467,15 +469,9 @@ void InstallReferrerStandIn::Register() {
             std::lock_guard lock(Referrer().mutex);
             ++Referrer().requests;
             switch (Referrer().mode) {
-            case ReferrerState::Mode::Hold:
-                Referrer().held.push_back(callback);
-                return JavaValue();
-            case ReferrerState::Mode::Error:
-                error = Referrer().error;
-                break;
-            case ReferrerState::Mode::Answer:
-                referrer = Referrer().referrer;
-                break;
+            case ReferrerState::Mode::Hold: Referrer().held.push_back(callback); return JavaValue();
+            case ReferrerState::Mode::Error: error = Referrer().error; break;
+            case ReferrerState::Mode::Answer: referrer = Referrer().referrer; break;
             }
         }
         AnswerReferrer(callback, referrer, error);

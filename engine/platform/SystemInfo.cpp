@@ -1,17 +1,16 @@
 #include "engine/platform/SystemInfo.h"
 
-#include <atomic>
-#include <cstdint>
-#include <mutex>
-#include <optional>
-#include <utility>
-
-#include <fstream>
-#include <sstream>
-
 #include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <utility>
 
 namespace engine {
 
@@ -76,7 +75,9 @@ void SystemInfo::SetDevice(std::string model, std::string operatingSystem) {
 int SystemInfo::systemMemorySize() {
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long size = ::sysconf(_SC_PAGE_SIZE);
-    return pages > 0 && size > 0 ? static_cast<int>(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) / (1024 * 1024)) : 0;
+    return pages > 0 && size > 0
+               ? static_cast<int>(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) / (1024 * 1024))
+               : 0;
 }
 
 int SystemInfo::processorCount() {

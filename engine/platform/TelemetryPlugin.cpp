@@ -18,12 +18,9 @@ TelemetryPlugin& TelemetryPlugin::Instance() {
 
 TelemetryPlugin::ErrorCode TelemetryPlugin::Start() {
     switch (m_startMode) {
-    case StartMode::Throw:
-        throw std::runtime_error("telemetry plug-in failed to start");
-    case StartMode::ReturnError:
-        return ErrorCode::PLUGIN_ERROR;
-    case StartMode::Succeed:
-        break;
+    case StartMode::Throw: throw std::runtime_error("telemetry plug-in failed to start");
+    case StartMode::ReturnError: return ErrorCode::PLUGIN_ERROR;
+    case StartMode::Succeed: break;
     }
     m_started = true;
     return ErrorCode::OK;
@@ -86,14 +83,10 @@ void TelemetryPlugin::ResetForTests() {
 
 std::string ToString(TelemetryPlugin::ErrorCode code) {
     switch (code) {
-    case TelemetryPlugin::ErrorCode::OK:
-        return "OK";
-    case TelemetryPlugin::ErrorCode::NOT_INITIALIZED:
-        return "NOT_INITIALIZED";
-    case TelemetryPlugin::ErrorCode::INVALID_HANDLE:
-        return "INVALID_HANDLE";
-    case TelemetryPlugin::ErrorCode::PLUGIN_ERROR:
-        return "PLUGIN_ERROR";
+    case TelemetryPlugin::ErrorCode::OK: return "OK";
+    case TelemetryPlugin::ErrorCode::NOT_INITIALIZED: return "NOT_INITIALIZED";
+    case TelemetryPlugin::ErrorCode::INVALID_HANDLE: return "INVALID_HANDLE";
+    case TelemetryPlugin::ErrorCode::PLUGIN_ERROR: return "PLUGIN_ERROR";
     }
     return std::to_string(static_cast<int>(code));
 }

@@ -16,8 +16,8 @@ public:
     enum class StartMode { Succeed, ReturnError, Throw };
 
     struct LoadingMetadata {
-        int state = 0;               ///< 1 first run, 5 between levels
-        int source = 0;              ///< 9 the user's total wait for a group
+        int state = 0;                ///< 1 first run, 5 between levels
+        int source = 0;               ///< 9 the user's total wait for a group
         int network_connectivity = 0; ///< 0 unspecified, 1 Wi-Fi, 2 cellular
     };
 

@@ -23,7 +23,7 @@ public:
         Callback error;
         Callback loaded;
         Callback started;
-        Callback hooked;     ///< an address the page tried to open that the view caught
+        Callback hooked; ///< an address the page tried to open that the view caught
     };
     struct Margins {
         int left = 0;

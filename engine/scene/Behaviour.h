@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <type_traits>
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
+
+#include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -50,9 +50,10 @@ protected:
     enum FrameCall : std::uint8_t { CallsFixedUpdate = 1, CallsUpdate = 2, CallsLateUpdate = 4, CallsAll = 7 };
     template <typename T>
     static constexpr std::uint8_t FrameCallsOf() noexcept {
-        return static_cast<std::uint8_t>((Overrides<T, &Behaviour::FixedUpdate>(&T::FixedUpdate) ? CallsFixedUpdate : 0) |
-                                         (Overrides<T, &Behaviour::Update>(&T::Update) ? CallsUpdate : 0) |
-                                         (Overrides<T, &Behaviour::LateUpdate>(&T::LateUpdate) ? CallsLateUpdate : 0));
+        return static_cast<std::uint8_t>(
+            (Overrides<T, &Behaviour::FixedUpdate>(&T::FixedUpdate) ? CallsFixedUpdate : 0) |
+            (Overrides<T, &Behaviour::Update>(&T::Update) ? CallsUpdate : 0) |
+            (Overrides<T, &Behaviour::LateUpdate>(&T::LateUpdate) ? CallsLateUpdate : 0));
     }
 
 private:

@@ -73,14 +73,14 @@ struct DrawCommand {
     float y = 0;
     float width = 0;
     float height = 0;
-    float rotation = 0; ///< degrees, clockwise on screen, about the centre
+    float rotation = 0;           ///< degrees, clockwise on screen, about the centre
     Color color = Color::white(); ///< tint, with every group's alpha applied
     bool flipX = false;
     bool flipY = false;
     std::vector<RichText::Line> lines; ///< Text
     float fontPixels = 0;              ///< Text: line height in pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    TextStyle style; ///< Text
+    TextStyle style;          ///< Text
     std::uint64_t source = 0; ///< the instance id of the component drawn
     /// Mesh: three corners per triangle, colours blended across each (x, y, width, height bound them).
     /// With a `sprite` the picture is laid on by the corners' texture coordinates.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/scene/Color.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
-
-#include "engine/scene/Color.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@ class Material;
 class Graphics {
 public:
     struct Draw {
-        const Mesh* mesh = nullptr; ///< borrowed for the frame; compare, do not read later
+        const Mesh* mesh = nullptr;    ///< borrowed for the frame; compare, do not read later
         std::vector<Vector3> vertices; ///< the mesh's vertices placed by the matrix
         Matrix4x4 matrix;
         std::vector<Vector2> uv;

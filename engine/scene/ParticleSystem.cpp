@@ -65,8 +65,7 @@ Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
 
 Color ParticleSystem::CurrentColor(const Particle& particle) const {
     const Color over = colorOverLifetime.Evaluate(particle.age / particle.lifetime);
-    return {particle.color.r * over.r, particle.color.g * over.g, particle.color.b * over.b,
-            particle.color.a * over.a};
+    return {particle.color.r * over.r, particle.color.g * over.g, particle.color.b * over.b, particle.color.a * over.a};
 }
 
 float ParticleSystem::CurrentSize(const Particle& particle) const {

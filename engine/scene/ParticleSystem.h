@@ -45,9 +45,9 @@ struct Particle {
 /// deactivated stops silently.
 class ParticleSystem : public Behaviour {
 public:
-    float duration = 1;      ///< seconds of scaled time
-    bool loop = false;       ///< a looping system never stops by itself
-    bool playOnAwake = true; ///< starts whenever its object becomes active
+    float duration = 1;                ///< seconds of scaled time
+    bool loop = false;                 ///< a looping system never stops by itself
+    bool playOnAwake = true;           ///< starts whenever its object becomes active
     Color startColor = Color::white(); ///< the colour new particles start with
     /// The start colour as a range: each particle starts with a colour between the two.
     Color startColorMin = Color::white();
@@ -56,13 +56,13 @@ public:
     Gradient colorOverLifetime;
 
     // Emitter settings.
-    int burstCount = 0;       ///< particles emitted at once when a play starts
-    float rateOverTime = 0;   ///< particles a second while playing
+    int burstCount = 0;     ///< particles emitted at once when a play starts
+    float rateOverTime = 0; ///< particles a second while playing
     ParticleRange startLifetime{0.5f, 0.5f};
     ParticleRange startSpeed{1, 1};
     ParticleRange startSize{0.1f, 0.1f};
-    float gravityModifier = 0;      ///< times 9.81 world units a second squared, downwards
-    float sizeOverLifetimeEnd = 1;  ///< the size at the end of a life, as a share of the start size
+    float gravityModifier = 0;     ///< times 9.81 world units a second squared, downwards
+    float sizeOverLifetimeEnd = 1; ///< the size at the end of a life, as a share of the start size
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;
     std::string sprite = "particle"; ///< the picture each particle shows

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Behaviour.h"
+
+#include <string>
 
 namespace engine {
 

@@ -51,8 +51,7 @@ public:
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads over the next frames; progress stops at 0.9 until allowSceneActivation is true.
     /// Returns nullptr for an unknown scene.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(const std::string& name);
 
     Scene* ActiveScene() const noexcept { return m_active; }

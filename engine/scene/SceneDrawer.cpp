@@ -1,26 +1,26 @@
 #include "engine/scene/SceneDrawer.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/core/Engine.h"
 #include "engine/scene/Graphics.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/TextStyles.h"
-#include "engine/core/Time.h"
 #include "engine/ui/UIMesh.h"
 
 #include <algorithm>
@@ -121,8 +121,8 @@ void CollectWorld(const SceneObject& object, const View& view, std::vector<World
             const Vector3 scale = object.lossyScale();
             const float w = (size ? static_cast<float>(size->width) : Art::PixelsPerUnit * 0.5f) / Art::PixelsPerUnit *
                             std::abs(scale.x) * view.pixelsPerUnit;
-            const float h = (size ? static_cast<float>(size->height) : Art::PixelsPerUnit * 0.5f) /
-                            Art::PixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+            const float h = (size ? static_cast<float>(size->height) : Art::PixelsPerUnit * 0.5f) / Art::PixelsPerUnit *
+                            std::abs(scale.y) * view.pixelsPerUnit;
             const Vector2 at = view.ToScreen(object.position());
             WorldItem item;
             item.layer = SceneDrawer::SortingLayerOrder(renderer->sortingLayerName);
@@ -255,8 +255,8 @@ void ApplyCanvasGroup(const SceneObject& object, float& alpha, bool& blocks, boo
 
 /// Lays out one canvas's tree: rectangles in canvas units (y up), alpha and raycast flags going down.
 struct UiWalker {
-    float scale = 1;   ///< screen pixels per canvas unit
-    Vector2 offset{};  ///< screen position of the canvas rectangle's corner
+    float scale = 1;  ///< screen pixels per canvas unit
+    Vector2 offset{}; ///< screen position of the canvas rectangle's corner
     std::vector<SceneDrawer::UiGraphic>* graphics = nullptr;
     std::vector<DrawCommand>* commands = nullptr;
 
@@ -338,7 +338,8 @@ struct UiWalker {
 
     /// A screen point of a graphic's local coordinates, which are about its rectangle's centre, y up.
     MeshVertex ScreenPoint(const Rect& screen, float x, float y, Color color) const {
-        return {screen.x + screen.width / 2 + x * scale, screenHeight - (screen.y + screen.height / 2 + y * scale), color};
+        return {screen.x + screen.width / 2 + x * scale, screenHeight - (screen.y + screen.height / 2 + y * scale),
+                color};
     }
 
     /// The graphic's mesh after its effects, as triangles.
@@ -462,7 +463,8 @@ struct UiWalker {
 
     /// A scroll view's viewport (or a scroll view without one) clips its children.
     static bool IsViewport(const SceneObject& object) {
-        if (auto* scroll = object.GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled() && !scroll->viewport) {
+        if (auto* scroll = object.GetComponent<ScrollRect>();
+            scroll != nullptr && scroll->enabled() && !scroll->viewport) {
             return true;
         }
         const SceneObject* up = object.parent();
@@ -496,8 +498,8 @@ struct UiWalker {
         }
         if (auto* raw = object.GetComponent<RawImage>(); raw != nullptr && raw->enabled()) {
             Picture(raw, raw->texture, raw->color, raw->raycastTarget, screen, alpha, blocks, interactable);
-            if (raw->material != nullptr && raw->material->shaderName() == Spotlight::ShaderName && commands != nullptr &&
-                !commands->empty() && commands->back().source == raw->InstanceId()) {
+            if (raw->material != nullptr && raw->material->shaderName() == Spotlight::ShaderName &&
+                commands != nullptr && !commands->empty() && commands->back().source == raw->InstanceId()) {
                 commands->back().kind = DrawCommand::Kind::Rect;
                 commands->back().spotlight = SpotlightOf(*raw->material, screen);
             }
@@ -556,8 +558,8 @@ struct UiWalker {
     float screenHeight = 0;
 };
 
-void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases,
-                    std::vector<SceneDrawer::UiGraphic>* graphics, std::vector<DrawCommand>* commands) {
+void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases, std::vector<SceneDrawer::UiGraphic>* graphics,
+                    std::vector<DrawCommand>* commands) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         const int la = SceneDrawer::SortingLayerOrder(a->sortingLayerName);
         const int lb = SceneDrawer::SortingLayerOrder(b->sortingLayerName);
@@ -614,8 +616,7 @@ float SceneDrawer::CanvasScale(const Canvas& canvas, int width, int height) {
     const SceneObject* object = canvas.gameObject();
     if (const CanvasScaler* scaler = object != nullptr ? object->GetComponent<CanvasScaler>() : nullptr;
         scaler != nullptr && scaler->enabled() && scaler->uiScaleMode == CanvasScaler::ScaleMode::ScaleWithScreenSize &&
-        scaler->referenceResolution.x > 0 && scaler->referenceResolution.y > 0 &&
-        w > 0 && h > 0) {
+        scaler->referenceResolution.x > 0 && scaler->referenceResolution.y > 0 && w > 0 && h > 0) {
         const float logWidth = std::log2(w / scaler->referenceResolution.x);
         const float logHeight = std::log2(h / scaler->referenceResolution.y);
         const float match = std::clamp(scaler->matchWidthOrHeight, 0.0f, 1.0f);

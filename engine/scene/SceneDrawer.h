@@ -24,10 +24,10 @@ class SceneDrawer {
 public:
     /// A user-interface graphic as laid out on the screen, in drawing order.
     struct UiGraphic {
-        Handle<Behaviour> graphic;      ///< an Image, a RawImage or a Text
-        Rect screenRect;                ///< pixels, origin bottom-left (as touches are)
+        Handle<Behaviour> graphic; ///< an Image, a RawImage or a Text
+        Rect screenRect;           ///< pixels, origin bottom-left (as touches are)
         bool raycastTarget = false;
-        bool blocksRaycasts = true;     ///< no canvas group above says otherwise
+        bool blocksRaycasts = true; ///< no canvas group above says otherwise
         bool interactable = true;
         /// Pixels outside it are cut away (a scroll view's viewport); everywhere by default.
         Rect clip{-std::numeric_limits<float>::max() / 4, -std::numeric_limits<float>::max() / 4,

@@ -281,9 +281,7 @@ float SceneObject::rotationZ() const {
     return degrees;
 }
 
-float SceneObject::rotationQuaternionZ() const {
-    return std::sin(rotationZ() * std::numbers::pi_v<float> / 360.0f);
-}
+float SceneObject::rotationQuaternionZ() const { return std::sin(rotationZ() * std::numbers::pi_v<float> / 360.0f); }
 
 void SceneObject::SetRotationZ(float worldDegrees) {
     localRotationZ = worldDegrees - (m_parent != nullptr ? m_parent->rotationZ() : 0.0f);
@@ -303,8 +301,8 @@ void SceneObject::DontDestroyOnLoad() {
 }
 
 void SceneObject::RemoveComponent(Behaviour* component) {
-    auto it = std::find_if(m_components.begin(), m_components.end(),
-                           [component](auto& c) { return c.get() == component; });
+    auto it =
+        std::find_if(m_components.begin(), m_components.end(), [component](auto& c) { return c.get() == component; });
     if (it != m_components.end()) {
         auto owned = std::move(*it);
         m_components.erase(it);

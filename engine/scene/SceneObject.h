@@ -70,7 +70,11 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        if constexpr (requires { &T::FixedUpdate; &T::Update; &T::LateUpdate; }) {
+        if constexpr (requires {
+                          &T::FixedUpdate;
+                          &T::Update;
+                          &T::LateUpdate;
+                      }) {
             static_cast<Behaviour*>(raw)->m_frameCalls = Behaviour::FrameCallsOf<T>();
         }
         Attach(std::move(component));

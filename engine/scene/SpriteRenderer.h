@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/scene/Renderer.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/Material.h"
+#include "engine/scene/Renderer.h"
 
 #include <memory>
 #include <string>

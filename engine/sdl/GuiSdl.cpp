@@ -1,12 +1,12 @@
 #include "engine/sdl/GuiSdl.h"
 
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Gui.h"
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
-
-#include "engine/platform/SystemInfo.h"
-#include "engine/ui/Gui.h"
 
 #include <string>
 
@@ -114,8 +114,7 @@ void GuiSdl::ProcessEvent(const SDL_Event& event) {
         Gui::EnsureContext();
         ImGui_ImplSDL2_ProcessEvent(&event);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -50,8 +50,9 @@ void SdlPainter::Draw(const DrawList& list) {
     bool clipping = false;
     for (const DrawCommand& command : list.commands) {
         if (command.clipped) {
-            const SDL_Rect clip{static_cast<int>(std::floor(command.clipX)), static_cast<int>(std::floor(command.clipY)),
-                                static_cast<int>(std::ceil(command.clipWidth)), static_cast<int>(std::ceil(command.clipHeight))};
+            const SDL_Rect clip{
+                static_cast<int>(std::floor(command.clipX)), static_cast<int>(std::floor(command.clipY)),
+                static_cast<int>(std::ceil(command.clipWidth)), static_cast<int>(std::ceil(command.clipHeight))};
             SDL_RenderSetClipRect(m_renderer, &clip);
             clipping = true;
         } else if (clipping) {
@@ -59,18 +60,10 @@ void SdlPainter::Draw(const DrawList& list) {
             clipping = false;
         }
         switch (command.kind) {
-        case DrawCommand::Kind::Sprite:
-            DrawSprite(command);
-            break;
-        case DrawCommand::Kind::Rect:
-            DrawRect(command);
-            break;
-        case DrawCommand::Kind::Text:
-            DrawText(command);
-            break;
-        case DrawCommand::Kind::Mesh:
-            DrawMesh(command);
-            break;
+        case DrawCommand::Kind::Sprite: DrawSprite(command); break;
+        case DrawCommand::Kind::Rect: DrawRect(command); break;
+        case DrawCommand::Kind::Text: DrawText(command); break;
+        case DrawCommand::Kind::Mesh: DrawMesh(command); break;
         }
     }
     if (clipping) {
@@ -234,10 +227,12 @@ void SdlPainter::DrawText(const DrawCommand& c) {
                 }
                 Piece piece{t, nullptr, nullptr, run.color.a};
                 if (outline > 0) {
-                    piece.ring = Rendered({segment.font, pixels, style, outline, Packed(c.style.outlineColor), segment.text});
+                    piece.ring =
+                        Rendered({segment.font, pixels, style, outline, Packed(c.style.outlineColor), segment.text});
                 }
                 if (shadow) {
-                    piece.shadow = Rendered({segment.font, pixels, style, 0, Packed(c.style.shadowColor), segment.text});
+                    piece.shadow =
+                        Rendered({segment.font, pixels, style, 0, Packed(c.style.shadowColor), segment.text});
                 }
                 pieces.push_back(piece);
                 width += t->width;
@@ -250,14 +245,9 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     float top = c.y;
     switch (c.alignment) {
     case TextAnchor::MiddleLeft:
-    case TextAnchor::MiddleCenter:
-        top = c.y + (c.height - blockHeight) / 2;
-        break;
-    case TextAnchor::LowerCenter:
-        top = c.y + c.height - blockHeight;
-        break;
-    default:
-        break;
+    case TextAnchor::MiddleCenter: top = c.y + (c.height - blockHeight) / 2; break;
+    case TextAnchor::LowerCenter: top = c.y + c.height - blockHeight; break;
+    default: break;
     }
     const bool left = c.alignment == TextAnchor::UpperLeft || c.alignment == TextAnchor::MiddleLeft;
     auto copy = [&](const TextTexture* t, float x, float y, float alpha) {
@@ -283,7 +273,8 @@ void SdlPainter::DrawText(const DrawCommand& c) {
             for (const Piece& piece : lines[i]) {
                 const float baseline = y + static_cast<float>(lineHeight - piece.fill->height);
                 if (pass == Pass::Shadow && piece.shadow != nullptr) {
-                    copy(piece.shadow, x + c.style.shadowX, baseline + c.style.shadowY, c.style.shadowColor.a * piece.alpha);
+                    copy(piece.shadow, x + c.style.shadowX, baseline + c.style.shadowY,
+                         c.style.shadowColor.a * piece.alpha);
                 } else if (pass == Pass::Ring && piece.ring != nullptr) {
                     const auto o = static_cast<float>(outline);
                     copy(piece.ring, x - o, baseline - o, c.style.outlineColor.a * piece.alpha);
@@ -300,14 +291,16 @@ void SdlPainter::DrawText(const DrawCommand& c) {
 namespace {
 
 SDL_Vertex VertexOf(const MeshVertex& v, float uShift) {
-    return {SDL_FPoint{v.x, v.y}, SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+    return {SDL_FPoint{v.x, v.y},
+            SDL_Color{Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
             SDL_FPoint{v.u - uShift, std::clamp(v.v, 0.0f, 1.0f)}};
 }
 
 MeshVertex Between(const MeshVertex& a, const MeshVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     return {mix(a.x, b.x), mix(a.y, b.y),
-            Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+            Color{mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                  mix(a.color.a, b.color.a)},
             mix(a.u, b.u), mix(a.v, b.v)};
 }
 
@@ -409,7 +402,8 @@ void SdlPainter::DrawLight(const DrawCommand& c) {
         return;
     }
     const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                       static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+                       static_cast<int>(std::ceil(x1) - std::floor(x0)),
+                       static_cast<int>(std::ceil(y1) - std::floor(y0))};
     SDL_RenderSetClipRect(m_renderer, &box);
     const SDL_FRect band{x, c.y, bandWidth, c.height};
     if (light != nullptr) {

@@ -122,11 +122,8 @@ bool SdlWindow::PumpEvents() {
             m_shown.reset();
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            FeedKey(event.key);
-            break;
-        default:
-            break;
+        case SDL_KEYUP: FeedKey(event.key); break;
+        default: break;
         }
     }
     return m_open;
@@ -165,11 +162,13 @@ bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* scree
         int h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        written = surface != nullptr &&
-                  SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-                  IMG_SavePNG(surface, screenshot->c_str()) == 0;
+        written =
+            surface != nullptr &&
+            SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, screenshot->c_str()) == 0;
         if (!written) {
-            Console::LogError("[window] the screenshot " + screenshot->string() + " was not written: " + SDL_GetError());
+            Console::LogError("[window] the screenshot " + screenshot->string() +
+                              " was not written: " + SDL_GetError());
         }
         SDL_FreeSurface(surface);
     }

@@ -60,22 +60,14 @@ float OutElastic(float t, float amplitude, float period) {
 float Evaluate(Ease ease, float t, float overshoot, float period) {
     switch (ease) {
     case Ease::Unset:
-    case Ease::Linear:
-        return t;
-    case Ease::InSine:
-        return 1 - std::cos(t * HalfPi);
-    case Ease::OutSine:
-        return std::sin(t * HalfPi);
-    case Ease::InOutSine:
-        return -0.5f * (std::cos(Pi * t) - 1);
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return -t * (t - 2);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic:
-        return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * HalfPi);
+    case Ease::OutSine: return std::sin(t * HalfPi);
+    case Ease::InOutSine: return -0.5f * (std::cos(Pi * t) - 1);
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return -t * (t - 2);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: {
         float u = t - 1;
         return u * u * u + 1;
@@ -87,8 +79,7 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = 2 * t - 2;
         return 0.5f * u * u * u + 1;
     }
-    case Ease::InQuart:
-        return t * t * t * t;
+    case Ease::InQuart: return t * t * t * t;
     case Ease::OutQuart: {
         float u = t - 1;
         return 1 - u * u * u * u;
@@ -100,8 +91,7 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = t - 1;
         return 1 - 8 * u * u * u * u;
     }
-    case Ease::InQuint:
-        return t * t * t * t * t;
+    case Ease::InQuint: return t * t * t * t * t;
     case Ease::OutQuint: {
         float u = t - 1;
         return u * u * u * u * u + 1;
@@ -113,17 +103,14 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = 2 * t - 2;
         return 0.5f * u * u * u * u * u + 1;
     }
-    case Ease::InExpo:
-        return t <= 0 ? 0.0f : std::pow(2.0f, 10 * (t - 1));
-    case Ease::OutExpo:
-        return t >= 1 ? 1.0f : 1 - std::pow(2.0f, -10 * t);
+    case Ease::InExpo: return t <= 0 ? 0.0f : std::pow(2.0f, 10 * (t - 1));
+    case Ease::OutExpo: return t >= 1 ? 1.0f : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
         if (t <= 0 || t >= 1) {
             return t <= 0 ? 0.0f : 1.0f;
         }
         return t < 0.5f ? 0.5f * std::pow(2.0f, 20 * t - 10) : 1 - 0.5f * std::pow(2.0f, -20 * t + 10);
-    case Ease::InCirc:
-        return 1 - std::sqrt(1 - t * t);
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
     case Ease::OutCirc: {
         float u = t - 1;
         return std::sqrt(1 - u * u);
@@ -135,10 +122,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = 2 * t - 2;
         return 0.5f * (std::sqrt(1 - u * u) + 1);
     }
-    case Ease::InElastic:
-        return InElastic(t, overshoot, period > 0 ? period : 0.3f);
-    case Ease::OutElastic:
-        return OutElastic(t, overshoot, period > 0 ? period : 0.3f);
+    case Ease::InElastic: return InElastic(t, overshoot, period > 0 ? period : 0.3f);
+    case Ease::OutElastic: return OutElastic(t, overshoot, period > 0 ? period : 0.3f);
     case Ease::InOutElastic: {
         float p = period > 0 ? period : 0.45f;
         if (t < 0.5f) {
@@ -146,8 +131,7 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         }
         return 0.5f * OutElastic(2 * t - 1, overshoot, p) + 0.5f;
     }
-    case Ease::InBack:
-        return t * t * ((overshoot + 1) * t - overshoot);
+    case Ease::InBack: return t * t * ((overshoot + 1) * t - overshoot);
     case Ease::OutBack: {
         float u = t - 1;
         return u * u * ((overshoot + 1) * u + overshoot) + 1;
@@ -161,12 +145,9 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
         float u = 2 * t - 2;
         return 0.5f * (u * u * ((s + 1) * u + s) + 2);
     }
-    case Ease::InBounce:
-        return 1 - OutBounce(1 - t);
-    case Ease::OutBounce:
-        return OutBounce(t);
-    case Ease::InOutBounce:
-        return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * OutBounce(2 * t - 1) + 0.5f;
+    case Ease::InBounce: return 1 - OutBounce(1 - t);
+    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * OutBounce(2 * t - 1) + 0.5f;
     }
     return t;
 }

@@ -190,21 +190,11 @@ void TweenBase::ApplyCallback(Hook hook, TweenCallback callback) {
         return;
     }
     switch (hook) {
-    case Hook::Start:
-        core->onStart = std::move(callback);
-        break;
-    case Hook::Update:
-        core->onUpdate = std::move(callback);
-        break;
-    case Hook::StepComplete:
-        core->onStepComplete = std::move(callback);
-        break;
-    case Hook::Complete:
-        core->onComplete = std::move(callback);
-        break;
-    case Hook::Kill:
-        core->onKill = std::move(callback);
-        break;
+    case Hook::Start: core->onStart = std::move(callback); break;
+    case Hook::Update: core->onUpdate = std::move(callback); break;
+    case Hook::StepComplete: core->onStepComplete = std::move(callback); break;
+    case Hook::Complete: core->onComplete = std::move(callback); break;
+    case Hook::Kill: core->onKill = std::move(callback); break;
     }
 }
 
@@ -247,8 +237,7 @@ bool Sequence::Place(const TweenBase& tween, const char* what, double at, bool p
     }
     TweenManager& manager = TweenManager::Instance();
     detail::TweenCore* child = manager.Find(tween.HandleId());
-    if (child == nullptr || child == sequence || child->parent != nullptr || child->started ||
-        child->fullTime > 0) {
+    if (child == nullptr || child == sequence || child->parent != nullptr || child->started || child->fullTime > 0) {
         manager.Warn(std::string(what) +
                      " ignored: only a live tween that has not started and sits in no sequence can be added.");
         return false;

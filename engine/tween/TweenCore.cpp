@@ -14,9 +14,7 @@ namespace {
 // Frame times are floats; a tween that is a hair short of its end after its last frame still ends.
 constexpr double EndTolerance = 1e-6;
 
-void LogCallbackError(const char* what) {
-    Console::LogError(std::string("A tween callback raised an error: ") + what);
-}
+void LogCallbackError(const char* what) { Console::LogError(std::string("A tween callback raised an error: ") + what); }
 } // namespace
 
 bool TweenCore::Dead() const noexcept {

@@ -108,7 +108,8 @@ void TweenManager::Update() {
     // Tweens made during the pass are appended; their creation frame keeps them out of it.
     for (std::size_t i = 0; i < m_tweens.size(); ++i) {
         detail::TweenCore* core = m_tweens[i].get();
-        if (core == nullptr || core->Dead() || core->paused || core->complete || core->createdFrame == frame.frameCount) {
+        if (core == nullptr || core->Dead() || core->paused || core->complete ||
+            core->createdFrame == frame.frameCount) {
             continue;
         }
         double delta = (core->independentUpdate ? frame.unscaledDeltaTime : frame.deltaTime) * core->timeScale;
@@ -279,9 +280,8 @@ int TweenManager::PlayAll() {
 }
 
 int TweenManager::TotalActiveTweens() const {
-    return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& core) {
-        return core && !core->Dead();
-    }));
+    return static_cast<int>(
+        std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& core) { return core && !core->Dead(); }));
 }
 
 int TweenManager::TotalPlayingTweens() const {
@@ -319,7 +319,8 @@ void TweenManager::Compact() {
 void TweenManager::Forget(const detail::TweenCore& core) {
     m_byHandle.erase(core.handle);
     if (core.isSequence) {
-        static_cast<const detail::SequenceCore&>(core).ForEachChild([this](const detail::TweenCore& child) { Forget(child); });
+        static_cast<const detail::SequenceCore&>(core).ForEachChild(
+            [this](const detail::TweenCore& child) { Forget(child); });
     }
 }
 

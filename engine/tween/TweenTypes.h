@@ -16,7 +16,7 @@ enum class LoopType {
 
 /// How a z rotation tween reaches its end angle.
 enum class RotateMode {
-    Fast,          ///< from the current angle taken in [0, 360), by the short way (a change beyond ±180 is folded once)
+    Fast, ///< from the current angle taken in [0, 360), by the short way (a change beyond ±180 is folded once)
     FastBeyond360, ///< from the current angle to the end angle exactly, full turns included
 };
 

@@ -303,12 +303,12 @@ Tweener ObjectValue(const char* what, SceneObject* target, T end, float duration
             SceneObject* object = handle.Get();
             return object != nullptr ? get(*object) : T{};
         },
-                         [handle, set](T value) {
-                             if (SceneObject* object = handle.Get()) {
-                                 set(*object, value);
-                             }
-                         },
-                         end, duration, target);
+        [handle, set](T value) {
+            if (SceneObject* object = handle.Get()) {
+                set(*object, value);
+            }
+        },
+        end, duration, target);
 }
 
 } // namespace
@@ -334,44 +334,51 @@ Tweener To(std::function<Color()> getter, std::function<void(Color)> setter, Col
 }
 
 Tweener MoveTo(SceneObject* target, Vector3 endValue, float duration) {
-    return ObjectValue("MoveTo", target, endValue, duration, [](SceneObject& o) { return o.position(); },
-                       [](SceneObject& o, Vector3 v) { o.SetPosition(v); });
+    return ObjectValue(
+        "MoveTo", target, endValue, duration, [](SceneObject& o) { return o.position(); },
+        [](SceneObject& o, Vector3 v) { o.SetPosition(v); });
 }
 
 Tweener MoveXTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("MoveXTo", target, endValue, duration, [](SceneObject& o) { return o.position().x; },
-                       [](SceneObject& o, float x) {
-                           Vector3 p = o.position();
-                           o.SetPosition({x, p.y, p.z});
-                       });
+    return ObjectValue(
+        "MoveXTo", target, endValue, duration, [](SceneObject& o) { return o.position().x; },
+        [](SceneObject& o, float x) {
+            Vector3 p = o.position();
+            o.SetPosition({x, p.y, p.z});
+        });
 }
 
 Tweener MoveYTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("MoveYTo", target, endValue, duration, [](SceneObject& o) { return o.position().y; },
-                       [](SceneObject& o, float y) {
-                           Vector3 p = o.position();
-                           o.SetPosition({p.x, y, p.z});
-                       });
+    return ObjectValue(
+        "MoveYTo", target, endValue, duration, [](SceneObject& o) { return o.position().y; },
+        [](SceneObject& o, float y) {
+            Vector3 p = o.position();
+            o.SetPosition({p.x, y, p.z});
+        });
 }
 
 Tweener LocalMoveTo(SceneObject* target, Vector3 endValue, float duration) {
-    return ObjectValue("LocalMoveTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition; },
-                       [](SceneObject& o, Vector3 v) { o.localPosition = v; });
+    return ObjectValue(
+        "LocalMoveTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition; },
+        [](SceneObject& o, Vector3 v) { o.localPosition = v; });
 }
 
 Tweener LocalMoveXTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("LocalMoveXTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.x; },
-                       [](SceneObject& o, float x) { o.localPosition.x = x; });
+    return ObjectValue(
+        "LocalMoveXTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.x; },
+        [](SceneObject& o, float x) { o.localPosition.x = x; });
 }
 
 Tweener LocalMoveYTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("LocalMoveYTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.y; },
-                       [](SceneObject& o, float y) { o.localPosition.y = y; });
+    return ObjectValue(
+        "LocalMoveYTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.y; },
+        [](SceneObject& o, float y) { o.localPosition.y = y; });
 }
 
 Tweener ScaleTo(SceneObject* target, Vector3 endValue, float duration) {
-    return ObjectValue("ScaleTo", target, endValue, duration, [](SceneObject& o) { return o.localScale; },
-                       [](SceneObject& o, Vector3 v) { o.localScale = v; });
+    return ObjectValue(
+        "ScaleTo", target, endValue, duration, [](SceneObject& o) { return o.localScale; },
+        [](SceneObject& o, Vector3 v) { o.localScale = v; });
 }
 
 Tweener ScaleTo(SceneObject* target, float uniform, float duration) {
@@ -379,13 +386,15 @@ Tweener ScaleTo(SceneObject* target, float uniform, float duration) {
 }
 
 Tweener ScaleXTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("ScaleXTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.x; },
-                       [](SceneObject& o, float x) { o.localScale.x = x; });
+    return ObjectValue(
+        "ScaleXTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.x; },
+        [](SceneObject& o, float x) { o.localScale.x = x; });
 }
 
 Tweener ScaleYTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue("ScaleYTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.y; },
-                       [](SceneObject& o, float y) { o.localScale.y = y; });
+    return ObjectValue(
+        "ScaleYTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.y; },
+        [](SceneObject& o, float y) { o.localScale.y = y; });
 }
 
 Tweener RotateTo(SceneObject* target, float endAngle, float duration, RotateMode mode) {
@@ -485,9 +494,9 @@ Tweener ShakePosition(SceneObject* target, float duration, Vector3 strength, int
         return {};
     }
     TweenManager& manager = TweenManager::Instance();
-    return Start(std::make_unique<ShakeCore>(target, duration, strength, vibrato, randomness, fadeOut,
-                                             manager.NextRandomSeed()),
-                 target);
+    return Start(
+        std::make_unique<ShakeCore>(target, duration, strength, vibrato, randomness, fadeOut, manager.NextRandomSeed()),
+        target);
 }
 
 Sequence CreateSequence() {

@@ -2,10 +2,10 @@
 
 #include "engine/scene/Color.h"
 #include "engine/scene/Object.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tweener.h"
-#include "engine/tween/TweenTypes.h"
 #include "engine/scene/Vector.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/tween/Tweener.h"
 
 #include <functional>
 #include <vector>

@@ -21,8 +21,13 @@ public:
     bool overrideSorting = false;
     Vector2 referenceResolution{1080, 1920};
     /// Vertex channels beyond position, colour and uv0 that the canvas hands its shaders.
-    enum ShaderChannel : unsigned { TexCoord1 = 1u << 0, TexCoord2 = 1u << 1, TexCoord3 = 1u << 2, Normal = 1u << 3,
-                                    Tangent = 1u << 4 };
+    enum ShaderChannel : unsigned {
+        TexCoord1 = 1u << 0,
+        TexCoord2 = 1u << 1,
+        TexCoord3 = 1u << 2,
+        Normal = 1u << 3,
+        Tangent = 1u << 4
+    };
     unsigned additionalShaderChannels = 0;
 };
 

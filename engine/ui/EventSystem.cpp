@@ -1,14 +1,14 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -34,7 +34,6 @@ std::vector<PointerHitProvider*>& Providers() {
     static std::vector<PointerHitProvider*> providers;
     return providers;
 }
-
 
 /// Exits what the pointer left and enters what it reached, the deepest first.
 void MoveHover(Finger& finger, SceneObject* target) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/scene/Object.h"
+#include "engine/scene/Vector.h"
+
 #include <limits>
 #include <map>
 #include <vector>
-
-#include "engine/scene/Object.h"
-#include "engine/scene/Vector.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 #include "engine/ui/Gui.h"
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Console.h"
 #include "engine/core/Input.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -155,7 +155,8 @@ void BuildAtlas(State& s) {
         any = s.atlas->AddFontFromFileTTF(ChineseFont, FontPixels, &config, Ranges().Data) != nullptr || any;
     }
     if (!any) {
-        Console::LogWarning("[Gui] neither DejaVu Sans nor WenQuanYi Micro Hei is installed; the built-in font shows ASCII only");
+        Console::LogWarning(
+            "[Gui] neither DejaVu Sans nor WenQuanYi Micro Hei is installed; the built-in font shows ASCII only");
         ImFontConfig fallback;
         fallback.SizePixels = FontPixels;
         s.atlas->AddFontDefault(&fallback);
@@ -240,9 +241,10 @@ ImVec2 ToInterface(ImVec2 pixels, GuiMatrix m) {
 }
 
 constexpr std::pair<GuiKey, ImGuiKey> NavigationKeys[] = {
-    {GuiKey::UpArrow, ImGuiKey_UpArrow}, {GuiKey::DownArrow, ImGuiKey_DownArrow}, {GuiKey::LeftArrow, ImGuiKey_LeftArrow},
-    {GuiKey::RightArrow, ImGuiKey_RightArrow}, {GuiKey::Home, ImGuiKey_Home}, {GuiKey::End, ImGuiKey_End},
-    {GuiKey::PageUp, ImGuiKey_PageUp}, {GuiKey::PageDown, ImGuiKey_PageDown},
+    {GuiKey::UpArrow, ImGuiKey_UpArrow},     {GuiKey::DownArrow, ImGuiKey_DownArrow},
+    {GuiKey::LeftArrow, ImGuiKey_LeftArrow}, {GuiKey::RightArrow, ImGuiKey_RightArrow},
+    {GuiKey::Home, ImGuiKey_Home},           {GuiKey::End, ImGuiKey_End},
+    {GuiKey::PageUp, ImGuiKey_PageUp},       {GuiKey::PageDown, ImGuiKey_PageDown},
 };
 
 void FeedKeys(State& s, ImGuiIO& io) {
@@ -420,7 +422,8 @@ void Gui::Pass() {
     s.lastPassFrame = frame;
     EnsureContext();
     ImGuiIO& io = ImGui::GetIO();
-    const ImVec2 screen{static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
+    const ImVec2 screen{static_cast<float>(Application::screenWidth()),
+                        static_cast<float>(Application::screenHeight())};
     io.DisplaySize = screen;
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-3f); // the interface refuses a zero step
     FeedInput(s, io);
@@ -458,8 +461,8 @@ void Gui::Pass() {
     const GuiMatrix m = s.windowMatrix;
     ToScreen(ImGui::GetDrawData(), m, screen);
     for (auto& control : s.building) {
-        control.screenRect = {control.rect.x * m.scale + m.x, control.rect.y * m.scale + m.y, control.rect.width * m.scale,
-                              control.rect.height * m.scale};
+        control.screenRect = {control.rect.x * m.scale + m.x, control.rect.y * m.scale + m.y,
+                              control.rect.width * m.scale, control.rect.height * m.scale};
     }
     s.controls = std::move(s.building);
     s.building.clear();
@@ -480,8 +483,8 @@ GuiMatrix Gui::matrix() { return S().matrix; }
 
 void Gui::SetMatrix(GuiMatrix matrix) { S().matrix = matrix; }
 
-GuiRect Gui::Window(int id, GuiRect rect, const std::function<void(int)>& content, const std::optional<std::string>& title,
-                    const GuiStyle& style) {
+GuiRect Gui::Window(int id, GuiRect rect, const std::function<void(int)>& content,
+                    const std::optional<std::string>& title, const GuiStyle& style) {
     auto& s = S();
     WindowMemo& memo = s.windows[id];
     s.windowMatrix = s.matrix;

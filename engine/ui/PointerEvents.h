@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Vector.h"
+
+#include <vector>
 
 namespace engine {
 

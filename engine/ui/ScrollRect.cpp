@@ -1,13 +1,13 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 

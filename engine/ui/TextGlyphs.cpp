@@ -70,7 +70,8 @@ void GlyphLabel::ForceMeshUpdate(bool /*ignoreActiveState*/, bool /*forceTextRep
             vertices.push_back({x + advance, bottom + size, 0});
             vertices.push_back({x + advance, bottom, 0});
             auto& mesh = m_info.meshInfo[0];
-            mesh.uvs0.insert(mesh.uvs0.end(), {Vector4{0, 0, 0, 0}, Vector4{0, 1, 0, 0}, Vector4{1, 1, 0, 0}, Vector4{1, 0, 0, 0}});
+            mesh.uvs0.insert(mesh.uvs0.end(),
+                             {Vector4{0, 0, 0, 0}, Vector4{0, 1, 0, 0}, Vector4{1, 1, 0, 0}, Vector4{1, 0, 0, 0}});
             if (!any) {
                 m_boundsMin = {x, bottom};
                 m_boundsMax = {x + advance, bottom + size};

@@ -9,9 +9,7 @@
 namespace engine {
 
 Color32 Color32::From(Color color) {
-    auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
@@ -63,8 +61,6 @@ Vector2 MaskableGraphic::RectSize() const {
     return {};
 }
 
-MaskableGraphic* BaseMeshEffect::graphic() const {
-    return gameObject()->GetComponent<MaskableGraphic>();
-}
+MaskableGraphic* BaseMeshEffect::graphic() const { return gameObject()->GetComponent<MaskableGraphic>(); }
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "game/effects/Fwd.h"
 #include "game/foundation/Fwd.h"
 
-
 namespace game {
 
 /// The pool manager of the play screen, as the playground objects reach it. The play scene

@@ -55,7 +55,7 @@ struct FieldServices final : hooks::SeamSet {
     Seam<void()> LockInput{*this, "LockInput"};
     Seam<void()> UnlockInput{*this, "UnlockInput"};
     Seam<void(int count)> CountFalls{*this, "CountFalls"}; ///< telemetry: bubbles of a group
-    Seam<float()> BulletSwitchY{*this, "BulletSwitchY"};  ///< the shooter's bullet-switch target y
+    Seam<float()> BulletSwitchY{*this, "BulletSwitchY"};   ///< the shooter's bullet-switch target y
     /// The first-bomb guide's one-time flag; unfilled, true (no guide).
     Seam<bool()> FirstBombCollected{*this, "FirstBombCollected"};
     /// The level play's bomb-guide counter, nullptr outside a play.

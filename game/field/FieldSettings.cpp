@@ -9,11 +9,12 @@
 namespace game {
 
 void InstallFieldSettingsSavers() {
-    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Boom, [](const GameSettings* gs) { BoomManager::SaveSettings(gs); });
+    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Boom,
+                                 [](const GameSettings* gs) { BoomManager::SaveSettings(gs); });
     ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Falling,
-                               [](const GameSettings* gs) { FallingManager::SaveSettings(gs); });
+                                 [](const GameSettings* gs) { FallingManager::SaveSettings(gs); });
     ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::AttackWeight,
-                               [](const GameSettings* gs) { AttackWeightRegistry::SaveSettings(gs); });
+                                 [](const GameSettings* gs) { AttackWeightRegistry::SaveSettings(gs); });
 }
 
 } // namespace game

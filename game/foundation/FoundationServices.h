@@ -15,7 +15,7 @@
 namespace engine {
 class Behaviour;
 class SceneObject;
-}
+} // namespace engine
 
 namespace runtime {
 class Module;

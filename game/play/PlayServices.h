@@ -50,7 +50,7 @@ struct PlayServices final : hooks::SeamSet {
     static constexpr int InputClick = 1;
     static constexpr int ClickCancel = 5;
     static constexpr int ClickSwitch = 6;
-    static constexpr int StarStateFly = 0;      ///< the top bar's star state: earned stars fly into their marks
+    static constexpr int StarStateFly = 0;       ///< the top bar's star state: earned stars fly into their marks
     static constexpr int StarStateIntercept = 2; ///< the top bar's star state: the next score stops a flying star
 
     // Sound.
@@ -161,15 +161,17 @@ struct PlayServices final : hooks::SeamSet {
 
     // The quicksand bubble.
     /// The quicksand bubble among the bubble's neighbours, or nullptr.
-    Seam<BubbleComponent*(const BubbleTable& table, const BubbleComponent& bubble)> QueryQuickSandComponent{*this, "QueryQuickSandComponent"};
+    Seam<BubbleComponent*(const BubbleTable& table, const BubbleComponent& bubble)> QueryQuickSandComponent{
+        *this, "QueryQuickSandComponent"};
     /// The quicksand swallows the bubble; it completes the semaphore, then runs the action, once done.
     Seam<void(BubbleComponent& quickSand, BubbleComponent& bubble, std::function<void()> action,
-                       std::shared_ptr<AsyncSemaphore> semaphore)>
+              std::shared_ptr<AsyncSemaphore> semaphore)>
         SwallowBubble{*this, "SwallowBubble"};
 
     /// The bought booster's flight into its button; `callback` runs after the flight. Without the
     /// flight the callback runs at once.
-    Seam<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation{*this, "PlayBuyPropFlayAnimation"};
+    Seam<void(LevelProps prop, std::function<void()> callback)> PlayBuyPropFlayAnimation{*this,
+                                                                                         "PlayBuyPropFlayAnimation"};
 
     static constexpr int StarStateNotFly = 1; ///< the top bar's star state: the bonus score flies no star
 

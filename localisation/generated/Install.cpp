@@ -1,14 +1,12 @@
 #include "localisation/generated/Install.h"
 
-#include "localisation/generated/LanguageRuntime.h"
-#include "localisation/generated/Locale.h"
-
+#include "game/foundation/hub/Locale.h"
 #include "localisation/GetLocaleLanguage.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleRuntime.h"
 #include "localisation/LocalizeHandler.h"
-
-#include "game/foundation/hub/Locale.h"
+#include "localisation/generated/LanguageRuntime.h"
+#include "localisation/generated/Locale.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,7 @@
 #include "localisation/generated/LanguageRuntime.h"
 
-#include "localisation/generated/Locale.h"
-
 #include "localisation/LocalisationErrors.h"
+#include "localisation/generated/Locale.h"
 
 namespace Languages::Generated {
 

@@ -10,11 +10,21 @@ namespace Languages::Generated {
 struct LocaleConfig {
     static constexpr LocalLanguage DefaultLanguage = LocalLanguage::English;
     static constexpr std::array<LocalLanguage, 15> Supports{
-        LocalLanguage::English,  LocalLanguage::Portuguese, LocalLanguage::French,
-        LocalLanguage::German,   LocalLanguage::Russian,    LocalLanguage::Indonesian,
-        LocalLanguage::Japanese, LocalLanguage::Spanish,    LocalLanguage::Korean,
-        LocalLanguage::Vietnamese, LocalLanguage::Thai,     LocalLanguage::Turkish,
-        LocalLanguage::ChineseTraditional, LocalLanguage::Malay, LocalLanguage::Italian,
+        LocalLanguage::English,
+        LocalLanguage::Portuguese,
+        LocalLanguage::French,
+        LocalLanguage::German,
+        LocalLanguage::Russian,
+        LocalLanguage::Indonesian,
+        LocalLanguage::Japanese,
+        LocalLanguage::Spanish,
+        LocalLanguage::Korean,
+        LocalLanguage::Vietnamese,
+        LocalLanguage::Thai,
+        LocalLanguage::Turkish,
+        LocalLanguage::ChineseTraditional,
+        LocalLanguage::Malay,
+        LocalLanguage::Italian,
     };
 };
 

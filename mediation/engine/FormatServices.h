@@ -44,7 +44,8 @@ struct FormatServices {
     /// The cached device facts.
     std::function<AppFacts()> AppInfo;
     /// The request transformer of the request's format.
-    std::function<std::shared_ptr<IRequestTransformer>(const std::shared_ptr<RequestParameter>&)> CreateRequestTransformer;
+    std::function<std::shared_ptr<IRequestTransformer>(const std::shared_ptr<RequestParameter>&)>
+        CreateRequestTransformer;
     /// The session of the format around a load's logic.
     std::function<std::shared_ptr<ISession>(const std::shared_ptr<IControllerLogic>&)> CreateSession;
     /// Ready ads in the format's loaded-ad cache.

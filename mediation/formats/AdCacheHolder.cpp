@@ -1,11 +1,10 @@
 #include "mediation/formats/AdCacheHolder.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/requests/AdFinder.h"
 #include "mediation/formats/MediationAds.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/ResetRegistry.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>

@@ -46,7 +46,8 @@ void Trace(const BaseAdClient& client, const char* what, const std::string& unit
 std::string MicrosAsAmount(std::int64_t micros) {
     const bool negative = micros < 0;
     // Unsigned, so the most negative value has a magnitude too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
     std::string text = (negative ? "-" : "") + std::to_string(magnitude / 1000000);
     std::string fraction = std::to_string(magnitude % 1000000);
     fraction.insert(0, 6 - fraction.size(), '0');
@@ -284,73 +285,89 @@ void BaseAdClient::Callback(const std::string& name, const std::string& unitId, 
 }
 
 void BaseAdClient::OnAdBiddingSuccess(const std::string& unitId, std::any mediationAd) {
-    Callback("OnAdBiddingSuccess", unitId,
-             [this, unitId, ad = std::move(mediationAd)] { OnAdBiddingSuccessImpl(unitId, ToPluginAd(unitId, ad)); },
-             false);
+    Callback(
+        "OnAdBiddingSuccess", unitId,
+        [this, unitId, ad = std::move(mediationAd)] { OnAdBiddingSuccessImpl(unitId, ToPluginAd(unitId, ad)); }, false);
 }
 
 void BaseAdClient::OnAdBiddingFailure(const std::string& unitId, std::any errorClient) {
-    Callback("OnAdBiddingFailure", unitId,
-             [this, unitId, error = std::move(errorClient)] { OnAdBiddingFailureImpl(unitId, AdErrorClient::From(error)); },
-             false);
+    Callback(
+        "OnAdBiddingFailure", unitId,
+        [this, unitId, error = std::move(errorClient)] { OnAdBiddingFailureImpl(unitId, AdErrorClient::From(error)); },
+        false);
 }
 
 void BaseAdClient::OnAdLoaded(const std::string& unitId, std::any mediationAd) {
-    Callback("OnAdLoaded", unitId,
-             [this, unitId, ad = std::move(mediationAd)] {
-                 Trace(*this, "loaded", unitId);
-                 OnAdLoadedImpl(unitId, ToPluginAd(unitId, ad));
-             },
-             false);
+    Callback(
+        "OnAdLoaded", unitId,
+        [this, unitId, ad = std::move(mediationAd)] {
+            Trace(*this, "loaded", unitId);
+            OnAdLoadedImpl(unitId, ToPluginAd(unitId, ad));
+        },
+        false);
 }
 
 void BaseAdClient::OnAdFailedToLoad(const std::string& unitId, std::any errorClient) {
-    Callback("OnAdFailedToLoad", unitId,
-             [this, unitId, error = std::move(errorClient)] {
-                 auto failure = AdErrorClient::From(error);
-                 Trace(*this, "load failed", unitId, " " + failure->ToString());
-                 OnAdFailedToLoadImpl(unitId, failure);
-             },
-             true);
+    Callback(
+        "OnAdFailedToLoad", unitId,
+        [this, unitId, error = std::move(errorClient)] {
+            auto failure = AdErrorClient::From(error);
+            Trace(*this, "load failed", unitId, " " + failure->ToString());
+            OnAdFailedToLoadImpl(unitId, failure);
+        },
+        true);
 }
 
 void BaseAdClient::OnAdFailedToShow(const std::string& unitId, std::any errorClient) {
-    Callback("OnAdFailedToShow", unitId,
-             [this, unitId, error = std::move(errorClient)] { OnAdFailedToShowImpl(unitId, AdErrorClient::From(error)); },
-             true);
+    Callback(
+        "OnAdFailedToShow", unitId,
+        [this, unitId, error = std::move(errorClient)] { OnAdFailedToShowImpl(unitId, AdErrorClient::From(error)); },
+        true);
 }
 
 void BaseAdClient::OnAdImpression(const std::string& unitId) {
-    Callback("OnAdImpression", unitId, [this, unitId] {
-        Trace(*this, "impression", unitId);
-        OnAdImpressionImpl(unitId);
-    }, false);
+    Callback(
+        "OnAdImpression", unitId,
+        [this, unitId] {
+            Trace(*this, "impression", unitId);
+            OnAdImpressionImpl(unitId);
+        },
+        false);
 }
 
 void BaseAdClient::OnAdClicked(const std::string& unitId) {
-    Callback("OnAdClicked", unitId, [this, unitId] { OnAdClickedImpl(unitId); }, false);
+    Callback(
+        "OnAdClicked", unitId, [this, unitId] { OnAdClickedImpl(unitId); }, false);
 }
 
 void BaseAdClient::OnUserEarnedReward(const std::string& unitId) {
-    Callback("OnUserEarnedReward", unitId, [this, unitId] {
-        Trace(*this, "reward", unitId);
-        OnUserEarnedRewardImpl(unitId, Reward::KReward());
-    }, false);
+    Callback(
+        "OnUserEarnedReward", unitId,
+        [this, unitId] {
+            Trace(*this, "reward", unitId);
+            OnUserEarnedRewardImpl(unitId, Reward::KReward());
+        },
+        false);
 }
 
 void BaseAdClient::OnAdClosed(const std::string& unitId) {
-    Callback("OnAdClosed", unitId, [this, unitId] {
-        Trace(*this, "close", unitId);
-        OnAdClosedImpl(unitId);
-    }, true);
+    Callback(
+        "OnAdClosed", unitId,
+        [this, unitId] {
+            Trace(*this, "close", unitId);
+            OnAdClosedImpl(unitId);
+        },
+        true);
 }
 
 void BaseAdClient::OnBannerDetailOpened(const std::string& unitId) {
-    Callback("OnBannerDetailOpened", unitId, [this, unitId] { OnBannerDetailOpenedImpl(unitId); }, false);
+    Callback(
+        "OnBannerDetailOpened", unitId, [this, unitId] { OnBannerDetailOpenedImpl(unitId); }, false);
 }
 
 void BaseAdClient::OnBannerDetailClosed(const std::string& unitId) {
-    Callback("OnBannerDetailClosed", unitId, [this, unitId] { OnBannerDetailClosedImpl(unitId); }, false);
+    Callback(
+        "OnBannerDetailClosed", unitId, [this, unitId] { OnBannerDetailClosedImpl(unitId); }, false);
 }
 
 void BaseAdClient::OnAdPaid(const std::string& unitId, std::int64_t valueInMicros, const std::string& currencyCode,
@@ -663,8 +680,8 @@ std::vector<std::shared_ptr<ILoadCallback>> SingleBannerClient::TakeLoad(const s
     return list;
 }
 
-std::optional<std::vector<std::shared_ptr<IBannerCallback>>> SingleBannerClient::Watching(
-    const std::string& unitId) const {
+std::optional<std::vector<std::shared_ptr<IBannerCallback>>>
+SingleBannerClient::Watching(const std::string& unitId) const {
     auto found = _eventCallbacks.find(unitId);
     if (found == _eventCallbacks.end()) {
         return std::nullopt;

@@ -104,8 +104,7 @@ protected:
     virtual void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) = 0;
     virtual void OnAdFailedToShowImpl(const std::string& unitId, const ErrorPtr& errorClient) = 0;
     virtual void OnAdImpressionImpl(const std::string& unitId) = 0;
-    virtual void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue,
-                              const ExtraParamsPtr& extraParams) = 0;
+    virtual void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue, const ExtraParamsPtr& extraParams) = 0;
     virtual void OnAdClickedImpl(const std::string& unitId) = 0;
     virtual void OnUserEarnedRewardImpl(const std::string& unitId, const RewardPtr& reward) = 0;
     virtual void OnAdClosedImpl(const std::string& unitId) = 0;
@@ -113,8 +112,7 @@ protected:
     virtual void OnBannerDetailClosedImpl(const std::string& unitId) = 0;
 
 private:
-    void Callback(const std::string& name, const std::string& unitId, std::function<void()> handler,
-                  bool destroyAfter);
+    void Callback(const std::string& name, const std::string& unitId, std::function<void()> handler, bool destroyAfter);
 
     const bool _single;
     std::unique_ptr<ISdkUnitMapping> _sdkUnitMapping;

@@ -1,5 +1,7 @@
 #include "mediation/formats/AdLoaders.h"
 
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "mediation/engine/config/ConfigHelpers.h"
 #include "mediation/engine/config/MediationDebugger.h"
 #include "mediation/engine/core/FunctionLogUtil.h"
@@ -13,9 +15,6 @@
 #include "mediation/formats/MediationAds.h"
 #include "mediation/formats/MediationAnalytics.h"
 #include "mediation/formats/PluginManager.h"
-
-#include "engine/core/Routine.h"
-#include "engine/core/Time.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
@@ -42,7 +41,8 @@ struct LoaderRoutines {
     static engine::Routine SingleLoad(std::shared_ptr<FullScreenLoader> self, std::string scene, bool callByUser,
                                       std::shared_ptr<bool> done);
     static engine::Routine RetryLoop(std::shared_ptr<FullScreenLoader> self, std::string scene);
-    static engine::Routine FocusFallback(std::shared_ptr<CancellationWaitForSeconds> wait, std::function<void()> expired);
+    static engine::Routine FocusFallback(std::shared_ptr<CancellationWaitForSeconds> wait,
+                                         std::function<void()> expired);
     static engine::Routine Progress(std::shared_ptr<RewardLoader> self, std::string scene, float timeout,
                                     std::function<void(float)> progressCallback, TriggerCallback report,
                                     std::shared_ptr<RewardLoader::TriggerWithProgressToken> token);
@@ -109,9 +109,9 @@ void FocusAnalysisUtils::SendEventWhenFocusAfterShowAd(const std::shared_ptr<Abs
             return; // already reported
         }
         MediationBehavior::FocusChangedEvent().Remove(std::exchange(*id, 0));
-        Analytics::AnalysisModule::SendEvent(
-            "lib_ad_game_focused", {Kelvra::EventParameter("ad_style", static_cast<long long>(style)),
-                                    Kelvra::EventParameter("switch_to_ad_activity", *switchToAdActivity)});
+        Analytics::AnalysisModule::SendEvent("lib_ad_game_focused",
+                                             {Kelvra::EventParameter("ad_style", static_cast<long long>(style)),
+                                              Kelvra::EventParameter("switch_to_ad_activity", *switchToAdActivity)});
     });
 }
 
@@ -422,7 +422,8 @@ void InterstitialLoader::Trigger(const std::string& scene, TriggerCallback callb
 }
 
 void InterstitialLoader::LoadAdImpl(const std::string& scene, FullScreenAdCallback onSingleLoadedEvent,
-                                    SessionCallback onSessionCallback, const BaseMediation::ExtraParamsMap& extraParams) {
+                                    SessionCallback onSessionCallback,
+                                    const BaseMediation::ExtraParamsMap& extraParams) {
     (void)SorvelMediation::Instance().LoadInterstitial(scene, _placementId, std::move(onSingleLoadedEvent),
                                                        std::move(onSessionCallback), &extraParams);
 }

@@ -110,7 +110,8 @@ protected:
     bool CanTriggerFullscreenAd(const TriggerParams& triggerParams, ErrorPtr& error);
     void RunTrigger(const std::string& scene, TriggerCallback callback, PreProcessFunction preProcess,
                     const TriggerParams& triggerParams);
-    void ShowFullScreenAd(const std::shared_ptr<AbsFullScreenAd>& ad, const std::string& scene, TriggerCallback callback);
+    void ShowFullScreenAd(const std::shared_ptr<AbsFullScreenAd>& ad, const std::string& scene,
+                          TriggerCallback callback);
     void CallFullScreenTriggerEvent(const std::string& triggerScene, const std::shared_ptr<AbsFullScreenAd>& ad);
     /// Wraps the caller's callback with the trigger-callback log line.
     TriggerCallback Reporting(const std::string& scene, std::int64_t triggerTime, TriggerCallback callback) const;
@@ -131,13 +132,14 @@ private:
 
 class InterstitialLoader : public FullScreenLoader {
 public:
-    explicit InterstitialLoader(std::string placementId) : FullScreenLoader(std::move(placementId), ADStyle::Interstitial) {}
+    explicit InterstitialLoader(std::string placementId)
+        : FullScreenLoader(std::move(placementId), ADStyle::Interstitial) {}
     void Trigger(const std::string& scene, TriggerCallback callback, PreProcessFunction preProcess = nullptr,
                  TriggerParams triggerParams = {});
 
 protected:
-    void LoadAdImpl(const std::string& scene, FullScreenAdCallback onSingleLoadedEvent, SessionCallback onSessionCallback,
-                    const BaseMediation::ExtraParamsMap& extraParams) override;
+    void LoadAdImpl(const std::string& scene, FullScreenAdCallback onSingleLoadedEvent,
+                    SessionCallback onSessionCallback, const BaseMediation::ExtraParamsMap& extraParams) override;
 };
 
 class ICancelToken {
@@ -172,12 +174,12 @@ public:
     virtual void Trigger(const std::string& scene, TriggerCallback callback);
     /// Waits up to `timeout` seconds of real time for an ad, reporting progress (0 to 1) every frame.
     virtual std::shared_ptr<ICancelToken> TriggerWithProgress(const std::string& scene, float timeout,
-                                                      std::function<void(float)> progressCallback,
-                                                      TriggerCallback resultCallback);
+                                                              std::function<void(float)> progressCallback,
+                                                              TriggerCallback resultCallback);
 
 protected:
-    void LoadAdImpl(const std::string& scene, FullScreenAdCallback onSingleLoadedEvent, SessionCallback onSessionCallback,
-                    const BaseMediation::ExtraParamsMap& extraParams) override;
+    void LoadAdImpl(const std::string& scene, FullScreenAdCallback onSingleLoadedEvent,
+                    SessionCallback onSessionCallback, const BaseMediation::ExtraParamsMap& extraParams) override;
 };
 
 /// One banner placement: loads a single banner with waits of 2, 4, 8, 16, 32, 64, 64 s between

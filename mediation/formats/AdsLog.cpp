@@ -1,5 +1,6 @@
 #include "mediation/formats/AdsLog.h"
 
+#include "engine/core/Routine.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/core/L.h"
@@ -7,8 +8,6 @@
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/engine/requests/ValueTiers.h"
 #include "mediation/formats/MediationAds.h"
-
-#include "engine/core/Routine.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
@@ -112,7 +111,8 @@ void AdsLogEventHandler::BeforeGroupRequestListStart(const std::vector<std::shar
     auto owner = shared_from_this();
     for (const auto& group : groups) {
         const BasicGroupRequest* identity = group.get();
-        auto find = [units, identity](const std::shared_ptr<AdParameter>& unit) -> std::shared_ptr<SingleAdLogEventHandler> {
+        auto find = [units,
+                     identity](const std::shared_ptr<AdParameter>& unit) -> std::shared_ptr<SingleAdLogEventHandler> {
             if (!unit) {
                 return nullptr;
             }
@@ -191,7 +191,8 @@ void SingleAdLogEventHandler::OnSingleRequestEvent(const std::shared_ptr<IReques
     _adLogInfo.RequestTime = Now();
     const AdParameter& unit = *request->AdParam();
     const RequestParameter* req = _adsLogEventHandler->ReqParam.get();
-    _baseParameters.emplace_back("request_id", (req ? req->RequestKey : std::string()) + "_" + std::to_string(unit.AdStep));
+    _baseParameters.emplace_back("request_id",
+                                 (req ? req->RequestKey : std::string()) + "_" + std::to_string(unit.AdStep));
     _baseParameters.emplace_back("platform", static_cast<int>(unit.Platform()));
     _baseParameters.emplace_back("step", static_cast<int>(unit.AdStep));
     _baseParameters.emplace_back("sdk_app_id", unit.SdkAppID());
@@ -214,7 +215,8 @@ void SingleAdLogEventHandler::OnSingleRequestEvent(const std::shared_ptr<IReques
 void SingleAdLogEventHandler::OnSingleBiddingSuccessEvent(const AdPtr& ad) {
     _adLogInfo.BiddingResponseTime = Now();
     SendEvent("adslog_bidding_response",
-              With(_baseParameters, {{"duration", static_cast<long long>(_adLogInfo.BiddingResponseTime - _adLogInfo.RequestTime)}}),
+              With(_baseParameters,
+                   {{"duration", static_cast<long long>(_adLogInfo.BiddingResponseTime - _adLogInfo.RequestTime)}}),
               nullptr);
     auto* mediationAd = dynamic_cast<MediationAd*>(ad.get());
     if (!mediationAd) {
@@ -224,14 +226,9 @@ void SingleAdLogEventHandler::OnSingleBiddingSuccessEvent(const AdPtr& ad) {
     mediationAd->OnBiddingCreativeRequestEvent().Add([parameters](RequestFacebookCreativeReason reason) {
         std::string opportunity;
         switch (reason) {
-        case RequestFacebookCreativeReason::AfterWaiting:
-            opportunity = "after_waiting";
-            break;
-        case RequestFacebookCreativeReason::WinBeforeWaiting:
-            opportunity = "win_before_waiting";
-            break;
-        default:
-            throw std::invalid_argument("Unknown reason: " + std::to_string(static_cast<std::int32_t>(reason)));
+        case RequestFacebookCreativeReason::AfterWaiting: opportunity = "after_waiting"; break;
+        case RequestFacebookCreativeReason::WinBeforeWaiting: opportunity = "win_before_waiting"; break;
+        default: throw std::invalid_argument("Unknown reason: " + std::to_string(static_cast<std::int32_t>(reason)));
         }
         SendEvent("adslog_bidding_ad_request", With(parameters, {{"request_opportunity", opportunity}}), nullptr);
     });
@@ -239,8 +236,10 @@ void SingleAdLogEventHandler::OnSingleBiddingSuccessEvent(const AdPtr& ad) {
 
 void SingleAdLogEventHandler::OnSingleLoadedEvent(const AdPtr& ad) {
     _adLogInfo.FillTime = Now();
-    SendEvent(std::string(AdsLogFilled),
-              With(_baseParameters, {{"duration", static_cast<long long>(_adLogInfo.FillTime - _adLogInfo.RequestTime)}}), ad);
+    SendEvent(
+        std::string(AdsLogFilled),
+        With(_baseParameters, {{"duration", static_cast<long long>(_adLogInfo.FillTime - _adLogInfo.RequestTime)}}),
+        ad);
     auto* mediationAd = dynamic_cast<MediationAd*>(ad.get());
     if (!mediationAd) {
         return;
@@ -258,19 +257,20 @@ void SingleAdLogEventHandler::OnShown(const std::weak_ptr<IMediationAd>& weakAd)
         throw std::logic_error("Only support interstitial and reward.");
     }
     auto self = shared_from_this();
-    fullScreen->OnAdFailedToShowEvent().Add([self](const ErrorPtr& error) {
-        self->OnAdsError(AdsErrorType::ImpressionError, error);
-    });
+    fullScreen->OnAdFailedToShowEvent().Add(
+        [self](const ErrorPtr& error) { self->OnAdsError(AdsErrorType::ImpressionError, error); });
     fullScreen->OnAdImpressionEvent().Add([self, weakAd] {
         auto shown = weakAd.lock();
         self->_adLogInfo.ImpressionTime = Now();
-        auto parameters = With(self->_baseParameters,
-                               {Scene(shown), {"duration", static_cast<long long>(self->_adLogInfo.ImpressionTime -
-                                                                                  self->_adLogInfo.FillTime)}});
+        auto parameters =
+            With(self->_baseParameters,
+                 {Scene(shown),
+                  {"duration", static_cast<long long>(self->_adLogInfo.ImpressionTime - self->_adLogInfo.FillTime)}});
         const RequestParameter* req = self->_adsLogEventHandler->ReqParam.get();
         if (req && req->Controller.concurrent == static_cast<std::int32_t>(ConcurrentMode::CsMax)) {
             auto* tagged = dynamic_cast<ICsMaxTaggedAd*>(shown.get());
-            auto type = tagged ? tagged->GetMaxAdImpressionType4CsMax() : MaxAdImpressionType4CsMax::NotUpwardBecauseTime;
+            auto type =
+                tagged ? tagged->GetMaxAdImpressionType4CsMax() : MaxAdImpressionType4CsMax::NotUpwardBecauseTime;
             parameters.emplace_back("upward", static_cast<int>(type));
         }
         SendEvent(std::string(AdsLogImp), std::move(parameters), shown);

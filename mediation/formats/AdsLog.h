@@ -3,7 +3,6 @@
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/engine/requests/CsConfProvider.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/AdClients.h"
-
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
@@ -47,15 +46,15 @@ std::shared_ptr<AndroidAdClientBridge> AndroidAdClientBridge::Create(const std::
 }
 
 AndroidAdClientBridge::AndroidAdClientBridge(const std::string& androidCallbackClass, BaseAdClient& adClient)
-    : engine::AndroidJavaProxy(androidCallbackClass),
-      _mappingCallback(adClient.weak_from_this()),
+    : engine::AndroidJavaProxy(androidCallbackClass), _mappingCallback(adClient.weak_from_this()),
       _adStyle(adClient.AdStyle()) {}
 
 std::shared_ptr<IAdMappingCallback> AndroidAdClientBridge::Target() const { return _mappingCallback.lock(); }
 
 void AndroidAdClientBridge::LoadAd(const std::string& unitId, const ADSize& adSize, ADPosition position) {
     if (_androidJavaObject) {
-        _androidJavaObject.Call<void>("loadBanner", unitId, adSize.Width, adSize.Height, static_cast<std::int32_t>(position));
+        _androidJavaObject.Call<void>("loadBanner", unitId, adSize.Width, adSize.Height,
+                                      static_cast<std::int32_t>(position));
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "mediation/formats/ClientInterfaces.h"
-
 #include "engine/platform/AndroidBridge.h"
+#include "mediation/formats/ClientInterfaces.h"
 
 #include <any>
 #include <cstdint>
@@ -16,10 +15,12 @@ class BaseAdClient;
 /// The Java callback interface of each format.
 class ClassConstants {
 public:
-    static constexpr const char* BannerCallbackProxyClassName = "com.orvanix.ads.plugins.transform.OrvanBannerCallback2";
+    static constexpr const char* BannerCallbackProxyClassName =
+        "com.orvanix.ads.plugins.transform.OrvanBannerCallback2";
     static constexpr const char* InterstitialCallbackProxyClassName =
         "com.orvanix.ads.plugins.transform.OrvanInterstitialCallback2";
-    static constexpr const char* RewardCallbackProxyClassName = "com.orvanix.ads.plugins.transform.OrvanRewardCallback2";
+    static constexpr const char* RewardCallbackProxyClassName =
+        "com.orvanix.ads.plugins.transform.OrvanRewardCallback2";
 
     /// Throws std::invalid_argument("Do not support {style}") for another style.
     static std::string RetrieveAndroidCallbackProxyClassName(ADStyle adStyle);
@@ -36,8 +37,8 @@ class AndroidAdClientBridge final : public engine::AndroidJavaProxy,
                                     public std::enable_shared_from_this<AndroidAdClientBridge> {
 public:
     /// Throws the Java bridge's error when the client class is unknown.
-    static std::shared_ptr<AndroidAdClientBridge> Create(const std::string& androidAdClientClass,
-                                                         const std::string& androidCallbackClass, BaseAdClient& adClient);
+    static std::shared_ptr<AndroidAdClientBridge>
+    Create(const std::string& androidAdClientClass, const std::string& androidCallbackClass, BaseAdClient& adClient);
     AndroidAdClientBridge(const std::string& androidCallbackClass, BaseAdClient& adClient);
 
     // Calling thread; nothing happens (false for the queries) once destroyed.

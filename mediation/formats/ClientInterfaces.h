@@ -177,7 +177,8 @@ public:
     virtual PlainEvent& OnAdClickedEvent() = 0;
 };
 
-class ISingleFullScreenClient : public virtual IAdAccess, public ISingleClient<IFullScreenCallback>,
+class ISingleFullScreenClient : public virtual IAdAccess,
+                                public ISingleClient<IFullScreenCallback>,
                                 public virtual IProxyClient {
 public:
     virtual PluginAdPtr GetPluginAd() const = 0;
@@ -196,7 +197,8 @@ public:
     virtual PlainEvent& OnAdClickedEvent() = 0;
 };
 
-class ISingleBannerClient : public virtual IAdAccess, public ISingleClient<IBannerCallback>,
+class ISingleBannerClient : public virtual IAdAccess,
+                            public ISingleClient<IBannerCallback>,
                             public virtual IProxyClient {};
 
 } // namespace OrvanMediation

@@ -1,15 +1,14 @@
 #include "mediation/formats/EditorBridges.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Layout.h"
+#include "engine/ui/Button.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/SimulatedAdViews.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/io/Layout.h"
-#include "engine/ui/Button.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
@@ -44,9 +43,7 @@ engine::Button* ButtonOf(engine::SceneObject* object) {
 // ---- BaseEditorAdClientBridge ----
 
 BaseEditorAdClientBridge::BaseEditorAdClientBridge(BaseAdClient& adClient)
-    : _adClient(adClient.weak_from_this()),
-      _platform(adClient.Platform()),
-      _style(adClient.AdStyle()) {}
+    : _adClient(adClient.weak_from_this()), _platform(adClient.Platform()), _style(adClient.AdStyle()) {}
 
 bool BaseEditorAdClientBridge::MonitorOn() {
     const auto& on = FormatServices::Get().IsMonitorAdOn;
@@ -295,7 +292,8 @@ void EditorBannerAdClientBridge::CreateBannerView(const std::string& unitId) {
     }
 }
 
-engine::Routine EditorBannerAdClientBridge::OpenDetail(std::string unitId, engine::Handle<engine::SceneObject> closeButton) {
+engine::Routine EditorBannerAdClientBridge::OpenDetail(std::string unitId,
+                                                       engine::Handle<engine::SceneObject> closeButton) {
     std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
     co_yield engine::WaitForSecondsRealtime{0.5833333f};
     auto self = weak.lock();
@@ -481,7 +479,9 @@ EditorShared& TheEditorShared() {
 
 } // namespace
 
-const std::shared_ptr<SingleBannerClient>& PlatformClientEditor::SingleBannerClient() { return TheEditorShared().banner; }
+const std::shared_ptr<SingleBannerClient>& PlatformClientEditor::SingleBannerClient() {
+    return TheEditorShared().banner;
+}
 const std::shared_ptr<SingleBannerClient>& PlatformClientEditor::SingleMRecClient() { return TheEditorShared().mrec; }
 const std::shared_ptr<SingleFullScreenClient>& PlatformClientEditor::SingleRewardClient() {
     return TheEditorShared().reward;
@@ -492,7 +492,8 @@ bool PlatformClientEditor::OriginIsMax() const {
     return dynamic_cast<const ApplovinClient*>(_originPlatformClient.get()) != nullptr;
 }
 
-void PlatformClientEditor::InitializeImpl(const PlatformInfo& platformInfo, std::function<void(bool)> initCompletedAction) {
+void PlatformClientEditor::InitializeImpl(const PlatformInfo& platformInfo,
+                                          std::function<void(bool)> initCompletedAction) {
     if (initCompletedAction) {
         initCompletedAction(true);
     }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/core/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/ADSize.h"
 #include "mediation/formats/ClientInterfaces.h"
 #include "mediation/formats/PlatformClients.h"
-
-#include "engine/core/Routine.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/SceneObject.h"
 
 #include <map>
 #include <memory>
@@ -86,7 +85,9 @@ public:
     void Show(const std::string& unitId) override;
     void Hide(const std::string& unitId) override;
     void Destroy(const std::string& unitId) override;
-    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override { _isInterceptAdCreativeRequest = intercept; }
+    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override {
+        _isInterceptAdCreativeRequest = intercept;
+    }
     bool IsInterceptAdCreativeRequest(const std::string&) override { return _isInterceptAdCreativeRequest; }
     void NotifyLoadAdCreative(const std::string& unitId) override;
     void NotifyNotLoadAdCreative(const std::string& unitId) override;
@@ -120,7 +121,9 @@ public:
     /// Throws std::logic_error (not implemented).
     void Hide(const std::string& unitId) override;
     void Destroy(const std::string& unitId) override;
-    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override { _isInterceptAdCreativeRequest = intercept; }
+    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override {
+        _isInterceptAdCreativeRequest = intercept;
+    }
     bool IsInterceptAdCreativeRequest(const std::string&) override { return _isInterceptAdCreativeRequest; }
     void NotifyLoadAdCreative(const std::string& unitId) override;
     void NotifyNotLoadAdCreative(const std::string& unitId) override;
@@ -154,7 +157,9 @@ public:
     std::shared_ptr<IAccessProtocol> CreateMRecClient() override;
     std::shared_ptr<IAccessProtocol> CreateInterstitialClient() override;
     std::shared_ptr<IAccessProtocol> CreateRewardClient() override;
-    std::string ToString() const override { return "PlatformClientEditor(" + OrvanMediation::ToString(_platform) + ")"; }
+    std::string ToString() const override {
+        return "PlatformClientEditor(" + OrvanMediation::ToString(_platform) + ")";
+    }
 
     static const std::shared_ptr<OrvanMediation::SingleBannerClient>& SingleBannerClient();
     static const std::shared_ptr<OrvanMediation::SingleBannerClient>& SingleMRecClient();

@@ -1,5 +1,6 @@
 #include "mediation/formats/FormatsInstall.h"
 
+#include "engine/core/Console.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/facade/SorvelMediation.h"
@@ -12,8 +13,6 @@
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/Sessions.h"
-
-#include "engine/core/Console.h"
 
 namespace OrvanMediation::Formats {
 
@@ -177,7 +176,9 @@ void Install(AdBackend backend) {
     }
     if (!hooks.ReportUnhandled) {
         // The platform's error log, which every build prints.
-        hooks.ReportUnhandled = [](const std::string& what) { engine::Console::LogError("Unhandled ad error: " + what); };
+        hooks.ReportUnhandled = [](const std::string& what) {
+            engine::Console::LogError("Unhandled ad error: " + what);
+        };
     }
     if (!hooks.GetMaxCustomData) {
         hooks.GetMaxCustomData = [](const RequestParameter& reqParam) {

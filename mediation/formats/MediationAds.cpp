@@ -134,7 +134,8 @@ void MediationAd::AttachPluginAd(PluginAdPtr pluginAd) {
 }
 
 std::string MediationAd::ToString() const {
-    return "Client: " + Client().ToString() + ", AdParam: " + _adParam->ToString() + ", _value: " + FormatNumber(_value);
+    return "Client: " + Client().ToString() + ", AdParam: " + _adParam->ToString() +
+           ", _value: " + FormatNumber(_value);
 }
 
 std::string MediationAd::ToSimpleString() const {

@@ -77,7 +77,9 @@ protected:
     MediationAd(std::shared_ptr<IRequest> request, double value);
     virtual void ShowImpl(const std::string& scene) = 0;
     const std::string& UnitId() const { return _adParam->ReqSdkUnitId; }
-    void RaiseDispatchSourceChanged(OrvanMediation::DispatchSource old) { _onDispatchSourceChanged.Raise(old, OrvanMediation::DispatchSource::Result); }
+    void RaiseDispatchSourceChanged(OrvanMediation::DispatchSource old) {
+        _onDispatchSourceChanged.Raise(old, OrvanMediation::DispatchSource::Result);
+    }
 
     PluginAdPtr PluginAd;
 

@@ -1,5 +1,6 @@
 #include "mediation/formats/MediationAnalytics.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/core/Trace.h"
 #include "mediation/engine/core/Utils.h"
@@ -8,8 +9,6 @@
 #include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/formats/PluginAds.h"
-
-#include "engine/core/ResetRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +23,8 @@ namespace {
 using Kelvra::EventParameter;
 using Params = std::vector<EventParameter>;
 
-const engine::ResetOnce resetOnce{"OrvanMediation::AnalyticsEventHandler", [] { AnalyticsEventHandler::ResetForTests(); }};
+const engine::ResetOnce resetOnce{"OrvanMediation::AnalyticsEventHandler",
+                                  [] { AnalyticsEventHandler::ResetForTests(); }};
 
 std::int64_t Now() { return Utils::GameTime::GetTimestamps(); }
 
@@ -33,7 +33,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 bool AfterTrigger(const std::string& eventName) {
-    static const std::regex pattern("^.*_ad_(trigger|show|display_faile|display_failed|paid|impression|click|over|closed)$");
+    static const std::regex pattern(
+        "^.*_ad_(trigger|show|display_faile|display_failed|paid|impression|click|over|closed)$");
     return std::regex_match(eventName, pattern);
 }
 
@@ -56,7 +57,8 @@ void MergeApplovinParams(const IMediationAd& ad, const std::string& eventName, P
     }
     auto& extra = const_cast<MediationAd*>(mediationAd)->ExtraData();
     const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-        {"network_id", &extra.NetworkId()}, {"network_name", &extra.NetworkName()},
+        {"network_id", &extra.NetworkId()},
+        {"network_name", &extra.NetworkName()},
         {"network_placement", &extra.NetworkPlacement()}};
     for (const auto& [key, value] : fields) {
         if (*value && !(*value)->empty()) {
@@ -196,9 +198,9 @@ void AnalyticsEventHandler::OnFullScreenTrigger(const std::string& cacheInfo, bo
     if (ad) {
         parameters.emplace_back("ad_storage_time", static_cast<long long>(now - ad->GetCreatedTime()));
     }
-    const std::pair<const char*, std::int64_t> lastTimes[] = {
-        {"last_req_time", before.LastReqTime}, {"last_trigger_time", before.LastTriggerTime},
-        {"last_imp_time", before.LastImpTime}};
+    const std::pair<const char*, std::int64_t> lastTimes[] = {{"last_req_time", before.LastReqTime},
+                                                              {"last_trigger_time", before.LastTriggerTime},
+                                                              {"last_imp_time", before.LastImpTime}};
     for (const auto& [key, value] : lastTimes) {
         if (value > 0) {
             parameters.emplace_back(key, static_cast<long long>(value));
@@ -381,8 +383,8 @@ namespace {
 /// The decorated session callback: fill or failure, then the caller's own.
 SessionCallback Reporting(std::shared_ptr<RequestParameter> request, SessionCallback onSessionCallback) {
     const std::int64_t start = Now();
-    return [request = std::move(request), start, onSessionCallback = std::move(onSessionCallback)](
-               const SessionResult& result) {
+    return [request = std::move(request), start,
+            onSessionCallback = std::move(onSessionCallback)](const SessionResult& result) {
         const std::int64_t elapsed = Now() - start;
         if (result.Success && result.GetResult()) {
             MediationAnalyticApi::Handler().OnAdLoaded(result.GetResult(), elapsed);
@@ -396,7 +398,8 @@ SessionCallback Reporting(std::shared_ptr<RequestParameter> request, SessionCall
 }
 } // namespace
 
-void MediationAnalyticApi::LoadBanner(std::shared_ptr<BannerRequestParameter> request, SessionCallback onSessionCallback) {
+void MediationAnalyticApi::LoadBanner(std::shared_ptr<BannerRequestParameter> request,
+                                      SessionCallback onSessionCallback) {
     Handler().OnAdRequest(*request);
     auto callback = Reporting(request, std::move(onSessionCallback));
     OriginApi.LoadBanner(std::move(request), std::move(callback));

@@ -3,13 +3,12 @@
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/MediationAds.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +33,8 @@ public:
     virtual void OnLoadAdSingle(ADStyle adStyle) = 0;
     virtual void OnAdRequest(const RequestParameter& reqParam) = 0;
     virtual void OnAdLoaded(const AdPtr& ad, std::int64_t requestTime) = 0;
-    virtual void OnAdLoadFailed(const RequestParameter& reqParam, std::int64_t requestTime, const IAdErrorClient* error) = 0;
+    virtual void OnAdLoadFailed(const RequestParameter& reqParam, std::int64_t requestTime,
+                                const IAdErrorClient* error) = 0;
     virtual void OnFullScreenTrigger(const std::string& cacheInfo, bool requesting, ADStyle adStyle,
                                      const std::string& triggerScene, const std::string& unitId, const AdPtr& ad,
                                      const std::shared_ptr<ExtraLocalParams>& extraLocalParams) = 0;
@@ -55,7 +55,8 @@ public:
     void OnLoadAdSingle(ADStyle adStyle) override;
     void OnAdRequest(const RequestParameter& reqParam) override;
     void OnAdLoaded(const AdPtr& ad, std::int64_t requestTime) override;
-    void OnAdLoadFailed(const RequestParameter& reqParam, std::int64_t requestTime, const IAdErrorClient* error) override;
+    void OnAdLoadFailed(const RequestParameter& reqParam, std::int64_t requestTime,
+                        const IAdErrorClient* error) override;
     void OnFullScreenTrigger(const std::string& cacheInfo, bool requesting, ADStyle adStyle,
                              const std::string& triggerScene, const std::string& unitId, const AdPtr& ad,
                              const std::shared_ptr<ExtraLocalParams>& extraLocalParams) override;
@@ -106,7 +107,8 @@ public:
     std::shared_ptr<IAdPopper> LoadInterstitial(std::shared_ptr<RequestParameter> request,
                                                 FullScreenAdCallback onSingleLoaded,
                                                 SessionCallback onSessionCallback) override;
-    std::shared_ptr<IAdPopper> LoadReward(std::shared_ptr<RequestParameter> request, FullScreenAdCallback onSingleLoaded,
+    std::shared_ptr<IAdPopper> LoadReward(std::shared_ptr<RequestParameter> request,
+                                          FullScreenAdCallback onSingleLoaded,
                                           SessionCallback onSessionCallback) override;
 
     /// Every single load attempt of a loader.
@@ -114,8 +116,8 @@ public:
     /// The game triggered a full-screen ad; `ad` is the cached ad about to show, or none. The ad is
     /// tracked from its first show on.
     static void CallFullScreenTriggerEvent(const std::string& cacheInfo, bool requesting, ADStyle adStyle,
-                                           const std::string& triggerScene, const std::string& unitId,
-                                           const AdPtr& ad, const std::shared_ptr<ExtraLocalParams>& extraLocalParams);
+                                           const std::string& triggerScene, const std::string& unitId, const AdPtr& ad,
+                                           const std::shared_ptr<ExtraLocalParams>& extraLocalParams);
     /// A trigger refused for consent; throws std::out_of_range("adStyle") for a banner.
     static void TriggerFullscreenWhenUmpNotAllowed(ADStyle adStyle);
     /// A banner's first show, before it raises its first-show event.

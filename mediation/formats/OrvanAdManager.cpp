@@ -1,5 +1,10 @@
 #include "mediation/formats/OrvanAdManager.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/Routine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/common/QuenmarkLog.h"
@@ -16,12 +21,6 @@
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/ActivityLifeObserver.h"
 #include "mediation/formats/AdRulesServices.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/Routine.h"
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/AndroidPlayerStandIn.h"
-#include "engine/io/PlayerPrefs.h"
 
 #include <charconv>
 #include <exception>
@@ -227,7 +226,8 @@ bool OrvanAdManager::Gate(bool isFore, std::string& reason) {
     }
     const std::int64_t since = OrvanMediation::Utils::GameTime::GetTimeSeconds() - _intersBegin;
     const bool due = since >= _interstitialInterval;
-    reason = due ? "cool-down over" : "cool-down " + std::to_string(since) + " of " + std::to_string(_interstitialInterval) + " s";
+    reason = due ? "cool-down over"
+                 : "cool-down " + std::to_string(since) + " of " + std::to_string(_interstitialInterval) + " s";
     return due;
 }
 
@@ -246,7 +246,8 @@ int OrvanAdManager::SubscribeFocus(std::function<void(int id, bool focused)> han
         return 0;
     }
     const int id = g_nextFocusId++;
-    auto callback = EventCallback<bool>::From([id, handler = std::move(handler)](const bool& focused) { handler(id, focused); });
+    auto callback =
+        EventCallback<bool>::From([id, handler = std::move(handler)](const bool& focused) { handler(id, focused); });
     FocusHandlers().emplace(id, callback);
     manager->FocusEvent.Add(callback);
     return id;
@@ -291,14 +292,13 @@ void OrvanAdManager::RegisterFocused(Action action) {
     });
 }
 
-void OrvanAdManager::CloseUiADLoading(bool) {
-    hooks::Call(FoundationServices::Get().CloseWindow, AdLoadingWindow);
-}
+void OrvanAdManager::CloseUiADLoading(bool) { hooks::Call(FoundationServices::Get().CloseWindow, AdLoadingWindow); }
 
 // Interstitials --------------------------------------------------------------------------------------
 
 void OrvanAdManager::InterstitialWithExtraLocalParams(int level) {
-    InterstitialLoader().WithExtraLocalParams(OrvanMediation::ExtraLocalParams::Create()->CurrentLid("rid_" + std::to_string(level)));
+    InterstitialLoader().WithExtraLocalParams(
+        OrvanMediation::ExtraLocalParams::Create()->CurrentLid("rid_" + std::to_string(level)));
 }
 
 void OrvanAdManager::LoadInterstitial(const std::string& scene) { InterstitialLoader().Load(scene); }
@@ -399,7 +399,8 @@ void OrvanAdManager::RewardWithExtraLocalParams(const std::string& lid) {
     RewardLoader().WithExtraLocalParams(OrvanMediation::ExtraLocalParams::Create()->CurrentLid(lid));
 }
 
-void OrvanAdManager::RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progressCallback,
+void OrvanAdManager::RewardProgress(const std::string& scene, float timeout,
+                                    std::function<void(float)> progressCallback,
                                     std::function<void(bool)> resultCallback, int from, int levelId) {
     Analytics::SendMotivateEvent(from, levelId);
     TriggerReward(scene, timeout, std::move(progressCallback), std::move(resultCallback), true);
@@ -409,7 +410,8 @@ void OrvanAdManager::TriggerReward(const std::string& scene, float timeout, std:
                                    std::function<void(bool)> resultCallback, bool waiting) {
     auto hasCalled = std::make_shared<bool>(false);
     const std::string arg = waiting ? "TriggerWithProgress" : "trigger";
-    auto report = [resultCallback = std::move(resultCallback), hasCalled, arg, scene](bool earned, const ErrorPtr& error) {
+    auto report = [resultCallback = std::move(resultCallback), hasCalled, arg, scene](bool earned,
+                                                                                      const ErrorPtr& error) {
         if (*hasCalled) {
             Analytics::SendEvent("RewardTwice", "arg", arg);
             return;

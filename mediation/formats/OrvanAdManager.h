@@ -43,7 +43,9 @@ public:
     static void TriggerInterstitial(const std::string& scene, Action action, bool isFore);
     /// The same with the ad loading window 1.1 s before the ad.
     static void LoadingTriggerInterstitial(const std::string& scene, Action action, bool isFore);
-    static void ShowInterAd(const std::string& scene, Action action) { TriggerInterstitial(scene, std::move(action), false); }
+    static void ShowInterAd(const std::string& scene, Action action) {
+        TriggerInterstitial(scene, std::move(action), false);
+    }
     static void LoadInterstitial(const std::string& scene);
     static void RewardWithExtraLocalParams(const std::string& lid);
     static void RewardProgress(const std::string& scene, float timeout, std::function<void(float)> progressCallback,

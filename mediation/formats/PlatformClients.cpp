@@ -1,9 +1,8 @@
 #include "mediation/formats/PlatformClients.h"
 
+#include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/formats/PluginManager.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +19,9 @@ std::mt19937_64& Random() {
     return random;
 }
 
-std::shared_ptr<RevenuePluginAd> Parse(const std::any& mediationAd) { return std::make_shared<RevenuePluginAd>(mediationAd); }
+std::shared_ptr<RevenuePluginAd> Parse(const std::any& mediationAd) {
+    return std::make_shared<RevenuePluginAd>(mediationAd);
+}
 
 std::string ByStyle(ADStyle style, const char* banner, const char* interstitial, const char* reward) {
     switch (style) {
@@ -89,7 +90,9 @@ PluginAdPtr RandomValueFullScreenClient::ToPluginAdImpl(const std::string&, cons
     return ad;
 }
 
-PluginAdPtr MaxBannerClient::ToPluginAdImpl(const std::string&, const std::any& mediationAd) { return Parse(mediationAd); }
+PluginAdPtr MaxBannerClient::ToPluginAdImpl(const std::string&, const std::any& mediationAd) {
+    return Parse(mediationAd);
+}
 
 PluginAdPtr MaxInterstitialClient::ToPluginAdImpl(const std::string&, const std::any& mediationAd) {
     return Parse(mediationAd);
@@ -188,11 +191,15 @@ std::string AdxPlatform::RetrieveAdClientClassName(ADStyle style) const {
                    "com.orvanix.ads.plugins.adx.AdxRewardClientImpl");
 }
 
-std::shared_ptr<IAccessProtocol> AdxPlatform::CreateBannerClient() { return std::make_shared<AdxBannerClientAndroid>(); }
+std::shared_ptr<IAccessProtocol> AdxPlatform::CreateBannerClient() {
+    return std::make_shared<AdxBannerClientAndroid>();
+}
 std::shared_ptr<IAccessProtocol> AdxPlatform::CreateInterstitialClient() {
     return std::make_shared<AdxInterstitialClientAndroid>();
 }
-std::shared_ptr<IAccessProtocol> AdxPlatform::CreateRewardClient() { return std::make_shared<AdxRewardClientAndroid>(); }
+std::shared_ptr<IAccessProtocol> AdxPlatform::CreateRewardClient() {
+    return std::make_shared<AdxRewardClientAndroid>();
+}
 
 // ---- MAX ----
 

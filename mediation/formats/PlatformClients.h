@@ -45,8 +45,10 @@ double DrawRandomValue();
 class RandomValueBannerClient : public TimesBannerClient {
 public:
     double RandomValue() const noexcept { return _randomValue; }
+
 protected:
     PluginAdPtr ToPluginAdImpl(const std::string& unitId, const std::any& mediationAd) override;
+
 private:
     double _randomValue = DrawRandomValue();
 };
@@ -55,8 +57,10 @@ private:
 class RandomValueFullScreenClient : public TimesFullScreenClient {
 public:
     double RandomValue() const noexcept { return _randomValue; }
+
 protected:
     PluginAdPtr ToPluginAdImpl(const std::string& unitId, const std::any& mediationAd) override;
+
 private:
     double _randomValue = DrawRandomValue();
 };
@@ -89,6 +93,7 @@ public:
 class MaxBannerClient final : public SingleBannerClient {
 public:
     std::string Name() const override { return "MaxBannerClient"; }
+
 protected:
     PluginAdPtr ToPluginAdImpl(const std::string& unitId, const std::any& mediationAd) override;
 };
@@ -96,6 +101,7 @@ protected:
 class MaxInterstitialClient final : public TimesFullScreenClient {
 public:
     std::string Name() const override { return "MaxInterstitialClient"; }
+
 protected:
     PluginAdPtr ToPluginAdImpl(const std::string& unitId, const std::any& mediationAd) override;
 };
@@ -112,8 +118,10 @@ private:
 class MaxRewardClient final : public SingleFullScreenClient {
 public:
     std::string Name() const override { return "MaxRewardClient"; }
+
 protected:
     PluginAdPtr ToPluginAdImpl2(const std::string& unitId, const std::any& mediationAd) override;
+
 private:
     MaxSinglePluginProcessor _maxSinglePluginProcessor;
 };
@@ -130,6 +138,7 @@ public:
     /// Throws std::out_of_range("adStyle") for another style.
     std::string GetTestUnitId(ADStyle style, std::string_view unitId) const override;
     std::string ToString() const override { return "FaceBookClient"; }
+
 protected:
     void InitializeImpl(const PlatformInfo& platformInfo, std::function<void(bool)> initCompletedAction) override;
 };
@@ -144,6 +153,7 @@ public:
     /// Throws std::out_of_range("adStyle") for another style.
     std::string GetTestUnitId(ADStyle style, std::string_view unitId) const override;
     std::string ToString() const override { return "GoogleAdsClient"; }
+
 protected:
     /// The network takes no app key here.
     void InitializeImpl(const PlatformInfo& platformInfo, std::function<void(bool)> initCompletedAction) override;
@@ -158,6 +168,7 @@ public:
     std::shared_ptr<IAccessProtocol> CreateRewardClient() override;
     std::string GetTestUnitId(ADStyle, std::string_view unitId) const override { return std::string(unitId); }
     std::string ToString() const override { return "AdxClient"; }
+
 protected:
     void InitializeImpl(const PlatformInfo& platformInfo, std::function<void(bool)> initCompletedAction) override;
 };
@@ -199,6 +210,7 @@ class AmazonPlatform : public AbsPlatformClient {
 public:
     Core::Platform Platform() const override { return Core::Platform::Aps; }
     std::string ToString() const override { return "AmazonClient"; }
+
 protected:
     void InitializeImpl(const PlatformInfo& platformInfo, std::function<void(bool)> initCompletedAction) override;
 };

@@ -17,12 +17,9 @@ namespace OrvanMediation {
 
 std::string ADStyleName::StyleName(ADStyle style) {
     switch (style) {
-    case ADStyle::Banner:
-        return "banner";
-    case ADStyle::Interstitial:
-        return "interstitial";
-    case ADStyle::Reward:
-        return "reward";
+    case ADStyle::Banner: return "banner";
+    case ADStyle::Interstitial: return "interstitial";
+    case ADStyle::Reward: return "reward";
     }
     return "";
 }
@@ -136,9 +133,7 @@ void RevenuePluginAd::OverrideData(RevenuePluginAd& newPluginAd) {
     _randomValue = -1;
 }
 
-std::string RevenuePluginAd::ToString() const {
-    return "id: " + id + ", revenue: " + FormatNumber(revenue);
-}
+std::string RevenuePluginAd::ToString() const { return "id: " + id + ", revenue: " + FormatNumber(revenue); }
 
 double AdValueTransformer::Transform(const PluginAdPtr& pluginAd, const AdParameter& adParam) {
     if (auto* revenue = dynamic_cast<IRevenuePluginAd*>(pluginAd.get()); revenue != nullptr) {

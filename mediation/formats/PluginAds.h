@@ -156,7 +156,9 @@ private:
 /// Extra facts the game attaches to its loads; calls chain: ExtraLocalParams::Create()->CurrentLid(lid).
 class ExtraLocalParams : public std::enable_shared_from_this<ExtraLocalParams> {
 public:
-    static std::shared_ptr<ExtraLocalParams> Create() { return std::shared_ptr<ExtraLocalParams>(new ExtraLocalParams()); }
+    static std::shared_ptr<ExtraLocalParams> Create() {
+        return std::shared_ptr<ExtraLocalParams>(new ExtraLocalParams());
+    }
     std::shared_ptr<ExtraLocalParams> CurrentLid(std::string lid) {
         currentLid = std::move(lid);
         return shared_from_this();

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/core/ADSize.h"
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/formats/ClientInterfaces.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,7 +76,9 @@ class InitializedCallback : public engine::AndroidJavaProxy, public IInitialized
 public:
     static constexpr const char* InterfaceName = "com.orvanix.ads.plugins.InitializedCallback";
     InitializedCallback() : engine::AndroidJavaProxy(InterfaceName) {}
-    int AddInitializeEvent(std::function<void(bool)> handler) override { return InitializeEvent.Add(std::move(handler)); }
+    int AddInitializeEvent(std::function<void(bool)> handler) override {
+        return InitializeEvent.Add(std::move(handler));
+    }
     void RemoveInitializeEvent(int id) override { InitializeEvent.Remove(id); }
     void OnInitialized(bool succeed) override { InitializeEvent.Raise(succeed); }
     engine::JavaValue Invoke(const std::string& method, const engine::JavaArgs& args) override;
@@ -115,8 +116,7 @@ class InitializedCallbackImpl final : public Android::InitializedCallback {};
 class AndroidJavaInitializeCallback final : public engine::AndroidJavaProxy {
 public:
     AndroidJavaInitializeCallback(Core::Platform platform, std::function<void(bool)> delegate)
-        : engine::AndroidJavaProxy(Android::InitializedCallback::InterfaceName),
-          _platform(platform),
+        : engine::AndroidJavaProxy(Android::InitializedCallback::InterfaceName), _platform(platform),
           _delegate(std::move(delegate)) {}
     void OnInitialized(bool succeed);
     engine::JavaValue Invoke(const std::string& method, const engine::JavaArgs& args) override;
@@ -159,7 +159,9 @@ public:
 
 class InitializedCallback final : public IInitializedCallback {
 public:
-    int AddInitializeEvent(std::function<void(bool)> handler) override { return InitializeEvent.Add(std::move(handler)); }
+    int AddInitializeEvent(std::function<void(bool)> handler) override {
+        return InitializeEvent.Add(std::move(handler));
+    }
     void RemoveInitializeEvent(int id) override { InitializeEvent.Remove(id); }
     void OnInitialized(bool succeed) override { InitializeEvent.Raise(succeed); }
 

@@ -1,12 +1,11 @@
 #include "mediation/formats/Sessions.h"
 
+#include "engine/core/Task.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/MediationAds.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/TypedRequests.h"
-
-#include "engine/core/Task.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>
@@ -38,8 +37,8 @@ void InitClient(const std::shared_ptr<IAccessProtocol>& client, const std::share
 }
 
 /// A simulated bridge under the client hears of every unit request.
-void ConfigSimulatedBridge(const std::shared_ptr<IAccessProtocol>& client, const std::shared_ptr<RequestParameter>& reqParam,
-                           const AdParameter& adp) {
+void ConfigSimulatedBridge(const std::shared_ptr<IAccessProtocol>& client,
+                           const std::shared_ptr<RequestParameter>& reqParam, const AdParameter& adp) {
     auto* proxy = dynamic_cast<IProxyClient*>(client.get());
     if (proxy == nullptr) {
         return;
@@ -148,8 +147,9 @@ std::shared_ptr<BaseRequest> BannerRequestTransformer::ToRequest(const std::shar
     const bool banner = size && (*size == ADSize::Banner || *size == ADSize::LeaderBoard);
     const bool mrec = size && *size == ADSize::MediumRectangle;
     if (!banner && !mrec) {
-        throw std::runtime_error("Do not support " +
-                                 (size ? std::to_string(size->Width) + "x" + std::to_string(size->Height) : std::string()));
+        throw std::runtime_error(
+            "Do not support " +
+            (size ? std::to_string(size->Width) + "x" + std::to_string(size->Height) : std::string()));
     }
     std::shared_ptr<IAccessProtocol> client;
     if (IFormatPlatformClient* platform = FormatClientOf(*adp)) {

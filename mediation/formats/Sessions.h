@@ -6,7 +6,6 @@
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
 #include "mediation/formats/ClientInterfaces.h"
-
 #include "runtime/async/HandlerList.h"
 
 #include <atomic>
@@ -89,7 +88,8 @@ protected:
 /// Interstitial and rewarded loads: the network's client of the format, wrapped by its kind.
 class FullScreenRequestTransformer final : public IRequestTransformer {
 public:
-    explicit FullScreenRequestTransformer(std::shared_ptr<RequestParameter> reqParam) : _reqParam(std::move(reqParam)) {}
+    explicit FullScreenRequestTransformer(std::shared_ptr<RequestParameter> reqParam)
+        : _reqParam(std::move(reqParam)) {}
     /// Throws NotSupportedError("Do not support {style}") for another format.
     std::shared_ptr<BaseRequest> ToRequest(const std::shared_ptr<AdParameter>& adp,
                                            const std::shared_ptr<CancelToken>& tokenSource) override;
@@ -101,7 +101,8 @@ private:
 /// Banner and MREC loads, by the request's size.
 class BannerRequestTransformer final : public IRequestTransformer {
 public:
-    explicit BannerRequestTransformer(std::shared_ptr<BannerRequestParameter> reqParam) : _reqParam(std::move(reqParam)) {}
+    explicit BannerRequestTransformer(std::shared_ptr<BannerRequestParameter> reqParam)
+        : _reqParam(std::move(reqParam)) {}
     /// Throws std::runtime_error("Do not support {size}") for a size other than banner, leaderboard
     /// and medium rectangle, or none.
     std::shared_ptr<BaseRequest> ToRequest(const std::shared_ptr<AdParameter>& adp,

@@ -1,16 +1,15 @@
 #include "mediation/formats/SimulatedAdViews.h"
 
-#include "mediation/engine/config/RequestParameter.h"
-#include "mediation/engine/core/Utils.h"
-#include "mediation/formats/PluginAds.h"
-#include "mediation/formats/PluginManager.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "mediation/engine/config/RequestParameter.h"
+#include "mediation/engine/core/Utils.h"
+#include "mediation/formats/PluginAds.h"
+#include "mediation/formats/PluginManager.h"
 
 #include <array>
 #include <random>
@@ -30,12 +29,12 @@ float Canvas(float dp) { return Utils::Utils::Dp2CanvasDimension(dp, PadDevice()
 
 void BannerComponent::Awake() {
     static constexpr std::array<engine::Color, 6> kColours{{
-        {1, 0, 0, 1},               // red
+        {1, 0, 0, 1},                        // red
         {1, 0.921568632f, 0.0156862754f, 1}, // yellow
-        {0, 0, 1, 1},               // blue
-        {0, 1, 0, 1},               // green
-        {0.5f, 0.5f, 0.5f, 1},      // gray
-        {0, 0, 0, 1},               // black
+        {0, 0, 1, 1},                        // blue
+        {0, 1, 0, 1},                        // green
+        {0.5f, 0.5f, 0.5f, 1},               // gray
+        {0, 0, 0, 1},                        // black
     }};
     thread_local std::mt19937 random{std::random_device{}()};
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "mediation/engine/core/ADSize.h"
 #include "mediation/engine/core/AdValue.h"
 #include "mediation/engine/core/ErrorClients.h"
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/formats/ClientInterfaces.h"
-
-#include "engine/scene/Behaviour.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 
 #include <filesystem>
 #include <string>

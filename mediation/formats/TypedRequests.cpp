@@ -37,8 +37,7 @@ std::shared_ptr<OnceFullScreenRequest> OnceFullScreenRequest::Create(std::shared
 
 void OnceFullScreenRequest::Subscribe() {
     // The client lives as long as the request's ads; the handlers must not keep the request.
-    std::weak_ptr<OnceFullScreenRequest> weak =
-        std::static_pointer_cast<OnceFullScreenRequest>(shared_from_this());
+    std::weak_ptr<OnceFullScreenRequest> weak = std::static_pointer_cast<OnceFullScreenRequest>(shared_from_this());
     auto makeAd = [](const std::shared_ptr<OnceFullScreenRequest>& self, const PluginAdPtr& pluginAd) {
         auto ad = std::make_shared<OnceFullScreenAd>(self, self->_client,
                                                      AdValueTransformer::Transform(pluginAd, *self->AdParam()));
@@ -77,10 +76,10 @@ SingleFullScreenRequest::SingleFullScreenRequest(std::shared_ptr<ISingleFullScre
                                                  std::shared_ptr<CancelToken> tokenSource)
     : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {}
 
-std::shared_ptr<SingleFullScreenRequest> SingleFullScreenRequest::Create(std::shared_ptr<ISingleFullScreenClient> client,
-                                                                         std::shared_ptr<RequestParameter> reqParam,
-                                                                         std::shared_ptr<AdParameter> adp,
-                                                                         std::shared_ptr<CancelToken> tokenSource) {
+std::shared_ptr<SingleFullScreenRequest>
+SingleFullScreenRequest::Create(std::shared_ptr<ISingleFullScreenClient> client,
+                                std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<AdParameter> adp,
+                                std::shared_ptr<CancelToken> tokenSource) {
     return std::make_shared<SingleFullScreenRequest>(std::move(client), std::move(reqParam), std::move(adp),
                                                      std::move(tokenSource));
 }

@@ -1,7 +1,5 @@
 #include "progression/challenge/DailyChallengeGuideActions.h"
 
-#include "progression/challenge/DailyChallengeManager.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
@@ -9,6 +7,7 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/challenge/DailyChallengeManager.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -21,11 +20,11 @@ namespace {
 using M = DailyChallengeManager;
 
 const engine::ResetOnce resetCalendarGuide{"progression::DailyChallengeCalendarAction", [] {
-    DailyChallengeCalendarAction::month = 0;
-    DailyChallengeCalendarAction::day = 0;
-    DailyChallengeCalendarAction::isGuide = false;
-    DailyChallengeCalendarAction::selfclose = false;
-}};
+                                               DailyChallengeCalendarAction::month = 0;
+                                               DailyChallengeCalendarAction::day = 0;
+                                               DailyChallengeCalendarAction::isGuide = false;
+                                               DailyChallengeCalendarAction::selfclose = false;
+                                           }};
 
 int TopLevel() {
     const RoleComponent* role = GameManager::Role();
@@ -63,7 +62,8 @@ bool DailyChallengeCalendarAction::ShouldGuide(const GuideArgs& /*args*/) {
         const auto fields = M::ParseFields(stored, 3);
         if (!fields) {
             // Not "month#month#day": it can never celebrate anything, so it goes.
-            engine::Console::LogError("[DailyChallengeCalendarAction] need_daily_calendar_guide \"" + stored + "\" does not read; it is cleared");
+            engine::Console::LogError("[DailyChallengeCalendarAction] need_daily_calendar_guide \"" + stored +
+                                      "\" does not read; it is cleared");
             engine::PlayerPrefs::SetString(M::KeyCalendarGuide, "");
         } else if (TopLevel() > 12 && (*fields)[0] == M::Today().month) {
             month = (*fields)[1];

@@ -218,7 +218,8 @@ std::optional<std::vector<int>> DailyChallengeManager::ParseFields(std::string_v
     std::size_t from = 0;
     while (true) {
         const std::size_t hash = text.find('#', from);
-        const std::string_view part = text.substr(from, hash == std::string_view::npos ? std::string_view::npos : hash - from);
+        const std::string_view part =
+            text.substr(from, hash == std::string_view::npos ? std::string_view::npos : hash - from);
         int value = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
@@ -245,7 +246,8 @@ engine::Task<void> DailyChallengeManager::LoadDate() {
         engine::Console::LogError(std::string("[DailyChallengeManager] challenge_info did not read: ") + error.what());
     }
     ArchiveHandle() = archive;
-    dailyChallengeCompleteData = archive ? archive->Value().value_or(DailyChallengeCompleteData{}) : DailyChallengeCompleteData{};
+    dailyChallengeCompleteData =
+        archive ? archive->Value().value_or(DailyChallengeCompleteData{}) : DailyChallengeCompleteData{};
 }
 
 void DailyChallengeManager::SaveDate() {
@@ -301,7 +303,8 @@ int DailyChallengeManager::ChooseLevel() {
     // A number the catalogue lacks would load nothing: it is never drawn.
     const auto missing = [](std::int32_t n) { return !HasCatalogueEntry(n); };
     if (std::any_of(r.levels.begin(), r.levels.end(), missing)) {
-        engine::Console::LogError("[DailyChallengeManager] the level bag names levels the coin catalogue lacks; they are left out");
+        engine::Console::LogError(
+            "[DailyChallengeManager] the level bag names levels the coin catalogue lacks; they are left out");
         r.levels.erase(std::remove_if(r.levels.begin(), r.levels.end(), missing), r.levels.end());
     }
     if (r.levels.empty()) {
@@ -312,7 +315,8 @@ int DailyChallengeManager::ChooseLevel() {
         }
     }
     if (r.levels.empty()) {
-        engine::Console::LogError("[DailyChallengeManager] the coin catalogue has no level from entry 5 on; entry 0 is played");
+        engine::Console::LogError(
+            "[DailyChallengeManager] the coin catalogue has no level from entry 5 on; entry 0 is played");
         return FirstLevelId;
     }
     std::size_t index = 0;
@@ -339,8 +343,9 @@ void DailyChallengeManager::StartGame() {
 void DailyChallengeManager::CompleteDailyChallenge() {
     if (Year <= 0 || Month < 1 || Month > 12 || Day < 1 || Day > engine::Calendar::DaysInMonth(Year, Month)) {
         // A coin level played without a chosen date (a replayed record, say) completes nothing.
-        engine::Console::LogError(fmt::format("[DailyChallengeManager] a completion without a challenge date ({0}-{1}-{2}) is ignored",
-                                              Year, Month, Day));
+        engine::Console::LogError(
+            fmt::format("[DailyChallengeManager] a completion without a challenge date ({0}-{1}-{2}) is ignored", Year,
+                        Month, Day));
         return;
     }
     DailyChallengeMonthData& entry = GetMonthData(Year, Month);
@@ -383,16 +388,11 @@ int DailyChallengeManager::GetBoxCount() {
 std::vector<RewardData> DailyChallengeManager::GetBoxReward(int boxType) {
     using T = RewardType;
     switch (boxType) {
-    case 0:
-        return {{T::GOLD, 100}, {T::BOMB, 1}};
-    case 1:
-        return {{T::GOLD, 200}, {T::BOMB, 1}, {T::ROCKET, 1}};
-    case 2:
-        return {{T::GOLD, 300}, {T::BOMB, 1}, {T::ROCKET, 1}, {T::H_LASER, 1}};
-    case 3:
-        return {{T::GOLD, 400}, {T::BOMB, 1}, {T::ROCKET, 1}, {T::H_LASER, 1}, {T::NECTAR, 1}};
-    default:
-        return {};
+    case 0: return {{T::GOLD, 100}, {T::BOMB, 1}};
+    case 1: return {{T::GOLD, 200}, {T::BOMB, 1}, {T::ROCKET, 1}};
+    case 2: return {{T::GOLD, 300}, {T::BOMB, 1}, {T::ROCKET, 1}, {T::H_LASER, 1}};
+    case 3: return {{T::GOLD, 400}, {T::BOMB, 1}, {T::ROCKET, 1}, {T::H_LASER, 1}, {T::NECTAR, 1}};
+    default: return {};
     }
 }
 
@@ -438,11 +438,12 @@ void DailyChallengeManager::RestoreBackup(const BackupData& backup) {
     r.completeMonthCount = backup.dailyChallenge_CompleteMonthCount;
     r.openBoxCount = backup.dailyChallenge_OpenBoxCount;
     r.completeAllCount = backup.dailyChallenge_CompleteAllCount;
-    const auto restore = [](const std::optional<std::vector<std::int32_t>>& days, const std::optional<std::vector<std::int32_t>>& ads,
-                            const char* which) {
+    const auto restore = [](const std::optional<std::vector<std::int32_t>>& days,
+                            const std::optional<std::vector<std::int32_t>>& ads, const char* which) {
         // A month array needs its year and a month of 1 to 12; a shorter or other one is skipped.
         if (!days || days->size() < 2 || (*days)[1] < 1 || (*days)[1] > 12) {
-            engine::Console::LogError(fmt::format("[DailyChallengeManager] the backup's {0} has no year and month; it is not restored", which));
+            engine::Console::LogError(fmt::format(
+                "[DailyChallengeManager] the backup's {0} has no year and month; it is not restored", which));
             return;
         }
         const int year = (*days)[0];
@@ -490,19 +491,24 @@ void DailyChallengeManager::SendDailyChallenge_info_pv(int frome, int starttab) 
                                      {"ad_times", GetShowAdCount()}});
 }
 
-void DailyChallengeManager::SendDailyChallenge_info_done(int frome) { Send("daily_challenge_info_done", {{"how", frome}}); }
+void DailyChallengeManager::SendDailyChallenge_info_done(int frome) {
+    Send("daily_challenge_info_done", {{"how", frome}});
+}
 
 void DailyChallengeManager::SendDailyChallenge_popup_pv() {
     Send("daily_challenge_popup_pv", {{"popup_times", BumpTodaysCount(KeyShowCount)}});
 }
 
-void DailyChallengeManager::SendDailyChallenge_popup_done(int frome) { Send("daily_challenge_popup_done", {{"how", frome}}); }
+void DailyChallengeManager::SendDailyChallenge_popup_done(int frome) {
+    Send("daily_challenge_popup_done", {{"how", frome}});
+}
 
 void DailyChallengeManager::SendDailyChallenge_home_touch() { Send("daily_challenge_home_touch", {}); }
 
 void DailyChallengeManager::SendDailyChallenge_level_pv(int levelid, int levelreplay) {
     Send("daily_challenge_level_pv",
-         Analytics::AppendEvent(levelid, {{"level_replay", levelreplay}, {"challenge_which", Which()}, {"challenge_when", When()}}));
+         Analytics::AppendEvent(
+             levelid, {{"level_replay", levelreplay}, {"challenge_which", Which()}, {"challenge_when", When()}}));
 }
 
 void DailyChallengeManager::SendDailyChallenge_success_pv(int levelid, int star, int bulletuse) {
@@ -517,12 +523,14 @@ void DailyChallengeManager::SendDailyChallenge_success_pv(int levelid, int star,
 }
 
 void DailyChallengeManager::SendDailyChallenge_failed_pv(int levelid, float completeRate) {
-    Send("daily_challenge_failed_pv", Analytics::AppendEvent(levelid, {{"complete_rate", completeRate},
-                                                                       {"challenge_which", Which()},
-                                                                       {"challenge_when", When()}}));
+    Send("daily_challenge_failed_pv",
+         Analytics::AppendEvent(
+             levelid, {{"complete_rate", completeRate}, {"challenge_which", Which()}, {"challenge_when", When()}}));
 }
 
-void DailyChallengeManager::SendDailyChallenge_failed_done(int frome) { Send("daily_challenge_failed_done", {{"how", frome}}); }
+void DailyChallengeManager::SendDailyChallenge_failed_done(int frome) {
+    Send("daily_challenge_failed_done", {{"how", frome}});
+}
 
 void DailyChallengeManager::SendDailyChallenge_reward_get(int which) {
     Send("daily_challenge_reward_get",
@@ -540,7 +548,9 @@ void DailyChallengeManager::InstallSeams() {
     play.SendDailyChallengeLevelPv = [](int level, bool replay) { SendDailyChallenge_level_pv(level, replay ? 1 : 0); };
     play.ResetCoinCount = [] { CoinLevelManager::Ins().coinCount = 0; };
     play.CompleteDailyChallenge = [] { CompleteDailyChallenge(); };
-    play.SendDailyChallengeSuccessPv = [](int level, int stars, int bullets) { SendDailyChallenge_success_pv(level, stars, bullets); };
+    play.SendDailyChallengeSuccessPv = [](int level, int stars, int bullets) {
+        SendDailyChallenge_success_pv(level, stars, bullets);
+    };
     auto& ui = ui::UiServices::Get();
     ui.SendDailyChallengeFailedPv = [](int level, float rate) { SendDailyChallenge_failed_pv(level, rate); };
     ui.SendDailyChallengeFailedDone = [](int choice) { SendDailyChallenge_failed_done(choice); };

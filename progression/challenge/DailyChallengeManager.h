@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/rewards/RewardData.h"
-
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 #include "game/foundation/hub/DailyChallengeManager.h"
+#include "progression/rewards/RewardData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,5 @@
 #include "progression/challenge/UIDailyChallengeDialogLogic.h"
 
-#include "progression/challenge/DailyChallengeGuideActions.h"
-#include "progression/challenge/DailyChallengeManager.h"
-#include "progression/rewards/RewardData.h"
-#include "progression/tasks/TaskSystemManager.h"
-
 #include "engine/core/Calendar.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
@@ -26,6 +21,10 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/tasks/TaskSystemManager.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -64,7 +63,9 @@ bool Shown(const engine::Handle<engine::SceneObject>& object) {
     return object.Get() != nullptr && object->activeSelf();
 }
 
-bool SameMonth(const engine::LocalDate& a, const engine::LocalDate& b) { return a.year == b.year && a.month == b.month; }
+bool SameMonth(const engine::LocalDate& a, const engine::LocalDate& b) {
+    return a.year == b.year && a.month == b.month;
+}
 
 bool Contains(const std::vector<std::int32_t>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -158,9 +159,10 @@ void DatePickerDayItem::Dispose() {
     ShowChild(cell, "complete", false);
     cell->SetActive(false);
     if (noButton || noCurrent || noSelect || noComplete) {
-        engine::Console::LogError(fmt::format("DataPickerDayItem Dispose day_Btn:{0} current:{1} currentComplete:{2} complete:{3}",
-                                              noButton ? "True" : "False", noCurrent ? "True" : "False",
-                                              noSelect ? "True" : "False", noComplete ? "True" : "False"));
+        engine::Console::LogError(
+            fmt::format("DataPickerDayItem Dispose day_Btn:{0} current:{1} currentComplete:{2} complete:{3}",
+                        noButton ? "True" : "False", noCurrent ? "True" : "False", noSelect ? "True" : "False",
+                        noComplete ? "True" : "False"));
     }
 }
 
@@ -235,29 +237,33 @@ void UIDailyChallengeDialogLogic::OnLoad(LogicData& data) {
     SetButtonsTappable(false);
     ui::WindowUIManager::Instance().Lock();
     const engine::Handle<UIDailyChallengeDialogLogic> self(this);
-    engine::Tweens::CreateSequence().AppendInterval(0.8f).AppendCallback([self] {
-        Calendar::isGuide = false;
-        UIDailyChallengeDialogLogic* alive = self.Get();
-        if (alive == nullptr) {
-            return;
-        }
-        if (engine::SceneObject* icon = alive->guideIcon.Get()) {
-            const engine::Vector3 home = icon->localPosition;
-            icon->SetActive(true);
-            if (engine::SceneObject* target = alive->coinTarget.Get()) {
-                icon->SetPosition(target->position());
+    engine::Tweens::CreateSequence()
+        .AppendInterval(0.8f)
+        .AppendCallback([self] {
+            Calendar::isGuide = false;
+            UIDailyChallengeDialogLogic* alive = self.Get();
+            if (alive == nullptr) {
+                return;
             }
-            icon->localScale = {3, 3, 1};
-            engine::Tweens::ScaleTo(icon, engine::Vector3{1, 1, 1}, 0.5f).SetEase(engine::Ease::InCubic);
-            engine::Tweens::LocalMoveTo(icon, home, 0.5f).SetEase(engine::Ease::InCubic);
-        }
-    }).AppendInterval(1.0f).AppendCallback([self] {
-        ui::WindowUIManager::Instance().UnLock();
-        if (UIDailyChallengeDialogLogic* alive = self.Get()) {
-            alive->SetButtonsTappable(true);
-            alive->OpenBox(0.0f);
-        }
-    });
+            if (engine::SceneObject* icon = alive->guideIcon.Get()) {
+                const engine::Vector3 home = icon->localPosition;
+                icon->SetActive(true);
+                if (engine::SceneObject* target = alive->coinTarget.Get()) {
+                    icon->SetPosition(target->position());
+                }
+                icon->localScale = {3, 3, 1};
+                engine::Tweens::ScaleTo(icon, engine::Vector3{1, 1, 1}, 0.5f).SetEase(engine::Ease::InCubic);
+                engine::Tweens::LocalMoveTo(icon, home, 0.5f).SetEase(engine::Ease::InCubic);
+            }
+        })
+        .AppendInterval(1.0f)
+        .AppendCallback([self] {
+            ui::WindowUIManager::Instance().UnLock();
+            if (UIDailyChallengeDialogLogic* alive = self.Get()) {
+                alive->SetButtonsTappable(true);
+                alive->OpenBox(0.0f);
+            }
+        });
 }
 
 void UIDailyChallengeDialogLogic::OpenBox(float delay) {
@@ -298,25 +304,26 @@ void UIDailyChallengeDialogLogic::OpenBox(float delay) {
                 engine::Tweens::LocalMoveTo(copy, engine::Vector3{15, -250, 0}, 1.0f).SetEase(engine::Ease::InQuad);
             }
         }
-        engine::Tweens::CreateSequence().AppendInterval(1.0f).AppendCallback([self, rewards = std::move(rewards), index] {
-            ui::WindowUIManager::Instance().UnLock();
-            UIDailyChallengeDialogLogic* alive = self.Get();
-            if (alive == nullptr) {
-                return;
-            }
-            alive->SetButtonsTappable(true);
-            auto data = std::make_shared<GetBoxData>();
-            data->taskRewards = rewards;
-            data->boxType = index;
-            data->OnClose = [self](bool) {
-                if (UIDailyChallengeDialogLogic* open = self.Get()) {
-                    open->OnBoxClosed();
+        engine::Tweens::CreateSequence().AppendInterval(1.0f).AppendCallback(
+            [self, rewards = std::move(rewards), index] {
+                ui::WindowUIManager::Instance().UnLock();
+                UIDailyChallengeDialogLogic* alive = self.Get();
+                if (alive == nullptr) {
+                    return;
                 }
-            };
-            data->OnAddCoin = [] { EventBus::Instance().PostEvent<>(Events::ID_GOLD_CHANGED); };
-            ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_GetBoxTask, data);
-            Calendar::isGuide = false;
-        });
+                alive->SetButtonsTappable(true);
+                auto data = std::make_shared<GetBoxData>();
+                data->taskRewards = rewards;
+                data->boxType = index;
+                data->OnClose = [self](bool) {
+                    if (UIDailyChallengeDialogLogic* open = self.Get()) {
+                        open->OnBoxClosed();
+                    }
+                };
+                data->OnAddCoin = [] { EventBus::Instance().PostEvent<>(Events::ID_GOLD_CHANGED); };
+                ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_GetBoxTask, data);
+                Calendar::isGuide = false;
+            });
     });
 }
 
@@ -521,7 +528,8 @@ void UIDailyChallengeDialogLogic::GoCoinGame() {
             alive->running = false;
             if (!success) {
                 ++alive->netErrorCount;
-                if (alive->netErrorCount < 2 || engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
+                if (alive->netErrorCount < 2 ||
+                    engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
                     EventBus::Instance().PostEvent<>(Events::ID_TOAST);
                     return;
                 }

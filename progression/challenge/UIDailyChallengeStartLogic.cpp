@@ -1,10 +1,9 @@
 #include "progression/challenge/UIDailyChallengeStartLogic.h"
 
-#include "progression/challenge/DailyChallengeManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/challenge/DailyChallengeManager.h"
 #include "ui/windows/LayoutNodes.h"
 
 #include <utility>
@@ -59,7 +58,9 @@ void UIDailyChallengeStartLogic::CloseDialog() {
     }
 }
 
-LogicBase::Answer UIDailyChallengeStartLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
+LogicBase::Answer UIDailyChallengeStartLogic::PayingNothingAnswer() {
+    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
+}
 
 void UIDailyChallengeStartLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIDailyChallengeStartLogic>(

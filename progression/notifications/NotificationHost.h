@@ -1,8 +1,7 @@
 #pragma once
 
-#include "progression/notifications/NotificationLogic.h"
-
 #include "engine/scene/Behaviour.h"
+#include "progression/notifications/NotificationLogic.h"
 
 namespace game::progression {
 

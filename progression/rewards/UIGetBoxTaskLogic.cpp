@@ -1,10 +1,5 @@
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 
-#include "progression/challenge/DailyChallengeManager.h"
-#include "progression/challenge/UIDailyChallengeDialogLogic.h"
-#include "progression/rewards/RewardItems.h"
-#include "progression/rewards/UIGetRewardLogic.h"
-
 #include "engine/core/Console.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
@@ -14,6 +9,10 @@
 #include "game/field/motion/Animators.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
+#include "progression/rewards/RewardItems.h"
+#include "progression/rewards/UIGetRewardLogic.h"
 #include "ui/windows/LayoutNodes.h"
 
 #include <fmt/format.h>
@@ -28,10 +27,12 @@ using ui::SetShown;
 
 template <typename T>
 const std::string* At(const std::vector<T>& list, std::int32_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
 }
 
-void SetPicture(const engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites, std::int32_t index) {
+void SetPicture(const engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites,
+                std::int32_t index) {
     const std::string* sprite = At(sprites, index);
     if (image && sprite != nullptr) {
         image->sprite = *sprite;
@@ -119,7 +120,8 @@ void UIGetBoxTaskLogic::GetSkill() {
     }
     for (int i = 0; i < count; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const bool gold = getBoxData->taskRewards[index].categoryConvert == static_cast<std::int32_t>(Rewards::RewardType::GOLD);
+        const bool gold =
+            getBoxData->taskRewards[index].categoryConvert == static_cast<std::int32_t>(Rewards::RewardType::GOLD);
         const engine::Vector3 target = gold ? UIGetRewardLogic::coinend() : UIGetRewardLogic::skillend();
         engine::SceneObject* icon = CopyItem(*getskill, skillParent.Get());
         icon->SetActive(true);
@@ -138,10 +140,8 @@ void UIGetBoxTaskLogic::GetSkill() {
         }
         auto flight = Animators::DoCubicBezier(icon, {target, p, p + engine::Vector3{0, 3, 0}}, 0.8f);
         flight.SetEase(engine::Ease::Linear);
-        engine::Tweens::CreateSequence()
-            .AppendInterval(at + 0.2f)
-            .Append(flight)
-            .AppendCallback([this, i, count, gold, target, iconObject = engine::Handle<engine::SceneObject>(icon)] {
+        engine::Tweens::CreateSequence().AppendInterval(at + 0.2f).Append(flight).AppendCallback(
+            [this, i, count, gold, target, iconObject = engine::Handle<engine::SceneObject>(icon)] {
                 IconLanded(iconObject.Get(), baoEffect.Get(), target);
                 if (gold && getBoxData->OnAddCoin) {
                     getBoxData->OnAddCoin();
@@ -160,24 +160,24 @@ std::function<void(bool)>* UIGetBoxTaskLogic::CloseReport() {
 LogicBase::Answer UIGetBoxTaskLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }
 
 void UIGetBoxTaskLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIGetBoxTaskLogic>(
-        "UIGetBoxTaskLogic", [](UIGetBoxTaskLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            l.GetButton = Component<engine::Button>(f, "GetButton");
-            l.root = Node(f, "root");
-            l.skill = Node(f, "skill");
-            l.skillParent = Node(f, "skillParent");
-            l.getskill = Node(f, "getskill");
-            l.baoEffect = Node(f, "baoEffect");
-            l.skillSprites = StringList(f, "skillSprites");
-            l.skillPos = NodeList(f, "skillPos");
-            l.boxgai = Component<engine::Image>(f, "boxgai");
-            l.baodi = Component<engine::Image>(f, "baodi");
-            l.baodi2 = Component<engine::Image>(f, "baodi2");
-            l.boxgais = StringList(f, "boxgais");
-            l.baodis = StringList(f, "baodis");
-            l.baodis2 = StringList(f, "baodis2");
-        });
+    engine::ComponentRegistry::Register<UIGetBoxTaskLogic>("UIGetBoxTaskLogic",
+                                                           [](UIGetBoxTaskLogic& l, engine::LayoutFields& f) {
+                                                               using namespace ui::LayoutNodes;
+                                                               l.GetButton = Component<engine::Button>(f, "GetButton");
+                                                               l.root = Node(f, "root");
+                                                               l.skill = Node(f, "skill");
+                                                               l.skillParent = Node(f, "skillParent");
+                                                               l.getskill = Node(f, "getskill");
+                                                               l.baoEffect = Node(f, "baoEffect");
+                                                               l.skillSprites = StringList(f, "skillSprites");
+                                                               l.skillPos = NodeList(f, "skillPos");
+                                                               l.boxgai = Component<engine::Image>(f, "boxgai");
+                                                               l.baodi = Component<engine::Image>(f, "baodi");
+                                                               l.baodi2 = Component<engine::Image>(f, "baodi2");
+                                                               l.boxgais = StringList(f, "boxgais");
+                                                               l.baodis = StringList(f, "baodis");
+                                                               l.baodis2 = StringList(f, "baodis2");
+                                                           });
 }
 
 } // namespace game::progression

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/scene/Object.h"
 #include "progression/rewards/RewardData.h"
 #include "progression/rewards/RewardFlightLogic.h"
-
-#include "engine/scene/Object.h"
 
 #include <memory>
 #include <string>

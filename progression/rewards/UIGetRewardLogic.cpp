@@ -1,7 +1,5 @@
 #include "progression/rewards/UIGetRewardLogic.h"
 
-#include "progression/rewards/RewardItems.h"
-
 #include "engine/core/Console.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
@@ -10,6 +8,7 @@
 #include "game/field/cascade/Handler.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/rewards/RewardItems.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
@@ -65,7 +64,8 @@ void UIGetRewardLogic::OnLoad(LogicData& /*data*/) {
             coinCount += node->Value.count;
             continue;
         }
-        auto same = std::find_if(boosters.begin(), boosters.end(), [&](const auto& b) { return b.first == node->Value.type; });
+        auto same =
+            std::find_if(boosters.begin(), boosters.end(), [&](const auto& b) { return b.first == node->Value.type; });
         if (same == boosters.end()) {
             boosters.emplace_back(node->Value.type, node->Value.count);
         } else {
@@ -145,9 +145,11 @@ void UIGetRewardLogic::OnGet() {
         const engine::Vector3 start = flying->position();
         engine::Tweens::CreateSequence()
             .AppendInterval(0.05f)
-            .Append(engine::Tweens::MoveTo(flying, start + offset, offset.magnitude() * 0.125f).SetEase(engine::Ease::InOutQuad))
+            .Append(engine::Tweens::MoveTo(flying, start + offset, offset.magnitude() * 0.125f)
+                        .SetEase(engine::Ease::InOutQuad))
             .AppendInterval(0.15f)
-            .Append(engine::Tweens::MoveTo(flying, target, (target - offset).magnitude() / 20.0f).SetEase(engine::Ease::InQuad))
+            .Append(engine::Tweens::MoveTo(flying, target, (target - offset).magnitude() / 20.0f)
+                        .SetEase(engine::Ease::InQuad))
             .AppendCallback([this, coinObject = engine::Handle<engine::SceneObject>(flying)] {
                 if (engine::SceneObject* landed = coinObject.Get()) {
                     engine::Object::Destroy(landed);
@@ -227,23 +229,23 @@ std::function<void(bool)>* UIGetRewardLogic::CloseReport() {
 LogicBase::Answer UIGetRewardLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }
 
 void UIGetRewardLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIGetRewardLogic>(
-        "UIGetRewardLogic", [](UIGetRewardLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            l.GetButton = Component<engine::Button>(f, "GetButton");
-            l.root = Node(f, "root");
-            l.coin = Node(f, "coin");
-            l.skill = Node(f, "skill");
-            l.upParent = Node(f, "upParent");
-            l.downParent = Node(f, "downParent");
-            l.skillParent = Node(f, "skillParent");
-            l.getskill = Node(f, "getskill");
-            l.jinbi = Node(f, "jinbi");
-            l.baoEffect = Node(f, "baoEffect");
-            l.daBaoEffect = Node(f, "daBaoEffect");
-            l.bg = Node(f, "bg");
-            l.skillSprites = StringList(f, "skillSprites");
-        });
+    engine::ComponentRegistry::Register<UIGetRewardLogic>("UIGetRewardLogic",
+                                                          [](UIGetRewardLogic& l, engine::LayoutFields& f) {
+                                                              using namespace ui::LayoutNodes;
+                                                              l.GetButton = Component<engine::Button>(f, "GetButton");
+                                                              l.root = Node(f, "root");
+                                                              l.coin = Node(f, "coin");
+                                                              l.skill = Node(f, "skill");
+                                                              l.upParent = Node(f, "upParent");
+                                                              l.downParent = Node(f, "downParent");
+                                                              l.skillParent = Node(f, "skillParent");
+                                                              l.getskill = Node(f, "getskill");
+                                                              l.jinbi = Node(f, "jinbi");
+                                                              l.baoEffect = Node(f, "baoEffect");
+                                                              l.daBaoEffect = Node(f, "daBaoEffect");
+                                                              l.bg = Node(f, "bg");
+                                                              l.skillSprites = StringList(f, "skillSprites");
+                                                          });
 }
 
 } // namespace game::progression

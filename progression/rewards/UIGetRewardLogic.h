@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/rewards/RewardData.h"
-#include "progression/rewards/RewardFlightLogic.h"
-
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/rewards/RewardFlightLogic.h"
 
 #include <memory>
 #include <random>

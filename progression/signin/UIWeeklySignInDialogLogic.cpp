@@ -1,9 +1,5 @@
 #include "progression/signin/UIWeeklySignInDialogLogic.h"
 
-#include "progression/rewards/RewardData.h"
-#include "progression/signin/WeekSignGuideAction.h"
-#include "progression/signin/WeekSignManager.h"
-
 #include "engine/io/Layout.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/NetworkReachability.h"
@@ -19,6 +15,9 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "localisation/generated/Locale.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/signin/WeekSignGuideAction.h"
+#include "progression/signin/WeekSignManager.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -84,8 +83,7 @@ void Grow(const char* scene, Rewards::RewardType type, int amount, int multiplie
         role.SetVLaserCount(count = role.VLaserCount() + gain);
         prop = LevelProps::Rocket;
         break;
-    default:
-        throw std::logic_error("not supported reward type");
+    default: throw std::logic_error("not supported reward type");
     }
     Analytics::SendToolGet(scene, static_cast<int>(prop), amount, count);
 }
@@ -236,7 +234,8 @@ void UIWeeklySignInDialogLogic::OnProgress(float p) {
 
 void UIWeeklySignInDialogLogic::OnAdResult(bool success) {
     if (!rewardProgress || !_numberObj) {
-        Analytics::BugReport(!rewardProgress ? "WeekSignComponent#GetMore#rewardProgress" : "WeekSignComponent#GetMore#_numberObj");
+        Analytics::BugReport(!rewardProgress ? "WeekSignComponent#GetMore#rewardProgress"
+                                             : "WeekSignComponent#GetMore#_numberObj");
         running = false;
         if (success) {
             Collect(2);
@@ -263,7 +262,8 @@ void UIWeeklySignInDialogLogic::OnAdResult(bool success) {
         EventBus::Instance().PostEvent<>(Events::ID_TOAST);
         return;
     }
-    Analytics::BugReport(!getMoreButton ? "WeekSignComponent#GetMore#getMoreButton" : "WeekSignComponent#GetMore#getButton");
+    Analytics::BugReport(!getMoreButton ? "WeekSignComponent#GetMore#getMoreButton"
+                                        : "WeekSignComponent#GetMore#getButton");
     EventBus::Instance().PostEvent<>(Events::ID_TOAST);
     CloseWindow();
 }
@@ -307,12 +307,12 @@ void UIWeeklySignInDialogLogic::Grant(int signIndex, int multiplier, std::functi
                 if (type == Rewards::RewardType::GOLD) {
                     Analytics::SendCoinGet("weekly_bonus_2x", amount, role->GoldAmount());
                 } else {
-                    const int count = type == Rewards::RewardType::NECTAR ? role->PaintCount()
-                                      : type == Rewards::RewardType::BOMB ? role->BoomCount()
+                    const int count = type == Rewards::RewardType::NECTAR    ? role->PaintCount()
+                                      : type == Rewards::RewardType::BOMB    ? role->BoomCount()
                                       : type == Rewards::RewardType::H_LASER ? role->HLaserCount()
                                                                              : role->VLaserCount();
-                    const LevelProps prop = type == Rewards::RewardType::NECTAR ? LevelProps::Nectar
-                                            : type == Rewards::RewardType::BOMB ? LevelProps::Bomb
+                    const LevelProps prop = type == Rewards::RewardType::NECTAR    ? LevelProps::Nectar
+                                            : type == Rewards::RewardType::BOMB    ? LevelProps::Bomb
                                             : type == Rewards::RewardType::H_LASER ? LevelProps::Laser
                                                                                    : LevelProps::Rocket;
                     Analytics::SendToolGet("weekly_bonus_2x", static_cast<int>(prop), amount, count);

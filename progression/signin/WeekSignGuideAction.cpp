@@ -1,12 +1,11 @@
 #include "progression/signin/WeekSignGuideAction.h"
 
-#include "progression/signin/WeekSignManager.h"
-
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/signin/WeekSignManager.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -15,7 +14,8 @@
 namespace game::progression {
 
 namespace {
-const engine::ResetOnce resetIgnoreOnce{"progression::WeekSignGuideAction", [] { WeekSignGuideAction::ignoreOnce = false; }};
+const engine::ResetOnce resetIgnoreOnce{"progression::WeekSignGuideAction",
+                                        [] { WeekSignGuideAction::ignoreOnce = false; }};
 }
 
 bool WeekSignGuideAction::ShouldGuide(const GuideArgs& /*args*/) {

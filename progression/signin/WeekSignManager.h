@@ -1,8 +1,7 @@
 #pragma once
 
-#include "progression/rewards/RewardData.h"
-
 #include "game/foundation/hub/TaskRewards.h"
+#include "progression/rewards/RewardData.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,5 @@
 #include "progression/tasks/TaskBanner.h"
 
-#include "progression/tasks/TaskGuideActions.h"
-#include "progression/tasks/TaskSystemManager.h"
-#include "progression/tasks/UITaskDialogLogic.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
 #include "engine/io/Addressables.h"
@@ -17,14 +13,17 @@
 #include "engine/ui/Text.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/common/EventBus.h"
-#include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "progression/tasks/TaskGuideActions.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "progression/tasks/UITaskDialogLogic.h"
 #include "ui/map/RoadList.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
@@ -243,7 +242,8 @@ void TaskBanner::OnDestroy() {
     }
 }
 
-std::vector<engine::Handle<engine::SceneObject>> TaskBanner::MakeSlots(engine::SceneObject* templ, engine::SceneObject* parent) {
+std::vector<engine::Handle<engine::SceneObject>> TaskBanner::MakeSlots(engine::SceneObject* templ,
+                                                                       engine::SceneObject* parent) {
     std::vector<engine::Handle<engine::SceneObject>> slots;
     if (templ == nullptr) {
         return slots;
@@ -258,7 +258,8 @@ std::vector<engine::Handle<engine::SceneObject>> TaskBanner::MakeSlots(engine::S
     return slots;
 }
 
-void TaskBanner::FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar, int indexTask) {
+void TaskBanner::FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar,
+                           int indexTask) {
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
         engine::SceneObject* slot = slots[static_cast<std::size_t>(i)].Get();
         if (slot == nullptr) {
@@ -321,7 +322,8 @@ void TaskBanner::InitTask(std::int32_t currentDay) {
         } else {
             SetShown(TaskNormal, true);
             Quenmark::Log::I(fmt::format("系统任务类型：{0}  系统任务ID:{1}  任务id：{2}   奖励id：{3}",
-                                         SystemDataTypeName(record.taskType), entry->id, entry->task_id, entry->reward_id));
+                                         SystemDataTypeName(record.taskType), entry->id, entry->task_id,
+                                         entry->reward_id));
             SetShown(box, true);
             if (engine::Image* icon = ImgRewardIcon.Get()) {
                 icon->gameObject()->SetActive(true);
@@ -340,7 +342,8 @@ void TaskBanner::InitTask(std::int32_t currentDay) {
             SetText(TxtTaskName, TaskSystemManager::GetTaskTitle(task->category, task->number));
             SetText(TxtProgress, std::to_string(record.count) + "/" + std::to_string(task->number));
             // A target of 0 or less is met already: a full bar.
-            SetFill(ImgProgress, task->number > 0 ? static_cast<float>(record.count) / static_cast<float>(task->number) : 1.0f);
+            SetFill(ImgProgress,
+                    task->number > 0 ? static_cast<float>(record.count) / static_cast<float>(task->number) : 1.0f);
             FillSlots(taskIndexs, slicedFilledImage.Get(), record.indexTask);
         }
     }
@@ -423,7 +426,8 @@ void TaskBanner::LoadProgress(float start, float end, float total, std::function
     float value = start;
     auto apply = [self = engine::Handle<TaskBanner>(this), total](float v) {
         if (TaskBanner* alive = self.Get()) {
-            SetText(alive->TxtProgress, std::to_string(static_cast<int>(v)) + "/" + std::to_string(static_cast<int>(total)));
+            SetText(alive->TxtProgress,
+                    std::to_string(static_cast<int>(v)) + "/" + std::to_string(static_cast<int>(total)));
             SetFill(alive->ImgProgress, total > 0 ? v / total : 1.0f);
         }
     };
@@ -537,20 +541,23 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
 void TaskBanner::ChangedFinishState(std::function<void()> action) {
     PlayBanner(-2, true);
     const engine::Handle<TaskBanner> self(this);
-    engine::Tweens::CreateSequence().AppendInterval(ClipLength() / 2).AppendCallback([self, action = std::move(action)] {
-        if (action) {
-            action();
-        }
-        if (TaskBanner* alive = self.Get()) {
-            alive->PlayBanner(2, false);
-        }
-    });
+    engine::Tweens::CreateSequence()
+        .AppendInterval(ClipLength() / 2)
+        .AppendCallback([self, action = std::move(action)] {
+            if (action) {
+                action();
+            }
+            if (TaskBanner* alive = self.Get()) {
+                alive->PlayBanner(2, false);
+            }
+        });
 }
 
 void TaskBanner::TaskBannerAniEnd() { ui::TaskBanner::isTaskBannerOpen = true; }
 
 void TaskBanner::RegisterLayoutKinds() {
-    engine::ComponentRegistry::Register<TaskChangeAniEvent>("TaskChangeAniEvent", [](TaskChangeAniEvent&, engine::LayoutFields&) {});
+    engine::ComponentRegistry::Register<TaskChangeAniEvent>("TaskChangeAniEvent",
+                                                            [](TaskChangeAniEvent&, engine::LayoutFields&) {});
     engine::ComponentRegistry::Register<TaskBanner>("TaskBanner", [](TaskBanner& b, engine::LayoutFields& f) {
         using namespace ui::LayoutNodes;
         b.RewardIcons = StringList(f, "RewardIcons");

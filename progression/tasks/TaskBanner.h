@@ -73,7 +73,8 @@ public:
     static void FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar,
                           int indexTask);
     /// Seven active copies of the slot template under `parent`; the template is hidden.
-    static std::vector<engine::Handle<engine::SceneObject>> MakeSlots(engine::SceneObject* templ, engine::SceneObject* parent);
+    static std::vector<engine::Handle<engine::SceneObject>> MakeSlots(engine::SceneObject* templ,
+                                                                      engine::SceneObject* parent);
 
     static void RegisterLayoutKinds();
 

@@ -1,9 +1,5 @@
 #include "progression/tasks/TaskGuideActions.h"
 
-#include "progression/rewards/RewardData.h"
-#include "progression/tasks/TaskBanner.h"
-#include "progression/tasks/TaskSystemManager.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
@@ -15,6 +11,9 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskSystemManager.h"
 #include "runtime/async/AsyncLatch.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/Util.h"
@@ -118,8 +117,8 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
         const engine::Handle<TaskBanner> held(banner);
         co_await Await([held, start, &record, number](Done done) {
             if (TaskBanner* alive = held.Get()) {
-                alive->LoadProgress(static_cast<float>(start), static_cast<float>(record.count), static_cast<float>(number),
-                                    std::move(done));
+                alive->LoadProgress(static_cast<float>(start), static_cast<float>(record.count),
+                                    static_cast<float>(number), std::move(done));
             } else {
                 done();
             }

@@ -28,10 +28,10 @@
 namespace game {
 
 void to_json(nlohmann::ordered_json& json, const TaskUserData& data) {
-    json = nlohmann::ordered_json{{"currentDay", data.currentDay}, {"rank", data.rank},
-                                  {"taskType", data.taskType},     {"indexTask", data.indexTask},
-                                  {"count", data.count},           {"isUnLock", data.isUnLock},
-                                  {"isTaskFinish", data.isTaskFinish}};
+    json =
+        nlohmann::ordered_json{{"currentDay", data.currentDay},    {"rank", data.rank},   {"taskType", data.taskType},
+                               {"indexTask", data.indexTask},      {"count", data.count}, {"isUnLock", data.isUnLock},
+                               {"isTaskFinish", data.isTaskFinish}};
 }
 
 void from_json(const nlohmann::ordered_json& json, TaskUserData& data) {
@@ -90,9 +90,9 @@ State& S() {
 // The record, the counters and the archive handle go between tests; the schedule stays, as the other
 // managers of the settings flush keep theirs: the flush runs once per process.
 const engine::ResetOnce resetTasks{"progression::TaskSystemManager", [] {
-    game::TaskSystemManager::ResetForTests();
-    S().archive.reset();
-}};
+                                       game::TaskSystemManager::ResetForTests();
+                                       S().archive.reset();
+                                   }};
 
 template <typename T>
 std::optional<T> Field(const nlohmann::json& element, const char* key, const char* what) {
@@ -103,7 +103,8 @@ std::optional<T> Field(const nlohmann::json& element, const char* key, const cha
     try {
         return it->get<T>();
     } catch (const nlohmann::json::exception&) {
-        engine::Console::LogError(fmt::format("taskConfigSettings: {0}.{1} is not of its kind; the {0} is left out", what, key));
+        engine::Console::LogError(
+            fmt::format("taskConfigSettings: {0}.{1} is not of its kind; the {0} is left out", what, key));
         return std::nullopt;
     }
 }
@@ -157,7 +158,8 @@ std::vector<T> ReadList(const nlohmann::json& json, const char* key, Read read) 
     }
     for (const auto& element : *it) {
         if (!element.is_object()) {
-            engine::Console::LogError(fmt::format("taskConfigSettings: an element of {0} is not an object; it is left out", key));
+            engine::Console::LogError(
+                fmt::format("taskConfigSettings: an element of {0} is not an object; it is left out", key));
             continue;
         }
         if (auto value = read(element)) {
@@ -219,8 +221,7 @@ void Grant(const RewardData& reward, std::string_view scene, RoleComponent& role
         role.SetVLaserCount(role.VLaserCount() + n);
         Analytics::SendToolGet(scene, static_cast<int>(LevelProps::Rocket), n, role.VLaserCount());
         break;
-    default:
-        break; // any other type grants and reports nothing
+    default: break; // any other type grants and reports nothing
     }
 }
 
@@ -248,7 +249,7 @@ std::vector<Kelvra::EventParameter> PageView() {
 
 std::string_view SystemDataTypeName(std::int32_t type) {
     return type >= 0 && type < static_cast<std::int32_t>(GroupNames.size()) ? GroupNames[static_cast<std::size_t>(type)]
-                                                                             : std::string_view();
+                                                                            : std::string_view();
 }
 
 std::optional<EnumSystemDataType> ParseSystemDataType(std::string_view name) {
@@ -268,19 +269,22 @@ TaskConfigSettings TaskConfigSettings::FromJson(const nlohmann::json& json) {
     }
     settings.tasks = ReadList<TaskData>(json, "tasks", ReadTask);
     settings.rewards = ReadList<RewardData>(json, "rewards", ReadReward);
-    settings.datas = ReadList<SystemTypeData>(json, "datas", [](const nlohmann::json& e) -> std::optional<SystemTypeData> {
-        auto id = Field<std::string>(e, "id", "group");
-        if (!id) {
-            return std::nullopt;
-        }
-        return SystemTypeData{*id, ReadList<SystemData>(e, "datas", ReadEntry)};
-    });
+    settings.datas =
+        ReadList<SystemTypeData>(json, "datas", [](const nlohmann::json& e) -> std::optional<SystemTypeData> {
+            auto id = Field<std::string>(e, "id", "group");
+            if (!id) {
+                return std::nullopt;
+            }
+            return SystemTypeData{*id, ReadList<SystemData>(e, "datas", ReadEntry)};
+        });
     return settings;
 }
 
 const std::map<std::string, TaskData>& TaskSystemManager::taskDataDic() { return S().tasks; }
 const std::map<std::string, RewardData>& TaskSystemManager::rewardDataDic() { return S().rewards; }
-const std::map<EnumSystemDataType, TaskSystemManager::DayMap>& TaskSystemManager::systemDataDic() { return S().schedule; }
+const std::map<EnumSystemDataType, TaskSystemManager::DayMap>& TaskSystemManager::systemDataDic() {
+    return S().schedule;
+}
 
 void TaskSystemManager::SaveSettings(const GameSettings* settings) {
     const GameSettings& gs = detail::RequireSettings(settings);
@@ -302,7 +306,8 @@ void TaskSystemManager::SaveSettings(const GameSettings* settings) {
     for (const SystemTypeData& group : config.datas) {
         const auto type = ParseSystemDataType(group.id);
         if (!type) {
-            engine::Console::LogError("taskConfigSettings: no schedule group is named \"" + group.id + "\"; it is left out");
+            engine::Console::LogError("taskConfigSettings: no schedule group is named \"" + group.id +
+                                      "\"; it is left out");
             continue;
         }
         DayMap& days = s.schedule[*type] = DayMap{};
@@ -316,16 +321,11 @@ void TaskSystemManager::SaveSettings(const GameSettings* settings) {
 
 std::int32_t TaskSystemManager::RewardTypeConvert(std::int32_t category) {
     switch (category) {
-    case 2:
-        return static_cast<std::int32_t>(RewardType::BOMB);
-    case 3:
-        return static_cast<std::int32_t>(RewardType::ROCKET);
-    case 4:
-        return static_cast<std::int32_t>(RewardType::H_LASER);
-    case 5:
-        return static_cast<std::int32_t>(RewardType::NECTAR);
-    default:
-        return static_cast<std::int32_t>(RewardType::GOLD);
+    case 2: return static_cast<std::int32_t>(RewardType::BOMB);
+    case 3: return static_cast<std::int32_t>(RewardType::ROCKET);
+    case 4: return static_cast<std::int32_t>(RewardType::H_LASER);
+    case 5: return static_cast<std::int32_t>(RewardType::NECTAR);
+    default: return static_cast<std::int32_t>(RewardType::GOLD);
     }
 }
 
@@ -445,16 +445,11 @@ void TaskSystemManager::RewardTask(const std::vector<RewardData>& rewards, bool 
 std::string TaskSystemManager::GetTaskTitle(std::int32_t type, std::int32_t number) {
     using Languages::Generated::Locale;
     switch (static_cast<EnumTaskType>(type)) {
-    case EnumTaskType::Eliminate:
-        return Locale::TaskEliminate(number);
-    case EnumTaskType::Fail:
-        return Locale::TaskDrop(number);
-    case EnumTaskType::Reflex:
-        return Locale::TaskBounce(number);
-    case EnumTaskType::GoLevel:
-        return Locale::TaskCompleted(number);
-    case EnumTaskType::GetStar:
-        return Locale::TaskStarts(number);
+    case EnumTaskType::Eliminate: return Locale::TaskEliminate(number);
+    case EnumTaskType::Fail: return Locale::TaskDrop(number);
+    case EnumTaskType::Reflex: return Locale::TaskBounce(number);
+    case EnumTaskType::GoLevel: return Locale::TaskCompleted(number);
+    case EnumTaskType::GetStar: return Locale::TaskStarts(number);
     }
     return "";
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "progression/rewards/RewardData.h"
-#include "progression/tasks/TaskConfig.h"
-
 #include "engine/core/Task.h"
 #include "game/foundation/hub/TaskSystemManager.h"
+#include "progression/rewards/RewardData.h"
+#include "progression/tasks/TaskConfig.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,5 @@
 #include "progression/tasks/UITaskDialogLogic.h"
 
-#include "progression/tasks/TaskBanner.h"
-#include "progression/tasks/TaskSystemManager.h"
-
 #include "engine/core/Time.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +9,8 @@
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "localisation/generated/Locale.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskSystemManager.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/UIConfirmDialogLogic.h"
@@ -89,9 +88,9 @@ bool UITaskDialogLogic::InitTask() {
         bar->fillAmount = task->number > 0 ? static_cast<float>(record.count) / static_cast<float>(task->number) : 1.0f;
     }
     TaskBanner::FillSlots(taskIndexs, slicedFilledImage.Get(), record.indexTask);
-    SetText(txtTaskIndex, Languages::Generated::Locale::TaskBigbox("<color=#FBAB02>" +
-                                                                   std::to_string(TaskSystemManager::DayTaskCount - record.indexTask) +
-                                                                   "</color>"));
+    SetText(txtTaskIndex,
+            Languages::Generated::Locale::TaskBigbox(
+                "<color=#FBAB02>" + std::to_string(TaskSystemManager::DayTaskCount - record.indexTask) + "</color>"));
     return true;
 }
 
@@ -148,25 +147,26 @@ void UITaskDialogLogic::OnDestroy() {
 LogicBase::Answer UITaskDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
 
 void UITaskDialogLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UITaskDialogLogic>("UITaskDialogLogic", [](UITaskDialogLogic& l, engine::LayoutFields& f) {
-        using namespace ui::LayoutNodes;
-        l.closeBtn = Component<engine::Button>(f, "closeBtn");
-        l.startBtn = Component<engine::Button>(f, "startBtn");
-        l.RewardIcons = StringList(f, "RewardIcons");
-        l.TaskIcons = StringList(f, "TaskIcons");
-        l.ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
-        l.ImgProgress = Component<engine::Image>(f, "ImgProgress");
-        l.ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");
-        l.slicedFilledImage = Component<engine::Image>(f, "slicedFilledImage");
-        l.TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
-        l.TxtTaskName = Component<engine::Text>(f, "TxtTaskName");
-        l.TxtProgress = Component<engine::Text>(f, "TxtProgress");
-        l.TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
-        l.TxtTime = Component<engine::Text>(f, "TxtTime");
-        l.txtTaskIndex = Component<engine::Text>(f, "txtTaskIndex");
-        l.TaskIndex = Node(f, "TaskIndex");
-        l.TaskGroup = Node(f, "TaskGroup");
-    });
+    engine::ComponentRegistry::Register<UITaskDialogLogic>(
+        "UITaskDialogLogic", [](UITaskDialogLogic& l, engine::LayoutFields& f) {
+            using namespace ui::LayoutNodes;
+            l.closeBtn = Component<engine::Button>(f, "closeBtn");
+            l.startBtn = Component<engine::Button>(f, "startBtn");
+            l.RewardIcons = StringList(f, "RewardIcons");
+            l.TaskIcons = StringList(f, "TaskIcons");
+            l.ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
+            l.ImgProgress = Component<engine::Image>(f, "ImgProgress");
+            l.ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");
+            l.slicedFilledImage = Component<engine::Image>(f, "slicedFilledImage");
+            l.TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
+            l.TxtTaskName = Component<engine::Text>(f, "TxtTaskName");
+            l.TxtProgress = Component<engine::Text>(f, "TxtProgress");
+            l.TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
+            l.TxtTime = Component<engine::Text>(f, "TxtTime");
+            l.txtTaskIndex = Component<engine::Text>(f, "txtTaskIndex");
+            l.TaskIndex = Node(f, "TaskIndex");
+            l.TaskGroup = Node(f, "TaskGroup");
+        });
 }
 
 } // namespace game::progression

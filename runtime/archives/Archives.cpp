@@ -55,11 +55,14 @@ CreatorMap BuiltInCreators() {
     creators["IJsonArchive"] = std::make_unique<GenericArchiveCreator>("IJsonArchive", ".json");
     creators["IXmlArchive"] = std::make_unique<GenericArchiveCreator>("IXmlArchive", ".xml");
     creators["IDataContractArchive"] = std::make_unique<GenericArchiveCreator>("IDataContractArchive", ".xxml");
-    creators["IDataContractJsonArchive"] = std::make_unique<GenericArchiveCreator>("IDataContractJsonArchive", ".xjson");
+    creators["IDataContractJsonArchive"] =
+        std::make_unique<GenericArchiveCreator>("IDataContractJsonArchive", ".xjson");
     creators["IFileArchive"] = std::make_unique<PlainArchiveCreator<FileArchive>>("FileArchiveCreator", ".txt");
     // The preference archive appends ".prefs" itself.
-    creators["IPreferenceArchive"] = std::make_unique<PlainArchiveCreator<PreferenceArchive>>("PreferenceArchiveCreator", "");
-    creators["ISqliteArchive"] = std::make_unique<PlainArchiveCreator<SqliteArchiveImpl>>("SqliteArchiveCreator", ".db");
+    creators["IPreferenceArchive"] =
+        std::make_unique<PlainArchiveCreator<PreferenceArchive>>("PreferenceArchiveCreator", "");
+    creators["ISqliteArchive"] =
+        std::make_unique<PlainArchiveCreator<SqliteArchiveImpl>>("SqliteArchiveCreator", ".db");
     return creators;
 }
 

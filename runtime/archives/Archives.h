@@ -23,8 +23,8 @@ namespace runtime {
 
 /// What a creator is asked to make.
 struct ArchiveRequest {
-    std::string Base;          ///< the normalised base name
-    std::string TypeName;      ///< the requested kind, for messages
+    std::string Base;     ///< the normalised base name
+    std::string TypeName; ///< the requested kind, for messages
     /// Whether an archive is of the requested kind.
     std::function<bool(const IArchive&)> IsRequested;
     /// For the generic kinds: builds the kind's implementation for the requested record type from a
@@ -57,13 +57,17 @@ struct ArchiveKindTraits;
 template <class T>
 struct ArchiveKindTraits<IBinaryArchive<T>> {
     static std::string CreatorKey() { return std::string(IBinaryArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) { return std::make_shared<BinaryArchive<T>>(std::move(fileName)); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) {
+        return std::make_shared<BinaryArchive<T>>(std::move(fileName));
+    }
 };
 
 template <class T>
 struct ArchiveKindTraits<IXmlArchive<T>> {
     static std::string CreatorKey() { return std::string(IXmlArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) { return std::make_shared<XmlArchive<T>>(std::move(fileName)); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) {
+        return std::make_shared<XmlArchive<T>>(std::move(fileName));
+    }
 };
 
 template <class T>
@@ -85,7 +89,9 @@ struct ArchiveKindTraits<IDataContractJsonArchive<T>> {
 template <class T>
 struct ArchiveKindTraits<IJsonArchive<T>> {
     static std::string CreatorKey() { return std::string(IJsonArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) { return std::make_shared<JsonArchive<T>>(std::move(fileName)); }
+    static std::shared_ptr<IArchive> Build(std::string fileName) {
+        return std::make_shared<JsonArchive<T>>(std::move(fileName));
+    }
 };
 
 template <>
@@ -111,7 +117,9 @@ struct ArchiveKindTraits<IObjectArchive<T>> {
 
 namespace detail {
 template <class Kind>
-concept GenericKind = requires(std::string name) { ArchiveKindTraits<Kind>::Build(name); };
+concept GenericKind = requires(std::string name) {
+    ArchiveKindTraits<Kind>::Build(name);
+};
 } // namespace detail
 
 /// The registry of named, typed archives. Main thread only (enforced for get, delete and release).
@@ -133,7 +141,8 @@ public:
     /// Defines the custom kind IObjectArchive<T>: files of that extension, encoded by the delegate.
     /// A later registration for the same T replaces the earlier one.
     template <class T>
-    static void RegisterObjectArchiveCreator(std::string extension, std::shared_ptr<IObjectArchiveDelegate<T>> objectDelegate);
+    static void RegisterObjectArchiveCreator(std::string extension,
+                                             std::shared_ptr<IObjectArchiveDelegate<T>> objectDelegate);
     /// A new archive of kind T, neither loaded nor cached.
     template <class T>
     static std::shared_ptr<T> CreateArchive(const std::string& fileName);
@@ -280,12 +289,13 @@ void Archives::ReleaseArchive(std::string_view archive) {
 }
 
 template <class T>
-void Archives::RegisterObjectArchiveCreator(std::string extension, std::shared_ptr<IObjectArchiveDelegate<T>> objectDelegate) {
+void Archives::RegisterObjectArchiveCreator(std::string extension,
+                                            std::shared_ptr<IObjectArchiveDelegate<T>> objectDelegate) {
     SetCreator(ArchiveKindTraits<IObjectArchive<T>>::CreatorKey(),
-               std::make_unique<CustomArchiveCreator>(
-                   [extension = std::move(extension), objectDelegate](const std::string& base) -> std::shared_ptr<IArchive> {
-                       return std::make_shared<CustomObjectArchive<T>>(base + extension, objectDelegate);
-                   }));
+               std::make_unique<CustomArchiveCreator>([extension = std::move(extension), objectDelegate](
+                                                          const std::string& base) -> std::shared_ptr<IArchive> {
+                   return std::make_shared<CustomObjectArchive<T>>(base + extension, objectDelegate);
+               }));
 }
 
 } // namespace runtime

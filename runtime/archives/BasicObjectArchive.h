@@ -300,7 +300,8 @@ std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
                         detail::SetAsideDamaged(*m_fs, m_filePath, *image, ObjectSerialize(*value), *damage);
                     }
                 } catch (const std::exception& e) {
-                    engine::Console::LogError(m_filePath.string() + " is damaged; it could not be set aside: " + e.what());
+                    engine::Console::LogError(m_filePath.string() +
+                                              " is damaged; it could not be set aside: " + e.what());
                 }
                 return std::make_shared<T>(std::move(*value));
             }

@@ -54,7 +54,7 @@ template <class F>
 struct SqlField;
 
 template <class F>
-    requires std::is_integral_v<F>
+requires std::is_integral_v<F>
 struct SqlField<F> {
     static constexpr std::string_view Type = "INTEGER";
     static constexpr bool Nullable = false;
@@ -63,7 +63,7 @@ struct SqlField<F> {
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct SqlField<F> {
     static constexpr std::string_view Type = "REAL";
     static constexpr bool Nullable = false;
@@ -222,7 +222,8 @@ CreateTableResult DBConnectionImpl::CreateTable() {
                     sql += " AUTOINCREMENT";
                 }
             }
-            if ((column.Flags & ColumnFlag::NotNull) || (!detail::SqlField<F>::Nullable && !(column.Flags & ColumnFlag::PrimaryKey))) {
+            if ((column.Flags & ColumnFlag::NotNull) ||
+                (!detail::SqlField<F>::Nullable && !(column.Flags & ColumnFlag::PrimaryKey))) {
                 sql += " NOT NULL";
             }
             if (column.Flags & ColumnFlag::Unique) {

@@ -35,11 +35,11 @@ struct Coders {
     DoubleDataCoder doubleCoder;
     TextDataCoder textCoder;
     BytesDataCoder bytesCoder;
-    const IDataCoder<>* byTypeId[8] = {nullptr, &boolCoder, &intCoder, &floatCoder,
+    const IDataCoder<>* byTypeId[8] = {nullptr,    &boolCoder,   &intCoder,  &floatCoder,
                                        &longCoder, &doubleCoder, &textCoder, &bytesCoder};
     std::unordered_map<std::type_index, const IDataCoder<>*> byType{
-        {typeid(bool), &boolCoder},          {typeid(std::int32_t), &intCoder}, {typeid(float), &floatCoder},
-        {typeid(std::int64_t), &longCoder},  {typeid(double), &doubleCoder},    {typeid(std::string), &textCoder},
+        {typeid(bool), &boolCoder},         {typeid(std::int32_t), &intCoder}, {typeid(float), &floatCoder},
+        {typeid(std::int64_t), &longCoder}, {typeid(double), &doubleCoder},    {typeid(std::string), &textCoder},
         {typeid(Bytes), &bytesCoder},
     };
 };
@@ -68,8 +68,10 @@ BoxedValue DecodeBoxed(std::uint8_t typeId, std::span<const std::uint8_t> data) 
 std::size_t FixedWidth(std::uint8_t typeId) {
     switch (typeId) {
     case 1: return 1;
-    case 2: case 3: return 4;
-    case 4: case 5: return 8;
+    case 2:
+    case 3: return 4;
+    case 4:
+    case 5: return 8;
     default: return 0;
     }
 }
@@ -167,7 +169,8 @@ std::int32_t DataClient::Decode(std::span<const std::uint8_t> bytes, std::size_t
 }
 
 Bytes DataClient::MakeRecord(std::string_view key, std::uint8_t typeId, const Bytes& value) {
-    const std::int64_t formatLength = 5 + static_cast<std::int64_t>(key.size()) + static_cast<std::int64_t>(value.size());
+    const std::int64_t formatLength =
+        5 + static_cast<std::int64_t>(key.size()) + static_cast<std::int64_t>(value.size());
     if (formatLength >= MaxFormatLength) {
         throw ArgumentError("Value is too long.");
     }

@@ -106,16 +106,39 @@ public:
 namespace detail {
 template <class T>
 struct CoderOf;
-template <> struct CoderOf<bool> { using Type = BoolDataCoder; };
-template <> struct CoderOf<std::int32_t> { using Type = IntDataCoder; };
-template <> struct CoderOf<float> { using Type = FloatDataCoder; };
-template <> struct CoderOf<std::int64_t> { using Type = LongDataCoder; };
-template <> struct CoderOf<double> { using Type = DoubleDataCoder; };
-template <> struct CoderOf<std::string> { using Type = TextDataCoder; };
-template <> struct CoderOf<Bytes> { using Type = BytesDataCoder; };
+template <>
+struct CoderOf<bool> {
+    using Type = BoolDataCoder;
+};
+template <>
+struct CoderOf<std::int32_t> {
+    using Type = IntDataCoder;
+};
+template <>
+struct CoderOf<float> {
+    using Type = FloatDataCoder;
+};
+template <>
+struct CoderOf<std::int64_t> {
+    using Type = LongDataCoder;
+};
+template <>
+struct CoderOf<double> {
+    using Type = DoubleDataCoder;
+};
+template <>
+struct CoderOf<std::string> {
+    using Type = TextDataCoder;
+};
+template <>
+struct CoderOf<Bytes> {
+    using Type = BytesDataCoder;
+};
 
 template <class T>
-concept HasDataCoder = requires { typename CoderOf<T>::Type; };
+concept HasDataCoder = requires {
+    typename CoderOf<T>::Type;
+};
 } // namespace detail
 
 } // namespace runtime

@@ -1,11 +1,10 @@
 #include "runtime/archives/JsonStorage.h"
 
-#include "runtime/core/K.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
+#include "runtime/core/K.h"
 
 #include <stdexcept>
 

@@ -83,7 +83,9 @@ std::int32_t PreferenceArchive::GetInt(std::string_view key, std::int32_t defaul
 std::int64_t PreferenceArchive::GetLong(std::string_view key, std::int64_t defaultValue) const {
     return GetValue<std::int64_t>(key, defaultValue);
 }
-bool PreferenceArchive::GetBool(std::string_view key, bool defaultValue) const { return GetValue<bool>(key, defaultValue); }
+bool PreferenceArchive::GetBool(std::string_view key, bool defaultValue) const {
+    return GetValue<bool>(key, defaultValue);
+}
 
 template <class T>
 T PreferenceArchive::GetValue(std::string_view key, const T& defaultValue) const {
@@ -484,8 +486,9 @@ void PreferenceArchive::Failed(const char* what, const std::exception& error) {
 void PreferenceArchive::SetAside(const std::filesystem::path& file, const std::string& reason) {
     // Each file's copy carries its own name: a damaged scratch copy never poses as the main file's.
     const auto moved = engine::MoveAside(file, *m_fs);
-    engine::Console::LogError(fmt::format("Preference file {} unusable ({}); {}", file.string(), reason,
-                                          moved.result ? "set aside as " + moved.aside.string() : "could not set it aside"));
+    engine::Console::LogError(
+        fmt::format("Preference file {} unusable ({}); {}", file.string(), reason,
+                    moved.result ? "set aside as " + moved.aside.string() : "could not set it aside"));
 }
 
 std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {

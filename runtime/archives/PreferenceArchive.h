@@ -88,7 +88,9 @@ public:
     /// Compactions finished so far (each rewrites the whole file).
     std::size_t CompactionCount() const noexcept { return m_compactions; }
 
-    static FileHandle Bytes2FileHandle(std::span<const std::uint8_t> bytes) { return DataClient::Bytes2FileHandle(bytes); }
+    static FileHandle Bytes2FileHandle(std::span<const std::uint8_t> bytes) {
+        return DataClient::Bytes2FileHandle(bytes);
+    }
     /// An archive built and loaded outside the registry: loaded on a worker, installed on the caller's context.
     static engine::Task<std::shared_ptr<PreferenceArchive>> CreatePreferenceAsync(std::string archive);
 

@@ -101,7 +101,8 @@ double SqliteStatement::ColumnDouble(int index) const { return sqlite3_column_do
 std::string SqliteStatement::ColumnText(int index) const {
     const auto* text = sqlite3_column_text(m_stmt, index);
     const int size = sqlite3_column_bytes(m_stmt, index);
-    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
 Bytes SqliteStatement::ColumnBlob(int index) const {

@@ -68,16 +68,16 @@ CountOperation::CountOperation(int initCount, bool requireThreadSafe, bool syncC
     : SyncContextAwaiter(syncContext), _initCount(initCount), _requireThreadSafe(requireThreadSafe) {}
 
 bool CountOperation::IsCompleted() const {
-    int count = _requireThreadSafe ? _syncCount.load(std::memory_order_acquire)
-                                   : _syncCount.load(std::memory_order_relaxed);
+    int count =
+        _requireThreadSafe ? _syncCount.load(std::memory_order_acquire) : _syncCount.load(std::memory_order_relaxed);
     return count >= _initCount;
 }
 
 void CountOperation::Sync() {
-    int now = _requireThreadSafe ? _syncCount.fetch_add(1, std::memory_order_acq_rel) + 1
-                                 : (_syncCount.store(_syncCount.load(std::memory_order_relaxed) + 1,
-                                                     std::memory_order_relaxed),
-                                    _syncCount.load(std::memory_order_relaxed));
+    int now = _requireThreadSafe
+                  ? _syncCount.fetch_add(1, std::memory_order_acq_rel) + 1
+                  : (_syncCount.store(_syncCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed),
+                     _syncCount.load(std::memory_order_relaxed));
     // Only the signal that reaches the count completes; later ones change nothing.
     if (now != _initCount) {
         return;

@@ -119,9 +119,8 @@ public:
     void NotifyCompleted(T result, std::exception_ptr error = nullptr) {
         if (_syncContext && _context != nullptr && _context != engine::DispatchContext::Current()) {
             auto self = this->weak_from_this().lock();
-            _context->Post([this, self, result = std::move(result), error]() mutable {
-                SyncImpl(std::move(result), error);
-            });
+            _context->Post(
+                [this, self, result = std::move(result), error]() mutable { SyncImpl(std::move(result), error); });
             return;
         }
         SyncImpl(std::move(result), error);
@@ -141,7 +140,6 @@ private:
     };
 
 public:
-
 private:
     void SyncImpl(T result, std::exception_ptr error) {
         // Completes once: a later completion keeps the first result and error.

@@ -64,8 +64,7 @@ CoroutineAwaitable StartWrapper(std::shared_ptr<CoroutineAwaiter> awaiter, engin
         IContext::OrvanContext::Instance().StartCoroutine(std::move(wrapper));
     } else {
         auto shared = std::make_shared<engine::Routine>(std::move(wrapper));
-        OrvanSyncContext::Post(
-            [shared] { IContext::OrvanContext::Instance().StartCoroutine(std::move(*shared)); });
+        OrvanSyncContext::Post([shared] { IContext::OrvanContext::Instance().StartCoroutine(std::move(*shared)); });
     }
     return CoroutineAwaitable(std::move(awaiter));
 }

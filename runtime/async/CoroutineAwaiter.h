@@ -49,7 +49,8 @@ private:
 /// The two-step wrapper routines.
 namespace Instructions {
 engine::Routine FromCoroutine(std::shared_ptr<CoroutineAwaiter> awaiter, engine::YieldInstruction instruction);
-engine::Routine FromRequest(std::shared_ptr<CoroutineAwaiter> awaiter, std::shared_ptr<engine::ResourceRequest> request);
+engine::Routine FromRequest(std::shared_ptr<CoroutineAwaiter> awaiter,
+                            std::shared_ptr<engine::ResourceRequest> request);
 engine::Routine FromIEnumerator(std::shared_ptr<CoroutineAwaiter> awaiter, std::shared_ptr<engine::Routine> routine);
 } // namespace Instructions
 

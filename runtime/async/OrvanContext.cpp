@@ -1,7 +1,8 @@
 #include "runtime/async/OrvanContext.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 
 namespace runtime {
 

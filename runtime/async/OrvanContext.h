@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/core/SingletonComponent.h"
-
 #include "engine/core/Routine.h"
+#include "runtime/core/SingletonComponent.h"
 
 #include <atomic>
 #include <functional>

@@ -84,7 +84,8 @@ std::optional<BackupMeta> BackupUtils::Description2Meta(const std::optional<std:
     }
     BackupMeta meta;
     std::int64_t commitId = 0;
-    if (!ReadText(*json, "fileName", meta.fileName) || !ReadInteger(*json, "commitId", kInt32Min, kInt32Max, commitId)) {
+    if (!ReadText(*json, "fileName", meta.fileName) ||
+        !ReadInteger(*json, "commitId", kInt32Min, kInt32Max, commitId)) {
         return std::nullopt;
     }
     meta.commitId = static_cast<std::int32_t>(commitId);

@@ -23,9 +23,10 @@ std::string Status(SavedGameStatus status) { return std::string(engine::StatusNa
 
 engine::Task<Answer<std::vector<SavedGameMetadata>>> ListSlots(engine::SavedGameClient& client) {
     auto operation = std::make_shared<CallbackOperation<Answer<std::vector<SavedGameMetadata>>>>();
-    client.ListSlots(engine::DataSource::CacheOrNetwork, [operation](SavedGameStatus status, std::vector<SavedGameMetadata> slots) {
-        operation->NotifyCompleted({status, std::move(slots)});
-    });
+    client.ListSlots(engine::DataSource::CacheOrNetwork,
+                     [operation](SavedGameStatus status, std::vector<SavedGameMetadata> slots) {
+                         operation->NotifyCompleted({status, std::move(slots)});
+                     });
     auto answer = co_await *operation;
     co_return answer;
 }
@@ -103,8 +104,8 @@ engine::Task<GoogleCloudBackupService::Opened> GoogleCloudBackupService::OpenBac
     co_return Opened{client, std::move(opened.second)};
 }
 
-engine::Task<BackupRequestResult<SavedMetaData>> GoogleCloudBackupService::BackupArchive(std::shared_ptr<IArchive> archive,
-                                                                                        std::string savePoint) {
+engine::Task<BackupRequestResult<SavedMetaData>>
+GoogleCloudBackupService::BackupArchive(std::shared_ptr<IArchive> archive, std::string savePoint) {
     BackupRequestResult<SavedMetaData> result;
     try {
         Opened opened = co_await OpenBackUp(savePoint);
@@ -152,8 +153,8 @@ engine::Task<BackupRequestResult<SavedMetaDataList>> GoogleCloudBackupService::G
     co_return result;
 }
 
-engine::Task<BackupRequestResult<SavedMetaData>> GoogleCloudBackupService::RestoreArchiveBackup(std::string savePoint,
-                                                                                               ArchiveResolver resolver) {
+engine::Task<BackupRequestResult<SavedMetaData>>
+GoogleCloudBackupService::RestoreArchiveBackup(std::string savePoint, ArchiveResolver resolver) {
     BackupRequestResult<SavedMetaData> result;
     try {
         Opened opened = co_await OpenBackUp(savePoint);

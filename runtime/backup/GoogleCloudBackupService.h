@@ -25,7 +25,7 @@ public:
     bool Available() override;
     bool Authenticated() override { return m_platform.IsAuthenticated(); }
     engine::Task<BackupRequestResult<SavedMetaData>> BackupArchive(std::shared_ptr<IArchive> archive,
-                                                                  std::string savePoint) override;
+                                                                   std::string savePoint) override;
     engine::Task<BackupRequestResult<SavedMetaDataList>> GetBackupSavePoints() override;
     using IBackupService::RestoreArchiveBackup;
     engine::Task<BackupRequestResult<SavedMetaData>> RestoreArchiveBackup(std::string savePoint,

@@ -69,7 +69,7 @@ public:
     /// Stores the archive's bytes (IArchive::ReadAllAsync) under the save point with the next commit id
     /// and the archive's file name; Data is the new metadata.
     virtual engine::Task<BackupRequestResult<SavedMetaData>> BackupArchive(std::shared_ptr<IArchive> archive,
-                                                                          std::string savePoint) = 0;
+                                                                           std::string savePoint) = 0;
     /// The save points the store holds, in the store's order.
     virtual engine::Task<BackupRequestResult<SavedMetaDataList>> GetBackupSavePoints() = 0;
     /// Writes the save point's bytes into the archive of kind T named with the backup

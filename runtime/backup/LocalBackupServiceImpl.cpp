@@ -36,8 +36,8 @@ void LocalBackupServiceImpl::CheckSavePoint(const std::string& savePoint) {
     }
 }
 
-engine::Task<BackupRequestResult<SavedMetaData>> LocalBackupServiceImpl::BackupArchive(std::shared_ptr<IArchive> archive,
-                                                                                      std::string savePoint) {
+engine::Task<BackupRequestResult<SavedMetaData>>
+LocalBackupServiceImpl::BackupArchive(std::shared_ptr<IArchive> archive, std::string savePoint) {
     BackupRequestResult<SavedMetaData> result;
     try {
         CheckSavePoint(savePoint);
@@ -114,8 +114,8 @@ engine::Task<BackupRequestResult<SavedMetaDataList>> LocalBackupServiceImpl::Get
     co_return result;
 }
 
-engine::Task<BackupRequestResult<SavedMetaData>> LocalBackupServiceImpl::RestoreArchiveBackup(std::string savePoint,
-                                                                                             ArchiveResolver resolver) {
+engine::Task<BackupRequestResult<SavedMetaData>>
+LocalBackupServiceImpl::RestoreArchiveBackup(std::string savePoint, ArchiveResolver resolver) {
     BackupRequestResult<SavedMetaData> result;
     try {
         CheckSavePoint(savePoint);

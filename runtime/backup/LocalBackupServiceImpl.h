@@ -26,7 +26,7 @@ public:
     bool Available() override { return true; }
     bool Authenticated() override { return true; }
     engine::Task<BackupRequestResult<SavedMetaData>> BackupArchive(std::shared_ptr<IArchive> archive,
-                                                                  std::string savePoint) override;
+                                                                   std::string savePoint) override;
     /// Scans the folder on a worker: every ".meta" record naming an archive whose data file exists.
     engine::Task<BackupRequestResult<SavedMetaDataList>> GetBackupSavePoints() override;
     using IBackupService::RestoreArchiveBackup;

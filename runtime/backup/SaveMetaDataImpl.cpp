@@ -5,8 +5,8 @@
 namespace runtime {
 
 SaveMetaDataImpl::SaveMetaDataImpl(const MetaInfo& meta)
-    : m_fileName(meta.archiveName), m_savedPoint(meta.savedPoint.value_or("")),
-      m_lastModifiedTimestamp(meta.saveTime), m_commitId(meta.commitId) {}
+    : m_fileName(meta.archiveName), m_savedPoint(meta.savedPoint.value_or("")), m_lastModifiedTimestamp(meta.saveTime),
+      m_commitId(meta.commitId) {}
 
 SaveMetaDataImpl::SaveMetaDataImpl(const engine::SavedGameMetadata& slot, const BackupMeta& meta)
     : m_fileName(meta.fileName), m_savedPoint(slot.name),

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "runtime/core/Module.h"
-
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
+#include "runtime/core/Module.h"
 
 namespace runtime {
 

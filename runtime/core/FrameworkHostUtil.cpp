@@ -1,9 +1,8 @@
 #include "runtime/core/FrameworkHostUtil.h"
 
+#include "engine/scene/SceneObject.h"
 #include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
-
-#include "engine/scene/SceneObject.h"
 
 #include <string>
 

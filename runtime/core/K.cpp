@@ -1,8 +1,7 @@
 #include "runtime/core/K.h"
 
-#include "runtime/log/CoreLogger.h"
-
 #include "engine/core/Application.h"
+#include "runtime/log/CoreLogger.h"
 
 #include <optional>
 #include <string>

@@ -38,7 +38,9 @@ bool Guarded(std::string_view step, const std::string& name, Fn&& fn) {
 
 KTypeTable KTypeTable::Framework() {
     KTypeTable table;
-    table.AddSetting<CoreSetting>().AddSetting<StandIn::PurchasingSetting>().AddModule<StandIn::StandInPurchaseModule, StandIn::IPurchasing>();
+    table.AddSetting<CoreSetting>()
+        .AddSetting<StandIn::PurchasingSetting>()
+        .AddModule<StandIn::StandInPurchaseModule, StandIn::IPurchasing>();
     return table;
 }
 

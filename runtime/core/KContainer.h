@@ -77,7 +77,8 @@ public:
         static_assert(std::is_base_of_v<ModuleBase, M> && !std::is_abstract_v<M>);
         static_assert((std::is_base_of_v<IAPI, Published> && ...), "a published interface derives from IAPI");
         static_assert((std::is_base_of_v<Published, M> && ...), "a module implements what it publishes");
-        m_modules.push_back({runtime::FullTypeName(typeid(M)), [] { return std::unique_ptr<ModuleBase>(new M()); },
+        m_modules.push_back({runtime::FullTypeName(typeid(M)),
+                             [] { return std::unique_ptr<ModuleBase>(new M()); },
                              {Api{typeid(Published), runtime::FullTypeName(typeid(Published)), [](ModuleBase* m) {
                                       return m ? std::any(static_cast<Published*>(static_cast<M*>(m))) : std::any();
                                   }}...}});

@@ -1,7 +1,6 @@
 #include "runtime/core/ModuleBase.h"
 
 #include "runtime/core/ServiceBase.h"
-
 #include "runtime/core/TypeNames.h"
 
 #include <fmt/format.h>
@@ -13,24 +12,18 @@ namespace Kelvra {
 
 std::string ToString(ModuleStatus status) {
     switch (status) {
-    case ModuleStatus::Uninitialized:
-        return "Uninitialized";
-    case ModuleStatus::Initialized:
-        return "Initialized";
-    case ModuleStatus::InitializeFailed:
-        return "InitializeFailed";
+    case ModuleStatus::Uninitialized: return "Uninitialized";
+    case ModuleStatus::Initialized: return "Initialized";
+    case ModuleStatus::InitializeFailed: return "InitializeFailed";
     }
     return std::to_string(static_cast<int>(status));
 }
 
 std::string ToString(ServiceStatus status) {
     switch (status) {
-    case ServiceStatus::Uninitialized:
-        return "Uninitialized";
-    case ServiceStatus::Initialized:
-        return "Initialized";
-    case ServiceStatus::InitializeFailed:
-        return "InitializeFailed";
+    case ServiceStatus::Uninitialized: return "Uninitialized";
+    case ServiceStatus::Initialized: return "Initialized";
+    case ServiceStatus::InitializeFailed: return "InitializeFailed";
     }
     return std::to_string(static_cast<int>(status));
 }

@@ -1,9 +1,8 @@
 #include "runtime/core/ModuleLoader.h"
 
-#include "runtime/async/OrvanContext.h"
-
 #include "engine/core/Console.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/async/OrvanContext.h"
 
 #include <algorithm>
 #include <atomic>

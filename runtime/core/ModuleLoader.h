@@ -1,10 +1,9 @@
 #pragma once
 
-#include "runtime/async/HandlerList.h"
-#include "runtime/core/Module.h"
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "runtime/async/HandlerList.h"
+#include "runtime/core/Module.h"
 
 #include <cstdint>
 #include <functional>

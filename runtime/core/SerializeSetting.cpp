@@ -103,8 +103,9 @@ std::string SerializeSetting::SettingPath(const std::type_info& type) {
     return "Settings/" + runtime::SimpleTypeName(type);
 }
 
-std::unique_ptr<SerializeSetting> SerializeSetting::LoadSetting(
-    const std::type_info& type, const std::function<std::unique_ptr<SerializeSetting>()>& make) {
+std::unique_ptr<SerializeSetting>
+SerializeSetting::LoadSetting(const std::type_info& type,
+                              const std::function<std::unique_ptr<SerializeSetting>()>& make) {
     std::string path = SettingPath(type);
     auto asset = engine::Resources::LoadJson(path);
     if (!asset) {

@@ -35,8 +35,8 @@ public:
     static std::string SettingPath(const std::type_info& type);
 
     /// Loads the asset of a type; nothing when it is missing or does not read (the reason is logged).
-    static std::unique_ptr<SerializeSetting> LoadSetting(const std::type_info& type,
-                                                         const std::function<std::unique_ptr<SerializeSetting>()>& make);
+    static std::unique_ptr<SerializeSetting>
+    LoadSetting(const std::type_info& type, const std::function<std::unique_ptr<SerializeSetting>()>& make);
     template <typename T>
     static std::unique_ptr<T> LoadSetting() {
         auto loaded = LoadSetting(typeid(T), [] { return std::make_unique<T>(); });

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "runtime/core/TypeNames.h"
-
 #include "engine/core/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/core/TypeNames.h"
 
 #include <string>
 #include <typeinfo>

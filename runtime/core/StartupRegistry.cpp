@@ -6,8 +6,8 @@
 
 namespace runtime {
 
-void StartupRegistry::AddMethod(std::string name, AutoInitializerAttribute initializer,
-                                RegistryTypeAttribute registry, std::function<void()> method) {
+void StartupRegistry::AddMethod(std::string name, AutoInitializerAttribute initializer, RegistryTypeAttribute registry,
+                                std::function<void()> method) {
     m_methods.push_back({std::move(name), initializer, registry, std::move(method)});
 }
 

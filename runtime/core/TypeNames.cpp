@@ -1,7 +1,8 @@
 #include "runtime/core/TypeNames.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 
 namespace runtime {
 

@@ -41,8 +41,7 @@ namespace Log {
 Logger::Logger(Kelvra::LogLevel level)
     : LogAction([](std::string_view text) { engine::Console::Log(text); }),
       LogWarningAction([](std::string_view text) { engine::Console::LogWarning(text); }),
-      LogErrorAction([](std::string_view text) { engine::Console::LogError(text); }),
-      m_level(level) {}
+      LogErrorAction([](std::string_view text) { engine::Console::LogError(text); }), m_level(level) {}
 
 void Logger::Log(std::string_view message, Kelvra::LogLevel level) {
     if (!HasAny(m_level, level)) {

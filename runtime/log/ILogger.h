@@ -27,8 +27,7 @@ public:
     using Value = std::variant<std::int64_t, std::uint64_t, double, bool, std::string>;
 
     template <typename T>
-        requires std::integral<T> && (!std::same_as<T, bool>) && (!std::same_as<T, char>)
-    LogArg(T value) noexcept {
+    requires std::integral<T> &&(!std::same_as<T, bool>)&&(!std::same_as<T, char>)LogArg(T value) noexcept {
         if constexpr (std::is_signed_v<T>) {
             m_value = static_cast<std::int64_t>(value);
         } else {
@@ -36,8 +35,8 @@ public:
         }
     }
     template <typename T>
-        requires std::is_enum_v<T>
-    LogArg(T value) noexcept : LogArg(static_cast<std::underlying_type_t<T>>(value)) {}
+    requires std::is_enum_v<T> LogArg(T value)
+    noexcept : LogArg(static_cast<std::underlying_type_t<T>>(value)) {}
     LogArg(bool value) noexcept : m_value(value) {}
     LogArg(char value) : m_value(std::string(1, value)) {}
     LogArg(double value) noexcept : m_value(value) {}

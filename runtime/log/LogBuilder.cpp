@@ -3,7 +3,6 @@
 #include "runtime/log/LoggerImpl.h"
 #include "runtime/log/LoggerPrinter.h"
 
-
 namespace runtime::IO {
 
 std::unique_ptr<ILogger> LogBuilder::BuildLogger() const {

@@ -2,10 +2,10 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/formats/Regex.h"
 #include "engine/core/ResetRegistry.h"
-#include "runtime/log/LoggerObjects.h"
 #include "engine/core/Time.h"
+#include "engine/formats/Regex.h"
+#include "runtime/log/LoggerObjects.h"
 
 #include <algorithm>
 #include <atomic>
@@ -170,8 +170,8 @@ void LogCache::Start() {
     if (store.subscription != 0) {
         return;
     }
-    store.subscription = engine::Console::AddMessageHandler(
-        [](std::string_view text, std::string_view stack, engine::MessageKind kind) {
+    store.subscription =
+        engine::Console::AddMessageHandler([](std::string_view text, std::string_view stack, engine::MessageKind kind) {
             LogCallback(text, stack, static_cast<int>(kind));
         });
 }
@@ -208,9 +208,8 @@ void LogCache::Initialized() {
 void LogCache::GetLogEntries(std::vector<LogEntry>& listEntries, std::int32_t logLevel, bool isRegex,
                              const std::optional<std::string>& searchFilter) {
     listEntries.clear();
-    bool blank = !searchFilter ||
-                 std::all_of(searchFilter->begin(), searchFilter->end(),
-                             [](unsigned char c) { return std::isspace(c) != 0; });
+    bool blank = !searchFilter || std::all_of(searchFilter->begin(), searchFilter->end(),
+                                              [](unsigned char c) { return std::isspace(c) != 0; });
     std::optional<engine::Regex> pattern;
     if (!blank && isRegex) {
         pattern = engine::Regex::Compile(*searchFilter); // a bad pattern falls back to the substring test

@@ -1,9 +1,8 @@
 #include "runtime/log/LogCat.h"
 
+#include "engine/platform/AndroidBridge.h"
 #include "runtime/log/LogCache.h"
 #include "runtime/log/LoggerPrinter.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <exception>
 
@@ -13,8 +12,8 @@ namespace {
 
 /// The one call into the native library; throws engine::NativeLibraryException when it is missing.
 void NativePrintln(std::int32_t priority, const std::string& tag, const std::string& message) {
-    engine::NativeLibraries::Call<LogCat::AndroidPrintln>(LogCat::LibraryName, LogCat::EntryName, priority,
-                                                          tag.c_str(), message.c_str());
+    engine::NativeLibraries::Call<LogCat::AndroidPrintln>(LogCat::LibraryName, LogCat::EntryName, priority, tag.c_str(),
+                                                          message.c_str());
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 
 #include "runtime/log/VirtualConsoleAdapter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <memory>
-
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 
 namespace runtime::IO {
 

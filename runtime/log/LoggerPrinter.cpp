@@ -1,9 +1,8 @@
 #include "runtime/log/LoggerPrinter.h"
 
-#include "runtime/log/AsyncDispatcher.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
+#include "runtime/log/AsyncDispatcher.h"
 
 #include <exception>
 
@@ -31,10 +30,9 @@ void LoggerPrinter::Printf(std::int32_t priority, std::string_view tag, std::str
     }
     if (_asyncMode) {
         try {
-            AsyncDispatcher::Default().Post([adapters = _logAdapters, priority, tag = std::string(tag),
-                                             message = std::string(message), stackTrace, thread] {
-                Deliver(*adapters, priority, tag, message, stackTrace, thread);
-            });
+            AsyncDispatcher::Default().Post(
+                [adapters = _logAdapters, priority, tag = std::string(tag), message = std::string(message), stackTrace,
+                 thread] { Deliver(*adapters, priority, tag, message, stackTrace, thread); });
         } catch (...) {
             PrintRaw(priority, tag, message, "the logger thread refused the line");
         }
@@ -67,7 +65,7 @@ void PrintRaw(std::int32_t priority, std::string_view tag, std::string_view mess
             text.append(tag).append(" : ");
         }
         text.append(message).append(" (log output failed: ").append(failure).append(")");
-        auto type = priority >= 6 ? engine::LogType::Error
+        auto type = priority >= 6   ? engine::LogType::Error
                     : priority == 5 ? engine::LogType::Warning
                                     : engine::LogType::Log;
         engine::Console::Write(type, text);

@@ -40,9 +40,8 @@ public:
     void SetLogPriority(std::int32_t priority) noexcept { m_loggableLevel.store(priority, std::memory_order_relaxed); }
 
 private:
-    static void Deliver(const Adapters& adapters, std::int32_t priority, std::string_view tag,
-                        std::string_view message, const std::optional<std::string>& stackTrace,
-                        std::optional<int> thread) noexcept;
+    static void Deliver(const Adapters& adapters, std::int32_t priority, std::string_view tag, std::string_view message,
+                        const std::optional<std::string>& stackTrace, std::optional<int> thread) noexcept;
 
     // Shared with lines still queued for the logger thread.
     std::shared_ptr<const Adapters> _logAdapters;
@@ -53,7 +52,6 @@ private:
 };
 
 /// Writes a line that could not go through its output to the engine console, so it is not lost.
-void PrintRaw(std::int32_t priority, std::string_view tag, std::string_view message,
-              std::string_view failure) noexcept;
+void PrintRaw(std::int32_t priority, std::string_view tag, std::string_view message, std::string_view failure) noexcept;
 
 } // namespace runtime::IO

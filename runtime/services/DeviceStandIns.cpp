@@ -1,11 +1,10 @@
 #include "runtime/services/DeviceStandIns.h"
 
+#include "engine/core/Console.h"
+#include "engine/platform/AndroidBridge.h"
 #include "runtime/log/LogCat.h"
 #include "runtime/services/Target33Compat.h"
 #include "runtime/services/Vibrator.h"
-
-#include "engine/core/Console.h"
-#include "engine/platform/AndroidBridge.h"
 
 #include <string>
 

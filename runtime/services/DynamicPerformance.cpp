@@ -1,11 +1,10 @@
 #include "runtime/services/DynamicPerformance.h"
 
+#include "engine/platform/AndroidBuildStandIn.h"
+#include "engine/platform/ThermalNative.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
 #include "runtime/services/MainAnalyticReporter.h"
-
-#include "engine/platform/AndroidBuildStandIn.h"
-#include "engine/platform/ThermalNative.h"
 
 #include <memory>
 
@@ -36,7 +35,7 @@ void AndroidDynamicPerformanceWatcher::Initialize() {
     int apiLevel = engine::AndroidJavaClass(engine::AndroidBuildStandIn::kClass).GetStatic<int>("SDK_INT");
     if (apiLevel >= 30) {
         engine::NativeLibraries::Call<engine::ThermalNative::StartWatchSignature>(engine::ThermalNative::kLibrary,
-                                                                                 "startWatch", &NativeCallback);
+                                                                                  "startWatch", &NativeCallback);
     } else if (apiLevel == 29) {
         auto listener = std::make_shared<ThermalCallbackImpl>(&OnThermStatusChanged);
         engine::AndroidJavaClass(engine::ThermalNative::kManagerClass).CallStaticVoid("start", listener);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/platform/AndroidBridge.h"
 #include "runtime/core/StartupRegistry.h"
 #include "runtime/services/IAnalysis.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <atomic>
 #include <functional>

@@ -1,9 +1,8 @@
 #include "runtime/services/FirebaseUtil.h"
 
-#include "runtime/async/OrvanSyncContext.h"
-
 #include "engine/core/Console.h"
 #include "engine/platform/AnalyticsBackend.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 namespace Kelvra {
 

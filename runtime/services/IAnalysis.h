@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/core/ModuleBase.h"
-
 #include "engine/platform/AttributionAdRevenue.h"
+#include "runtime/core/ModuleBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -153,7 +152,8 @@ public:
     virtual void RemoveOnTrackTransaction(int id) = 0;
     virtual int AddOnTrackRevenueEvent(std::function<void(IAttribution&, const RevenueEvent&)> handler) = 0;
     virtual void RemoveOnTrackRevenueEvent(int id) = 0;
-    virtual int AddOnTrackAdRevenue(std::function<void(IAttribution&, const engine::AttributionAdRevenue&)> handler) = 0;
+    virtual int
+    AddOnTrackAdRevenue(std::function<void(IAttribution&, const engine::AttributionAdRevenue&)> handler) = 0;
     virtual void RemoveOnTrackAdRevenue(int id) = 0;
 };
 
@@ -203,7 +203,9 @@ inline void SendEvent(ICondition& source, std::string eventName, std::vector<Eve
     source.SendEvent(std::move(eventName), false, std::move(parameters));
 }
 /// Whether the player decided on the terms now in force.
-inline bool PrivacyIsProcessed(const IPrivacy& privacy) { return privacy.PrivacyAgreedVersion() >= privacy.PrivacyVersion(); }
+inline bool PrivacyIsProcessed(const IPrivacy& privacy) {
+    return privacy.PrivacyAgreedVersion() >= privacy.PrivacyVersion();
+}
 } // namespace AnalysisExtension
 
 } // namespace Kelvra

@@ -52,22 +52,17 @@ std::optional<double> ParseDouble(std::string_view text) {
 
 std::string_view ToString(RemoteSource source) noexcept {
     switch (source) {
-    case RemoteSource::Debug:
-        return "Debug";
-    case RemoteSource::Remote:
-        return "Remote";
+    case RemoteSource::Debug: return "Debug";
+    case RemoteSource::Remote: return "Remote";
     }
     return "?";
 }
 
 std::string_view ToString(ValueSource source) noexcept {
     switch (source) {
-    case ValueSource::None:
-        return "None";
-    case ValueSource::Local:
-        return "Local";
-    case ValueSource::Remote:
-        return "Remote";
+    case ValueSource::None: return "None";
+    case ValueSource::Local: return "Local";
+    case ValueSource::Remote: return "Remote";
     }
     return "?";
 }

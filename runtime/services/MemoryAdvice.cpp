@@ -1,15 +1,14 @@
 #include "runtime/services/MemoryAdvice.h"
 
-#include "runtime/async/OrvanContext.h"
-#include "runtime/async/OrvanSyncContext.h"
-#include "runtime/core/K.h"
-#include "runtime/services/MainAnalyticReporter.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidBuildStandIn.h"
 #include "engine/platform/MemoryAdviceNative.h"
+#include "runtime/async/OrvanContext.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
+#include "runtime/services/MainAnalyticReporter.h"
 
 #include <mutex>
 #include <vector>
@@ -27,20 +26,13 @@ MainAnalyticReporter g_analyticReporter; // AnalyticReporter
 
 std::string ToString(MemoryAdviceErrorCode code) {
     switch (code) {
-    case MemoryAdviceErrorCode::Ok:
-        return "Ok";
-    case MemoryAdviceErrorCode::NotInitialized:
-        return "NotInitialized";
-    case MemoryAdviceErrorCode::AlreadyInitialized:
-        return "AlreadyInitialized";
-    case MemoryAdviceErrorCode::LookUpTableInvalid:
-        return "LookUpTableInvalid";
-    case MemoryAdviceErrorCode::AdvisorParameterInvalid:
-        return "AdvisorParameterInvalid";
-    case MemoryAdviceErrorCode::WatcherNotFound:
-        return "WatcherNotFound";
-    case MemoryAdviceErrorCode::TFLiteModelInvalid:
-        return "TFLiteModelInvalid";
+    case MemoryAdviceErrorCode::Ok: return "Ok";
+    case MemoryAdviceErrorCode::NotInitialized: return "NotInitialized";
+    case MemoryAdviceErrorCode::AlreadyInitialized: return "AlreadyInitialized";
+    case MemoryAdviceErrorCode::LookUpTableInvalid: return "LookUpTableInvalid";
+    case MemoryAdviceErrorCode::AdvisorParameterInvalid: return "AdvisorParameterInvalid";
+    case MemoryAdviceErrorCode::WatcherNotFound: return "WatcherNotFound";
+    case MemoryAdviceErrorCode::TFLiteModelInvalid: return "TFLiteModelInvalid";
     }
     return std::to_string(static_cast<int>(code));
 }
@@ -132,8 +124,6 @@ void MemoryAdviceModule::SendEvent(bool isFirst, MemoryState state) {
                                          {{"status", static_cast<int>(state)}, {"first_status", isFirst}});
 }
 
-void MemoryAdviceModule::ResetForTests() {
-    g_analyticReporter.Reset();
-}
+void MemoryAdviceModule::ResetForTests() { g_analyticReporter.Reset(); }
 
 } // namespace runtime

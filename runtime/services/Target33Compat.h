@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/platform/AndroidBridge.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/core/StartupRegistry.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <memory>
 

@@ -1,8 +1,5 @@
 #include "runtime/services/WebUtil.h"
 
-#include "runtime/async/OrvanContext.h"
-#include "runtime/core/FrameworkHostUtil.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Routine.h"
@@ -10,6 +7,8 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/SystemBrowser.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/async/OrvanContext.h"
+#include "runtime/core/FrameworkHostUtil.h"
 
 #include <fmt/format.h>
 
@@ -135,9 +134,7 @@ engine::Routine ShowPage(std::string url) {
 
 void WebUtil::OpenUrl(std::string url, OpenMode mode) {
     switch (mode) {
-    case OpenMode::Outer:
-        engine::SystemBrowser::OpenURL(url);
-        return;
+    case OpenMode::Outer: engine::SystemBrowser::OpenURL(url); return;
     case OpenMode::Inner:
         if (auto* host = FrameworkHostUtil::Instance()) {
             host->StartCoroutine(ShowPage(std::move(url)));

@@ -4,9 +4,8 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Locale.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace game {
 

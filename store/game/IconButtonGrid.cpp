@@ -1,28 +1,26 @@
 #include "store/game/IconButtonGrid.h"
-#include "store/game/SignWeek.h"
-
-#include "store/game/OfferTime.h"
-#include "store/game/OfferWindows.h"
-#include "store/game/PiggyBankManager.h"
-#include "store/game/PurchaseManager.h"
-#include "store/game/StoreServices.h"
-
-#include "store/purchasing/LayoutNodes.h"
 
 #include "engine/io/Addressables.h"
 #include "engine/io/Layout.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/field/cascade/Handler.h"
-#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "localisation/generated/Locale.h"
+#include "store/game/OfferTime.h"
+#include "store/game/OfferWindows.h"
+#include "store/game/PiggyBankManager.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/SignWeek.h"
+#include "store/game/StoreServices.h"
+#include "store/purchasing/LayoutNodes.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <algorithm>
@@ -92,9 +90,12 @@ float IconButtonGrid::PiggyFill(int content) {
 
 void IconButtonGrid::Awake() {
     const std::pair<engine::Handle<engine::Button>*, void (IconButtonGrid::*)()> bindings[] = {
-        {&dailyChallenge, &IconButtonGrid::OpenDailyChallenge}, {&piggyBankBtn, &IconButtonGrid::OpenPiggyBank},
-        {&starterPackBtn, &IconButtonGrid::OpenStarterPack},    {&weekendSaleBtn, &IconButtonGrid::OpenWeekendSale},
-        {&signInBtn, &IconButtonGrid::OpenSignIn},              {&ADBtn, &IconButtonGrid::OpenRemoveAd},
+        {&dailyChallenge, &IconButtonGrid::OpenDailyChallenge},
+        {&piggyBankBtn, &IconButtonGrid::OpenPiggyBank},
+        {&starterPackBtn, &IconButtonGrid::OpenStarterPack},
+        {&weekendSaleBtn, &IconButtonGrid::OpenWeekendSale},
+        {&signInBtn, &IconButtonGrid::OpenSignIn},
+        {&ADBtn, &IconButtonGrid::OpenRemoveAd},
     };
     engine::Handle<IconButtonGrid> self(this);
     for (const auto& binding : bindings) {
@@ -234,14 +235,13 @@ void IconButtonGrid::Feed(int amount, std::function<void(bool)> done) {
         if (engine::Image* fill = bar->fillAmount.Get()) {
             engine::Handle<engine::Image> image(fill);
             fill->fillAmount = from;
-            engine::Tweens::To(
-                [image] { return image ? image->fillAmount : 0.0f; },
-                [image](float value) {
-                    if (image) {
-                        image->fillAmount = value;
-                    }
-                },
-                to, 0.4f)
+            engine::Tweens::To([image] { return image ? image->fillAmount : 0.0f; },
+                               [image](float value) {
+                                   if (image) {
+                                       image->fillAmount = value;
+                                   }
+                               },
+                               to, 0.4f)
                 .SetTarget(fill);
         }
         auto shown = std::make_shared<int>(start);
@@ -372,22 +372,23 @@ void IconButtonGrid::OpenRemoveAd() {
 }
 
 void IconButtonGrid::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<IconButtonGrid>("game::IconButtonGrid", [](IconButtonGrid& bar, engine::LayoutFields& f) {
-        using namespace Kelvra::LayoutNodes;
-        bar.turnTableBtn = Component<engine::Button>(f, "turnTableBtn");
-        bar.piggyBankBtn = Component<engine::Button>(f, "piggyBankBtn");
-        bar.txtPiggyBankCount = Component<engine::Text>(f, "txtPiggyBankCount");
-        bar.txtFull = Node(f, "txtFull");
-        bar.starterPackBtn = Component<engine::Button>(f, "starterPackBtn");
-        bar.dailyChallenge = Component<engine::Button>(f, "dailyChallenge");
-        bar.dailyChallengeDian = Node(f, "dailyChallengeDian");
-        bar.ADBtn = Component<engine::Button>(f, "ADBtn");
-        bar.weekendSaleBtn = Component<engine::Button>(f, "weekendSaleBtn");
-        bar.txtWeekendSaleTime = Component<engine::Text>(f, "txtWeekendSaleTime");
-        bar.weekendSaleMore = Component<engine::Text>(f, "weekendSaleMore");
-        bar.fillAmount = Component<engine::Image>(f, "fillAmount");
-        bar.signInBtn = Component<engine::Button>(f, "signInBtn");
-    });
+    engine::ComponentRegistry::Register<IconButtonGrid>(
+        "game::IconButtonGrid", [](IconButtonGrid& bar, engine::LayoutFields& f) {
+            using namespace Kelvra::LayoutNodes;
+            bar.turnTableBtn = Component<engine::Button>(f, "turnTableBtn");
+            bar.piggyBankBtn = Component<engine::Button>(f, "piggyBankBtn");
+            bar.txtPiggyBankCount = Component<engine::Text>(f, "txtPiggyBankCount");
+            bar.txtFull = Node(f, "txtFull");
+            bar.starterPackBtn = Component<engine::Button>(f, "starterPackBtn");
+            bar.dailyChallenge = Component<engine::Button>(f, "dailyChallenge");
+            bar.dailyChallengeDian = Node(f, "dailyChallengeDian");
+            bar.ADBtn = Component<engine::Button>(f, "ADBtn");
+            bar.weekendSaleBtn = Component<engine::Button>(f, "weekendSaleBtn");
+            bar.txtWeekendSaleTime = Component<engine::Text>(f, "txtWeekendSaleTime");
+            bar.weekendSaleMore = Component<engine::Text>(f, "weekendSaleMore");
+            bar.fillAmount = Component<engine::Image>(f, "fillAmount");
+            bar.signInBtn = Component<engine::Button>(f, "signInBtn");
+        });
 }
 
 } // namespace game

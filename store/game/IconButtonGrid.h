@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/game/SignWeek.h"
-
 #include "engine/media/Animation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/common/EventBus.h"
+#include "store/game/SignWeek.h"
 
 #include <cstdint>
 #include <functional>

@@ -50,7 +50,9 @@ std::optional<std::int64_t> ReadTicks(std::string_view key) {
     return value;
 }
 
-void WriteTicks(std::string_view key, std::int64_t ticks) { engine::PlayerPrefs::SetString(key, std::to_string(ticks)); }
+void WriteTicks(std::string_view key, std::int64_t ticks) {
+    engine::PlayerPrefs::SetString(key, std::to_string(ticks));
+}
 
 int DayOfWeek(std::int64_t ticks) {
     // 1970-01-01 was a Thursday.

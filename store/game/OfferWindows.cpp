@@ -1,24 +1,22 @@
 #include "store/game/OfferWindows.h"
 
-#include "store/game/OfferTime.h"
-#include "store/game/PurchaseManager.h"
-#include "store/game/StoreServices.h"
-
-#include "store/purchasing/LayoutNodes.h"
-#include "store/purchasing/PurchasingModule.h"
-
-#include "engine/io/Layout.h"
-#include "engine/platform/NetworkReachability.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/io/Layout.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/NetworkReachability.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
-#include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/session/Session.h"
 #include "localisation/generated/Locale.h"
+#include "store/game/OfferTime.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/StoreServices.h"
+#include "store/purchasing/LayoutNodes.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -198,7 +196,8 @@ void UISpecialOfferWindowLogic::OnLoad(LogicData& data) {
     ShowOf(Descroption03, exHard);
     ShowOf(Title02, !exHard);
     ShowOf(Descroption02, !exHard);
-    SetSwitches(_switchesImages, exHard ? ui::SwitchesImage::SwitchState::HIGHLIGHT : ui::SwitchesImage::SwitchState::SKIN);
+    SetSwitches(_switchesImages,
+                exHard ? ui::SwitchesImage::SwitchState::HIGHLIGHT : ui::SwitchesImage::SwitchState::SKIN);
 }
 
 // No ads.
@@ -291,7 +290,9 @@ void UIWeekendSaleWindowLogic::OnLoad(LogicData& data) {
     }
 }
 
-void UIWeekendSaleWindowLogic::UpdateCountdown() { SetText(txtTime, OfferTime::Countdown(dateTime - OfferTime::NowTicks())); }
+void UIWeekendSaleWindowLogic::UpdateCountdown() {
+    SetText(txtTime, OfferTime::Countdown(dateTime - OfferTime::NowTicks()));
+}
 
 void UIWeekendSaleWindowLogic::Update() {
     time += engine::Time::deltaTime();
@@ -379,9 +380,9 @@ void ReadOffer(OfferWindowLogic& logic, engine::LayoutFields& f) {
 
 void ReadContents(OfferContentTexts& contents, engine::LayoutFields& f) {
     static const char* const names[6][3] = {
-        {"BombText", "BombHardText", "BombSuperText"},       {"RocketText", "RocketHardText", "RocketSuperText"},
-        {"LaserText", "LaserHardText", "LaserSuperText"},    {"NectarText", "NectarHardText", "NectarSuperText"},
-        {"Text250", "HardText250", "SuperText250"},          {"TextDazhe", "HardTextDazhe", "SuperTextDazhe"},
+        {"BombText", "BombHardText", "BombSuperText"},    {"RocketText", "RocketHardText", "RocketSuperText"},
+        {"LaserText", "LaserHardText", "LaserSuperText"}, {"NectarText", "NectarHardText", "NectarSuperText"},
+        {"Text250", "HardText250", "SuperText250"},       {"TextDazhe", "HardTextDazhe", "SuperTextDazhe"},
     };
     for (std::size_t i = 0; i < 6; ++i) {
         for (std::size_t v = 0; v < 3; ++v) {
@@ -397,16 +398,18 @@ std::vector<engine::Handle<ui::SwitchesImage>> ReadSwitches(engine::LayoutFields
 } // namespace
 
 void RegisterOfferLayoutKinds() {
-    engine::ComponentRegistry::Register<GoogsItemView>("game::GoogsItemView", [](GoogsItemView& view, engine::LayoutFields& f) {
-        view.count = Component<engine::Text>(f, "count");
-        view.originCount = Component<engine::Text>(f, "originCount");
-        view.bomb = Node(f, "bomb");
-        view.nectar = Node(f, "nectar");
-        view.laser = Node(f, "laser");
-        view.rocket = Node(f, "rocket");
-    });
+    engine::ComponentRegistry::Register<GoogsItemView>("game::GoogsItemView",
+                                                       [](GoogsItemView& view, engine::LayoutFields& f) {
+                                                           view.count = Component<engine::Text>(f, "count");
+                                                           view.originCount = Component<engine::Text>(f, "originCount");
+                                                           view.bomb = Node(f, "bomb");
+                                                           view.nectar = Node(f, "nectar");
+                                                           view.laser = Node(f, "laser");
+                                                           view.rocket = Node(f, "rocket");
+                                                       });
     engine::ComponentRegistry::Register<UIStarterPackWindowLogic>(
-        "game::UIStarterPackWindowLogic", [](UIStarterPackWindowLogic& logic, engine::LayoutFields& f) { ReadOffer(logic, f); });
+        "game::UIStarterPackWindowLogic",
+        [](UIStarterPackWindowLogic& logic, engine::LayoutFields& f) { ReadOffer(logic, f); });
     engine::ComponentRegistry::Register<UISpecialOfferWindowLogic>(
         "game::UISpecialOfferWindowLogic", [](UISpecialOfferWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
@@ -419,11 +422,12 @@ void RegisterOfferLayoutKinds() {
             ReadContents(logic.contents, f);
             logic._switchesImages = ReadSwitches(f);
         });
-    engine::ComponentRegistry::Register<UINoAdsWindowLogic>("game::UINoAdsWindowLogic", [](UINoAdsWindowLogic& logic, engine::LayoutFields& f) {
-        ReadOffer(logic, f);
-        logic.dontShow = Node(f, "dontShow");
-        logic.toggle = Component<engine::Toggle>(f, "toggle");
-    });
+    engine::ComponentRegistry::Register<UINoAdsWindowLogic>("game::UINoAdsWindowLogic",
+                                                            [](UINoAdsWindowLogic& logic, engine::LayoutFields& f) {
+                                                                ReadOffer(logic, f);
+                                                                logic.dontShow = Node(f, "dontShow");
+                                                                logic.toggle = Component<engine::Toggle>(f, "toggle");
+                                                            });
     engine::ComponentRegistry::Register<UIDontGiveUpWindowLogic>(
         "game::UIDontGiveUpWindowLogic", [](UIDontGiveUpWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
@@ -448,8 +452,6 @@ void RegisterOfferLayoutKinds() {
         });
 }
 
-LogicBase::Answer OfferWindowLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeButton.Get());
-}
+LogicBase::Answer OfferWindowLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
 } // namespace game

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "store/game/Goods.h"
-
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/foundation/hub/LogicBase.h"
+#include "store/game/Goods.h"
 #include "ui/widgets/SwitchImages.h"
 
 #include <array>

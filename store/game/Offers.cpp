@@ -1,22 +1,21 @@
 #include "store/game/Offers.h"
 
+#include "engine/io/PlayerPrefs.h"
+#include "game/field/cascade/Handler.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/LogicData.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreServices.h"
-
-#include "engine/io/PlayerPrefs.h"
-#include "game/field/cascade/Handler.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/levels/Level.h"
-#include "game/foundation/levels/LevelHardManager.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/LogicData.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
 #include "ui/widgets/GameTime.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
@@ -48,7 +47,8 @@ void PurchaseManager::ShowStarterPack() {
         return;
     }
     const int index = role->CurrentLevel;
-    const bool due = (index == 11 && !GuideComponent::HasFlag("ShowStarterPack")) || (index == 18 && !GuideComponent::HasFlag("ShowStarterPack19"));
+    const bool due = (index == 11 && !GuideComponent::HasFlag("ShowStarterPack")) ||
+                     (index == 18 && !GuideComponent::HasFlag("ShowStarterPack19"));
     if (!due || GuideComponent::HasFlag("purchaseIDstarterpack")) {
         return;
     }

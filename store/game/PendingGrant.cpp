@@ -4,9 +4,8 @@
 #include "engine/io/Files.h"
 #include "game/foundation/common/QuenmarkLog.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace game {
 

@@ -1,17 +1,16 @@
 #include "store/game/PiggyBankManager.h"
 
-#include "store/game/PurchaseManager.h"
-#include "store/game/StoreServices.h"
-
-#include "engine/io/PlayerPrefs.h"
 #include "engine/core/ResetRegistry.h"
-#include "game/foundation/guides/GuideComponent.h"
+#include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/board/LevelMode.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/board/LevelMode.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/StoreServices.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 

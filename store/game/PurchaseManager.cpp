@@ -1,25 +1,24 @@
 #include "store/game/PurchaseManager.h"
 
+#include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/backup/BackupManager.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "runtime/core/K.h"
 #include "store/game/PendingGrant.h"
 #include "store/game/StoreServices.h"
 #include "store/purchasing/Guid.h"
 #include "store/purchasing/PurchasingModule.h"
-
-#include "engine/io/PlayerPrefs.h"
-#include "engine/core/ResetRegistry.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/backup/BackupManager.h"
-#include "game/foundation/common/EventBus.h"
-#include "game/foundation/common/Events.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/startup/GameStartup.h"
-#include "game/foundation/board/LevelProps.h"
-#include "game/foundation/hub/AdRulesDoor.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "runtime/core/K.h"
 #include "ui/windows/PaySuccessData.h"
 #include "ui/windows/WindowUIConfig.h"
 
@@ -56,7 +55,8 @@ const char* ResultName(InitiatePurchaseResult result) {
 }
 
 bool IsGuideMark(const std::string& id) {
-    return id == PurchaseConfig::StarterPack || id == PurchaseConfig::RemovePopupAds || id == PurchaseConfig::LevelClear;
+    return id == PurchaseConfig::StarterPack || id == PurchaseConfig::RemovePopupAds ||
+           id == PurchaseConfig::LevelClear;
 }
 
 void CloseWindow(const char* name) { hooks::Call(FoundationServices::Get().CloseWindow, name); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "store/game/Goods.h"
-
 #include "engine/core/Task.h"
 #include "game/foundation/common/CallbackList.h"
+#include "store/game/Goods.h"
 
 #include <array>
 #include <functional>
@@ -87,8 +86,8 @@ private:
     PurchaseManager() = default;
 
     struct Granted {
-        int count = 0;        ///< "purchaseCount" after the grant
-        float volume = 0.0f;  ///< "purchasePrice" after the grant
+        int count = 0;       ///< "purchaseCount" after the grant
+        float volume = 0.0f; ///< "purchasePrice" after the grant
     };
     /// Everything a paid good changes in the stored state, with the grant's id, saved at once; then the
     /// record is cleared. The bus posts and analytics of the contents follow (Announce).

@@ -1,10 +1,3 @@
-#include "store/game/PurchaseManager.h"
-#include "store/game/ShopNormalItem.h"
-#include "store/game/ShopPackItem.h"
-
-#include "store/purchasing/LayoutNodes.h"
-#include "store/purchasing/PurchasingModule.h"
-
 #include "engine/io/Addressables.h"
 #include "engine/platform/NetworkReachability.h"
 #include "game/foundation/common/EventBus.h"
@@ -12,6 +5,11 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/ShopNormalItem.h"
+#include "store/game/ShopPackItem.h"
+#include "store/purchasing/LayoutNodes.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
@@ -104,14 +102,15 @@ void ShopNormalItem::SetData(const Goods& data) {
 }
 
 void ShopNormalItem::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<ShopNormalItem>("game::ShopNormalItem", [](ShopNormalItem& row, engine::LayoutFields& f) {
-        using namespace Kelvra::LayoutNodes;
-        row.icon = Component<engine::Image>(f, "icon");
-        row.count = Component<engine::Text>(f, "count");
-        row.freeAD = Node(f, "freeAD");
-        row.btnBuy = Component<engine::Button>(f, "btnBuy");
-        row.txtPrice = Component<engine::Text>(f, "txtPrice");
-    });
+    engine::ComponentRegistry::Register<ShopNormalItem>("game::ShopNormalItem",
+                                                        [](ShopNormalItem& row, engine::LayoutFields& f) {
+                                                            using namespace Kelvra::LayoutNodes;
+                                                            row.icon = Component<engine::Image>(f, "icon");
+                                                            row.count = Component<engine::Text>(f, "count");
+                                                            row.freeAD = Node(f, "freeAD");
+                                                            row.btnBuy = Component<engine::Button>(f, "btnBuy");
+                                                            row.txtPrice = Component<engine::Text>(f, "txtPrice");
+                                                        });
 }
 
 void ShowBoosterCount(const engine::Handle<engine::SceneObject>& booster, int count) {
@@ -170,23 +169,24 @@ void ShopPackItem::SetData(const Goods& data) {
 }
 
 void ShopPackItem::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<ShopPackItem>("game::ShopPackItem", [](ShopPackItem& row, engine::LayoutFields& f) {
-        using namespace Kelvra::LayoutNodes;
-        row.bg1 = Node(f, "bg1");
-        row.bg2 = Node(f, "bg2");
-        row.icon = Component<engine::Image>(f, "icon");
-        row.count = Component<engine::Text>(f, "count");
-        row.bomb = Node(f, "bomb");
-        row.nectar = Node(f, "nectar");
-        row.laser = Node(f, "laser");
-        row.rocket = Node(f, "rocket");
-        row.publicitynode = Node(f, "publicitynode");
-        row.promotionnode = Node(f, "promotionnode");
-        row.txtName1 = Component<engine::Text>(f, "txtName1");
-        row.txtName2 = Component<engine::Text>(f, "txtName2");
-        row.btnBuy = Component<engine::Button>(f, "btnBuy");
-        row.txtPrice = Component<engine::Text>(f, "txtPrice");
-    });
+    engine::ComponentRegistry::Register<ShopPackItem>("game::ShopPackItem",
+                                                      [](ShopPackItem& row, engine::LayoutFields& f) {
+                                                          using namespace Kelvra::LayoutNodes;
+                                                          row.bg1 = Node(f, "bg1");
+                                                          row.bg2 = Node(f, "bg2");
+                                                          row.icon = Component<engine::Image>(f, "icon");
+                                                          row.count = Component<engine::Text>(f, "count");
+                                                          row.bomb = Node(f, "bomb");
+                                                          row.nectar = Node(f, "nectar");
+                                                          row.laser = Node(f, "laser");
+                                                          row.rocket = Node(f, "rocket");
+                                                          row.publicitynode = Node(f, "publicitynode");
+                                                          row.promotionnode = Node(f, "promotionnode");
+                                                          row.txtName1 = Component<engine::Text>(f, "txtName1");
+                                                          row.txtName2 = Component<engine::Text>(f, "txtName2");
+                                                          row.btnBuy = Component<engine::Button>(f, "btnBuy");
+                                                          row.txtPrice = Component<engine::Text>(f, "txtPrice");
+                                                      });
 }
 
 } // namespace game

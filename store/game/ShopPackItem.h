@@ -1,13 +1,12 @@
 #pragma once
 
-#include "store/game/Goods.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "store/game/Goods.h"
 
 namespace game {
 

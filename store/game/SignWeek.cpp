@@ -1,8 +1,7 @@
 #include "store/game/SignWeek.h"
 
-#include "store/game/OfferTime.h"
-
 #include "engine/io/PlayerPrefs.h"
+#include "store/game/OfferTime.h"
 
 namespace game::SignWeek {
 

@@ -1,5 +1,8 @@
 #include "store/game/StoreInstall.h"
 
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/play/PlayServices.h"
 #include "store/game/IconButtonGrid.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/Offers.h"
@@ -12,10 +15,6 @@
 #include "store/game/UIPayFailLogic.h"
 #include "store/game/UIPiggyBankLogic.h"
 #include "store/game/UIShopLogic.h"
-
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/play/PlayServices.h"
 #include "ui/UiServices.h"
 
 #include <memory>
@@ -54,7 +53,9 @@ void InstallStore() {
     };
     // The offers at a level's entry, special offer first.
     auto& play = play::PlayServices::Get();
-    play.ShowSpecialOffer = [](bool isDialog, int level) { PurchaseManager::Instance().ShowSpecialOffer(isDialog, level); };
+    play.ShowSpecialOffer = [](bool isDialog, int level) {
+        PurchaseManager::Instance().ShowSpecialOffer(isDialog, level);
+    };
     play.ShowStarterPack = [] { PurchaseManager::Instance().ShowStarterPack(); };
     // The victory's advertising step asks whether the victory feeds the bank.
     ui::UiServices::Get().IsShowVictory = [] { return PiggyBankManager::Instance().IsShowVictory(); };
@@ -64,8 +65,8 @@ void InstallStore() {
         if (goods == nullptr) {
             return std::nullopt;
         }
-        return ui::PurchasedGoods{goods->freeAD, goods->coinCount, goods->bombCount, goods->nectarCount,
-                                  goods->rocketCount, goods->laserCount};
+        return ui::PurchasedGoods{goods->freeAD,      goods->coinCount,   goods->bombCount,
+                                  goods->nectarCount, goods->rocketCount, goods->laserCount};
     };
     UIPayFailLogic::RegisterLayoutKinds();
     UIShopLogic::RegisterLayoutKind();

@@ -1,8 +1,7 @@
 #include "store/game/UIPayFailLogic.h"
 
-#include "store/purchasing/LayoutNodes.h"
-
 #include "game/foundation/hub/VibratorHelper.h"
+#include "store/purchasing/LayoutNodes.h"
 
 namespace game {
 
@@ -31,14 +30,13 @@ void UIPayFailLogic::OnClose() {
 
 void UIPayFailLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<UIWaitingPayLogic>("game::UIWaitingPayLogic");
-    engine::ComponentRegistry::Register<UIPayFailLogic>("game::UIPayFailLogic", [](UIPayFailLogic& logic, engine::LayoutFields& f) {
-        logic.btnOk = Kelvra::LayoutNodes::Component<engine::Button>(f, "btnOk");
-        logic.closeButton = Kelvra::LayoutNodes::Component<engine::Button>(f, "closeButton");
-    });
+    engine::ComponentRegistry::Register<UIPayFailLogic>(
+        "game::UIPayFailLogic", [](UIPayFailLogic& logic, engine::LayoutFields& f) {
+            logic.btnOk = Kelvra::LayoutNodes::Component<engine::Button>(f, "btnOk");
+            logic.closeButton = Kelvra::LayoutNodes::Component<engine::Button>(f, "closeButton");
+        });
 }
 
-LogicBase::Answer UIPayFailLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeButton.Get());
-}
+LogicBase::Answer UIPayFailLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
 } // namespace game

@@ -1,18 +1,16 @@
 #include "store/game/UIPiggyBankLogic.h"
 
-#include "store/game/PiggyBankManager.h"
-#include "store/game/PurchaseManager.h"
-#include "store/game/StoreServices.h"
-
-#include "store/purchasing/LayoutNodes.h"
-#include "store/purchasing/PurchasingModule.h"
-
 #include "engine/io/Layout.h"
-#include "engine/platform/NetworkReachability.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/platform/NetworkReachability.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "store/game/PiggyBankManager.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/StoreServices.h"
+#include "store/purchasing/LayoutNodes.h"
+#include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <string>
@@ -178,25 +176,24 @@ void UIPiggyBankLogic::OnClose() {
 }
 
 void UIPiggyBankLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIPiggyBankLogic>("game::UIPiggyBankLogic", [](UIPiggyBankLogic& logic, engine::LayoutFields& f) {
-        using namespace Kelvra::LayoutNodes;
-        logic.btnOk = Component<engine::Button>(f, "btnOk");
-        logic.closeButton = Component<engine::Button>(f, "closeButton");
-        logic.txtPrice = Component<engine::Text>(f, "txtPrice");
-        logic.count = Component<engine::Text>(f, "count");
-        logic.slider = Component<engine::Image>(f, "slider");
-        logic.txt0 = Node(f, "txt0");
-        logic.txt1 = Node(f, "txt1");
-        logic.txt2 = Node(f, "txt2");
-        logic.img1 = Node(f, "img1");
-        logic.img2 = Node(f, "img2");
-        logic.imgIcon1 = Node(f, "imgIcon1");
-        logic.imgIcon2 = Node(f, "imgIcon2");
-    });
+    engine::ComponentRegistry::Register<UIPiggyBankLogic>(
+        "game::UIPiggyBankLogic", [](UIPiggyBankLogic& logic, engine::LayoutFields& f) {
+            using namespace Kelvra::LayoutNodes;
+            logic.btnOk = Component<engine::Button>(f, "btnOk");
+            logic.closeButton = Component<engine::Button>(f, "closeButton");
+            logic.txtPrice = Component<engine::Text>(f, "txtPrice");
+            logic.count = Component<engine::Text>(f, "count");
+            logic.slider = Component<engine::Image>(f, "slider");
+            logic.txt0 = Node(f, "txt0");
+            logic.txt1 = Node(f, "txt1");
+            logic.txt2 = Node(f, "txt2");
+            logic.img1 = Node(f, "img1");
+            logic.img2 = Node(f, "img2");
+            logic.imgIcon1 = Node(f, "imgIcon1");
+            logic.imgIcon2 = Node(f, "imgIcon2");
+        });
 }
 
-LogicBase::Answer UIPiggyBankLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeButton.Get());
-}
+LogicBase::Answer UIPiggyBankLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
 } // namespace game

@@ -1,20 +1,18 @@
 #include "store/game/UIShopLogic.h"
 
+#include "engine/io/Addressables.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
 #include "store/game/StoreServices.h"
-
 #include "store/purchasing/LayoutNodes.h"
-
-#include "engine/io/Addressables.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/common/Events.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/VibratorHelper.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/Util.h"
 
@@ -42,15 +40,15 @@ void UIShopLogic::OnLoad(LogicData& data) {
     engine::Handle<UIShopLogic> self(this);
     auto& bus = EventBus::Instance();
     m_refresh = bus.Register<>(Events::ID_SHOP_REFRESH, EventCallback<>::From([self] {
-        if (self.IsAlive()) {
-            self->UpdateShow();
-        }
-    }));
+                                   if (self.IsAlive()) {
+                                       self->UpdateShow();
+                                   }
+                               }));
     m_gold = bus.Register<>(Events::ID_GOLD_CHANGED, EventCallback<>::From([self] {
-        if (self.IsAlive()) {
-            self->UpdateGoldCount();
-        }
-    }));
+                                if (self.IsAlive()) {
+                                    self->UpdateGoldCount();
+                                }
+                            }));
     if (closeButton) {
         closeButton->onClick.AddListener([self] {
             if (self.IsAlive()) {
@@ -145,22 +143,21 @@ void UIShopLogic::OnUnload() {
 }
 
 void UIShopLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIShopLogic>("game::UIShopLogic", [](UIShopLogic& shop, engine::LayoutFields& f) {
-        using namespace Kelvra::LayoutNodes;
-        shop.closeButton = Component<engine::Button>(f, "closeButton");
-        shop.grid = Node(f, "grid");
-        shop.packTemplate = f.String("packTemplate", "");
-        shop.packTemplateFirst = f.String("packTemplateFirst", "");
-        shop.normalTemplate = f.String("normalTemplate", "");
-        shop.btnSwitch = Component<engine::Button>(f, "btnSwitch");
-        shop.showLess = Node(f, "showLess");
-        shop.showMore = Node(f, "showMore");
-        shop.goldCount = Component<engine::Text>(f, "goldCount");
-    });
+    engine::ComponentRegistry::Register<UIShopLogic>("game::UIShopLogic",
+                                                     [](UIShopLogic& shop, engine::LayoutFields& f) {
+                                                         using namespace Kelvra::LayoutNodes;
+                                                         shop.closeButton = Component<engine::Button>(f, "closeButton");
+                                                         shop.grid = Node(f, "grid");
+                                                         shop.packTemplate = f.String("packTemplate", "");
+                                                         shop.packTemplateFirst = f.String("packTemplateFirst", "");
+                                                         shop.normalTemplate = f.String("normalTemplate", "");
+                                                         shop.btnSwitch = Component<engine::Button>(f, "btnSwitch");
+                                                         shop.showLess = Node(f, "showLess");
+                                                         shop.showMore = Node(f, "showMore");
+                                                         shop.goldCount = Component<engine::Text>(f, "goldCount");
+                                                     });
 }
 
-LogicBase::Answer UIShopLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeButton.Get());
-}
+LogicBase::Answer UIShopLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
 } // namespace game

@@ -24,14 +24,13 @@ void from_json(const nlohmann::ordered_json& json, Revenues& revenues) {
 }
 
 AnalysisUtil::AnalysisUtil(std::string storeName, std::string eventToken)
-    : m_analysis(K::Resolve<IAnalysis>()),
-      m_attribution(K::Resolve<IAttribution>()),
-      m_storeName(std::move(storeName)),
+    : m_analysis(K::Resolve<IAnalysis>()), m_attribution(K::Resolve<IAttribution>()), m_storeName(std::move(storeName)),
       m_eventToken(std::move(eventToken)) {
     if (m_analysis == nullptr) {
         throw std::runtime_error("IAnalysis is not registered");
     }
-    m_logCondition = m_analysis->CreateCondition([](Kelvra::Service::Platform platform) { return platform == Kelvra::Service::Platform::Firebase; });
+    m_logCondition = m_analysis->CreateCondition(
+        [](Kelvra::Service::Platform platform) { return platform == Kelvra::Service::Platform::Firebase; });
 }
 
 std::vector<Revenue>& AnalysisUtil::QueryRevenue() { return m_revenues.Data().revenueList; }
@@ -55,13 +54,14 @@ void AnalysisUtil::SendInitializeFailed(Service::ErrorCode errorCode) {
 }
 
 void AnalysisUtil::SendPurchaseFailed(std::string scene, std::string productId, Service::ErrorCode errorCode) {
-    runtime::SyncContextUtil::ThreadMarshaling([this, scene = std::move(scene), productId = std::move(productId), errorCode] {
-        m_analysis->SendEvent("iap_purchase_failed", false,
-                              {{"store", m_storeName},
-                               {"scene", scene},
-                               {"product_id", productId},
-                               {"error_code", static_cast<int>(errorCode)}});
-    });
+    runtime::SyncContextUtil::ThreadMarshaling(
+        [this, scene = std::move(scene), productId = std::move(productId), errorCode] {
+            m_analysis->SendEvent("iap_purchase_failed", false,
+                                  {{"store", m_storeName},
+                                   {"scene", scene},
+                                   {"product_id", productId},
+                                   {"error_code", static_cast<int>(errorCode)}});
+        });
 }
 
 void AnalysisUtil::SendPurchaseSuccess(std::string scene, const IProduct& product) {

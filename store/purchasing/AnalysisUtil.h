@@ -1,10 +1,9 @@
 #pragma once
 
-#include "store/purchasing/Product.h"
-#include "store/purchasing/PurchasingTypes.h"
-
 #include "runtime/archives/JsonStorage.h"
 #include "runtime/services/IAnalysis.h"
+#include "store/purchasing/Product.h"
+#include "store/purchasing/PurchasingTypes.h"
 
 #include <memory>
 #include <string>

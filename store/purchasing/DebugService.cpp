@@ -1,8 +1,5 @@
 #include "store/purchasing/DebugService.h"
 
-#include "store/purchasing/DebugStorePanel.h"
-#include "store/purchasing/Guid.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Dispatch.h"
 #include "engine/io/Addressables.h"
@@ -10,9 +7,10 @@
 #include "engine/scene/SceneObject.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
+#include "store/purchasing/DebugStorePanel.h"
+#include "store/purchasing/Guid.h"
 
 #include <fmt/format.h>
-
 
 namespace Kelvra::Purchasing::Service {
 
@@ -22,7 +20,9 @@ namespace {
 struct YieldToMain {
     engine::DispatchContext* context = runtime::SyncContextUtil::OrvanSyncContext();
     bool await_ready() const noexcept { return context == nullptr; }
-    void await_suspend(std::coroutine_handle<> handle) const { context->Post([handle] { handle.resume(); }); }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        context->Post([handle] { handle.resume(); });
+    }
     void await_resume() const noexcept {}
 };
 
@@ -159,7 +159,8 @@ engine::Task<std::optional<std::vector<RestoreTransaction>>> DebugService::OnRes
     co_return std::vector<RestoreTransaction>{empty};
 }
 
-engine::Task<Model::Transaction> DebugService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) {
+engine::Task<Model::Transaction>
+DebugService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) {
     auto result = std::make_shared<runtime::CallbackOperation<Model::Transaction>>();
     if (!engine::Application::isPlaying()) {
         result->NotifyCompleted(Answer(InitiatePurchaseResult::Paid, NewGuid()));

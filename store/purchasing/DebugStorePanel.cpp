@@ -1,9 +1,8 @@
 #include "store/purchasing/DebugStorePanel.h"
 
+#include "engine/core/Application.h"
 #include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
-
-#include "engine/core/Application.h"
 
 namespace Kelvra {
 
@@ -90,7 +89,8 @@ void DebugStorePanel::HideUpdatePayMethodPanel() {
 
 void DebugStorePanel::UpdatePayMethodText() {
     if (TextCardText) {
-        TextCardText->text = PurchasingData::GetPayMethod() ? "Test card, always approves" : "Test card, always declines";
+        TextCardText->text =
+            PurchasingData::GetPayMethod() ? "Test card, always approves" : "Test card, always declines";
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/purchasing/Product.h"
-
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "runtime/services/BasePanel.h"
+#include "store/purchasing/Product.h"
 
 #include <functional>
 #include <random>

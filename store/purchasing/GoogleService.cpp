@@ -88,12 +88,20 @@ public:
     engine::JavaValue Invoke(const std::string& method, const engine::JavaArgs& args) override {
         auto analysis = m_analysis;
         if (method == "onSucceed") {
-            Complete([analysis] { Trace(analysis, "iap_connected"); return Connection(); },
-                     [analysis] { Trace(analysis, "iap_connected_try_set"); });
+            Complete(
+                [analysis] {
+                    Trace(analysis, "iap_connected");
+                    return Connection();
+                },
+                [analysis] { Trace(analysis, "iap_connected_try_set"); });
         } else if (method == "onFailed") {
             const int code = IntArg(args, 0);
-            Complete([analysis, code] { Trace(analysis, "iap_con_failed"); return Connection(ToErrorCode(code)); },
-                     [analysis] { Trace(analysis, "iap_con_failed_try_set"); });
+            Complete(
+                [analysis, code] {
+                    Trace(analysis, "iap_con_failed");
+                    return Connection(ToErrorCode(code));
+                },
+                [analysis] { Trace(analysis, "iap_con_failed_try_set"); });
         } else if (method != "onDisconnected") {
             return AndroidJavaProxy::Invoke(method, args);
         }
@@ -107,13 +115,14 @@ private:
 class QuerySkuDetailCallback final : public Callback<QueryResult> {
 public:
     QuerySkuDetailCallback(GoogleService* service, std::shared_ptr<AnalysisUtil> analysis)
-        : Callback("com.kelvra.purchasing.IQuerySkuDetailCallback"), m_service(service), m_analysis(std::move(analysis)) {}
+        : Callback("com.kelvra.purchasing.IQuerySkuDetailCallback"), m_service(service),
+          m_analysis(std::move(analysis)) {}
     engine::JavaValue Invoke(const std::string& method, const engine::JavaArgs& args) override {
         auto analysis = m_analysis;
         if (method == "onLoadData") {
             // Read on the plug-in's thread; the products see it on the main thread at the completion.
             SkuDetails details(args.empty() || args[0].IsNone() ? engine::AndroidJavaObject()
-                                                               : engine::AndroidJavaObject(args[0].AsObject()));
+                                                                : engine::AndroidJavaObject(args[0].AsObject()));
             std::lock_guard lock(m_mutex);
             m_details.push_back(std::move(details));
             return {};
@@ -163,11 +172,19 @@ public:
                 GooglePurchase purchase{engine::AndroidJavaObject(args[0].AsObject())};
             }
         } else if (method == "onSucceed") {
-            Complete([analysis] { Trace(analysis, "QueryPSuccess"); return QueryResult::Success; },
-                     [analysis] { Trace(analysis, "QueryPSuccess_try_set"); });
+            Complete(
+                [analysis] {
+                    Trace(analysis, "QueryPSuccess");
+                    return QueryResult::Success;
+                },
+                [analysis] { Trace(analysis, "QueryPSuccess_try_set"); });
         } else if (method == "onFailed") {
-            Complete([analysis] { Trace(analysis, "QueryPFailed"); return QueryResult::Failure; },
-                     [analysis] { Trace(analysis, "QueryP_try_set"); });
+            Complete(
+                [analysis] {
+                    Trace(analysis, "QueryPFailed");
+                    return QueryResult::Failure;
+                },
+                [analysis] { Trace(analysis, "QueryP_try_set"); });
         } else {
             return AndroidJavaProxy::Invoke(method, args);
         }
@@ -185,7 +202,7 @@ public:
         if (method == "onSucceed") {
             auto text = [&](std::size_t i) {
                 return i < args.size() && args[i].GetType() == engine::JavaValue::Type::String ? args[i].AsString()
-                                                                                                : std::string();
+                                                                                               : std::string();
             };
             Model::Transaction paid{InitiatePurchaseResult::Paid, text(0), text(1)};
             Complete([paid] { return paid; });
@@ -195,7 +212,8 @@ public:
                 return Model::Transaction{code == static_cast<int>(ErrorCode::ConfigurationError)
                                               ? InitiatePurchaseResult::SignatureInvalid
                                               : InitiatePurchaseResult::Unknown,
-                                          {}, {}};
+                                          {},
+                                          {}};
             });
         } else if (method == "onCanceled") {
             Complete([] { return Model::Transaction{InitiatePurchaseResult::Cancelled, {}, {}}; });
@@ -295,9 +313,11 @@ void PurchaseController::Init(const std::string& publicKey, std::shared_ptr<engi
 void PurchaseController::QueryProductDetails(std::vector<std::string> inAppProductIds,
                                              std::vector<std::string> subsProductIds,
                                              std::shared_ptr<engine::AndroidJavaProxy> callback) {
-    AndroidPlugin.Call("queryProductDetails", std::move(inAppProductIds), std::move(subsProductIds), std::move(callback));
+    AndroidPlugin.Call("queryProductDetails", std::move(inAppProductIds), std::move(subsProductIds),
+                       std::move(callback));
 }
-void PurchaseController::PurchaseProduct(const std::string& productId, std::shared_ptr<engine::AndroidJavaProxy> callback) {
+void PurchaseController::PurchaseProduct(const std::string& productId,
+                                         std::shared_ptr<engine::AndroidJavaProxy> callback) {
     AndroidPlugin.Call("purchaseProduct", productId, std::move(callback));
 }
 void PurchaseController::ConsumePurchase(const std::string& productId, const std::string& purchaseToken,
@@ -308,7 +328,8 @@ void PurchaseController::AcknowledgePurchase(const std::string& productId, const
                                              std::shared_ptr<engine::AndroidJavaProxy> callback) {
     AndroidPlugin.Call("acknowledgePurchase", productId, purchaseToken, std::move(callback));
 }
-void PurchaseController::QueryPurchases(const std::string& skuType, std::shared_ptr<engine::AndroidJavaProxy> callback) {
+void PurchaseController::QueryPurchases(const std::string& skuType,
+                                        std::shared_ptr<engine::AndroidJavaProxy> callback) {
     AndroidPlugin.Call("queryPurchases", skuType, std::move(callback));
 }
 bool PurchaseController::IsSubscriptionValid(const std::string& productId) {
@@ -328,7 +349,8 @@ SkuDetails::SkuDetails(const engine::AndroidJavaObject& details) {
     Price = details.Call<std::string>("getFormattedPrice");
     PriceCurrencyCode = details.Call<std::string>("getPriceCurrencyCode");
     const std::int64_t micros = details.Call<std::int64_t>("getPriceAmountMicros");
-    PriceAmount = micros >= 1 ? engine::Decimal::FromDouble(static_cast<double>(micros) / 1000000.0) : engine::Decimal();
+    PriceAmount =
+        micros >= 1 ? engine::Decimal::FromDouble(static_cast<double>(micros) / 1000000.0) : engine::Decimal();
 }
 
 std::string SkuDetails::ToString() const {
@@ -425,7 +447,8 @@ engine::Task<AcknowledgeResult> GoogleService::OnConfirmPurchase(std::shared_ptr
     return Await(callback->Task());
 }
 
-engine::Task<Model::Transaction> GoogleService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) {
+engine::Task<Model::Transaction>
+GoogleService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) {
     if (!m_controller->IsConnected()) {
         co_return Model::Transaction{InitiatePurchaseResult::Disconnect, {}, {}};
     }
@@ -453,7 +476,8 @@ engine::Task<QueryResult> GoogleService::QueryProductsAsync(ProductDefinitionSet
     return QueryProductDetailsAsync(std::move(productDefinitions));
 }
 
-engine::Task<QueryResult> GoogleService::QueryProductDetailsAsync(std::optional<ProductDefinitionSet> productDefinitions) {
+engine::Task<QueryResult>
+GoogleService::QueryProductDetailsAsync(std::optional<ProductDefinitionSet> productDefinitions) {
     std::vector<std::string> inApp;
     std::vector<std::string> subs;
     auto add = [&](const std::string& id, ProductType type) {
@@ -475,7 +499,8 @@ engine::Task<QueryResult> GoogleService::QueryProductDetailsAsync(std::optional<
     }
     auto callback = std::make_shared<QuerySkuDetailCallback>(this, m_analysisUtil);
     m_controller->QueryProductDetails(std::move(inApp), std::move(subs), callback);
-    return AwaitWithin(callback->Task(), RequestTimeoutSeconds(), QueryResult::Failure, TimedOut("QueryProductDetails"));
+    return AwaitWithin(callback->Task(), RequestTimeoutSeconds(), QueryResult::Failure,
+                       TimedOut("QueryProductDetails"));
 }
 
 void GoogleService::OnLoadData(const SkuDetails& details) {

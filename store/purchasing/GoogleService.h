@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/platform/AndroidBridge.h"
 #include "store/purchasing/PurchasingLogger.h"
 #include "store/purchasing/PurchasingModule.h"
-
-#include "engine/platform/AndroidBridge.h"
 
 #include <functional>
 #include <memory>
@@ -103,7 +102,8 @@ public:
     engine::Task<Connection> Connect() override;
     std::string ServiceName() const override { return Name; }
     engine::Task<AcknowledgeResult> OnConfirmPurchase(std::shared_ptr<IProduct> product) override;
-    engine::Task<Model::Transaction> OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) override;
+    engine::Task<Model::Transaction>
+    OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) override;
     engine::Task<QueryResult> QueryProductsAsync() override;
     engine::Task<QueryResult> QueryProductsAsync(ProductDefinitionSet productDefinitions) override;
     engine::Task<QueryResult> QueryPurchasesAsync(ProductType productType) override;

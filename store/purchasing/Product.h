@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/services/IProduct.h"
-
 #include "engine/formats/Decimal.h"
+#include "runtime/services/IProduct.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,8 @@
 #include "store/purchasing/PurchasingLogger.h"
 
-#include "store/purchasing/PurchasingSetting.h"
-
 #include "engine/core/Console.h"
 #include "runtime/core/K.h"
+#include "store/purchasing/PurchasingSetting.h"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,11 @@
 #include "store/purchasing/PurchasingModule.h"
 
-#include "store/purchasing/PurchasingLogger.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Dispatch.h"
 #include "engine/io/PlayerPrefs.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
+#include "store/purchasing/PurchasingLogger.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,7 +24,9 @@ bool IsBlank(const std::optional<std::string>& text) {
 struct ToMainThread {
     engine::DispatchContext* context = runtime::SyncContextUtil::OrvanSyncContext();
     bool await_ready() const noexcept { return context == nullptr || engine::DispatchContext::Current() == context; }
-    void await_suspend(std::coroutine_handle<> handle) const { context->Post([handle] { handle.resume(); }); }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        context->Post([handle] { handle.resume(); });
+    }
     void await_resume() const noexcept {}
 };
 
@@ -70,11 +71,15 @@ void RestoreProcessor::ProcessEachPurchase(const Func& func) {
 }
 
 namespace PurchasingData {
-int GetPurchasedCount(const std::string& productId) { return engine::PlayerPrefs::GetInt("K_Purchased_" + productId, 0); }
+int GetPurchasedCount(const std::string& productId) {
+    return engine::PlayerPrefs::GetInt("K_Purchased_" + productId, 0);
+}
 void AddPurchasedCount(const std::string& productId) {
     engine::PlayerPrefs::SetInt("K_Purchased_" + productId, GetPurchasedCount(productId) + 1);
 }
-bool IsSubscribed(const std::string& productId) { return engine::PlayerPrefs::GetInt("K_Subscribed_" + productId, 0) == 1; }
+bool IsSubscribed(const std::string& productId) {
+    return engine::PlayerPrefs::GetInt("K_Subscribed_" + productId, 0) == 1;
+}
 void SetSubscribed(const std::string& productId, bool value) {
     engine::PlayerPrefs::SetInt("K_Subscribed_" + productId, value ? 1 : 0);
 }
@@ -121,7 +126,8 @@ engine::Task<void> PurchasingModule::InitAsync() {
         SetStatus(ModuleStatus::InitializeFailed);
         co_return;
     }
-    AnalysisUtil = std::make_shared<Purchasing::AnalysisUtil>(PurchasingService->ServiceName(), m_setting->AdjustEventToken);
+    AnalysisUtil =
+        std::make_shared<Purchasing::AnalysisUtil>(PurchasingService->ServiceName(), m_setting->AdjustEventToken);
     const Purchasing::Connection connection = co_await PurchasingService->Connect();
     co_await ToMainThread{};
     PurchasingService->Init(this);
@@ -196,7 +202,7 @@ IProductDefinitionBuilder& PurchasingModule::ProductDefinitionBuilder() {
 }
 
 engine::Task<std::shared_ptr<IPurchaseProcessor>> PurchasingModule::InitiatePurchaseAsync(std::string productId,
-                                                                                        std::string scene) {
+                                                                                          std::string scene) {
     if (CurrentStatus() != ModuleStatus::Initialized) {
         co_return std::make_shared<PurchaseProcessor>(InitiatePurchaseResult::NoInitialized, this, scene);
     }
@@ -232,7 +238,8 @@ engine::Task<std::shared_ptr<IPurchaseProcessor>> PurchasingModule::InitiatePurc
 void PurchasingModule::ReceiveProcessingResult(PurchaseProcessingResult result, std::shared_ptr<IProduct> product,
                                                const std::string& scene) {
     IsInitiating = false;
-    if (product == nullptr || result == PurchaseProcessingResult::Pending || result == PurchaseProcessingResult::Failed) {
+    if (product == nullptr || result == PurchaseProcessingResult::Pending ||
+        result == PurchaseProcessingResult::Failed) {
         return;
     }
     if (result != PurchaseProcessingResult::Complete) {
@@ -338,7 +345,8 @@ engine::Task<Purchasing::FetchResult> PurchasingModule::FetchProductsAsync() {
     }
     const auto result = co_await PurchasingService->QueryProductsAsync();
     co_await ToMainThread{};
-    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success : Purchasing::FetchResult::Failure;
+    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success
+                                                         : Purchasing::FetchResult::Failure;
 }
 
 engine::Task<Purchasing::FetchResult> PurchasingModule::FetchSubscriptionAsync() {
@@ -347,11 +355,12 @@ engine::Task<Purchasing::FetchResult> PurchasingModule::FetchSubscriptionAsync()
     }
     const auto result = co_await PurchasingService->QueryPurchasesAsync(ProductType::Subscription);
     co_await ToMainThread{};
-    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success : Purchasing::FetchResult::Failure;
+    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success
+                                                         : Purchasing::FetchResult::Failure;
 }
 
-engine::Task<Purchasing::FetchResult> PurchasingModule::FetchAdditionalProductsAsync(
-    std::optional<ProductDefinitionSet> productDefinitions) {
+engine::Task<Purchasing::FetchResult>
+PurchasingModule::FetchAdditionalProductsAsync(std::optional<ProductDefinitionSet> productDefinitions) {
     if (!productDefinitions) {
         throw std::invalid_argument("Value cannot be null. (Parameter 'productDefinitions')");
     }
@@ -363,7 +372,8 @@ engine::Task<Purchasing::FetchResult> PurchasingModule::FetchAdditionalProductsA
     }
     const auto result = co_await PurchasingService->QueryProductsAsync(*productDefinitions);
     co_await ToMainThread{};
-    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success : Purchasing::FetchResult::Failure;
+    co_return result == Purchasing::QueryResult::Success ? Purchasing::FetchResult::Success
+                                                         : Purchasing::FetchResult::Failure;
 }
 
 int PurchasingModule::GetPurchasedCount(const std::string& productId) const {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "engine/core/Task.h"
+#include "runtime/core/ModuleBase.h"
+#include "runtime/core/ServiceBase.h"
 #include "store/purchasing/AnalysisUtil.h"
 #include "store/purchasing/Product.h"
 #include "store/purchasing/PurchasingSetting.h"
 #include "store/purchasing/PurchasingTypes.h"
 #include "store/purchasing/RevenueExchange.h"
-
-#include "engine/core/Task.h"
-#include "runtime/core/ModuleBase.h"
-#include "runtime/core/ServiceBase.h"
 
 #include <functional>
 #include <map>
@@ -102,7 +101,8 @@ public:
     virtual engine::Task<Purchasing::Connection> Connect() = 0;
     virtual std::string ServiceName() const = 0;
     virtual engine::Task<Purchasing::AcknowledgeResult> OnConfirmPurchase(std::shared_ptr<IProduct> product) = 0;
-    virtual engine::Task<Purchasing::Model::Transaction> OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> product) = 0;
+    virtual engine::Task<Purchasing::Model::Transaction>
+    OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> product) = 0;
     virtual engine::Task<Purchasing::QueryResult> QueryProductsAsync() = 0;
     virtual engine::Task<Purchasing::QueryResult> QueryProductsAsync(ProductDefinitionSet productDefinitions) = 0;
     virtual engine::Task<Purchasing::QueryResult> QueryPurchasesAsync(ProductType productType) = 0;
@@ -192,9 +192,11 @@ public:
     virtual std::vector<std::shared_ptr<IProduct>> Products() const = 0;
     virtual std::vector<std::shared_ptr<IProduct>> AvailableProducts() const = 0;
     virtual IProductDefinitionBuilder& ProductDefinitionBuilder() = 0;
-    virtual engine::Task<std::shared_ptr<IPurchaseProcessor>> InitiatePurchaseAsync(std::string productId, std::string scene) = 0;
+    virtual engine::Task<std::shared_ptr<IPurchaseProcessor>> InitiatePurchaseAsync(std::string productId,
+                                                                                    std::string scene) = 0;
     virtual void ConfirmPendingPurchase(std::shared_ptr<IProduct> product) = 0;
-    virtual engine::Task<Purchasing::FetchResult> FetchAdditionalProductsAsync(std::optional<ProductDefinitionSet> productDefinitions) = 0;
+    virtual engine::Task<Purchasing::FetchResult>
+    FetchAdditionalProductsAsync(std::optional<ProductDefinitionSet> productDefinitions) = 0;
     virtual engine::Task<Purchasing::FetchResult> FetchProductsAsync() = 0;
     virtual engine::Task<Purchasing::FetchResult> FetchSubscriptionAsync() = 0;
     virtual int GetPurchasedCount(const std::string& productId) const = 0;
@@ -229,9 +231,11 @@ public:
     std::vector<std::shared_ptr<IProduct>> Products() const override;
     std::vector<std::shared_ptr<IProduct>> AvailableProducts() const override;
     IProductDefinitionBuilder& ProductDefinitionBuilder() override;
-    engine::Task<std::shared_ptr<IPurchaseProcessor>> InitiatePurchaseAsync(std::string productId, std::string scene) override;
+    engine::Task<std::shared_ptr<IPurchaseProcessor>> InitiatePurchaseAsync(std::string productId,
+                                                                            std::string scene) override;
     void ConfirmPendingPurchase(std::shared_ptr<IProduct> product) override;
-    engine::Task<Purchasing::FetchResult> FetchAdditionalProductsAsync(std::optional<ProductDefinitionSet> productDefinitions) override;
+    engine::Task<Purchasing::FetchResult>
+    FetchAdditionalProductsAsync(std::optional<ProductDefinitionSet> productDefinitions) override;
     engine::Task<Purchasing::FetchResult> FetchProductsAsync() override;
     engine::Task<Purchasing::FetchResult> FetchSubscriptionAsync() override;
     int GetPurchasedCount(const std::string& productId) const override;

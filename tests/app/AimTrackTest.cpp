@@ -2,7 +2,6 @@
 // (touches through the play area's input object) draws the dotted path and the landing seat, an
 // armed bomb marks the cells it would hit, and the release takes both away.
 #include "PlayFixture.h"
-
 #include "engine/core/Input.h"
 #include "engine/scene/SceneDrawer.h"
 #include "game/foundation/board/ShooterMode.h"
@@ -65,7 +64,8 @@ struct AimTrack : PlayTest {
         engine::Input::FeedTouch({0, from, engine::TouchPhase::Began});
         engine.Step(1.0 / 60);
         for (int i = 1; i <= 5; ++i) {
-            engine::Input::FeedTouch({0, ScreenOf(gun + engine::Vector3{-0.2f * i, 1.0f * i, 0}), engine::TouchPhase::Moved});
+            engine::Input::FeedTouch(
+                {0, ScreenOf(gun + engine::Vector3{-0.2f * i, 1.0f * i, 0}), engine::TouchPhase::Moved});
             engine.Step(1.0 / 60);
         }
     }
@@ -109,9 +109,9 @@ TEST_F(AimTrack, ADragDrawsTheDottedPathAndTheSeatUntilTheRelease) {
 }
 
 TEST_F(AimTrack, AnArmedBombMarksTheCellsItWouldHit) {
-    Catalogue({MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y}, {R, Y, Y, R, R, Y, Y, R, R, Y},
-                          {R, R, Y, Y, R, R, Y, Y, R, R, Y}},
-                         {R, R, R}, 3)});
+    Catalogue({MakeLevel(
+        {{R, R, Y, Y, R, R, Y, Y, R, R, Y}, {R, Y, Y, R, R, Y, Y, R, R, Y}, {R, R, Y, Y, R, R, Y, Y, R, R, Y}},
+        {R, R, R}, 3)});
     play::Session& session = ReadyPlay();
     EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Bomb);
     for (int i = 0; i < 120 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {

@@ -5,7 +5,6 @@
 // single bubbles burst on the cascade's chain, so each follow-up can be timed.
 
 #include "PlayFixture.h"
-
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"

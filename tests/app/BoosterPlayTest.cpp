@@ -1,18 +1,18 @@
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "PlayFixture.h"
 #include "engine/io/PlayerPrefs.h"
-#include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/board/BubbleTable.h"
 #include "game/field/FieldServices.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/Hooks.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace game::app::test {
 namespace {

@@ -1,7 +1,6 @@
 // The cancel hint in a composed play: a drag released below the line cancels the shot, stores the
 // use and turns the hint off for this play and the next.
 #include "PlayFixture.h"
-
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/effects/hud/CancelLine.h"
@@ -30,7 +29,8 @@ struct CancelLinePlay : PlayTest {
     BubbleShooter& Ready(play::Session& session) {
         for (int i = 0; i < 60 * 30; ++i) {
             BubbleShooter* shooter = session.Shooter();
-            if (shooter != nullptr && GameManager::Instance()->Running() && shooter->State == BubbleShooter::ShooterState::PREPARED) {
+            if (shooter != nullptr && GameManager::Instance()->Running() &&
+                shooter->State == BubbleShooter::ShooterState::PREPARED) {
                 return *shooter;
             }
             engine.Step(Frame);

@@ -2,7 +2,6 @@
 // saved progress stands at the shipped catalogue's last level: the start-up lands on the map, which
 // congratulates once, and the analytics call reaches the SDK call log.
 #include "app/GameRoot.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"

@@ -1,18 +1,16 @@
 // The all-levels-cleared window in the composed game: when it is due, and the road from the
 // catalogue's last win back to the map, where the scripted player closes it once.
-#include "app/HeadlessPlayer.h"
-
 #include "PlayFixture.h"
-
+#include "app/HeadlessPlayer.h"
 #include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/startup/GameStartup.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/IGameAnalytics.h"
-#include "game/foundation/levels/LevelMeta.h"
-#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelMeta.h"
+#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/startup/Scenes.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/LevelLoader.h"
@@ -74,7 +72,8 @@ struct ClearGameRoad : PlayTest {
         for (int i = 0; i < 600; ++i) {
             engine::StepAlongsideWorkers(engine, 1.0 / 60);
             const ui::LevelLoader* map = ui::LevelLoader::Current();
-            if (i > 60 && map != nullptr && map->Builds() > 0 && !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST)) {
+            if (i > 60 && map != nullptr && map->Builds() > 0 &&
+                !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST)) {
                 return true;
             }
         }

@@ -2,12 +2,6 @@
 // game composes it: its templates, pools, round stages and follow operators. Shots are landed by
 // hand.
 
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "BoardPlay.h"
 #include "engine/media/Animator.h"
 #include "game/effects/follow/BigCoinBubbles.h"
@@ -25,6 +19,12 @@
 #include "game/play/PlayServices.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -56,11 +56,13 @@ struct CoinAndSandPlay : BoardPlayTest {
 
     void Start(const std::vector<std::string>& rows) {
         BoardPlayTest::Start(rows);
-        if (::testing::Test::HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure())
+            return;
         play::PlayServices& services = play::PlayServices::Get();
         services.Lock = [this] { ++locks; };
         services.UnLock = [this] { ++unlocks; };
-        checked = EventBus::Instance().Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::From([this] { ++checks; }));
+        checked =
+            EventBus::Instance().Register<>(Events::ID_CHECK_GAME_STATE, EventCallback<>::From([this] { ++checks; }));
         victory = EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([this] { won = true; }));
     }
     /// The won play's closing presentation (the level-end bullets, the victory window) and the
@@ -93,16 +95,16 @@ TEST(BigCoinMainBubble, TheWaveReachesTheCoinsNeighboursFirst) {
         int distance;
     };
     // The coin in an odd row (3, 5): all six neighbours are at 0.
-    const Case odd[] = {{"left", 3, 4, 0},       {"right", 3, 6, 0},      {"top-left", 2, 5, 0},
-                        {"top-right", 2, 6, 0},  {"bottom-left", 4, 5, 0}, {"bottom-right", 4, 6, 0},
-                        {"two to the left", 3, 3, 1}, {"far corner", 0, 0, 7}};
+    const Case odd[] = {
+        {"left", 3, 4, 0},        {"right", 3, 6, 0},        {"top-left", 2, 5, 0},        {"top-right", 2, 6, 0},
+        {"bottom-left", 4, 5, 0}, {"bottom-right", 4, 6, 0}, {"two to the left", 3, 3, 1}, {"far corner", 0, 0, 7}};
     for (const Case& c : odd) {
         SCOPED_TRACE(std::string("odd row: ") + c.name);
         EXPECT_EQ(BigCoinMainBubble::WaveDistance(3, 5, c.row, c.column), c.distance);
     }
     // The coin in an even row (2, 5): top-left and bottom-left at 1, the other four at 0.
-    const Case even[] = {{"left", 2, 4, 0},        {"right", 2, 6, 0},       {"top-left", 1, 4, 1},
-                         {"top-right", 1, 5, 0},   {"bottom-left", 3, 4, 1}, {"bottom-right", 3, 5, 0}};
+    const Case even[] = {{"left", 2, 4, 0},      {"right", 2, 6, 0},       {"top-left", 1, 4, 1},
+                         {"top-right", 1, 5, 0}, {"bottom-left", 3, 4, 1}, {"bottom-right", 3, 5, 0}};
     for (const Case& c : even) {
         SCOPED_TRACE(std::string("even row: ") + c.name);
         EXPECT_EQ(BigCoinMainBubble::WaveDistance(2, 5, c.row, c.column), c.distance);

@@ -2,7 +2,6 @@
 // the first seven levels won: back on the map the tasks unlock, the task window opens once by itself
 // and closes by its close button, the banner slides in, and the record and its report are stored.
 #include "app/GameRoot.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
@@ -35,7 +34,6 @@
 
 namespace game::app::test {
 namespace {
-
 
 struct DailyTaskBoot : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
@@ -112,7 +110,8 @@ struct DailyTaskBoot : ::testing::Test {
             return nullptr;
         }
         const auto it = manager->windows.find(ui::WindowUIConfig::UI_TaskDialog);
-        return it != manager->windows.end() && it->second ? it->second->GetComponent<progression::UITaskDialogLogic>() : nullptr;
+        return it != manager->windows.end() && it->second ? it->second->GetComponent<progression::UITaskDialogLogic>()
+                                                          : nullptr;
     }
 };
 
@@ -145,8 +144,9 @@ TEST_F(DailyTaskBoot, TheTasksUnlockOnTheMapWithTheirWindowOnceAndTheRecordIsSto
     std::ifstream file(dataDir.Path() / "ObjectFiles" / "taskuserdata.json");
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "{\"currentDay\":" + std::to_string(today) +
-                              ",\"rank\":1,\"taskType\":0,\"indexTask\":0,\"count\":0,\"isUnLock\":true,\"isTaskFinish\":false}");
+    EXPECT_EQ(text.str(),
+              "{\"currentDay\":" + std::to_string(today) +
+                  ",\"rank\":1,\"taskType\":0,\"indexTask\":0,\"count\":0,\"isUnLock\":true,\"isTaskFinish\":false}");
     // Later returns to the map show the window no more.
     EXPECT_FALSE(progression::TaskUnLockAction::isUnLock);
 

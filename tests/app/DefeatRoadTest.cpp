@@ -1,15 +1,13 @@
 // The defeat road in the composed game: a lost level offers the revive, which the scripted player
 // declines, then the failed window's retry plays the level again; paying revives once, and the
 // buy-booster window charges and grants over a real play.
+#include "PlayFixture.h"
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
-
-#include "PlayFixture.h"
-
 #include "engine/io/PlayerPrefs.h"
-#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/PlayServices.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"

@@ -2,7 +2,6 @@
 // what flies leaves a trail of particles behind it, what bursts bursts once and stops.
 
 #include "PlayFixture.h"
-
 #include "app/PlayTemplates.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"

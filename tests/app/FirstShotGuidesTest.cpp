@@ -1,7 +1,6 @@
 // The first three levels' shot tutorials in the play: the gesture overlay on level indices 0 and
 // 1, the spotlight on the next bullet on index 2, driven by touches as a player gives them.
 #include "PlayFixture.h"
-
 #include "engine/core/Input.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/Material.h"
@@ -85,8 +84,10 @@ struct FirstShotGuides : PlayTest {
     void ThreeLevels() {
         std::vector<Level> levels;
         for (int i = 0; i < 3; ++i) {
-            levels.push_back(MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y}, {R, Y, Y, R, R, Y, Y, R, R, Y},
-                                        {Y, R, R, Y, Y, R, R, Y, Y, R, R}, {Y, Y, R, R, Y, Y, R, R, Y, Y}},
+            levels.push_back(MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y},
+                                        {R, Y, Y, R, R, Y, Y, R, R, Y},
+                                        {Y, R, R, Y, Y, R, R, Y, Y, R, R},
+                                        {Y, Y, R, R, Y, Y, R, R, Y, Y}},
                                        {B, B, B}, 10));
         }
         Catalogue(std::move(levels));
@@ -268,7 +269,8 @@ TEST_F(FirstShotGuides, AnOverlayGoneBeforeTheReleaseHandsTheShooterBack) {
     engine::Input::FeedTouch({0, ScreenOf(gun + engine::Vector3{0, 0.6f, 0}), engine::TouchPhase::Began});
     Tick();
     for (int i = 1; i <= 3; ++i) {
-        engine::Input::FeedTouch({0, ScreenOf(gun + engine::Vector3{-0.2f * i, 1.5f * i, 0}), engine::TouchPhase::Moved});
+        engine::Input::FeedTouch(
+            {0, ScreenOf(gun + engine::Vector3{-0.2f * i, 1.5f * i, 0}), engine::TouchPhase::Moved});
         Tick();
     }
     engine::Input::FeedTouch({0, ScreenOf(gun + engine::Vector3{-0.6f, 4.5f, 0}), engine::TouchPhase::Ended});
@@ -303,7 +305,8 @@ TEST_F(FirstShotGuides, TheSpotlightNarrowsOnTheNextBulletAndOnlyATapWhenReadySw
     const engine::Vector4 centre = *spot->GetVector(tutorials::LevelGuideData::Center);
     EXPECT_NEAR(centre.x, BubbleScreen::PhysicSize2Dimension(next.x), 0.01f);
     EXPECT_NEAR(centre.y, BubbleScreen::PhysicSize2Dimension(next.y), 0.01f);
-    auto* button = tutorials::GuideScreen::Find(*overlay, SwitchBubbleGuide::ButtonPath)->GetComponent<engine::Button>();
+    auto* button =
+        tutorials::GuideScreen::Find(*overlay, SwitchBubbleGuide::ButtonPath)->GetComponent<engine::Button>();
     const engine::Vector3 onButton = *tutorials::GuideScreen::WorldOf(*button->gameObject());
     EXPECT_NEAR(onButton.x, next.x, 0.01f);
     EXPECT_NEAR(onButton.y, next.y, 0.01f);

@@ -2,13 +2,6 @@
 // the game composes it: its templates, pools, follow operators and the hang-skill round. Shots
 // are landed by hand on the manual clock.
 
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "BoardPlay.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SortingGroup.h"
@@ -27,6 +20,13 @@
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -82,8 +82,8 @@ TEST(ThreeShootFollowOperator, TurnsAndStretchesItsBeamTowardsTheTarget) {
         float scale;
     };
     const Case cases[] = {
-        {{0, 10, 0}, 0, 2},     // straight up, 10 units: twice a beam's length
-        {{-5, 0, 0}, 90, 1},    // to the left: a quarter turn counter-clockwise
+        {{0, 10, 0}, 0, 2},  // straight up, 10 units: twice a beam's length
+        {{-5, 0, 0}, 90, 1}, // to the left: a quarter turn counter-clockwise
         {{5, 0, 0}, -90, 1},
         {{0, -2.5f, 0}, 180, 0.5f},
     };

@@ -1,7 +1,5 @@
-#include "app/HeadlessPlayer.h"
-
 #include "PlayFixture.h"
-
+#include "app/HeadlessPlayer.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -21,21 +19,21 @@
 #include <atomic>
 #include <filesystem>
 #include <iterator>
-#include <optional>
-#include <streambuf>
-#include <thread>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace game {
 /// Stage names in failure messages.
 inline void PrintTo(RoundLifecycle stage, std::ostream* os) {
-    static constexpr const char* Names[] = {"?",         "StartRound", "Shooting",   "ShootCompleted",
-                                            "StartLoop", "RoundReady", "HangSkill",  "PostSkill",
-                                            "EndLoop",   "PostEffect", "Cancel",     "EndRound"};
+    static constexpr const char* Names[] = {"?",         "StartRound", "Shooting",  "ShootCompleted",
+                                            "StartLoop", "RoundReady", "HangSkill", "PostSkill",
+                                            "EndLoop",   "PostEffect", "Cancel",    "EndRound"};
     const auto index = static_cast<std::size_t>(stage);
     *os << (index < std::size(Names) ? Names[index] : "?");
 }
@@ -104,7 +102,8 @@ struct HeldRecordWrites final : engine::FileSystem, std::streambuf {
         }
         return inner.WriteAll(p, b);
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o, std::span<const std::uint8_t> b) override {
+    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
+                               std::span<const std::uint8_t> b) override {
         return inner.WriteAt(p, o, b);
     }
     bool Exists(const std::filesystem::path& p) override { return inner.Exists(p); }
@@ -315,9 +314,9 @@ TEST_F(HeadlessPlay, OneShotPassesTheRoundStagesInOrder) {
 
     // The cascade starts its loop when the mode fires, before the bullet flies; the seat is
     // reached (RoundReady) before the shot's arrival is completed.
-    const std::vector<Stage> expected = {Stage::StartRound, Stage::StartLoop,  Stage::Shooting,
+    const std::vector<Stage> expected = {Stage::StartRound, Stage::StartLoop,      Stage::Shooting,
                                          Stage::RoundReady, Stage::ShootCompleted, Stage::EndLoop,
-                                         Stage::PostSkill,  Stage::PostEffect, Stage::EndRound};
+                                         Stage::PostSkill,  Stage::PostEffect,     Stage::EndRound};
     EXPECT_EQ(stages, expected);
     recorders.clear(); // they forget their registrations
 }

@@ -1,13 +1,11 @@
 // The level map of the composed game carries the home icon bar, which shows the buttons that apply.
 #include "PlayFixture.h"
-
-#include "store/game/IconButtonGrid.h"
-#include "store/game/PiggyBankManager.h"
-#include "store/game/PurchaseManager.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/startup/Scenes.h"
+#include "store/game/IconButtonGrid.h"
+#include "store/game/PiggyBankManager.h"
+#include "store/game/PurchaseManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The level-start windows that introduce a new board element once, and the first gem level's
 // spotlight on a treasure bubble, in the play.
 #include "PlayFixture.h"
-
 #include "engine/scene/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
@@ -51,10 +50,14 @@ struct NewElementGuides : PlayTest {
     }
     /// Rows of plain colours; `special` cells (row, column, data) replace some.
     static Level Board(std::vector<std::tuple<int, int, BubbleData>> special, LevelMode mode = LevelMode::BUBBLE_EMIT) {
-        Level level = MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y}, {R, Y, Y, R, R, Y, Y, R, R, Y},
-                                 {Y, R, R, Y, Y, R, R, Y, Y, R, R}, {Y, Y, R, R, Y, Y, R, R, Y, Y},
-                                 {R, R, Y, Y, R, R, Y, Y, R, R, Y}, {R, Y, Y, R, R, Y, Y, R, R, Y},
-                                 {Y, R, R, Y, Y, R, R, Y, Y, R, R}, {Y, Y, R, R, Y, Y, R, R, Y, Y}},
+        Level level = MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y},
+                                 {R, Y, Y, R, R, Y, Y, R, R, Y},
+                                 {Y, R, R, Y, Y, R, R, Y, Y, R, R},
+                                 {Y, Y, R, R, Y, Y, R, R, Y, Y},
+                                 {R, R, Y, Y, R, R, Y, Y, R, R, Y},
+                                 {R, Y, Y, R, R, Y, Y, R, R, Y},
+                                 {Y, R, R, Y, Y, R, R, Y, Y, R, R},
+                                 {Y, Y, R, R, Y, Y, R, R, Y, Y}},
                                 {R, Y, R}, 20);
         for (const auto& [row, column, data] : special) {
             level.bubbles[static_cast<std::size_t>(row * 11 + column)] = data;

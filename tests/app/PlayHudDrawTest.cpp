@@ -1,6 +1,5 @@
 // The in-level bars as the drawing path lays them out during a play.
 #include "PlayFixture.h"
-
 #include "engine/scene/SceneDrawer.h"
 #include "game/play/shooter/BubbleShooter.h"
 
@@ -38,7 +37,8 @@ TEST_F(PlayHudDraw, TheTopBarsCountersShowAtFullStrengthOverItsBackground) {
         const auto& c = list.commands[i];
         const bool covers = c.x <= label.x && c.x + c.width >= label.x + label.width && c.y <= label.y &&
                             c.y + c.height >= label.y + label.height;
-        EXPECT_FALSE(covers && c.width >= static_cast<float>(list.width)) << "a panel " << i << " is drawn over the score";
+        EXPECT_FALSE(covers && c.width >= static_cast<float>(list.width))
+            << "a panel " << i << " is drawn over the score";
     }
 }
 

@@ -1,12 +1,6 @@
 // The kinds that move bubbles or act after each shot, in the play scene as the game composes it:
 // its templates, pools, round stages and follow operators. Shots are landed by hand.
 
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "BoardPlay.h"
 #include "engine/media/Animation.h"
 #include "game/effects/follow/DolphinBubble.h"
@@ -24,6 +18,12 @@
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace game::app::test {
 namespace {

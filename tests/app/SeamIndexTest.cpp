@@ -1,24 +1,23 @@
 // The seam index in docs/seams.md against the running game: boots through the composition root
 // and compares which seams are filled with the table's State column.
+#include "analytics/framework/PrivacyWebPanel.h"
 #include "app/GameRoot.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
 #include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
-#include "analytics/framework/PrivacyWebPanel.h"
-#include "runtime/services/IAnalysis.h"
-#include "runtime/core/K.h"
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/OrvanAdManager.h"
+#include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
+#include "runtime/services/IAnalysis.h"
 #include "runtime/services/WebUtil.h"
 #include "ui/UiServices.h"
 
@@ -53,10 +52,10 @@ std::map<std::string, std::string> IndexStates() {
 /// The layers from the bottom up, as scripts/check-includes.sh orders them.
 const std::vector<std::string>& Layers() {
     static const std::vector<std::string> layers{
-        "engine",           "runtime",           "game/foundation", "game/field", "game/play",
-        "game/effects",     "localisation",      "ui",              "mediation/engine",
-        "mediation/formats", "analytics",        "store",           "progression", "tutorials",
-        "devtools",         "app"};
+        "engine",           "runtime",           "game/foundation", "game/field",
+        "game/play",        "game/effects",      "localisation",    "ui",
+        "mediation/engine", "mediation/formats", "analytics",       "store",
+        "progression",      "tutorials",         "devtools",        "app"};
     return layers;
 }
 

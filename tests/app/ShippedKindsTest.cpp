@@ -2,14 +2,6 @@
 // decorator the game composes with a behaviour of its own appears in the levels, each first in the level
 // that names it as its new element, and every normal level is in the table the replay wins.
 
-#include <fstream>
-#include <map>
-#include <set>
-#include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "PlayFixture.h"
 #include "app/PlayTemplates.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +12,14 @@
 #include "game/field/bubbles/StaticBubbleComponent.h"
 #include "game/foundation/board/BubbleCell.h"
 #include "game/foundation/levels/CoinLevelManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
 
 namespace game::app::test {
 namespace {
@@ -51,8 +51,8 @@ struct ShippedKinds : PlayTest {
             }
             bubble->ColorType = kind.color;
             // A class of its own (beyond the plain static and dynamic bubbles), or an operator.
-            const bool ownClass = typeid(*bubble) != typeid(DynamicBubbleComponent) &&
-                                  typeid(*bubble) != typeid(StaticBubbleComponent);
+            const bool ownClass =
+                typeid(*bubble) != typeid(DynamicBubbleComponent) && typeid(*bubble) != typeid(StaticBubbleComponent);
             if (ownClass || FollowOperators::Create(*bubble) != nullptr) {
                 kinds.insert(kind.color);
             }

@@ -3,7 +3,6 @@
 // lands them, so each burst can be timed.
 
 #include "BoardPlay.h"
-
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"

@@ -3,7 +3,6 @@
 // hand on the manual clock, as the cascade would.
 
 #include "BoardPlay.h"
-
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/LightningChainOperator.h"

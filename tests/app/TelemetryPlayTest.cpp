@@ -1,12 +1,10 @@
 // The gameplay telemetry on a real play: the move events' simulated aim on the play's colliders,
 // the shot recorder's touch input and the behaviour score's counted shots.
-#include "app/HeadlessPlayer.h"
-
 #include "PlayFixture.h"
-
 #include "analytics/game/GameReplayManager.h"
 #include "analytics/game/NewUserActionManager.h"
 #include "analytics/game/UserActionManager.h"
+#include "app/HeadlessPlayer.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/formats/Base64.h"
 #include "game/foundation/common/ExperimentModule.h"
@@ -99,7 +97,8 @@ struct TelemetryPlay : PlayTest {
 };
 
 TEST_F(TelemetryPlay, EveryShotOfAnEarlyLevelIsDescribedAndRecorded) {
-    Catalogue({MakeLevel({{R, R, Y, Y, B, B, R, R, Y, Y, B}, {B, B, R, R, Y, Y, B, B, R, R}}, {R, Y, B, R, Y, B, R, Y}, 12)});
+    Catalogue(
+        {MakeLevel({{R, R, Y, Y, B, B, R, R, Y, Y, B}, {B, B, R, R, Y, Y, B, B, R, R}}, {R, Y, B, R, Y, B, R, Y}, 12)});
     OpenPlay();
     HeadlessPlayer player = Player();
     const HeadlessPlayer::Outcome outcome = player.Play(engine, 1, HeadlessPlayer::Continue::Stop);

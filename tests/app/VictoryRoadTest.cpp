@@ -1,10 +1,8 @@
 // The victory road in the composed game: a won level opens the victory window, and the scripted
 // player's tap on its next button, fed as touches, leads through the level map to the next play.
+#include "PlayFixture.h"
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
-
-#include "PlayFixture.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -31,9 +29,7 @@ TEST_F(VictoryRoad, TheNextButtonLeadsThroughTheMapToTheNextLevel) {
     std::vector<std::string> windows;
     int victories = 0;
     ScopedEventConnection victory =
-        EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&] {
-            ++victories;
-        }));
+        EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&] { ++victories; }));
 
     const HeadlessPlayer::Outcome outcome = Player().Play(engine, 2, HeadlessPlayer::Continue::NextOrRetry);
 
@@ -42,9 +38,12 @@ TEST_F(VictoryRoad, TheNextButtonLeadsThroughTheMapToTheNextLevel) {
     EXPECT_EQ(outcome.results[0].level, 1);
     EXPECT_EQ(outcome.results[1].level, 2) << "next went on to the level the win unlocked";
     EXPECT_EQ(victories, 2);
-    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI-VictoryDialog")) << "the first window was left by its button";
-    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI_Start")) << "the map's start window was left by its play button";
-    EXPECT_TRUE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog)) << "the last win's window";
+    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI-VictoryDialog"))
+        << "the first window was left by its button";
+    EXPECT_TRUE(console.Contains("[WindowUIManager] closed UI_Start"))
+        << "the map's start window was left by its play button";
+    EXPECT_TRUE(ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_VictoryDialog))
+        << "the last win's window";
     EXPECT_EQ(GameManager::Role()->TopestLevel(), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("VictoryCount"), 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("LevelDialogGuide"), 1);

@@ -5,13 +5,11 @@
 // xvfb-run); skipped without one.
 
 #include "PlayFixture.h"
-
 #include "engine/scene/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

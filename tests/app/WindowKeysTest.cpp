@@ -4,7 +4,6 @@
 // engine::Clipboard. SDL key events are pushed into the window's queue as the display would deliver
 // them. Needs a display (run under xvfb-run).
 #include "WindowFixture.h"
-
 #include "engine/core/Clipboard.h"
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
@@ -20,7 +19,6 @@
 #endif
 
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,7 +61,8 @@ TEST_F(WindowKeys, LOpensTheReplayWindowAndMSetsTheCoinLevel) {
     std::ofstream(engine::Application::persistentDataPath() / "data.json") << "[]";
     const int level = GameManager::Role()->CurrentLevel;
     PressKey(SDLK_l);
-    EXPECT_TRUE(FramesUntil([] { return ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_GameReplay); }, 600))
+    EXPECT_TRUE(
+        FramesUntil([] { return ui::WindowUIManager::Instance().IsShow(ui::WindowUIConfig::UI_GameReplay); }, 600))
         << "L never opened the replay window";
     EXPECT_EQ(GameManager::Role()->CurrentLevel, level);
     PressKey(SDLK_m);
@@ -113,7 +112,8 @@ TEST_F(WindowKeys, TheConsoleListMovesWithArrowKeysAndItsFilterKeepsTypedLetters
     Click("FPS");
     ASSERT_TRUE(WorkUntil([] { return Drawn("系统日志"); })) << "the panels never showed";
     Click("系统日志");
-    auto* panel = dynamic_cast<devtools::ConsolePanel*>(devtools::DebugBox::Get()->FindWindow<devtools::DebugWindow>()->Selected());
+    auto* panel = dynamic_cast<devtools::ConsolePanel*>(
+        devtools::DebugBox::Get()->FindWindow<devtools::DebugWindow>()->Selected());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(WorkUntil([] { return Drawn("清除"); }));
     Click("清除");

@@ -1,11 +1,9 @@
 // A level played in a real window with the mouse alone: SDL mouse events pushed into the window's
 // queue (as the display would deliver them) press, drag and release each shot, and click the
 // victory window's next button. Needs a display (run under xvfb-run); skipped without one.
+#include "WindowFixture.h"
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
-
-#include "WindowFixture.h"
-
 #include "engine/scene/SceneDrawer.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -14,7 +12,6 @@
 #include "ui/windows/WindowUIManager.h"
 
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -32,7 +29,8 @@ struct WindowMouse : WindowTest {
     }
     /// Screen pixels (origin bottom-left) as the window's own pixels (origin top-left, scaled).
     static SDL_Point WindowPixel(engine::Vector2 screen) {
-        return {static_cast<int>(screen.x * Scale), static_cast<int>((static_cast<float>(Height()) - screen.y) * Scale)};
+        return {static_cast<int>(screen.x * Scale),
+                static_cast<int>((static_cast<float>(Height()) - screen.y) * Scale)};
     }
     /// A world point's screen pixels, through the inverse of the drawn view.
     static engine::Vector2 ScreenOf(engine::Vector3 world) {

@@ -1,10 +1,8 @@
 // The scripted player's one rule over the open windows: each offer that opens is declined by its own
 // close control, a free reward is taken, the topmost window goes first, and a window that names no
 // answer ends the play at once instead of running to the frame cap.
-#include "app/HeadlessPlayer.h"
-
 #include "PlayFixture.h"
-
+#include "app/HeadlessPlayer.h"
 #include "engine/io/PlayerPrefs.h"
 #include "store/game/PurchaseManager.h"
 #include "ui/windows/PaySuccessData.h"

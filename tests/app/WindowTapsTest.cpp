@@ -1,10 +1,10 @@
 #include "app/WindowTaps.h"
 
-#include "engine/ui/Button.h"
+#include "../ui/windows/UiFixture.h"
 #include "engine/io/Layout.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/hub/LogicBase.h"
 #include "ui/windows/WindowUIManager.h"
-#include "../ui/windows/UiFixture.h"
 
 namespace game::app::test {
 namespace {

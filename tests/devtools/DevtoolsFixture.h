@@ -3,7 +3,6 @@
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugInjector.h"
 #include "devtools/overlay/DebugWindow.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -42,7 +41,8 @@ struct DevtoolsTest : ::testing::Test {
 
     template <typename T>
     void Mark(const std::string& typeName) {
-        registered.push_back(DebugInjector::Register(typeName, [] { return std::unique_ptr<IDebugPanel>(std::make_unique<T>()); }));
+        registered.push_back(
+            DebugInjector::Register(typeName, [] { return std::unique_ptr<IDebugPanel>(std::make_unique<T>()); }));
     }
     void Step(int frames = 1, double seconds = 1.0 / 60.0) { engine->StepFrames(frames, seconds); }
     /// Steps until the frame-rate window's panel scan has ended (it runs on the shared pool).

@@ -6,12 +6,11 @@
 #include "analytics/extensions/ECpmCollector.h"
 #include "analytics/extensions/JsonClient.h"
 #include "analytics/extensions/UserValueRecord.h"
-#include "runtime/archives/JsonCodec.h"
-#include "runtime/archives/JsonStorage.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"
+#include "runtime/archives/JsonCodec.h"
+#include "runtime/archives/JsonStorage.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     engine::PlayerPrefs::Reload();
-    if (engine::PlayerPrefs::GetString("fuzz") != "written" || files.Exists("/fuzz/playerprefs.json.corrupt") != setAside) {
+    if (engine::PlayerPrefs::GetString("fuzz") != "written" ||
+        files.Exists("/fuzz/playerprefs.json.corrupt") != setAside) {
         std::abort();
     }
     (void)hadKey;

@@ -1,8 +1,7 @@
 // libFuzzer target for the preference file parser: any image, no read outside it, and what the
 // parser keeps is a clean parse of the prefix it accepted. Seeds: tests/fuzz/corpus/preferences.
-#include "runtime/archives/DataClient.h"
-
 #include "engine/core/Console.h"
+#include "runtime/archives/DataClient.h"
 
 #include <cstdint>
 #include <cstdlib>

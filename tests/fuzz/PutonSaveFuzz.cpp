@@ -2,7 +2,6 @@
 // served "puton_events" rules: any bytes decode or are refused without a crash, and counts that read
 // write back to the same counts. Seeds: tests/fuzz/corpus/puton.
 #include "analytics/game/PutonConfig.h"
-
 #include "engine/core/Console.h"
 
 #include <cstdint>

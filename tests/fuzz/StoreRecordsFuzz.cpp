@@ -1,13 +1,12 @@
 // libFuzzer target for the store's outside input: "store_pending_grant.json" as found in the data folder
 // and the served "exchange_rate_config" rates. A record is read or refused (the file kept), never a
 // crash; rates load without one. Seeds: tests/fuzz/corpus/store.
-#include "store/game/PendingGrant.h"
-#include "store/purchasing/RevenueExchange.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/formats/Decimal.h"
 #include "engine/io/Files.h"
+#include "store/game/PendingGrant.h"
+#include "store/purchasing/RevenueExchange.h"
 
 #include <cstdint>
 #include <cstdlib>

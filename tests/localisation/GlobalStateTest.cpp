@@ -83,11 +83,11 @@ TEST_F(GlobalStateTest, LoadImageFindsTheSpriteNamedByTheResourcePath) {
     const auto sprite = state.LoadImage("/Assets/Resources/Sprites/Playground/Tips5/Tip_English.png");
     ASSERT_TRUE(sprite.has_value());
     EXPECT_EQ(sprite->name, "Sprites/Playground/Tips5/Tip_English");
-    for (const char* path : {"/Assets/Sprites/Playground/Tips5/Tip_English.png",
-                             "/Assets/Resources/Sprites/Playground/Tips5/Tip_English.PNG",
-                             "/Assets/Resources/Sprites/Playground/Tips5/Tip_English.gif",
-                             "/Assets/Resources/Sprites/Playground/Tips5/Tip_Missing.png",
-                             "/Assets/Resources/../../etc/passwd.png", ""}) {
+    for (const char* path :
+         {"/Assets/Sprites/Playground/Tips5/Tip_English.png",
+          "/Assets/Resources/Sprites/Playground/Tips5/Tip_English.PNG",
+          "/Assets/Resources/Sprites/Playground/Tips5/Tip_English.gif",
+          "/Assets/Resources/Sprites/Playground/Tips5/Tip_Missing.png", "/Assets/Resources/../../etc/passwd.png", ""}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(state.LoadImage(path).has_value());
     }

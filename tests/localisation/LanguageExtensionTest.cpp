@@ -1,13 +1,12 @@
-#include "localisation/GetLocaleLanguage.h"
 #include "localisation/LanguageExtension.h"
-#include "localisation/LocalisationErrors.h"
-
-#include "game/foundation/common/ArgumentOutOfRangeError.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "localisation/GetLocaleLanguage.h"
+#include "localisation/LocalisationErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,8 @@ TEST(LanguageExtension, EngineUnknownIsNotMalay) {
     for (LocalLanguage language : {LocalLanguage::Malay, LocalLanguage::Hindi, LocalLanguage::Unknown}) {
         EXPECT_EQ(LanguageExtension::ToSystem(language), engine::SystemLanguage::Unknown);
     }
-    EXPECT_EQ(LanguageExtension::ToSystem(LocalLanguage::ChineseTraditional), engine::SystemLanguage::ChineseTraditional);
+    EXPECT_EQ(LanguageExtension::ToSystem(LocalLanguage::ChineseTraditional),
+              engine::SystemLanguage::ChineseTraditional);
 }
 
 TEST(LanguageExtension, RejectsWhatIsNotInTheTable) {
@@ -98,8 +98,10 @@ TEST_F(GetLocaleLanguageTest, DeviceCodeThroughTheBridgeWhenTheEngineDoesNotKnow
         bool error;
     };
     const Case cases[] = {
-        {"ms", LocalLanguage::Malay, false},  {"hi_IN", LocalLanguage::Hindi, false},
-        {"fil", LocalLanguage::English, true}, {"xx", LocalLanguage::English, true},
+        {"ms", LocalLanguage::Malay, false},
+        {"hi_IN", LocalLanguage::Hindi, false},
+        {"fil", LocalLanguage::English, true},
+        {"xx", LocalLanguage::English, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -119,26 +121,25 @@ TEST_F(GetLocaleLanguageTest, CodesTheEngineWouldMapDifferently) {
         const char* code;
         LocalLanguage expected;
     };
-    const Case cases[] = {{"th", LocalLanguage::Thai},      {"tr", LocalLanguage::Turkish},
-                          {"sk", LocalLanguage::Slovak},    {"sl", LocalLanguage::Slovenian},
+    const Case cases[] = {{"th", LocalLanguage::Thai},       {"tr", LocalLanguage::Turkish},
+                          {"sk", LocalLanguage::Slovak},     {"sl", LocalLanguage::Slovenian},
                           {"in", LocalLanguage::Indonesian}, {"zh", LocalLanguage::Chinese},
-                          {"id", LocalLanguage::English},   {"iw", LocalLanguage::English}};
+                          {"id", LocalLanguage::English},    {"iw", LocalLanguage::English}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         console.Clear();
         auto locale = engine::JavaObjectStandIn::Make("java.util.Locale");
-        locale->Method("getLanguage", [code = std::string(c.code)](const engine::JavaArgs&) {
-            return engine::JavaValue(code);
-        });
+        locale->Method("getLanguage",
+                       [code = std::string(c.code)](const engine::JavaArgs&) { return engine::JavaValue(code); });
         auto configuration = engine::JavaObjectStandIn::Make("android.content.res.Configuration");
         configuration->Field("locale", locale);
         auto resources = engine::JavaObjectStandIn::Make("android.content.res.Resources");
-        resources->Method("getConfiguration", [configuration](const engine::JavaArgs&) {
-            return engine::JavaValue(configuration);
-        });
+        resources->Method("getConfiguration",
+                          [configuration](const engine::JavaArgs&) { return engine::JavaValue(configuration); });
         auto activity = engine::JavaObjectStandIn::Make("android.app.Activity");
         activity->Method("getResources", [resources](const engine::JavaArgs&) { return engine::JavaValue(resources); });
-        engine::JavaRuntime::RegisterClass(engine::AndroidPlayerStandIn::kClass)->StaticField("currentActivity", activity);
+        engine::JavaRuntime::RegisterClass(engine::AndroidPlayerStandIn::kClass)
+            ->StaticField("currentActivity", activity);
         engine::Application::SetDeviceLocale("ms");
         EXPECT_EQ(Languages::GetLocaleLanguage::GetCurrentLocaleLanguage(), c.expected);
         EXPECT_EQ(console.Count(engine::LogType::Error), c.expected == LocalLanguage::English ? 1u : 0u);

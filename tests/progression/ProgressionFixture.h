@@ -1,12 +1,11 @@
 #pragma once
 
-#include "tests/ui/windows/SoundFixture.h"
-
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameManager.h"
 #include "progression/Install.h"
+#include "tests/ui/windows/SoundFixture.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <memory>

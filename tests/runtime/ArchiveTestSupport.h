@@ -56,7 +56,9 @@ struct FaultyArchiveTest : ArchiveTest {
         faulty.Inner().CreateDirectories(std::filesystem::path(path).parent_path());
         ASSERT_TRUE(faulty.Inner().WriteAll(path, bytes));
     }
-    void Write(const std::string& path, std::string_view text) { Write(path, runtime::Bytes(text.begin(), text.end())); }
+    void Write(const std::string& path, std::string_view text) {
+        Write(path, runtime::Bytes(text.begin(), text.end()));
+    }
 };
 
 /// Forwards to another file layer; while armed, the first whole-file write whose path contains a
@@ -95,7 +97,8 @@ public:
         }
         return m_inner.WriteAll(p, b);
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o, std::span<const std::uint8_t> b) override {
+    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
+                               std::span<const std::uint8_t> b) override {
         return m_inner.WriteAt(p, o, b);
     }
     bool Exists(const std::filesystem::path& p) override { return m_inner.Exists(p); }
@@ -103,7 +106,9 @@ public:
     engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
         return m_inner.Rename(f, t);
     }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return m_inner.CreateDirectories(p); }
+    engine::FileResult CreateDirectories(const std::filesystem::path& p) override {
+        return m_inner.CreateDirectories(p);
+    }
     std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
         return m_inner.ListDirectory(p);
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ArchiveTestSupport.h"
-
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/GamesServices.h"
 #include "runtime/backup/BackupRequestResult.h"
@@ -48,7 +47,8 @@ struct ExternalStorage {
     /// What "getExternalStorageDirectory" answers; nothing stands for a device without one.
     static void Report(std::optional<std::string> path) {
         auto file = engine::JavaObjectStandIn::Make("java.io.File");
-        file->Method("getAbsolutePath", [p = path.value_or("")](const engine::JavaArgs&) { return engine::JavaValue(p); });
+        file->Method("getAbsolutePath",
+                     [p = path.value_or("")](const engine::JavaArgs&) { return engine::JavaValue(p); });
         engine::JavaRuntime::RegisterClass("android.os.Environment")
             ->StaticMethod("getExternalStorageDirectory", [file, path](const engine::JavaArgs&) {
                 return path ? engine::JavaValue(file) : engine::JavaValue();

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "runtime/RuntimeFixture.h"
-
-#include "runtime/core/K.h"
-
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "runtime/RuntimeFixture.h"
+#include "runtime/core/K.h"
 
 #include <string>
 #include <string_view>

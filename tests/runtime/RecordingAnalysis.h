@@ -44,7 +44,9 @@ public:
     }
 
     /// The shipped framework table with this module in the analytics' place.
-    static Kelvra::KTypeTable Table() { return Kelvra::KTypeTable::Framework().AddModule<RecordingAnalysis, Kelvra::IAnalysis>(); }
+    static Kelvra::KTypeTable Table() {
+        return Kelvra::KTypeTable::Framework().AddModule<RecordingAnalysis, Kelvra::IAnalysis>();
+    }
 
 protected:
     void OnInit() override { SetStatus(Kelvra::ModuleStatus::Initialized); }

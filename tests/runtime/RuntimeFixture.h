@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/async/OrvanSyncContext.h"
-
 #include "engine/core/Engine.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <gtest/gtest.h>
 

@@ -169,21 +169,11 @@ std::string Literal(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -290,7 +280,8 @@ void WriteClass(const fs::path& dir, const Language& language) {
 void WriteLocale(const fs::path& dir, const std::vector<Language>& languages) {
     const Language& english = languages.front();
     std::ostringstream h;
-    h << kBanner << "#pragma once\n\n#include \"localisation/LocaleFunction.h\"\n\n#include \"engine/scene/Sprite.h\"\n\n"
+    h << kBanner
+      << "#pragma once\n\n#include \"localisation/LocaleFunction.h\"\n\n#include \"engine/scene/Sprite.h\"\n\n"
       << "#include <cstdint>\n#include <optional>\n#include <span>\n#include <string>\n#include <string_view>\n\n"
       << "namespace Languages::Generated {\n\n"
       << "/// The game's texts and localised pictures in the current language, read at every call; a key\n"
@@ -359,9 +350,8 @@ void WriteLocale(const fs::path& dir, const std::vector<Language>& languages) {
             throw Failure("the English table must have every picture function");
         }
         dispatch(std::string("std::optional<engine::Sprite> Locale::") + kPictures[i] + "()",
-                 std::string(kPictures[i]) + "()", [i](const Language& language) {
-                     return language.pictures[i].has_value();
-                 });
+                 std::string(kPictures[i]) + "()",
+                 [i](const Language& language) { return language.pictures[i].has_value(); });
     }
 
     // The table of functions by name.
@@ -391,14 +381,14 @@ void WriteLocale(const fs::path& dir, const std::vector<Language>& languages) {
             args += (i == 0 ? "" : ", ") + std::string("Int(a, ") + std::to_string(i) + ")";
         }
         c << "    {\"" << function.name << "\", kInt" << function.parameters.size()
-          << ", [](std::span<const LocaleArgument> a) -> std::optional<std::string> { return Locale::"
-          << function.name << "(" << args << "); }},\n";
+          << ", [](std::span<const LocaleArgument> a) -> std::optional<std::string> { return Locale::" << function.name
+          << "(" << args << "); }},\n";
     }
     c << "    {\"TaskBigbox\", kText, [](std::span<const LocaleArgument> a) -> std::optional<std::string> {\n"
       << "         return Locale::TaskBigbox(a[0].text.value_or(std::string()));\n     }},\n";
     for (const char* picture : kPictures) {
-        c << "    {\"" << picture << "\", kNone, [](std::span<const LocaleArgument>) { return Picture(Locale::"
-          << picture << "()); }},\n";
+        c << "    {\"" << picture
+          << "\", kNone, [](std::span<const LocaleArgument>) { return Picture(Locale::" << picture << "()); }},\n";
     }
     c << "}};\n\n} // namespace\n\n"
       << "std::span<const LocaleFunction> Locale::Functions() { return kFunctions; }\n\n"

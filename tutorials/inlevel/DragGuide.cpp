@@ -35,7 +35,8 @@ void DragGuide::StartGesture(const std::function<void(bool)>& completedGuide, co
     if (text) {
         overlay->SetText(*text);
     }
-    overlay->StartGuide(play.shooter, eventName, [done] { done(true); }, [done] { done(false); });
+    overlay->StartGuide(
+        play.shooter, eventName, [done] { done(true); }, [done] { done(false); });
 }
 
 bool DragGuide::ShouldGuide(const GuideArgs& /*args*/) { return InLevelGuide::CurrentLevel() == 0; }

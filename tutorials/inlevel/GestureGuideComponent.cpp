@@ -102,7 +102,9 @@ engine::Routine GestureGuideComponent::GuideImpl(std::string eventName) {
         finger->color = {1, 1, 1, 0};
         const engine::Handle<engine::Image> held(finger);
         engine::Tweens::To(
-            [held] { return held.Get() != nullptr ? held->color : engine::Color{1, 1, 1, 1}; },
+            [held] {
+                return held.Get() != nullptr ? held->color : engine::Color{1, 1, 1, 1};
+            },
             [held](engine::Color c) {
                 if (engine::Image* image = held.Get()) {
                     image->color = c;

@@ -20,10 +20,11 @@ std::set<FlagKey>& Keys() {
 constexpr bool IsSimple(int color) noexcept { return color >= 1 && color <= 7; }
 
 constexpr BubbleAttachment kAttachments[] = {
-    BubbleAttachment::ICE,       BubbleAttachment::MESH,   BubbleAttachment::EARTH_DRAGON, BubbleAttachment::SNOW,
-    BubbleAttachment::NEST,      BubbleAttachment::BURNING_METEOR, BubbleAttachment::MUD,  BubbleAttachment::ICE_BUTTERFLY,
-    BubbleAttachment::TREE_HOLE, BubbleAttachment::CANARY, BubbleAttachment::METAL,        BubbleAttachment::FLUTTER_CLOUD,
-    BubbleAttachment::VINE,      BubbleAttachment::MEMBRANE,
+    BubbleAttachment::ICE,    BubbleAttachment::MESH,          BubbleAttachment::EARTH_DRAGON,
+    BubbleAttachment::SNOW,   BubbleAttachment::NEST,          BubbleAttachment::BURNING_METEOR,
+    BubbleAttachment::MUD,    BubbleAttachment::ICE_BUTTERFLY, BubbleAttachment::TREE_HOLE,
+    BubbleAttachment::CANARY, BubbleAttachment::METAL,         BubbleAttachment::FLUTTER_CLOUD,
+    BubbleAttachment::VINE,   BubbleAttachment::MEMBRANE,
 };
 constexpr BubbleDecorator kDecorators[] = {
     BubbleDecorator::Treasure, BubbleDecorator::FirePower, BubbleDecorator::Electricity,

@@ -3,6 +3,7 @@
 #include "engine/core/ResetRegistry.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Language.h"
 #include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
@@ -16,7 +17,6 @@
 #include "tutorials/inlevel/NewBubbleGuide.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
-#include "game/foundation/hub/Language.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
@@ -100,23 +100,23 @@ std::vector<Registration> Build() {
     auto levelList = [&rows](std::shared_ptr<IGuideAction> action) {
         rows.emplace_back(GuideTrigger::LEVEL_LIST, std::move(action));
     };
-    levelList(std::make_shared<ui::LevelLoadAction>());      // 190
-    levelList(std::make_shared<RestoreGuideAction>());       // 180
-    levelList(std::make_shared<ui::GetStarAction>());        // 170
-    levelList(std::make_shared<progression::TaskUnLockAction>()); // 165
-    levelList(std::make_shared<progression::SeasonAction>());       // 160
-    levelList(std::make_shared<progression::SeasonBannerAction>()); // 150
-    levelList(std::make_shared<PiggyBankLevelAction>());     // 140
-    levelList(std::make_shared<PiggyBankAction>());          // 130
-    levelList(std::make_shared<progression::WeekSignGuideAction>()); // 120
-    levelList(std::make_shared<progression::BoxOpenAction>()); // 110
-    levelList(std::make_shared<progression::TaskAction>());  // 105
-    levelList(std::make_shared<progression::ShowBoxAction>()); // 100
+    levelList(std::make_shared<ui::LevelLoadAction>());                       // 190
+    levelList(std::make_shared<RestoreGuideAction>());                        // 180
+    levelList(std::make_shared<ui::GetStarAction>());                         // 170
+    levelList(std::make_shared<progression::TaskUnLockAction>());             // 165
+    levelList(std::make_shared<progression::SeasonAction>());                 // 160
+    levelList(std::make_shared<progression::SeasonBannerAction>());           // 150
+    levelList(std::make_shared<PiggyBankLevelAction>());                      // 140
+    levelList(std::make_shared<PiggyBankAction>());                           // 130
+    levelList(std::make_shared<progression::WeekSignGuideAction>());          // 120
+    levelList(std::make_shared<progression::BoxOpenAction>());                // 110
+    levelList(std::make_shared<progression::TaskAction>());                   // 105
+    levelList(std::make_shared<progression::ShowBoxAction>());                // 100
     levelList(std::make_shared<progression::DailyChallengeDialogAction>());   // 96
     levelList(std::make_shared<progression::DailyChallengeCalendarAction>()); // 95
-    levelList(std::make_shared<WeekendSaleWindowActive>());  // 90
-    levelList(std::make_shared<ui::ClearGameAction>());      // 80
-    levelList(std::make_shared<ui::LevelDialogGuideAction>()); // 70
+    levelList(std::make_shared<WeekendSaleWindowActive>());                   // 90
+    levelList(std::make_shared<ui::ClearGameAction>());                       // 80
+    levelList(std::make_shared<ui::LevelDialogGuideAction>());                // 70
 
     auto playLevel = [&rows](std::shared_ptr<IGuideAction> action) {
         rows.emplace_back(GuideTrigger::PLAY_LEVEL, std::move(action));

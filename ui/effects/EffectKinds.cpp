@@ -8,27 +8,29 @@
 namespace game::ui {
 
 void RegisterEffectKinds() {
-    engine::ComponentRegistry::Register<UIGradientImage>("UIGradientImage", [](UIGradientImage& g, engine::LayoutFields& f) {
-        g.TapeDirection = f.String("TapeDirection", "Horizontal") == "Vertical" ? E_DrawDirection::Vertical
-                                                                                : E_DrawDirection::Horizontal;
-        g.Outline = f.Bool("Outline", g.Outline);
-        g.OuelineWidth = f.Float("OuelineWidth", g.OuelineWidth);
-        g.OutlineColor = f.Colour("OutlineColor", g.OutlineColor);
-        if (f.Has("_Colors")) {
-            const auto& raw = f.Raw("_Colors");
-            if (!raw.is_array()) {
-                f.Fail("_Colors", "a list of colours");
-            }
-            std::vector<engine::Color> colors;
-            for (const auto& c : raw) {
-                if (!c.is_array() || c.size() < 3 || c.size() > 4) {
-                    f.Fail("_Colors", "colours of 3 or 4 numbers");
+    engine::ComponentRegistry::Register<UIGradientImage>(
+        "UIGradientImage", [](UIGradientImage& g, engine::LayoutFields& f) {
+            g.TapeDirection = f.String("TapeDirection", "Horizontal") == "Vertical" ? E_DrawDirection::Vertical
+                                                                                    : E_DrawDirection::Horizontal;
+            g.Outline = f.Bool("Outline", g.Outline);
+            g.OuelineWidth = f.Float("OuelineWidth", g.OuelineWidth);
+            g.OutlineColor = f.Colour("OutlineColor", g.OutlineColor);
+            if (f.Has("_Colors")) {
+                const auto& raw = f.Raw("_Colors");
+                if (!raw.is_array()) {
+                    f.Fail("_Colors", "a list of colours");
                 }
-                colors.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() == 4 ? c[3].get<float>() : 1.0f});
+                std::vector<engine::Color> colors;
+                for (const auto& c : raw) {
+                    if (!c.is_array() || c.size() < 3 || c.size() > 4) {
+                        f.Fail("_Colors", "colours of 3 or 4 numbers");
+                    }
+                    colors.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                                      c.size() == 4 ? c[3].get<float>() : 1.0f});
+                }
+                g._Colors = std::move(colors);
             }
-            g._Colors = std::move(colors);
-        }
-    });
+        });
     engine::ComponentRegistry::Register<TextOutline>("TextOutline", [](TextOutline& o, engine::LayoutFields& f) {
         o.outlineColor = f.Colour("outlineColor", o.outlineColor);
         o.outlineDistance = f.Vec2("outlineDistance", o.outlineDistance);
@@ -45,11 +47,11 @@ void RegisterEffectKinds() {
         l.interval = f.Float("interval", l.interval);
         l.RefreshMaterial();
     });
-    engine::ComponentRegistry::Register<TextProOnAcircleCurve>(
-        "TextProOnAcircleCurve", [](TextProOnAcircleCurve& t, engine::LayoutFields& f) {
-            t.radius = f.Float("radius", t.radius);
-            t.isUp = f.Bool("isUp", t.isUp);
-        });
+    engine::ComponentRegistry::Register<TextProOnAcircleCurve>("TextProOnAcircleCurve",
+                                                               [](TextProOnAcircleCurve& t, engine::LayoutFields& f) {
+                                                                   t.radius = f.Float("radius", t.radius);
+                                                                   t.isUp = f.Bool("isUp", t.isUp);
+                                                               });
 }
 
 } // namespace game::ui

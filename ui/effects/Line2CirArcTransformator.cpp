@@ -73,8 +73,7 @@ void Line2CirArcTransformator::Initialize(engine::Vector2 A, engine::Vector2 A1,
     const double s2 = 4 * R * R - std::norm(m_B - m_B1);
     m_bendable = std::abs(R) > kSingular && std::abs(m_A1 - m_A) > kSingular &&
                  std::abs(length - circumference / 2) > kSingular * circumference &&
-                 std::abs(length - circumference) > kSingular * circumference && s2 > 0 &&
-                 std::isfinite(R);
+                 std::abs(length - circumference) > kSingular * circumference && s2 > 0 && std::isfinite(R);
     if (!m_bendable) {
         m_N = m_O;
         m_inversionCircleRadius = 0;

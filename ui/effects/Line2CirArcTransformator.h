@@ -17,8 +17,8 @@ public:
     /// midpoint lies (the radius is its distance from the centre).
     Line2CirArcTransformator(engine::Vector2 A, engine::Vector2 A1, engine::Vector2 O, engine::Vector2 MapMidPoint);
     /// The segment, the arc's end points and the radius; `isMajorArc` picks the longer arc.
-    Line2CirArcTransformator(engine::Vector2 A, engine::Vector2 A1, engine::Vector2 B, engine::Vector2 B1,
-                             float Radius, bool isMajorArc);
+    Line2CirArcTransformator(engine::Vector2 A, engine::Vector2 A1, engine::Vector2 B, engine::Vector2 B1, float Radius,
+                             bool isMajorArc);
 
     engine::Vector2 MapLinePoint(engine::Vector2 point) const;
 

@@ -31,9 +31,7 @@ void RebuildText(engine::SceneObject* object) {
 }
 
 /// A per-unit factor over an extent that may be empty (a space glyph): 0 then, never a NaN.
-float Per(float uvExtent, float posExtent) {
-    return posExtent != 0 ? uvExtent / posExtent : 0.0f;
-}
+float Per(float uvExtent, float posExtent) { return posExtent != 0 ? uvExtent / posExtent : 0.0f; }
 } // namespace
 
 void TextOutline::Awake() {
@@ -41,8 +39,8 @@ void TextOutline::Awake() {
         return;
     }
     if (auto* canvas = CanvasAbove(gameObject())) {
-        canvas->additionalShaderChannels |= engine::Canvas::TexCoord1 | engine::Canvas::TexCoord2 |
-                                            engine::Canvas::TexCoord3 | engine::Canvas::Tangent;
+        canvas->additionalShaderChannels |=
+            engine::Canvas::TexCoord1 | engine::Canvas::TexCoord2 | engine::Canvas::TexCoord3 | engine::Canvas::Tangent;
     }
 }
 
@@ -126,7 +124,8 @@ void TextSpacing::ModifyMesh(engine::VertexHelper& vh) {
 }
 
 void UIFlowLight::Awake() {
-    const auto shader = game::ui::ResourceLoad::Instance().LoadShader(useMask ? "UIMaskFlowLight.shader" : "UIFlowLight.shader");
+    const auto shader =
+        game::ui::ResourceLoad::Instance().LoadShader(useMask ? "UIMaskFlowLight.shader" : "UIFlowLight.shader");
     if (!shader) {
         return;
     }

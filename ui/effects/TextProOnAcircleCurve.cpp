@@ -18,9 +18,7 @@ bool SameScale(engine::Vector3 a, engine::Vector3 b) {
 }
 } // namespace
 
-void TextProOnAcircleCurve::Awake() {
-    m_TextComponent = gameObject()->GetComponent<engine::GlyphLabel>();
-}
+void TextProOnAcircleCurve::Awake() { m_TextComponent = gameObject()->GetComponent<engine::GlyphLabel>(); }
 
 void TextProOnAcircleCurve::OnEnable() {
     m_forceUpdate = true;

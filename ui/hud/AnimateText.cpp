@@ -57,7 +57,8 @@ void AnimateText::SetScore() {
 
 void AnimateText::UpdateScore() {
     if (currentScores < scores) {
-        currentScores = static_cast<int>(std::min<long long>(static_cast<long long>(currentScores) + animateStep, scores));
+        currentScores =
+            static_cast<int>(std::min<long long>(static_cast<long long>(currentScores) + animateStep, scores));
     } else if (currentScores > scores) {
         currentScores = scores;
     }

@@ -139,27 +139,30 @@ void BottomUIComponent::Awake() {
     EventBus& bus = EventBus::Instance();
     (void)bus.Register<LevelProps>(Events::ID_COST_PROP,
                                    EventCallback<LevelProps>::From([this](const LevelProps& p) { OnSkillCosted(p); }));
-    (void)bus.Register<bool>(Events::ID_UI_SKIP_PANEL, EventCallback<bool>::From([this](const bool& a) { ShowSkipPanel(a); }));
+    (void)bus.Register<bool>(Events::ID_UI_SKIP_PANEL,
+                             EventCallback<bool>::From([this](const bool& a) { ShowSkipPanel(a); }));
     (void)bus.Register<bool>(Events::ID_TOGGLE_BOTTOM_UI,
                              EventCallback<bool>::From([this](const bool& v) { ToggleBottomUI(v); }));
     (void)bus.Register<LevelProps>(Events::ID_PROP_CHANGED,
                                    EventCallback<LevelProps>::From([this](const LevelProps& p) { OnSkillChanged(p); }));
-    m_rocketAmount =
-        bus.Register<int>(Events::ID_ROCKET_AMOUNT, EventCallback<int>::From([this](const int& n) { SetRocketProgress(n); }));
-    m_bombAmount =
-        bus.Register<int>(Events::ID_BMOB_AMOUNT, EventCallback<int>::From([this](const int& n) { SetBombProgress(n); }));
+    m_rocketAmount = bus.Register<int>(Events::ID_ROCKET_AMOUNT,
+                                       EventCallback<int>::From([this](const int& n) { SetRocketProgress(n); }));
+    m_bombAmount = bus.Register<int>(Events::ID_BMOB_AMOUNT,
+                                     EventCallback<int>::From([this](const int& n) { SetBombProgress(n); }));
     (void)bus.Register<>(Events::ID_PLAY_BMOB_RING, EventCallback<>::From([this] { PlayBmobRing(); }));
     (void)bus.Register<>(Events::ID_PLAY_ROCKET_RING, EventCallback<>::From([this] { PlayRocketRing(); }));
-    m_newLevel = bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& d) { OnNewLevel(d); }));
+    m_newLevel =
+        bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& d) { OnNewLevel(d); }));
     (void)bus.Register<>(Events::HIDE_TIPS, EventCallback<>::From([this] { SetMessageTipHide(); }));
     (void)bus.Register<>(Events::ID_MOVE_LEFT, EventCallback<>::From([this] { ShowMoveLeftTips(); }));
     // The booster positions (query GetPropPosition) are not answered on the bus yet: the play
     // draws its falling line from the bomb button's height, and the shipped levels are tuned with
     // the line the unanswered query gives. GetSkillPosition serves the bars' own flights meanwhile.
     bus.EnableCall<ISkillButton*, LevelProps>(
-        Events::GetPropButton,
-        Call<ISkillButton*, LevelProps>::From([this](const LevelProps& p) -> ISkillButton* { return GetSkillButton(p); }));
-    bus.EnableCall<engine::Vector3>(Events::GetCancelButton, Call<engine::Vector3>::From([this] { return GetCancelButton(); }));
+        Events::GetPropButton, Call<ISkillButton*, LevelProps>::From(
+                                   [this](const LevelProps& p) -> ISkillButton* { return GetSkillButton(p); }));
+    bus.EnableCall<engine::Vector3>(Events::GetCancelButton,
+                                    Call<engine::Vector3>::From([this] { return GetCancelButton(); }));
 }
 
 void BottomUIComponent::OnDestroy() {
@@ -189,7 +192,9 @@ void BottomUIComponent::OnNewLevel(bool /*difficult*/) {
     SetRocketProgress(0);
     if (role != nullptr) {
         auto* session = dynamic_cast<play::Session*>(GameManager::Session());
-        auto enabledOf = [&](LevelProps bit, bool locked) { return (data.Props & static_cast<int>(bit)) != 0 || !locked; };
+        auto enabledOf = [&](LevelProps bit, bool locked) {
+            return (data.Props & static_cast<int>(bit)) != 0 || !locked;
+        };
         const bool bomb = enabledOf(LevelProps::Bomb, role->BoomLock());
         role->BmobEnable = bomb;
         if (SkillButton* button = _SkillBmob.Get(); button != nullptr) {
@@ -202,7 +207,8 @@ void BottomUIComponent::OnNewLevel(bool /*difficult*/) {
         if (SkillButton* button = _SkillRainbow.Get(); button != nullptr) {
             button->SetEnable(nectar);
             if (nectar) {
-                button->SetSkillCount(session != nullptr && session->FirstRainbow() ? InfiniteCount : role->PaintCount());
+                button->SetSkillCount(session != nullptr && session->FirstRainbow() ? InfiniteCount
+                                                                                    : role->PaintCount());
                 if (role->CurrentLevel == NectarInfiniteLevel) {
                     button->ShowInfinite(true);
                 }
@@ -212,7 +218,8 @@ void BottomUIComponent::OnNewLevel(bool /*difficult*/) {
         if (SkillButton* button = _SkillHLaser.Get(); button != nullptr) {
             button->SetEnable(laser);
             if (laser) {
-                button->SetSkillCount(session != nullptr && session->FirstHLaser() ? InfiniteCount : role->HLaserCount());
+                button->SetSkillCount(session != nullptr && session->FirstHLaser() ? InfiniteCount
+                                                                                   : role->HLaserCount());
                 if (role->CurrentLevel == LaserInfiniteLevel) {
                     button->ShowInfinite(true);
                 }
@@ -407,8 +414,7 @@ void BottomUIComponent::OnSkillCosted(LevelProps prop) {
             button->SetSkillCountVisible(role->tempRocketCount <= 0);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -419,19 +425,22 @@ void BottomUIComponent::OnSkillChanged(LevelProps prop) {
     }
     switch (prop) {
     case LevelProps::Laser:
-        if (SkillButton* b = _SkillHLaser.Get()) b->SetSkillCount(role->HLaserCount());
+        if (SkillButton* b = _SkillHLaser.Get())
+            b->SetSkillCount(role->HLaserCount());
         break;
     case LevelProps::Rocket:
-        if (SkillButton* b = _SkillVLaser.Get()) b->SetSkillCount(role->VLaserCount());
+        if (SkillButton* b = _SkillVLaser.Get())
+            b->SetSkillCount(role->VLaserCount());
         break;
     case LevelProps::Bomb:
-        if (SkillButton* b = _SkillBmob.Get()) b->SetSkillCount(role->BoomCount());
+        if (SkillButton* b = _SkillBmob.Get())
+            b->SetSkillCount(role->BoomCount());
         break;
     case LevelProps::Nectar:
-        if (SkillButton* b = _SkillRainbow.Get()) b->SetSkillCount(role->PaintCount());
+        if (SkillButton* b = _SkillRainbow.Get())
+            b->SetSkillCount(role->PaintCount());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -513,7 +522,8 @@ void BottomUIComponent::SetMessageTip(ShooterMode mode) {
     const engine::Vector3 at = anchor != nullptr ? anchor->gameObject()->localPosition : engine::Vector3{};
     tip->localPosition = {at.x + offset, at.y + TipRise, 0};
     if (auto* rect = tip->GetComponent<engine::RectTransform>(); rect != nullptr) {
-        const auto* anchorRect = anchor != nullptr ? anchor->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        const auto* anchorRect =
+            anchor != nullptr ? anchor->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
         const engine::Vector2 base = anchorRect != nullptr ? anchorRect->anchoredPosition : engine::Vector2{at.x, at.y};
         rect->anchoredPosition = {base.x + offset, base.y + TipRise};
     }

@@ -97,8 +97,9 @@ void BulletADComponent::ClickBulletReward() {
         result(false);
         return;
     }
-    hooks::Call(services.RewardProgress, std::string(Scene), LoadSeconds, std::function<void(float)>(std::move(progress)),
-                std::function<void(bool)>(std::move(result)), Where, level);
+    hooks::Call(services.RewardProgress, std::string(Scene), LoadSeconds,
+                std::function<void(float)>(std::move(progress)), std::function<void(bool)>(std::move(result)), Where,
+                level);
 }
 
 void BulletADComponent::OnResult(bool success) {
@@ -111,8 +112,7 @@ void BulletADComponent::OnResult(bool success) {
     }
     if (!success) {
         ++netErrorCount;
-        if (netErrorCount < 2 ||
-            engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
+        if (netErrorCount < 2 || engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
             WindowUIManager::Instance().ShowToast();
             return;
         }

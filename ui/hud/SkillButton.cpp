@@ -25,9 +25,7 @@ void SkillButton::Awake() {
     }
 }
 
-void SkillButton::Yoyo() {
-    engine::Tweens::ScaleTo(gameObject(), YoYoScale, 0.2f).SetLoops(2, engine::LoopType::Yoyo);
-}
+void SkillButton::Yoyo() { engine::Tweens::ScaleTo(gameObject(), YoYoScale, 0.2f).SetLoops(2, engine::LoopType::Yoyo); }
 
 void SkillButton::SetEnable(bool enable) {
     if (engine::Button* button = _Button.Get(); button != nullptr) {

@@ -63,8 +63,10 @@ void TopUIComponent::Awake() {
     (void)bus.Register<>(Events::ID_GEM_COLLECTED, EventCallback<>::From([this] { OnGemCollected(); }));
     (void)bus.Register<>(Events::ID_COUNTER_CHANGED, EventCallback<>::From([this] { RefreshTopUICounter(); }));
     m_scoreChanged = bus.Register<>(Events::ID_SCORE_CHANGED, EventCallback<>::From([this] { UpdateRatingStar(); }));
-    m_newLevel = bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& s) { ResetState(s); }));
-    bus.EnableCall<engine::Vector3>(Events::CALL_GAME_LOC, Call<engine::Vector3>::From([this] { return GameModePosition(); }));
+    m_newLevel =
+        bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& s) { ResetState(s); }));
+    bus.EnableCall<engine::Vector3>(Events::CALL_GAME_LOC,
+                                    Call<engine::Vector3>::From([this] { return GameModePosition(); }));
 }
 
 void TopUIComponent::OnEnable() {
@@ -175,8 +177,7 @@ void TopUIComponent::RefreshTopUICounter() {
         text = std::to_string(data.GemCount) + "/" + std::to_string(data.TreasureCount());
         reached = data.GemCount >= data.TreasureCount();
         break;
-    default:
-        throw ArgumentOutOfRangeError("levelMode");
+    default: throw ArgumentOutOfRangeError("levelMode");
     }
     for (engine::Text* counter : {_GameCounter.Get(), _GameCounterHard.Get()}) {
         if (counter != nullptr) {
@@ -353,9 +354,9 @@ void TopUIComponent::SetSkinDifficult() {
     const auto state = data.ExHard      ? SwitchesImage::SwitchState::HIGHLIGHT
                        : data.Difficult ? SwitchesImage::SwitchState::SKIN
                                         : SwitchesImage::SwitchState::DEFAULT;
-    for (SwitchesImage* image : {_VerticalLine.Get(), _GroupSprite.Get(), _BubbleCollectBg.Get(), _ProgressImageBg.Get(),
-                                 _Star1Sprite.Get(), _Star2Sprite.Get(), _Star3Sprite.Get(), _PauseButtonSprite.Get(),
-                                 bgMask.Get()}) {
+    for (SwitchesImage* image :
+         {_VerticalLine.Get(), _GroupSprite.Get(), _BubbleCollectBg.Get(), _ProgressImageBg.Get(), _Star1Sprite.Get(),
+          _Star2Sprite.Get(), _Star3Sprite.Get(), _PauseButtonSprite.Get(), bgMask.Get()}) {
         if (image != nullptr) {
             image->SetState(state);
         }
@@ -386,8 +387,7 @@ void TopUIComponent::PauseButtonDown() {
 
 bool TopUIComponent::HandleBackDispatch() {
     const WindowUIManager* manager = WindowUIManager::Existing();
-    if ((manager != nullptr && (manager->isShowWindow() || manager->isLock)) ||
-        HaveBlockEvent()) {
+    if ((manager != nullptr && (manager->isShowWindow() || manager->isLock)) || HaveBlockEvent()) {
         return false;
     }
     PauseButtonDown();

@@ -98,11 +98,14 @@ void WordsController::Awake() {
         _Render = words->GetComponent<engine::SpriteRenderer>();
     }
     EventBus& bus = EventBus::Instance();
-    (void)bus.Register<int>(Events::ID_LOOP_COMMAND, EventCallback<int>::From([this](const int& c) { EnqueueMessage(c); }));
+    (void)bus.Register<int>(Events::ID_LOOP_COMMAND,
+                            EventCallback<int>::From([this](const int& c) { EnqueueMessage(c); }));
     (void)bus.Register<int>(Events::ID_COMB_MESSAGE, EventCallback<int>::From([this](const int& c) { ShowComb(c); }));
-    m_newLevel = bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& d) { OnNewLevel(d); }));
-    m_task = bus.Register<std::string>(Events::ID_PLAYGROUND_TASK,
-                                       EventCallback<std::string>::From([this](const std::string& m) { PlayTaskAnimation(m); }));
+    m_newLevel =
+        bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& d) { OnNewLevel(d); }));
+    m_task = bus.Register<std::string>(
+        Events::ID_PLAYGROUND_TASK,
+        EventCallback<std::string>::From([this](const std::string& m) { PlayTaskAnimation(m); }));
     (void)bus.Register<>(Events::UI_ENTRY_ANIMATION, EventCallback<>::From([this] { DoUIEntryAnimation(); }));
 }
 
@@ -195,8 +198,8 @@ void WordsController::LoopMessage() {
         if (engine::SpriteRenderer* render = _Render.Get(); render != nullptr) {
             render->SetEnabled(false);
         }
-        for (const auto* effect : {&_BoomEffect, &_ExcellentEffect, &_GoodEffect, &_UnbelievableEffect, &_RocketEffect,
-                                   &_GreatEffect}) {
+        for (const auto* effect :
+             {&_BoomEffect, &_ExcellentEffect, &_GoodEffect, &_UnbelievableEffect, &_RocketEffect, &_GreatEffect}) {
             if (engine::SceneObject* object = effect->Get(); object != nullptr) {
                 object->SetActive(false);
             }

@@ -48,7 +48,8 @@ engine::Task<void> StartRoutine(std::function<void(bool)> completedGuide) {
     auto& manager = WindowUIManager::Instance();
     manager.Lock();
     PlayEffect();
-    co_await runtime::CoroutineExtensions::GetAwaiter(Components::Handler::DelayScaled(LevelDialogGuideAction::EffectSeconds));
+    co_await runtime::CoroutineExtensions::GetAwaiter(
+        Components::Handler::DelayScaled(LevelDialogGuideAction::EffectSeconds));
     WindowUIManager::Instance().UnLock();
     // The level as the map offers it now: a road rebuilt during the wait has the last word.
     auto data = std::make_shared<UIConfirmDialogData>();

@@ -1,30 +1,30 @@
 #include "ui/map/LevelLoader.h"
 
-#include "engine/ui/Button.h"
-#include "engine/scene/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/core/Console.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Text.h"
 #include "engine/tween/Tweens.h"
-#include "game/foundation/hub/Analytics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/startup/Scenes.h"
-#include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/PlayServices.h"
 #include "ui/UiServices.h"
 #include "ui/map/GuideHandOvers.h"
@@ -118,10 +118,9 @@ void LevelLoader::OnEnable() {
     hooks::Call(FoundationServices::Get().AddShopConfigLoaded,
                 EventCallback<>::Bind<&LevelLoader::OnLoadConfigEnd>(*this));
     EventBus& bus = EventBus::Instance();
-    m_levelInfo = bus.Register<LevelInfo>(Events::ID_UI_LEVEL_INFO, EventCallback<LevelInfo>::From(
-                                                                         [this](const LevelInfo& level) {
-                                                                             ShowLevelInfoDialog(&level);
-                                                                         }));
+    m_levelInfo = bus.Register<LevelInfo>(
+        Events::ID_UI_LEVEL_INFO,
+        EventCallback<LevelInfo>::From([this](const LevelInfo& level) { ShowLevelInfoDialog(&level); }));
     m_loadGame = bus.Register<>(Events::ID_LOAD_GAME, EventCallback<>::From([this] { LoadGame(); }));
     m_goldChanged = bus.Register<>(Events::ID_GOLD_CHANGED, EventCallback<>::From([this] { OnGoldChanged(); }));
     m_refresh = bus.Register<>(Events::ID_REFRESH_LEVEL_LIST, EventCallback<>::From([this] { LoadLevelList(); }));
@@ -225,10 +224,8 @@ engine::Routine LevelLoader::BuildRoad() {
         co_return;
     }
     if (m_renderListener == 0) {
-        m_renderListener = road->AddRenderCallback(
-            [this](ScrollListItem<CellItem>* item, const CellItem& data, bool isFresh) {
-                RenderCallback(item, data, isFresh);
-            });
+        m_renderListener = road->AddRenderCallback([this](ScrollListItem<CellItem>* item, const CellItem& data,
+                                                          bool isFresh) { RenderCallback(item, data, isFresh); });
     }
     road->SetData(pages);
 

@@ -406,7 +406,7 @@ engine::Tweener NewLevelOperator::DoArcPath(engine::SceneObject* target, engine:
     const float d1 = fromAbove ? 3.3f : -3.3f;
     const float d2 = fromAbove ? 1.77f : -1.77f;
     return Animators::DoCubicBezier(target, {end, {s.x, s.y + d1, -5}, {s.x - 6, s.y + d2, -5}}, speed,
-                                   std::move(onUpdate))
+                                    std::move(onUpdate))
         .SetEase(engine::Ease::Linear)
         .OnComplete(std::move(endAction));
 }
@@ -600,12 +600,10 @@ void LevelOperator::GoLevelStop(int index) {
 
 void LevelOperator::OnEnable() {
     EventBus& bus = EventBus::Instance();
-    m_move = bus.Register<int>(Events::ID_GoLevel_Move, EventCallback<int>::From([this](const int& index) {
-        GoLevelMove(index);
-    }));
-    m_stop = bus.Register<int>(Events::ID_GoLevel_Stop, EventCallback<int>::From([this](const int& index) {
-        GoLevelStop(index);
-    }));
+    m_move = bus.Register<int>(Events::ID_GoLevel_Move,
+                               EventCallback<int>::From([this](const int& index) { GoLevelMove(index); }));
+    m_stop = bus.Register<int>(Events::ID_GoLevel_Stop,
+                               EventCallback<int>::From([this](const int& index) { GoLevelStop(index); }));
 }
 
 void LevelOperator::OnDisable() {

@@ -62,7 +62,9 @@ void RoadList::SetData(const std::vector<CellItem>& list) {
     List_().AddRange(list);
 }
 
-int RoadList::AddRenderCallback(OnItemRender render) { return List_().RecyclerRenderCallback.AddListener(std::move(render)); }
+int RoadList::AddRenderCallback(OnItemRender render) {
+    return List_().RecyclerRenderCallback.AddListener(std::move(render));
+}
 
 void RoadList::RemoveRenderCallback(int listener) {
     if (ListView) {
@@ -211,7 +213,8 @@ void Cell::UpdateMask() {
     engine::SceneObject* content = gameObject()->parent();
     auto* self = gameObject()->GetComponent<engine::RectTransform>();
     auto* parent = content != nullptr ? content->GetComponent<engine::RectTransform>() : nullptr;
-    engine::SceneObject* view = content != nullptr && content->parent() != nullptr ? content->parent()->parent() : nullptr;
+    engine::SceneObject* view =
+        content != nullptr && content->parent() != nullptr ? content->parent()->parent() : nullptr;
     if (self == nullptr || parent == nullptr || view == nullptr) {
         return;
     }

@@ -42,9 +42,9 @@ public:
     engine::Handle<engine::AudioSource> AmbientSource;
     engine::Handle<engine::SceneObject> AudioPool;
 
-    std::vector<engine::Handle<engine::AudioSource>> _audioPools;   ///< idle sources, a stack
-    std::list<std::shared_ptr<AudioComponent>> _workingPools;       ///< playing, oldest first
-    std::set<std::int32_t> _playingClips;                           ///< clips under the no-overlap rule
+    std::vector<engine::Handle<engine::AudioSource>> _audioPools; ///< idle sources, a stack
+    std::list<std::shared_ptr<AudioComponent>> _workingPools;     ///< playing, oldest first
+    std::set<std::int32_t> _playingClips;                         ///< clips under the no-overlap rule
     engine::AudioClipRef bgAudio;
     engine::AudioClipRef battleBgAudio;
     bool isPlayBg = false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+
+#include <functional>
 
 namespace game::ui {
 

@@ -1,8 +1,8 @@
 #include "ui/widgets/ComponentUtils.h"
 
-#include <algorithm>
-
 #include "engine/core/Application.h"
+
+#include <algorithm>
 
 namespace game::ui {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/SceneObject.h"
+
+#include <string>
+#include <vector>
 
 namespace game::ui {
 

@@ -1,9 +1,9 @@
 #include "ui/widgets/GameTime.h"
 
+#include "engine/core/Engine.h"
+
 #include <chrono>
 #include <cmath>
-
-#include "engine/core/Engine.h"
 
 namespace game::ui::UI {
 

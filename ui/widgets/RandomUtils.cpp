@@ -1,8 +1,8 @@
 #include "ui/widgets/RandomUtils.h"
 
-#include <algorithm>
-
 #include "game/field/board/FieldRandom.h"
+
+#include <algorithm>
 
 namespace game::ui {
 

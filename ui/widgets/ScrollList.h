@@ -1,14 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Object.h"
@@ -17,6 +8,15 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/foundation/settings/SceneObjectTemplate.h"
 #include "ui/windows/ResourceLoad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace game::ui {
 

@@ -1,10 +1,5 @@
 #include "ui/widgets/SmallWidgets.h"
 
-#include <algorithm>
-#include <charconv>
-#include <string>
-#include <vector>
-
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -17,6 +12,11 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "ui/sound/AudioManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
 
 namespace game::ui {
 

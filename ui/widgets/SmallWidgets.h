@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/media/Animation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+
+#include <string_view>
 
 namespace game::ui {
 

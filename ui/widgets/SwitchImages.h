@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "engine/core/EngineEvent.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+
+#include <functional>
+#include <string>
 
 namespace game::ui {
 

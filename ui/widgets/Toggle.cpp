@@ -1,9 +1,9 @@
 #include "ui/widgets/Toggle.h"
 
-#include <cmath>
-
 #include "engine/scene/SceneObject.h"
 #include "game/field/motion/Animators.h"
+
+#include <cmath>
 
 namespace game::ui::Clickable {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/EngineEvent.h"
 #include "engine/scene/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/widgets/InteractiveObject.h"
+
+#include <string>
 
 namespace game::ui::Clickable {
 

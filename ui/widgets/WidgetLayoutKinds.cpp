@@ -20,11 +20,12 @@ void RegisterWidgetLayoutKinds() {
         ReadImage(image, f);
         image._CheckedSprite = f.String("_CheckedSprite", image._CheckedSprite);
     });
-    engine::ComponentRegistry::Register<SwitchesImage>("SwitchesImage", [](SwitchesImage& image, engine::LayoutFields& f) {
-        ReadImage(image, f);
-        image._SkinSprite = f.String("_SkinSprite", image._SkinSprite);
-        image._HighLightSprite = f.String("_HighLightSprite", image._HighLightSprite);
-    });
+    engine::ComponentRegistry::Register<SwitchesImage>(
+        "SwitchesImage", [](SwitchesImage& image, engine::LayoutFields& f) {
+            ReadImage(image, f);
+            image._SkinSprite = f.String("_SkinSprite", image._SkinSprite);
+            image._HighLightSprite = f.String("_HighLightSprite", image._HighLightSprite);
+        });
 }
 
 } // namespace game::ui

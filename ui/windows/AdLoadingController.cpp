@@ -1,17 +1,15 @@
 #include "ui/windows/AdLoadingController.h"
 
 #include "engine/io/PlayerPrefs.h"
-#include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/common/EventBus.h"
-#include "game/foundation/hub/GameData.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/hub/AdRulesDoor.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/levels/CoinLevelManager.h"
 #include "game/play/session/Session.h"
 #include "ui/UiServices.h"
 #include "ui/windows/WindowUIConfig.h"
-#include "ui/UiServices.h"
 #include "ui/windows/WindowUIManager.h"
 
 namespace game::ui {

@@ -14,13 +14,12 @@ void AdLoadingLogic::OnLoad(LogicData&) {
 }
 
 void AdLoadingLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<AdLoadingLogic>("AdLoadingLogic", [](AdLoadingLogic& l, engine::LayoutFields& f) {
-        l.loadingTest = LayoutNodes::Component<engine::Text>(f, "loadingTest");
-    });
+    engine::ComponentRegistry::Register<AdLoadingLogic>(
+        "AdLoadingLogic", [](AdLoadingLogic& l, engine::LayoutFields& f) {
+            l.loadingTest = LayoutNodes::Component<engine::Text>(f, "loadingTest");
+        });
 }
 
-LogicBase::Answer AdLoadingLogic::PayingNothingAnswer() {
-    return {AnswerKind::ClosesItself};
-}
+LogicBase::Answer AdLoadingLogic::PayingNothingAnswer() { return {AnswerKind::ClosesItself}; }
 
 } // namespace game::ui

@@ -60,12 +60,8 @@ void UICoinLevelGuideLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UICoinLevelDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, okBtn.Get());
-}
+LogicBase::Answer UICoinLevelDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, okBtn.Get()); }
 
-LogicBase::Answer UICoinLevelGuideLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, btnClose.Get());
-}
+LogicBase::Answer UICoinLevelGuideLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, btnClose.Get()); }
 
 } // namespace game::ui

@@ -85,20 +85,11 @@ void ConfirmComponent::SetRewards(game::Rewards::RewardType type, int count) {
             }
         }
         break;
-    case RewardType::NECTAR:
-        ShowRow(rainbowObject, rainbowTex, _rainbowCount += count);
-        break;
-    case RewardType::BOMB:
-        ShowRow(bombObject, bombCountTex, _bombCount += count);
-        break;
-    case RewardType::H_LASER:
-        ShowRow(hLaserObject, hLaserCountTex, _hLaserCount += count);
-        break;
-    case RewardType::ROCKET:
-        ShowRow(rocketObject, rocketTex, _vLaserCount += count);
-        break;
-    default:
-        throw game::ArgumentOutOfRangeError("type");
+    case RewardType::NECTAR: ShowRow(rainbowObject, rainbowTex, _rainbowCount += count); break;
+    case RewardType::BOMB: ShowRow(bombObject, bombCountTex, _bombCount += count); break;
+    case RewardType::H_LASER: ShowRow(hLaserObject, hLaserCountTex, _hLaserCount += count); break;
+    case RewardType::ROCKET: ShowRow(rocketObject, rocketTex, _vLaserCount += count); break;
+    default: throw game::ArgumentOutOfRangeError("type");
     }
 }
 

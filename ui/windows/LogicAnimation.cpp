@@ -66,39 +66,40 @@ void LogicAnimation::Update() {
 }
 
 void LogicAnimation::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<LogicAnimation>("LogicAnimation", [](LogicAnimation& a, engine::LayoutFields& f) {
-        auto read = [&f](const char* field) -> std::optional<engine::AnimationClip> {
-            const nlohmann::json& spec = f.Raw(field);
-            if (spec.is_null()) {
-                return std::nullopt;
-            }
-            static const char* const known[] = {"length", "scaleFrom", "scaleTo", "alphaFrom", "alphaTo"};
-            if (!spec.is_object()) {
-                f.Fail(field, "wants a clip {\"length\": seconds, ...}");
-            }
-            for (const auto& [key, value] : spec.items()) {
-                bool ok = false;
-                for (const char* name : known) {
-                    ok = ok || key == name;
+    engine::ComponentRegistry::Register<LogicAnimation>(
+        "LogicAnimation", [](LogicAnimation& a, engine::LayoutFields& f) {
+            auto read = [&f](const char* field) -> std::optional<engine::AnimationClip> {
+                const nlohmann::json& spec = f.Raw(field);
+                if (spec.is_null()) {
+                    return std::nullopt;
                 }
-                if (!ok || !value.is_number()) {
-                    f.Fail(std::string(field) + "." + key, "is not a number field of a clip");
+                static const char* const known[] = {"length", "scaleFrom", "scaleTo", "alphaFrom", "alphaTo"};
+                if (!spec.is_object()) {
+                    f.Fail(field, "wants a clip {\"length\": seconds, ...}");
                 }
-            }
-            engine::AnimationClip clip;
-            clip.length = spec.value("length", 0.0f);
-            clip.scaleFrom = spec.value("scaleFrom", 1.0f);
-            clip.scaleTo = spec.value("scaleTo", 1.0f);
-            clip.alphaFrom = spec.value("alphaFrom", 1.0f);
-            clip.alphaTo = spec.value("alphaTo", 1.0f);
-            if (clip.length < 0) {
-                f.Fail(std::string(field) + ".length", "is negative");
-            }
-            return clip;
-        };
-        a.OnShow = read("OnShow");
-        a.OnClose = read("OnClose");
-    });
+                for (const auto& [key, value] : spec.items()) {
+                    bool ok = false;
+                    for (const char* name : known) {
+                        ok = ok || key == name;
+                    }
+                    if (!ok || !value.is_number()) {
+                        f.Fail(std::string(field) + "." + key, "is not a number field of a clip");
+                    }
+                }
+                engine::AnimationClip clip;
+                clip.length = spec.value("length", 0.0f);
+                clip.scaleFrom = spec.value("scaleFrom", 1.0f);
+                clip.scaleTo = spec.value("scaleTo", 1.0f);
+                clip.alphaFrom = spec.value("alphaFrom", 1.0f);
+                clip.alphaTo = spec.value("alphaTo", 1.0f);
+                if (clip.length < 0) {
+                    f.Fail(std::string(field) + ".length", "is negative");
+                }
+                return clip;
+            };
+            a.OnShow = read("OnShow");
+            a.OnClose = read("OnClose");
+        });
 }
 
 } // namespace game::ui

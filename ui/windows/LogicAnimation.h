@@ -18,8 +18,8 @@ public:
     std::optional<engine::AnimationClip> OnShow;  ///< set in the template
     std::optional<engine::AnimationClip> OnClose; ///< set in the template
     engine::Handle<engine::Animation> animation;
-    float lastFrameTime = 0;   ///< real time the paused playback was last advanced
-    float progressTime = 0;    ///< how far the paused playback has advanced
+    float lastFrameTime = 0; ///< real time the paused playback was last advanced
+    float progressTime = 0;  ///< how far the paused playback has advanced
     engine::AnimationState* animState = nullptr;
     std::string clipName;
 

@@ -42,27 +42,27 @@ void ModuleManager::OpenModule(const std::string& name, bool isJump, bool isClos
             break;
         }
     }
-    WindowUIManager::Instance().OpenWindow(name, logicData, [this, previousLogic, previousData, logicData, isJump,
-                                                             isClose](LogicBase* logic) {
-        currentLogicBase = logic;
-        currentLogicData = logicData;
-        LogicBase* previous = previousLogic.Get();
-        if (previous == nullptr) {
-            return;
-        }
-        if (isJump) {
-            previous->CloseWindow();
-            return;
-        }
-        ModuleHistoryStack.push_back(previousData);
-        if (isClose) {
-            previous->CloseWindow();
-            modulebaseStack.emplace_back();
-        } else {
-            previous->gameObject()->SetActive(false);
-            modulebaseStack.push_back(previousLogic);
-        }
-    });
+    WindowUIManager::Instance().OpenWindow(
+        name, logicData, [this, previousLogic, previousData, logicData, isJump, isClose](LogicBase* logic) {
+            currentLogicBase = logic;
+            currentLogicData = logicData;
+            LogicBase* previous = previousLogic.Get();
+            if (previous == nullptr) {
+                return;
+            }
+            if (isJump) {
+                previous->CloseWindow();
+                return;
+            }
+            ModuleHistoryStack.push_back(previousData);
+            if (isClose) {
+                previous->CloseWindow();
+                modulebaseStack.emplace_back();
+            } else {
+                previous->gameObject()->SetActive(false);
+                modulebaseStack.push_back(previousLogic);
+            }
+        });
 }
 
 bool ModuleManager::GoBack() {

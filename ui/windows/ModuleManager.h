@@ -16,8 +16,8 @@ class ModuleManager {
 public:
     static ModuleManager& Instance();
 
-    std::vector<std::shared_ptr<LogicData>> ModuleHistoryStack;    ///< oldest first
-    std::vector<engine::Handle<LogicBase>> modulebaseStack;         ///< parallel; empty: open it again
+    std::vector<std::shared_ptr<LogicData>> ModuleHistoryStack; ///< oldest first
+    std::vector<engine::Handle<LogicBase>> modulebaseStack;     ///< parallel; empty: open it again
     engine::Handle<LogicBase> currentLogicBase;
     std::shared_ptr<LogicData> currentLogicData;
 

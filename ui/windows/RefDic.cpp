@@ -70,8 +70,8 @@ RefDic RefDic::InitTypeData(engine::SceneObject* root, const std::string& kind,
                 }
             }
             if (std::find(made.keys.begin(), made.keys.end(), object->name()) != made.keys.end()) {
-                engine::Console::LogError("[Error] Init Refdic Add Same Key Item : " + object->name() + " of  type:" +
-                                          kind);
+                engine::Console::LogError("[Error] Init Refdic Add Same Key Item : " + object->name() +
+                                          " of  type:" + kind);
                 continue;
             }
             made.keys.push_back(object->name());
@@ -88,8 +88,9 @@ void RefDicObj::InitMap() {
     std::map<std::string, std::size_t> kinds;
     for (std::size_t i = 0; i < Refs.size(); ++i) {
         if (!kinds.emplace(Refs[i].type, i).second) {
-            throw std::logic_error("the reference table of " + (gameObject() ? gameObject()->name() : std::string("?")) +
-                                   " holds two lists of " + Refs[i].type);
+            throw std::logic_error("the reference table of " +
+                                   (gameObject() ? gameObject()->name() : std::string("?")) + " holds two lists of " +
+                                   Refs[i].type);
         }
     }
     m_kinds = std::move(kinds);

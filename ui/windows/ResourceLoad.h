@@ -51,9 +51,9 @@ public:
     /// The loader's part of RemoveSceneObject: true when it made the object and released it now.
     bool ReleaseIfRecorded(engine::SceneObject* sceneObject);
 
-    std::map<std::uint64_t, engine::AssetHandle> asyncOperations;        ///< instance id to handle
-    std::map<std::string, engine::AssetHandle> spriteAsyncOperations;   ///< sprite name to handle
-    std::map<std::string, engine::AssetHandle> textureAsyncOperations;  ///< texture name to handle
+    std::map<std::uint64_t, engine::AssetHandle> asyncOperations;      ///< instance id to handle
+    std::map<std::string, engine::AssetHandle> spriteAsyncOperations;  ///< sprite name to handle
+    std::map<std::string, engine::AssetHandle> textureAsyncOperations; ///< texture name to handle
 
     void ResetForTests();
 

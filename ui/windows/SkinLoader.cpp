@@ -50,7 +50,7 @@ void SkinLoader::ShowVictoryDialog() {
         audio->OnVictory();
     }
     WindowUIManager::Instance().OpenWindow(CoinLevelManager::Ins().isCoinLevel() ? WindowUIConfig::UI_CoinVictoryDialog
-                                                                                  : WindowUIConfig::UI_VictoryDialog);
+                                                                                 : WindowUIConfig::UI_VictoryDialog);
 }
 
 void SkinLoader::ShowDefeat() { WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_DefeatDialog); }

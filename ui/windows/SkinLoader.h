@@ -17,7 +17,7 @@ namespace game::ui {
 /// scripted player listens to the victory as well.
 class SkinLoader : public engine::Behaviour {
 public:
-    engine::Handle<engine::SceneObject> _GameBackground;     ///< its parent carries the background's canvas
+    engine::Handle<engine::SceneObject> _GameBackground; ///< its parent carries the background's canvas
     engine::Handle<engine::SceneObject> _HardGameBackground;
     engine::Handle<engine::SceneObject> _UIParent;
 

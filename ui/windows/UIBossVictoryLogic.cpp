@@ -65,14 +65,10 @@ void Interactable(const engine::Handle<engine::Button>& button, bool on) {
 
 int Stock(const RoleComponent& role, int booster) {
     switch (booster) {
-    case 0:
-        return role.BoomCount();
-    case 1:
-        return role.PaintCount();
-    case 2:
-        return role.HLaserCount();
-    default:
-        return role.VLaserCount();
+    case 0: return role.BoomCount();
+    case 1: return role.PaintCount();
+    case 2: return role.HLaserCount();
+    default: return role.VLaserCount();
     }
 }
 
@@ -288,18 +284,10 @@ void UIBossVictoryLogic::SaveResult() {
     }
     const Booster chosen = Chosen();
     switch (chosen) {
-    case Booster::Bomb:
-        role->SetBoomCount(role->BoomCount() + 1);
-        break;
-    case Booster::Nectar:
-        role->SetPaintCount(role->PaintCount() + 1);
-        break;
-    case Booster::Laser:
-        role->SetHLaserCount(role->HLaserCount() + 1);
-        break;
-    case Booster::Rocket:
-        role->SetVLaserCount(role->VLaserCount() + 1);
-        break;
+    case Booster::Bomb: role->SetBoomCount(role->BoomCount() + 1); break;
+    case Booster::Nectar: role->SetPaintCount(role->PaintCount() + 1); break;
+    case Booster::Laser: role->SetHLaserCount(role->HLaserCount() + 1); break;
+    case Booster::Rocket: role->SetVLaserCount(role->VLaserCount() + 1); break;
     }
     EventBus::Instance().PostEvent<LevelProps>(Events::ID_PROP_CHANGED, Props[static_cast<int>(chosen)]);
     BackupManager::BackupCoreData();

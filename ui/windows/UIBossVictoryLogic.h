@@ -48,10 +48,10 @@ public:
     engine::Handle<engine::Button> skipBtn;
     std::vector<std::string> _SkillSprites;
     engine::Handle<engine::Button> _ClaimButton;
-    std::array<engine::Handle<engine::Image>, 4> images;    ///< _BombImage, _PaintImage, _HLaserImage, _VLaserImage
+    std::array<engine::Handle<engine::Image>, 4> images;     ///< _BombImage, _PaintImage, _HLaserImage, _VLaserImage
     std::array<engine::Handle<engine::SceneObject>, 4> bars; ///< _BombBar, _PaintBar, _HLaserBar, _VLaserBar
-    std::array<engine::Handle<engine::Text>, 4> counts;     ///< _BombCount, _PaintCount, ...
-    std::array<engine::Handle<engine::Image>, 4> barImages; ///< _BombSkillBarImage, ...
+    std::array<engine::Handle<engine::Text>, 4> counts;      ///< _BombCount, _PaintCount, ...
+    std::array<engine::Handle<engine::Image>, 4> barImages;  ///< _BombSkillBarImage, ...
     engine::Handle<engine::SceneObject> _DoublePropSprite;
     engine::Handle<engine::Image> _ProgressTarget;
     engine::Handle<engine::Text> _ProgressText;

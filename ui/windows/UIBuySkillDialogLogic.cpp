@@ -46,13 +46,31 @@ UIBuySkillDialogLogic::Offer UIBuySkillDialogLogic::OfferOf(ShooterMode mode) {
     case ShooterMode::Bomb:
         return {mode, 0, 500, "SkillBomb", "PlaygroundPromptSkillBomb", "tool_bomb", "buy_tool_bomb", LevelProps::Bomb};
     case ShooterMode::Nectar:
-        return {mode, 1, 800, "SkillNectar", "PlaygroundPromptSkillNectar", "tool_rainbow", "buy_tool_rainbow",
+        return {mode,
+                1,
+                800,
+                "SkillNectar",
+                "PlaygroundPromptSkillNectar",
+                "tool_rainbow",
+                "buy_tool_rainbow",
                 LevelProps::Nectar};
     case ShooterMode::Laser:
-        return {mode, 2, 1000, "SkillLaser", "PlaygroundPromptSkillLaser", "tool_lightning", "buy_tool_lighting",
+        return {mode,
+                2,
+                1000,
+                "SkillLaser",
+                "PlaygroundPromptSkillLaser",
+                "tool_lightning",
+                "buy_tool_lighting",
                 LevelProps::Laser};
     case ShooterMode::Rocket:
-        return {mode, 3, 600, "SkillRocket", "PlaygroundPromptSkillRocket", "tool_rocket", "buy_tool_rocket",
+        return {mode,
+                3,
+                600,
+                "SkillRocket",
+                "PlaygroundPromptSkillRocket",
+                "tool_rocket",
+                "buy_tool_rocket",
                 LevelProps::Rocket};
     default:
         Offer none;
@@ -168,18 +186,10 @@ void UIBuySkillDialogLogic::BuySkill() {
         if (owner != nullptr && offer.prop != LevelProps::None) {
             int stock = 0;
             switch (offer.prop) {
-            case LevelProps::Bomb:
-                owner->SetBoomCount(stock = owner->BoomCount() + BoughtCount);
-                break;
-            case LevelProps::Nectar:
-                owner->SetPaintCount(stock = owner->PaintCount() + BoughtCount);
-                break;
-            case LevelProps::Laser:
-                owner->SetHLaserCount(stock = owner->HLaserCount() + BoughtCount);
-                break;
-            default:
-                owner->SetVLaserCount(stock = owner->VLaserCount() + BoughtCount);
-                break;
+            case LevelProps::Bomb: owner->SetBoomCount(stock = owner->BoomCount() + BoughtCount); break;
+            case LevelProps::Nectar: owner->SetPaintCount(stock = owner->PaintCount() + BoughtCount); break;
+            case LevelProps::Laser: owner->SetHLaserCount(stock = owner->HLaserCount() + BoughtCount); break;
+            default: owner->SetVLaserCount(stock = owner->VLaserCount() + BoughtCount); break;
             }
             EventBus::Instance().PostEvent<LevelProps>(Events::ID_PROP_CHANGED, offer.prop);
             Analytics::SendToolGet("coin_buy", static_cast<int>(offer.prop), BoughtCount, stock);
@@ -240,8 +250,6 @@ void UIBuySkillDialogLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIBuySkillDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
-}
+LogicBase::Answer UIBuySkillDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
 
 } // namespace game::ui

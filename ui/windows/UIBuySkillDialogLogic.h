@@ -23,9 +23,9 @@ namespace game::ui {
 
 class SwitchesImage;
 
-/// "UI_BuyProp" (opened by the bottom bar with a UIBuySkillDialogData): sells three of one booster for coins during a level. A purchase takes the coins,
-/// closes the window, flies the booster to its button and then adds the three; without enough coins
-/// the store opens instead (or ID_MONEY_LESS is posted while there is no store).
+/// "UI_BuyProp" (opened by the bottom bar with a UIBuySkillDialogData): sells three of one booster for coins during a
+/// level. A purchase takes the coins, closes the window, flies the booster to its button and then adds the three;
+/// without enough coins the store opens instead (or ID_MONEY_LESS is posted while there is no store).
 ///
 /// A purchase is made once: from the start of the close no tap buys again.
 class UIBuySkillDialogLogic : public LogicBase {

@@ -32,7 +32,9 @@ namespace game::ui {
 namespace {
 
 /// A uniform draw in [min, max] in thousandths, from the game's seeded generator.
-float Uniform(float min, float max) { return min + (max - min) * static_cast<float>(FieldRandom::Range(0, 1001)) / 1000; }
+float Uniform(float min, float max) {
+    return min + (max - min) * static_cast<float>(FieldRandom::Range(0, 1001)) / 1000;
+}
 
 float Length(engine::Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -241,8 +243,6 @@ void UICoinVictoryDialogLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UICoinVictoryDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UICoinVictoryDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
 } // namespace game::ui

@@ -73,8 +73,7 @@ void UIConfirmDialogLogic::OnLoad(LogicData& data) {
 }
 
 engine::Routine UIConfirmDialogLogic::QueueLoop() {
-    const engine::Handle<engine::Animation> clips(
-        gameObject()->children().front()->GetComponent<engine::Animation>());
+    const engine::Handle<engine::Animation> clips(gameObject()->children().front()->GetComponent<engine::Animation>());
     while (clips.Get() != nullptr && clips->isPlaying()) {
         co_yield engine::NextFrame{};
     }
@@ -232,9 +231,7 @@ void UIConfirmDialogBossLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIConfirmDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UIConfirmDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
 LogicBase::Answer UIConfirmDialogBossLogic::PayingNothingAnswer() {
     return AnswerBy(AnswerKind::Decline, btnClose.Get());

@@ -453,12 +453,8 @@ void UIFailedDialogLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIDefeatDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UIDefeatDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
-LogicBase::Answer UIFailedDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UIFailedDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
 } // namespace game::ui

@@ -114,8 +114,6 @@ LogicBase::Answer UIClearGameDialogLogic::PayingNothingAnswer() {
     return AnswerBy(AnswerKind::Decline, closeButton.Get());
 }
 
-LogicBase::Answer UIGuideDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::ClosesItself};
-}
+LogicBase::Answer UIGuideDialogLogic::PayingNothingAnswer() { return {AnswerKind::ClosesItself}; }
 
 } // namespace game::ui

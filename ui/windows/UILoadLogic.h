@@ -18,7 +18,7 @@ public:
     static constexpr float FadeSeconds = 0.5f;
 
     engine::Handle<engine::Behaviour> simpleAnimation; ///< set in the template; the fades do not use it
-    std::function<void()> action;                       ///< the callback slot
+    std::function<void()> action;                      ///< the callback slot
 
     /// Fades in, then calls the slot.
     void PlayLoop();

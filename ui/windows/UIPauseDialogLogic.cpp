@@ -59,7 +59,8 @@ void SetState(GameState state) {
 
 } // namespace
 
-void LayOutSwitchRows(const engine::Handle<engine::SceneObject>& music, const engine::Handle<engine::SceneObject>& sound,
+void LayOutSwitchRows(const engine::Handle<engine::SceneObject>& music,
+                      const engine::Handle<engine::SceneObject>& sound,
                       const engine::Handle<engine::SceneObject>& vibrate) {
     if (VibratorHelper::HasVibrator()) {
         return;
@@ -193,7 +194,8 @@ void UIPauseDialogLogic::GoHomeScene() {
     const GameData& data = GameManager::GameData();
     Analytics::PauseBackHome(LevelNumber(), elapsed, data.BulletCount, data.CompleteRate(), data.CostProps);
     CloseDialog(); // the state is QUIT: nothing resumes
-    WindowNeighbours::TriggerInterstitial(BackHomeScene, [] { play::Session::HomeBack(); }, false);
+    WindowNeighbours::TriggerInterstitial(
+        BackHomeScene, [] { play::Session::HomeBack(); }, false);
 }
 
 bool UIPauseDialogLogic::HandleBackDispatch() {
@@ -229,8 +231,6 @@ void UIPauseDialogLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIPauseDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
-}
+LogicBase::Answer UIPauseDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
 
 } // namespace game::ui

@@ -70,7 +70,8 @@ private:
 };
 
 /// The switch rows of a device without vibration: music and sound side by side, no vibration row.
-void LayOutSwitchRows(const engine::Handle<engine::SceneObject>& music, const engine::Handle<engine::SceneObject>& sound,
+void LayOutSwitchRows(const engine::Handle<engine::SceneObject>& music,
+                      const engine::Handle<engine::SceneObject>& sound,
                       const engine::Handle<engine::SceneObject>& vibrate);
 
 } // namespace game::ui

@@ -36,7 +36,8 @@ void UIPaySuccessLogic::OnLoad(LogicData& /*data*/) {
     if (AudioManager* audio = AudioManager::Default()) {
         audio->OnRewardGet();
     }
-    for (const auto* hidden : {&goldObject, &bombObject, &rainbowObject, &rocketObject, &hLaserObject, &title, &title1, &freeAD}) {
+    for (const auto* hidden :
+         {&goldObject, &bombObject, &rainbowObject, &rocketObject, &hLaserObject, &title, &title1, &freeAD}) {
         SetShown(*hidden, false);
     }
     if (paySuccessData == nullptr) {
@@ -65,8 +66,8 @@ void UIPaySuccessLogic::OnLoad(LogicData& /*data*/) {
         const engine::Handle<engine::SceneObject>& row;
         const engine::Handle<engine::Text>& label;
     } rows[] = {
-        {goods->coinCount, goldObject, goldCountTex},     {goods->bombCount, bombObject, bombCountTex},
-        {goods->nectarCount, rainbowObject, rainbowTex},  {goods->rocketCount, rocketObject, rocketTex},
+        {goods->coinCount, goldObject, goldCountTex},      {goods->bombCount, bombObject, bombCountTex},
+        {goods->nectarCount, rainbowObject, rainbowTex},   {goods->rocketCount, rocketObject, rocketTex},
         {goods->laserCount, hLaserObject, hLaserCountTex},
     };
     for (const auto& row : rows) {
@@ -79,23 +80,12 @@ void UIPaySuccessLogic::OnLoad(LogicData& /*data*/) {
 void UIPaySuccessLogic::SetRewards(Rewards::RewardType type, int count) {
     using Rewards::RewardType;
     switch (type) {
-    case RewardType::GOLD:
-        ShowRow(goldObject, goldCountTex, _goldCount += count);
-        break;
-    case RewardType::NECTAR:
-        ShowRow(rainbowObject, rainbowTex, _rainbowCount += count);
-        break;
-    case RewardType::BOMB:
-        ShowRow(bombObject, bombCountTex, _bombCount += count);
-        break;
-    case RewardType::H_LASER:
-        ShowRow(hLaserObject, hLaserCountTex, _hLaserCount += count);
-        break;
-    case RewardType::ROCKET:
-        ShowRow(rocketObject, rocketTex, _vLaserCount += count);
-        break;
-    default:
-        throw ArgumentOutOfRangeError("type");
+    case RewardType::GOLD: ShowRow(goldObject, goldCountTex, _goldCount += count); break;
+    case RewardType::NECTAR: ShowRow(rainbowObject, rainbowTex, _rainbowCount += count); break;
+    case RewardType::BOMB: ShowRow(bombObject, bombCountTex, _bombCount += count); break;
+    case RewardType::H_LASER: ShowRow(hLaserObject, hLaserCountTex, _hLaserCount += count); break;
+    case RewardType::ROCKET: ShowRow(rocketObject, rocketTex, _vLaserCount += count); break;
+    default: throw ArgumentOutOfRangeError("type");
     }
 }
 
@@ -132,8 +122,6 @@ void UIPaySuccessLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIPaySuccessLogic::PayingNothingAnswer() {
-    return {AnswerKind::TakeReward, mainGO.Get()};
-}
+LogicBase::Answer UIPaySuccessLogic::PayingNothingAnswer() { return {AnswerKind::TakeReward, mainGO.Get()}; }
 
 } // namespace game::ui

@@ -153,15 +153,13 @@ void UISettingsDialogLogic::RegisterLayoutKind() {
 
 void SettingsScene::Awake() {
     if (Clickable::Toggle* toggle = _MusicToggle.Get()) {
-        toggle->Click.AddListener([this](InteractiveObject* target, engine::PointerEventData& data) {
-            SwitchMusic(target, data);
-        });
+        toggle->Click.AddListener(
+            [this](InteractiveObject* target, engine::PointerEventData& data) { SwitchMusic(target, data); });
         toggle->SetIsOn(AudioManager::musicEnable);
     }
     if (Clickable::Toggle* toggle = _SoundToggle.Get()) {
-        toggle->Click.AddListener([this](InteractiveObject* target, engine::PointerEventData& data) {
-            SwitchSound(target, data);
-        });
+        toggle->Click.AddListener(
+            [this](InteractiveObject* target, engine::PointerEventData& data) { SwitchSound(target, data); });
         toggle->SetIsOn(AudioManager::soundEnable);
     }
 }
@@ -234,8 +232,6 @@ bool SettingsScene::HandleBackDispatch() {
     return true;
 }
 
-LogicBase::Answer UISettingsDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
-}
+LogicBase::Answer UISettingsDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
 
 } // namespace game::ui

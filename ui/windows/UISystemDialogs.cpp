@@ -435,17 +435,11 @@ void FeedbackComponent::RegisterLayoutKind() {
                                                            [](FeedbackComponent&, engine::LayoutFields&) {});
 }
 
-LogicBase::Answer UIPrivacyDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UIPrivacyDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
-LogicBase::Answer UIQuitDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeButton.Get());
-}
+LogicBase::Answer UIQuitDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
-LogicBase::Answer UIMarkGameDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, closeBtn.Get());
-}
+LogicBase::Answer UIMarkGameDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeBtn.Get()); }
 
 LogicBase::Answer UIFeedbackDialogLogic::PayingNothingAnswer() {
     return AnswerBy(AnswerKind::Decline, noThanksBtn.Get());

@@ -43,8 +43,8 @@ void HandOverTask(const GameData& data, bool newest) {
         TaskSystemManager::AddCount(data.Stars, EnumTaskType::GetStar);
     }
     const int category = TaskSystemManager::GetCurrentTaskData().category;
-    if (newest || (category != static_cast<int>(EnumTaskType::GoLevel) &&
-                   category != static_cast<int>(EnumTaskType::GetStar))) {
+    if (newest ||
+        (category != static_cast<int>(EnumTaskType::GoLevel) && category != static_cast<int>(EnumTaskType::GetStar))) {
         // Added to what is still pending: a retry straight from this window plays again before the
         // map banks the first win's progress.
         Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount,
@@ -183,16 +183,14 @@ void UIVictoryDialogLogic::ShowLook() {
 engine::Routine UIVictoryDialogLogic::CountUp() {
     co_yield engine::WaitForSeconds{CountUpDelaySeconds};
     const engine::Handle<UIVictoryDialogLogic> self(this);
-    _mScoreAnimation =
-        engine::Tweens::To(
-            [self] { return self.Get() != nullptr ? self->GetCurrentScore() : 0; },
-            [self](int score) {
-                if (UIVictoryDialogLogic* alive = self.Get()) {
-                    alive->SetCurrentScore(score);
-                }
-            },
-            _scoreData.Scores, CountUpSeconds)
-            .SetEase(engine::Ease::InQuint);
+    _mScoreAnimation = engine::Tweens::To([self] { return self.Get() != nullptr ? self->GetCurrentScore() : 0; },
+                                          [self](int score) {
+                                              if (UIVictoryDialogLogic* alive = self.Get()) {
+                                                  alive->SetCurrentScore(score);
+                                              }
+                                          },
+                                          _scoreData.Scores, CountUpSeconds)
+                           .SetEase(engine::Ease::InQuint);
     co_yield engine::WaitForSeconds{CountUpSeconds};
 }
 
@@ -278,8 +276,6 @@ void UIVictoryDialogLogic::RegisterLayoutKind() {
         });
 }
 
-LogicBase::Answer UIVictoryDialogLogic::PayingNothingAnswer() {
-    return {AnswerKind::Road};
-}
+LogicBase::Answer UIVictoryDialogLogic::PayingNothingAnswer() { return {AnswerKind::Road}; }
 
 } // namespace game::ui

@@ -360,8 +360,8 @@ std::vector<std::string> WindowUIManager::OpenWindowsTopmostFirst() const {
         }
         const auto* canvas = object->GetComponent<engine::Canvas>();
         const auto serial = m_openSerial.find(name);
-        open.push_back({name, canvas != nullptr ? canvas->sortingOrder : 0,
-                        serial != m_openSerial.end() ? serial->second : 0});
+        open.push_back(
+            {name, canvas != nullptr ? canvas->sortingOrder : 0, serial != m_openSerial.end() ? serial->second : 0});
     }
     std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
         return a.order != b.order ? a.order > b.order : a.serial > b.serial;

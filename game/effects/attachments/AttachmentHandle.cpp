@@ -17,30 +17,18 @@ AttachmentHandle::AttachmentHandle(engine::SceneObject* sceneObject)
 
 std::shared_ptr<AttachmentHandle> AttachmentHandle::From(BubbleAttachment kind, engine::SceneObject* object) {
     switch (kind) {
-    case BubbleAttachment::ICE:
-        return std::make_shared<IceAttachment>(object);
-    case BubbleAttachment::MESH:
-        return std::make_shared<MeshAttachment>(object);
-    case BubbleAttachment::SNOW:
-        return std::make_shared<SnowAttachment>(object);
-    case BubbleAttachment::NEST:
-        return std::make_shared<NestAttachment>(object);
-    case BubbleAttachment::BURNING_METEOR:
-        return std::make_shared<BurningMeteorAttachment>(object);
-    case BubbleAttachment::MUD:
-        return std::make_shared<MudAttachment>(object);
-    case BubbleAttachment::TREE_HOLE:
-        return std::make_shared<TreeHoleAttachment>(object);
-    case BubbleAttachment::CANARY:
-        return std::make_shared<CanaryAttachment>(object);
-    case BubbleAttachment::METAL:
-        return std::make_shared<MetalAttachment>(object);
-    case BubbleAttachment::VINE:
-        return std::make_shared<VineAttachment>(object);
-    case BubbleAttachment::MEMBRANE:
-        return std::make_shared<MembraneAttachment>(object);
-    default:
-        return nullptr;
+    case BubbleAttachment::ICE: return std::make_shared<IceAttachment>(object);
+    case BubbleAttachment::MESH: return std::make_shared<MeshAttachment>(object);
+    case BubbleAttachment::SNOW: return std::make_shared<SnowAttachment>(object);
+    case BubbleAttachment::NEST: return std::make_shared<NestAttachment>(object);
+    case BubbleAttachment::BURNING_METEOR: return std::make_shared<BurningMeteorAttachment>(object);
+    case BubbleAttachment::MUD: return std::make_shared<MudAttachment>(object);
+    case BubbleAttachment::TREE_HOLE: return std::make_shared<TreeHoleAttachment>(object);
+    case BubbleAttachment::CANARY: return std::make_shared<CanaryAttachment>(object);
+    case BubbleAttachment::METAL: return std::make_shared<MetalAttachment>(object);
+    case BubbleAttachment::VINE: return std::make_shared<VineAttachment>(object);
+    case BubbleAttachment::MEMBRANE: return std::make_shared<MembraneAttachment>(object);
+    default: return nullptr;
     }
 }
 

@@ -1,11 +1,10 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 
-#include "game/effects/EffectsServices.h"
-
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/EffectsServices.h"
 #include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -119,17 +118,17 @@ SemaphorePtr CanaryAttachment::Relocate(BubbleComponent* bubble) {
         BubbleComponent::GetLocalPosition(id / CellExtension::Columns, id % CellExtension::Columns);
     engine::Handle<BubbleComponent> handle(behaviour);
     std::weak_ptr<AttachmentHandle> self = weak_from_this();
-    engine::Tweens::To([handle] {
-                           BubbleComponent* b = handle.Get();
-                           return b != nullptr && b->gameObject() != nullptr ? b->gameObject()->localPosition
-                                                                             : engine::Vector3{};
-                       },
-                       [handle](engine::Vector3 local) {
-                           if (BubbleComponent* b = handle.Get(); b != nullptr) {
-                               b->MoveLocal(local);
-                           }
-                       },
-                       target, MoveSpeed)
+    engine::Tweens::To(
+        [handle] {
+            BubbleComponent* b = handle.Get();
+            return b != nullptr && b->gameObject() != nullptr ? b->gameObject()->localPosition : engine::Vector3{};
+        },
+        [handle](engine::Vector3 local) {
+            if (BubbleComponent* b = handle.Get(); b != nullptr) {
+                b->MoveLocal(local);
+            }
+        },
+        target, MoveSpeed)
         .SetSpeedBased(true)
         .SetDelay(MoveDelay)
         .SetTarget(object)

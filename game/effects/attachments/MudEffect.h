@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Object.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/foundation/common/EventBus.h"
+
+#include <memory>
 
 namespace engine {
 class SkeletonAnimation;

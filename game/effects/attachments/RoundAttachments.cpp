@@ -123,14 +123,15 @@ void NestAttachment::OnDetachFromBubble() {
 }
 
 std::vector<std::pair<BubbleColor, int>> NestAttachment::CountColors(const BubbleTable& table,
-                                                                    const std::vector<int>& cells, BubbleColor colour,
-                                                                    BubbleColor second) {
+                                                                     const std::vector<int>& cells, BubbleColor colour,
+                                                                     BubbleColor second) {
     std::vector<std::pair<BubbleColor, int>> counted;
     auto count = [&](BubbleColor value) {
         if (value == colour || value == second) {
             return;
         }
-        auto it = std::find_if(counted.begin(), counted.end(), [value](const auto& entry) { return entry.first == value; });
+        auto it =
+            std::find_if(counted.begin(), counted.end(), [value](const auto& entry) { return entry.first == value; });
         if (it == counted.end()) {
             counted.emplace_back(value, 1);
         } else {
@@ -175,9 +176,9 @@ SemaphorePtr NestAttachment::Dispatch(RoundLifecycle /*stage*/) {
     if (counted.empty()) {
         return CompletedSemaphore::Instance();
     }
-    const BubbleColor colour = random
-                                   ? counted[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(counted.size())))].first
-                                   : MostFrequent(counted);
+    const BubbleColor colour =
+        random ? counted[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(counted.size())))].first
+               : MostFrequent(counted);
     if (colour != BubbleColor{}) {
         RefreshColor(colour);
     }
@@ -265,7 +266,8 @@ SemaphorePtr VineAttachment::Dispatch(RoundLifecycle /*stage*/) {
         if (neighbour == nullptr || neighbour->Attachment != BubbleAttachment::None) {
             continue;
         }
-        auto vine = std::dynamic_pointer_cast<VineAttachment>(neighbour->NewAttachmentIfNotContains(BubbleAttachment::VINE));
+        auto vine =
+            std::dynamic_pointer_cast<VineAttachment>(neighbour->NewAttachmentIfNotContains(BubbleAttachment::VINE));
         if (vine == nullptr) {
             continue;
         }
@@ -344,11 +346,12 @@ void TreeHoleAttachment::OnAttachToBubble() {
     }
     _bubble = bubble;
     std::weak_ptr<AttachmentHandle> weak = weak_from_this();
-    _listening = EventBus::Instance().Register<int>(Events::ID_CHANGE_BULLET, EventCallback<int>::From([weak](int colour) {
-        if (auto self = std::static_pointer_cast<TreeHoleAttachment>(weak.lock()); self != nullptr) {
-            self->ChangeBullet(colour);
-        }
-    }));
+    _listening = EventBus::Instance().Register<int>(
+        Events::ID_CHANGE_BULLET, EventCallback<int>::From([weak](int colour) {
+            if (auto self = std::static_pointer_cast<TreeHoleAttachment>(weak.lock()); self != nullptr) {
+                self->ChangeBullet(colour);
+            }
+        }));
 }
 
 void TreeHoleAttachment::OnDetachFromBubble() {

@@ -118,7 +118,7 @@ public:
     /// The two cells a vine of that bubble grows into, for slot 0 and slot 1 (−1 outside the grid).
     static std::array<int, Slots> GrowthCells(const BubbleComponent& bubble);
 
-    std::weak_ptr<VineAttachment> LastNode;                    ///< the vine it grew from; none for a root
+    std::weak_ptr<VineAttachment> LastNode;                     ///< the vine it grew from; none for a root
     std::array<std::weak_ptr<VineAttachment>, Slots> NextNodes; ///< the vines grown from it
     int Index = -1;                                             ///< its slot in LastNode's NextNodes
     int BubbleId() const noexcept { return _bubbleId; }

@@ -1,11 +1,10 @@
 #include "game/effects/decorators/TreasureComponent.h"
 
-#include "game/effects/EffectsServices.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
+#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"

@@ -39,7 +39,6 @@ public:
     engine::SpriteRenderer* SpriteRenderer();
     engine::Handle<engine::SpriteRenderer> bgSprite;
 
-
     static constexpr const char* UILayer = "UI";
     static constexpr const char* DefaultLayer = "Default";
 

@@ -330,18 +330,18 @@ void HorizontalWindOperator::MoveTo(BubbleComponent& bubble, BubbleTable& table,
         return;
     }
     engine::Handle<BubbleComponent> moved(&bubble);
-    engine::Tweens::To([moved] {
-                           BubbleComponent* b = moved.Get();
-                           engine::SceneObject* o = b != nullptr ? b->gameObject() : nullptr;
-                           return o != nullptr ? o->localPosition : engine::Vector3{};
-                       },
-                       [moved](engine::Vector3 at) {
-                           if (BubbleComponent* b = moved.Get(); b != nullptr) {
-                               b->MoveLocal(at);
-                           }
-                       },
-                       BubbleComponent::GetLocalPosition(CellExtension::Row(to), CellExtension::Column(to)),
-                       MoveSeconds)
+    engine::Tweens::To(
+        [moved] {
+            BubbleComponent* b = moved.Get();
+            engine::SceneObject* o = b != nullptr ? b->gameObject() : nullptr;
+            return o != nullptr ? o->localPosition : engine::Vector3{};
+        },
+        [moved](engine::Vector3 at) {
+            if (BubbleComponent* b = moved.Get(); b != nullptr) {
+                b->MoveLocal(at);
+            }
+        },
+        BubbleComponent::GetLocalPosition(CellExtension::Row(to), CellExtension::Column(to)), MoveSeconds)
         .SetTarget(object);
 }
 

@@ -6,8 +6,8 @@
 // them; the ice ball and the bound charge act on the shooter at once and answer none. Without a
 // level play every one of them answers none. Main thread only.
 
-#include "game/effects/follow/IFollowOperator.h"
 #include "engine/scene/Object.h"
+#include "game/effects/follow/IFollowOperator.h"
 #include "game/foundation/board/BubbleColor.h"
 
 #include <vector>

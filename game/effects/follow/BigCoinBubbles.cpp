@@ -1,5 +1,6 @@
 #include "game/effects/follow/BigCoinBubbles.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Routine.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/ParticleSystem.h"
@@ -24,8 +25,6 @@
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "runtime/async/CoroutineAwaiter.h"
-
-#include "engine/core/ResetRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,9 +137,7 @@ engine::Task<void> BigCoinMainBubble::CoinLevelEndAsync() {
     const engine::Handle<BigCoinMainBubble> self(this);
     const int play = PlayId();
     // The routine waits across frames: the coin may go back to its pool and a new play begin.
-    auto coin = [&self, play]() -> BigCoinMainBubble* {
-        return PlayId() == play ? self.Get() : nullptr;
-    };
+    auto coin = [&self, play]() -> BigCoinMainBubble* { return PlayId() == play ? self.Get() : nullptr; };
     IsExploding = true;
     hooks::Call(EffectsServices::Get().BigCoinBoomSound);
     Components::Handler::Delay(ShakeDelaySeconds, [] { ShakeManager::ShakeScreen(ShakeLevel, ShakeSeconds); });

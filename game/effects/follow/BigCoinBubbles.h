@@ -27,10 +27,10 @@ public:
     static constexpr float ShakeDelaySeconds = 0.2f; ///< real time
     static constexpr int ShakeLevel = 3;
     static constexpr float ShakeSeconds = 1.0f;
-    static constexpr float BurstSeconds = 0.7f;    ///< game time from the burst to the wave
+    static constexpr float BurstSeconds = 0.7f;      ///< game time from the burst to the wave
     static constexpr float WaveStepSeconds = 0.035f; ///< real time per step of distance
-    static constexpr float EndSeconds = 0.5f;      ///< game time after the wave starts ...
-    static constexpr float EndStepSeconds = 0.05f; ///< ... plus this per step of the farthest bubble
+    static constexpr float EndSeconds = 0.5f;        ///< game time after the wave starts ...
+    static constexpr float EndStepSeconds = 0.05f;   ///< ... plus this per step of the farthest bubble
     static constexpr float SlowMoveDistance = 2.5f;
     static constexpr float SlowMoveFactor = 0.4f;
 

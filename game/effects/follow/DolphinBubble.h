@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/common/IntSet.h"
+
+#include <memory>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Material.h"
+
+#include <memory>
 
 namespace game {
 

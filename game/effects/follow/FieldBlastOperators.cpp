@@ -1,7 +1,5 @@
 #include "game/effects/follow/FieldBlastOperators.h"
 
-#include <vector>
-
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/FollowSession.h"
@@ -15,6 +13,8 @@
 #include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/play/session/Session.h"
+
+#include <vector>
 
 namespace game {
 

@@ -66,7 +66,8 @@ void FirePowerFollowOperator::OnTargetSelected(const BubbleComponent& bubble, co
     LoopManager& loop = LoopManager::Instance();
     loop.MarkAttackTarget(bubble.ID);
     if (BubbleColorExtension::SimpleColorBubble(bubble.ColorType)) {
-        for (int cell : AttackConnectionLogic::GetConnectionSetInScreen(table, bubble.ID, static_cast<int>(bubble.ColorType))) {
+        for (int cell :
+             AttackConnectionLogic::GetConnectionSetInScreen(table, bubble.ID, static_cast<int>(bubble.ColorType))) {
             loop.MarkAttackTarget(cell);
         }
     }
@@ -302,7 +303,8 @@ void MeshFollowOperator::FlyToBoom(play::Session& session, BubbleComponent& targ
         });
 }
 
-void MeshFollowOperator::Strike(int cell, LoopTransaction& transaction, const std::shared_ptr<SyncSemaphore>& semaphore) {
+void MeshFollowOperator::Strike(int cell, LoopTransaction& transaction,
+                                const std::shared_ptr<SyncSemaphore>& semaphore) {
     ReturnNet();
     const BubbleTable* table = FollowSession() != nullptr ? &FollowSession()->DataSet() : nullptr;
     if (table != nullptr) {

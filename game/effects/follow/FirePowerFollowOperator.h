@@ -22,8 +22,8 @@ class FirePowerDecorator;
 class FirePowerFollowOperator final : public LoopStateFollowOperator {
 public:
     static constexpr const char* TrailName = "FX_Special_FireFW_Trails";
-    static constexpr float ActiveSeconds = 0.85f;  ///< real time
-    static constexpr float ReleaseDelay = 0.2f;    ///< real time
+    static constexpr float ActiveSeconds = 0.85f; ///< real time
+    static constexpr float ReleaseDelay = 0.2f;   ///< real time
     static constexpr float ShowScale = 1.5f;
     static constexpr float ShowSeconds = 0.25f;
 

@@ -28,14 +28,16 @@ std::shared_ptr<IFollowOperator> FirePowerOperator(BubbleComponent& bubble) {
 std::shared_ptr<IFollowOperator> MeteorOperator(BubbleComponent& bubble) {
     return std::make_shared<MeteorFollowOperator>(bubble);
 }
-std::shared_ptr<IFollowOperator> MeshOperator(BubbleComponent& /*bubble*/) { return std::make_shared<MeshFollowOperator>(); }
+std::shared_ptr<IFollowOperator> MeshOperator(BubbleComponent& /*bubble*/) {
+    return std::make_shared<MeshFollowOperator>();
+}
 
 void Subscribe(BubbleComponent& bubble, std::shared_ptr<IFollowOperator> follow) {
     if (follow == nullptr) {
         return;
     }
-    bubble.AddFollowOperator(FollowOperatorDelegate::From(
-        [follow = std::move(follow)](Chain* chain, BubbleComponent* component) {
+    bubble.AddFollowOperator(
+        FollowOperatorDelegate::From([follow = std::move(follow)](Chain* chain, BubbleComponent* component) {
             return follow->DoFollowAction(chain, component);
         }));
 }

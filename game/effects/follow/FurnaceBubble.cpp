@@ -1,7 +1,5 @@
 #include "game/effects/follow/FurnaceBubble.h"
 
-#include <memory>
-
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
@@ -14,6 +12,8 @@
 #include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
 #include "game/play/session/Session.h"
+
+#include <memory>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundDispatcher.h"
+
+#include <memory>
 
 namespace game {
 

@@ -1,8 +1,5 @@
 #include "game/effects/follow/JumpBombFollowOperator.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SortingGroup.h"
 #include "game/effects/follow/FollowSession.h"
@@ -20,6 +17,9 @@
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/session/Session.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace game {
 
 namespace {
@@ -31,8 +31,7 @@ bool IsDirection(HitAngle angle) noexcept {
     case HitAngle::BottomLeft:
     case HitAngle::BottomRight:
     case HitAngle::Right:
-    case HitAngle::TopRight:
-        return true;
+    case HitAngle::TopRight: return true;
     }
     return false;
 }
@@ -57,7 +56,8 @@ void JumpBombFollowOperator::EnableSortingGroup(bool enabled) {
     }
 }
 
-FollowEvent JumpBombFollowOperator::FollowChain(Chain* chain, play::Session& /*session*/, BubbleComponent& /*component*/) {
+FollowEvent JumpBombFollowOperator::FollowChain(Chain* chain, play::Session& /*session*/,
+                                                BubbleComponent& /*component*/) {
     JumpBombBubble* bomb = _bubble.Get();
     if (bomb == nullptr) {
         return {};

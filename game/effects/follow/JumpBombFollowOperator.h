@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <utility>
-
 #include "engine/scene/Object.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
 #include "game/field/board/HitAngle.h"
+
+#include <string>
+#include <utility>
 
 namespace engine {
 class SortingGroup;
@@ -22,7 +22,7 @@ class JumpBombBubble;
 /// new chain of the cascade; after the third the bomb bursts itself. One per bubble, made with it.
 class JumpBombFollowOperator final : public CancelableFollowOperator {
 public:
-    static constexpr int MaxDistance = 2;     ///< cells per hop
+    static constexpr int MaxDistance = 2; ///< cells per hop
     static constexpr int Hops = 3;
     static constexpr int MaxBlocked = 5;      ///< blocked steps before the bomb gives up
     static constexpr float HopSeconds = 0.5f; ///< scaled time of one hop

@@ -17,15 +17,16 @@ public:
     static constexpr const char* MainTex = "_MainTex";
     static constexpr float OffsetStep = 0.2f;
 
-    int frequency = 20;    ///< texture steps per second
-    float density = 1;     ///< horizontal texture scale
-    float width = 0.3f;    ///< the line's start width
+    int frequency = 20; ///< texture steps per second
+    float density = 1;  ///< horizontal texture scale
+    float width = 0.3f; ///< the line's start width
     bool isStartPlay = false;
 
     engine::LineRenderer* Line() const { return _line.Get(); }
     bool IsStart() const noexcept { return isStart; }
 
-    void StartLightingChain(engine::Vector3 startPos, engine::Vector3 endPos, int frequency, float density, float width);
+    void StartLightingChain(engine::Vector3 startPos, engine::Vector3 endPos, int frequency, float density,
+                            float width);
     void StartLightingChain(const std::vector<engine::Vector3>& positions, int frequency, float density, float width);
     /// After `time` seconds of game time: StopLightingChain(isDestroy), then `action`.
     void StopLightingChain(float time, std::function<void()> action, bool isDestroy);

@@ -151,8 +151,8 @@ std::vector<int> LightningChainOperator::GetReachNode(const BubbleTable& dataSet
             return;
         }
         opened.Add(cell);
-        open.push_back(std::make_shared<const IdSeal>(
-            IdSeal{cell, GetDistance(cell, targetId) + GetDistance(cell, id), parent}));
+        open.push_back(
+            std::make_shared<const IdSeal>(IdSeal{cell, GetDistance(cell, targetId) + GetDistance(cell, id), parent}));
     };
     for (int near : BubbleExtension::GetNeighbors(CellExtension::Row(id), CellExtension::Column(id))) {
         add(near, nullptr);
@@ -235,17 +235,20 @@ engine::Task<void> LightningChainOperator::StartLightningChain(std::shared_ptr<C
         }
         engine::Handle<BubbleComponent> bubble(table->GetBubble(target));
         const engine::Vector3 end =
-            BoardPosition(session) + BubbleComponent::GetLocalPosition(CellExtension::Row(target), CellExtension::Column(target));
+            BoardPosition(session) +
+            BubbleComponent::GetLocalPosition(CellExtension::Row(target), CellExtension::Column(target));
         co_await runtime::CoroutineExtensions::GetAwaiter(Handler::Delay(StrikeInterval));
         hooks::Call(EffectsServices::Get().ChainlightFlySound);
         ObjectPoolManager* pools = EffectsContext::PoolManager();
-        engine::SceneObject* line = pools != nullptr ? pools->RetrieveBubbleSkill(BubbleColor::LIGHTING_CHAIN) : nullptr;
+        engine::SceneObject* line =
+            pools != nullptr ? pools->RetrieveBubbleSkill(BubbleColor::LIGHTING_CHAIN) : nullptr;
         if (line != nullptr) {
             const engine::Vector3 way = end - start;
             line->SetRotationZ(std::atan2(way.y, way.x) * RadToDeg);
             line->SetPosition(start);
         }
-        engine::SceneObject* seal = pools != nullptr ? pools->RetrieveBubbleKilled(BubbleColor::LIGHTING_CHAIN) : nullptr;
+        engine::SceneObject* seal =
+            pools != nullptr ? pools->RetrieveBubbleKilled(BubbleColor::LIGHTING_CHAIN) : nullptr;
         if (seal != nullptr) {
             seal->SetPosition(end);
             seal->localScale = {SealScale, SealScale, SealScale};

@@ -20,9 +20,10 @@ FollowEvent LoopStateFollowOperator::DoFollowAction(Chain* /*chain*/, BubbleComp
     _continued = true;
     std::shared_ptr<LoopStateFollowOperator> self = shared_from_this();
     LoopManager& loop = LoopManager::Instance();
-    loop.AddHangSkillRelease(
-        LoopExplosionEvent::From([self](LoopTransaction& transaction) { return self->OnHangSkillReleased(transaction); }),
-        ReleaseTarget());
+    loop.AddHangSkillRelease(LoopExplosionEvent::From([self](LoopTransaction& transaction) {
+                                 return self->OnHangSkillReleased(transaction);
+                             }),
+                             ReleaseTarget());
     // Weak: a cancel registration alone does not keep a finished skill alive.
     _cancel = EventCallback<>::From([weak = std::weak_ptr<LoopStateFollowOperator>(self)] {
         if (std::shared_ptr<LoopStateFollowOperator> alive = weak.lock()) {

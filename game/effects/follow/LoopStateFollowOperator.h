@@ -25,8 +25,7 @@ class Session;
 /// Made per bubble and held through shared pointers: the bubble's follow list until the burst,
 /// then the cascade's release list and the skill's own callbacks. The cancel registration holds it
 /// weakly. Main thread only.
-class LoopStateFollowOperator : public IFollowOperator,
-                                public std::enable_shared_from_this<LoopStateFollowOperator> {
+class LoopStateFollowOperator : public IFollowOperator, public std::enable_shared_from_this<LoopStateFollowOperator> {
 public:
     /// Starts holding the skill (nothing without a session); always answers none.
     FollowEvent DoFollowAction(Chain* chain, BubbleComponent* component) override;
@@ -68,8 +67,7 @@ private:
 /// The base of the operators that must stop when the cascade is cancelled (the player leaves or
 /// restarts the level). Made per bubble and held through shared pointers; the cancel registration
 /// holds it weakly. Main thread only.
-class CancelableFollowOperator : public IFollowOperator,
-                                 public std::enable_shared_from_this<CancelableFollowOperator> {
+class CancelableFollowOperator : public IFollowOperator, public std::enable_shared_from_this<CancelableFollowOperator> {
 public:
     /// None without a session; otherwise registers the cancel handler and runs FollowChain.
     FollowEvent DoFollowAction(Chain* chain, BubbleComponent* component) override;

@@ -60,7 +60,8 @@ MeteorFollowOperator::ExitPath MeteorFollowOperator::GetExitPath(engine::Vector3
     path.End = {start.x < 0 ? -halfW - 2 : halfW + 2, halfH - 2, 0};
     const bool low = start.y < halfH - 2;
     path.Control1 = {start.x, low ? start.y - 3.3f : start.y + 3.3f, 0};
-    path.Control2 = {start.x < path.End.x ? start.x + 5.16f : start.x - 5.16f, low ? start.y - 1.77f : start.y + 1.77f, 0};
+    path.Control2 = {start.x < path.End.x ? start.x + 5.16f : start.x - 5.16f, low ? start.y - 1.77f : start.y + 1.77f,
+                     0};
     for (engine::Vector3* point : {&path.Control1, &path.Control2}) {
         point->x = std::clamp(point->x, -halfW, halfW);
         point->y = std::clamp(point->y, -halfH, halfH);

@@ -59,7 +59,8 @@ void QuickSandBubble::SwallowBubble(BubbleComponent& bubble, std::function<void(
     }
     const engine::Vector3 where = bubble.WorldPosition();
     hooks::Call(EffectsServices::Get().QuickSandSound);
-    if (const BubbleTable* table = FieldContext::CurrentTable(); table == nullptr || table->GetBubble(bubble.ID) == &bubble) {
+    if (const BubbleTable* table = FieldContext::CurrentTable();
+        table == nullptr || table->GetBubble(bubble.ID) == &bubble) {
         session->ClearBubble(bubble);
     }
     bubble.RecycleBubble();

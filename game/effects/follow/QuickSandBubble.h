@@ -25,7 +25,8 @@ public:
     static QuickSandBubble* QueryQuickSandComponent(const BubbleTable& table, const BubbleComponent& bubble);
     /// The shot vanishes at once; 0.8 s later `action` runs (when set) and the semaphore completes.
     /// Without a level play the semaphore completes at once, then `action` runs.
-    void SwallowBubble(BubbleComponent& bubble, std::function<void()> action, std::shared_ptr<AsyncSemaphore> semaphore);
+    void SwallowBubble(BubbleComponent& bubble, std::function<void()> action,
+                       std::shared_ptr<AsyncSemaphore> semaphore);
 
     engine::Animator* RootAnimator() const noexcept { return _animator.Get(); }
 

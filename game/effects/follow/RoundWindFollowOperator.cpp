@@ -1,8 +1,5 @@
 #include "game/effects/follow/RoundWindFollowOperator.h"
 
-#include <cmath>
-#include <utility>
-
 #include "engine/media/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -21,6 +18,9 @@
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+
+#include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -79,17 +79,17 @@ void RoundWindFollowOperator::OnEverythingReady(play::Session& session, LoopTran
     auto self = std::static_pointer_cast<RoundWindFollowOperator>(shared_from_this());
     engine::Handle<BubbleComponent> targetHandle(target);
     LoopTransaction* releasing = &transaction;
-    _moveTweener = engine::Tweens::PathTo(object, {MiddlePoint(start, end), end}, FlightSeconds,
-                                          engine::PathType::CatmullRom, 10)
-                       .SetEase(engine::Ease::InOutCubic)
-                       .OnComplete([self, releasing, targetHandle, semaphore] {
-                           self->_moveTweener = {};
-                           play::Session* play = FollowSession();
-                           if (!self->Continued() || play == nullptr) {
-                               return; // the cancel completed the result
-                           }
-                           self->Arrive(*play, *releasing, targetHandle, semaphore);
-                       });
+    _moveTweener =
+        engine::Tweens::PathTo(object, {MiddlePoint(start, end), end}, FlightSeconds, engine::PathType::CatmullRom, 10)
+            .SetEase(engine::Ease::InOutCubic)
+            .OnComplete([self, releasing, targetHandle, semaphore] {
+                self->_moveTweener = {};
+                play::Session* play = FollowSession();
+                if (!self->Continued() || play == nullptr) {
+                    return; // the cancel completed the result
+                }
+                self->Arrive(*play, *releasing, targetHandle, semaphore);
+            });
 
     const float direction = static_cast<float>(wind->clockwise());
     if (engine::SpriteRenderer* swirl = round.Get(); swirl != nullptr && swirl->gameObject() != nullptr) {
@@ -101,8 +101,8 @@ void RoundWindFollowOperator::OnEverythingReady(play::Session& session, LoopTran
                     if (!self->Continued()) {
                         return;
                     }
-                    self->_scaleTweener = engine::Tweens::ScaleTo(swirlHandle.Get(), {direction, 1, 1},
-                                                                  FlightSeconds / 2 - 0.1f);
+                    self->_scaleTweener =
+                        engine::Tweens::ScaleTo(swirlHandle.Get(), {direction, 1, 1}, FlightSeconds / 2 - 0.1f);
                 });
     }
 }
@@ -220,7 +220,8 @@ void RoundWindFollowOperator::OnCanceled() {
     SnapMoved();
     RoundWindBubble* wind = _bubble.Get();
     BubbleTable* table = FieldContext::CurrentTable();
-    if (wind != nullptr && wind->State != BubbleState::DESTROYED && table != nullptr && table->GetBubble(wind->ID) != wind) {
+    if (wind != nullptr && wind->State != BubbleState::DESTROYED && table != nullptr &&
+        table->GetBubble(wind->ID) != wind) {
         wind->RecycleBubble();
     }
     _roundEffect.Reset();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "engine/tween/Tweener.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 class AudioSource;

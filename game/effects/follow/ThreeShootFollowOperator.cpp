@@ -1,9 +1,5 @@
 #include "game/effects/follow/ThreeShootFollowOperator.h"
 
-#include <cmath>
-#include <numbers>
-#include <utility>
-
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/EffectsServices.h"
@@ -23,6 +19,10 @@
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/session/Session.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace game {
 
@@ -164,9 +164,7 @@ engine::Routine ThreeShootFollowOperator::StartKilled(std::shared_ptr<ThreeShoot
 
 void ThreeShootFollowOperator::RecycleSkillObjects(ObjectPoolManager* pool) { ReturnAll(pool, false, _skillObjects); }
 
-void ThreeShootFollowOperator::RecycleKilledObjects(ObjectPoolManager* pool) {
-    ReturnAll(pool, true, _killedObjects);
-}
+void ThreeShootFollowOperator::RecycleKilledObjects(ObjectPoolManager* pool) { ReturnAll(pool, true, _killedObjects); }
 
 void ThreeShootFollowOperator::OnCanceled() {
     if (FollowSession() != nullptr) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/effects/follow/LoopStateFollowOperator.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 class SceneObject;
@@ -23,11 +23,11 @@ class ThreeShootBubble;
 /// colour group on a chain of its own. One per bubble.
 class ThreeShootFollowOperator final : public LoopStateFollowOperator {
 public:
-    static constexpr float UnitLength = 5.0f;      ///< a beam's length at scale 1, in world units
-    static constexpr float ShowSeconds = 0.25f;    ///< real time from the burst to the ready show
-    static constexpr float HitSeconds = 0.15f;     ///< scaled time from the beams to the hits
-    static constexpr float StrikeSeconds = 0.03f;  ///< scaled time from the hits to the bursts
-    static constexpr float KilledSeconds = 1.0f;   ///< scaled time the hit effects stay
+    static constexpr float UnitLength = 5.0f;     ///< a beam's length at scale 1, in world units
+    static constexpr float ShowSeconds = 0.25f;   ///< real time from the burst to the ready show
+    static constexpr float HitSeconds = 0.15f;    ///< scaled time from the beams to the hits
+    static constexpr float StrikeSeconds = 0.03f; ///< scaled time from the hits to the bursts
+    static constexpr float KilledSeconds = 1.0f;  ///< scaled time the hit effects stay
     static constexpr int TargetCount = 3;
 
     int GetSemaphoreCount() override { return 1; }

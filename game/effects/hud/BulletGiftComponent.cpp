@@ -58,16 +58,11 @@ int BulletGiftComponent::LinearInterpolator(int start, int end, float ratio) {
 
 int BulletGiftComponent::SpriteIndex(LevelProps mode) noexcept {
     switch (mode) {
-    case LevelProps::Laser:
-        return 2;
-    case LevelProps::Rocket:
-        return 3;
-    case LevelProps::Bomb:
-        return 0;
-    case LevelProps::Nectar:
-        return 1;
-    default:
-        return -1;
+    case LevelProps::Laser: return 2;
+    case LevelProps::Rocket: return 3;
+    case LevelProps::Bomb: return 0;
+    case LevelProps::Nectar: return 1;
+    default: return -1;
     }
 }
 
@@ -203,8 +198,8 @@ void BulletGiftComponent::StartProps(LevelProps mode, Callback callback) {
     sequence.AppendInterval(PropsPause);
     Flight(sequence, _Target.Get(), v, _SunShine.Get(), picture);
     engine::Handle<BulletGiftComponent> self(this);
-    sequence.SetTarget(gameObject()).OnComplete(
-        [self, button, buttonHandle, weak, callback = std::move(callback)]() mutable {
+    sequence.SetTarget(gameObject())
+        .OnComplete([self, button, buttonHandle, weak, callback = std::move(callback)]() mutable {
             BulletGiftComponent* gift = self.Get();
             if (gift == nullptr) {
                 return;

@@ -34,7 +34,8 @@ int CancelLine::CurrentLevel() {
 
 void CancelLine::SetHavedCancel() {
     // On the first levels one cancel is enough: the line was invisible there anyway.
-    const int stored = CurrentLevel() < FirstLevelsShown ? FirstLevelsShown : engine::PlayerPrefs::GetInt(PrefKey, 0) + 1;
+    const int stored =
+        CurrentLevel() < FirstLevelsShown ? FirstLevelsShown : engine::PlayerPrefs::GetInt(PrefKey, 0) + 1;
     engine::PlayerPrefs::SetInt(PrefKey, stored);
     havedCancel = true;
 }

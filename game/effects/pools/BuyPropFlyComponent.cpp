@@ -1,7 +1,5 @@
 #include "game/effects/pools/BuyPropFlyComponent.h"
 
-#include <utility>
-
 #include "engine/media/Animator.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -13,6 +11,8 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/ISkillButton.h"
+
+#include <utility>
 
 namespace game {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <array>
-#include <functional>
-#include <string>
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/BaseBehaviour.h"
+
+#include <array>
+#include <functional>
+#include <string>
 
 namespace game {
 

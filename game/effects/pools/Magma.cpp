@@ -1,9 +1,5 @@
 #include "game/effects/pools/Magma.h"
 
-#include <algorithm>
-#include <memory>
-#include <stdexcept>
-
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -22,6 +18,10 @@
 #include "game/field/cascade/LoopManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/ResourceLoad.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/physics/TriggerListener2D.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/BaseBehaviour.h"
+
+#include <vector>
 
 namespace engine {
 class ParticleSystem;

@@ -1,9 +1,9 @@
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/effects/pools/BubbleExploseComponent.h"
 
 #include "engine/scene/SpriteRenderer.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/pools/BubbleExploseComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/common/Recycles.h"

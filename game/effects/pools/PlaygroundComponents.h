@@ -1,15 +1,15 @@
 #pragma once
 
 #include "engine/scene/Object.h"
-#include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/effects/decorators/TreasureComponent.h"
+#include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/hud/AnimateStarComponent.h"
 #include "game/effects/hud/ScoreUI.h"
-#include "game/effects/follow/TaijiExplosionComponent.h"
 #include "game/effects/pools/BuyPropFlyComponent.h"
 #include "game/effects/pools/EliminateExplosion.h"
 #include "game/effects/pools/SiloExplosion.h"
 #include "game/effects/tools/Missile.h"
+#include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/foundation/common/BaseBehaviour.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -22,7 +22,5 @@ namespace game {
 // definition here with its own header.
 
 class SpecialGuideAnimationComponent : public BaseBehaviour {};
-
-
 
 } // namespace game

@@ -1,7 +1,5 @@
 #include "game/effects/skills/EraseColorSkillAction.h"
 
-#include <typeinfo>
-
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
@@ -13,6 +11,8 @@
 #include "game/foundation/board/BubbleDecorator.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/settings/BubblesManager.h"
+
+#include <typeinfo>
 
 namespace game {
 

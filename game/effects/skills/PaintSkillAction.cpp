@@ -1,7 +1,5 @@
 #include "game/effects/skills/PaintSkillAction.h"
 
-#include <typeinfo>
-
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/decorators/BubbleDecorators.h"
@@ -11,6 +9,8 @@
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+
+#include <typeinfo>
 
 namespace game {
 

@@ -92,9 +92,7 @@ void TestPath::Fly() {
     if (engine::Vector3::Distance(destination.xy(), centre.xy()) <= radius) {
         engine::Tweens::MoveTo(flyer, destination, speed)
             .SetSpeedBased()
-            .OnComplete([held = engine::Handle<engine::SceneObject>(flyer)] {
-                engine::Object::Destroy(held.Get());
-            });
+            .OnComplete([held = engine::Handle<engine::SceneObject>(flyer)] { engine::Object::Destroy(held.Get()); });
         return;
     }
     const auto touches = VectorUtils::TryGetCircleInteract(centre, destination, radius);
@@ -122,15 +120,15 @@ void TestPath::DoKaleidoscope(engine::SceneObject* target, float startAngle, flo
     const engine::Vector3 centre = target->position();
     const engine::Handle<engine::SceneObject> held(target);
     auto progress = std::make_shared<float>(0.0f);
-    engine::Tweener curve = engine::Tweens::To(
-        [progress] { return *progress; },
-        [progress, held, centre, p1 = points[0], p2 = points[1]](float value) {
-            *progress = value;
-            if (engine::SceneObject* object = held.Get(); object != nullptr) {
-                object->SetPosition(Animators::GetQuoteBezier(centre, p1, p2, value));
-            }
-        },
-        1.0f, duration);
+    engine::Tweener curve =
+        engine::Tweens::To([progress] { return *progress; },
+                           [progress, held, centre, p1 = points[0], p2 = points[1]](float value) {
+                               *progress = value;
+                               if (engine::SceneObject* object = held.Get(); object != nullptr) {
+                                   object->SetPosition(Animators::GetQuoteBezier(centre, p1, p2, value));
+                               }
+                           },
+                           1.0f, duration);
     curve.SetTarget(target);
 
     // Counter-clockwise from the slot's direction to the picked point's.
@@ -143,15 +141,14 @@ void TestPath::DoKaleidoscope(engine::SceneObject* target, float startAngle, flo
     engine::Console::Log(fmt::format(AngleLog, angle));
     const float orbitSeconds = radius * 2 * std::numbers::pi_v<float> / speed / 360 * angle;
     auto orbitAngle = std::make_shared<float>(startAngle);
-    engine::Tweener orbit = engine::Tweens::To(
-        [orbitAngle] { return *orbitAngle; },
-        [orbitAngle, held, centre, radius](float value) {
-            *orbitAngle = value;
-            if (engine::SceneObject* object = held.Get(); object != nullptr) {
-                object->SetPosition(OnCircle(centre, value, radius));
-            }
-        },
-        startAngle + angle, orbitSeconds);
+    engine::Tweener orbit = engine::Tweens::To([orbitAngle] { return *orbitAngle; },
+                                               [orbitAngle, held, centre, radius](float value) {
+                                                   *orbitAngle = value;
+                                                   if (engine::SceneObject* object = held.Get(); object != nullptr) {
+                                                       object->SetPosition(OnCircle(centre, value, radius));
+                                                   }
+                                               },
+                                               startAngle + angle, orbitSeconds);
     orbit.SetTarget(target);
 
     const float straightSeconds = engine::Vector3::Distance(points[2], points[3]) / speed;
@@ -195,9 +192,7 @@ void DrawMeshScript::Update() {
 
 // ---- ShowLocalPosition, FallScript --------------------------------------------------------------
 
-void ShowLocalPosition::Update() {
-    localPosition = {gameObject()->localPosition.x, gameObject()->localPosition.y};
-}
+void ShowLocalPosition::Update() { localPosition = {gameObject()->localPosition.x, gameObject()->localPosition.y}; }
 
 void FallScript::StartFalling() {
     FallingMonitor::DoParabola(gameObject(), startXSpeed, startYSpeed, g, lifeKill, speedKill, planLine,

@@ -86,7 +86,9 @@ void AddCell(CellArray<N>& ring, int row, int column) noexcept {
 
 NeighborList GetNeighbors(int row, int column) noexcept { return Neighbors().Of(row, column); }
 
-NeighborList GetNeighbors(const BubbleComponent& bubble) noexcept { return Neighbors().Of(bubble.Row(), bubble.Column()); }
+NeighborList GetNeighbors(const BubbleComponent& bubble) noexcept {
+    return Neighbors().Of(bubble.Row(), bubble.Column());
+}
 
 NeighborList GetNeighborsOrder(int row, int column) noexcept { return Ring().Of(row, column); }
 

@@ -80,7 +80,8 @@ float BubbleScreen::Geometry::CanvasDimension2PhysicSize(float dimension) const 
 }
 
 float BubbleScreen::Geometry::PhysicSize2Dimension(float dimension) const noexcept {
-    return PadDevice ? dimension / (DesignPlaygroundHeight / CanvasHeight) : dimension / (PlaygroundWidth / CanvasWidth);
+    return PadDevice ? dimension / (DesignPlaygroundHeight / CanvasHeight)
+                     : dimension / (PlaygroundWidth / CanvasWidth);
 }
 
 engine::Vector2 BubbleScreen::Geometry::GetCanvasSize() const noexcept {

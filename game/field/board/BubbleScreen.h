@@ -10,12 +10,12 @@ namespace game {
 
 /// The facts of the device screen the playfield geometry is computed from.
 struct ScreenFacts {
-    int width = 1080;             ///< pixels
-    int height = 1920;            ///< pixels
-    float dpi = 480.0f;           ///< dots per inch
-    int resolutionWidth = 1080;   ///< the current resolution, reported in the start-up line only
+    int width = 1080;           ///< pixels
+    int height = 1920;          ///< pixels
+    float dpi = 480.0f;         ///< dots per inch
+    int resolutionWidth = 1080; ///< the current resolution, reported in the start-up line only
     int resolutionHeight = 1920;
-    bool adTabletDevice = false;  ///< the ad manager's tablet test; picks the taller banner
+    bool adTabletDevice = false; ///< the ad manager's tablet test; picks the taller banner
     /// Engine layer and sorting-layer numbers by name; empty uses the project's own layer table.
     std::function<int(std::string_view)> layerByName;
     std::function<int(std::string_view)> sortingLayerByName;
@@ -32,7 +32,7 @@ public:
     static constexpr float DesignRatio = 0.5625f;    ///< design width / height (9:16)
     static constexpr float CanvasWidth = 1452.0f;
     static constexpr float CanvasHeight = 2581.0f;
-    static constexpr float GameHeaderSize = 270.0f;  ///< the top bar, canvas units
+    static constexpr float GameHeaderSize = 270.0f; ///< the top bar, canvas units
     static constexpr int HeaderLines = 0;
 
     /// Everything computed from one set of screen facts.

@@ -1,8 +1,7 @@
 // The random target pickers of the bubble field.
-#include "game/field/board/BubbleTable.h"
-
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
+#include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -99,7 +98,8 @@ BubbleComponent* BubbleTable::RandomColorBubbleFirst() const {
 
 BubbleComponent* BubbleTable::RandomPureBubble(IntSet& currentTargetIds) const {
     const auto pure = [&currentTargetIds](const BubbleComponent& b) {
-        const bool plain = BubbleColorExtension::SimpleColorBubble(b.ColorType) || b.ColorType == BubbleColor::CHINAWARE;
+        const bool plain =
+            BubbleColorExtension::SimpleColorBubble(b.ColorType) || b.ColorType == BubbleColor::CHINAWARE;
         const bool bareAttachment = b.Attachment == BubbleAttachment::None || b.Attachment == BubbleAttachment::MESH ||
                                     b.Attachment == BubbleAttachment::NEST;
         return plain && !currentTargetIds.Contains(b.ID) && bareAttachment &&
@@ -218,8 +218,7 @@ BubbleComponent* BubbleTable::GetRandomBubbleRoundWind() {
         const int last = CellExtension::OddRow(row) ? 8 : 9;
         for (int column = 1; column <= last; ++column) {
             BubbleComponent* b = m_rows[static_cast<std::size_t>(row)][column];
-            if (Exists(b) && b->VisibleInScreen() && !blocked(*b) && !Excluded(*b) &&
-                Hangs(*b)) {
+            if (Exists(b) && b->VisibleInScreen() && !blocked(*b) && !Excluded(*b) && Hangs(*b)) {
                 candidates.push_back(b);
             }
         }

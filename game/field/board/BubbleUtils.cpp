@@ -22,7 +22,7 @@ float CalcAngle(engine::Vector2 from, engine::Vector2 to) noexcept {
 }
 
 HitAngle GetHitAngle(float angle) noexcept {
-    static constexpr std::array<HitAngle, 6> order{HitAngle::BottomRight, HitAngle::Right, HitAngle::BottomLeft,
+    static constexpr std::array<HitAngle, 6> order{HitAngle::BottomRight, HitAngle::Right,    HitAngle::BottomLeft,
                                                    HitAngle::Left,        HitAngle::TopRight, HitAngle::TopLeft};
     HitAngle best = order[0];
     float bestOffset = HitAngleExtension::OffsetAngle(best, angle);

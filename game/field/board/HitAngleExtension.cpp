@@ -19,8 +19,7 @@ int Neighbor(int topRow, int row, int column, HitAngle angle) noexcept {
             return row > topRow ? RowId(row - 1, column) : -1;
         }
         return row > topRow && column > 0 ? RowId(row - 1, column - 1) : -1;
-    case HitAngle::Left:
-        return column > 0 ? RowId(row, column - 1) : -1;
+    case HitAngle::Left: return column > 0 ? RowId(row, column - 1) : -1;
     case HitAngle::BottomLeft:
         if (odd) {
             return RowId(row + 1, column);
@@ -31,8 +30,7 @@ int Neighbor(int topRow, int row, int column, HitAngle angle) noexcept {
             return column <= 9 ? RowId(row + 1, column + 1) : -1;
         }
         return column <= 9 ? RowId(row + 1, column) : -1;
-    case HitAngle::Right:
-        return column <= (odd ? 8 : 9) ? RowId(row, column + 1) : -1;
+    case HitAngle::Right: return column <= (odd ? 8 : 9) ? RowId(row, column + 1) : -1;
     case HitAngle::TopRight:
         if (row <= topRow || column > 9) {
             return -1;
@@ -69,18 +67,12 @@ HitAngle Right(HitAngle angle) noexcept {
 
 Arrow ToArrow(HitAngle angle) {
     switch (angle) {
-    case HitAngle::BottomLeft:
-        return Arrow::None;
-    case HitAngle::TopLeft:
-        return Arrow::Top;
-    case HitAngle::BottomRight:
-        return Arrow::Right;
-    case HitAngle::TopRight:
-        return Arrow::Top | Arrow::Right;
-    case HitAngle::Left:
-        return Arrow::Horizontal;
-    case HitAngle::Right:
-        return Arrow::Horizontal | Arrow::Right;
+    case HitAngle::BottomLeft: return Arrow::None;
+    case HitAngle::TopLeft: return Arrow::Top;
+    case HitAngle::BottomRight: return Arrow::Right;
+    case HitAngle::TopRight: return Arrow::Top | Arrow::Right;
+    case HitAngle::Left: return Arrow::Horizontal;
+    case HitAngle::Right: return Arrow::Horizontal | Arrow::Right;
     }
     throw ArgumentOutOfRangeError("angle");
 }

@@ -1,6 +1,6 @@
 #include "game/field/board/RoundResult.h"
-#include "game/field/FieldServices.h"
 
+#include "game/field/FieldServices.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/IHittable.h"
@@ -182,4 +182,3 @@ void RoundResult::Reset() noexcept {
 }
 
 } // namespace game::Algorithm
-

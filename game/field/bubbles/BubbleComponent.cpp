@@ -1,6 +1,8 @@
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/FieldServices.h"
 
+#include "engine/core/Console.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
@@ -16,9 +18,6 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/CoinLevelManager.h"
-
-#include "engine/core/Console.h"
-#include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,20 +39,14 @@ std::string ColorName(BubbleColor color) {
 
 const char* StateName(BubbleState state) {
     switch (state) {
-    case BubbleState::HANG:
-        return "HANG";
-    case BubbleState::FALLING:
-        return "FALLING";
-    case BubbleState::PREPARED_BOOM:
-        return "PREPARED_BOOM";
-    case BubbleState::BOOM:
-        return "BOOM";
-    case BubbleState::DESTROYED:
-        return "DESTROYED";
+    case BubbleState::HANG: return "HANG";
+    case BubbleState::FALLING: return "FALLING";
+    case BubbleState::PREPARED_BOOM: return "PREPARED_BOOM";
+    case BubbleState::BOOM: return "BOOM";
+    case BubbleState::DESTROYED: return "DESTROYED";
     }
     return "?";
 }
-
 
 } // namespace
 
@@ -108,18 +101,12 @@ void BubbleComponent::ClearFlag(BubbleFlags flags) noexcept { Flags &= ~flags; }
 
 BubbleColor BubbleComponent::CoinTypeConvert(BubbleColor value) noexcept {
     switch (value) {
-    case BubbleColor::SMALL_GOLDCOIN_1:
-        return BubbleColor::RED;
-    case BubbleColor::SMALL_GOLDCOIN_2:
-        return BubbleColor::GREEN;
-    case BubbleColor::SMALL_GOLDCOIN_3:
-        return BubbleColor::BLUE;
-    case BubbleColor::SMALL_GOLDCOIN_4:
-        return BubbleColor::YELLOW;
-    case BubbleColor::SMALL_GOLDCOIN_5:
-        return BubbleColor::PINK;
-    default:
-        return value;
+    case BubbleColor::SMALL_GOLDCOIN_1: return BubbleColor::RED;
+    case BubbleColor::SMALL_GOLDCOIN_2: return BubbleColor::GREEN;
+    case BubbleColor::SMALL_GOLDCOIN_3: return BubbleColor::BLUE;
+    case BubbleColor::SMALL_GOLDCOIN_4: return BubbleColor::YELLOW;
+    case BubbleColor::SMALL_GOLDCOIN_5: return BubbleColor::PINK;
+    default: return value;
     }
 }
 

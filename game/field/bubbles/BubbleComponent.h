@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleSkill.h"
@@ -12,8 +13,6 @@
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/foundation/common/BaseBehaviour.h"
 #include "game/foundation/common/Delegate.h"
-
-#include "engine/scene/Object.h"
 
 #include <memory>
 #include <string>
@@ -58,9 +57,9 @@ public:
     /// What runs when the bubble bursts; filled at initialisation, consumed by DoFollowEvent.
     std::vector<FollowOperatorDelegate> FollowOperator;
     BubbleDecorator Decorators = BubbleDecorator::None; ///< the cell's bits, plus those of added decorators
-    bool TreasureBubble = false; ///< the cell record had the Treasure decorator
-    BubbleFlags Flags = BubbleFlags::None; ///< bits 0-6 flags, bits 7-8 the default arrow
-    bool RoundFlag = false; ///< reserved by a rotation in this round
+    bool TreasureBubble = false;                        ///< the cell record had the Treasure decorator
+    BubbleFlags Flags = BubbleFlags::None;              ///< bits 0-6 flags, bits 7-8 the default arrow
+    bool RoundFlag = false;                             ///< reserved by a rotation in this round
     BubbleColor ColorType{};
     BubbleColor ComposeColor{}; ///< the second colour of a two-colour bubble, else 0
     BubbleState State = BubbleState::HANG;

@@ -1,11 +1,10 @@
 #include "game/field/bubbles/DynamicBubbleComponent.h"
-#include "game/field/FieldServices.h"
-
-#include "game/field/board/FieldContext.h"
-#include "game/field/bubbles/IBubblePools.h"
 
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/IBubblePools.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #include "game/field/bubbles/StaticBubbleComponent.h"
-#include "game/field/FieldServices.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleUtils.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/IAttachmentHandle.h"
@@ -9,9 +11,6 @@
 #include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/BubblesManager.h"
-
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/SpriteRenderer.h"
 
 namespace game {
 
@@ -83,7 +82,8 @@ void StaticBubbleComponent::SetRenderSprite(BubbleColor composeColor) {
 }
 
 bool StaticBubbleComponent::OnSkill(int skill, int argument) {
-    return skill == static_cast<int>(BubbleSkill::Paint) && hooks::Call(FieldServices::Get().PaintSkill, *this, argument);
+    return skill == static_cast<int>(BubbleSkill::Paint) &&
+           hooks::Call(FieldServices::Get().PaintSkill, *this, argument);
 }
 
 void StaticBubbleComponent::SetAlpha(float alpha) {

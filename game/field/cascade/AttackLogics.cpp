@@ -168,7 +168,8 @@ FirePowerAttackLogic& FirePowerAttackLogic::Instance() {
 
 BubbleComponent* FirePowerAttackLogic::GetTarget(const BubbleTable& table) {
     if (!_firePowerAttack && _concurrentFirePower <= 1) {
-        if (BubbleComponent* other = RandomPick(table, [](const BubbleComponent& b) { return Simple(b) && HasFirePower(b); })) {
+        if (BubbleComponent* other =
+                RandomPick(table, [](const BubbleComponent& b) { return Simple(b) && HasFirePower(b); })) {
             _firePowerAttack = true;
             return other;
         }
@@ -307,7 +308,8 @@ std::array<BubbleComponent*, 3> ThreeShootAttackLogic::GetTarget(const BubbleTab
     if (filled == slots.size()) {
         return slots;
     }
-    for (std::vector<int>& group : AttackConnectionLogic::GetMaxConnections(table, static_cast<int>(slots.size() - filled))) {
+    for (std::vector<int>& group :
+         AttackConnectionLogic::GetMaxConnections(table, static_cast<int>(slots.size() - filled))) {
         if (group.empty()) {
             continue;
         }

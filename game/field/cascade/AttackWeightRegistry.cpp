@@ -1,12 +1,11 @@
 #include "game/field/cascade/AttackWeightRegistry.h"
 
+#include "engine/core/Console.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/settings/EffectSettings.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/SettingsCheck.h"
-
-#include "engine/core/Console.h"
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
 
@@ -50,7 +49,8 @@ std::optional<std::int64_t> RemoteValue() {
         if (remote == nullptr) {
             return std::nullopt;
         }
-        std::shared_ptr<const IConfigValue> value = remote->GetValue(AttackWeightRegistry::RemoteKey, RemoteSource::Remote);
+        std::shared_ptr<const IConfigValue> value =
+            remote->GetValue(AttackWeightRegistry::RemoteKey, RemoteSource::Remote);
         if (value == nullptr || value->Source() != ValueSource::Remote) {
             return std::nullopt;
         }

@@ -1,7 +1,6 @@
 #include "game/field/cascade/BoomManager.h"
 
 #include "game/field/FieldServices.h"
-
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/Chain.h"
@@ -50,7 +49,6 @@ const std::map<Eliminate, BoomManager::EliminateRegistry>& BoomManager::Registri
     return registries;
 }
 
-
 void BoomManager::SaveBoomSettings(const BoomSettings* boomSettings) {
     if (boomSettings == nullptr) {
         throw std::invalid_argument("参数错误！BoomSettings 不可为空!");
@@ -93,8 +91,9 @@ BoomCondition BoomManager::GetBoomCondition(int maxTurns) {
         Quenmark::Log::E("[BoomManager]:查找爆炸条件失败. no rules for {0} rings", maxTurns);
         return BoomCondition{0, 1, 0};
     }
-    auto widest = std::max_element(rules.begin(), rules.end(),
-                                   [](const BoomCondition& a, const BoomCondition& b) { return a.maxTurns < b.maxTurns; });
+    auto widest = std::max_element(rules.begin(), rules.end(), [](const BoomCondition& a, const BoomCondition& b) {
+        return a.maxTurns < b.maxTurns;
+    });
     Quenmark::Log::E("[BoomManager]:查找爆炸条件失败. {0} rings, taking the rule for {1}", maxTurns, widest->maxTurns);
     return *widest;
 }
@@ -187,7 +186,9 @@ const std::vector<BoomCondition>& BoomManager::BoomConditions() { return BoomSta
 const std::vector<engine::AudioClipRef>& BoomManager::Audios() { return BoomState().audios; }
 const engine::AudioClipRef& BoomManager::CoinBoomAudio() { return BoomState().coinAudio; }
 const std::map<ExplosionEffect, EliminateObject>& BoomManager::Configs() { return BoomState().configs; }
-const std::map<Eliminate, BoomManager::BubbleExplosionDelegate>& BoomManager::Delegates() { return BoomState().delegates; }
+const std::map<Eliminate, BoomManager::BubbleExplosionDelegate>& BoomManager::Delegates() {
+    return BoomState().delegates;
+}
 
 void BoomManager::ResetForTests() { BoomState() = State{}; }
 

@@ -69,8 +69,8 @@ std::optional<BoomCondition> ReadCondition(const json& entry) {
     auto maxTurns = entry.find("maxTurns");
     auto boomRings = entry.find("boomRings");
     auto delay = entry.find("delay");
-    if (maxTurns == entry.end() || boomRings == entry.end() || delay == entry.end() ||
-        !maxTurns->is_number_integer() || !boomRings->is_number_integer() || !delay->is_number()) {
+    if (maxTurns == entry.end() || boomRings == entry.end() || delay == entry.end() || !maxTurns->is_number_integer() ||
+        !boomRings->is_number_integer() || !delay->is_number()) {
         return std::nullopt;
     }
     const auto turns = maxTurns->get<std::int64_t>();
@@ -113,9 +113,8 @@ std::optional<BoomSettings> BoomSettings::FromJson(const nlohmann::json& piece, 
     if (const json* list = ReadList(piece, "eliminateHandles")) {
         settings.eliminateHandles.emplace();
         for (const json& entry : *list) {
-            const auto effect = entry.is_object() && entry.contains("explosion")
-                                    ? ReadEffect(entry["explosion"])
-                                    : std::nullopt;
+            const auto effect =
+                entry.is_object() && entry.contains("explosion") ? ReadEffect(entry["explosion"]) : std::nullopt;
             const auto name = entry.is_object() ? ReadName(entry, "eliminatePrefab") : std::nullopt;
             if (!effect || !name) {
                 Reject("skipped an entry of eliminateHandles: " + entry.dump());

@@ -52,7 +52,7 @@ struct BoomSettings {
     SceneObjectTemplate defaultExplosionPrefab; ///< for a bubble colour without an explosion of its own
     std::optional<std::vector<EliminateObject>> eliminateHandles;
     std::optional<std::vector<BoomCondition>> boomConditions; ///< at least one, by rising maxTurns
-    engine::AudioClipRef coinExploseAudio; ///< optional
+    engine::AudioClipRef coinExploseAudio;                    ///< optional
 };
 
 } // namespace game

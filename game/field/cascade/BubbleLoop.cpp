@@ -38,7 +38,8 @@ void BubbleLoop::SyncChain(Chain& chain) {
     if (!chain.IsCompleted()) {
         return;
     }
-    auto it = std::find_if(_extraChains.begin(), _extraChains.end(), [&](const ChainPtr& c) { return c.get() == &chain; });
+    auto it =
+        std::find_if(_extraChains.begin(), _extraChains.end(), [&](const ChainPtr& c) { return c.get() == &chain; });
     if (it != _extraChains.end()) {
         ChainPtr ended = *it;
         _extraChains.erase(it);

@@ -7,7 +7,8 @@
 
 namespace game {
 
-Chain::Chain(BubbleLoop& loop, bool isDefault) : ChainId(++s_chainId), IsDefault(isDefault), _loop(&loop), _transaction(*this) {}
+Chain::Chain(BubbleLoop& loop, bool isDefault)
+    : ChainId(++s_chainId), IsDefault(isDefault), _loop(&loop), _transaction(*this) {}
 
 void Chain::End() {
     // Held: the loop may hand the chain back to its pool, which may let it go.

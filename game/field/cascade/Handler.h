@@ -27,10 +27,8 @@ public:
     /// from the persistent routine host (it outlives scene changes and the caller's objects). What
     /// the action raises is logged.
     template <typename F>
-        requires std::is_invocable_v<F&> && std::is_void_v<std::invoke_result_t<F&>>
-    static void Delay(float duration, F action) {
-        StartDelay(duration, Action(std::move(action)));
-    }
+    requires std::is_invocable_v<F&> && std::is_void_v<std::invoke_result_t<F&>>
+    static void Delay(float duration, F action) { StartDelay(duration, Action(std::move(action))); }
     /// Waits until `seconds` of unscaled time have passed since its first step; 0 or less ends at once.
     static engine::Routine Delay(float seconds);
     static engine::Routine DelayAccumulate(float seconds);

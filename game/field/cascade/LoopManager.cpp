@@ -1,5 +1,6 @@
 #include "game/field/cascade/LoopManager.h"
 
+#include "engine/core/Console.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/cascade/LoopTransaction.h"
@@ -8,8 +9,6 @@
 #include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-
-#include "engine/core/Console.h"
 
 #include <exception>
 #include <string>
@@ -123,7 +122,9 @@ void LoopManager::AddPostSkill(LoopExplosionEvent skill, LoopExplosionTarget tar
 
 void LoopManager::RemovePostSkill(const LoopExplosionEvent& skill) { RemoveLast(_postSkill, skill); }
 
-void LoopManager::SetConcurrencyHook(std::function<void(LoopExplosionTarget)> hook) { ConcurrencyHook() = std::move(hook); }
+void LoopManager::SetConcurrencyHook(std::function<void(LoopExplosionTarget)> hook) {
+    ConcurrencyHook() = std::move(hook);
+}
 
 void LoopManager::CancelLoopEvent() {
     // First, so the routines the reset wakes see the cancel and stop.

@@ -1,5 +1,7 @@
 #include "game/field/cascade/LoopRoutine.h"
 
+#include "engine/core/Console.h"
+#include "engine/scene/Object.h"
 #include "game/field/FieldSession.h"
 #include "game/field/cascade/BoomManager.h"
 #include "game/field/cascade/Handler.h"
@@ -7,9 +9,6 @@
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/hub/GameManager.h"
 #include "runtime/async/CoroutineAwaiter.h"
-
-#include "engine/core/Console.h"
-#include "engine/scene/Object.h"
 
 #include <exception>
 #include <string>

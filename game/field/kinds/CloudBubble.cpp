@@ -1,13 +1,13 @@
 #include "game/field/kinds/CloudBubble.h"
 
-#include <algorithm>
-
 #include "engine/media/Animation.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
 #include "game/field/bubbles/IBubblePools.h"
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/hub/VibratorHelper.h"
+
+#include <algorithm>
 
 namespace game {
 

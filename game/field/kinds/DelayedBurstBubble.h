@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/scene/Object.h"
 #include "game/field/board/HitAngle.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
-
-#include "engine/scene/Object.h"
 
 namespace game {
 
@@ -17,8 +16,8 @@ public:
 
 protected:
     struct Timing {
-        float wait = 0;          ///< seconds of real time before the burst end
-        float after = 0;         ///< seconds of real time after it, before the last haptic
+        float wait = 0;  ///< seconds of real time before the burst end
+        float after = 0; ///< seconds of real time after it, before the last haptic
         bool hapticAtOnce = false;
         bool hapticAtEnd = false;
     };

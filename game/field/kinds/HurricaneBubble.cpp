@@ -1,8 +1,5 @@
 #include "game/field/kinds/HurricaneBubble.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/field/FieldServices.h"
@@ -14,6 +11,9 @@
 #include "game/field/signals/CompletedSemaphore.h"
 #include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/hub/VibratorHelper.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

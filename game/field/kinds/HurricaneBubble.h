@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/scene/Object.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/bubbles/IHittable.h"
 #include "game/field/rounds/RoundSingleDispatcher.h"
+
+#include <memory>
+#include <vector>
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Object.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/signals/Semaphore.h"
+
+#include <memory>
 
 namespace engine {
 class SpriteRenderer;

@@ -4,12 +4,11 @@
 // skill runs, held in the cell until they have jumped, two hits, or only their burst end.
 // What each then does to the field is its colour's follow operator.
 
+#include "engine/scene/Object.h"
 #include "game/field/board/HitAngle.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/bubbles/IShooterAimTarget.h"
 #include "game/field/rounds/IRoundHitter.h"
-
-#include "engine/scene/Object.h"
 
 #include <string>
 #include <string_view>

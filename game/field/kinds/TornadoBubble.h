@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/rounds/RoundLifecycle.h"
 #include "game/field/signals/Semaphore.h"
+
+#include <memory>
 
 namespace engine {
 class ParticleSystem;

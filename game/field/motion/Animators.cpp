@@ -62,8 +62,7 @@ std::int32_t Animators::LinearInterpolatorInt(std::int32_t start, std::int32_t e
     return static_cast<std::int32_t>(value); // truncates toward zero
 }
 
-engine::Vector3 Animators::GetQuoteBezier(engine::Vector3 start, engine::Vector3 middle, engine::Vector3 end,
-                                          float t) {
+engine::Vector3 Animators::GetQuoteBezier(engine::Vector3 start, engine::Vector3 middle, engine::Vector3 end, float t) {
     const float u = 1 - t;
     return start * (u * u) + middle * (2 * t * u) + end * (t * t);
 }
@@ -90,25 +89,25 @@ engine::Tweener CubicBezier(engine::SceneObject* target, const std::vector<engin
     const engine::Vector3 control2 = array[2];
     auto value = std::make_shared<float>(0.0f);
     engine::Handle<engine::SceneObject> handle(target);
-    engine::Tweener tween = engine::Tweens::To(
-        [value] { return *value; },
-        [=](float v) {
-            *value = v;
-            engine::SceneObject* object = handle.Get();
-            if (object == nullptr) {
-                return;
-            }
-            const engine::Vector3 point = Animators::GetCubicBezier(start, control1, control2, end, v);
-            if (local) {
-                object->localPosition = point;
-            } else {
-                object->SetPosition(point);
-            }
-            if (onUpdate) {
-                onUpdate(v);
-            }
-        },
-        1.0f, duration);
+    engine::Tweener tween = engine::Tweens::To([value] { return *value; },
+                                               [=](float v) {
+                                                   *value = v;
+                                                   engine::SceneObject* object = handle.Get();
+                                                   if (object == nullptr) {
+                                                       return;
+                                                   }
+                                                   const engine::Vector3 point =
+                                                       Animators::GetCubicBezier(start, control1, control2, end, v);
+                                                   if (local) {
+                                                       object->localPosition = point;
+                                                   } else {
+                                                       object->SetPosition(point);
+                                                   }
+                                                   if (onUpdate) {
+                                                       onUpdate(v);
+                                                   }
+                                               },
+                                               1.0f, duration);
     tween.SetTarget(target);
     return tween;
 }

@@ -1,10 +1,10 @@
 #include "game/field/motion/BubbleFallingAnimator.h"
-#include "game/field/FieldServices.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
@@ -75,7 +75,8 @@ void FlyTrail(const std::shared_ptr<GroupState>& group, engine::Vector3 from) {
         CountOnHold(*group);
         auto& list =
             const_cast<std::vector<engine::Handle<engine::SceneObject>>&>(BubbleFallingAnimator::trailObjects());
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& h) { return h.Get() == nullptr || h.Get() == handle.Get(); }),
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const auto& h) { return h.Get() == nullptr || h.Get() == handle.Get(); }),
                    list.end());
     };
     auto tween = std::make_shared<engine::Tweener>();
@@ -163,7 +164,6 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
 }
 
 } // namespace
-
 
 void BubbleFallingAnimator::ResetOnFallingOnceTime() noexcept {
     s_onceCompleted.Clear();
@@ -262,7 +262,8 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
 
     const int size = static_cast<int>(bubbles.size());
     const bool firstBombCollected = hooks::CallOr(FieldServices::Get().FirstBombCollected, true);
-    if (int* counter = !firstBombCollected && group->collects ? hooks::Call(FieldServices::Get().GuideCounter) : nullptr;
+    if (int* counter =
+            !firstBombCollected && group->collects ? hooks::Call(FieldServices::Get().GuideCounter) : nullptr;
         counter != nullptr) {
         if (size + *counter >= GuideFullCount) {
             hooks::Call(FieldServices::Get().LockInput);

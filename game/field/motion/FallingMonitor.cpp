@@ -126,8 +126,7 @@ bool Step(Group& group) {
 
 } // namespace
 
-FallingBubble::FallingBubble(BubbleComponent* bubble)
-    : Bubble(bubble), Alive(bubble) {}
+FallingBubble::FallingBubble(BubbleComponent* bubble) : Bubble(bubble), Alive(bubble) {}
 
 bool FallingBubble::Exists() const { return Bubble != nullptr && Alive.Get() != nullptr && !Bubble->IsDestroyed(); }
 

@@ -60,8 +60,8 @@ public:
                                 FallingCallback callback, int totalRows, float planY, bool collected);
     /// The bounce of one object: no floor clamp and no walls; the callback runs 0.2 s after the
     /// bounce that spent its life.
-    static void DoParabola(engine::SceneObject* transform, float startXSpeed, float startYSpeed, float g, float lifeKill,
-                           float speedKill, float planLine, AnimatorEvent callback);
+    static void DoParabola(engine::SceneObject* transform, float startXSpeed, float startYSpeed, float g,
+                           float lifeKill, float speedKill, float planLine, AnimatorEvent callback);
 
     /// Plays the bubble-fall sound (the sound service installs it).
     static void SetFallSound(std::function<void()> sound);

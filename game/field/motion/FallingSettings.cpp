@@ -111,8 +111,8 @@ std::optional<FallingSettings> FallingSettings::FromJson(const json& piece, cons
     }
     const PrefabResolver byName = ResolverOrByName(resolve);
     FallingSettings s;
-    for (auto [key, slot] : {std::pair{"bubbleFallingTrail", &s.bubbleFallingTrail},
-                             std::pair{"bubbleFCollected", &s.bubbleFCollected}}) {
+    for (auto [key, slot] :
+         {std::pair{"bubbleFallingTrail", &s.bubbleFallingTrail}, std::pair{"bubbleFCollected", &s.bubbleFCollected}}) {
         auto it = piece.find(key);
         if (it != piece.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
             *slot = byName(it->get<std::string>());
@@ -148,8 +148,6 @@ void FallingManager::SaveSettings(const GameSettings* settings) {
 
 float FallingManager::GetMoveSpeed() noexcept { return Stored() ? Stored()->collectedMoveSpeed : 10.0f; }
 
-std::int32_t FallingManager::GetMaxCollectedCount() noexcept {
-    return Stored() ? Stored()->collectMaxCountInRound : 0;
-}
+std::int32_t FallingManager::GetMaxCollectedCount() noexcept { return Stored() ? Stored()->collectMaxCountInRound : 0; }
 
 } // namespace game

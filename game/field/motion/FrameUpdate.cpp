@@ -98,8 +98,8 @@ bool FrameUpdate::Run(Step step, std::function<void()> then) {
 
 bool FrameUpdate::RunOnGUI(GUIHandler* relay, Step step, std::function<void()> then) {
     return Start(
-        relay, [](engine::Behaviour* owner) { return &static_cast<GUIHandler*>(owner)->OnGUIEvent; },
-        std::move(step), std::move(then));
+        relay, [](engine::Behaviour* owner) { return &static_cast<GUIHandler*>(owner)->OnGUIEvent; }, std::move(step),
+        std::move(then));
 }
 
 int FrameUpdate::RunningCount() {

@@ -120,7 +120,8 @@ void UIPathAnimators::DoLocalParabola(engine::SceneObject* transform, engine::Ve
             if (isCancel && isCancel()) {
                 return true;
             }
-            handle->localPosition = {start.x + vx * elapsed, start.y + vy * elapsed - Gravity * elapsed * elapsed / 2, 0};
+            handle->localPosition = {start.x + vx * elapsed, start.y + vy * elapsed - Gravity * elapsed * elapsed / 2,
+                                     0};
             if (onUpdate) {
                 onUpdate(elapsed / duration);
             }

@@ -45,7 +45,8 @@ AsyncAction::AsyncAction(std::function<void()> action)
 }
 
 engine::WaitWhile AsyncAction::Wait() const {
-    return engine::WaitWhile{[state = m_state] { return detail::KeepsWaiting(state->load(std::memory_order_acquire)); }};
+    return engine::WaitWhile{
+        [state = m_state] { return detail::KeepsWaiting(state->load(std::memory_order_acquire)); }};
 }
 
 } // namespace game

@@ -27,15 +27,12 @@ public:
     RequestState State() const noexcept { return m_shared->state.load(std::memory_order_acquire); }
     bool keepWaiting() const noexcept { return detail::KeepsWaiting(State()); }
     engine::WaitWhile Wait() const {
-        return engine::WaitWhile{[shared = m_shared] {
-            return detail::KeepsWaiting(shared->state.load(std::memory_order_acquire));
-        }};
+        return engine::WaitWhile{
+            [shared = m_shared] { return detail::KeepsWaiting(shared->state.load(std::memory_order_acquire)); }};
     }
 
     /// The function's result once Completed; T{} before or after a failure.
-    T Result() const {
-        return State() == RequestState::Completed && m_shared->result ? *m_shared->result : T{};
-    }
+    T Result() const { return State() == RequestState::Completed && m_shared->result ? *m_shared->result : T{}; }
 
 private:
     struct Shared {

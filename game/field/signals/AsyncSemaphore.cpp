@@ -39,8 +39,6 @@ void AsyncSemaphore::NotifyAndRecycle() {
     }
 }
 
-int AsyncSemaphore::PooledCount() noexcept {
-    return static_cast<int>(AsyncSemaphores().size());
-}
+int AsyncSemaphore::PooledCount() noexcept { return static_cast<int>(AsyncSemaphores().size()); }
 
 } // namespace game

@@ -34,17 +34,13 @@ void Continuations::Run() {
     }
 }
 
-bool SemaphoreAwaiter::await_ready() const {
-    return semaphore->GetAwaiter().IsCompleted();
-}
+bool SemaphoreAwaiter::await_ready() const { return semaphore->GetAwaiter().IsCompleted(); }
 
 void SemaphoreAwaiter::await_suspend(std::coroutine_handle<> continuation) const {
     semaphore->GetAwaiter().OnCompleted([continuation] { continuation.resume(); });
 }
 
-void SemaphoreAwaiter::await_resume() const {
-    semaphore->GetAwaiter().GetResult();
-}
+void SemaphoreAwaiter::await_resume() const { semaphore->GetAwaiter().GetResult(); }
 
 } // namespace detail
 

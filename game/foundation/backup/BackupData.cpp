@@ -132,8 +132,8 @@ void BackupData::OverWriteMetas() {
 
 std::optional<std::string> BackupData::Invalid() const {
     const std::pair<const char*, std::int32_t> counts[] = {
-        {"goldAmount", goldAmount},   {"bombCount", bombCount},     {"nectarCount", nectarCount},
-        {"laserCount", laserCount},   {"rocketCount", rocketCount}, {"goldPigProgress", goldPigProgress},
+        {"goldAmount", goldAmount}, {"bombCount", bombCount},     {"nectarCount", nectarCount},
+        {"laserCount", laserCount}, {"rocketCount", rocketCount}, {"goldPigProgress", goldPigProgress},
     };
     for (const auto& [name, value] : counts) {
         if (!IsCount(value)) {

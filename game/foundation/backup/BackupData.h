@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/levels/SavesArchive.h"
-
 #include "engine/formats/Nrbf.h"
+#include "game/foundation/levels/SavesArchive.h"
 #include "runtime/archives/BinaryArchive.h"
 
 #include <cstddef>

@@ -1,13 +1,12 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 
+#include "engine/io/PlayerPrefs.h"
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/hub/RoleComponent.h"
-
-#include "engine/io/PlayerPrefs.h"
 
 #include <string>
 
@@ -114,7 +113,8 @@ void BackupDialogLogic::OkBtn() {
     engine::Forget(Restore(engine::Handle<BackupDialogLogic>(this), _action));
 }
 
-engine::Task<void> BackupDialogLogic::Restore(engine::Handle<BackupDialogLogic> self, std::function<void(bool)> action) {
+engine::Task<void> BackupDialogLogic::Restore(engine::Handle<BackupDialogLogic> self,
+                                              std::function<void(bool)> action) {
     bool ok = false;
     try {
         ok = co_await BackupManager::RestoreBackup();
@@ -153,8 +153,6 @@ void BackupDialogLogic::SendSaveEvent(int which, int button) {
                           Coins(), button);
 }
 
-LogicBase::Answer BackupDialogLogic::PayingNothingAnswer() {
-    return AnswerBy(AnswerKind::Decline, cancelButton.Get());
-}
+LogicBase::Answer BackupDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, cancelButton.Get()); }
 
 } // namespace game

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "game/foundation/hub/LogicBase.h"
-
 #include "engine/core/Task.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/hub/LogicBase.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "game/foundation/backup/BackupManager.h"
 
+#include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
-
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
@@ -9,8 +9,6 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/TaskSystemManager.h"
 #include "game/foundation/levels/LevelResources.h"
-
-#include "engine/io/PlayerPrefs.h"
 #include "runtime/archives/Archives.h"
 #include "runtime/async/AsyncLatch.h"
 #include "runtime/backup/ArchiveBackup.h"
@@ -59,7 +57,9 @@ Flight& Runs() {
 }
 
 void Info(std::string_view message) { Quenmark::Log::I(BackupManager::Tag, message); }
-void Error(std::string_view message) { Quenmark::Log::E(std::string(BackupManager::Tag) + "::" + std::string(message)); }
+void Error(std::string_view message) {
+    Quenmark::Log::E(std::string(BackupManager::Tag) + "::" + std::string(message));
+}
 
 std::string MessageOr(const runtime::BackupRequestResult<>& result) {
     auto message = result.ExceptionMessage();
@@ -104,7 +104,8 @@ void BackupManager::SetBackupServiceForTests(std::unique_ptr<runtime::IBackupSer
 
 engine::Task<void> BackupManager::Initialize() {
     BackupService();
-    BackupPreference = co_await runtime::Archives::GetArchiveAsync<runtime::IPreferenceArchive>(std::string(PreferenceName));
+    BackupPreference =
+        co_await runtime::Archives::GetArchiveAsync<runtime::IPreferenceArchive>(std::string(PreferenceName));
     BackupArchive = co_await runtime::Archives::GetArchiveAsync<CoreArchive>(std::string(ArchiveName));
     // The records object is not stored: without this, a copy downloaded in an earlier run would count
     // no records until a fetch reaches its check, and the offer would drop it.
@@ -181,7 +182,8 @@ engine::Task<void> BackupManager::FetchOnce() {
         Info(fmt::format("本地备份文件CommitId={0},低于云端，开始下载云端地", localId));
         Analytics::OnSaveDemand();
         // Only into the core archive, whatever file name the slot's description carries.
-        auto restored = co_await service->RestoreArchiveBackup<CoreArchive>(std::string(SavePoint), std::string(ArchiveName));
+        auto restored =
+            co_await service->RestoreArchiveBackup<CoreArchive>(std::string(SavePoint), std::string(ArchiveName));
         if (!restored.Success()) {
             Info("备份文件从云端下载失败.exception=>" + MessageOr(restored));
             co_return;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/backup/BackupData.h"
-
 #include "engine/core/Task.h"
+#include "game/foundation/backup/BackupData.h"
 #include "runtime/archives/ArchiveTypes.h"
 #include "runtime/backup/IBackupService.h"
 

@@ -1,13 +1,13 @@
 #include "game/foundation/backup/RestoreGuideAction.h"
 
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/FoundationServices.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <memory>
 

@@ -63,12 +63,8 @@ std::vector<BubbleAttachment> FlatAttach(BubbleAttachment attach);
 /// The number of the lowest set bit (0-31), -1 when no bit is set.
 int Index(BubbleAttachment attach) noexcept;
 
-constexpr int Value(BubbleAttachment attach) noexcept {
-    return static_cast<int>(attach);
-}
-constexpr BubbleAttachment ToAttachment(int value) noexcept {
-    return static_cast<BubbleAttachment>(value);
-}
+constexpr int Value(BubbleAttachment attach) noexcept { return static_cast<int>(attach); }
+constexpr BubbleAttachment ToAttachment(int value) noexcept { return static_cast<BubbleAttachment>(value); }
 
 } // namespace BubbleAttachExtension
 

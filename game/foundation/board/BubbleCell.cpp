@@ -5,13 +5,9 @@
 
 namespace game {
 
-bool BubbleCell::HasTreasure() const noexcept {
-    return HasFlags(decorators, BubbleDecorator::Treasure);
-}
+bool BubbleCell::HasTreasure() const noexcept { return HasFlags(decorators, BubbleDecorator::Treasure); }
 
-int BubbleCell::DefaultArrow() const noexcept {
-    return BubbleFlagsExtension::GetDefaultArrow(flags);
-}
+int BubbleCell::DefaultArrow() const noexcept { return BubbleFlagsExtension::GetDefaultArrow(flags); }
 
 std::optional<BubbleCell> BubbleCell::Read(const BubbleData& data) {
     if (data.Empty()) {

@@ -13,11 +13,11 @@ namespace game {
 
 /// A stored cell read by the rules the field builder and the bubble object share.
 struct BubbleCell {
-    BubbleColor color{};                     ///< the kind; may be a value that is no kind (see BubbleColorExtension::IsKind)
-    int composeColor = 0;                    ///< second colour 1-7, 0 for none
-    BubbleDecorator decorators{};            ///< Treasure only on simple colours
+    BubbleColor color{};          ///< the kind; may be a value that is no kind (see BubbleColorExtension::IsKind)
+    int composeColor = 0;         ///< second colour 1-7, 0 for none
+    BubbleDecorator decorators{}; ///< Treasure only on simple colours
     std::vector<BubbleAttachment> attachments; ///< in the order they are attached (ascending bit)
-    std::int32_t flags = 0;                  ///< the whole flags word, arrow bits included
+    std::int32_t flags = 0;                    ///< the whole flags word, arrow bits included
 
     bool HasTreasure() const noexcept;
     /// The arrow kinds' start direction: 0 Left, 1 TopLeft, 2 TopRight, 3 Right.

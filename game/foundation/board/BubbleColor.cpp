@@ -85,17 +85,11 @@ const BubbleKindInfo* Lookup(BubbleColor color) noexcept {
 
 namespace BubbleColorExtension {
 
-std::span<const BubbleKindInfo> Kinds() noexcept {
-    return kKinds;
-}
+std::span<const BubbleKindInfo> Kinds() noexcept { return kKinds; }
 
-const BubbleKindInfo* Find(BubbleColor color) noexcept {
-    return Lookup(color);
-}
+const BubbleKindInfo* Find(BubbleColor color) noexcept { return Lookup(color); }
 
-bool IsKind(int value) noexcept {
-    return Lookup(static_cast<BubbleColor>(value)) != nullptr;
-}
+bool IsKind(int value) noexcept { return Lookup(static_cast<BubbleColor>(value)) != nullptr; }
 
 bool HitBroken(BubbleColor colorType) noexcept {
     const BubbleKindInfo* info = Lookup(colorType);

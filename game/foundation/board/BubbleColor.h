@@ -143,20 +143,12 @@ const BubbleKindInfo* Find(BubbleColor color) noexcept;
 /// Whether the value names a kind.
 bool IsKind(int value) noexcept;
 
-constexpr bool SimpleColorBubble(int color) noexcept {
-    return color >= RED_VALUE && color <= GREEN_VALUE;
-}
-constexpr bool SimpleColorBubble(BubbleColor color) noexcept {
-    return SimpleColorBubble(static_cast<int>(color));
-}
+constexpr bool SimpleColorBubble(int color) noexcept { return color >= RED_VALUE && color <= GREEN_VALUE; }
+constexpr bool SimpleColorBubble(BubbleColor color) noexcept { return SimpleColorBubble(static_cast<int>(color)); }
 
 /// The simple colours and RANDOM count toward clearing a level.
-constexpr bool CountBubble(int color) noexcept {
-    return SimpleColorBubble(color) || color == RANDOM_VALUE;
-}
-constexpr bool CountBubble(BubbleColor color) noexcept {
-    return CountBubble(static_cast<int>(color));
-}
+constexpr bool CountBubble(int color) noexcept { return SimpleColorBubble(color) || color == RANDOM_VALUE; }
+constexpr bool CountBubble(BubbleColor color) noexcept { return CountBubble(static_cast<int>(color)); }
 
 /// Set off when a shot lands next to it; false for any value that is no kind.
 bool HitBroken(BubbleColor colorType) noexcept;
@@ -170,15 +162,9 @@ constexpr int FlagValue(BubbleColor color) noexcept {
 /// a value that is no kind gives value - 1.
 int EnumIndex(BubbleColor color) noexcept;
 
-constexpr int Index(BubbleColor color) noexcept {
-    return static_cast<int>(color);
-}
-constexpr int Value(BubbleColor color) noexcept {
-    return static_cast<int>(color);
-}
-constexpr BubbleColor ToBubble(int value) noexcept {
-    return static_cast<BubbleColor>(value);
-}
+constexpr int Index(BubbleColor color) noexcept { return static_cast<int>(color); }
+constexpr int Value(BubbleColor color) noexcept { return static_cast<int>(color); }
+constexpr BubbleColor ToBubble(int value) noexcept { return static_cast<BubbleColor>(value); }
 
 BubbleStyle Style(BubbleColor color) noexcept;
 

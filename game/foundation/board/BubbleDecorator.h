@@ -25,9 +25,7 @@ namespace BubbleDecoratorExtension {
 /// a combination of bits included.
 int Index(BubbleDecorator decorator);
 
-constexpr int Value(BubbleDecorator decorator) noexcept {
-    return static_cast<int>(decorator);
-}
+constexpr int Value(BubbleDecorator decorator) noexcept { return static_cast<int>(decorator); }
 
 } // namespace BubbleDecoratorExtension
 

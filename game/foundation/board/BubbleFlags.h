@@ -31,9 +31,7 @@ inline constexpr int DefaultArrowShift = 7;
 constexpr int GetDefaultArrow(std::int32_t flags) noexcept {
     return static_cast<int>((static_cast<std::uint32_t>(flags) >> DefaultArrowShift) & 3u);
 }
-constexpr int GetDefaultArrow(BubbleFlags flags) noexcept {
-    return GetDefaultArrow(static_cast<std::int32_t>(flags));
-}
+constexpr int GetDefaultArrow(BubbleFlags flags) noexcept { return GetDefaultArrow(static_cast<std::int32_t>(flags)); }
 
 /// Keeps the flag bits 0-6 and puts `val` in bits 7 and up.
 constexpr std::int32_t SetDefaultArrow(std::int32_t flags, int val) noexcept {
@@ -47,9 +45,7 @@ constexpr BubbleFlags SetDefaultArrow(BubbleFlags flags, int val) noexcept {
 /// Adhesion 0 ... VineGrowBottom 5. Throws std::out_of_range naming "flags" for any other value.
 int Index(BubbleFlags flags);
 
-constexpr int Value(BubbleFlags flags) noexcept {
-    return static_cast<int>(flags);
-}
+constexpr int Value(BubbleFlags flags) noexcept { return static_cast<int>(flags); }
 
 } // namespace BubbleFlagsExtension
 

@@ -18,15 +18,9 @@ enum class BubbleTreasure : std::int32_t {
 namespace BubbleTreasureExtension {
 
 /// treasure - 1, unchecked: callers index their gem tables with it.
-constexpr int Index(BubbleTreasure treasure) noexcept {
-    return static_cast<int>(treasure) - 1;
-}
-constexpr int Value(BubbleTreasure treasure) noexcept {
-    return static_cast<int>(treasure);
-}
-constexpr BubbleTreasure ToTreasure(int value) noexcept {
-    return static_cast<BubbleTreasure>(value);
-}
+constexpr int Index(BubbleTreasure treasure) noexcept { return static_cast<int>(treasure) - 1; }
+constexpr int Value(BubbleTreasure treasure) noexcept { return static_cast<int>(treasure); }
+constexpr BubbleTreasure ToTreasure(int value) noexcept { return static_cast<BubbleTreasure>(value); }
 
 } // namespace BubbleTreasureExtension
 

@@ -2,9 +2,7 @@
 
 namespace game {
 
-void AutomicParticleSystemOwner::Play() {
-    playActive = true;
-}
+void AutomicParticleSystemOwner::Play() { playActive = true; }
 
 void AutomicParticleSystemOwner::OnParticleSystemStopped() {
     if (!playActive) {

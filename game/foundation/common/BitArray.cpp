@@ -6,9 +6,7 @@ namespace game {
 
 namespace {
 
-std::size_t WordsFor(int length) {
-    return (static_cast<std::size_t>(length) + 63) / 64;
-}
+std::size_t WordsFor(int length) { return (static_cast<std::size_t>(length) + 63) / 64; }
 
 } // namespace
 
@@ -27,9 +25,7 @@ void BitArray::SetLength(int length) {
     ClearUnusedBits();
 }
 
-void BitArray::ShrinkToFit() {
-    m_words.shrink_to_fit();
-}
+void BitArray::ShrinkToFit() { m_words.shrink_to_fit(); }
 
 bool BitArray::Get(int index) const {
     if (index < 0 || index >= m_length) {

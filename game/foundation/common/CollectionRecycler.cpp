@@ -22,21 +22,13 @@ Recycler<BitArray>& CollectionRecycler::BitArrayRecycler() {
     return pool;
 }
 
-std::vector<int> CollectionRecycler::RetrieveIntList() {
-    return ListIntRecycler().Retrieve();
-}
+std::vector<int> CollectionRecycler::RetrieveIntList() { return ListIntRecycler().Retrieve(); }
 
-void CollectionRecycler::RecycleIntList(std::vector<int> list) {
-    ListIntRecycler().Recycle(std::move(list));
-}
+void CollectionRecycler::RecycleIntList(std::vector<int> list) { ListIntRecycler().Recycle(std::move(list)); }
 
-IntSet CollectionRecycler::RetrieveIntSet() {
-    return SetIntRecycler().Retrieve();
-}
+IntSet CollectionRecycler::RetrieveIntSet() { return SetIntRecycler().Retrieve(); }
 
-void CollectionRecycler::RecycleIntSet(IntSet set) {
-    SetIntRecycler().Recycle(std::move(set));
-}
+void CollectionRecycler::RecycleIntSet(IntSet set) { SetIntRecycler().Recycle(std::move(set)); }
 
 BitArray CollectionRecycler::RetrieveBitArray(int len) {
     BitArray array = BitArrayRecycler().Retrieve();

@@ -41,8 +41,8 @@ public:
 
     /// Any callable, owned by the delegate and its copies; its identity is this one copy of it.
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && std::is_invocable_r_v<Ret, std::decay_t<F>&, const Args&...>)
-    static Delegate From(F&& callable) {
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> &&
+             std::is_invocable_r_v<Ret, std::decay_t<F>&, const Args&...>) static Delegate From(F&& callable) {
         using Stored = std::decay_t<F>;
         Delegate d;
         auto owned = std::make_shared<Stored>(std::forward<F>(callable));

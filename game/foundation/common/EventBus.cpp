@@ -36,17 +36,16 @@ void EventBusCore::ThrowAddMismatch(int eventId, const EventSlot& held, const st
 }
 
 void EventBusCore::ThrowRemoveMismatch(int eventId, const EventSlot& held, const std::string& removed) {
-    throw EventBusError(fmt::format("移除监听错误：尝试为事件{0}移除不同类型的委托，当前委托类型为{1}，要移除的委托类型为{2}",
-                                    eventId, held.TypeName(), removed));
+    throw EventBusError(
+        fmt::format("移除监听错误：尝试为事件{0}移除不同类型的委托，当前委托类型为{1}，要移除的委托类型为{2}", eventId,
+                    held.TypeName(), removed));
 }
 
 void EventBusCore::ThrowPostMismatch(int eventId) {
     throw EventBusError(fmt::format("广播事件错误：事件{0}对应委托具有不同的类型", eventId));
 }
 
-void EventBusCore::ThrowCallEnabled() {
-    throw EventBusError("Call has already enabled");
-}
+void EventBusCore::ThrowCallEnabled() { throw EventBusError("Call has already enabled"); }
 
 } // namespace detail
 
@@ -85,20 +84,12 @@ EventBus& EventBus::Instance() {
     return instance;
 }
 
-void EventBus::Unregister(int eventId) noexcept {
-    m_core->Drop(eventId);
-}
+void EventBus::Unregister(int eventId) noexcept { m_core->Drop(eventId); }
 
-void EventBus::ClearStick(int eventId) noexcept {
-    m_core->stickData.erase(eventId);
-}
+void EventBus::ClearStick(int eventId) noexcept { m_core->stickData.erase(eventId); }
 
-void EventBus::DisableCall(int eventId) noexcept {
-    m_core->Drop(eventId);
-}
+void EventBus::DisableCall(int eventId) noexcept { m_core->Drop(eventId); }
 
-bool EventBus::Contains(int eventId) const noexcept {
-    return m_core->observers.contains(eventId);
-}
+bool EventBus::Contains(int eventId) const noexcept { return m_core->observers.contains(eventId); }
 
 } // namespace game

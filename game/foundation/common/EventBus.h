@@ -235,7 +235,8 @@ public:
     ScopedEventConnection() noexcept = default;
     ScopedEventConnection(EventConnection connection) noexcept : m_connection(std::move(connection)) {}
     ~ScopedEventConnection() { m_connection.Disconnect(); }
-    ScopedEventConnection(ScopedEventConnection&& other) noexcept : m_connection(std::exchange(other.m_connection, {})) {}
+    ScopedEventConnection(ScopedEventConnection&& other) noexcept
+        : m_connection(std::exchange(other.m_connection, {})) {}
     ScopedEventConnection& operator=(ScopedEventConnection&& other) noexcept {
         if (this != &other) {
             m_connection.Disconnect();
@@ -272,8 +273,7 @@ public:
     /// one-argument form then replays the id's sticky value to the whole list (std::bad_any_cast
     /// when the sticky value is of another type, after the listener was added).
     template <typename... Args>
-        requires(sizeof...(Args) <= 2)
-    EventConnection Register(int eventId, EventCallback<Args...> callback) {
+    requires(sizeof...(Args) <= 2) EventConnection Register(int eventId, EventCallback<Args...> callback) {
         using Slot = detail::ListenerSlot<Args...>;
         if (!callback) {
             return {}; // an empty callback adds nothing
@@ -309,8 +309,7 @@ public:
 
     /// Removes the last entry equal to the callback; nothing when the id or the callback is absent.
     template <typename... Args>
-        requires(sizeof...(Args) <= 2)
-    void Unregister(int eventId, const EventCallback<Args...>& callback) {
+    requires(sizeof...(Args) <= 2) void Unregister(int eventId, const EventCallback<Args...>& callback) {
         using Slot = detail::ListenerSlot<Args...>;
         auto it = m_core->observers.find(eventId);
         if (it == m_core->observers.end()) {
@@ -326,8 +325,7 @@ public:
     }
 
     template <typename... Args>
-        requires(sizeof...(Args) <= 2)
-    void PostEvent(int eventId, const std::type_identity_t<Args>&... args) {
+    requires(sizeof...(Args) <= 2) void PostEvent(int eventId, const std::type_identity_t<Args>&... args) {
         using Slot = detail::ListenerSlot<Args...>;
         auto it = m_core->observers.find(eventId);
         if (it == m_core->observers.end()) {
@@ -353,8 +351,7 @@ public:
     /// Installs a query function; throws EventBusError "Call has already enabled" when the id
     /// holds anything.
     template <typename T, typename... Args>
-        requires(sizeof...(Args) <= 2)
-    void EnableCall(int eventId, Call<T, Args...> call) {
+    requires(sizeof...(Args) <= 2) void EnableCall(int eventId, Call<T, Args...> call) {
         if (m_core->observers.contains(eventId)) {
             detail::EventBusCore::ThrowCallEnabled();
         }
@@ -366,8 +363,7 @@ public:
 
     /// Asks the id's query function; T{} when the id holds nothing (or an empty function).
     template <typename T, typename... Args>
-        requires(sizeof...(Args) <= 2)
-    T PostCall(int eventId, const std::type_identity_t<Args>&... args) {
+    requires(sizeof...(Args) <= 2) T PostCall(int eventId, const std::type_identity_t<Args>&... args) {
         using Slot = detail::CallSlot<T, Args...>;
         auto it = m_core->observers.find(eventId);
         if (it == m_core->observers.end()) {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/common/CallbackList.h"
 #include "game/foundation/common/ExperimentGroup.h"
-
-#include "engine/core/ResetRegistry.h"
 #include "runtime/core/Module.h"
 
 #include <cstdint>
@@ -78,6 +77,7 @@ protected:
 };
 
 /// Registered by every file that reads the switches, so no test can leave one set for the next.
-inline const engine::ResetOnce experimentSwitchesReset{"game::ExperimentModule", [] { ExperimentModule::ResetSwitches(); }};
+inline const engine::ResetOnce experimentSwitchesReset{"game::ExperimentModule",
+                                                       [] { ExperimentModule::ResetSwitches(); }};
 
 } // namespace game

@@ -74,8 +74,8 @@ public:
     Seam(SeamSet& owner, std::string_view name) : SeamBase(owner, name) {}
 
     template <typename G>
-        requires(std::is_constructible_v<Function, G> && !std::is_same_v<std::decay_t<G>, std::nullptr_t>)
-    Seam& operator=(G&& function) {
+    requires(std::is_constructible_v<Function, G> && !std::is_same_v<std::decay_t<G>, std::nullptr_t>) Seam&
+    operator=(G&& function) {
         m_function = Function(std::forward<G>(function));
         return *this;
     }

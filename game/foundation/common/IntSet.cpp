@@ -75,9 +75,7 @@ bool IntSet::Remove(int value) noexcept {
     return true;
 }
 
-bool IntSet::Contains(int value) const noexcept {
-    return FindSlot(value) != npos;
-}
+bool IntSet::Contains(int value) const noexcept { return FindSlot(value) != npos; }
 
 void IntSet::Clear() noexcept {
     m_items.clear();

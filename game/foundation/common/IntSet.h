@@ -37,9 +37,9 @@ private:
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    std::vector<int> m_items;   // insertion order
-    std::vector<Slot> m_slots;  // open addressing, power-of-two size
-    std::size_t m_used = 0;     // full and removed slots
+    std::vector<int> m_items;  // insertion order
+    std::vector<Slot> m_slots; // open addressing, power-of-two size
+    std::size_t m_used = 0;    // full and removed slots
 };
 
 } // namespace game

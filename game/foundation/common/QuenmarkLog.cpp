@@ -52,9 +52,7 @@ bool Log::DEBUG() {
     return debug == 1;
 }
 
-void Log::Reinitialize() {
-    g_debug.store(-1, std::memory_order_release);
-}
+void Log::Reinitialize() { g_debug.store(-1, std::memory_order_release); }
 
 void Log::I(std::string_view tag, std::string_view message) {
     if (DEBUG()) {
@@ -70,7 +68,8 @@ void Log::I_WithVersion(std::string_view part, std::string_view message) {
         return;
     }
     float seconds = engine::Engine::HasCurrent() ? engine::Time::unscaledTime() : 0.0f;
-    detail::Write(detail::Level::Info, fmt::format("[{}][{}<{}>]{}", seconds, engine::Application::version(), part, message));
+    detail::Write(detail::Level::Info,
+                  fmt::format("[{}][{}<{}>]{}", seconds, engine::Application::version(), part, message));
 }
 
 } // namespace Quenmark

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <array>
 #include <concepts>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace engine {
 class Object;
@@ -79,9 +79,9 @@ public:
     /// The line tag + "::" + message.
     static void I(std::string_view tag, std::string_view message);
     template <typename... Args>
-        requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...) &&
-                 !(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::string_view> && ...)))
-    static void I(std::string_view pattern, const Args&... args) {
+    requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...) &&
+             !(sizeof...(Args) == 1 && (std::is_convertible_v<const Args&, std::string_view> &&
+                                        ...))) static void I(std::string_view pattern, const Args&... args) {
         if (DEBUG()) {
             detail::WriteFormatted(detail::Level::Info, pattern, args...);
         }
@@ -100,8 +100,8 @@ public:
         W(message);
     }
     template <typename... Args>
-        requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...))
-    static void W(std::string_view pattern, const Args&... args) {
+    requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...)) static void W(std::string_view pattern,
+                                                                                     const Args&... args) {
         if (DEBUG()) {
             detail::WriteFormatted(detail::Level::Warning, pattern, args...);
         }
@@ -118,8 +118,8 @@ public:
         E(message);
     }
     template <typename... Args>
-        requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...))
-    static void E(std::string_view pattern, const Args&... args) {
+    requires(sizeof...(Args) > 0 && (detail::NotContext<Args> && ...)) static void E(std::string_view pattern,
+                                                                                     const Args&... args) {
         if (DEBUG()) {
             detail::WriteFormatted(detail::Level::Error, pattern, args...);
         }

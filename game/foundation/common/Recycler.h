@@ -32,7 +32,9 @@ bool IsAbsentItem(const T& item) noexcept {
 template <typename T>
 concept IdentityItem = requires(const T& a, const T& b) {
     { a == b } -> std::convertible_to<bool>;
-} && (std::is_pointer_v<T> || requires(const T& a) { a.Get(); } || requires(const T& a) { a.get(); });
+}
+&&(
+    std::is_pointer_v<T> || requires(const T& a) { a.Get(); } || requires(const T& a) { a.get(); });
 
 } // namespace detail
 
@@ -104,9 +106,7 @@ public:
     void Clear() noexcept { m_cache.clear(); }
 
     /// Whether the item is among the idle ones (a caller about to give an item back twice asks first).
-    bool Holds(const T& item) const
-        requires std::equality_comparable<T>
-    {
+    bool Holds(const T& item) const requires std::equality_comparable<T> {
         return std::find(m_cache.begin(), m_cache.end(), item) != m_cache.end();
     }
 

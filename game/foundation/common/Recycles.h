@@ -4,8 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/common/IntSet.h"
 #include "game/foundation/common/Recycler.h"
-#include "game/foundation/settings/SceneObjectTemplate.h"
 #include "game/foundation/common/SceneObjectRecyclers.h"
+#include "game/foundation/settings/SceneObjectTemplate.h"
 
 #include <functional>
 #include <memory>
@@ -93,7 +93,8 @@ public:
 
     template <typename U>
     static std::unique_ptr<ReferenceComponentRecycler<U>>
-    NewComponentRecycler(Producer<engine::Handle<U>> producer, int max, RecycleCallback<engine::Handle<U>> recycleCallback,
+    NewComponentRecycler(Producer<engine::Handle<U>> producer, int max,
+                         RecycleCallback<engine::Handle<U>> recycleCallback,
                          ReuseCallback<engine::Handle<U>> reuseCallback, engine::SceneObject* recycleParent,
                          engine::SceneObject* reuseParent) {
         return std::make_unique<ReferenceComponentRecycler<U>>(max, std::move(producer), std::move(recycleCallback),

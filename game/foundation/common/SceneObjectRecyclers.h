@@ -37,7 +37,8 @@ class ReferenceComponentRecycler : public Recycler<engine::Handle<T>> {
 public:
     using Base = Recycler<engine::Handle<T>>;
 
-    ReferenceComponentRecycler(int max, typename Base::Producer producer, typename Base::RecycleCallback recycleCallback,
+    ReferenceComponentRecycler(int max, typename Base::Producer producer,
+                               typename Base::RecycleCallback recycleCallback,
                                typename Base::ReuseCallback reuseCallback, engine::SceneObject* recycleParent,
                                engine::SceneObject* reuseParent)
         : Base(max, std::move(producer), std::move(recycleCallback), std::move(reuseCallback)),
@@ -72,8 +73,9 @@ class ReferenceSceneObjectRecycler : public Recycler<engine::Handle<engine::Scen
 public:
     using Base = Recycler<engine::Handle<engine::SceneObject>>;
 
-    ReferenceSceneObjectRecycler(int max, Producer producer, RecycleCallback recycleCallback, ReuseCallback reuseCallback,
-                                 engine::SceneObject* recycleParent, engine::SceneObject* reuseParent)
+    ReferenceSceneObjectRecycler(int max, Producer producer, RecycleCallback recycleCallback,
+                                 ReuseCallback reuseCallback, engine::SceneObject* recycleParent,
+                                 engine::SceneObject* reuseParent)
         : Base(max, std::move(producer), std::move(recycleCallback), std::move(reuseCallback)),
           recycleParent(recycleParent), reuseParent(reuseParent) {}
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/async/CoroutineAwaiter.h"
-
 #include "engine/core/Routine.h"
+#include "runtime/async/CoroutineAwaiter.h"
 
 #include <functional>
 

@@ -49,7 +49,8 @@ int GuideManager::OverLayers(GuideTrigger trigger) const {
 bool GuideManager::HasOverLayers(GuideTrigger trigger) const { return OverLayers(trigger) > 0; }
 
 bool GuideManager::HasOverLayers() const {
-    return std::any_of(m_pageOverLayers.begin(), m_pageOverLayers.end(), [](const auto& entry) { return entry.second > 0; });
+    return std::any_of(m_pageOverLayers.begin(), m_pageOverLayers.end(),
+                       [](const auto& entry) { return entry.second > 0; });
 }
 
 bool GuideManager::IsGuiding() const {

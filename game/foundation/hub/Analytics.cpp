@@ -13,7 +13,9 @@ std::unique_ptr<IGameAnalytics>& Implementation() {
 
 } // namespace
 
-void Analytics::Install(std::unique_ptr<IGameAnalytics> implementation) { Implementation() = std::move(implementation); }
+void Analytics::Install(std::unique_ptr<IGameAnalytics> implementation) {
+    Implementation() = std::move(implementation);
+}
 
 IGameAnalytics* Analytics::Current() noexcept { return Implementation().get(); }
 
@@ -137,7 +139,6 @@ void Analytics::SendOpenGLType() {
     }
 }
 
-
 // Level play
 
 void Analytics::SendGameNewStartEvent(std::string_view scene, int level) {
@@ -218,13 +219,15 @@ void Analytics::RewardBulletAction(int level) {
     }
 }
 
-void Analytics::OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) {
+void Analytics::OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                               bool replay) {
     if (auto* impl = Current()) {
         impl->OnVictoryEvent(level, stars, scores, duration, usedBullet, propsCount, replay);
     }
 }
 
-void Analytics::VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) {
+void Analytics::VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                                   bool replay) {
     if (auto* impl = Current()) {
         impl->VictoryDialogShown(level, stars, scores, duration, usedBullet, propsCount, replay);
     }
@@ -290,19 +293,22 @@ void Analytics::PauseSwitchVibrationToggle(bool on, int level) {
     }
 }
 
-void Analytics::PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) {
+void Analytics::PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                              int propsCount) {
     if (auto* impl = Current()) {
         impl->PauseBackHome(level, duration_in_sec, remainBullet, completeRate, propsCount);
     }
 }
 
-void Analytics::PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount) {
+void Analytics::PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                            int propsCount) {
     if (auto* impl = Current()) {
         impl->PauseRestar(level, duration_in_sec, remainBullet, completeRate, propsCount);
     }
 }
 
-void Analytics::RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate, int propsCount, int playOnCount) {
+void Analytics::RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate,
+                                   int propsCount, int playOnCount) {
     if (auto* impl = Current()) {
         impl->RecoveryDialogShow(level, stars, scores, duration, completeRate, propsCount, playOnCount);
     }
@@ -458,7 +464,6 @@ void Analytics::SendDrop(std::string_view s, int count) {
     }
 }
 
-
 // Economy, boosters and the store
 
 void Analytics::SendCoinGet(std::string_view from, int count, int allcount) {
@@ -545,30 +550,33 @@ void Analytics::BuyFail(std::string_view id) {
     }
 }
 
-void Analytics::PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore, const Kelvra::IProduct* product, int purchaseCount) {
+void Analytics::PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore,
+                                const Kelvra::IProduct* product, int purchaseCount) {
     if (auto* impl = Current()) {
         impl->PurchaseSuccess(id, googleId, isStore, product, purchaseCount);
     }
 }
 
-void Analytics::PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore, std::string_view error_msg) {
+void Analytics::PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore,
+                               std::string_view error_msg) {
     if (auto* impl = Current()) {
         impl->PurchaseFailed(id, googleId, isStore, error_msg);
     }
 }
 
-void Analytics::PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product) {
+void Analytics::PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore,
+                                 const Kelvra::IProduct* product) {
     if (auto* impl = Current()) {
         impl->PurchaseSuccess1(id, productid, isStore, product);
     }
 }
 
-void Analytics::PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product) {
+void Analytics::PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore,
+                                const Kelvra::IProduct* product) {
     if (auto* impl = Current()) {
         impl->PurchaseFailed1(id, productid, isStore, product);
     }
 }
-
 
 // Application, screens and features
 

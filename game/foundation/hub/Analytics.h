@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/foundation/hub/IGameAnalytics.h"
-
 #include "runtime/services/IAnalysis.h"
 
 #include <cstdint>
@@ -24,9 +23,11 @@ public:
     static IGameAnalytics* Current() noexcept;
 
     // Generic sends and user properties
-    /// The framework analytics the facade sends through (resolved once), or nullptr before the analytics layer is installed.
+    /// The framework analytics the facade sends through (resolved once), or nullptr before the analytics layer is
+    /// installed.
     static Kelvra::IAnalysis* GetAnalysis();
-    /// `events` in their order followed by the level block of `levelId`: "activity_name", "activity_id", "levelid", "rank_lid".
+    /// `events` in their order followed by the level block of `levelId`: "activity_name", "activity_id", "levelid",
+    /// "rank_lid".
     static std::vector<Kelvra::EventParameter> AppendEvent(int levelId, std::vector<Kelvra::EventParameter> events);
     /// "None".
     static void SetUserProperty(std::string_view key, std::string_view value);
@@ -62,7 +63,8 @@ public:
     static void SetUserPurchaseAvgVol(float avgVol);
     /// User property "u_behav_s" (float text), with its log line.
     static void SetUserBehavior(float v);
-    /// User properties "OpenGLType" (the required OpenGL ES version in hexadecimal, "0" when the query fails) and "SupportASTC".
+    /// User properties "OpenGLType" (the required OpenGL ES version in hexadecimal, "0" when the query fails) and
+    /// "SupportASTC".
     static void SendOpenGLType();
 
     // Level play
@@ -93,9 +95,11 @@ public:
     /// "level_ad_bullet_click", then the level block of `level`.
     static void RewardBulletAction(int level);
     /// "success_clear", then the level block of `level`.
-    static void OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay);
+    static void OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                               bool replay);
     /// "success_dialog_pv", then the level block of `level`.
-    static void VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount, bool replay);
+    static void VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
+                                   bool replay);
     /// "level_success_anim_skip".
     static void SkipVictory(std::string_view level);
     /// "success_dialog_next_click".
@@ -117,11 +121,14 @@ public:
     /// "pause_dialog_switch_vibration", then the level block of `level`.
     static void PauseSwitchVibrationToggle(bool on, int level);
     /// "pause_dialog_home_click", then the level block of `level`.
-    static void PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount);
+    static void PauseBackHome(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                              int propsCount);
     /// "pause_dialog_replay_click", then the level block of `level`.
-    static void PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate, int propsCount);
+    static void PauseRestar(int level, std::int64_t duration_in_sec, int remainBullet, float completeRate,
+                            int propsCount);
     /// `playOnCount` is not sent.
-    static void RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate, int propsCount, int playOnCount);
+    static void RecoveryDialogShow(int level, int stars, int scores, std::int64_t duration, float completeRate,
+                                   int propsCount, int playOnCount);
     /// "failed_dialog_revive_playon_click", then the level block of `level`.
     static void PlayOnRecovery(int level);
     /// "failed_dialog_revive_ad_click", then the level block of `level`.
@@ -203,13 +210,17 @@ public:
     /// "pd_buy_failed".
     static void BuyFail(std::string_view id);
     /// "on_purchase"; "scene" is `id` + "_store_pv" or "_dialog_pv".
-    static void PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore, const Kelvra::IProduct* product, int purchaseCount);
+    static void PurchaseSuccess(std::string_view id, std::string_view googleId, bool isStore,
+                                const Kelvra::IProduct* product, int purchaseCount);
     /// "on_purchase_failed".
-    static void PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore, std::string_view error_msg);
+    static void PurchaseFailed(std::string_view id, std::string_view googleId, bool isStore,
+                               std::string_view error_msg);
     /// "iap_pay_success".
-    static void PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product);
+    static void PurchaseSuccess1(std::string_view id, std::string_view productid, bool isStore,
+                                 const Kelvra::IProduct* product);
     /// Sends nothing without a product.
-    static void PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore, const Kelvra::IProduct* product);
+    static void PurchaseFailed1(std::string_view id, std::string_view productid, bool isStore,
+                                const Kelvra::IProduct* product);
 
     // Application, screens and features
     /// "app_open": the local "HH:mm", the weekday (Monday 1 to Sunday 7) and "local_push" or "other".

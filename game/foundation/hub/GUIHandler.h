@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/common/CallbackList.h"
-
 #include "engine/scene/Behaviour.h"
+#include "game/foundation/common/CallbackList.h"
 
 namespace game {
 

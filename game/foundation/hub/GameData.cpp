@@ -1,16 +1,16 @@
 #include "game/foundation/hub/GameData.h"
 
-#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/levels/Level.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/guides/SkillGuide.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/hub/Session.h"
-#include "game/foundation/guides/SkillGuide.h"
-#include "game/foundation/FoundationServices.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/Level.h"
 
 #include <climits>
 #include <string>
@@ -111,9 +111,7 @@ float GameData::GetBulletPercent() const {
     return static_cast<float>(used) / static_cast<float>(_maxBullet);
 }
 
-void GameData::GenerateSessionId() noexcept {
-    SessionId = SessionId == INT_MAX || SessionId < 0 ? 0 : SessionId + 1;
-}
+void GameData::GenerateSessionId() noexcept { SessionId = SessionId == INT_MAX || SessionId < 0 ? 0 : SessionId + 1; }
 
 float GameData::CompleteRate() const noexcept {
     if (LevelMode != game::LevelMode::BUBBLE_EMIT) {
@@ -159,20 +157,15 @@ bool GameData::CheckGameState() {
     }
     bool victory = false;
     switch (LevelMode) {
-    case game::LevelMode::BEAT_BOSS:
-        victory = BossVolume <= 0;
-        break;
-    case game::LevelMode::DIAMOND_COLLECT:
-        victory = GemCount >= _gameTreasureCount;
-        break;
+    case game::LevelMode::BEAT_BOSS: victory = BossVolume <= 0; break;
+    case game::LevelMode::DIAMOND_COLLECT: victory = GemCount >= _gameTreasureCount; break;
     case game::LevelMode::BUBBLE_EMIT: {
         const RoleComponent* role = GameManager::Role();
         const bool coinLevel = role != nullptr && role->CurrentLevel > 999999;
         victory = coinLevel ? CoinLevelManager::Ins().IsCoinLevelEnd() : _gameBubblesCount <= 0;
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (victory) {
         manager->SetGameState(GameState::VICTORY);

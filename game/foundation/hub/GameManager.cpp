@@ -1,7 +1,8 @@
 #include "game/foundation/hub/GameManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "game/foundation/FoundationServices.h"
-
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -16,9 +17,6 @@
 #include "game/foundation/hub/Session.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelLookup.h"
-
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
 
 namespace game {
 
@@ -97,11 +95,8 @@ void GameManager::SetGameState(GameState state) {
         StartTime = engine::Engine::Current().Wall().UtcNowMs();
         RunningTime = 0;
         break;
-    case GameState::PAUSE:
-        engine::Time::SetTimeScale(0);
-        break;
-    default:
-        break;
+    case GameState::PAUSE: engine::Time::SetTimeScale(0); break;
+    default: break;
     }
     if (old == GameState::PAUSE) {
         engine::Time::SetTimeScale(1);

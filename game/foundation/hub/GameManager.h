@@ -1,12 +1,11 @@
 #pragma once
 
-#include "game/foundation/common/CallbackList.h"
-#include "game/foundation/hub/GameState.h"
-
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/common/CallbackList.h"
+#include "game/foundation/hub/GameState.h"
 
 #include <cstdint>
 #include <functional>

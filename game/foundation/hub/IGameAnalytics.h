@@ -21,7 +21,8 @@ public:
 
     // Generic sends and user properties
     virtual Kelvra::IAnalysis* GetAnalysis() { return nullptr; }
-    virtual std::vector<Kelvra::EventParameter> AppendEvent(int /*levelId*/, std::vector<Kelvra::EventParameter> events) {
+    virtual std::vector<Kelvra::EventParameter> AppendEvent(int /*levelId*/,
+                                                            std::vector<Kelvra::EventParameter> events) {
         return events;
     }
     virtual void SetUserProperty(std::string_view /*key*/, std::string_view /*value*/) {}
@@ -47,7 +48,8 @@ public:
     virtual void SendGameNewStartEvent(std::string_view /*scene*/, int /*level*/) {}
     virtual void StartGuide(int /*level*/, std::string_view /*which*/) {}
     virtual void EndGuide(int /*level*/, std::string_view /*which*/, std::int64_t /*durationInMillions*/) {}
-    virtual void PlaygroundLoaded(int /*level*/, std::string_view /*scene*/, int /*stars*/, int /*scores*/, int /*coin*/) {}
+    virtual void PlaygroundLoaded(int /*level*/, std::string_view /*scene*/, int /*stars*/, int /*scores*/,
+                                  int /*coin*/) {}
     virtual void BulletLeft(int /*level*/) {}
     virtual void CollectedBmob(int /*level*/) {}
     virtual void UseFreeBmob(int /*level*/) {}
@@ -57,8 +59,10 @@ public:
     virtual void SendFlurryZoneEnter(int /*level*/) {}
     virtual void RewardBulletShown(int /*level*/) {}
     virtual void RewardBulletAction(int /*level*/) {}
-    virtual void OnVictoryEvent(int /*level*/, int /*stars*/, int /*scores*/, int /*duration*/, int /*usedBullet*/, int /*propsCount*/, bool /*replay*/) {}
-    virtual void VictoryDialogShown(int /*level*/, int /*stars*/, int /*scores*/, int /*duration*/, int /*usedBullet*/, int /*propsCount*/, bool /*replay*/) {}
+    virtual void OnVictoryEvent(int /*level*/, int /*stars*/, int /*scores*/, int /*duration*/, int /*usedBullet*/,
+                                int /*propsCount*/, bool /*replay*/) {}
+    virtual void VictoryDialogShown(int /*level*/, int /*stars*/, int /*scores*/, int /*duration*/, int /*usedBullet*/,
+                                    int /*propsCount*/, bool /*replay*/) {}
     virtual void SkipVictory(std::string_view /*level*/) {}
     virtual void VictoryDialogNext(std::string_view /*level*/) {}
     virtual void VictoryDialogClose(int /*level*/) {}
@@ -69,9 +73,12 @@ public:
     virtual void PauseSwitchMusicToggle(bool /*on*/, int /*level*/) {}
     virtual void PauseSwitchSoundToggle(bool /*on*/, int /*level*/) {}
     virtual void PauseSwitchVibrationToggle(bool /*on*/, int /*level*/) {}
-    virtual void PauseBackHome(int /*level*/, std::int64_t /*duration_in_sec*/, int /*remainBullet*/, float /*completeRate*/, int /*propsCount*/) {}
-    virtual void PauseRestar(int /*level*/, std::int64_t /*duration_in_sec*/, int /*remainBullet*/, float /*completeRate*/, int /*propsCount*/) {}
-    virtual void RecoveryDialogShow(int /*level*/, int /*stars*/, int /*scores*/, std::int64_t /*duration*/, float /*completeRate*/, int /*propsCount*/, int /*playOnCount*/) {}
+    virtual void PauseBackHome(int /*level*/, std::int64_t /*duration_in_sec*/, int /*remainBullet*/,
+                               float /*completeRate*/, int /*propsCount*/) {}
+    virtual void PauseRestar(int /*level*/, std::int64_t /*duration_in_sec*/, int /*remainBullet*/,
+                             float /*completeRate*/, int /*propsCount*/) {}
+    virtual void RecoveryDialogShow(int /*level*/, int /*stars*/, int /*scores*/, std::int64_t /*duration*/,
+                                    float /*completeRate*/, int /*propsCount*/, int /*playOnCount*/) {}
     virtual void PlayOnRecovery(int /*level*/) {}
     virtual void RewardVideoRecovery(int /*level*/, bool /*outCoin*/) {}
     virtual void RetryDialogShown(int /*level*/, bool /*outCoin*/) {}
@@ -113,10 +120,14 @@ public:
     virtual void BuySuccess(std::string_view /*id*/) {}
     virtual void BuyCancled(std::string_view /*id*/) {}
     virtual void BuyFail(std::string_view /*id*/) {}
-    virtual void PurchaseSuccess(std::string_view /*id*/, std::string_view /*googleId*/, bool /*isStore*/, const Kelvra::IProduct* /*product*/, int /*purchaseCount*/) {}
-    virtual void PurchaseFailed(std::string_view /*id*/, std::string_view /*googleId*/, bool /*isStore*/, std::string_view /*error_msg*/) {}
-    virtual void PurchaseSuccess1(std::string_view /*id*/, std::string_view /*productid*/, bool /*isStore*/, const Kelvra::IProduct* /*product*/) {}
-    virtual void PurchaseFailed1(std::string_view /*id*/, std::string_view /*productid*/, bool /*isStore*/, const Kelvra::IProduct* /*product*/) {}
+    virtual void PurchaseSuccess(std::string_view /*id*/, std::string_view /*googleId*/, bool /*isStore*/,
+                                 const Kelvra::IProduct* /*product*/, int /*purchaseCount*/) {}
+    virtual void PurchaseFailed(std::string_view /*id*/, std::string_view /*googleId*/, bool /*isStore*/,
+                                std::string_view /*error_msg*/) {}
+    virtual void PurchaseSuccess1(std::string_view /*id*/, std::string_view /*productid*/, bool /*isStore*/,
+                                  const Kelvra::IProduct* /*product*/) {}
+    virtual void PurchaseFailed1(std::string_view /*id*/, std::string_view /*productid*/, bool /*isStore*/,
+                                 const Kelvra::IProduct* /*product*/) {}
 
     // Application, screens and features
     virtual void AppOpen() {}
@@ -151,7 +162,8 @@ public:
     virtual void OnNotificationShown() {}
     virtual void OnNotificationClicked() {}
     virtual void OnSavePv() {}
-    virtual void OnSaveDone(int /*which*/, int /*cloudLV*/, int /*cloudCoin*/, int /*mobileLV*/, int /*mobileCoin*/, int /*buttionID*/) {}
+    virtual void OnSaveDone(int /*which*/, int /*cloudLV*/, int /*cloudCoin*/, int /*mobileLV*/, int /*mobileCoin*/,
+                            int /*buttionID*/) {}
     virtual void OnLoginSuccess() {}
     virtual void OnFetchSuccess(bool /*result*/) {}
     virtual void OnSaveDemand() {}

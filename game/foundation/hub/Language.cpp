@@ -41,9 +41,7 @@ std::string Language::VLASER_GUIDE() { return Text("PlaygroundPromptRocketCollec
 std::string Language::PlaygroundPromptBubbleTreasure() { return Text("PlaygroundPromptBubbleTreasure"); }
 std::string Language::Playground_Prompt_Switch() { return Text("PlaygroundPromptSwitch"); }
 std::string Language::COMBO_PREFIX() { return Text("PlaygroundPromptCombo") + "\nx"; }
-std::string Language::EMAIL_SUBJECT() {
-    return Text("CommonApplicationName") + " - " + ToLower(Text("FeedbackTitle"));
-}
+std::string Language::EMAIL_SUBJECT() { return Text("CommonApplicationName") + " - " + ToLower(Text("FeedbackTitle")); }
 std::string Language::TapToNext() { return Text("CommonTapToNext"); }
 std::string Language::TapToClose() { return Text("DialogRewardClose"); }
 std::string Language::Next() { return Text("PlaygroundDialogNext"); }

@@ -8,7 +8,9 @@ LogicBase::Answer LogicBase::AnswerBy(AnswerKind kind, const engine::Behaviour* 
     return {kind, control != nullptr ? control->gameObject() : nullptr};
 }
 
-void LogicBase::CloseWindow() { hooks::Call(FoundationServices::Get().CloseWindow, m_data ? m_data->uiName : std::string()); }
+void LogicBase::CloseWindow() {
+    hooks::Call(FoundationServices::Get().CloseWindow, m_data ? m_data->uiName : std::string());
+}
 
 } // namespace game
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/hub/LogicData.h"
-
 #include "engine/scene/Behaviour.h"
+#include "game/foundation/hub/LogicData.h"
 
 #include <memory>
 #include <optional>

@@ -25,8 +25,6 @@ void ResourceLoad::RemoveSceneObject(engine::SceneObject* sceneObject) {
     engine::Object::Destroy(sceneObject);
 }
 
-void ResourceLoad::SetReleaser(Releaser releaser) {
-    CurrentReleaser() = std::move(releaser);
-}
+void ResourceLoad::SetReleaser(Releaser releaser) { CurrentReleaser() = std::move(releaser); }
 
 } // namespace game

@@ -1,15 +1,14 @@
 #include "game/foundation/hub/RoleComponent.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/levels/LevelLookup.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/common/QuenmarkLog.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/io/PlayerPrefs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -221,9 +220,7 @@ void RoleComponent::SetActiveToDay(bool value) {
 
 void RoleComponent::SetPassedCoinLevel(int value) { SetClamped(m_passedCoinLevel, value, KeyPassedCoinLevel); }
 
-void RoleComponent::SetEncounterTreasure(int value) {
-    SetClamped(m_encounterTreasure, value, KeyEncounterTreasure);
-}
+void RoleComponent::SetEncounterTreasure(int value) { SetClamped(m_encounterTreasure, value, KeyEncounterTreasure); }
 
 void RoleComponent::SetMarkedCount(int value) { SetClamped(m_markedCount, value, KeyMarkedCount); }
 
@@ -241,7 +238,8 @@ bool RoleComponent::CanCollect(bool enabled, int collected) {
     if (!enabled || collected > 0 || manager == nullptr || !manager->Running()) {
         return false;
     }
-    return !hooks::Ask(FoundationServices::Get().IsShopActive) || GameManager::GameData().LevelMode != LevelMode::BEAT_BOSS;
+    return !hooks::Ask(FoundationServices::Get().IsShopActive) ||
+           GameManager::GameData().LevelMode != LevelMode::BEAT_BOSS;
 }
 
 bool RoleComponent::CollectBomb() const { return CanCollect(BmobEnable, tempBlombCount); }

@@ -25,9 +25,7 @@ State& S() {
     return state;
 }
 
-engine::SceneObject* Camera() {
-    return S().camera.IsAlive() ? S().camera.Get() : nullptr;
-}
+engine::SceneObject* Camera() { return S().camera.IsAlive() ? S().camera.Get() : nullptr; }
 
 } // namespace
 
@@ -62,8 +60,8 @@ void ShakeManager::ShakeScreen(int level, float duration) {
         return;
     }
     if (!AbortShakeScreen(level)) {
-        Quenmark::Log::I("震屏{0}取消！当前有更高震屏正在进行中--------------------------------------------------------",
-                         level);
+        Quenmark::Log::I(
+            "震屏{0}取消！当前有更高震屏正在进行中--------------------------------------------------------", level);
         return;
     }
     camera->SetPosition(RestPosition);
@@ -115,17 +113,11 @@ void ShakeManager::OnShake() {
     }
 }
 
-void ShakeManager::SetCameraSource(CameraSource source) {
-    S().cameraSource = std::move(source);
-}
+void ShakeManager::SetCameraSource(CameraSource source) { S().cameraSource = std::move(source); }
 
-const std::optional<ShakeSettings>& ShakeManager::Settings() noexcept {
-    return S().settings;
-}
+const std::optional<ShakeSettings>& ShakeManager::Settings() noexcept { return S().settings; }
 
-const std::optional<ShakeSession>& ShakeManager::Session() noexcept {
-    return S().session;
-}
+const std::optional<ShakeSession>& ShakeManager::Session() noexcept { return S().session; }
 
 void ShakeManager::ResetForTests() {
     State& s = S();

@@ -129,12 +129,9 @@ HapticsWorker& Worker() {
 
 int PulseAmplitude(VibratorHelper::HapticMode mode) {
     switch (mode) {
-    case VibratorHelper::HapticMode::Heavy:
-        return 70;
-    case VibratorHelper::HapticMode::Medium:
-        return 40;
-    default:
-        return 30;
+    case VibratorHelper::HapticMode::Heavy: return 70;
+    case VibratorHelper::HapticMode::Medium: return 40;
+    default: return 30;
     }
 }
 

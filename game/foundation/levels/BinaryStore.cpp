@@ -1,11 +1,10 @@
 #include "game/foundation/levels/BinaryStore.h"
 
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/levels/DataPaths.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Files.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/levels/DataPaths.h"
 #include "runtime/archives/ArchiveErrors.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/levels/GamePart.h"
-
 #include "engine/core/Task.h"
+#include "game/foundation/levels/GamePart.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,11 +1,10 @@
 #include "game/foundation/levels/CoinLevelManager.h"
 
+#include "engine/io/Resources.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/LevelCatalogueAsset.h"
 #include "game/foundation/settings/ResourceLoader.h"
-
-#include "engine/io/Resources.h"
 
 #include <string>
 

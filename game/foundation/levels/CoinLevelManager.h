@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/levels/Level.h"
-
 #include "engine/core/Routine.h"
+#include "game/foundation/levels/Level.h"
 
 #include <functional>
 #include <string_view>

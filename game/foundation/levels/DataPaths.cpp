@@ -1,8 +1,7 @@
 #include "game/foundation/levels/DataPaths.h"
 
-#include "game/foundation/common/QuenmarkLog.h"
-
 #include "engine/core/Application.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 namespace game {
 

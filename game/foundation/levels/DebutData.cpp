@@ -28,14 +28,14 @@ template <typename Kind>
 void Fill(std::map<Kind, int>& map, const std::vector<int>& values, const std::vector<int>& levels,
           std::string_view what) {
     if (levels.size() < values.size()) {
-        engine::Console::LogError(fmt::format("Debut: {} {} without a level left out", values.size() - levels.size(),
-                                              what));
+        engine::Console::LogError(
+            fmt::format("Debut: {} {} without a level left out", values.size() - levels.size(), what));
     }
     const std::size_t count = std::min(values.size(), levels.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (!map.emplace(static_cast<Kind>(values[i]), levels[i]).second) {
-            engine::Console::LogError(fmt::format("Debut: {} {} given again at position {}, its first level kept",
-                                                  what, values[i], i));
+            engine::Console::LogError(
+                fmt::format("Debut: {} {} given again at position {}, its first level kept", what, values[i], i));
         }
     }
 }

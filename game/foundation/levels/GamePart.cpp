@@ -63,7 +63,7 @@ std::optional<std::string> CheckMembers(const NrbfObject& object, std::span<cons
 }
 
 constexpr Expected MetaMembers[] = {
-    {"level", NrbfPrimitiveType::Int32},   {"star", NrbfPrimitiveType::Int32},
+    {"level", NrbfPrimitiveType::Int32},     {"star", NrbfPrimitiveType::Int32},
     {"startTime", NrbfPrimitiveType::Int64}, {"costTime", NrbfPrimitiveType::Single},
     {"scores", NrbfPrimitiveType::Int32},
 };

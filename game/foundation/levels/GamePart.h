@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/levels/LevelMeta.h"
-
 #include "engine/formats/Nrbf.h"
+#include "game/foundation/levels/LevelMeta.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,11 @@
 #include "game/foundation/levels/LevelAssets.h"
 
+#include "engine/io/Resources.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/LevelCatalogueAsset.h"
 #include "game/foundation/settings/ResourceLoader.h"
-
-#include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 
@@ -92,7 +91,7 @@ engine::Task<void> LevelAssets::UpdateRecord(int level, LevelMeta levelMeta) {
     }
     if (!saved) {
         Warn(fmt::format("saving the record of level {0} failed: {1}", level,
-                                          archive->LastSaveError().value_or("unknown error")));
+                         archive->LastSaveError().value_or("unknown error")));
         co_return;
     }
     const int count = archive->MemoryValue() != nullptr ? archive->MemoryValue()->Count() : 0;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/core/Routine.h"
+#include "engine/core/Task.h"
 #include "game/foundation/board/BubbleDecorator.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelMeta.h"
 #include "game/foundation/levels/SavesArchive.h"
-
-#include "engine/core/Routine.h"
-#include "engine/core/Task.h"
 #include "runtime/archives/ArchiveTypes.h"
 
 #include <cstdint>

@@ -23,9 +23,7 @@ void LevelHardManager::SaveSettings(const GameSettings* settings) {
     Ids() = Require(gs.levelHardSettings, "levelHardSettings").levelIds;
 }
 
-const std::vector<std::int32_t>& LevelHardManager::levelIds() noexcept {
-    return Ids();
-}
+const std::vector<std::int32_t>& LevelHardManager::levelIds() noexcept { return Ids(); }
 
 int LevelHardManager::GetLevelIndex(int levelIndex, int catalogueCount) {
     if (!ExperimentModule::isLevelIndexModify || levelIndex < 0 || levelIndex > LastOrderedIndex) {
@@ -38,15 +36,13 @@ int LevelHardManager::GetLevelIndex(int levelIndex, int catalogueCount) {
     }
     const int id = ids[static_cast<std::size_t>(levelIndex)];
     if (id < 1 || (catalogueCount > 0 && id > catalogueCount)) {
-        engine::Console::LogError(fmt::format("LevelHard: level order entry {} of index {} is no catalogue level", id,
-                                              levelIndex));
+        engine::Console::LogError(
+            fmt::format("LevelHard: level order entry {} of index {} is no catalogue level", id, levelIndex));
         return levelIndex;
     }
     return id - 1;
 }
 
-void LevelHardManager::ResetForTests() {
-    Ids().clear();
-}
+void LevelHardManager::ResetForTests() { Ids().clear(); }
 
 } // namespace game

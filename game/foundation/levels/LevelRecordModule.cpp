@@ -1,11 +1,10 @@
 #include "game/foundation/levels/LevelRecordModule.h"
 
+#include "engine/core/ThreadPool.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/levels/BinaryStore.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/levels/SavesArchive.h"
-
-#include "engine/core/ThreadPool.h"
 #include "runtime/archives/Archives.h"
 
 #include <fmt/format.h>
@@ -27,7 +26,8 @@ engine::Task<std::vector<LevelMeta>> LevelRecordModule::GetLevelArchiveMigrateNe
         try {
             part = co_await BinaryStore::DeSerializeAsync(p);
         } catch (const std::exception& e) {
-            Quenmark::Log::E("load gamepart failed of path:" + BinaryStore::PartPath(p).string() + " exception=>" + e.what());
+            Quenmark::Log::E("load gamepart failed of path:" + BinaryStore::PartPath(p).string() + " exception=>" +
+                             e.what());
             break;
         }
         if (!part || !part->metas || part->metas->empty()) {

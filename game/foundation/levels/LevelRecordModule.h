@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/foundation/levels/LevelMeta.h"
-
 #include "engine/core/Task.h"
+#include "game/foundation/levels/LevelMeta.h"
 #include "runtime/core/Module.h"
 
 #include <functional>
@@ -21,9 +20,9 @@ public:
     /// The loads that follow the records, installed by their features (player ability and
     /// difficulty data, daily challenge and daily tasks); an empty one is skipped.
     struct Followers {
-        std::function<void()> LoadAbilityData;          ///< started, not awaited
-        std::function<void()> LoadDDAConfig;            ///< started, not awaited
-        std::function<engine::Task<void>()> LoadDate;   ///< the daily challenge record, awaited
+        std::function<void()> LoadAbilityData;            ///< started, not awaited
+        std::function<void()> LoadDDAConfig;              ///< started, not awaited
+        std::function<engine::Task<void>()> LoadDate;     ///< the daily challenge record, awaited
         std::function<engine::Task<void>()> LoadUserData; ///< the daily task data, awaited after LoadDate
     };
     static inline Followers followers;

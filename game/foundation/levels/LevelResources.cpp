@@ -1,15 +1,13 @@
 #include "game/foundation/levels/LevelResources.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
-
+#include "engine/io/Resources.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/LevelCatalogueAsset.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/io/Resources.h"
 #include "runtime/archives/ArchiveErrors.h"
 
 #include <fmt/format.h>
@@ -74,7 +72,8 @@ void LevelResources::FakeInfos(int target) {
         Quenmark::Log::W("BackupManager::level records are not loaded; no records are faked");
         return;
     }
-    SavesArchive value = assets.LevelRecord->MemoryValue() != nullptr ? *assets.LevelRecord->MemoryValue() : SavesArchive{};
+    SavesArchive value =
+        assets.LevelRecord->MemoryValue() != nullptr ? *assets.LevelRecord->MemoryValue() : SavesArchive{};
     const std::int64_t now = engine::Engine::HasCurrent() ? engine::Engine::Current().Wall().UtcNowMs() : 0;
     while (value.Count() < target) {
         value.Add(LevelMeta(3, 4000, now, 60.0f));
@@ -114,8 +113,8 @@ bool LevelResources::LoadPart(int level) {
         engine::Console::LogError("the level part " + name + " is damaged: " + e.what());
         return false;
     }
-    const int available = IsCoinLevel(first) ? static_cast<int>(CoinLevelManager::Ins().Assets.size()) + CoinLevelStart
-                                             : LevelCount();
+    const int available =
+        IsCoinLevel(first) ? static_cast<int>(CoinLevelManager::Ins().Assets.size()) + CoinLevelStart : LevelCount();
     for (std::size_t i = 0; i < part.levels.size(); ++i) {
         const int number = first + static_cast<int>(i);
         if (number >= available) {

@@ -1,8 +1,7 @@
 #include "game/foundation/levels/SaveArchiveDelegate.h"
 
-#include "game/foundation/common/QuenmarkLog.h"
-
 #include "engine/io/Files.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "runtime/archives/ArchiveErrors.h"
 
 #include <fmt/format.h>
@@ -28,8 +27,8 @@ std::optional<runtime::ImageDamage> SaveArchiveDelegate::Damage(const runtime::B
     if (!parsed.damage) {
         return std::nullopt;
     }
-    return runtime::ImageDamage{*parsed.damage, fmt::format("kept {0} level record{1}", value.Count(),
-                                                            value.Count() == 1 ? "" : "s")};
+    return runtime::ImageDamage{*parsed.damage,
+                                fmt::format("kept {0} level record{1}", value.Count(), value.Count() == 1 ? "" : "s")};
 }
 
 std::optional<SavesArchive> SaveArchiveDelegate::DeserializeObject(const std::string& filePath) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/foundation/levels/SavesArchive.h"
-
 #include "runtime/archives/ArchiveTypes.h"
 
 namespace game {

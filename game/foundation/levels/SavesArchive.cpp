@@ -2,7 +2,6 @@
 
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/levels/SaveArchiveDelegate.h"
-
 #include "runtime/archives/Archives.h"
 
 #include <fmt/format.h>
@@ -47,7 +46,8 @@ SavesArchive::Parsed SavesArchive::Parse(std::span<const std::uint8_t> bytes) {
     while (true) {
         const std::size_t record = metas.size() + 1;
         if (length - position < EntryPrefix) {
-            Quenmark::Log::E(fmt::format("解析异常:the data ends inside the length at {0} of {1} bytes", position, length));
+            Quenmark::Log::E(
+                fmt::format("解析异常:the data ends inside the length at {0} of {1} bytes", position, length));
             damaged(fmt::format("it ends inside the length of record {0}", record));
             return parsed;
         }
@@ -62,7 +62,8 @@ SavesArchive::Parsed SavesArchive::Parse(std::span<const std::uint8_t> bytes) {
         }
         const std::int64_t recordStart = position + EntryPrefix;
         if (length - recordStart < LevelMeta::SizeOfBytes) {
-            Quenmark::Log::E(fmt::format("解析异常:the data ends inside the record at {0} of {1} bytes", recordStart, length));
+            Quenmark::Log::E(
+                fmt::format("解析异常:the data ends inside the record at {0} of {1} bytes", recordStart, length));
             damaged(fmt::format("it ends inside record {0}", record));
             return parsed;
         }

@@ -40,12 +40,8 @@ const AttachObject* AttachmentsManager::Config(int attach) {
     return &it->second;
 }
 
-const std::map<BubbleAttachment, AttachObject>& AttachmentsManager::Attachments() noexcept {
-    return Map();
-}
+const std::map<BubbleAttachment, AttachObject>& AttachmentsManager::Attachments() noexcept { return Map(); }
 
-void AttachmentsManager::ResetForTests() {
-    Map().clear();
-}
+void AttachmentsManager::ResetForTests() { Map().clear(); }
 
 } // namespace game

@@ -66,25 +66,15 @@ SpriteRef BubbleSpriteManager::GetSprite(const SpriteKey& key) {
     return {};
 }
 
-const std::map<BubbleColor, SpriteRef>& BubbleSpriteManager::bubbles() noexcept {
-    return S().bubbles;
-}
+const std::map<BubbleColor, SpriteRef>& BubbleSpriteManager::bubbles() noexcept { return S().bubbles; }
 
-const std::map<BubbleAttachment, SpriteRef>& BubbleSpriteManager::attachments() noexcept {
-    return S().attachments;
-}
+const std::map<BubbleAttachment, SpriteRef>& BubbleSpriteManager::attachments() noexcept { return S().attachments; }
 
-const SpriteRef& BubbleSpriteManager::firePower() noexcept {
-    return S().firePower;
-}
+const SpriteRef& BubbleSpriteManager::firePower() noexcept { return S().firePower; }
 
-const SpriteRef& BubbleSpriteManager::taiji() noexcept {
-    return S().taiji;
-}
+const SpriteRef& BubbleSpriteManager::taiji() noexcept { return S().taiji; }
 
-const SpriteRef& BubbleSpriteManager::killBubble() noexcept {
-    return S().killBubble;
-}
+const SpriteRef& BubbleSpriteManager::killBubble() noexcept { return S().killBubble; }
 
 void BubbleSpriteManager::ResetForTests() {
     State& s = S();

@@ -113,9 +113,7 @@ engine::Color BubblesManager::GetRenderColor(int color) {
     return record ? record->color : engine::Color::clear();
 }
 
-engine::SceneObject* BubblesManager::InstantiateBubble() {
-    return Prefabs::Instantiate(S().defaultPrefab);
-}
+engine::SceneObject* BubblesManager::InstantiateBubble() { return Prefabs::Instantiate(S().defaultPrefab); }
 
 engine::SceneObject* BubblesManager::InstantiateBubble(int color) {
     if (color <= 0) {
@@ -141,21 +139,13 @@ SpriteRef BubblesManager::GetTaijiSprite(int flag) {
     return it == pools.end() ? SpriteRef{} : it->second;
 }
 
-const PrefabRef& BubblesManager::DefaultPrefab() noexcept {
-    return S().defaultPrefab;
-}
+const PrefabRef& BubblesManager::DefaultPrefab() noexcept { return S().defaultPrefab; }
 
-const PrefabRef& BubblesManager::TaichiErasePrefab() noexcept {
-    return S().taichiErasePrefab;
-}
+const PrefabRef& BubblesManager::TaichiErasePrefab() noexcept { return S().taichiErasePrefab; }
 
-const std::map<int, std::unique_ptr<const Bubble>>& BubblesManager::BubbleCache() noexcept {
-    return S().bubbleCache;
-}
+const std::map<int, std::unique_ptr<const Bubble>>& BubblesManager::BubbleCache() noexcept { return S().bubbleCache; }
 
-const std::map<int, SpriteRef>& BubblesManager::TaijiPools() noexcept {
-    return S().taijiPools;
-}
+const std::map<int, SpriteRef>& BubblesManager::TaijiPools() noexcept { return S().taijiPools; }
 
 void BubblesManager::SetDefaultExplosionSource(std::function<PrefabRef()> source) {
     S().defaultExplosion = std::move(source);

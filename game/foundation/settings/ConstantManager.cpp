@@ -26,13 +26,9 @@ std::string_view ConstantManager::Name(EnumConstant constant) noexcept {
     return {};
 }
 
-std::int32_t ConstantManager::GetInt(EnumConstant constant) {
-    return Read(constant, &TableConstant::ConstantInt);
-}
+std::int32_t ConstantManager::GetInt(EnumConstant constant) { return Read(constant, &TableConstant::ConstantInt); }
 
-float ConstantManager::GetFloat(EnumConstant constant) {
-    return Read(constant, &TableConstant::ConstantFloat);
-}
+float ConstantManager::GetFloat(EnumConstant constant) { return Read(constant, &TableConstant::ConstantFloat); }
 
 std::vector<std::int32_t> ConstantManager::GetIntList(EnumConstant constant) {
     return Read(constant, &TableConstant::ConstantIntList);
@@ -42,9 +38,7 @@ std::vector<float> ConstantManager::GetFloatList(EnumConstant constant) {
     return Read(constant, &TableConstant::ConstantFloatList);
 }
 
-std::string ConstantManager::GetString(EnumConstant constant) {
-    return Read(constant, &TableConstant::ConstantString);
-}
+std::string ConstantManager::GetString(EnumConstant constant) { return Read(constant, &TableConstant::ConstantString); }
 
 std::vector<std::string> ConstantManager::GetStringList(EnumConstant constant) {
     return Read(constant, &TableConstant::ConstantStringList);

@@ -33,12 +33,8 @@ const DecoratorObject* DecoratorsManager::Config(int decorator) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-const std::map<BubbleDecorator, DecoratorObject>& DecoratorsManager::Decorators() noexcept {
-    return Map();
-}
+const std::map<BubbleDecorator, DecoratorObject>& DecoratorsManager::Decorators() noexcept { return Map(); }
 
-void DecoratorsManager::ResetForTests() {
-    Map().clear();
-}
+void DecoratorsManager::ResetForTests() { Map().clear(); }
 
 } // namespace game

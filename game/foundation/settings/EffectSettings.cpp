@@ -33,7 +33,8 @@ std::optional<AttackWeightSettings> AttackWeightSettings::FromJson(const nlohman
         w.iceAttach = ReadInt(piece, "iceAttach");
         return w;
     } catch (const SettingsFormatError& error) {
-        engine::Console::LogError(std::string("asset_GameSettings: attackWeightSettings rejected (") + error.what() + ")");
+        engine::Console::LogError(std::string("asset_GameSettings: attackWeightSettings rejected (") + error.what() +
+                                  ")");
         return std::nullopt;
     }
 }

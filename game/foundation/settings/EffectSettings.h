@@ -56,7 +56,7 @@ struct StartAnimationCondition {
 };
 
 struct StartAnimationSetting {
-    float delay = 0; ///< added to every bubble's start
+    float delay = 0;                          ///< added to every bubble's start
     StartAnimationCondition condition;        ///< plain colours without attachments
     StartAnimationCondition conditionSpecial; ///< every other bubble
 };

@@ -17,12 +17,8 @@ void ElementsManager::SaveSettings(const GameSettings* settings) {
     Stored() = detail::RequireSettings(settings).specialElements;
 }
 
-const std::optional<SpecialElementSettings>& ElementsManager::Settings() noexcept {
-    return Stored();
-}
+const std::optional<SpecialElementSettings>& ElementsManager::Settings() noexcept { return Stored(); }
 
-void ElementsManager::ResetForTests() {
-    Stored().reset();
-}
+void ElementsManager::ResetForTests() { Stored().reset(); }
 
 } // namespace game

@@ -25,9 +25,7 @@ void ExtrusionManager::SaveSettings(const GameSettings* settings) {
     List() = *piece.extrusionConditions;
 }
 
-int ExtrusionManager::GetExtrusionCount() noexcept {
-    return static_cast<int>(List().size()) - 1;
-}
+int ExtrusionManager::GetExtrusionCount() noexcept { return static_cast<int>(List().size()) - 1; }
 
 const ExtrusionCondition& ExtrusionManager::GetExtrusionCondition(int layer) {
     for (const ExtrusionCondition& condition : List()) {
@@ -38,12 +36,8 @@ const ExtrusionCondition& ExtrusionManager::GetExtrusionCondition(int layer) {
     throw std::runtime_error("查找挤压条件失败.");
 }
 
-const std::vector<ExtrusionCondition>& ExtrusionManager::ExtrusionConditions() noexcept {
-    return List();
-}
+const std::vector<ExtrusionCondition>& ExtrusionManager::ExtrusionConditions() noexcept { return List(); }
 
-void ExtrusionManager::ResetForTests() {
-    List().clear();
-}
+void ExtrusionManager::ResetForTests() { List().clear(); }
 
 } // namespace game

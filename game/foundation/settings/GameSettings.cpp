@@ -176,9 +176,9 @@ StartAnimationSetting ReadStartAnimationSetting(const Json& j) {
 }
 
 KillSetting ReadKillSetting(const Json& j) {
-    return {ReadName(j, "BGFXPrefab"),      ReadName(j, "QiuFXLoopPrefab"), ReadName(j, "QiuFXTrailPrefab"),
+    return {ReadName(j, "BGFXPrefab"),        ReadName(j, "QiuFXLoopPrefab"),   ReadName(j, "QiuFXTrailPrefab"),
             ReadName(j, "CommonSend1Prefab"), ReadName(j, "CommonSend2Prefab"), ReadName(j, "QiuFXBoomPrefab"),
-            ReadName(j, "UIFXPrefab"),      ReadName(j, "QiuFXLinePrefab"), ReadName(j, "QiuFXLightPrefab")};
+            ReadName(j, "UIFXPrefab"),        ReadName(j, "QiuFXLinePrefab"),   ReadName(j, "QiuFXLightPrefab")};
 }
 
 BubbleSpriteSettings ReadBubbleSpriteSettings(const Json& j) {
@@ -195,9 +195,7 @@ BubbleSpriteSettings ReadBubbleSpriteSettings(const Json& j) {
     return s;
 }
 
-LevelHardSettings ReadLevelHardSettings(const Json& j) {
-    return {ReadInts(j, "levelIds")};
-}
+LevelHardSettings ReadLevelHardSettings(const Json& j) { return {ReadInts(j, "levelIds")}; }
 
 void LogRejected(std::string_view piece, std::string_view what) {
     engine::Console::LogError(std::string(GameSettings::AssetKey) + ": " + std::string(piece) + " rejected (" +

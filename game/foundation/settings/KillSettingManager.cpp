@@ -20,12 +20,8 @@ void KillSettingManager::SaveSettings(const GameSettings* settings) {
     Require(Stored(), "killSetting");
 }
 
-const std::optional<KillSetting>& KillSettingManager::condition() noexcept {
-    return Stored();
-}
+const std::optional<KillSetting>& KillSettingManager::condition() noexcept { return Stored(); }
 
-void KillSettingManager::ResetForTests() {
-    Stored().reset();
-}
+void KillSettingManager::ResetForTests() { Stored().reset(); }
 
 } // namespace game

@@ -28,9 +28,7 @@ engine::SceneObject* Prefabs::Instantiate(const PrefabRef& prefab) {
     return engine::SceneObject::Create(prefab + "(Clone)");
 }
 
-void Prefabs::SetInstantiator(Instantiator instantiator) {
-    Current() = std::move(instantiator);
-}
+void Prefabs::SetInstantiator(Instantiator instantiator) { Current() = std::move(instantiator); }
 
 Prefabs::Instantiator Prefabs::CurrentInstantiator() { return Current(); }
 

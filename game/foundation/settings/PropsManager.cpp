@@ -45,17 +45,11 @@ const PropConfig* PropsManager::Config(int prop) {
     return it == configs.end() ? nullptr : &it->second;
 }
 
-const PrefabRef& PropsManager::SelectionPrefab() noexcept {
-    return S().selection;
-}
+const PrefabRef& PropsManager::SelectionPrefab() noexcept { return S().selection; }
 
-const PrefabRef& PropsManager::CommonClickPrefab() noexcept {
-    return S().commonClick;
-}
+const PrefabRef& PropsManager::CommonClickPrefab() noexcept { return S().commonClick; }
 
-const std::map<BubbleProp, PropConfig>& PropsManager::Configs() noexcept {
-    return S().configs;
-}
+const std::map<BubbleProp, PropConfig>& PropsManager::Configs() noexcept { return S().configs; }
 
 void PropsManager::ResetForTests() {
     State& s = S();

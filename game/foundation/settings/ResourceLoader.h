@@ -38,7 +38,8 @@ public:
     static engine::Routine LoadScriptAssetAsync(std::string path, std::function<void(T)> callback);
     /// Raises std::runtime_error "Not found sprite resource of path " + path + "!" when nothing is
     /// there; a resource that is not a picture reaches the callback as nothing.
-    static engine::Routine LoadSpriteAsync(std::string path, std::function<void(std::optional<engine::Sprite>)> callback);
+    static engine::Routine LoadSpriteAsync(std::string path,
+                                           std::function<void(std::optional<engine::Sprite>)> callback);
 
 private:
     /// The second step's check that the driver resumed the routine only once the load finished.

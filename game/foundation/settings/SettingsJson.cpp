@@ -212,17 +212,11 @@ BubbleAttachment ReadAttachment(const Json& object, std::string_view key) {
     return ReadKind(object, key, kAttachments);
 }
 
-BubbleDecorator ReadDecorator(const Json& object, std::string_view key) {
-    return ReadKind(object, key, kDecorators);
-}
+BubbleDecorator ReadDecorator(const Json& object, std::string_view key) { return ReadKind(object, key, kDecorators); }
 
-BubbleProp ReadProp(const Json& object, std::string_view key) {
-    return ReadKind(object, key, kProps);
-}
+BubbleProp ReadProp(const Json& object, std::string_view key) { return ReadKind(object, key, kProps); }
 
-BubbleTreasure ReadTreasure(const Json& object, std::string_view key) {
-    return ReadKind(object, key, kTreasures);
-}
+BubbleTreasure ReadTreasure(const Json& object, std::string_view key) { return ReadKind(object, key, kTreasures); }
 
 std::vector<std::string> ReadNames(const Json& object, std::string_view key) {
     std::vector<std::string> names;

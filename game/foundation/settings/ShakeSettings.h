@@ -12,7 +12,7 @@ namespace game {
 struct ShakeConfig {
     engine::Vector3 strength; ///< per axis, world units
     int vibrato = 10;
-    float duration = 0; ///< seconds, when the caller gives none
+    float duration = 0;    ///< seconds, when the caller gives none
     float randomness = 90; ///< degrees
     bool fadeOut = false;
     EaseCurve shakeEase; ///< unset: the tween's own

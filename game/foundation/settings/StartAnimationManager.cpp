@@ -20,12 +20,8 @@ void StartAnimationManager::SaveSettings(const GameSettings* settings) {
     Require(Stored(), "startAnimationSetting");
 }
 
-const std::optional<StartAnimationSetting>& StartAnimationManager::Conditions() noexcept {
-    return Stored();
-}
+const std::optional<StartAnimationSetting>& StartAnimationManager::Conditions() noexcept { return Stored(); }
 
-void StartAnimationManager::ResetForTests() {
-    Stored().reset();
-}
+void StartAnimationManager::ResetForTests() { Stored().reset(); }
 
 } // namespace game

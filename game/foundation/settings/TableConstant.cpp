@@ -24,20 +24,12 @@ engine::Routine TableConstant::Init() {
     return detail::InitTable(data(), std::string(ResourcePath), std::string(kName));
 }
 
-void TableConstant::Fill(std::string_view text) {
-    data().Fill(text, kName);
-}
+void TableConstant::Fill(std::string_view text) { data().Fill(text, kName); }
 
-const TableConstant* TableConstant::Get(std::string_view id) {
-    return data().Get(id, kName);
-}
+const TableConstant* TableConstant::Get(std::string_view id) { return data().Get(id, kName); }
 
-std::vector<TableConstant> TableConstant::GetAll() {
-    return data().GetAll();
-}
+std::vector<TableConstant> TableConstant::GetAll() { return data().GetAll(); }
 
-void TableConstant::ResetForTests() {
-    data().Clear();
-}
+void TableConstant::ResetForTests() { data().Clear(); }
 
 } // namespace game::Table

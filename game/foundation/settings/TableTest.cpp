@@ -20,24 +20,14 @@ detail::TableStore<TableTest>& data() {
 
 } // namespace
 
-engine::Routine TableTest::Init() {
-    return detail::InitTable(data(), std::string(ResourcePath), std::string(kName));
-}
+engine::Routine TableTest::Init() { return detail::InitTable(data(), std::string(ResourcePath), std::string(kName)); }
 
-void TableTest::Fill(std::string_view text) {
-    data().Fill(text, kName);
-}
+void TableTest::Fill(std::string_view text) { data().Fill(text, kName); }
 
-const TableTest* TableTest::Get(std::string_view id) {
-    return data().Get(id, kName);
-}
+const TableTest* TableTest::Get(std::string_view id) { return data().Get(id, kName); }
 
-std::vector<TableTest> TableTest::GetAll() {
-    return data().GetAll();
-}
+std::vector<TableTest> TableTest::GetAll() { return data().GetAll(); }
 
-void TableTest::ResetForTests() {
-    data().Clear();
-}
+void TableTest::ResetForTests() { data().Clear(); }
 
 } // namespace game::Table

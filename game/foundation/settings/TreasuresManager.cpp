@@ -42,25 +42,15 @@ void TreasuresManager::SaveSettings(const GameSettings* settings) {
     }
 }
 
-SpriteRef TreasuresManager::Sprite(int treasure) {
-    return Lookup(S().images, treasure);
-}
+SpriteRef TreasuresManager::Sprite(int treasure) { return Lookup(S().images, treasure); }
 
-SpriteRef TreasuresManager::Bg(int treasure) {
-    return Lookup(S().bgImages, treasure);
-}
+SpriteRef TreasuresManager::Bg(int treasure) { return Lookup(S().bgImages, treasure); }
 
-const PrefabRef& TreasuresManager::TreasurePrefab() noexcept {
-    return S().treasurePrefab;
-}
+const PrefabRef& TreasuresManager::TreasurePrefab() noexcept { return S().treasurePrefab; }
 
-const std::map<BubbleTreasure, SpriteRef>& TreasuresManager::TreasureImages() noexcept {
-    return S().images;
-}
+const std::map<BubbleTreasure, SpriteRef>& TreasuresManager::TreasureImages() noexcept { return S().images; }
 
-const std::map<BubbleTreasure, SpriteRef>& TreasuresManager::TreasureBgImages() noexcept {
-    return S().bgImages;
-}
+const std::map<BubbleTreasure, SpriteRef>& TreasuresManager::TreasureBgImages() noexcept { return S().bgImages; }
 
 void TreasuresManager::ResetForTests() {
     State& s = S();

@@ -1,8 +1,17 @@
 #include "game/foundation/startup/GameStartup.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBuildStandIn.h"
+#include "engine/platform/MemoryAdviceNative.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/ThermalNative.h"
 #include "game/foundation/FoundationServices.h"
-
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/common/WaitFor.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GUIHandler.h"
 #include "game/foundation/hub/GameManager.h"
@@ -15,9 +24,6 @@
 #include "game/foundation/startup/LoadModules.h"
 #include "game/foundation/startup/PerformanceEngine.h"
 #include "game/foundation/startup/Scenes.h"
-
-#include "game/foundation/common/WaitFor.h"
-
 #include "runtime/async/CoroutineAwaiter.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
@@ -27,16 +33,6 @@
 #include "runtime/services/IAnalysis.h"
 #include "runtime/services/MemoryAdvice.h"
 #include "runtime/services/Target33Compat.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/platform/AndroidBuildStandIn.h"
-#include "engine/platform/MemoryAdviceNative.h"
-#include "engine/platform/NetworkReachability.h"
-#include "engine/platform/ThermalNative.h"
 
 #include <algorithm>
 
@@ -58,12 +54,9 @@ constexpr int kUserTotalWait = 9;
 
 int Connectivity() {
     switch (engine::Network::internetReachability()) {
-    case engine::NetworkReachability::ReachableViaCarrierDataNetwork:
-        return 2;
-    case engine::NetworkReachability::ReachableViaLocalAreaNetwork:
-        return 1;
-    default:
-        return 0;
+    case engine::NetworkReachability::ReachableViaCarrierDataNetwork: return 2;
+    case engine::NetworkReachability::ReachableViaLocalAreaNetwork: return 1;
+    default: return 0;
     }
 }
 
@@ -194,9 +187,7 @@ void Launcher::OnCompleted() {
     if (m_sceneLoader->IsCompleted()) {
         m_sceneLoader->ActiveScene();
         auto load = m_sceneLoader->SceneInstance.Load;
-        load->OnCompleted([](engine::AsyncOperation&) {
-            hooks::Call(FoundationServices::Get().OnFirstSceneActive);
-        });
+        load->OnCompleted([](engine::AsyncOperation&) { hooks::Call(FoundationServices::Get().OnFirstSceneActive); });
     } else {
         engine::Console::LogError("[Launcher]:the first scene did not load");
     }
@@ -217,8 +208,8 @@ void AutoRegistry::InitializedWhenBeforeSceneLoad() {
 }
 
 void AutoRegistry::AddTo(runtime::StartupRegistry& registry) {
-    registry.AddMethod("AutoRegistry.InitializedWhenBeforeSplashScreen", {0},
-                       {engine::LoadPhase::BeforeSplashScreen}, [] { InitializedWhenBeforeSplashScreen(); });
+    registry.AddMethod("AutoRegistry.InitializedWhenBeforeSplashScreen", {0}, {engine::LoadPhase::BeforeSplashScreen},
+                       [] { InitializedWhenBeforeSplashScreen(); });
     registry.AddMethod("AutoRegistry.InitializedWhenBeforeSceneLoad", {0}, {engine::LoadPhase::BeforeSceneLoad},
                        [] { InitializedWhenBeforeSceneLoad(); });
 }

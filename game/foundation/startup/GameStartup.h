@@ -1,11 +1,10 @@
 #pragma once
 
-#include "runtime/core/ModuleLoader.h"
-#include "runtime/core/StartupRegistry.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/core/ModuleLoader.h"
+#include "runtime/core/StartupRegistry.h"
 
 #include <cstdint>
 #include <functional>

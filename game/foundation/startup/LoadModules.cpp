@@ -1,8 +1,11 @@
 #include "game/foundation/startup/LoadModules.h"
 
+#include "engine/core/Engine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
 #include "game/foundation/FoundationServices.h"
-
 #include "game/foundation/backup/BackupManager.h"
+#include "game/foundation/common/WaitFor.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/LevelAssets.h"
@@ -12,14 +15,7 @@
 #include "game/foundation/settings/TableConstant.h"
 #include "game/foundation/settings/TableTest.h"
 #include "game/foundation/startup/GameStartup.h"
-
-#include "game/foundation/common/WaitFor.h"
-
 #include "runtime/async/CoroutineAwaiter.h"
-
-#include "engine/core/Engine.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/io/Resources.h"
 
 #include <array>
 #include <memory>
@@ -31,18 +27,18 @@ namespace {
 /// Guide flags of older versions, each kept under its element's name followed by "_guide".
 const std::array<FlagKey, 9>& OldGuideFlags() {
     static const std::array<FlagKey, 9> flags = {
-        BubbleColor::CLOUD,         BubbleColor::BOUND_CHARGE, BubbleColor::FURNACE,
-        BubbleAttachment::EARTH_DRAGON, BubbleAttachment::VINE, BubbleAttachment::METAL,
-        BubbleAttachment::CANARY,   BubbleAttachment::FLUTTER_CLOUD, BubbleDecorator::Energy};
+        BubbleColor::CLOUD,     BubbleColor::BOUND_CHARGE, BubbleColor::FURNACE,     BubbleAttachment::EARTH_DRAGON,
+        BubbleAttachment::VINE, BubbleAttachment::METAL,   BubbleAttachment::CANARY, BubbleAttachment::FLUTTER_CLOUD,
+        BubbleDecorator::Energy};
     return flags;
 }
 
 /// Flags of older versions kept under their own text; the last three were stored so by builds
 /// that had no flag store yet.
 constexpr std::array<std::string_view, 11> kPlainFlags = {
-    "purchaseIDstarterpack", "purchaseIDremovepopupads", "purchaseIDlevelclear", "StartPiggyBank",
-    "PiggyBank500", "PiggyBank1000", "FirstStarterPack", "ShowStarterPack",
-    "ReviveFree", "IsPurchased", "ShowStarterPack19"};
+    "purchaseIDstarterpack", "purchaseIDremovepopupads", "purchaseIDlevelclear", "StartPiggyBank", "PiggyBank500",
+    "PiggyBank1000",         "FirstStarterPack",         "ShowStarterPack",      "ReviveFree",     "IsPurchased",
+    "ShowStarterPack19"};
 
 void MoveFlag(const std::string& oldKey, const FlagKey& flag) {
     if (!engine::PlayerPrefs::HasKey(oldKey)) {
@@ -80,20 +76,19 @@ engine::Routine RemoteConfigModule::LoadWithCoroutine() {
         return hooks::CallOr(FoundationServices::Get().FetchRemoteConfig, engine::CompletedTask());
     };
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    engine::Forget([](std::function<engine::Task<void>()> run,
-                      std::shared_ptr<std::atomic<bool>> done) -> engine::Task<void> {
-        try {
-            co_await run();
-            RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Success);
-        } catch (...) {
-            RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Failure);
-        }
-        done->store(true);
-    }(fetch, finished));
+    engine::Forget(
+        [](std::function<engine::Task<void>()> run, std::shared_ptr<std::atomic<bool>> done) -> engine::Task<void> {
+            try {
+                co_await run();
+                RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Success);
+            } catch (...) {
+                RemoteConfigModule::FetchResult.store(LoadModules::FetchResult::Failure);
+            }
+            done->store(true);
+        }(fetch, finished));
     const double until = engine::Engine::Current().RealtimeSinceStartup() + 3.0;
-    engine::WaitUntil wait{[finished, until] {
-        return finished->load() || engine::Engine::Current().RealtimeSinceStartup() >= until;
-    }};
+    engine::WaitUntil wait{
+        [finished, until] { return finished->load() || engine::Engine::Current().RealtimeSinceStartup() >= until; }};
     co_yield std::move(wait);
 }
 } // namespace LoadModules
@@ -157,8 +152,7 @@ void ExperimentModule::ApplyHardLevelGroup(ExperimentGroup group, int installVer
         isLevelIndexModify = true;
         isNewDDABulletCount = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "runtime/core/CoroutineModule.h"
-#include "runtime/core/Module.h"
-
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
-
 #include "game/foundation/common/ExperimentModule.h"
+#include "runtime/core/CoroutineModule.h"
+#include "runtime/core/Module.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
-
 #include "runtime/async/OrvanContext.h"
 
 #include <exception>
@@ -55,7 +54,8 @@ void Check(engine::TelemetryPlugin::ErrorCode code, const char* what) {
 
 std::uint64_t PerformanceEngine::StartLoadingGroup(const Metadata& metadata, Scenes scenes) {
     std::uint64_t handle = 0;
-    Check(Tuner().StartLoadingGroup(metadata, ScenesExtension::ToPerformanceScene(scenes), handle), "StartLoadingGroup");
+    Check(Tuner().StartLoadingGroup(metadata, ScenesExtension::ToPerformanceScene(scenes), handle),
+          "StartLoadingGroup");
     return handle;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/platform/TelemetryPlugin.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/core/StartupRegistry.h"
-
-#include "engine/platform/TelemetryPlugin.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +33,9 @@ public:
     using Metadata = engine::TelemetryPlugin::LoadingMetadata;
 
     static engine::TelemetryPlugin& Tuner() { return engine::TelemetryPlugin::Instance(); }
-    static runtime::CallbackOperation<void>& WaitForCompletion() { return *PerformanceServiceModule::CallbackOperation(); }
+    static runtime::CallbackOperation<void>& WaitForCompletion() {
+        return *PerformanceServiceModule::CallbackOperation();
+    }
     static std::uint64_t StartLoadingGroup(const Metadata& metadata, Scenes scenes);
     static void StopLoadingGroup(std::uint64_t handle);
     static std::uint64_t StartRecordingLoadingTime(const Metadata& metadata, Scenes scenes);

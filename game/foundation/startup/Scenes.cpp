@@ -1,17 +1,14 @@
 #include "game/foundation/startup/Scenes.h"
 
-#include "game/foundation/common/ArgumentOutOfRangeError.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/startup/PerformanceEngine.h"
-
-#include "game/foundation/common/WaitFor.h"
-
-#include "runtime/async/CoroutineAwaiter.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/WaitFor.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/PerformanceEngine.h"
+#include "runtime/async/CoroutineAwaiter.h"
 
 #include <stdexcept>
 
@@ -25,7 +22,9 @@ constexpr int kLoadingStateBetweenLevels = 5;
 bool Staged(const engine::AsyncOperation& load) { return load.isDone() || load.progress() >= 0.9f; }
 } // namespace
 
-engine::Scene* SceneInstance::Scene() const { return Load && Load->isDone() ? Manager().GetSceneByName(Name) : nullptr; }
+engine::Scene* SceneInstance::Scene() const {
+    return Load && Load->isDone() ? Manager().GetSceneByName(Name) : nullptr;
+}
 
 std::shared_ptr<engine::AsyncOperation> SceneInstance::ActivateAsync() const {
     if (!Load) {
@@ -37,24 +36,18 @@ std::shared_ptr<engine::AsyncOperation> SceneInstance::ActivateAsync() const {
 
 std::string ScenesExtension::Name(Scenes scenes) {
     switch (scenes) {
-    case Scenes::Splash:
-        return "Splash";
-    case Scenes::Level_B:
-        return "Level_B";
-    case Scenes::Playground:
-        return "Playground";
+    case Scenes::Splash: return "Splash";
+    case Scenes::Level_B: return "Level_B";
+    case Scenes::Playground: return "Playground";
     }
     throw ArgumentOutOfRangeError("scenes");
 }
 
 int ScenesExtension::ToPerformanceScene(Scenes scenes) {
     switch (scenes) {
-    case Scenes::Splash:
-        return 1;
-    case Scenes::Level_B:
-        return 1001;
-    case Scenes::Playground:
-        return 1000;
+    case Scenes::Splash: return 1;
+    case Scenes::Level_B: return 1001;
+    case Scenes::Playground: return 1000;
     }
     throw ArgumentOutOfRangeError("scenes");
 }
@@ -104,7 +97,8 @@ engine::Task<void> ScenesExtension::OpenSceneAsync(Scenes scenes, std::function<
         }
         co_return;
     }
-    const std::uint64_t handle = PerformanceEngine::StartRecordingLoadingTime({kLoadingStateBetweenLevels, 0, 0}, scenes);
+    const std::uint64_t handle =
+        PerformanceEngine::StartRecordingLoadingTime({kLoadingStateBetweenLevels, 0, 0}, scenes);
     const std::string previous = ActiveName();
     auto load = Manager().LoadSceneAsync(name, isAdd ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
     if (!load) {
@@ -162,7 +156,8 @@ Scenes SceneLoaderModule::ChooseScene() {
 
 engine::Task<void> SceneLoaderModule::LoadLogic() {
     const Scenes chosen = ChooseScene();
-    const std::uint64_t handle = PerformanceEngine::StartRecordingLoadingTime({kLoadingStateBetweenLevels, 0, 0}, chosen);
+    const std::uint64_t handle =
+        PerformanceEngine::StartRecordingLoadingTime({kLoadingStateBetweenLevels, 0, 0}, chosen);
     try {
         SceneInstance = co_await ScenesExtension::OpenSceneInActive(chosen);
     } catch (...) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "runtime/core/Module.h"
-
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Scene.h"
+#include "runtime/core/Module.h"
 
 #include <cstdint>
 #include <functional>

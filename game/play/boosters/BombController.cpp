@@ -1,13 +1,13 @@
 #include "game/play/boosters/BombController.h"
 
-#include <utility>
-
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+
+#include <utility>
 
 namespace game {
 

@@ -1,8 +1,5 @@
 #include "game/play/boosters/HLaserController.h"
 
-#include <stdexcept>
-#include <utility>
-
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -10,6 +7,9 @@
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace game {
 

@@ -1,30 +1,30 @@
 #include "game/play/boosters/KillController.h"
 
-#include <cmath>
-#include <memory>
-#include <utility>
-
-#include "engine/io/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/board/RowData.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/Handler.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/common/Hooks.h"
-#include "game/foundation/settings/KillSettingManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
-#include "game/foundation/settings/Prefabs.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/settings/KillSettingManager.h"
+#include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
 
 namespace game {
 

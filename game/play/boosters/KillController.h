@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <vector>
-
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -11,6 +7,10 @@
 #include "engine/tween/Tweener.h"
 #include "game/foundation/settings/AssetRef.h"
 #include "game/play/shooter/modes/ISkillController.h"
+
+#include <functional>
+#include <map>
+#include <vector>
 
 namespace game {
 

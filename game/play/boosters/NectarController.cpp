@@ -1,5 +1,28 @@
 #include "game/play/boosters/NectarController.h"
 
+#include "engine/tween/Tweens.h"
+#include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/RowData.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/BubbleState.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/Handler.h"
+#include "game/field/cascade/LoopManager.h"
+#include "game/field/cascade/LoopTransaction.h"
+#include "game/field/motion/Animators.h"
+#include "game/field/signals/RuntimeSemaphore.h"
+#include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/Hooks.h"
+#include "game/foundation/common/Recycles.h"
+#include "game/foundation/common/VectorUtils.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/settings/Prefabs.h"
+#include "game/play/PlayServices.h"
+#include "game/play/session/Session.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,29 +31,6 @@
 #include <numbers>
 #include <utility>
 #include <vector>
-
-#include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/board/BubbleExtension.h"
-#include "game/field/bubbles/BubbleState.h"
-#include "game/field/board/BubbleTable.h"
-#include "game/field/board/CellExtension.h"
-#include "game/field/board/RowData.h"
-#include "game/field/motion/Animators.h"
-#include "game/field/cascade/Chain.h"
-#include "game/field/board/FieldContext.h"
-#include "game/field/cascade/Handler.h"
-#include "game/field/cascade/LoopManager.h"
-#include "game/field/cascade/LoopTransaction.h"
-#include "game/field/signals/RuntimeSemaphore.h"
-#include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
-#include "game/foundation/settings/Prefabs.h"
-#include "game/foundation/common/Recycles.h"
-#include "game/foundation/common/VectorUtils.h"
-#include "game/foundation/hub/VibratorHelper.h"
-#include "engine/tween/Tweens.h"
-#include "game/play/PlayServices.h"
-#include "game/play/session/Session.h"
 
 namespace game {
 
@@ -438,10 +438,11 @@ void NectarController::FlyChainRing(const BubbleTable& dataset, engine::Vector3 
         const engine::Vector3 previous = OnCircle(start, radius, static_cast<float>(((i > 0 ? i : count) - 1) * step));
         const engine::Vector3 middle = VectorUtils::GetPerpendicular(start, point, start, previous);
         std::optional<engine::Tweener> tween;
-        const auto tangents = PlanarDistance(p, start) > radius ? VectorUtils::TryGetCircleInteract(start, p, radius)
-                                                                : std::nullopt;
+        const auto tangents =
+            PlanarDistance(p, start) > radius ? VectorUtils::TryGetCircleInteract(start, p, radius) : std::nullopt;
         if (tangents.has_value()) {
-            const engine::Vector3 tangent = FirstTangentCounterClockwise(start, point, tangents->first, tangents->second);
+            const engine::Vector3 tangent =
+                FirstTangentCounterClockwise(start, point, tangents->first, tangents->second);
             tween = DoKaleidoscope(flying, theta, radius, {middle, point, tangent, p}, TrailSpeed);
         }
         if (!tween.has_value()) {
@@ -525,11 +526,10 @@ std::optional<engine::Tweener> NectarController::DoKaleidoscope(engine::SceneObj
                                       return;
                                   }
                                   if (v <= d1) {
-                                      object->SetPosition(Animators::GetQuoteBezier(origin, middle, first,
-                                                                                    d1 > 0 ? v / d1 : 1.0f));
-                                  } else if (v <= d1 + d2) {
                                       object->SetPosition(
-                                          OnCircle(origin, radius, startAngle + angle * (v - d1) / d2));
+                                          Animators::GetQuoteBezier(origin, middle, first, d1 > 0 ? v / d1 : 1.0f));
+                                  } else if (v <= d1 + d2) {
+                                      object->SetPosition(OnCircle(origin, radius, startAngle + angle * (v - d1) / d2));
                                   } else {
                                       const float t = d3 > 0 ? std::clamp((v - d1 - d2) / d3, 0.0f, 1.0f) : 1.0f;
                                       object->SetPosition(tangent + (end - tangent) * t);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/tween/Tweener.h"
 #include "game/field/board/RoundResult.h"
 #include "game/foundation/common/SceneObjectRecyclers.h"
 #include "game/foundation/settings/AssetRef.h"
 #include "game/play/boosters/SkillController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game {
 

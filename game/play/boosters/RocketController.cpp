@@ -1,9 +1,5 @@
 #include "game/play/boosters/RocketController.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "engine/tween/Tweens.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -15,6 +11,10 @@
 #include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -151,10 +151,11 @@ void RocketController::Step() {
 }
 
 bool RocketController::SelectionLeft() const {
-    return std::any_of(_bubbleComponents.begin(), _bubbleComponents.end(), [](const engine::Handle<BubbleComponent>& slot) {
-        const BubbleComponent* bubble = slot.Get();
-        return bubble != nullptr && !bubble->IsDestroyed() && bubble->gameObject() != nullptr;
-    });
+    return std::any_of(_bubbleComponents.begin(), _bubbleComponents.end(),
+                       [](const engine::Handle<BubbleComponent>& slot) {
+                           const BubbleComponent* bubble = slot.Get();
+                           return bubble != nullptr && !bubble->IsDestroyed() && bubble->gameObject() != nullptr;
+                       });
 }
 
 void RocketController::Stop() {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/scene/Camera.h"
 #include "engine/tween/Tweener.h"
 #include "game/foundation/common/SceneObjectRecyclers.h"
 #include "game/play/boosters/SkillController.h"
+
+#include <memory>
+#include <vector>
 
 namespace game {
 

@@ -1,9 +1,5 @@
 #include "game/play/boosters/SkillController.h"
 
-#include <stdexcept>
-#include <string>
-#include <utility>
-
 #include "engine/tween/Tweens.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/cascade/Handler.h"
@@ -19,6 +15,10 @@
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace game {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "engine/core/Routine.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Behaviour.h"
@@ -16,6 +12,10 @@
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/play/shooter/modes/ISkillController.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace game {
 

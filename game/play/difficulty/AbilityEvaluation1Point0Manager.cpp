@@ -96,8 +96,8 @@ engine::Task<void> AbilityEvaluation1Point0Manager::LoadAbilityDataAsync() {
     LevelAbilityInfo info = archive->Value().value_or(LevelAbilityInfo{});
     if (info.data.size() > MaxEntries) {
         // More than the window holds is damage: the newest entries are the ones kept.
-        engine::Console::LogWarning(fmt::format("1.0能力评估 : {0} entries in {1}, the newest {2} kept", info.data.size(),
-                                                LevelAbilityInfo::ArchiveName, MaxEntries));
+        engine::Console::LogWarning(fmt::format("1.0能力评估 : {0} entries in {1}, the newest {2} kept",
+                                                info.data.size(), LevelAbilityInfo::ArchiveName, MaxEntries));
         info.data.erase(info.data.begin(), info.data.end() - static_cast<std::ptrdiff_t>(MaxEntries));
     }
     S().archive = archive;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "game/foundation/levels/LevelAbilityInfo.h"
 #include "game/play/difficulty/DifficultySettings.h"
-
-#include "engine/core/Task.h"
 
 #include <optional>
 

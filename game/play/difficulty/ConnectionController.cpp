@@ -223,7 +223,8 @@ void ConnectionController::CensusOfTable(const BubbleTable& table) {
         });
 }
 
-int ConnectionController::CalculateLocalConnection(std::span<const BubbleData> bubbles, const std::vector<int>& members) {
+int ConnectionController::CalculateLocalConnection(std::span<const BubbleData> bubbles,
+                                                   const std::vector<int>& members) {
     const int len = static_cast<int>(bubbles.size());
     std::vector<char> visited(bubbles.size(), 0);
     int total = 0;
@@ -240,7 +241,8 @@ int ConnectionController::CalculateLocalConnection(std::span<const BubbleData> b
         while (!queue.empty()) {
             const int n = queue.front();
             queue.pop_front();
-            if (visited[static_cast<std::size_t>(n)] != 0 || Primary(bubbles[static_cast<std::size_t>(n)]) != group.color) {
+            if (visited[static_cast<std::size_t>(n)] != 0 ||
+                Primary(bubbles[static_cast<std::size_t>(n)]) != group.color) {
                 continue;
             }
             visited[static_cast<std::size_t>(n)] = 1;
@@ -253,7 +255,8 @@ int ConnectionController::CalculateLocalConnection(std::span<const BubbleData> b
     return total;
 }
 
-std::vector<ConnectionController::Change> ConnectionController::ChangeConnection(std::span<BubbleData> datas, int vector) {
+std::vector<ConnectionController::Change> ConnectionController::ChangeConnection(std::span<BubbleData> datas,
+                                                                                 int vector) {
     std::vector<Change> changes;
     changes.reserve(MaxPicks);
     Quenmark::Log::I("[v1.2.1Dynamic]欲调整的连接数为：" + std::to_string(vector));
@@ -364,8 +367,9 @@ std::vector<ConnectionController::Change> ConnectionController::ChangeConnection
 
     // Single-cell splits of the largest group.
     for (int pick = 0; pick < MaxPicks && colorSet.size() >= 2 && !connections.empty() && vector >= 2; ++pick) {
-        std::stable_sort(connections.begin(), connections.end(),
-                         [](const DynamicConnection* a, const DynamicConnection* b) { return a->Count() < b->Count(); });
+        std::stable_sort(
+            connections.begin(), connections.end(),
+            [](const DynamicConnection* a, const DynamicConnection* b) { return a->Count() < b->Count(); });
         DynamicConnection* group = connections.back();
         const std::vector<int> members = group->GetBubbles();
         const int id = members[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(members.size())))];
@@ -414,7 +418,8 @@ std::vector<ConnectionController::Change> ConnectionController::ChangeConnection
             bool finished = true;
             for (int step = 1; step < n; ++step) {
                 int next = -1;
-                for (int m : BubbleExtension::GetNeighbors(CellExtension::Row(current), CellExtension::Column(current))) {
+                for (int m :
+                     BubbleExtension::GetNeighbors(CellExtension::Row(current), CellExtension::Column(current))) {
                     if (group->Contains(m)) {
                         next = m;
                         break;

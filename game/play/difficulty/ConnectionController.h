@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/play/difficulty/DynamicConnection.h"
-
 #include "game/foundation/board/BubbleData.h"
+#include "game/play/difficulty/DynamicConnection.h"
 
 #include <memory>
 #include <span>

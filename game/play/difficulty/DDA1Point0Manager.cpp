@@ -118,8 +118,8 @@ int DDA1Point0Manager::AbilityBullets(int levelId, int abilityScore) {
         entry = At(s.tables->ddaCongfigList_10000, levelId - 1000);
         brackets = s.tables->abilityScore_10000 ? &*s.tables->abilityScore_10000 : nullptr;
     } else {
-        entry = At(ExperimentModule::isNewDDABulletCount ? s.tables->ddaCongfigListB : s.tables->ddaCongfigListA,
-                   levelId);
+        entry =
+            At(ExperimentModule::isNewDDABulletCount ? s.tables->ddaCongfigListB : s.tables->ddaCongfigListA, levelId);
         const auto& list = levelId <= 199   ? s.tables->abilityScore_200
                            : levelId <= 499 ? s.tables->abilityScore_500
                                             : s.tables->abilityScore_1000;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "game/play/difficulty/DifficultySettings.h"
 #include "game/play/difficulty/LevelDDAInfo.h"
-
-#include "engine/core/Task.h"
 
 #include <optional>
 

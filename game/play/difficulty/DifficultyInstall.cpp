@@ -8,9 +8,8 @@
 namespace game::play {
 
 void InstallDifficulty() {
-    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::AbilityEvaluation, [](const GameSettings* gs) {
-        AbilityEvaluation1Point0Manager::SaveSettings(gs);
-    });
+    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::AbilityEvaluation,
+                                 [](const GameSettings* gs) { AbilityEvaluation1Point0Manager::SaveSettings(gs); });
     ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Difficulty,
                                  [](const GameSettings* gs) { DDA1Point0Manager::SaveSettings(gs); });
     LevelRecordModule::followers.LoadAbilityData = [] { AbilityEvaluation1Point0Manager::LoadAbilityData(); };

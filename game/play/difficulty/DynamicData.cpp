@@ -112,8 +112,7 @@ std::optional<DynamicData> DynamicData::Decode(std::span<const std::uint8_t> byt
     if (items == nullptr || !(items->elementType == LevelType()) || !size || !version) {
         return Fail(why, "the list's items are not levels");
     }
-    if (*size < 0 || static_cast<std::size_t>(*size) > items->elements.size() ||
-        items->elements.size() > MaxEntries) {
+    if (*size < 0 || static_cast<std::size_t>(*size) > items->elements.size() || items->elements.size() > MaxEntries) {
         return Fail(why, "the list's count does not fit its capacity");
     }
     const std::array<std::pair<std::string_view, engine::NrbfTypeInfo>, 1> levelLayout{{{"failed_conn", Int32Type()}}};

@@ -180,7 +180,8 @@ engine::Task<void> DynamicDifficultyManager::Initialize(std::function<void()> ca
         }
         if (!text) {
             // A damaged copy is as good as none: the shipped tuning serves.
-            engine::Console::LogWarning("Load local dynamic config failed, and exception is the file is not a stored text");
+            engine::Console::LogWarning(
+                "Load local dynamic config failed, and exception is the file is not a stored text");
         } else {
             parsed = ParseFrom(*text);
         }
@@ -564,7 +565,8 @@ int DynamicDifficultyManager::GetValidColor() {
         }
         std::string line = "In Get Valid Bullet Func, color value is :\n";
         for (int c = 1; c <= 7; ++c) {
-            line += "color " + std::to_string(c) + " value is " + std::to_string(counters[static_cast<std::size_t>(c)]) + "\n";
+            line += "color " + std::to_string(c) + " value is " +
+                    std::to_string(counters[static_cast<std::size_t>(c)]) + "\n";
             const int value = counters[0] + counters[static_cast<std::size_t>(c)];
             if (value > bestValue) {
                 bestValue = value;

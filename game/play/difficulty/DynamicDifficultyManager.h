@@ -1,13 +1,12 @@
 #pragma once
 
-#include "game/play/difficulty/ConnectionController.h"
-#include "game/play/difficulty/DynamicData.h"
-#include "game/play/difficulty/DynamicDifficultyConfig.h"
-
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/levels/Level.h"
+#include "game/play/difficulty/ConnectionController.h"
+#include "game/play/difficulty/DynamicData.h"
+#include "game/play/difficulty/DynamicDifficultyConfig.h"
 
 #include <filesystem>
 #include <functional>
@@ -92,7 +91,8 @@ public:
     static void SupplyLevelData(int size);
     ConnectionController CalculateConnection(const Level& level);
     /// The colour flood fill that scores one seat and colour into `result`.
-    static void Calculate(const BubbleTable& table, Algorithm::RoundResult& result, int id, int targetColor, bool testHit);
+    static void Calculate(const BubbleTable& table, Algorithm::RoundResult& result, int id, int targetColor,
+                          bool testHit);
 
     /// A fresh instance state (tests; registered with the reset registry).
     static void Reset();

@@ -14,7 +14,7 @@ struct LevelDDAInfo {
     static constexpr std::string_view ArchiveName = "dda_info_1";
 
     struct BulletsInfo {
-        std::int32_t level = 0;   ///< 0-based catalogue index after the level-order remap
+        std::int32_t level = 0; ///< 0-based catalogue index after the level-order remap
         std::int32_t bullets = 0;
         bool operator==(const BulletsInfo&) const = default;
     };

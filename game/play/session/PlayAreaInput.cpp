@@ -36,9 +36,7 @@ void PlayAreaInput::Update() {
                 target->InputswitchUp(world);
             }
             break;
-        case engine::TouchPhase::Canceled:
-            m_tracking = false;
-            break;
+        case engine::TouchPhase::Canceled: m_tracking = false; break;
         }
         // A release may have ended the play and taken the session with it.
         if (!session.IsAlive()) {

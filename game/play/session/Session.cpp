@@ -1,10 +1,5 @@
 #include "game/play/session/Session.h"
 
-#include "game/play/shooter/BulletFactory.h"
-
-#include "game/field/board/FieldContext.h"
-#include "game/foundation/common/Hooks.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -14,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/field/board/BubbleScreen.h"
+#include "game/field/board/FieldContext.h"
 #include "game/field/board/TableAlgorithm.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/rounds/RoundSingleDispatcher.h"
@@ -23,6 +19,7 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
@@ -43,6 +40,7 @@
 #include "game/play/difficulty/DDA1Point0Manager.h"
 #include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "runtime/archives/ArchiveErrors.h"
 
@@ -332,7 +330,8 @@ void Session::LoadLevelImpl(int level) {
             _dataSet.AddColor(other);
         }
 
-        BubbleComponent* bubble = pool != nullptr ? pool->RetrieveBubble(BubbleColorExtension::ToBubble(main)) : nullptr;
+        BubbleComponent* bubble =
+            pool != nullptr ? pool->RetrieveBubble(BubbleColorExtension::ToBubble(main)) : nullptr;
         if (bubble == nullptr) {
             Quenmark::Log::W("[Session.Level]: no bubble of kind " + std::to_string(main) + " for cell " +
                              std::to_string(id));
@@ -751,8 +750,7 @@ engine::Routine Session::EnterLevelAnimation() {
     if (hooks::Ask(services.IsGameReplay)) {
         hooks::Call(services.ReplayStartExcCommand);
     } else {
-        GuideManager::Instance().TriggerGuide(GuideTrigger::PLAY_LEVEL, nullptr,
-                                              {_uiParent});
+        GuideManager::Instance().TriggerGuide(GuideTrigger::PLAY_LEVEL, nullptr, {_uiParent});
     }
     const std::int64_t nowMs = engine::Engine::HasCurrent() ? engine::Engine::Current().Wall().UtcNowMs() : 0;
     engine::Console::Log("debug set game state STARTED " + std::to_string(nowMs));

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Vector.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/field/FieldSession.h"
 #include "game/field/board/BubbleTable.h"
-#include "game/field/cascade/ChainRing.h"
 #include "game/field/board/Node.h"
 #include "game/field/board/RoundResult.h"
+#include "game/field/cascade/ChainRing.h"
+#include "game/field/signals/AsyncSemaphore.h"
 #include "game/field/signals/Semaphore.h"
-#include "game/foundation/settings/AssetRef.h"
 #include "game/foundation/board/LevelMode.h"
-#include "game/field/FieldSession.h"
-#include "game/play/session/ISessionPool.h"
+#include "game/foundation/settings/AssetRef.h"
 #include "game/play/PlayServices.h"
+#include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <cstdint>
@@ -281,7 +281,6 @@ protected:
     void OnDestroy() override;
 
 private:
-
     // End of a play.
     engine::Task<void> CheckGameStateAsync();
     engine::Routine Victory();

@@ -1,8 +1,5 @@
-#include "game/play/session/Session.h"
-#include "game/field/FieldServices.h"
-#include "game/foundation/common/Hooks.h"
-
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
@@ -17,9 +14,11 @@
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 
 #include <cmath>
@@ -55,9 +54,7 @@ std::string ErrorText(std::exception_ptr error) {
 }
 
 /// The encouragement level to post, −1 without the words service.
-int InspireCommand() {
-    return hooks::CallOr(PlayServices::Get().InspireCommand, -1);
-}
+int InspireCommand() { return hooks::CallOr(PlayServices::Get().InspireCommand, -1); }
 
 bool Playing() {
     const GameManager* manager = GameManager::Instance();
@@ -170,15 +167,19 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
                 result->CleanWithHittable();
             }
             InterruptedComb();
-            BubbleComponent* quickSand =
-                services.QueryQuickSandComponent ? hooks::Call(services.QueryQuickSandComponent, _dataSet, bubble) : nullptr;
+            BubbleComponent* quickSand = services.QueryQuickSandComponent
+                                             ? hooks::Call(services.QueryQuickSandComponent, _dataSet, bubble)
+                                             : nullptr;
             if (quickSand != nullptr && services.SwallowBubble) {
                 engine::Handle<Session> self(this);
-                hooks::Call(services.SwallowBubble, *quickSand, bubble, [self] {
-                    if (Session* session = self.Get(); session != nullptr) {
-                        session->OnNotMatches();
-                    }
-                }, semaphore);
+                hooks::Call(
+                    services.SwallowBubble, *quickSand, bubble,
+                    [self] {
+                        if (Session* session = self.Get(); session != nullptr) {
+                            session->OnNotMatches();
+                        }
+                    },
+                    semaphore);
             } else {
                 bool ice = false;
                 bool stone = false;

@@ -1,33 +1,30 @@
-#include "game/play/session/Session.h"
-#include "game/play/difficulty/DifficultyInstall.h"
-
-#include "game/play/PlaySeams.h"
-
-#include "game/field/FieldServices.h"
-#include "game/play/PlayServices.h"
-#include "game/foundation/common/Hooks.h"
-
 #include "engine/core/Task.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/settings/EffectSettings.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/settings/ExtrusionManager.h"
+#include "game/foundation/common/Hooks.h"
+#include "game/foundation/common/IntSet.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/common/IntSet.h"
-#include "game/foundation/board/LevelProps.h"
-#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/settings/EffectSettings.h"
+#include "game/foundation/settings/ExtrusionManager.h"
+#include "game/play/PlaySeams.h"
+#include "game/play/PlayServices.h"
+#include "game/play/difficulty/DifficultyInstall.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/PlayPools.h"
-#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/Tarvex.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 
@@ -39,8 +36,8 @@ namespace game::play {
 
 namespace {
 
-constexpr int RocketStreak = 7;    ///< matching rounds in a row for a free rocket
-constexpr int BombGauge = 20;      ///< collected drops for a free bomb
+constexpr int RocketStreak = 7; ///< matching rounds in a row for a free rocket
+constexpr int BombGauge = 20;   ///< collected drops for a free bomb
 constexpr int RocketGuideLevel = 10;
 constexpr int BombGuideLevel = 3;
 constexpr int BombReadyCommand = 0;   ///< ID_LOOP_COMMAND's bomb-ready message
@@ -104,8 +101,7 @@ void Session::ShowCombSuccessive() {
     RoleComponent* role = GameManager::Role();
     GuideManager& guides = GuideManager::Instance();
     if (!guides.IsGuiding() && role != nullptr && role->CurrentLevel == RocketGuideLevel) {
-        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr,
-                            {LevelProps::Rocket, _streakBatterCount, _uiParent});
+        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr, {LevelProps::Rocket, _streakBatterCount, _uiParent});
     }
     _streakBatterCount = 0;
     if (role != nullptr) {
@@ -141,8 +137,7 @@ void Session::BombFillAmount(int count) {
     }
     GuideManager& guides = GuideManager::Instance();
     if (!guides.IsGuiding() && role->CurrentLevel == BombGuideLevel) {
-        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr,
-                            {LevelProps::Bomb, _fallingCount, _uiParent});
+        guides.TriggerGuide(GuideTrigger::PROP_COLLECTED, nullptr, {LevelProps::Bomb, _fallingCount, _uiParent});
     }
     _fallingCount = 0;
     _guideCount = 0;

@@ -1,7 +1,3 @@
-#include "game/play/session/Session.h"
-#include "game/play/PlayServices.h"
-#include "game/foundation/common/Hooks.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
@@ -12,6 +8,7 @@
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
@@ -20,8 +17,10 @@
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/startup/Scenes.h"
+#include "game/play/PlayServices.h"
 #include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
 #include "game/play/difficulty/DynamicDifficultyManager.h"
+#include "game/play/session/Session.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/LevelEndController.h"
@@ -115,14 +114,15 @@ void Session::ResetShooterRotation() {
 
 engine::Routine Session::Victory() {
     PlayServices& services = PlayServices::Get();
-    if (const GameManager* manager = GameManager::Instance(); manager == nullptr || !manager->CurrentSessionUnChanged()) {
+    if (const GameManager* manager = GameManager::Instance();
+        manager == nullptr || !manager->CurrentSessionUnChanged()) {
         co_return;
     }
     hooks::Call(services.OnSuccessFulCustoms);
     if (SessionType != LevelMode::BEAT_BOSS) {
-        EventBus::Instance().PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, _gameData->LevelMode != LevelMode::BUBBLE_EMIT
-                                                                                    ? Language::VICTORY_TREASURE()
-                                                                                    : Language::VICTORY_BUBBLES());
+        EventBus::Instance().PostEvent<std::string>(
+            Events::ID_PLAYGROUND_TASK, _gameData->LevelMode != LevelMode::BUBBLE_EMIT ? Language::VICTORY_TREASURE()
+                                                                                       : Language::VICTORY_BUBBLES());
     }
     BubbleFallingAnimator::ResetOnFallingOnceTime();
     co_yield engine::WaitForSeconds{1};
@@ -168,7 +168,8 @@ engine::Routine Session::Victory() {
         Post(Events::ID_UI_VICTOTY); // no interstitial service: the victory window opens at once
     }
     if (IsCoinLevel()) {
-        hooks::Call(services.SendDailyChallengeSuccessPv, level - LastNormalLevel, _gameData->Stars, _gameData->UsedBullet);
+        hooks::Call(services.SendDailyChallengeSuccessPv, level - LastNormalLevel, _gameData->Stars,
+                    _gameData->UsedBullet);
     }
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.

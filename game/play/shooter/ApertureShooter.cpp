@@ -3,12 +3,12 @@
 #include "engine/media/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 #include "engine/tween/Tweens.h"
-#include "game/foundation/board/BubbleColor.h"
-#include "game/play/shooter/TrackMode.h"
+#include "engine/ui/Text.h"
 #include "game/field/cascade/Handler.h"
+#include "game/foundation/board/BubbleColor.h"
 #include "game/play/shooter/BulletComponent.h"
+#include "game/play/shooter/TrackMode.h"
 
 #include <cmath>
 #include <memory>
@@ -29,12 +29,12 @@ engine::Tweener Turn(float duration, std::function<void(float delta)> step) {
     auto t = std::make_shared<float>(0.0f);
     auto previous = std::make_shared<float>(0.0f);
     return engine::Tweens::To([t] { return *t; },
-                      [t, previous, step = std::move(step)](float value) {
-                          *t = value;
-                          step(value - *previous);
-                          *previous = value;
-                      },
-                      1.0f, duration)
+                              [t, previous, step = std::move(step)](float value) {
+                                  *t = value;
+                                  step(value - *previous);
+                                  *previous = value;
+                              },
+                              1.0f, duration)
         .SetEase(engine::Ease::Linear);
 }
 
@@ -59,7 +59,8 @@ void ApertureShooter::TurnAboutPivot(engine::SceneObject* object, float degrees)
     const engine::Vector3 offset = object->position() - pivot;
     const float c = std::cos(degrees * DegreesToRadians);
     const float s = std::sin(degrees * DegreesToRadians);
-    object->SetPosition({pivot.x + offset.x * c - offset.y * s, pivot.y + offset.x * s + offset.y * c, object->position().z});
+    object->SetPosition(
+        {pivot.x + offset.x * c - offset.y * s, pivot.y + offset.x * s + offset.y * c, object->position().z});
     object->localRotationZ = 0;
 }
 

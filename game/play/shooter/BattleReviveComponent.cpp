@@ -1,9 +1,9 @@
 #include "game/play/shooter/BattleReviveComponent.h"
-#include "game/play/PlayServices.h"
 
 #include "engine/media/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/cascade/Handler.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/async/CoroutineAwaiter.h"
 
@@ -21,7 +21,8 @@ engine::Task<> BattleReviveComponent::PlayBulletBattleRevive(std::function<void(
     if (self.Get() == nullptr) {
         co_return;
     }
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->RecycleBattleRevive) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
+        pools != nullptr && pools->RecycleBattleRevive) {
         pools->RecycleBattleRevive(this);
     } else {
         engine::Object::Destroy(gameObject());

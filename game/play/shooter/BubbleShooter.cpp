@@ -117,15 +117,18 @@ void BubbleShooter::InitGunAbout() {
     FinalPosition = {0, y, 0};
     _offset = {0, y, 10};
     UpdateUpLine();
-    const engine::Vector2 toLeft{-BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
-    const engine::Vector2 toRight{BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x, BubbleScreen::PhysicHeight() / 2 - y};
+    const engine::Vector2 toLeft{-BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x,
+                                 BubbleScreen::PhysicHeight() / 2 - y};
+    const engine::Vector2 toRight{BubbleScreen::PlaygroundWidth() / 2 - FinalPosition.x,
+                                  BubbleScreen::PhysicHeight() / 2 - y};
     _startAngle = engine::Vector2::SignedAngle(Up, toLeft);
     _endAngle = engine::Vector2::SignedAngle(Up, toRight);
     HideBubbleGun(true);
 }
 
 float BubbleShooter::GetUIY() {
-    return BubbleScreen::PhysicSize2Dimension((BubbleScreen::LayoutLines() + 6.5f - BubbleScreen::UIBottomLines()) * 0.66f);
+    return BubbleScreen::PhysicSize2Dimension((BubbleScreen::LayoutLines() + 6.5f - BubbleScreen::UIBottomLines()) *
+                                              0.66f);
 }
 
 void BubbleShooter::SyncCamera(engine::Vector3 newPosition) { gameObject()->SetPosition(newPosition + _offset); }
@@ -167,9 +170,7 @@ ICancelLine* BubbleShooter::CancelLine() const noexcept {
     return line == nullptr || line->IsDestroying() ? nullptr : dynamic_cast<ICancelLine*>(line);
 }
 
-engine::Vector3 BubbleShooter::TargetBulletPosition() const {
-    return gameObject()->position() + SwitchTargetPoints[0];
-}
+engine::Vector3 BubbleShooter::TargetBulletPosition() const { return gameObject()->position() + SwitchTargetPoints[0]; }
 
 float BubbleShooter::GetBoundedAngle() const {
     const engine::Vector3 corner{BubbleScreen::PlaygroundLeft(), BubbleScreen::CameraSize(), 0};
@@ -188,8 +189,7 @@ void BubbleShooter::SetShooterAngleHalf(int count) {
 // ---- Input --------------------------------------------------------------------------------------
 
 void BubbleShooter::InputDown() {
-    const bool ready =
-        State == ShooterState::IDLE || State == ShooterState::PRODUCT || State == ShooterState::PREPARED;
+    const bool ready = State == ShooterState::IDLE || State == ShooterState::PRODUCT || State == ShooterState::PREPARED;
     if (!ready || !IsGameRunning() || IsCoinExploding() || guiding) {
         return;
     }
@@ -232,12 +232,9 @@ void BubbleShooter::InputMove() {
         DrawBulletTrack(position);
         break;
     case ShooterState::IDLE:
-    case ShooterState::PRODUCT:
-        DrawBulletTrack(position);
-        break;
+    case ShooterState::PRODUCT: DrawBulletTrack(position); break;
     case ShooterState::SWITCH:
-    case ShooterState::SHOOTING:
-        break;
+    case ShooterState::SHOOTING: break;
     }
 }
 
@@ -339,8 +336,7 @@ void BubbleShooter::DrawBulletTrack(engine::Vector3 target) {
         const engine::Color color = CurrentBulletRenderColor();
         OnAimSeatChanged(_targetData.trackSeat);
         if (TrackRender2* track = trackRender.Get(); track != nullptr) {
-            track->UpdatePosition(_points, AimMode() == ShooterMode::Bubble ? _targetData.trackSeat : -1,
-                                  color);
+            track->UpdatePosition(_points, AimMode() == ShooterMode::Bubble ? _targetData.trackSeat : -1, color);
         }
         DrawLines();
         aimAngle = static_cast<int>(90.0f - angle);
@@ -380,8 +376,7 @@ void BubbleShooter::OnGestureEnd() {
 }
 
 engine::RaycastHit2D BubbleShooter::Raycast(engine::Vector2 origin, engine::Vector2 direction) const {
-    return engine::Physics2D::BoxCast(origin, _lineSize, 0, direction, Quenmark::RaycastMaxLength,
-                                      _raycastLayerMask);
+    return engine::Physics2D::BoxCast(origin, _lineSize, 0, direction, Quenmark::RaycastMaxLength, _raycastLayerMask);
 }
 
 void BubbleShooter::CollectRocketHitSelections(engine::Vector3 start, engine::Vector2 direction) {

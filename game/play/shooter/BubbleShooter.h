@@ -159,9 +159,7 @@ public:
     TargetData Target() const noexcept { return _targetData; }
     const std::vector<engine::Vector3>& Points() const noexcept { return _points; }
     const IntSet& SkillHitCache() const noexcept { return _skillHitCache; }
-    const std::vector<engine::Handle<engine::EdgeCollider2D>>& SideWalls() const noexcept {
-        return _sideWallsPosition;
-    }
+    const std::vector<engine::Handle<engine::EdgeCollider2D>>& SideWalls() const noexcept { return _sideWallsPosition; }
     int RaycastLayerMask() const noexcept { return _raycastLayerMask; }
     int RaycastLayerMaskWithAir() const noexcept { return _raycastLayerMaskWithAir; }
     /// Wall bounces of the current aim, for the shot's telemetry.
@@ -241,11 +239,11 @@ public:
     virtual void RecoveryGun() = 0;
 
     ShooterState State = ShooterState::IDLE;
-    engine::Vector3 position;         ///< the touch point in world units
-    engine::Vector3 FinalPosition;    ///< the gun's home
-    float UpLinePosition = 0;         ///< world y of the up line
-    bool isMiddle = false;            ///< the gesture began at or below the up line
-    bool guiding = false;             ///< the gesture tutorial drives the shooter
+    engine::Vector3 position;      ///< the touch point in world units
+    engine::Vector3 FinalPosition; ///< the gun's home
+    float UpLinePosition = 0;      ///< world y of the up line
+    bool isMiddle = false;         ///< the gesture began at or below the up line
+    bool guiding = false;          ///< the gesture tutorial drives the shooter
     /// Local positions of the current-bullet slot (0) and the next-bullet slot (1).
     std::array<engine::Vector3, 2> SwitchTargetPoints{};
     engine::Handle<TrackRender2> trackRender;
@@ -344,14 +342,14 @@ protected:
     void OnHitVirtualBubbleComponent(const engine::SceneObject& hitObject, engine::Vector2 hitPoint);
     void OnHitVirtualTop(const engine::RaycastHit2D& hit);
     /// The mode the trace follows: the simulated one while PreviewSelection runs, else the current.
-    ShooterMode AimMode() const { return _simulatedMode != ShooterMode::Default ? _simulatedMode : CurrentShooterMode(); }
+    ShooterMode AimMode() const {
+        return _simulatedMode != ShooterMode::Default ? _simulatedMode : CurrentShooterMode();
+    }
 
     /// The current play's field, or nullptr outside a play.
     BubbleTable* Table() const noexcept;
     ICancelLine* CancelLine() const noexcept;
-    bool IsReadyOrAiming() const noexcept {
-        return State == ShooterState::PREPARED || State == ShooterState::TRACK;
-    }
+    bool IsReadyOrAiming() const noexcept { return State == ShooterState::PREPARED || State == ShooterState::TRACK; }
 
     /// The end of a swap animation: the bullets exchanged, the track follows, SWITCH → PREPARED.
     void FinishSwitch();

@@ -2,36 +2,35 @@
 // round stages.
 
 #include "engine/scene/SceneObject.h"
-#include "game/play/PlayServices.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
 #include "game/field/FieldServices.h"
-#include "game/field/cascade/AttackLogics.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/AttackLogics.h"
 #include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
 #include "game/play/shooter/TrackMode.h"
-#include "game/play/session/Session.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
@@ -147,7 +146,8 @@ void BubbleShooter::SetRenderType(int color) {
         return;
     }
     const ShooterMode mode = CurrentShooterMode();
-    track->SetTrackMode(ShooterModeExtension::IsSkillMode(mode) ? ToTrackMode(mode) : ToTrackMode(static_cast<BubbleColor>(color)));
+    track->SetTrackMode(ShooterModeExtension::IsSkillMode(mode) ? ToTrackMode(mode)
+                                                                : ToTrackMode(static_cast<BubbleColor>(color)));
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -361,12 +361,9 @@ BubbleComponent* BubbleShooter::CreateBubbleOnSeat(int id, int color) {
 float BubbleShooter::GetTargetBulletPos(int x0Y1) const {
     const engine::Vector3 slot = gameObject()->position() + SwitchTargetPoints[0];
     switch (x0Y1) {
-    case 0:
-        return slot.x;
-    case 1:
-        return slot.y;
-    default:
-        throw std::invalid_argument("GetTargetBulletPos: not supported");
+    case 0: return slot.x;
+    case 1: return slot.y;
+    default: throw std::invalid_argument("GetTargetBulletPos: not supported");
     }
 }
 
@@ -413,9 +410,13 @@ void BubbleShooter::RecoveryBossBullet() {
 
 // ---- Firing -------------------------------------------------------------------------------------
 
-void BubbleShooter::OnRoundStarted() { _lastSemaphore = RoundManager::Instance().SyncRoundState(RoundLifecycle::StartRound); }
+void BubbleShooter::OnRoundStarted() {
+    _lastSemaphore = RoundManager::Instance().SyncRoundState(RoundLifecycle::StartRound);
+}
 
-void BubbleShooter::RoleShooting(std::vector<engine::Vector3> path) { engine::Forget(RoleShootingRoutine(std::move(path))); }
+void BubbleShooter::RoleShooting(std::vector<engine::Vector3> path) {
+    engine::Forget(RoleShootingRoutine(std::move(path)));
+}
 
 void BubbleShooter::CancelRound() { engine::Forget(CancelRoundRoutine()); }
 
@@ -530,13 +531,13 @@ void BubbleShooter::OnRoundCompleted() {
     }
     StopCoroutine(_afterReady);
     engine::Handle<BubbleShooter> self(this);
-    _afterReady = StartCoroutine(Handler::DoWait(
-        [self] { return self.Get() != nullptr && self->State == ShooterState::PREPARED; },
-        [self, bubbleShot] {
-            if (BubbleShooter* shooter = self.Get(); shooter != nullptr) {
-                shooter->AfterReady(bubbleShot);
-            }
-        }));
+    _afterReady = StartCoroutine(
+        Handler::DoWait([self] { return self.Get() != nullptr && self->State == ShooterState::PREPARED; },
+                        [self, bubbleShot] {
+                            if (BubbleShooter* shooter = self.Get(); shooter != nullptr) {
+                                shooter->AfterReady(bubbleShot);
+                            }
+                        }));
     if (!IsCoinExploding()) {
         EventBus::Instance().PostEvent(Events::ID_CHECK_GAME_STATE);
     }

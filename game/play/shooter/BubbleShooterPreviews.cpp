@@ -1,7 +1,5 @@
 // The shooter's booster previews and its simulated aim sweeps.
 
-#include "game/play/shooter/BubbleShooter.h"
-
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleExtension.h"
@@ -15,8 +13,11 @@
 #include "game/play/PlayServices.h"
 #include "game/play/boosters/KillController.h"
 #include "game/play/boosters/NectarController.h"
+#include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +26,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace game {
 
@@ -58,17 +57,14 @@ void BubbleShooter::DrawLines() {
     switch (mode) {
     case ShooterMode::Default: // before the machine's first entry: no mode, no preview
     case ShooterMode::Bubble:
-    case ShooterMode::Kill:
-        return;
+    case ShooterMode::Kill: return;
     case ShooterMode::Bomb:
         if (_targetData.trackSeat < 0) {
             _skillHitCache.Clear();
         }
         ShowSkillHitCache();
         return;
-    case ShooterMode::Rocket:
-        ShowSkillHitCache();
-        return;
+    case ShooterMode::Rocket: ShowSkillHitCache(); return;
     case ShooterMode::Nectar: {
         if (_targetData.trackSeat < 0) {
             _skillEffects.clear();
@@ -105,8 +101,7 @@ void BubbleShooter::DrawLines() {
         ShowSkillHitCache();
         return;
     default:
-        throw std::out_of_range("DrawLines: no preview for shooter mode " +
-                                std::to_string(static_cast<int>(mode)));
+        throw std::out_of_range("DrawLines: no preview for shooter mode " + std::to_string(static_cast<int>(mode)));
     }
 }
 
@@ -193,8 +188,7 @@ const IntSet& BubbleShooter::PreviewSelection(ShooterMode mode, engine::Vector3 
                 CollectLaserSelections(*table, _targetData.seat);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     _simulatedMode = ShooterMode::Default;

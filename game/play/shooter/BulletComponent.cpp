@@ -1,5 +1,4 @@
 #include "game/play/shooter/BulletComponent.h"
-#include "game/play/PlayServices.h"
 
 #include "engine/media/Animator.h"
 #include "engine/scene/ParticleSystem.h"
@@ -9,11 +8,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/play/shooter/TrackMode.h"
-#include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/settings/BubblesManager.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/PlayPools.h"
+#include "game/play/shooter/TrackMode.h"
 
 #include <utility>
 
@@ -99,7 +98,8 @@ void BulletComponent::Move(std::vector<engine::Vector3> points, float speed, std
 }
 
 void BulletComponent::ExplosionOnly() {
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->PlayBubbleExplose) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
+        pools != nullptr && pools->PlayBubbleExplose) {
         pools->PlayBubbleExplose(_color, gameObject()->position());
     }
 }
@@ -141,7 +141,8 @@ void BulletExposeComponent::Play(engine::Vector3 vector, engine::Color color) {
 }
 
 void BulletExposeComponent::Recycle() {
-    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools); pools != nullptr && pools->RecycleConRainbow) {
+    if (PlayPools* pools = hooks::Call(play::PlayServices::Get().ObjectPools);
+        pools != nullptr && pools->RecycleConRainbow) {
         pools->RecycleConRainbow(this);
         return;
     }

@@ -2,32 +2,32 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleExtension.h"
-#include "game/field/board/BubbleUtils.h"
-#include "game/field/board/FieldRandom.h"
-#include "game/foundation/board/BubbleAttachment.h"
-#include "game/foundation/settings/QuenmarkSettings.h"
+#include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
-#include "game/field/board/FieldContext.h"
+#include "game/field/board/BubbleUtils.h"
 #include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
+#include "game/field/board/FieldRandom.h"
 #include "game/field/board/RowData.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/BubbleAttachment.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/settings/QuenmarkSettings.h"
 #include "game/play/difficulty/DynamicDifficultyManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <random>
 #include <set>
-#include <optional>
 #include <unordered_map>
 
 namespace game {
@@ -327,7 +327,8 @@ bool Groupable(const BubbleComponent& bubble) {
 
 /// The same-colour group of `first` (itself included). Visited cells go into `visited`; the
 /// group's cells without snow into `record`. An explicit stack keeps deep fields off the call stack.
-int GetConnection(const BubbleTable& table, const BubbleComponent& first, std::set<int>& visited, std::vector<int>& record) {
+int GetConnection(const BubbleTable& table, const BubbleComponent& first, std::set<int>& visited,
+                  std::vector<int>& record) {
     int count = 0;
     const int color = Converted(first);
     std::vector<const BubbleComponent*> stack{&first};
@@ -373,7 +374,8 @@ std::optional<LineResult> GetColliderResult(const BubbleTable& table, const engi
                                             const ConnectNum& connectNum) {
     const engine::SceneObject* object = hit.gameObject.Get();
     const int id = BubbleComponent::GetIDByLocationPosition(object->localPosition.x, object->localPosition.y);
-    const int seat = BubbleUtils::GetLandingSeat(table, id, BubbleUtils::CalcAngle(hit.centroid, object->position().xy()));
+    const int seat =
+        BubbleUtils::GetLandingSeat(table, id, BubbleUtils::CalcAngle(hit.centroid, object->position().xy()));
     if (seat < 0) {
         return std::nullopt; // no free seat: nothing to score
     }
@@ -401,7 +403,8 @@ std::optional<LineResult> CheckSingleLine(const BubbleTable& table, float a, eng
     const engine::Vector2 size{0.2f, 0.05f};
     const float radians = a * 0.017453292f;
     const engine::Vector2 direction{std::cos(radians), std::sin(radians)};
-    const engine::RaycastHit2D hit = engine::Physics2D::BoxCast(start, size, 0, direction, Quenmark::RaycastMaxLength, mask);
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::BoxCast(start, size, 0, direction, Quenmark::RaycastMaxLength, mask);
     if (!hit) {
         return std::nullopt;
     }

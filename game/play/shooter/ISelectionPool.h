@@ -15,7 +15,6 @@ public:
     /// An active marker under the play layer, or nullptr.
     virtual engine::SceneObject* RetrieveSelection() = 0;
     virtual void RecycleSelection(engine::SceneObject* marker) = 0;
-
 };
 
 } // namespace game

@@ -25,9 +25,9 @@ void LevelEndController::Awake() {
         };
     };
     _bulletTrailRecycler = std::make_unique<ReferenceSceneObjectRecycler>(MaxIdle, make(&bulletTrail), nullptr, nullptr,
-                                                                         gameObject(), nullptr);
+                                                                          gameObject(), nullptr);
     _bulletHitRecycler = std::make_unique<ReferenceSceneObjectRecycler>(MaxIdle, make(&bulletHit), nullptr, nullptr,
-                                                                       gameObject(), nullptr);
+                                                                        gameObject(), nullptr);
 }
 
 void LevelEndController::ScoreChanged() { EventBus::Instance().PostEvent(Events::ID_SCORE_CHANGED); }
@@ -96,12 +96,13 @@ void LevelEndController::ShowTrail(engine::Vector3 start, engine::Vector3 end) {
     if (trail.Get() == nullptr) {
         return;
     }
-    const engine::Vector3 middle{BulletFactory::RandomRange(BubbleScreen::PlaygroundLeft(), BubbleScreen::PlaygroundRight()),
-                                 BulletFactory::RandomRange(std::min(start.y, end.y), std::max(start.y, end.y)), 0};
+    const engine::Vector3 middle{
+        BulletFactory::RandomRange(BubbleScreen::PlaygroundLeft(), BubbleScreen::PlaygroundRight()),
+        BulletFactory::RandomRange(std::min(start.y, end.y), std::max(start.y, end.y)), 0};
     trail->SetPosition(start);
     engine::Handle<LevelEndController> self(this);
-    engine::Tweens::PathTo(trail.Get(), {start, middle, end}, BubbleScreen::MoveSpeed() * 2, engine::PathType::CatmullRom,
-                           10)
+    engine::Tweens::PathTo(trail.Get(), {start, middle, end}, BubbleScreen::MoveSpeed() * 2,
+                           engine::PathType::CatmullRom, 10)
         .SetSpeedBased()
         .OnComplete([self, trail, end] {
             LevelEndController* controller = self.Get();

@@ -25,7 +25,6 @@ struct PlayPools {
     /// A static bubble from the pool placed in the cell, initialised with the colour alone and
     /// parented under the play's bubbles; not yet in the table.
     std::function<BubbleComponent*(int id, int color)> PlaceStaticBubble;
-
 };
 
 } // namespace game

@@ -83,13 +83,15 @@ void Tarvex::PlayLoopBulletAnimation(int nextColor, int bulletCount) {
         newNext->localScale = Scale(ShrunkScale);
         engine::Tweens::ScaleTo(newNext, Scale(NextScale), 0.2f);
     };
-    engine::Tweens::ScaleTo(moving.Get(), Scale(ShrunkScale), 0.1f).SetTarget(gameObject()).OnComplete([self, moving, finish] {
-        if (self.Get() == nullptr || moving.Get() == nullptr) {
-            return;
-        }
-        engine::Tweens::LocalMoveTo(moving.Get(), self->SwitchTargetPoints[0], 0.15f);
-        engine::Tweens::ScaleTo(moving.Get(), Scale(1), 0.15f).OnComplete(finish);
-    });
+    engine::Tweens::ScaleTo(moving.Get(), Scale(ShrunkScale), 0.1f)
+        .SetTarget(gameObject())
+        .OnComplete([self, moving, finish] {
+            if (self.Get() == nullptr || moving.Get() == nullptr) {
+                return;
+            }
+            engine::Tweens::LocalMoveTo(moving.Get(), self->SwitchTargetPoints[0], 0.15f);
+            engine::Tweens::ScaleTo(moving.Get(), Scale(1), 0.15f).OnComplete(finish);
+        });
 }
 
 void Tarvex::PlaySwitchBulletAnimation() {

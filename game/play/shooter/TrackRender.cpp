@@ -2,14 +2,14 @@
 
 #include "engine/io/Addressables.h"
 #include "engine/scene/Graphics.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/ResourceLoad.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
-#include "game/foundation/board/ShooterMode.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <cmath>
@@ -190,8 +190,8 @@ void TrackRender::DrawLine(int index, engine::Vector3 start, engine::Vector3 end
                                BubbleScreen::LayerDefault());
 }
 
-engine::Matrix4x4 TrackRender::GetLineTRSMatrix(engine::Vector3 startPos, engine::Vector3 endPos, engine::Vector3 forward,
-                                                float width) {
+engine::Matrix4x4 TrackRender::GetLineTRSMatrix(engine::Vector3 startPos, engine::Vector3 endPos,
+                                                engine::Vector3 forward, float width) {
     const engine::Vector3 delta = endPos - startPos;
     const float length = delta.magnitude();
     const engine::Vector3 d = Normalised(delta);
@@ -249,7 +249,8 @@ void TrackRender::DisplayBoomGroupPosition(ISelectionPool* poolManager, std::spa
     }
     for (int id : locations) {
         if (engine::SceneObject* marker = poolManager->RetrieveSelection()) {
-            marker->localPosition = BubbleComponent::GetLocalPosition(CellExtension::Row(id), CellExtension::Column(id));
+            marker->localPosition =
+                BubbleComponent::GetLocalPosition(CellExtension::Row(id), CellExtension::Column(id));
             SelectionObjects.emplace_back(marker);
         }
     }

@@ -51,7 +51,8 @@ public:
 
     static constexpr int MAX_MIDDLE_GHOST_SIZE = 4;
     static constexpr std::array<engine::Vector3, 4> MESH_VERTICES{
-        engine::Vector3{0, -0.5f, 0}, engine::Vector3{1, -0.35f, 0}, engine::Vector3{0, 0.5f, 0}, engine::Vector3{1, 0.35f, 0}};
+        engine::Vector3{0, -0.5f, 0}, engine::Vector3{1, -0.35f, 0}, engine::Vector3{0, 0.5f, 0},
+        engine::Vector3{1, 0.35f, 0}};
     static constexpr std::array<int, 6> MESH_TRIANGLES{0, 1, 3, 3, 2, 0};
     static constexpr float LineWidth = 0.64f;
     static constexpr int LineRenderQueue = 2999;

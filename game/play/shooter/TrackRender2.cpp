@@ -1,10 +1,10 @@
 #include "game/play/shooter/TrackRender2.h"
-#include "game/play/PlayServices.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
 
 namespace game {

@@ -1,14 +1,13 @@
 #include "mediation/engine/config/ConfigHelpers.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/NetworkReachability.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/config/OMSettings.h"
 #include "mediation/engine/config/PlatformSettings.h"
-
-#include "engine/core/Console.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/NetworkReachability.h"
-#include "engine/core/Application.h"
 
 #include <array>
 #include <charconv>
@@ -89,7 +88,9 @@ std::string AppIdParser::GetAppId() { return GetAppId(SettingsAppId()); }
 
 std::optional<std::string> AppIdParser::GetRuntimeAppId(char prefix) { return GetAppId(SettingsAppId(), prefix); }
 
-std::string LanguageUtil::GetLanguageCode() { return GetLanguageCode(static_cast<int>(engine::Application::systemLanguage())); }
+std::string LanguageUtil::GetLanguageCode() {
+    return GetLanguageCode(static_cast<int>(engine::Application::systemLanguage()));
+}
 
 std::string LanguageUtil::GetRegionCode() {
     // The region part of the device locale: "th_TH" and "zh-HK.UTF-8" give TH and HK, "en" nothing.
@@ -109,8 +110,8 @@ std::string LanguageUtil::GetRegionCode() {
 std::string LanguageUtil::GetLanguageCode(int language) {
     // The engine's language numbering: Afrikaans 0 to Unknown 42.
     static constexpr std::array<const char*, 43> kCodes{
-        "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",
-        "de", "el", "he", "hu", "is", "in", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",
+        "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en",    "et",    "fo", "fi", "fr",
+        "de", "el", "he", "hu", "is", "in", "it", "ja", "ko", "lv", "lt",    "no",    "pl", "pt", "ro",
         "ru", "sr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh_CN", "zh-HK", "en"};
     if (language < 0 || language >= static_cast<int>(kCodes.size())) {
         throw LanguageOutOfRange();

@@ -112,7 +112,7 @@ struct ResponseData {
 };
 
 struct Response {
-    std::string status; ///< "ok" on success
+    std::string status;      ///< "ok" on success
     std::int32_t errno_ = 0; ///< the key "errno"
     std::optional<ResponseData> data;
 };
@@ -124,6 +124,6 @@ std::optional<Response> ParseResponse(std::string_view body, std::string* error 
 namespace Extensions {
 /// Gives every unit its position, from 0.
 void InjectIndex(std::vector<PlatformMedium>& items) noexcept;
-}
+} // namespace Extensions
 
 } // namespace OrvanMediation

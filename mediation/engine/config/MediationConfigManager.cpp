@@ -1,15 +1,14 @@
 #include "mediation/engine/config/MediationConfigManager.h"
 
-#include "mediation/engine/config/ConfigHelpers.h"
-#include "mediation/engine/config/MediationParameter.h"
-#include "mediation/engine/core/GameTime.h"
-#include "mediation/engine/core/L.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Files.h"
+#include "mediation/engine/config/ConfigHelpers.h"
+#include "mediation/engine/config/MediationParameter.h"
+#include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/core/L.h"
 
 #include <atomic>
 #include <mutex>
@@ -114,9 +113,8 @@ std::optional<ResponseData> MediationConfigManager::GetCachedAdsConfig() {
         return std::nullopt;
     }
     std::string why;
-    std::optional<Response> parsed = ParseResponse(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                                    bytes->size()),
-                                                   &why);
+    std::optional<Response> parsed =
+        ParseResponse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
     if (!parsed) {
         // A damaged cache counts as absent: the start-up falls back to the built-in configuration
         // instead of stopping, and the next refresh replaces the file.
@@ -177,7 +175,8 @@ void MediationConfigManager::ResetForTests() {
 
 namespace {
 // The settings, app id and refresh state.
-const engine::ResetOnce resetMediationConfigManager{"OrvanMediation::MediationConfigManager", [] { MediationConfigManager::ResetForTests(); }};
+const engine::ResetOnce resetMediationConfigManager{"OrvanMediation::MediationConfigManager",
+                                                    [] { MediationConfigManager::ResetForTests(); }};
 } // namespace
 
 } // namespace OrvanMediation

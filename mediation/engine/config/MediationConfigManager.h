@@ -1,9 +1,8 @@
 #pragma once
 
-#include "mediation/engine/config/MediationConfig.h"
-
 #include "engine/core/Task.h"
 #include "engine/net/HttpClient.h"
+#include "mediation/engine/config/MediationConfig.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,14 +1,13 @@
 #include "mediation/engine/config/MediationDebugger.h"
 
-#include "mediation/engine/config/MediationConfigManager.h"
-#include "mediation/engine/core/L.h"
-#include "mediation/engine/core/MediationSwitches.h"
-#include "mediation/engine/facade/SorvelMediation.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Resources.h"
+#include "mediation/engine/config/MediationConfigManager.h"
+#include "mediation/engine/core/L.h"
+#include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/facade/SorvelMediation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -134,7 +133,9 @@ bool AdMonitorHelper::IsMonitorAdOn() {
     return MediationSwitches::TestMode() && (mode == AdMonitorMode::PrefabAd || mode == AdMonitorMode::NormalAd);
 }
 
-bool AdMonitorHelper::UsePrefabAd() { return MediationSwitches::TestMode() && MonitorMode() == AdMonitorMode::PrefabAd; }
+bool AdMonitorHelper::UsePrefabAd() {
+    return MediationSwitches::TestMode() && MonitorMode() == AdMonitorMode::PrefabAd;
+}
 
 void AdMonitorHelper::ResetForTests() noexcept { g_monitorMode.store(-1); }
 
@@ -199,7 +200,8 @@ void MediationDebugger::PlacementRequestStateControl::ChangeToPauseState(const s
     PauseMap()[placementId] = State::Pause;
 }
 
-void MediationDebugger::PlacementRequestStateControl::ChangeToResumeState(const std::string& placementId, bool forever) {
+void MediationDebugger::PlacementRequestStateControl::ChangeToResumeState(const std::string& placementId,
+                                                                          bool forever) {
     PauseMap()[placementId] = forever ? State::ResumeForever : State::ResumeOnce;
 }
 

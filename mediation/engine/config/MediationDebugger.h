@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/config/AdPrefs.h"
 #include "mediation/engine/config/MediationConfig.h"
-
-#include "engine/core/Task.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,9 @@
 #include "mediation/engine/config/MediationParameter.h"
 
-#include "mediation/engine/config/ConfigHelpers.h"
-#include "mediation/engine/core/MediationSwitches.h"
-
 #include "engine/core/Application.h"
 #include "engine/net/HttpClient.h"
+#include "mediation/engine/config/ConfigHelpers.h"
+#include "mediation/engine/core/MediationSwitches.h"
 
 #include <array>
 #include <utility>

@@ -28,7 +28,8 @@ public:
     static constexpr std::string_view VersionName = "OM_5.7.0-beta,1";
     static constexpr int VersionCode = 2141;
 
-    MediationParameter(std::string appId, std::string appLanguage) : _appId(std::move(appId)), _appLanguage(std::move(appLanguage)) {}
+    MediationParameter(std::string appId, std::string appLanguage)
+        : _appId(std::move(appId)), _appLanguage(std::move(appLanguage)) {}
 
     /// The 22 pairs in their fixed order, every value percent-encoded.
     std::string ToGetParameters() const { return ToGetParameters(RequestFacts::Current()); }

@@ -1,15 +1,16 @@
 #include "mediation/engine/config/MediationPrefs.h"
 
-#include "mediation/engine/FormatServices.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AndroidBridge.h"
+#include "mediation/engine/FormatServices.h"
 
 #include <charconv>
 
 namespace OrvanMediation {
 
-void MediationPrefs::SetString(std::string_view key, std::string_view value) { engine::PlayerPrefs::SetString(key, value); }
+void MediationPrefs::SetString(std::string_view key, std::string_view value) {
+    engine::PlayerPrefs::SetString(key, value);
+}
 
 std::string MediationPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return engine::PlayerPrefs::GetString(key, defaultValue);
@@ -65,19 +66,27 @@ void PrefsImpl::SetString(std::string_view key, std::string_view value) {
 std::string PrefsImpl::GetString(std::string_view key, std::string_view defaultValue) {
     return Java().CallStatic<std::string>("getString", std::string(key), std::string(defaultValue));
 }
-void PrefsImpl::SetInt(std::string_view key, std::int32_t value) { Java().CallStaticVoid("putInt", std::string(key), value); }
+void PrefsImpl::SetInt(std::string_view key, std::int32_t value) {
+    Java().CallStaticVoid("putInt", std::string(key), value);
+}
 std::int32_t PrefsImpl::GetInt(std::string_view key, std::int32_t defaultValue) {
     return Java().CallStatic<std::int32_t>("getInt", std::string(key), defaultValue);
 }
-void PrefsImpl::SetFloat(std::string_view key, float value) { Java().CallStaticVoid("putFloat", std::string(key), value); }
+void PrefsImpl::SetFloat(std::string_view key, float value) {
+    Java().CallStaticVoid("putFloat", std::string(key), value);
+}
 float PrefsImpl::GetFloat(std::string_view key, float defaultValue) {
     return Java().CallStatic<float>("getFloat", std::string(key), defaultValue);
 }
-void PrefsImpl::SetLong(std::string_view key, std::int64_t value) { Java().CallStaticVoid("putLong", std::string(key), value); }
+void PrefsImpl::SetLong(std::string_view key, std::int64_t value) {
+    Java().CallStaticVoid("putLong", std::string(key), value);
+}
 std::int64_t PrefsImpl::GetLong(std::string_view key, std::int64_t defaultValue) {
     return Java().CallStatic<std::int64_t>("getLong", std::string(key), defaultValue);
 }
-void PrefsImpl::SetBool(std::string_view key, bool value) { Java().CallStaticVoid("putBoolean", std::string(key), value); }
+void PrefsImpl::SetBool(std::string_view key, bool value) {
+    Java().CallStaticVoid("putBoolean", std::string(key), value);
+}
 bool PrefsImpl::GetBool(std::string_view key, bool defaultValue) {
     return Java().CallStatic<bool>("getBoolean", std::string(key), defaultValue);
 }

@@ -80,7 +80,9 @@ public:
         return MediationPrefs::GetLong(key, defaultValue);
     }
     void SetBool(std::string_view key, bool value) override { MediationPrefs::SetBool(key, value); }
-    bool GetBool(std::string_view key, bool defaultValue) override { return MediationPrefs::GetBool(key, defaultValue); }
+    bool GetBool(std::string_view key, bool defaultValue) override {
+        return MediationPrefs::GetBool(key, defaultValue);
+    }
 };
 } // namespace Orvan
 

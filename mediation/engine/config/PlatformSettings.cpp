@@ -1,8 +1,7 @@
 #include "mediation/engine/config/PlatformSettings.h"
 
-#include "mediation/engine/core/L.h"
-
 #include "engine/io/Resources.h"
+#include "mediation/engine/core/L.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,10 @@
 #include "mediation/engine/config/RequestParameter.h"
 
+#include "engine/core/Application.h"
 #include "mediation/engine/core/Extensions.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/IPlatformClient.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
-
-#include "engine/core/Application.h"
 
 #include <openssl/evp.h>
 
@@ -54,7 +53,8 @@ IRequestKeyGenerator& RequestParameter::Generator() {
 RequestParameter::RequestParameter(ADStyle style, std::string scene, std::string placementId,
                                    const MediationApiImpl& api)
     : RequestKey(Generator().GenerateRequestKey()), Scene(std::move(scene)), PlacementId(std::move(placementId)),
-      Style(style), Controller(api.FindControllerForPlacementId(PlacementId)), AdsGlobalConfig(api.SessionAdsGlobalConfig()) {}
+      Style(style), Controller(api.FindControllerForPlacementId(PlacementId)),
+      AdsGlobalConfig(api.SessionAdsGlobalConfig()) {}
 
 void RequestParameter::MergeExtraParams(const std::map<std::string, std::any>* extraParams) {
     if (extraParams == nullptr) {
@@ -80,7 +80,8 @@ int AdParameter::CompareTo(const AdParameter* other) const noexcept {
 
 std::string AdParameter::ToString() const {
     return "PlatformClient: " + (PlatformClient != nullptr ? PlatformClient->ToString() : std::string()) +
-           ", _medium: " + _medium.ToString() + ", AdStep: " + std::to_string(AdStep) + ", ReqSdkUnitId: " + ReqSdkUnitId;
+           ", _medium: " + _medium.ToString() + ", AdStep: " + std::to_string(AdStep) +
+           ", ReqSdkUnitId: " + ReqSdkUnitId;
 }
 
 std::string AdParameter::ToSimpleString() const {

@@ -4,7 +4,8 @@ namespace OrvanMediation {
 
 const ADSize ADSize::Banner(320, 50, OrvanMediation::Orientation::Current, OrvanMediation::BannerType::Standard);
 const ADSize ADSize::LeaderBoard(728, 90, OrvanMediation::Orientation::Current, OrvanMediation::BannerType::Standard);
-const ADSize ADSize::MediumRectangle(300, 250, OrvanMediation::Orientation::Current, OrvanMediation::BannerType::Standard);
+const ADSize ADSize::MediumRectangle(300, 250, OrvanMediation::Orientation::Current,
+                                     OrvanMediation::BannerType::Standard);
 
 ADSize ADSize::CreateAnchoredAdaptiveAdSize(std::int32_t width, OrvanMediation::Orientation orientation) noexcept {
     return ADSize(width, 0, orientation, OrvanMediation::BannerType::AnchoredAdaptive);

@@ -1,8 +1,7 @@
 #include "mediation/engine/core/CancelToken.h"
 
-#include "mediation/engine/facade/MediationBehavior.h"
-
 #include "engine/core/Time.h"
+#include "mediation/engine/facade/MediationBehavior.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>

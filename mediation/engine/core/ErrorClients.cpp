@@ -48,7 +48,8 @@ std::shared_ptr<AdErrorClient> AdErrorClient::From(const std::any& error) {
         return std::make_shared<AdErrorClient>(std::string_view(*value != nullptr ? *value : "null"));
     }
     // Neither an error value nor a text: still a code and a text, so the load ends normally.
-    return std::shared_ptr<AdErrorClient>(new AdErrorClient(-1, std::string("unknown error of type ") + error.type().name()));
+    return std::shared_ptr<AdErrorClient>(
+        new AdErrorClient(-1, std::string("unknown error of type ") + error.type().name()));
 }
 
 } // namespace OrvanMediation

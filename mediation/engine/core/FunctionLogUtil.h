@@ -23,9 +23,7 @@ public:
     static void LogMaxCs(std::string_view tag, std::string_view msg) { Dev("MaxCs-", tag, msg); }
     static void LogMaxDynamicInfo(std::string_view tag, std::string_view msg) { Dev("MaxDynamic-", tag, msg); }
     static void LogAdNotifier(std::string_view tag, std::string_view msg) { Dev("AdNotifier-", tag, msg); }
-    static void LogFbWinRateOptimization(std::string_view tag, std::string_view msg) {
-        Dev("FBWinRateOpt-", tag, msg);
-    }
+    static void LogFbWinRateOptimization(std::string_view tag, std::string_view msg) { Dev("FBWinRateOpt-", tag, msg); }
     static void LogDebugger(std::string_view tag, std::string_view msg) { Dev("M-Debugger-", tag, msg); }
     static void LogLoader(std::string_view tag, std::string_view msg) { Dev("AdLoader-", tag, msg); }
     static void LogMediationDebugger(std::string_view tag, std::string_view msg) {

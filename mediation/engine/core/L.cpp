@@ -58,8 +58,8 @@ void L::E(std::string_view msg) {
     }
 }
 
-std::string L::TraceLine(std::string_view action, std::string_view behavior, const TraceFacts* request,
-                         double value, const AdValue* adValue, const std::string* errorText) {
+std::string L::TraceLine(std::string_view action, std::string_view behavior, const TraceFacts* request, double value,
+                         const AdValue* adValue, const std::string* errorText) {
     std::string line(action);
     if (request == nullptr) {
         line += ": ==> ";

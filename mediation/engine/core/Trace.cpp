@@ -17,14 +17,14 @@ TraceFacts TraceOf(const RequestParameter& request, const AdParameter* unit) {
         facts.LoadMethod = c.concurrent;
     }
     if (unit != nullptr) {
-        facts.AdUnit = TraceFacts::Unit{unit->AdStep, unit->Platform(), unit->SdkAppID(), unit->SdkUnitId(),
-                                        unit->ReqSdkUnitId, unit->ECpm()};
+        facts.AdUnit = TraceFacts::Unit{unit->AdStep,      unit->Platform(),   unit->SdkAppID(),
+                                        unit->SdkUnitId(), unit->ReqSdkUnitId, unit->ECpm()};
     }
     return facts;
 }
 
-void LogDo(std::string_view action, std::string_view behavior, const RequestParameter* request,
-           const AdParameter* unit, double value, const AdValue* adValue, const IAdErrorClient* error) {
+void LogDo(std::string_view action, std::string_view behavior, const RequestParameter* request, const AdParameter* unit,
+           double value, const AdValue* adValue, const IAdErrorClient* error) {
     if (!L::ShowLog()) {
         return;
     }

@@ -7,7 +7,9 @@
 
 namespace OrvanMediation::Utils {
 
-bool Utils::IsCsV10Plus(std::int32_t concurrentMode) noexcept { return concurrentMode == 1026 || concurrentMode == 1028; }
+bool Utils::IsCsV10Plus(std::int32_t concurrentMode) noexcept {
+    return concurrentMode == 1026 || concurrentMode == 1028;
+}
 
 std::string Utils::WrapperWhiteColorInEditor(std::string_view text) { return WrapperColorInEditor(text, "#FFFFFF"); }
 

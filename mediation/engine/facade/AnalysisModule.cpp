@@ -1,9 +1,8 @@
 #include "mediation/engine/facade/AnalysisModule.h"
 
-#include "mediation/engine/FormatServices.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
+#include "mediation/engine/FormatServices.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
 
@@ -56,7 +55,8 @@ void AnalysisModule::SendEvent(std::string eventName, std::vector<Kelvra::EventP
     SendEvent(std::move(eventName), false, std::move(parameters));
 }
 
-void AnalysisModule::SendEvent(std::string eventName, bool isSensitivity, std::vector<Kelvra::EventParameter> parameters) {
+void AnalysisModule::SendEvent(std::string eventName, bool isSensitivity,
+                               std::vector<Kelvra::EventParameter> parameters) {
     if (runtime::OrvanSyncContext::IsOrvanThread()) {
         SendOnMain(std::move(eventName), isSensitivity, std::move(parameters));
         return;

@@ -1,5 +1,10 @@
 #include "mediation/engine/facade/BaseMediation.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Console.h"
+#include "engine/core/Routine.h"
+#include "engine/io/Resources.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/AdPrefs.h"
 #include "mediation/engine/config/ConfigHelpers.h"
@@ -18,12 +23,6 @@
 #include "mediation/engine/facade/UmpController.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/AsyncOperation.h"
-#include "engine/core/Console.h"
-#include "engine/core/Routine.h"
-#include "engine/io/Resources.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
 
@@ -125,8 +124,9 @@ BaseMediation::~BaseMediation() = default;
 void BaseMediation::Reset() {
     m_platformStatusMap.clear();
     m_supportedPlatforms.clear();
-    m_mediationApiImpl = std::make_unique<MediationApiImpl>(
-        [this](const std::shared_ptr<RequestParameter>& parameter, const std::shared_ptr<IRequestTransformer>& transformer) {
+    m_mediationApiImpl =
+        std::make_unique<MediationApiImpl>([this](const std::shared_ptr<RequestParameter>& parameter,
+                                                  const std::shared_ptr<IRequestTransformer>& transformer) {
             return ProvideLogic(parameter, transformer);
         });
     m_apiDelegate = nullptr;
@@ -343,8 +343,8 @@ engine::Task<void> BaseMediation::InitializePlugins() {
     co_await *done;
 }
 
-engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>> BaseMediation::InitializePlatforms(
-    const std::vector<PlatformInfo>& platforms) {
+engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>>
+BaseMediation::InitializePlatforms(const std::vector<PlatformInfo>& platforms) {
     auto reports = std::make_shared<NetworkReports>();
     std::vector<const PlatformInfo*> confirmed;
     for (const PlatformInfo& info : platforms) {
@@ -373,9 +373,8 @@ engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>> BaseMedia
             IPlatformClient* client = nullptr;
             try {
                 client = &PlatformExtension::GetPlatformClient(platform);
-                client->Initialize(*info, [reports, platform, client](bool succeed) {
-                    reports->Report(platform, client, succeed);
-                });
+                client->Initialize(
+                    *info, [reports, platform, client](bool succeed) { reports->Report(platform, client, succeed); });
             } catch (const std::exception& error) {
                 // A network that throws never reports: it counts as failed now, so the wait ends.
                 LogFailure(ToString(platform) + "初始化失败:" + error.what());
@@ -400,8 +399,8 @@ engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>> BaseMedia
 
 void BaseMediation::LoadBanner(const std::string& scene, const std::string& placementId, std::optional<ADSize> adSize,
                                ADPosition adPosition, SessionCallback onSessionCallback) {
-    auto parameter = std::make_shared<BannerRequestParameter>(ADStyle::Banner, scene, placementId, ApiImpl(), adPosition,
-                                                              adSize.value_or(ADSize::Banner));
+    auto parameter = std::make_shared<BannerRequestParameter>(ADStyle::Banner, scene, placementId, ApiImpl(),
+                                                              adPosition, adSize.value_or(ADSize::Banner));
     if (m_state == MediationState::Initialized) {
         Api().LoadBanner(std::move(parameter), std::move(onSessionCallback));
         return;
@@ -412,7 +411,8 @@ void BaseMediation::LoadBanner(const std::string& scene, const std::string& plac
 }
 
 namespace {
-std::shared_ptr<IAdPopper> Refuse(std::shared_ptr<RequestParameter> parameter, const SessionCallback& onSessionCallback) {
+std::shared_ptr<IAdPopper> Refuse(std::shared_ptr<RequestParameter> parameter,
+                                  const SessionCallback& onSessionCallback) {
     if (onSessionCallback) {
         onSessionCallback(SessionResult::WithFailed(MediationError::NotInitMediation, std::move(parameter)));
     }
@@ -439,13 +439,15 @@ std::shared_ptr<IAdPopper> BaseMediation::LoadInterstitial(const std::string& sc
 }
 
 std::shared_ptr<IAdPopper> BaseMediation::LoadReward(const std::string& scene, const std::string& placementId,
-                                                     SessionCallback onSessionCallback, const ExtraParamsMap* extraParams) {
+                                                     SessionCallback onSessionCallback,
+                                                     const ExtraParamsMap* extraParams) {
     return LoadReward(scene, placementId, nullptr, std::move(onSessionCallback), extraParams);
 }
 
 std::shared_ptr<IAdPopper> BaseMediation::LoadReward(const std::string& scene, const std::string& placementId,
                                                      FullScreenAdCallback onSingleLoadedEvent,
-                                                     SessionCallback onSessionCallback, const ExtraParamsMap* extraParams) {
+                                                     SessionCallback onSessionCallback,
+                                                     const ExtraParamsMap* extraParams) {
     auto parameter = std::make_shared<RequestParameter>(ADStyle::Reward, scene, placementId, ApiImpl());
     parameter->MergeExtraParams(extraParams);
     if (m_state != MediationState::Initialized) {
@@ -485,7 +487,9 @@ bool BaseMediation::IsDebugMode() const { return MediationSwitches::DebugMode();
 
 void BaseMediation::SetDebugMode(bool debug) { MediationSwitches::SetDebugMode(debug); }
 
-bool BaseMediation::IsPlatformSupported(Core::Platform platform) const { return GetPlatformClient(platform) != nullptr; }
+bool BaseMediation::IsPlatformSupported(Core::Platform platform) const {
+    return GetPlatformClient(platform) != nullptr;
+}
 
 bool BaseMediation::IsPlatformRunning(Core::Platform platform) const {
     auto status = m_platformStatusMap.find(platform);

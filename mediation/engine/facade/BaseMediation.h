@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/core/ADSize.h"
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
-
-#include "engine/core/Task.h"
 
 #include <any>
 #include <cstdint>
@@ -24,7 +23,12 @@ class ICommandBridge;
 class IPlatformClient;
 struct PlatformInfo;
 
-enum class MediationState : std::int32_t { NotInitialized = 0, Initializing = 1, Initialized = 2, InitializeFailed = 3 };
+enum class MediationState : std::int32_t {
+    NotInitialized = 0,
+    Initializing = 1,
+    Initialized = 2,
+    InitializeFailed = 3
+};
 
 /// How long the start-up waits for the networks that must confirm their start.
 struct MediationStartupSettings {
@@ -73,7 +77,8 @@ public:
                                                 SessionCallback onSessionCallback,
                                                 const ExtraParamsMap* extraParams = nullptr);
     std::shared_ptr<IAdPopper> LoadReward(const std::string& scene, const std::string& placementId,
-                                          SessionCallback onSessionCallback, const ExtraParamsMap* extraParams = nullptr);
+                                          SessionCallback onSessionCallback,
+                                          const ExtraParamsMap* extraParams = nullptr);
     std::shared_ptr<IAdPopper> LoadReward(const std::string& scene, const std::string& placementId,
                                           FullScreenAdCallback onSingleLoadedEvent, SessionCallback onSessionCallback,
                                           const ExtraParamsMap* extraParams = nullptr);
@@ -123,8 +128,8 @@ private:
     engine::Task<void> InitializeAsyncImpl();
     engine::Task<void> StartUp(unsigned generation);
     engine::Task<void> InitializePlugins();
-    engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>> InitializePlatforms(
-        const std::vector<PlatformInfo>& platforms);
+    engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>>
+    InitializePlatforms(const std::vector<PlatformInfo>& platforms);
     void Reset();
 
     std::map<Core::Platform, PlatformStatus> m_platformStatusMap;

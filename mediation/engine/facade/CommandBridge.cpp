@@ -1,12 +1,11 @@
 #include "mediation/engine/facade/CommandBridge.h"
 
+#include "engine/core/Task.h"
+#include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/MediationDebugger.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/facade/SorvelMediation.h"
-
-#include "engine/core/Task.h"
-#include "engine/platform/AndroidBridge.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <atomic>
@@ -32,9 +31,12 @@ struct Command {
 };
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -194,7 +196,7 @@ std::optional<std::string> Android::CommandBridge::ExecuteCmdFromAndroidImpl(con
 
 void Android::CommandBridge::OnInit() {
     engine::NativeLibraries::Call<void(NativeHandler)>(NativeLibrary, "setCommandHandler",
-                                                      static_cast<NativeHandler>(&NativeCommandHandler));
+                                                       static_cast<NativeHandler>(&NativeCommandHandler));
 }
 
 std::optional<std::string> Android::CommandBridge::OnSendCmdToAndroid(const std::string& command) {

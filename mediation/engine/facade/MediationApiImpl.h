@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/config/MediationConfig.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
-
-#include "engine/core/Task.h"
 
 #include <any>
 #include <cstdint>
@@ -56,7 +55,8 @@ public:
     std::shared_ptr<IAdPopper> LoadInterstitial(std::shared_ptr<RequestParameter> request,
                                                 FullScreenAdCallback onSingleLoaded,
                                                 SessionCallback onSessionCallback) override;
-    std::shared_ptr<IAdPopper> LoadReward(std::shared_ptr<RequestParameter> request, FullScreenAdCallback onSingleLoaded,
+    std::shared_ptr<IAdPopper> LoadReward(std::shared_ptr<RequestParameter> request,
+                                          FullScreenAdCallback onSingleLoaded,
                                           SessionCallback onSessionCallback) override;
 
     /// A copy of the first controller serving the placement; an empty one when none does.
@@ -64,7 +64,8 @@ public:
     /// The app key of the first configured unit of the network, or nothing.
     std::optional<std::string> FindAppKeyForPlatform(std::int32_t platformId) const;
     /// Installs a configuration; running loads keep the copy they took. Units are numbered from 0.
-    void SetSessionData(std::optional<std::vector<MediationController>> controllers, const AdsGlobalConfig& globalConfig);
+    void SetSessionData(std::optional<std::vector<MediationController>> controllers,
+                        const AdsGlobalConfig& globalConfig);
     AdsGlobalConfig SessionAdsGlobalConfig() const;
     /// Starts a background refresh; returns at once.
     void RefreshMediationConfig();

@@ -208,8 +208,9 @@ bool SorvelMediation::UmpPrivacyOptionsRequired() { return UmpController::Privac
 
 void SorvelMediation::ShowUmpPrivacyOptionsForm() {
     UmpController::ShowPrivacyOptionsForm([](const std::optional<UmpController::FormError>& error) {
-        L::D("Ump ShowPrivacyOptionsForm 结果：errorCode=" + (error ? std::to_string(error->ErrorCode) : std::string()) +
-             " errorMsg=" + (error ? error->Message : std::string()));
+        L::D(
+            "Ump ShowPrivacyOptionsForm 结果：errorCode=" + (error ? std::to_string(error->ErrorCode) : std::string()) +
+            " errorMsg=" + (error ? error->Message : std::string()));
     });
 }
 

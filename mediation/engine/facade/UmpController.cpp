@@ -1,11 +1,10 @@
 #include "mediation/engine/facade/UmpController.h"
 
-#include "mediation/engine/facade/AnalysisModule.h"
-#include "mediation/engine/facade/AnalysisParamsBuilder.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
+#include "mediation/engine/facade/AnalysisModule.h"
+#include "mediation/engine/facade/AnalysisParamsBuilder.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <cstdint>
@@ -34,9 +33,7 @@ Flags& State() {
 
 const engine::ResetOnce resetOnce{"OrvanMediation::UmpController", [] { UmpController::ResetForTests(); }};
 
-std::int64_t TimeConsuming() {
-    return static_cast<std::int64_t>(engine::Engine::Current().RealtimeSinceStartup());
-}
+std::int64_t TimeConsuming() { return static_cast<std::int64_t>(engine::Engine::Current().RealtimeSinceStartup()); }
 
 std::int64_t StatusNumber() { return static_cast<std::int64_t>(UmpController::ConsentStatus()); }
 
@@ -53,8 +50,7 @@ UmpController::ConsentStatusValue UmpController::ConsentStatus() {
 }
 
 bool UmpController::PrivacyOptionsRequired() {
-    return InEditor() ||
-           Sdk::GetPrivacyOptionsRequirementStatus() == Sdk::PrivacyOptionsRequirementStatus::Required;
+    return InEditor() || Sdk::GetPrivacyOptionsRequirementStatus() == Sdk::PrivacyOptionsRequirementStatus::Required;
 }
 
 void UmpController::GatherConsent(bool firstOpen, OnComplete onComplete) {
@@ -69,7 +65,8 @@ void UmpController::GatherConsent(bool firstOpen, OnComplete onComplete) {
         return;
     }
     flags.updating = true;
-    Sdk::RequestConsentInfoUpdate([onComplete](const std::optional<FormError>& error) { OnUpdated(error, onComplete); });
+    Sdk::RequestConsentInfoUpdate(
+        [onComplete](const std::optional<FormError>& error) { OnUpdated(error, onComplete); });
     if (flags.firstUpdate) {
         flags.firstUpdate = false;
         Send("UMP_status_app_open", AnalysisParamsBuilder::Create().LastConsent(firstOpen ? -1 : StatusNumber()));

@@ -28,9 +28,10 @@ template <>
 struct runtime::TableMapping<OrvanMediation::AdFillRecord> {
     using R = OrvanMediation::AdFillRecord;
     static constexpr std::string_view Name = "AdFillRecord";
-    static constexpr auto Columns = std::make_tuple(
-        runtime::MapColumn("id", &R::Id, runtime::PrimaryKey | runtime::AutoIncrement), runtime::MapColumn("key", &R::Key),
-        runtime::MapColumn("style", &R::AdStyle), runtime::MapColumn("placement_id", &R::PlacementId),
-        runtime::MapColumn("platform", &R::Platform), runtime::MapColumn("unit_id", &R::UnitId),
-        runtime::MapColumn("value", &R::Value), runtime::MapColumn("timestamp", &R::Timestamp));
+    static constexpr auto Columns =
+        std::make_tuple(runtime::MapColumn("id", &R::Id, runtime::PrimaryKey | runtime::AutoIncrement),
+                        runtime::MapColumn("key", &R::Key), runtime::MapColumn("style", &R::AdStyle),
+                        runtime::MapColumn("placement_id", &R::PlacementId),
+                        runtime::MapColumn("platform", &R::Platform), runtime::MapColumn("unit_id", &R::UnitId),
+                        runtime::MapColumn("value", &R::Value), runtime::MapColumn("timestamp", &R::Timestamp));
 };

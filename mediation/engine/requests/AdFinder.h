@@ -3,7 +3,6 @@
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
-
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <cmath>

@@ -7,7 +7,6 @@
 #include "mediation/engine/core/Utils.h"
 #include "mediation/engine/requests/AdLifecycle.h"
 #include "mediation/engine/requests/GroupRequests.h"
-
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <stdexcept>

@@ -2,7 +2,6 @@
 
 #include "mediation/engine/core/CancelToken.h"
 #include "mediation/engine/requests/LoadInterfaces.h"
-
 #include "runtime/async/HandlerList.h"
 
 #include <atomic>

@@ -1,10 +1,9 @@
 #include "mediation/engine/requests/BiddingWinRateOptimization.h"
 
+#include "engine/core/Routine.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/facade/MediationBehavior.h"
-
-#include "engine/core/Routine.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -41,7 +40,8 @@ void BiddingWinRateOptimization::BiddingAdDelegate::TryNotifyLoadAdCreative(Requ
     if (_isNotified) {
         return;
     }
-    if (reason != RequestFacebookCreativeReason::WinBeforeWaiting && reason != RequestFacebookCreativeReason::AfterWaiting) {
+    if (reason != RequestFacebookCreativeReason::WinBeforeWaiting &&
+        reason != RequestFacebookCreativeReason::AfterWaiting) {
         throw std::invalid_argument("Unknown reason: " + std::to_string(static_cast<std::int32_t>(reason)));
     }
     _isNotified = true;

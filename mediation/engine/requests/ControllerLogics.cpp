@@ -6,7 +6,6 @@
 #include "mediation/engine/requests/BiddingWinRateOptimization.h"
 #include "mediation/engine/requests/CsRequests.h"
 #include "mediation/engine/requests/DataLayer.h"
-
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
 
@@ -31,8 +30,9 @@ bool IsCsV10Code(std::int32_t code) {
 }
 
 bool HasUnitOf(const std::vector<AdParameterPtr>& units, Core::Platform platform) {
-    return std::any_of(units.begin(), units.end(),
-                       [platform](const AdParameterPtr& unit) { return unit && unit->Medium().Platform() == platform; });
+    return std::any_of(units.begin(), units.end(), [platform](const AdParameterPtr& unit) {
+        return unit && unit->Medium().Platform() == platform;
+    });
 }
 
 } // namespace
@@ -99,7 +99,8 @@ void LogicExt::OnSingleAdFailToLoad(const std::shared_ptr<IRequest>& request, co
 
 AbsControllerLogic::AbsControllerLogic(std::shared_ptr<RequestParameter> reqParam,
                                        std::shared_ptr<IRequestTransformer> reqTransformer)
-    : m_cancellation(CancelToken::Create()), m_reqParam(std::move(reqParam)), m_reqTransformer(std::move(reqTransformer)) {}
+    : m_cancellation(CancelToken::Create()), m_reqParam(std::move(reqParam)),
+      m_reqTransformer(std::move(reqTransformer)) {}
 
 BaseLogic::BaseLogic(std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<IRequestTransformer> reqTransformer)
     : AbsControllerLogic(std::move(reqParam), std::move(reqTransformer)) {
@@ -258,7 +259,7 @@ engine::Task<void> BaseLogic::Run() {
         RaiseResult(SessionResult::WithSuccess(std::move(best), m_reqParam));
         co_return;
     }
-    MediationError code = count == 0                                    ? MediationError::ByEmptyAdConfig
+    MediationError code = count == 0                                  ? MediationError::ByEmptyAdConfig
                           : m_cancellation->IsCancellationRequested() ? MediationError::ByStopLoadInvalidated
                                                                       : MediationError::ByAllPlatformFailed;
     RaiseResult(SessionResult::WithFailed(code, m_reqParam));
@@ -274,7 +275,8 @@ void BaseLogic::RaiseResult(const SessionResult& result) {
 // The logics ------------------------------------------------------------------------------------------
 
 std::vector<std::shared_ptr<IGroupRequestGenerator>> BnbLogic::ProvideGroupRequestGenerators() {
-    return {std::make_shared<ParallelGroupRequestGenerator>(*this), std::make_shared<SerialGroupRequestGenerator>(*this)};
+    return {std::make_shared<ParallelGroupRequestGenerator>(*this),
+            std::make_shared<SerialGroupRequestGenerator>(*this)};
 }
 
 std::vector<std::shared_ptr<IGroupRequestGenerator>> BnbCsLogic::ProvideGroupRequestGenerators() {
@@ -283,12 +285,14 @@ std::vector<std::shared_ptr<IGroupRequestGenerator>> BnbCsLogic::ProvideGroupReq
 }
 
 std::vector<std::shared_ptr<IGroupRequestGenerator>> CsMaxV5Logic::ProvideGroupRequestGenerators() {
-    return {std::make_shared<CsMaxV5GroupRequestGenerator>(*this), std::make_shared<ParallelGroupRequestGenerator>(*this),
+    return {std::make_shared<CsMaxV5GroupRequestGenerator>(*this),
+            std::make_shared<ParallelGroupRequestGenerator>(*this),
             std::make_shared<SerialGroupRequestGenerator>(*this)};
 }
 
 std::vector<std::shared_ptr<IGroupRequestGenerator>> CsMaxV7Logic::ProvideGroupRequestGenerators() {
-    return {std::make_shared<CsMaxV7GroupRequestGenerator>(*this), std::make_shared<ParallelGroupRequestGenerator>(*this),
+    return {std::make_shared<CsMaxV7GroupRequestGenerator>(*this),
+            std::make_shared<ParallelGroupRequestGenerator>(*this),
             std::make_shared<SerialGroupRequestGenerator>(*this)};
 }
 
@@ -334,8 +338,9 @@ const std::vector<std::shared_ptr<ILogicProducer>>& LogicProducers::Default() {
     return producers;
 }
 
-std::shared_ptr<IControllerLogic> LogicProducers::ProvideLogic(const std::shared_ptr<RequestParameter>& reqParam,
-                                                               const std::shared_ptr<IRequestTransformer>& transformer) {
+std::shared_ptr<IControllerLogic>
+LogicProducers::ProvideLogic(const std::shared_ptr<RequestParameter>& reqParam,
+                             const std::shared_ptr<IRequestTransformer>& transformer) {
     for (const auto& producer : Default()) {
         if (auto logic = producer->ProductLogic(reqParam, transformer)) {
             return logic;

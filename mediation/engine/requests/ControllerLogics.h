@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/CancelToken.h"
 #include "mediation/engine/requests/BaseRequest.h"
@@ -7,8 +8,6 @@
 #include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
-
-#include "engine/core/Task.h"
 #include "runtime/async/HandlerList.h"
 
 #include <cstdint>
@@ -68,7 +67,8 @@ struct LogicServices {
     std::function<void(const std::shared_ptr<RequestParameter>&, const std::vector<AdParameterPtr>&)>
         CacheBeforeGroupRequestListStart;
     /// The ads-log handler of a load.
-    std::function<std::shared_ptr<IAdsLogEventHandler>(const std::shared_ptr<RequestParameter>&)> CreateAdsLogEventHandler;
+    std::function<std::shared_ptr<IAdsLogEventHandler>(const std::shared_ptr<RequestParameter>&)>
+        CreateAdsLogEventHandler;
     /// Ready first-level ads in the loaded-ad cache of the format (0 when missing).
     std::function<int(ADStyle)> L1CachedCount;
     /// The configured unit ids of the network's cached ads of the format.

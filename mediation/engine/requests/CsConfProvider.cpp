@@ -12,12 +12,9 @@ namespace OrvanMediation {
 
 std::string ToString(CsPreferFlag flag) {
     switch (flag) {
-    case CsPreferFlag::PreferUpgrade:
-        return "PreferUpgrade";
-    case CsPreferFlag::PreferMiddleMapping:
-        return "PreferMiddleMapping";
-    case CsPreferFlag::PreferDowngrade:
-        return "PreferDowngrade";
+    case CsPreferFlag::PreferUpgrade: return "PreferUpgrade";
+    case CsPreferFlag::PreferMiddleMapping: return "PreferMiddleMapping";
+    case CsPreferFlag::PreferDowngrade: return "PreferDowngrade";
     }
     return std::to_string(static_cast<std::int32_t>(flag));
 }
@@ -127,7 +124,8 @@ CsConfProvider::Conf CsConfProvider::GenerateCsConf(const std::shared_ptr<Reques
     const std::vector<int> window = GetLevelIndexes(level, n);
     conf._normalLevelIndexes = window;
     for (int position : window) {
-        conf.NormalSelectCsPlatformRequests.push_back(conf.OriginCsPlatformRequests[static_cast<std::size_t>(position)]);
+        conf.NormalSelectCsPlatformRequests.push_back(
+            conf.OriginCsPlatformRequests[static_cast<std::size_t>(position)]);
     }
     std::vector<AdParameterPtr> optimized = conf.NormalSelectCsPlatformRequests;
 
@@ -214,7 +212,8 @@ bool AbsCsLevelUpdateCore::IsCsUnit(const std::shared_ptr<AdParameter>& adParam)
 }
 
 CsLevelUpdateCore::CsLevelUpdateCore(CsConfProvider::Conf conf)
-    : AbsCsLevelUpdateCore(std::move(conf)), _csAdLoadState(FinalSelectedCsPlatformUnits.size(), AdLoadState::Loading) {}
+    : AbsCsLevelUpdateCore(std::move(conf)), _csAdLoadState(FinalSelectedCsPlatformUnits.size(), AdLoadState::Loading) {
+}
 
 void CsLevelUpdateCore::NotifyAdLoadSuccess(const AdPtr& ad) {
     if (ad) {
@@ -293,7 +292,8 @@ OptimizedCsLevelDecisionMaker::OptimizedCsLevelDecisionMaker(std::vector<std::st
     CanDowngrade = !DetermineDowngradeUnits.empty();
 }
 
-OptimizedCsLevelUpdateCore::OptimizedCsLevelUpdateCore(CsConfProvider::Conf conf) : AbsCsLevelUpdateCore(std::move(conf)) {
+OptimizedCsLevelUpdateCore::OptimizedCsLevelUpdateCore(CsConfProvider::Conf conf)
+    : AbsCsLevelUpdateCore(std::move(conf)) {
     OptimizedCsLevelDecisionMaker maker(_originCsPlatformUnits, _conf.NormalSelectCsPlatformUnits,
                                         FinalSelectedCsPlatformUnits);
     _determineUpgradeUnits = maker.DetermineUpgradeUnits;

@@ -3,7 +3,6 @@
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
-
 #include "runtime/async/CallbackOperation.h"
 
 #include <algorithm>
@@ -365,30 +364,32 @@ CsRequest::CsRequest(IControllerLogic& logic, std::vector<AdParameterPtr> units,
 
 // Generators ----------------------------------------------------------------------------------------
 
-std::shared_ptr<BasicGroupRequest> MaxCsGroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+MaxCsGroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }
     return std::make_shared<MaxCsRequest>(_controllerLogic, PlatformMediums2AdParameters(units), _cancelToken);
 }
 
-std::shared_ptr<BasicGroupRequest> CsMaxV5GroupRequestGenerator::CreateGroupRequest(
-    const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+CsMaxV5GroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }
     return std::make_shared<CsMaxV5Request>(_controllerLogic, PlatformMediums2AdParameters(units), _cancelToken);
 }
 
-std::shared_ptr<BasicGroupRequest> CsMaxV7GroupRequestGenerator::CreateGroupRequest(
-    const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+CsMaxV7GroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }
     return std::make_shared<CsMaxV7Request>(_controllerLogic, PlatformMediums2AdParameters(units), _cancelToken);
 }
 
-std::shared_ptr<BasicGroupRequest> CsV10GroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+CsV10GroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }

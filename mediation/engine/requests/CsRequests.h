@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/requests/AdFillRecord.h"
 #include "mediation/engine/requests/CsConfProvider.h"
 #include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/engine/requests/ValueTiers.h"
-
-#include "engine/core/Task.h"
 #include "runtime/async/HandlerList.h"
 
 #include <climits>
@@ -23,7 +22,8 @@ void TagMaxCsAd(const AdPtr& ad, MaxAdImpressionType4CsMax type);
 /// 1025: the default (last) unit first, then one try at the lowest preset tier above its ad.
 class MaxCsRequest final : public BasicGroupRequest {
 public:
-    MaxCsRequest(IControllerLogic& logic, std::vector<AdParameterPtr> units, const std::shared_ptr<CancelToken>& parent);
+    MaxCsRequest(IControllerLogic& logic, std::vector<AdParameterPtr> units,
+                 const std::shared_ptr<CancelToken>& parent);
     const std::vector<double>& PrefabValues() const noexcept { return _prefabValues; }
 
 protected:
@@ -77,7 +77,8 @@ private:
 /// 1030: upward once; from the default unit until the format's first upward success in this process.
 class CsMaxV5Request : public BaseCsMaxV5PlusRequest {
 public:
-    CsMaxV5Request(IControllerLogic& logic, std::vector<AdParameterPtr> units, const std::shared_ptr<CancelToken>& parent);
+    CsMaxV5Request(IControllerLogic& logic, std::vector<AdParameterPtr> units,
+                   const std::shared_ptr<CancelToken>& parent);
 
     bool FirstRequest4AdStyle() const;
     void SetFirstRequest4AdStyle(bool value);
@@ -96,7 +97,8 @@ private:
 /// 1032: upward without limit, always from the fill history.
 class CsMaxV7Request : public BaseCsMaxV5PlusRequest {
 public:
-    CsMaxV7Request(IControllerLogic& logic, std::vector<AdParameterPtr> units, const std::shared_ptr<CancelToken>& parent)
+    CsMaxV7Request(IControllerLogic& logic, std::vector<AdParameterPtr> units,
+                   const std::shared_ptr<CancelToken>& parent)
         : BaseCsMaxV5PlusRequest(logic, std::move(units), parent, INT_MAX) {}
 
 protected:

@@ -35,7 +35,7 @@ engine::Task<double> DataLayer::FindHighestValueAdFillRecordFromRecent20Async(AD
     }
     try {
         double rate = value->DoubleValue();
-        co_return rate > 0 ? highest * rate : highest * 0.9;
+        co_return rate > 0 ? highest* rate : highest * 0.9;
     } catch (const std::exception&) {
         co_return highest * 0.9;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/engine/requests/AdFillRecord.h"
-
-#include "engine/core/Task.h"
 
 #include <optional>
 

@@ -1,13 +1,12 @@
 #include "mediation/engine/requests/DatabaseHandler.h"
 
-#include "mediation/engine/FormatServices.h"
-#include "mediation/engine/core/NumberText.h"
-#include "mediation/engine/core/TextUtil.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/SaveFailures.h"
+#include "mediation/engine/FormatServices.h"
+#include "mediation/engine/core/NumberText.h"
+#include "mediation/engine/core/TextUtil.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
 
@@ -18,9 +17,10 @@
 namespace OrvanMediation {
 
 std::string AdFillRecord::ToString() const {
-    return "Id: " + std::to_string(Id) + ", Key: " + Key + ", AdStyle: " + OrvanMediation::ToString(static_cast<ADStyle>(AdStyle)) +
-           ", PlacementId: " + PlacementId + ", Platform: " + std::to_string(Platform) + ", UnitId: " + UnitId +
-           ", Value: " + FormatNumber(Value) + ", Timestamp: " + std::to_string(Timestamp);
+    return "Id: " + std::to_string(Id) + ", Key: " + Key +
+           ", AdStyle: " + OrvanMediation::ToString(static_cast<ADStyle>(AdStyle)) + ", PlacementId: " + PlacementId +
+           ", Platform: " + std::to_string(Platform) + ", UnitId: " + UnitId + ", Value: " + FormatNumber(Value) +
+           ", Timestamp: " + std::to_string(Timestamp);
 }
 
 struct DatabaseHandler::State {
@@ -176,9 +176,10 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
         co_return std::vector<AdFillRecord>{};
     }
     auto work = [state, style = static_cast<std::int64_t>(adStyle), n, platform] {
-        return state->db->Query<AdFillRecord>("SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? AND platform = "
-                                              "?  ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
-                                              {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
+        return state->db->Query<AdFillRecord>(
+            "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? AND platform = "
+            "?  ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
+            {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
     };
     std::vector<AdFillRecord> rows = co_await engine::RunOnPool(std::move(work), state->worker);
     co_return rows;
@@ -186,7 +187,8 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
 
 namespace {
 // The fill history connection closes between tests.
-const engine::ResetOnce resetDatabaseHandler{"OrvanMediation::DatabaseHandler", [] { DatabaseHandler::ResetForTests(); }};
+const engine::ResetOnce resetDatabaseHandler{"OrvanMediation::DatabaseHandler",
+                                             [] { DatabaseHandler::ResetForTests(); }};
 } // namespace
 
 } // namespace OrvanMediation

@@ -6,7 +6,6 @@
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/requests/AdFinder.h"
-
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
 
@@ -159,13 +158,15 @@ engine::Task<void> ParallaxRequest::StartGroupRequest() {
     std::vector<AdPtr> loaded = std::move(*results);
     results->clear();
     if (loaded.empty()) {
-        DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
+        DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated
+                                          : MediationError::ByAllPlatformFailed);
         co_return;
     }
     AdPtr best = AdFinder::FindBestAd(loaded);
     if (!best) {
         // Only ads without a usable value (NaN): no winner is no success.
-        DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated : MediationError::ByAllPlatformFailed);
+        DispatchFailedResult(IsCanceled() ? MediationError::ByStopLoadInvalidated
+                                          : MediationError::ByAllPlatformFailed);
         co_return;
     }
     DispatchLoadResult(std::move(best));
@@ -276,7 +277,8 @@ int GroupCore::FindTargetPosition(const std::vector<PlatformMedium>& controllerU
         Key key = KeyOf(unit);
         bool inGroup = key == adKey;
         for (const auto& member : group.GetRequests()) {
-            inGroup = inGroup || (member && key == Key{static_cast<std::int32_t>(member->Platform()), member->SdkUnitId()});
+            inGroup =
+                inGroup || (member && key == Key{static_cast<std::int32_t>(member->Platform()), member->SdkUnitId()});
         }
         if (inGroup) {
             taken.push_back(unit);
@@ -326,8 +328,8 @@ AbsGroupRequestGenerator::AbsGroupRequestGenerator(IControllerLogic& logic)
       _controller(logic.ReqParam() ? logic.ReqParam()->Controller : MediationController{}),
       _reqTransformer(logic.ReqTransformer()), _cancelToken(logic.Cancellation()) {}
 
-std::vector<PlatformMedium> AbsGroupRequestGenerator::FindMatchedPlatformMediums(
-    const std::vector<PlatformMedium>& units) const {
+std::vector<PlatformMedium>
+AbsGroupRequestGenerator::FindMatchedPlatformMediums(const std::vector<PlatformMedium>& units) const {
     std::vector<PlatformMedium> matched;
     for (const auto& unit : units) {
         if (IsMatched(unit)) {
@@ -337,8 +339,8 @@ std::vector<PlatformMedium> AbsGroupRequestGenerator::FindMatchedPlatformMediums
     return matched;
 }
 
-std::vector<AdParameterPtr> AbsGroupRequestGenerator::PlatformMediums2AdParameters(
-    const std::vector<PlatformMedium>& units) const {
+std::vector<AdParameterPtr>
+AbsGroupRequestGenerator::PlatformMediums2AdParameters(const std::vector<PlatformMedium>& units) const {
     std::vector<AdParameterPtr> parameters;
     const bool testMode = MediationSwitches::TestMode();
     const ADStyle style = _reqParam ? _reqParam->Style : ADStyle::Banner;
@@ -356,26 +358,25 @@ ParallelGroupRequestGenerator::ParallelGroupRequestGenerator(IControllerLogic& l
     : AbsGroupRequestGenerator(logic),
       _matchRuleProvider(rule ? std::move(rule) : std::make_shared<DefaultParallelMatchRuleProvider>()) {}
 
-std::shared_ptr<BasicGroupRequest> ParallelGroupRequestGenerator::CreateGroupRequest(
-    const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+ParallelGroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }
     return std::make_shared<ParallaxRequest>(_controllerLogic, PlatformMediums2AdParameters(units), _cancelToken);
 }
 
-std::shared_ptr<BasicGroupRequest> SerialGroupRequestGenerator::CreateGroupRequest(
-    const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+SerialGroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }
-    return std::make_shared<SerialRequest>(_controllerLogic,
-                                           PlatformMediums2AdParameters(GroupCore::SortByPriority4Serial(units)),
-                                           _cancelToken);
+    return std::make_shared<SerialRequest>(
+        _controllerLogic, PlatformMediums2AdParameters(GroupCore::SortByPriority4Serial(units)), _cancelToken);
 }
 
-std::shared_ptr<BasicGroupRequest> CsV10AdxGroupRequestGenerator::CreateGroupRequest(
-    const std::vector<PlatformMedium>& units) {
+std::shared_ptr<BasicGroupRequest>
+CsV10AdxGroupRequestGenerator::CreateGroupRequest(const std::vector<PlatformMedium>& units) {
     if (units.empty()) {
         return nullptr;
     }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/core/Task.h"
 #include "mediation/engine/config/MediationConfig.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/CancelToken.h"
 #include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
-
-#include "engine/core/Task.h"
 #include "runtime/async/HandlerList.h"
 
 #include <memory>
@@ -35,7 +34,8 @@ public:
 /// std::make_shared and owned by its logic (a running rule keeps it alive).
 class BasicGroupRequest : public IGroupRequest, public std::enable_shared_from_this<BasicGroupRequest> {
 public:
-    BasicGroupRequest(IControllerLogic& logic, std::vector<AdParameterPtr> units, const std::shared_ptr<CancelToken>& parent);
+    BasicGroupRequest(IControllerLogic& logic, std::vector<AdParameterPtr> units,
+                      const std::shared_ptr<CancelToken>& parent);
     ~BasicGroupRequest() override = default;
 
     runtime::HandlerList<const std::shared_ptr<IRequest>&> OnSingleRequestEvent;

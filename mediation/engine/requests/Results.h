@@ -51,7 +51,8 @@ public:
     const SimpleErrorClient* GetError() const noexcept { return m_error ? &*m_error : nullptr; }
 
 private:
-    SessionResult(bool success, AdPtr ad, std::optional<SimpleErrorClient> error, std::shared_ptr<RequestParameter> request)
+    SessionResult(bool success, AdPtr ad, std::optional<SimpleErrorClient> error,
+                  std::shared_ptr<RequestParameter> request)
         : Success(success), ReqParam(std::move(request)), m_ad(std::move(ad)), m_error(std::move(error)) {}
     AdPtr m_ad;
     std::optional<SimpleErrorClient> m_error;

@@ -1,9 +1,8 @@
 #include "analytics/experiments/ExperimentClient.h"
+
 #include "analytics/experiments/ExperimentHelpers.h"
 #include "analytics/experiments/ExperimentStartup.h"
-
 #include "analytics/framework/AnalyticsFixture.h"
-
 #include "game/foundation/common/ExperimentModule.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +26,12 @@ public:
     const Kelvra::ModuleSetting* ModuleSetting() const override { return &m_setting; }
     Kelvra::Log::ILogger& Logger() override { return m_logger; }
     Kelvra::ModuleStatus CurrentStatus() const override { return ModuleBase::CurrentStatus(); }
-    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation> GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
+    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation>
+    GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
         return fetch;
     }
     std::shared_ptr<const Kelvra::RemoteConfig::IConfigValue> GetValue(std::string_view key,
-                                                                        Kelvra::RemoteConfig::RemoteSource) override {
+                                                                       Kelvra::RemoteConfig::RemoteSource) override {
         auto it = values.find(std::string(key));
         if (it == values.end()) {
             return std::make_shared<Kelvra::RemoteConfig::Model::ConfigValue>();
@@ -71,15 +71,17 @@ struct ExperimentClientTest : AnalyticsTest {
             .AddModule<FakeRemoteConfig, Kelvra::IRemoteConfig>();
         Kelvra::K::Reset(std::move(table));
         auto* module = dynamic_cast<Kelvra::AnalysisModule*>(Kelvra::K::Resolve<Kelvra::IAnalysis>());
-        EXPECT_TRUE(engine.MainQueue().DrainUntil([&] { return module->CurrentStatus() != Kelvra::ModuleStatus::Uninitialized; }));
+        EXPECT_TRUE(engine.MainQueue().DrainUntil(
+            [&] { return module->CurrentStatus() != Kelvra::ModuleStatus::Uninitialized; }));
         Flush();
         return *module;
     }
     void Declare(std::string json) { engine::Resources::Override("ExperimentSettings", std::move(json)); }
 
     /// Runs Initialize to its end; the error it ended with, if any.
-    std::optional<std::string> Initialize(std::int64_t timeoutMs = 0,
-                                          Kelvra::InitialConfiguration::LocalExperimentMigrateCallback migrate = nullptr) {
+    std::optional<std::string>
+    Initialize(std::int64_t timeoutMs = 0,
+               Kelvra::InitialConfiguration::LocalExperimentMigrateCallback migrate = nullptr) {
         auto configuration = std::make_shared<Kelvra::InitialConfiguration>();
         configuration->RemoteTimeoutInMs = timeoutMs;
         if (migrate) {
@@ -107,7 +109,9 @@ struct ExperimentClientTest : AnalyticsTest {
     bool HasLine(const std::string& line) const {
         return std::find(journal.lines.begin(), journal.lines.end(), line) != journal.lines.end();
     }
-    std::filesystem::path Archive(const std::string& name) const { return dataDir.Path() / "ObjectFiles" / (name + ".json"); }
+    std::filesystem::path Archive(const std::string& name) const {
+        return dataDir.Path() / "ObjectFiles" / (name + ".json");
+    }
     void Store(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(Archive(name).parent_path());
         std::ofstream(Archive(name)) << json;
@@ -118,9 +122,7 @@ struct ExperimentClientTest : AnalyticsTest {
         text << in.rdbuf();
         return text.str();
     }
-    void MakeOldUser() {
-        engine::PlayerPrefs::SetInt("keyUser", 1);
-    }
+    void MakeOldUser() { engine::PlayerPrefs::SetInt("keyUser", 1); }
 };
 
 constexpr const char* TwoExperiments = R"({
@@ -141,7 +143,8 @@ TEST_F(ExperimentClientTest, EveryGroupIsReportedAndSummedInTheUserProperty) {
     EXPECT_TRUE(HasLine("main property game_model=12b_7n"));
     EXPECT_EQ(ExperimentClient::WhichGroup("local_one"), ExperimentGroup::B);
     EXPECT_EQ(ExperimentClient::WhichGroup("never_declared"), ExperimentGroup::Invalidate);
-    EXPECT_EQ(Read(Archive("pkg_exp_local_one")), R"({"id":12,"experimentName":"local_one","forceGroup":0,"group":2,"weights":[0,1]})");
+    EXPECT_EQ(Read(Archive("pkg_exp_local_one")),
+              R"({"id":12,"experimentName":"local_one","forceGroup":0,"group":2,"weights":[0,1]})");
 }
 
 TEST_F(ExperimentClientTest, RemoteValuesSelectTheFirstMatchingVariant) {
@@ -254,7 +257,8 @@ TEST_F(ExperimentClientTest, DistributionEntriesThatDoNotApplyChangeNothing) {
 
 TEST_F(ExperimentClientTest, ABrokenRemoteDistributionKeepsTheStoredOne) {
     BootWithRemote();
-    const std::string stored = R"({"configs":[{"experimentName":"l","enable":true,"distributeGroup":2,"distributeObject":0}]})";
+    const std::string stored =
+        R"({"configs":[{"experimentName":"l","enable":true,"distributeGroup":2,"distributeObject":0}]})";
     Store("lib_exp_distributions", stored);
     Kelvra::FirebaseDistributeService service;
     for (const char* text : {R"({"configs":[{"enable":"yes"}]})", "[[[[[[[[[[[[]]]]]]]]]]]]", "{"}) {
@@ -265,7 +269,8 @@ TEST_F(ExperimentClientTest, ABrokenRemoteDistributionKeepsTheStoredOne) {
     EXPECT_EQ(Read(Archive("lib_exp_distributions")), stored);
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "the distribution is refused"));
     // A local default never replaces it; an empty remote text clears it.
-    FakeRemoteConfig::values["experiments_distribution"] = {"{\"configs\":[]}", Kelvra::RemoteConfig::ValueSource::Local};
+    FakeRemoteConfig::values["experiments_distribution"] = {"{\"configs\":[]}",
+                                                            Kelvra::RemoteConfig::ValueSource::Local};
     service.SyncDistribution();
     Flush();
     EXPECT_EQ(Read(Archive("lib_exp_distributions")), stored);
@@ -278,8 +283,8 @@ TEST_F(ExperimentClientTest, ABrokenRemoteDistributionKeepsTheStoredOne) {
 TEST_F(ExperimentClientTest, OpeningFollowsTheStoredRecordAndTheConflictRule) {
     struct Case {
         const char* name;
-        const char* stored;     ///< nullptr: none
-        const char* declared;   ///< weights, strategy and target
+        const char* stored;   ///< nullptr: none
+        const char* declared; ///< weights, strategy and target
         bool oldUser;
         std::optional<ExperimentGroup> group; ///< nullopt: not opened; Invalidate: the start fails
         ExperimentGroup force;
@@ -288,8 +293,8 @@ TEST_F(ExperimentClientTest, OpeningFollowsTheStoredRecordAndTheConflictRule) {
         {"migrated", nullptr, R"("weights": [1, 1])", false, ExperimentGroup::B, ExperimentGroup::Invalidate},
         {"invalid stored group is redrawn", R"({"id":1,"experimentName":"e","forceGroup":1,"group":5,"weights":[0,1]})",
          R"("weights": [0, 1])", true, ExperimentGroup::B, ExperimentGroup::Invalidate},
-        {"unchanged", R"({"id":1,"experimentName":"e","forceGroup":0,"group":1,"weights":[1,1]})", R"("weights": [3, 3])",
-         true, ExperimentGroup::A, ExperimentGroup::Invalidate},
+        {"unchanged", R"({"id":1,"experimentName":"e","forceGroup":0,"group":1,"weights":[1,1]})",
+         R"("weights": [3, 3])", true, ExperimentGroup::A, ExperimentGroup::Invalidate},
         {"regroup new user", R"({"id":1,"experimentName":"e","forceGroup":0,"group":1,"weights":[1,1]})",
          R"("weights": [0, 1, 0], "strategy": 1)", false, ExperimentGroup::B, ExperimentGroup::Invalidate},
         {"old user keeps a group", R"({"id":1,"experimentName":"e","forceGroup":0,"group":3,"weights":[1,1,1]})",
@@ -317,9 +322,8 @@ TEST_F(ExperimentClientTest, OpeningFollowsTheStoredRecordAndTheConflictRule) {
             Store("pkg_exp_e", c.stored);
         }
         Declare(std::string(R"({"localExperiments": [{"id": 1, "experimentName": "e", )") + c.declared + "}]}");
-        const auto error = Initialize(0, [](const std::string& name) {
-            return name == "e" ? ExperimentGroup::B : ExperimentGroup::Invalidate;
-        });
+        const auto error = Initialize(
+            0, [](const std::string& name) { return name == "e" ? ExperimentGroup::B : ExperimentGroup::Invalidate; });
         if (c.group == ExperimentGroup::Invalidate) {
             EXPECT_EQ(error, "Grouping Conflict!");
             continue;
@@ -335,7 +339,8 @@ TEST_F(ExperimentClientTest, OpeningFollowsTheStoredRecordAndTheConflictRule) {
         ASSERT_NE(experiment, nullptr);
         EXPECT_EQ(experiment->group, *c.group);
         EXPECT_EQ(experiment->ForceGroup(), c.force);
-        EXPECT_NE(Read(Archive("pkg_exp_e")).find("\"group\":" + std::to_string(static_cast<int>(*c.group))), std::string::npos);
+        EXPECT_NE(Read(Archive("pkg_exp_e")).find("\"group\":" + std::to_string(static_cast<int>(*c.group))),
+                  std::string::npos);
     }
 }
 
@@ -361,7 +366,8 @@ TEST_F(ExperimentClientTest, ForcingAGroupReportsOnlyAChange) {
     ExperimentClient::SwitchExperimentIntoGroupForce("local_one", ExperimentGroup::Invalidate, false);
     EXPECT_EQ(Joined(), (std::vector<std::string>{"12a", "12b"}));
     EXPECT_TRUE(HasLine("main property game_model=12b_7n"));
-    EXPECT_THROW(ExperimentClient::SwitchExperimentIntoGroupForce("closed", ExperimentGroup::A, false), std::invalid_argument);
+    EXPECT_THROW(ExperimentClient::SwitchExperimentIntoGroupForce("closed", ExperimentGroup::A, false),
+                 std::invalid_argument);
 
     ExperimentClient::CloseExperiment("local_one");
     EXPECT_EQ(ExperimentClient::WhichGroup("local_one"), ExperimentGroup::Invalidate);
@@ -383,12 +389,12 @@ TEST_F(ExperimentClientTest, TheStartUpStepReadsTheSwitchesAndGroups) {
     ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return task.IsDone(); }));
     task.Result();
     EXPECT_EQ(game::ExperimentModule::stepLevelMax, 30);
-    EXPECT_EQ(game::ExperimentModule::moveLevelMax, 4); // not a number: the default stays
+    EXPECT_EQ(game::ExperimentModule::moveLevelMax, 4);                   // not a number: the default stays
     EXPECT_EQ(game::ExperimentModule::NewLevelGroup, ExperimentGroup::A); // migrated from "level_group"
     EXPECT_EQ(game::ExperimentModule::HardLevelGroup, ExperimentGroup::C);
     EXPECT_EQ(game::ExperimentModule::ADExperiment, ExperimentGroup::A);
     game::ExperimentModule::stepLevelMax = 0;
     game::ExperimentModule::moveLevelMax = 0;
-    game::ExperimentModule::NewLevelGroup = game::ExperimentModule::HardLevelGroup = game::ExperimentModule::ADExperiment =
-        ExperimentGroup::Invalidate;
+    game::ExperimentModule::NewLevelGroup = game::ExperimentModule::HardLevelGroup =
+        game::ExperimentModule::ADExperiment = ExperimentGroup::Invalidate;
 }

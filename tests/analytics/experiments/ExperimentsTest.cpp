@@ -1,5 +1,6 @@
-#include "analytics/experiments/ExperimentHelpers.h"
 #include "analytics/experiments/Experiments.h"
+
+#include "analytics/experiments/ExperimentHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,9 @@ TEST(LocalExperimentHelper, RegroupDrawsByScaledWeights) {
         ExperimentGroup group;
     };
     const Case cases[] = {
-        {{1, 1}, 10737417, 21474836, ExperimentGroup::A},
-        {{1, 1}, 10737418, 21474836, ExperimentGroup::B},
-        {{0, 5}, 0, 5 * 10737418, ExperimentGroup::B},
-        {{100, 300}, 99, 400, ExperimentGroup::A},
-        {{100, 300}, 100, 400, ExperimentGroup::B},
-        {{3, 0, 1}, 3 * 7158278, 4 * 7158278, ExperimentGroup::C},
+        {{1, 1}, 10737417, 21474836, ExperimentGroup::A}, {{1, 1}, 10737418, 21474836, ExperimentGroup::B},
+        {{0, 5}, 0, 5 * 10737418, ExperimentGroup::B},    {{100, 300}, 99, 400, ExperimentGroup::A},
+        {{100, 300}, 100, 400, ExperimentGroup::B},       {{3, 0, 1}, 3 * 7158278, 4 * 7158278, ExperimentGroup::C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
@@ -44,7 +42,8 @@ TEST(LocalExperimentHelper, RegroupRefusesWhatCannotBeDrawn) {
     EXPECT_THROW(LocalExperimentHelper::Regroup({0, 0}, never), std::out_of_range);
     // Summed in 64 bits: a sum past INT32_MAX is refused rather than wrapped.
     EXPECT_THROW(LocalExperimentHelper::Regroup({INT_MAX, 1}, never), std::invalid_argument);
-    EXPECT_EQ(LocalExperimentHelper::Regroup({INT_MAX - 100, 100}, [](std::int64_t b) { return b - 1; }), ExperimentGroup::B);
+    EXPECT_EQ(LocalExperimentHelper::Regroup({INT_MAX - 100, 100}, [](std::int64_t b) { return b - 1; }),
+              ExperimentGroup::B);
 }
 
 TEST(LocalExperiment, StoredWeightsConflictUnlessProportional) {
@@ -101,8 +100,9 @@ TEST(Experiments, StoredFormsKeepTheirKeyOrder) {
     remote.experimentName = "AD_Test";
     EXPECT_EQ(nlohmann::ordered_json(remote).dump(), R"({"id":7,"experimentName":"AD_Test","forceGroup":0,"group":0})");
     DistributionConfig distribution{{{"new_level_group", true, ExperimentGroup::B, Kelvra::DistributeObject::NewUser}}};
-    EXPECT_EQ(nlohmann::ordered_json(distribution).dump(),
-              R"({"configs":[{"experimentName":"new_level_group","enable":true,"distributeGroup":2,"distributeObject":1}]})");
+    EXPECT_EQ(
+        nlohmann::ordered_json(distribution).dump(),
+        R"({"configs":[{"experimentName":"new_level_group","enable":true,"distributeGroup":2,"distributeObject":1}]})");
 }
 
 TEST(DistributionConfig, RemoteTextIsParsedStrictlyAndWithinBounds) {

@@ -1,5 +1,4 @@
 #include "ExtensionsFixture.h"
-
 #include "runtime/archives/JsonStorage.h"
 
 #include <fstream>
@@ -54,8 +53,9 @@ TEST_F(ExtensionsTest, CoreEventShotsFollowTheRateAndSingleEventsStop) {
         Restart();
         std::filesystem::remove(Kelvra::StorageExtension::StoragePath("CoreEventRecord"));
         draws = c.draws;
-        BootWith({{"core_event_config", std::string(R"([{"event_name":"core","single_event":true,"multi_shots_rate":)") +
-                                            c.rate + R"(,"event_group":[{"event_name":"a","send_threshold":1}]}])"}});
+        BootWith(
+            {{"core_event_config", std::string(R"([{"event_name":"core","single_event":true,"multi_shots_rate":)") +
+                                       c.rate + R"(,"event_group":[{"event_name":"a","send_threshold":1}]}])"}});
         Send("a");
         EXPECT_EQ(sent.Named("core").size(), c.sends);
         EXPECT_TRUE(Core()->Record()->CoreEventInfos.at(0).IsAced);

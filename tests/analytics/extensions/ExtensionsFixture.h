@@ -3,18 +3,17 @@
 #include "analytics/extensions/CoreEventReporter.h"
 #include "analytics/extensions/ExtensionServices.h"
 #include "analytics/extensions/UserValueEventReporter.h"
-
-#include "engine/core/Console.h"
 #include "engine/core/Application.h"
-#include "engine/io/DataFolder.h"
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/Resources.h"
 #include "mediation/engine/facade/SorvelMediation.h"
-#include "runtime/services/IAnalysis.h"
-#include "runtime/services/IRemoteConfig.h"
+#include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
 #include "runtime/core/ModuleBase.h"
-#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/services/IAnalysis.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,8 @@ namespace extensions_test {
 /// What the fake analytics and attribution were handed, in order.
 struct Sent {
     std::vector<Kelvra::EventInfo> events;
-    std::vector<std::string> attribution; ///< "event <token>", "revenue <token> <value> <currency>", "ad <source> <revenue>"
+    std::vector<std::string>
+        attribution; ///< "event <token>", "revenue <token> <value> <currency>", "ad <source> <revenue>"
 
     std::vector<Kelvra::EventInfo> Named(const std::string& name) const {
         std::vector<Kelvra::EventInfo> found;
@@ -81,17 +81,20 @@ public:
         Journal()->attribution.push_back("revenue " + eventToken + " " + std::to_string(revenue) + " " + currency);
     }
     void TrackAdRevenue(engine::AttributionAdRevenue adRevenue) override {
-        Journal()->attribution.push_back("ad " + adRevenue.source + " " + std::to_string(adRevenue.revenue.value_or(-1)) +
-                                         " " + adRevenue.currency + " " + adRevenue.adRevenueNetwork + " " +
-                                         adRevenue.adRevenueUnit + " " + adRevenue.adRevenuePlacement);
+        Journal()->attribution.push_back(
+            "ad " + adRevenue.source + " " + std::to_string(adRevenue.revenue.value_or(-1)) + " " + adRevenue.currency +
+            " " + adRevenue.adRevenueNetwork + " " + adRevenue.adRevenueUnit + " " + adRevenue.adRevenuePlacement);
     }
     int AddOnTrackEvent(std::function<void(Kelvra::IAttribution&, const Kelvra::EventToken&)>) override { return 0; }
     void RemoveOnTrackEvent(int) override {}
-    int AddOnTrackTransaction(std::function<void(Kelvra::IAttribution&, const Kelvra::Analysis::Transaction&)>) override {
+    int
+    AddOnTrackTransaction(std::function<void(Kelvra::IAttribution&, const Kelvra::Analysis::Transaction&)>) override {
         return 0;
     }
     void RemoveOnTrackTransaction(int) override {}
-    int AddOnTrackRevenueEvent(std::function<void(Kelvra::IAttribution&, const Kelvra::RevenueEvent&)>) override { return 0; }
+    int AddOnTrackRevenueEvent(std::function<void(Kelvra::IAttribution&, const Kelvra::RevenueEvent&)>) override {
+        return 0;
+    }
     void RemoveOnTrackRevenueEvent(int) override {}
     int AddOnTrackAdRevenue(std::function<void(Kelvra::IAttribution&, const engine::AttributionAdRevenue&)>) override {
         return 0;
@@ -115,14 +118,15 @@ public:
     Kelvra::Log::ILogger& Logger() override { return m_logger; }
     Kelvra::ModuleStatus CurrentStatus() const override { return Kelvra::ModuleBase::CurrentStatus(); }
 
-    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation> GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
+    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation>
+    GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
         return m_fetch;
     }
     std::shared_ptr<const Kelvra::RemoteConfig::IConfigValue> GetValue(std::string_view key,
-                                                                        Kelvra::RemoteConfig::RemoteSource) override {
+                                                                       Kelvra::RemoteConfig::RemoteSource) override {
         auto it = values.find(std::string(key));
-        return std::make_shared<Kelvra::RemoteConfig::Model::ConfigValue>(
-            it != values.end() ? it->second : "", Kelvra::RemoteConfig::ValueSource::Remote);
+        return std::make_shared<Kelvra::RemoteConfig::Model::ConfigValue>(it != values.end() ? it->second : "",
+                                                                          Kelvra::RemoteConfig::ValueSource::Remote);
     }
     void Complete(Kelvra::RemoteConfig::FetchResult result) { m_fetch->NotifyCompleted(result); }
 
@@ -207,7 +211,9 @@ struct ExtensionsTest : ::testing::Test {
 
     static FakeAnalysis* Analysis() { return dynamic_cast<FakeAnalysis*>(Kelvra::K::Resolve<Kelvra::IAnalysis>()); }
     static FakeRemote* Remote() { return dynamic_cast<FakeRemote*>(Kelvra::K::Resolve<Kelvra::IRemoteConfig>()); }
-    static Kelvra::CoreEvent::CoreEventReporter* Core() { return Kelvra::K::Resolve<Kelvra::CoreEvent::CoreEventReporter>(); }
+    static Kelvra::CoreEvent::CoreEventReporter* Core() {
+        return Kelvra::K::Resolve<Kelvra::CoreEvent::CoreEventReporter>();
+    }
     static Kelvra::UserValueEvent::UserValueEventReporter* UserValue() {
         return Kelvra::K::Resolve<Kelvra::UserValueEvent::UserValueEventReporter>();
     }

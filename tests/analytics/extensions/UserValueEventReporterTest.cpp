@@ -1,5 +1,4 @@
 #include "ExtensionsFixture.h"
-
 #include "analytics/extensions/JsonClient.h"
 
 namespace extensions_test {
@@ -206,7 +205,9 @@ TEST_F(ExtensionsTest, ECpmEventNamesUseTheInvariantRoundTripForm) {
         double threshold;
         const char* name;
     };
-    const Case cases[] = {{0.05, "ecpm_exceed_0_05"}, {1, "ecpm_exceed_1"}, {0.1 + 0.2, "ecpm_exceed_0_30000000000000004"},
+    const Case cases[] = {{0.05, "ecpm_exceed_0_05"},
+                          {1, "ecpm_exceed_1"},
+                          {0.1 + 0.2, "ecpm_exceed_0_30000000000000004"},
                           {1e-7, "ecpm_exceed_1E-07"}};
     for (const auto& c : cases) {
         EXPECT_EQ(info.GetEventName(c.threshold), c.name);
@@ -255,7 +256,7 @@ TEST(JsonClient, ReadsLenientlyAndRefusesTooDeep) {
     };
     const Case cases[] = {
         {R"([1, 2.5, -3e2, "x", true, false, null])", "[i1;d2.500000;d-300.000000;'x';true;false;absent;]"},
-        {R"({"a":1,,"a":2,})", "{a:i2;}"},           // commas skipped, a later key wins
+        {R"({"a":1,,"a":2,})", "{a:i2;}"}, // commas skipped, a later key wins
         {R"([,,1,,])", "[i1;]"},
         {R"("a\"b\\c\/d\q\u0041")", "'a\"b\\c/dA'"}, // an unknown escape is dropped
         {R"("\u00zz")", "absent"},                   // a bad \u fails the text
@@ -263,9 +264,9 @@ TEST(JsonClient, ReadsLenientlyAndRefusesTooDeep) {
         {R"([1, 2)", "absent"},                      // a list must close
         {R"({"a" 1})", "absent"},                    // a key needs its colon
         {R"({1:2})", "absent"},
-        {"12abc", "i0"},                             // an unreadable number is 0
+        {"12abc", "i0"}, // an unreadable number is 0
         {"nope", "absent"},
-        {"[1] trailing", "[i1;]"},                   // the rest is ignored
+        {"[1] trailing", "[i1;]"}, // the rest is ignored
         {"", "absent"},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,8 @@ struct AnalysisModuleTest : AnalyticsTest {
 
     std::vector<std::string> observed;
     void Observe(Kelvra::IAnalysis& analysis) {
-        analysis.AddOnSendEvent([this](Kelvra::IAnalysis&, const Kelvra::EventInfo& e) { observed.push_back(e.ToString()); });
+        analysis.AddOnSendEvent(
+            [this](Kelvra::IAnalysis&, const Kelvra::EventInfo& e) { observed.push_back(e.ToString()); });
         analysis.AddOnSetUserProperty(
             [this](Kelvra::IAnalysis&, const Kelvra::PropertyInfo& p) { observed.push_back(p.Key + "=" + p.Value); });
     }
@@ -43,13 +44,13 @@ TEST_F(AnalysisModuleTest, CallsBeforeTheStartUpAreDeliveredAfterItInCallOrderAn
     // is read when the profile's load resumes, which may be before or after the clock moved.
     const std::string firstOpen = std::to_string(Kelvra::Analysis::ICE::UserProfile::GetFirstOpenTime());
     EXPECT_TRUE(firstOpen == std::to_string(Start) || firstOpen == std::to_string(Start + 5000)) << firstOpen;
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                                 "social property early=1", "main property early=1", "social event first",
-                                 "main event first", "social event second", "main event second",
-                                 "social property activedays=1", "main property activedays=1",
-                                 "social property lib_first_open_timestamp=" + firstOpen,
-                                 "main property lib_first_open_timestamp=" + firstOpen,
-                                 "social property installDays=0", "main property installDays=0"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"social property early=1", "main property early=1", "social event first",
+                                        "main event first", "social event second", "main event second",
+                                        "social property activedays=1", "main property activedays=1",
+                                        "social property lib_first_open_timestamp=" + firstOpen,
+                                        "main property lib_first_open_timestamp=" + firstOpen,
+                                        "social property installDays=0", "main property installDays=0"}));
     ASSERT_EQ(main->events.size(), 2u);
     EXPECT_EQ(Timestamp(main->events[0]), Start + 5000);
     EXPECT_EQ(main->events[1].Parameters.front(), (EventParameter{"n", 2}));
@@ -67,7 +68,8 @@ TEST_F(AnalysisModuleTest, EveryEventEndsWithTheNetworkThenTheTimestampNeverMerg
     EXPECT_EQ(main->events[0].Parameters,
               (std::vector<EventParameter>{{"lib_net_status", "null"}, {"lib_event_timestamp", Start}}));
     EXPECT_EQ(main->events[1].Parameters,
-              (std::vector<EventParameter>{{"lib_event_timestamp", 7}, {"lib_net_status", "null"}, {"lib_event_timestamp", Start}}));
+              (std::vector<EventParameter>{
+                  {"lib_event_timestamp", 7}, {"lib_net_status", "null"}, {"lib_event_timestamp", Start}}));
     EXPECT_EQ(main->events[2].Parameters.front(), (EventParameter{"lib_net_status", "4G"}));
 }
 
@@ -77,7 +79,8 @@ TEST_F(AnalysisModuleTest, AFilterNarrowsTheBackendsButObserversSeeEveryEvent) {
     auto mainOnly = module.CreateCondition([](Platform p) { return p == Platform::Firebase; });
     auto none = module.CreateCondition([](Platform) { return false; });
     EXPECT_NE(mainOnly, module.CreateCondition([](Platform) { return true; }));
-    EXPECT_EQ(module.CreateCondition(nullptr).get(), static_cast<Kelvra::ICondition*>(static_cast<Kelvra::IAnalysis*>(&module)));
+    EXPECT_EQ(module.CreateCondition(nullptr).get(),
+              static_cast<Kelvra::ICondition*>(static_cast<Kelvra::IAnalysis*>(&module)));
     journal.lines.clear();
 
     Kelvra::AnalysisExtension::SendEvent(*mainOnly, "ads");
@@ -93,7 +96,8 @@ TEST_F(AnalysisModuleTest, AFilterNarrowsTheBackendsButObserversSeeEveryEvent) {
 TEST_F(AnalysisModuleTest, AThrowingBackendOrObserverStarvesNoOne) {
     configure = [](FakeService& social, FakeService&) { social.throwOnEvent = true; };
     auto& module = BootReady();
-    module.AddOnSendEvent([](Kelvra::IAnalysis&, const Kelvra::EventInfo&) { throw std::runtime_error("observer broke"); });
+    module.AddOnSendEvent(
+        [](Kelvra::IAnalysis&, const Kelvra::EventInfo&) { throw std::runtime_error("observer broke"); });
     Observe(module);
     journal.lines.clear();
 
@@ -133,7 +137,8 @@ TEST_F(AnalysisModuleTest, AttributionAndCrashCallsReachTheirSubscribersOnceRead
     auto& module = Boot();
     std::vector<std::string> seen;
     module.TrackRevenue("lost", 1.0, "USD"); // nobody listens when it is raised
-    module.AddOnTrackRevenueEvent([&](Kelvra::IAttribution&, const Kelvra::RevenueEvent& r) { seen.push_back(r.ToString()); });
+    module.AddOnTrackRevenueEvent(
+        [&](Kelvra::IAttribution&, const Kelvra::RevenueEvent& r) { seen.push_back(r.ToString()); });
     module.AddOnTrackTransaction(
         [&](Kelvra::IAttribution&, const Kelvra::Analysis::Transaction& t) { seen.push_back(t.ToString()); });
     module.AddOnSetCrashKey([&](Kelvra::ICrash&, const Kelvra::CrashKey& k) { seen.push_back(k.Key + "=" + k.Value); });
@@ -144,10 +149,9 @@ TEST_F(AnalysisModuleTest, AttributionAndCrashCallsReachTheirSubscribersOnceRead
     EXPECT_TRUE(seen.empty());
     ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return module.CurrentStatus() == ModuleStatus::Initialized; }));
     // "lost" was kept until ready, and by then a subscriber was there.
-    EXPECT_EQ(seen, (std::vector<std::string>{"EventToken: lost, Value: 1, Currency: USD",
-                                              "EventToken: tok, Value: 1.99, Currency: USD",
-                                              "{TransactionId:order-1, EventToken:tok2, Revenue:2, Currency:USD}",
-                                              "level=12"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "EventToken: lost, Value: 1, Currency: USD", "EventToken: tok, Value: 1.99, Currency: USD",
+                        "{TransactionId:order-1, EventToken:tok2, Revenue:2, Currency:USD}", "level=12"}));
     EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "main user-id player-7"), journal.lines.end());
 }
 

@@ -31,12 +31,14 @@ TEST_F(AnalysisServiceBaseTest, HeldItemsDrainPropertiesFirstThenEventsInArrival
     module.SetUserProperty("p2", "b");
     module.SendEvent("e3", false, {});
     EXPECT_EQ(main->EventsWaiting(), 3u);
-    EXPECT_TRUE(console.Contains(
-        "EVENT_NO_SEND    : e1 => The event has been added to the waiting queue and will be sent after initialization"));
+    EXPECT_TRUE(console.Contains("EVENT_NO_SEND    : e1 => The event has been added to the waiting queue and will be "
+                                 "sent after initialization"));
 
     main->Ready();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"main property activedays=1", "main property lib_first_open_timestamp=1767225600000", "main property installDays=0", "main property p1=a", "main property p2=b", "main event e1",
-                                                       "main event e2", "main event e3"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "main property activedays=1", "main property lib_first_open_timestamp=1767225600000",
+                                 "main property installDays=0", "main property p1=a", "main property p2=b",
+                                 "main event e1", "main event e2", "main event e3"}));
     EXPECT_EQ(main->EventsWaiting(), 0u);
 }
 
@@ -46,7 +48,9 @@ TEST_F(AnalysisServiceBaseTest, PrivacyIsDecidedAtDeliveryNotWhenQueued) {
     module.SendEvent("plain", false, {});
     module.SetPrivacyIsRefused(true);
     main->Ready();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"main property activedays=1", "main property lib_first_open_timestamp=1767225600000", "main property installDays=0", "main event plain"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"main property activedays=1",
+                                                       "main property lib_first_open_timestamp=1767225600000",
+                                                       "main property installDays=0", "main event plain"}));
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "sensitive => User disagrees with privacy"));
 
     module.SetPrivacyIsRefused(false);
@@ -61,7 +65,9 @@ TEST_F(AnalysisServiceBaseTest, ReadinessFromAnotherThreadPostsTheDrainAndANewIt
     EXPECT_TRUE(journal.lines.empty());
     module.SendEvent("between", false, {});
     Flush();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"main event between", "main property activedays=1", "main property lib_first_open_timestamp=1767225600000", "main property installDays=0", "main event queued"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"main event between", "main property activedays=1",
+                                                       "main property lib_first_open_timestamp=1767225600000",
+                                                       "main property installDays=0", "main event queued"}));
 }
 
 TEST_F(AnalysisServiceBaseTest, AFailedOrDisabledBackendKeepsNothingAndAFullQueueDropsTheOldest) {
@@ -95,9 +101,9 @@ TEST(AnalysisLogger, ServiceLinesPassBothLevelsAndArePadded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.moduleLevel) + "/" + std::to_string(c.serviceLevel));
         engine::Resources::UnloadAll();
-        engine::Resources::Override("Settings/AnalysisSetting",
-                                    "{\"LogLevel\": " + std::to_string(c.moduleLevel) +
-                                        ", \"FirebaseSetting\": {\"LogLevel\": " + std::to_string(c.serviceLevel) + "}}");
+        engine::Resources::Override("Settings/AnalysisSetting", "{\"LogLevel\": " + std::to_string(c.moduleLevel) +
+                                                                    ", \"FirebaseSetting\": {\"LogLevel\": " +
+                                                                    std::to_string(c.serviceLevel) + "}}");
         Kelvra::K::Reset(Kelvra::KTypeTable().AddSetting<Kelvra::AnalysisSetting>());
         Kelvra::AnalysisLogger::Instance().Reload();
         engine::ConsoleCapture console;

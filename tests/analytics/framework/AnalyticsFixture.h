@@ -1,17 +1,12 @@
 #pragma once
 
+#include "analytics/framework/AnalysisLogger.h"
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/AnalysisServiceBase.h"
 #include "analytics/framework/AnalyticsFramework.h"
-#include "analytics/framework/AnalysisLogger.h"
 #include "analytics/framework/NetworkWatcher.h"
 #include "analytics/framework/PeriodCondition.h"
 #include "analytics/framework/UserProfile.h"
-
-#include "runtime/archives/Archives.h"
-#include "runtime/async/OrvanSyncContext.h"
-#include "runtime/core/K.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -20,6 +15,9 @@
 #include "engine/io/Resources.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AppUsageStandIns.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/K.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +64,8 @@ protected:
             SetStatus(Kelvra::ServiceStatus::Initialized);
         }
     }
-    void OnSendEvent(const std::string& eventName, bool, const std::vector<Kelvra::EventParameter>& parameters) override {
+    void OnSendEvent(const std::string& eventName, bool,
+                     const std::vector<Kelvra::EventParameter>& parameters) override {
         if (throwOnEvent) {
             throw std::runtime_error("backend broke");
         }

@@ -1,25 +1,22 @@
 #include "analytics/framework/AdjustService.h"
+#include "analytics/framework/AnalyticsFixture.h"
 #include "analytics/framework/FacebookService.h"
 #include "analytics/framework/FirebaseService.h"
 #include "analytics/framework/NotificationsModule.h"
-
-#include "analytics/framework/AnalyticsFixture.h"
-
-#include "runtime/services/FirebaseUtil.h"
-
 #include "engine/core/Time.h"
 #include "engine/platform/AnalyticsBackend.h"
 #include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
+#include "runtime/services/FirebaseUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 using namespace analytics_test;
+using Kelvra::ModuleStatus;
 using Kelvra::Analysis::Service::FacebookService;
 using Kelvra::Analysis::Service::FirebaseService;
-using Kelvra::ModuleStatus;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -30,7 +27,8 @@ struct BackendServicesTest : AnalyticsTest {
         ResetSdks();
         Settings(R"({"LogLevel": -1, "FirebaseSetting": {"LogLevel": -1}, "FacebookSetting": {"LogLevel": -1},
                      "AdjustSetting": {"AppToken": "app-token", "LogLevel": -1, "AdjustLogLevel": 3}})");
-        engine::Resources::Override("Settings/NotificationsSetting", R"({"LogLevel": -1, "FirebaseSetting": {"LogLevel": -1}})");
+        engine::Resources::Override("Settings/NotificationsSetting",
+                                    R"({"LogLevel": -1, "FirebaseSetting": {"LogLevel": -1}})");
         engine::AttributionSdk::ScriptAttributionOnStart(std::nullopt);
     }
     ~BackendServicesTest() override {
@@ -50,7 +48,8 @@ struct BackendServicesTest : AnalyticsTest {
         Kelvra::K::Reset(Kelvra::AnalyticsFramework::Table());
         auto* module = dynamic_cast<Kelvra::AnalysisModule*>(Kelvra::K::Resolve<Kelvra::IAnalysis>());
         EXPECT_NE(module, nullptr);
-        EXPECT_TRUE(engine.MainQueue().DrainUntil([&] { return module->CurrentStatus() != ModuleStatus::Uninitialized; }));
+        EXPECT_TRUE(
+            engine.MainQueue().DrainUntil([&] { return module->CurrentStatus() != ModuleStatus::Uninitialized; }));
         Flush();
         return *module;
     }
@@ -106,24 +105,28 @@ TEST_F(BackendServicesTest, ReadinessAsksTheReferrerThenSendsCrashKeysIdsPropert
             firebase.push_back(call);
         }
     }
-    EXPECT_EQ(firebase, (std::vector<std::string>{
-                            "referrer getReferrer", "crash setCustomKey level", "crash setUserId first",
-                            "crash setUserId second", "analytics setUserProperty activedays",
-                            "analytics setUserProperty lib_first_open_timestamp", "analytics setUserProperty installDays",
-                            "analytics setUserProperty tier", "analytics logEvent level_pv"}));
+    EXPECT_EQ(firebase,
+              (std::vector<std::string>{"referrer getReferrer", "crash setCustomKey level", "crash setUserId first",
+                                        "crash setUserId second", "analytics setUserProperty activedays",
+                                        "analytics setUserProperty lib_first_open_timestamp",
+                                        "analytics setUserProperty installDays", "analytics setUserProperty tier",
+                                        "analytics logEvent level_pv"}));
     auto sent = Named("logEvent", "level_pv");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["params"].dump(), R"([["levelid",3],["rate",0.5],["lib_net_status","WIFI"],["lib_event_timestamp",1767225600000]])");
+    EXPECT_EQ(sent[0]["params"].dump(),
+              R"([["levelid",3],["rate",0.5],["lib_net_status","WIFI"],["lib_event_timestamp",1767225600000]])");
 }
 
 TEST_F(BackendServicesTest, AFailedReadinessSendsNothingAndAsksNoReferrer) {
-    engine::AnalyticsBackend::Script(engine::AnalyticsBackend::Mode::Answer, engine::DependencyStatus::UnavailableOther);
+    engine::AnalyticsBackend::Script(engine::AnalyticsBackend::Mode::Answer,
+                                     engine::DependencyStatus::UnavailableOther);
     auto& module = BootShipped();
     module.SetCrashKey("k", "v");
     module.SendEvent("lost", false, {});
     Flush();
     for (const auto& call : Calls()) {
-        EXPECT_FALSE(call.starts_with("analytics") || call.starts_with("crash") || call.starts_with("referrer")) << call;
+        EXPECT_FALSE(call.starts_with("analytics") || call.starts_with("crash") || call.starts_with("referrer"))
+            << call;
     }
     EXPECT_EQ(engine::InstallReferrerStandIn::RequestCount(), 0);
     EXPECT_TRUE(console.Contains("SET_PUSH_TOKEN_RESULT : false"));
@@ -171,7 +174,8 @@ TEST_F(BackendServicesTest, TheReferrerAnswerFromThePluginThreadBecomesOneEvent)
     std::filesystem::remove(engine::SdkCallLog::CurrentFile());
     BootShipped();
     EXPECT_TRUE(Named("logEvent", "analysis_referrer").empty());
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "K_ANALYSIS : ANDROID_CALLBACK : Error   : service unavailable"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "K_ANALYSIS : ANDROID_CALLBACK : Error   : service unavailable"));
 }
 
 TEST_F(BackendServicesTest, TheSocialNetworkSumsOnlyFloatingValuesAndLogsPurchases) {
@@ -195,13 +199,13 @@ TEST_F(BackendServicesTest, TheSocialNetworkSumsOnlyFloatingValuesAndLogsPurchas
             social.push_back(shown.dump());
         }
     }
-    EXPECT_EQ(social, (std::vector<std::string>{
-                          R"({"call":"logAppEvent","name":"a","valueToSum":1.99,"params":3})",
-                          R"({"call":"logAppEvent","name":"b","valueToSum":null,"params":3})",
-                          R"({"call":"logAppEvent","name":"c","valueToSum":2.5,"params":4})",
-                          R"({"call":"logPurchase","amount":0.0,"currency":null,"params":2})",
-                          R"({"call":"logPurchase","amount":4.99,"currency":null,"params":4})",
-                          R"({"call":"logPurchase","amount":0.99,"currency":"EUR","params":4})"}));
+    EXPECT_EQ(social,
+              (std::vector<std::string>{R"({"call":"logAppEvent","name":"a","valueToSum":1.99,"params":3})",
+                                        R"({"call":"logAppEvent","name":"b","valueToSum":null,"params":3})",
+                                        R"({"call":"logAppEvent","name":"c","valueToSum":2.5,"params":4})",
+                                        R"({"call":"logPurchase","amount":0.0,"currency":null,"params":2})",
+                                        R"({"call":"logPurchase","amount":4.99,"currency":null,"params":4})",
+                                        R"({"call":"logPurchase","amount":0.99,"currency":"EUR","params":4})"}));
     EXPECT_TRUE(console.Contains("The event[a] contains a parameter named value, valueToSum has been added"));
 }
 
@@ -220,7 +224,8 @@ TEST_F(BackendServicesTest, ADeferredCampaignLinkIsReportedOnce) {
     };
     const Case cases[] = {
         {"analysis://authority?campaign=spring&ad=a1", std::vector<std::string>{"spring", "null", "a1"}},
-        {"ANALYSIS://Authority/x?campaign=big%20sale&adset=s+1&ad=%E2%82%AC", std::vector<std::string>{"big sale", "s 1", "€"}},
+        {"ANALYSIS://Authority/x?campaign=big%20sale&adset=s+1&ad=%E2%82%AC",
+         std::vector<std::string>{"big sale", "s 1", "€"}},
         {"analysis://authority", std::vector<std::string>{"null", "null", "null"}},
         {"https://authority?campaign=x", std::nullopt},
         {"analysis://elsewhere?campaign=x", std::nullopt},
@@ -271,8 +276,8 @@ TEST_F(BackendServicesTest, TheAttributionConfigFollowsTheSettings) {
         bool starts;
         bool suppress;
     };
-    const Case cases[] = {{3, 0, true, false}, {7, 1, true, true}, {0, 0, false, false}, {8, 0, false, false},
-                          {3, 2, false, false}};
+    const Case cases[] = {
+        {3, 0, true, false}, {7, 1, true, true}, {0, 0, false, false}, {8, 0, false, false}, {3, 2, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.logLevel) + "/" + std::to_string(c.environment));
         engine::AttributionSdk::Reset();
@@ -333,7 +338,8 @@ TEST_F(BackendServicesTest, AttributionCallsAndChangesReachTheSdkWithTokensHidde
         EXPECT_EQ(line.text.find("secret-123456"), std::string::npos) << line.text;
     }
     EXPECT_TRUE(console.Contains("SET_PUSH_TOKEN : push-s…"));
-    EXPECT_TRUE(console.Contains("TRACK_TRANSACTION : {TransactionId:purcha…, EventToken:buy, Revenue:1.99, Currency:USD}"));
+    EXPECT_TRUE(
+        console.Contains("TRACK_TRANSACTION : {TransactionId:purcha…, EventToken:buy, Revenue:1.99, Currency:USD}"));
     EXPECT_TRUE(console.Contains("TRACK_REVENUE_EVENT : EventToken: rev, Value: 0.5, Currency: USD"));
     EXPECT_TRUE(console.Contains("TRACK_EVENT : [Token:evt]"));
     EXPECT_TRUE(console.Contains("Track ad adRevenue by adjust!"));

@@ -62,5 +62,6 @@ TEST_F(PeriodConditionTest, ADirectTestRejectsUnusableEntriesBeforeReadingAnythi
     EXPECT_FALSE(Kelvra::PeriodCondition::Test({"x", Kelvra::TickType::FirstOpenTime, 0}));
     EXPECT_FALSE(Kelvra::PeriodCondition::Test({" ", Kelvra::TickType::FirstOpenTime, 5}));
     EXPECT_FALSE(console.Contains("can only be called after"));
-    EXPECT_THROW(Kelvra::PeriodCondition::GetTimestampByTickType(static_cast<Kelvra::TickType>(9), "x"), std::out_of_range);
+    EXPECT_THROW(Kelvra::PeriodCondition::GetTimestampByTickType(static_cast<Kelvra::TickType>(9), "x"),
+                 std::out_of_range);
 }

@@ -1,11 +1,8 @@
-#include "analytics/framework/PrivacyWebPanel.h"
-
 #include "analytics/framework/AnalyticsFixture.h"
-
+#include "analytics/framework/PrivacyWebPanel.h"
+#include "engine/scene/SceneObject.h"
 #include "runtime/core/FrameworkHostUtil.h"
 #include "runtime/services/WebUtil.h"
-
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +112,7 @@ TEST_F(PrivacyTest, ATemplateWithoutThePanelIsAnErrorEveryTime) {
     Settings(R"({"PrivacySetting": {"PrivacyWebPanel": "SomethingElse"}})");
     auto& module = BootReady();
     EXPECT_EQ(module.LoadPrivacyWeb(), nullptr);
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "预制体 PrivacySetting.PrivacyWebPanel 上没有组件 <PrivacyWebPanel>"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "预制体 PrivacySetting.PrivacyWebPanel 上没有组件 <PrivacyWebPanel>"));
     EXPECT_THROW(module.OpenPrivacyWeb(PrivacyAgreementType::PrivacyPolicy), std::runtime_error);
 }

@@ -1,15 +1,11 @@
-#include "analytics/framework/RemoteConfigModule.h"
-
 #include "analytics/framework/AnalyticsFixture.h"
-
-#include "runtime/services/FirebaseUtil.h"
-
+#include "analytics/framework/RemoteConfigModule.h"
 #include "engine/platform/AnalyticsBackend.h"
 #include "engine/platform/RemoteConfigSdk.h"
-
-#include <httplib.h>
+#include "runtime/services/FirebaseUtil.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <clocale>
 #include <condition_variable>
@@ -178,7 +174,8 @@ TEST_F(RemoteConfigTest, AnUnservedSourceRaisesAndAModuleNotStartedAnswersFailur
 }
 
 TEST_F(RemoteConfigTest, WithoutAServerTheDefaultsServeAsLocal) {
-    Config(R"({"FirebaseSetting": {"ServerUrl": ""}, "ConfigList": [{"Key": "step_level_max", "LocalValueLong": 3, "ValueType": 1}]})");
+    Config(
+        R"({"FirebaseSetting": {"ServerUrl": ""}, "ConfigList": [{"Key": "step_level_max", "LocalValueLong": 3, "ValueType": 1}]})");
     auto& remote = Launch();
     EXPECT_EQ(Fetched(remote), FetchResult::Failure);
     auto value = remote.GetValue("step_level_max", RemoteSource::Remote);

@@ -1,7 +1,6 @@
 #include "analytics/framework/UserProfile.h"
 
 #include "analytics/framework/AnalyticsFixture.h"
-
 #include "engine/formats/Nrbf.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +47,8 @@ struct UserProfileTest : AnalyticsTest {
         auto bytes = engine::NrbfWriter().Write(engine::NrbfValue(std::move(object)));
         ASSERT_TRUE(bytes.ok());
         std::ofstream(LegacyPath(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+            .write(reinterpret_cast<const char*>(bytes.value().data()),
+                   static_cast<std::streamsize>(bytes.value().size()));
     }
 };
 
@@ -160,8 +160,9 @@ TEST_F(UserProfileTest, AWorkerThatCannotReachTheRuntimeIsRetriedHere) {
 TEST_F(UserProfileTest, QueriesBeforeTheLoadWarnAndAnswerMinusOne) {
     EXPECT_EQ(UserProfile::GetFirstOpenTime(), -1);
     EXPECT_EQ(UserProfile::GetFirstInstallVersionName(), "");
-    EXPECT_TRUE(console.Contains(engine::LogType::Warning,
-                                 "Method [GetFirstOpenTime] can only be called after the analysis library is initialized!"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Warning,
+                         "Method [GetFirstOpenTime] can only be called after the analysis library is initialized!"));
     // Without a profile the package times decide.
     EXPECT_TRUE(UserProfile::IsNewInstallUser());
 }

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "../framework/AnalyticsFixture.h"
-
 #include "analytics/game/GameAnalytics.h"
 #include "analytics/game/PutonConfig.h"
 #include "analytics/game/PutonManager.h"
-
+#include "engine/formats/CultureInfo.h"
+#include "engine/platform/SystemInfo.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-
-#include "engine/formats/CultureInfo.h"
-#include "engine/platform/SystemInfo.h"
 
 #include <string>
 #include <vector>

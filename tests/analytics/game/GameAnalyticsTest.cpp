@@ -1,16 +1,13 @@
 #include "GameAnalyticsFixture.h"
-
-#include "runtime/services/IProduct.h"
-
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
+#include "runtime/services/IProduct.h"
 
 #include <fstream>
-#include <iterator>
-
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -112,19 +109,21 @@ TEST_F(GameAnalyticsTest, EveryOperationSendsItsNameKeysAndKindsInOrder) {
         {"coin_getx2_click", [] { Analytics::CoinLevelGetDouble(5); }, "coin_level_id:i", false},
         {"behavior_done", [] { Analytics::SendBehaviorDone(4); }, "which:i", false},
         {"pop_by_switch", [] { Analytics::SendPopBySwitch("12_7"); }, "shoot_id:s", false},
-        {"pop_by_bounce", [] { Analytics::SendPopByBounce("12_7", 2); },
-         "shoot_id:s,count:i", false},
+        {"pop_by_bounce", [] { Analytics::SendPopByBounce("12_7", 2); }, "shoot_id:s,count:i", false},
         {"drop", [] { Analytics::SendDrop("12_7", 5); }, "shoot_id:s,count:i", false},
         // Economy: the level block of the profile's current level.
-        {"coin_get", [] { Analytics::SendCoinGet("spin_1", 50, 150); }, "scene:s,amount:i,current:i,max_level_id:i", true},
+        {"coin_get", [] { Analytics::SendCoinGet("spin_1", 50, 150); }, "scene:s,amount:i,current:i,max_level_id:i",
+         true},
         {"tool_get", [] { Analytics::SendToolGet("unlock", 4, 1, 1); },
          "scene:s,which:s,amount:i,current:i,current_all:i,max_level_id:i", true},
-        {"coin_use", [] { Analytics::SendCoinUse("revive", 100, 50); }, "scene:s,amount:i,current:i,max_level_id:i", true},
+        {"coin_use", [] { Analytics::SendCoinUse("revive", 100, 50); }, "scene:s,amount:i,current:i,max_level_id:i",
+         true},
         {"level_tool_use", [] { Analytics::SendToolUse("tool_bomb", 1, 0); },
          "which:s,amount:i,current:i,current_all:i,scene:s,max_level_id:i", true},
         {"tool_buy_dialog_pv", [] { Analytics::BuyPropDialogShown(3, "tool_lightning"); }, "which:s", true},
         {"tool_buy_dialog_buy", [] { Analytics::BuyProp(3, "tool_bomb", 1); }, "which:s,enough:i", true},
-        {"tool_buy_dialog_close", [] { Analytics::BuyPropDialogClosed(3, "tool_bomb", true); }, "which:s,out_of_coin:i", true},
+        {"tool_buy_dialog_close", [] { Analytics::BuyPropDialogClosed(3, "tool_bomb", true); }, "which:s,out_of_coin:i",
+         true},
         {"outof_coin_dialog_pv", [] { Analytics::OutofCoinDialogShown(3, "revive_playon"); }, "which:s", true},
         {"store_pv", [] { Analytics::OpenStore(0); }, "configGroup:i", false},
         {"pd_show_pv", [] { Analytics::ShowPurchaseWindow("starterpack"); }, "p_id:s", false},
@@ -178,7 +177,8 @@ TEST_F(GameAnalyticsTest, EveryOperationSendsItsNameKeysAndKindsInOrder) {
         {"season_start_dialog_pv", [] { Analytics::OnNewSeasonDialogShown(); }, "", false},
         {"season_start_dialog_enter_click", [] { Analytics::OnSeasonDialogEnter(); }, "", false},
         {"season_pv", [] { Analytics::OnSeasonPv(); }, "", false},
-        {"season_progress_done", [] { Analytics::OnSeasonTaskCompleted(30, 2); }, "duration_in_hour:i,progress:i", false},
+        {"season_progress_done", [] { Analytics::OnSeasonTaskCompleted(30, 2); }, "duration_in_hour:i,progress:i",
+         false},
         {"season_progress_reward_get_click", [] { Analytics::OnSeasonTaskGotten(3); }, "progress:i", false},
         {"season_end", [] { Analytics::OnSeasonEnd(3); }, "progress:i", false},
         {"spin_pv", [] { Analytics::OnTurnTablePV(); }, "", false},
@@ -297,8 +297,13 @@ TEST_F(GameAnalyticsTest, EconomyEventsReadTheProfile) {
     role->SetHLaserCount(3);
     role->SetVLaserCount(4);
     role->CurrentLevel = 4;
-    for (const auto& [type, which] : std::vector<std::pair<int, std::string>>{
-             {1, "tool_lighting"}, {2, "tool_rocket"}, {4, "tool_bomb"}, {8, "tool_rainbow"}, {3, ""}, {16, ""}, {0, ""}}) {
+    for (const auto& [type, which] : std::vector<std::pair<int, std::string>>{{1, "tool_lighting"},
+                                                                              {2, "tool_rocket"},
+                                                                              {4, "tool_bomb"},
+                                                                              {8, "tool_rainbow"},
+                                                                              {3, ""},
+                                                                              {16, ""},
+                                                                              {0, ""}}) {
         SCOPED_TRACE(type);
         main->events.clear();
         Analytics::SendToolGet("coin_buy", type, 3, 7);

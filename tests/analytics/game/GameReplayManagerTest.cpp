@@ -1,8 +1,7 @@
-#include "GameAnalyticsFixture.h"
-
 #include "analytics/game/GameReplayManager.h"
-#include "analytics/game/ReplayDump.h"
 
+#include "GameAnalyticsFixture.h"
+#include "analytics/game/ReplayDump.h"
 #include "engine/core/Application.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/formats/Base64.h"
@@ -245,8 +244,9 @@ TEST_F(GameReplayManagerTest, TheFileImportNamesTheDumpInItsFaults) {
 TEST_F(GameReplayManagerTest, TheCallLogsRecordedShotsBecomeTheDump) {
     const auto log = engine::Application::persistentDataPath() / "calls.jsonl";
     ASSERT_TRUE(engine::WriteFileAtomic(
-        log, std::string_view(
-                 R"({"seq":1,"sdk":"analytics","call":"logEvent","name":"step_1","params":[["info","1#A#u#1#1#1#0"],["Command_0","Bg=="],["lib_event_timestamp",5]]}
+        log,
+        std::string_view(
+            R"({"seq":1,"sdk":"analytics","call":"logEvent","name":"step_1","params":[["info","1#A#u#1#1#1#0"],["Command_0","Bg=="],["lib_event_timestamp",5]]}
 {"seq":2,"sdk":"social","call":"logAppEvent","name":"step_1","params":[["info","1#A#u#1#1#1#0"]]}
 {"seq":3,"sdk":"analytics","call":"logEvent","name":"move","params":[["key1_key5","1"]]}
 )")));

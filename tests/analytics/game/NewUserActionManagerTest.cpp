@@ -1,9 +1,8 @@
+#include "analytics/game/NewUserActionManager.h"
+
 #include "GameAnalyticsFixture.h"
 #include "TelemetryBoard.h"
-
-#include "analytics/game/NewUserActionManager.h"
 #include "analytics/game/TelemetrySeams.h"
-
 #include "engine/core/ResetRegistry.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/FieldContext.h"
@@ -33,7 +32,8 @@ struct NewUserActionManagerTest : GameAnalyticsTest {
     static char At(const std::string& text, int windowRow, int column) {
         return text.at(static_cast<std::size_t>((windowRow % 6) * 11 + column));
     }
-    static std::string Parameter(const std::vector<std::pair<std::string, std::string>>& parameters, const std::string& key) {
+    static std::string Parameter(const std::vector<std::pair<std::string, std::string>>& parameters,
+                                 const std::string& key) {
         for (const auto& [k, v] : parameters) {
             if (k == key) {
                 return v;
@@ -46,9 +46,9 @@ struct NewUserActionManagerTest : GameAnalyticsTest {
 
 TEST_F(NewUserActionManagerTest, AFiveRowBoardFillsTheTopOfTheWindowWithItsEncodings) {
     board.Put(0, 0, 1);
-    board.Put(2, 5, 80);             // not a character any more
-    board.Put(4, 10, 2, 3, 2);       // a second colour and the mesh attachment
-    board.Put(3, 9, 4, 0, 3);        // ice and mesh: the lowest bit counts
+    board.Put(2, 5, 80);       // not a character any more
+    board.Put(4, 10, 2, 3, 2); // a second colour and the mesh attachment
+    board.Put(3, 9, 4, 0, 3);  // ice and mesh: the lowest bit counts
     Moves::Snapshot(board.table);
     EXPECT_EQ(Moves::startBubbleRow, 0);
     EXPECT_EQ(Moves::endBubbleRow, 5);
@@ -66,8 +66,8 @@ TEST_F(NewUserActionManagerTest, AFiveRowBoardFillsTheTopOfTheWindowWithItsEncod
 }
 
 TEST_F(NewUserActionManagerTest, AFifteenRowBoardKeepsItsLowestTwelveRows) {
-    board.Put(2, 3, 5); // above the window
-    board.Put(3, 0, 6); // window row 0
+    board.Put(2, 3, 5);  // above the window
+    board.Put(3, 0, 6);  // window row 0
     board.Put(14, 7, 7); // window row 11
     Moves::Snapshot(board.table);
     EXPECT_EQ(Moves::startBubbleRow, 3);
@@ -179,12 +179,28 @@ TEST_F(NewUserActionManagerTest, AMoveEventCarriesItsTwentyThreeParametersAndThe
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].EventName, "move");
     ASSERT_EQ(sent[0].Parameters.size(), 23u);
-    const char* keys[] = {"key1_key5", "move_time", "given_choice", "key12_key16", "achieved_first_res", "key20_key21",
-                          "prop_count", "equivalent_positiony", "equivalent_positionx", "shootable_positiony",
-                          "shootable_positionx", "state_before_color", "state_before_exColor",
-                          "state_before_attachment", "state_before_color1", "state_before_exColor1",
-                          "state_before_attachment1", "state_after_color", "state_after_exColor",
-                          "state_after_attachment", "state_after_color1", "state_after_exColor1",
+    const char* keys[] = {"key1_key5",
+                          "move_time",
+                          "given_choice",
+                          "key12_key16",
+                          "achieved_first_res",
+                          "key20_key21",
+                          "prop_count",
+                          "equivalent_positiony",
+                          "equivalent_positionx",
+                          "shootable_positiony",
+                          "shootable_positionx",
+                          "state_before_color",
+                          "state_before_exColor",
+                          "state_before_attachment",
+                          "state_before_color1",
+                          "state_before_exColor1",
+                          "state_before_attachment1",
+                          "state_after_color",
+                          "state_after_exColor",
+                          "state_after_attachment",
+                          "state_after_color1",
+                          "state_after_exColor1",
                           "state_after_attachment1"};
     for (std::size_t i = 0; i < 23; ++i) {
         EXPECT_EQ(sent[0].Parameters[i].Key, keys[i]);

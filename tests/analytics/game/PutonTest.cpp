@@ -1,11 +1,9 @@
 #include "GameAnalyticsFixture.h"
-
-#include "runtime/services/IRemoteConfig.h"
-
 #include "engine/formats/Nrbf.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveFailures.h"
+#include "runtime/services/IRemoteConfig.h"
 
 #include <algorithm>
 
@@ -59,12 +57,14 @@ class FakeRemote final : public Kelvra::RemoteConfig::IRemoteConfig {
 public:
     explicit FakeRemote(std::string text) : m_text(std::move(text)) {}
     Kelvra::ModuleStatus CurrentStatus() const override { return Kelvra::ModuleStatus::Initialized; }
-    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation> GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
+    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation>
+    GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
         return nullptr;
     }
-    std::shared_ptr<const Kelvra::RemoteConfig::IConfigValue> GetValue(std::string_view key, Kelvra::RemoteConfig::RemoteSource) override {
+    std::shared_ptr<const Kelvra::RemoteConfig::IConfigValue> GetValue(std::string_view key,
+                                                                       Kelvra::RemoteConfig::RemoteSource) override {
         return std::make_shared<Kelvra::RemoteConfig::Model::ConfigValue>(key == "puton_events" ? m_text : "",
-                                                                         Kelvra::RemoteConfig::ValueSource::Remote);
+                                                                          Kelvra::RemoteConfig::ValueSource::Remote);
     }
 
 private:
@@ -80,9 +80,7 @@ struct PutonTest : GameAnalyticsTest {
                     {"puton_event_name":"conv_three","origin_event_name":"treasure_pv","pv_limit":3},
                     {"puton_event_name":"conv_never","origin_event_name":"pause_dialog_pv","pv_limit":0}])");
     }
-    void Shipped(const std::string& items) {
-        engine::Resources::Override("puton_config", "{\"Items\":" + items + "}");
-    }
+    void Shipped(const std::string& items) { engine::Resources::Override("puton_config", "{\"Items\":" + items + "}"); }
     /// The start-up's two calls: the rules and counts, then counting.
     void Start(Kelvra::RemoteConfig::IRemoteConfig* remote = nullptr) {
         PutonConfig::InitPutonConfig(remote);
@@ -163,11 +161,12 @@ TEST_F(PutonTest, SavesAreThrottledButPauseSavesAtOnce) {
     Start();
     engine.StepFrames(40 * 60); // the unscaled clock counts frames of at most the engine's cap
     game::Analytics::BoxShown(1);
-    EXPECT_EQ(Stored(), (std::vector<PutonConfig::MyTuple>{{"level_switch_click", 0}, {"treasure_pv", 1}, {"pause_dialog_pv", 0}}));
+    EXPECT_EQ(Stored(), (std::vector<PutonConfig::MyTuple>{
+                            {"level_switch_click", 0}, {"treasure_pv", 1}, {"pause_dialog_pv", 0}}));
     engine.StepFrames(10 * 60);
     game::Analytics::BoxShown(1);
     EXPECT_TRUE(PutonManager::Instance().IsDirty());
-    EXPECT_EQ(Stored()->at(1).m_Item2, 1); // within 30 s of the last save
+    EXPECT_EQ(Stored()->at(1).m_Item2, 1);                                  // within 30 s of the last save
     game::hooks::Call(game::FoundationServices::Get().CommitDerivedEvents); // the pause hook, as installed
     EXPECT_FALSE(PutonManager::Instance().IsDirty());
     EXPECT_EQ(Stored()->at(1).m_Item2, 2);
@@ -228,7 +227,8 @@ TEST_F(PutonTest, AnUnreadableCountFileStartsFromZero) {
     const auto kept = engine::FileSystem::Default().ReadAll(aside);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(std::string(kept->begin(), kept->end()), "not a stream");
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, PutonConfig::SavePath().string() + " is damaged (it does not decode)"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error,
+                                 PutonConfig::SavePath().string() + " is damaged (it does not decode)"));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
-#include "GameAnalyticsFixture.h"
-
-#include "analytics/game/GameReplayManager.h"
 #include "analytics/game/UIGameReplayLogic.h"
 
+#include "GameAnalyticsFixture.h"
+#include "analytics/game/GameReplayManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/Addressables.h"
@@ -41,7 +40,8 @@ struct UIGameReplayLogicTest : GameAnalyticsTest {
     static void WriteDump(const std::vector<std::tuple<int, const char*, const char*, bool>>& levels) {
         nlohmann::json dump = nlohmann::json::array();
         for (const auto& [level, group, uuid, trimmed] : levels) {
-            const std::string info = std::to_string(level) + "#" + group + "#" + uuid + "#1#1#2#" + (trimmed ? "1" : "0");
+            const std::string info =
+                std::to_string(level) + "#" + group + "#" + uuid + "#1#1#2#" + (trimmed ? "1" : "0");
             dump.push_back({{"event_params",
                              {{{"key", "info"}, {"value", {{"string_value", info}}}},
                               {{"key", "Command_0"}, {"value", {{"string_value", "Bg=="}}}}}}}); // one bullet swap
@@ -50,7 +50,8 @@ struct UIGameReplayLogicTest : GameAnalyticsTest {
     }
     UIGameReplayLogic* OpenWindow() {
         GameReplayManager::OpenUI();
-        for (int frame = 0; frame < 120 && !game::ui::WindowUIManager::Instance().IsShow(UIGameReplayLogic::WindowName); ++frame) {
+        for (int frame = 0; frame < 120 && !game::ui::WindowUIManager::Instance().IsShow(UIGameReplayLogic::WindowName);
+             ++frame) {
             engine.Step(1.0 / 60.0);
         }
         engine.StepFrames(3, 1.0 / 60.0); // the list lays its rows out
@@ -93,7 +94,8 @@ TEST_F(UIGameReplayLogicTest, AnEmptyDumpOpensTheWindowWithNoRows) {
 
 TEST_F(UIGameReplayLogicTest, TappingARowStartsItsReplayAndClosesTheWindowInTheSameStep) {
     struct Host : engine::Behaviour {};
-    engine::SceneObject::Create("host")->AddComponent<Host>()->StartCoroutine(game::LevelResources::Assets().LoadLevelAsync());
+    engine::SceneObject::Create("host")->AddComponent<Host>()->StartCoroutine(
+        game::LevelResources::Assets().LoadLevelAsync());
     engine.StepFrames(2);
     ASSERT_GT(game::LevelResources::LevelCount(), 2) << "the shipped catalogue did not load";
     WriteDump({{3, "B", "u3", false}, {2, "A", "u2", false}});

@@ -1,7 +1,6 @@
-#include "GameAnalyticsFixture.h"
-
 #include "analytics/game/UserActionManager.h"
 
+#include "GameAnalyticsFixture.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/hub/GameData.h"
@@ -30,13 +29,15 @@ struct UserActionManagerTest : GameAnalyticsTest {
         for (const auto& event : Sent()) {
             std::string line = event.EventName;
             for (const auto& parameter : event.Parameters) {
-                line += " " + std::visit([](const auto& v) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
-                        return v;
-                    } else {
-                        return std::to_string(v);
-                    }
-                }, parameter.Value);
+                line += " " + std::visit(
+                                  [](const auto& v) {
+                                      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+                                          return v;
+                                      } else {
+                                          return std::to_string(v);
+                                      }
+                                  },
+                                  parameter.Value);
             }
             lines.push_back(line);
         }

@@ -1,7 +1,6 @@
 #include "devtools/logwatch/LoggerWatcher.h"
 
 #include "devtools/DevtoolsFixture.h"
-
 #include "engine/platform/LogCaptureState.h"
 #include "runtime/log/LogCat.h"
 
@@ -40,7 +39,8 @@ struct LoggerWatcherTest : DevtoolsTest {
     std::vector<std::string> Lines(const std::string& name) const {
         std::string text = Read(name);
         EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << name << " starts with the byte-order mark";
-        if (text.size() >= 3) text.erase(0, 3);
+        if (text.size() >= 3)
+            text.erase(0, 3);
         std::vector<std::string> lines;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) {
@@ -81,10 +81,10 @@ TEST_F(LoggerWatcherTest, WritesMatchingLinesToTheirFiles) {
     LoggerWatcher::StopWatch();
     LoggerWatcher::Reset(); // joins the writer
 
-    EXPECT_EQ(Lines("com.bubble.shooter_1.0.0.txt"),
-              (std::vector<std::string>{"E/Orvan: NullReferenceException: oops", "at A.B()", "at C.D()",
-                                        "W/Net: slow"}));
-    EXPECT_EQ(Lines("com.bubble.shooter_1.0.0_ads.txt"), (std::vector<std::string>{"Wtf/Ads :wtf line", "W/Net: slow"}));
+    EXPECT_EQ(Lines("com.bubble.shooter_1.0.0.txt"), (std::vector<std::string>{"E/Orvan: NullReferenceException: oops",
+                                                                               "at A.B()", "at C.D()", "W/Net: slow"}));
+    EXPECT_EQ(Lines("com.bubble.shooter_1.0.0_ads.txt"),
+              (std::vector<std::string>{"Wtf/Ads :wtf line", "W/Net: slow"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "com.bubble.shooter_1.0.0_none.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "up.txt"));
 }

@@ -1,8 +1,6 @@
-#include "devtools/overlay/AlertWindow.h"
-
 #include "devtools/DevtoolsFixture.h"
+#include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
-
 #include "engine/core/Console.h"
 
 namespace devtools::test {
@@ -70,7 +68,8 @@ TEST_F(AlertsTest, AButtonPopsItsMessageBeforeItsActionRuns) {
 }
 
 TEST_F(AlertsTest, AnAlertRaisedByAnActionShowsAfterThePause) {
-    MessageSlice slice(MessageType::Info, "first", std::nullopt, [] { DebugBox::Alert("second", MessageType::Warning); });
+    MessageSlice slice(MessageType::Info, "first", std::nullopt,
+                       [] { DebugBox::Alert("second", MessageType::Warning); });
     DebugBox::Message(slice);
     Step(2);
     Tap("确定");

@@ -1,7 +1,6 @@
 #include "devtools/overlay/ConsolePanel.h"
 
 #include "devtools/DevtoolsFixture.h"
-
 #include "engine/core/Clipboard.h"
 
 namespace devtools::test {

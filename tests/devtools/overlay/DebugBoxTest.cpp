@@ -5,7 +5,6 @@
 #include "devtools/overlay/FPSCalculator.h"
 #include "devtools/overlay/OverlayTexts.h"
 #include "devtools/overlay/SingleWindow.h"
-
 #include "engine/core/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -81,8 +80,8 @@ TEST(DebugBoxMatrix, FitsTheDesignSpaceOnTheScreen) {
         float scale, x, y;
     };
     const Case cases[] = {
-        {1080, 1920, (1080.0f - 20) / 480, 0, -100},  // portrait: 20 pixels narrower, centred in height
-        {1920, 1080, 1.125f, 690, 0},                 // landscape: full height, centred in width
+        {1080, 1920, (1080.0f - 20) / 480, 0, -100}, // portrait: 20 pixels narrower, centred in height
+        {1920, 1080, 1.125f, 690, 0},                // landscape: full height, centred in width
         {1000, 1000, 1000.0f / 960, (1000 - 480 * 1000.0f / 960) / 2, 0}, // square takes the landscape rule
     };
     for (const auto& c : cases) {
@@ -175,7 +174,8 @@ TEST_F(DebugBoxTest, PanelsAreFoundByTheirMarkAndOrderedByPriorityThenTypeName) 
     }
     // The game's pages (90, 80, 70), the console (20) and the environment panel (10) are marked in the
     // library; ties keep the type names' order.
-    EXPECT_EQ(titles, (std::vector<std::string>{"调试面板", "泡泡树", "分组实验", "系统日志", "P20", "开发环境", "P5", "P5"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"调试面板", "泡泡树", "分组实验", "系统日志", "P20", "开发环境", "P5", "P5"}));
     EXPECT_EQ(Lifecycle::Log(), (std::vector<std::string>{"P20 init", "P5 init", "P5 init"}));
 }
 

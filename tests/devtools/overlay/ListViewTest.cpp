@@ -86,14 +86,10 @@ TEST(ListViewTest, KeysWhileFocused) {
         bool used;
     };
     const Case cases[] = {
-        {99, 1800, ListKey::DownArrow, 99, 1800, true},
-        {5, 0, ListKey::DownArrow, 6, 0, true},
-        {0, 0, ListKey::UpArrow, 0, 0, true},
-        {3, 0, ListKey::End, 99, 1800, true},
-        {50, 800, ListKey::Home, 0, 0, true},
-        {0, 0, ListKey::PageDown, 9, 0, true},
-        {95, 1600, ListKey::PageDown, 99, 1800, true},
-        {4, 0, ListKey::PageUp, 0, 0, true},
+        {99, 1800, ListKey::DownArrow, 99, 1800, true}, {5, 0, ListKey::DownArrow, 6, 0, true},
+        {0, 0, ListKey::UpArrow, 0, 0, true},           {3, 0, ListKey::End, 99, 1800, true},
+        {50, 800, ListKey::Home, 0, 0, true},           {0, 0, ListKey::PageDown, 9, 0, true},
+        {95, 1600, ListKey::PageDown, 99, 1800, true},  {4, 0, ListKey::PageUp, 0, 0, true},
         {4, 0, ListKey::Insert, 4, 0, false},
     };
     for (const Case& c : cases) {

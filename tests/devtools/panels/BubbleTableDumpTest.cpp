@@ -1,7 +1,6 @@
 #include "devtools/panels/BubbleTableDump.h"
 
 #include "devtools/DevtoolsFixture.h"
-
 #include "game/field/board/BubbleTable.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"

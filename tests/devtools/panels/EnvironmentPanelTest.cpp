@@ -2,7 +2,6 @@
 
 #include "devtools/DevtoolsFixture.h"
 #include "devtools/panels/EnvironmentTabs.h"
-
 #include "engine/ui/EventSystem.h"
 
 namespace devtools::test {

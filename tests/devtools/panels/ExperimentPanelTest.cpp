@@ -1,10 +1,8 @@
 #include "devtools/panels/ExperimentPanel.h"
 
-#include "devtools/DevtoolsFixture.h"
-
 #include "analytics/experiments/ExperimentClient.h"
 #include "analytics/experiments/Experiments.h"
-
+#include "devtools/DevtoolsFixture.h"
 #include "engine/io/Resources.h"
 
 namespace devtools::test {
@@ -49,8 +47,9 @@ struct ExperimentPageTest : DevtoolsTest {
     engine::ScopedTempDataDir folder;
     ExperimentPageTest() {
         Kelvra::ExperimentClient::ResetForTests();
-        engine::Resources::Override("ExperimentSettings",
-                                    R"({"localExperiments": [{"id": 12, "experimentName": "local_one", "weights": [1, 1, 1]}]})");
+        engine::Resources::Override(
+            "ExperimentSettings",
+            R"({"localExperiments": [{"id": 12, "experimentName": "local_one", "weights": [1, 1, 1]}]})");
         auto task = Kelvra::ExperimentClient::Initialize();
         EXPECT_TRUE(engine->MainQueue().DrainUntil([&] { return task.IsDone(); }));
         task.Result();
@@ -71,8 +70,9 @@ struct ExperimentPageTest : DevtoolsTest {
     }
     /// A group other than the current one.
     Kelvra::ExperimentGroup Other() const {
-        return Kelvra::ExperimentClient::WhichGroup("local_one") == Kelvra::ExperimentGroup::A ? Kelvra::ExperimentGroup::B
-                                                                                             : Kelvra::ExperimentGroup::A;
+        return Kelvra::ExperimentClient::WhichGroup("local_one") == Kelvra::ExperimentGroup::A
+                   ? Kelvra::ExperimentGroup::B
+                   : Kelvra::ExperimentGroup::A;
     }
 };
 
@@ -107,7 +107,8 @@ TEST_F(ExperimentPageTest, ADistributedGroupOutranksTheForcedOneWithAWarning) {
     Tap("A");
     Step();
     EXPECT_EQ(Experiment().Group(), Kelvra::ExperimentGroup::C) << "the shown group stays the distributed one";
-    EXPECT_TRUE(console.Contains("[ODB] alert Info 切换分组已成功，但当前分组来源为更高优先级的远程下发，目前将无法生效。"));
+    EXPECT_TRUE(
+        console.Contains("[ODB] alert Info 切换分组已成功，但当前分组来源为更高优先级的远程下发，目前将无法生效。"));
 }
 
 TEST_F(ExperimentPageTest, ClearingTheArchiveAsksFirst) {

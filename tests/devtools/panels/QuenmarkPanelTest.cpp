@@ -1,9 +1,10 @@
 #include "devtools/panels/QuenmarkPanel.h"
 
-#include "tests/progression/season/SeasonFixture.h"
-
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Gui.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -14,16 +15,13 @@
 #include "game/foundation/levels/LevelRecordModule.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/levels/SavesArchive.h"
-#include "runtime/archives/Archives.h"
 #include "localisation/GlobalState.h"
 #include "progression/season/SeasonNotification.h"
 #include "progression/tasks/TaskBanner.h"
 #include "progression/tasks/TaskSystemManager.h"
+#include "runtime/archives/Archives.h"
 #include "store/game/PurchaseManager.h"
-
-#include "engine/core/ThreadPool.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Gui.h"
+#include "tests/progression/season/SeasonFixture.h"
 
 #include <string>
 #include <vector>
@@ -32,11 +30,11 @@ namespace devtools::test {
 
 namespace {
 
+using engine::PlayerPrefs;
 using game::EventBus;
 using game::Events;
 using game::GameManager;
 using game::LevelProps;
-using engine::PlayerPrefs;
 
 /// The season's world (an unlocked player, a loaded season) with the bus's cheat events recorded.
 struct QuenmarkPanelTest : game::progression::test::SeasonTest {
@@ -48,11 +46,14 @@ struct QuenmarkPanelTest : game::progression::test::SeasonTest {
         SeasonTest::SetUp();
         Load();
         auto& bus = EventBus::Instance();
-        listening.emplace_back(bus.Register<>(Events::ID_GOLD_CHANGED, game::EventCallback<>::From([this] { posted.push_back("gold"); })));
-        listening.emplace_back(bus.Register<>(Events::ID_SCORE_CHANGED, game::EventCallback<>::From([this] { posted.push_back("score"); })));
-        listening.emplace_back(bus.Register<LevelProps>(Events::ID_PROP_CHANGED, game::EventCallback<LevelProps>::From([this](LevelProps p) {
-            posted.push_back("prop " + std::to_string(static_cast<int>(p)));
-        })));
+        listening.emplace_back(
+            bus.Register<>(Events::ID_GOLD_CHANGED, game::EventCallback<>::From([this] { posted.push_back("gold"); })));
+        listening.emplace_back(bus.Register<>(Events::ID_SCORE_CHANGED,
+                                              game::EventCallback<>::From([this] { posted.push_back("score"); })));
+        listening.emplace_back(bus.Register<LevelProps>(
+            Events::ID_PROP_CHANGED, game::EventCallback<LevelProps>::From([this](LevelProps p) {
+                posted.push_back("prop " + std::to_string(static_cast<int>(p)));
+            })));
         panel.OnInitialized();
         game::LevelResources::Assets().SetLevels(std::vector<game::Level>(LevelCount));
     }
@@ -82,9 +83,10 @@ struct QuenmarkPanelTest : game::progression::test::SeasonTest {
 
 TEST_F(QuenmarkPanelTest, TheGridHoldsTheCheatsThenTheLanguagesInOrder) {
     const std::vector<std::string> titles{
-        "金币+100", "炸弹 +1", "彩虹 +1", "闪电 +1", "火箭 +1", "子弹+5", "子弹-1", "积分+200", "获取赛季经验", "完成任务",
-        "显示Banner", "隐藏Banner", "获取DeviceId", "en", "pt", "fr", "de", "ru", "in", "ja", "es", "ko", "vi", "th", "tr",
-        "zh-hk", "ms", "it"};
+        "金币+100", "炸弹 +1",      "彩虹 +1",  "闪电 +1",    "火箭 +1",    "子弹+5",       "子弹-1",
+        "积分+200", "获取赛季经验", "完成任务", "显示Banner", "隐藏Banner", "获取DeviceId", "en",
+        "pt",       "fr",           "de",       "ru",         "in",         "ja",           "es",
+        "ko",       "vi",           "th",       "tr",         "zh-hk",      "ms",           "it"};
     EXPECT_EQ(panel.Titles(), titles);
     panel.OnInitialized();
     EXPECT_EQ(panel.Titles(), titles) << "a second build empties the list first";
@@ -102,7 +104,9 @@ TEST_F(QuenmarkPanelTest, EachCheatActsOnceThroughTheGamesServices) {
         std::function<void()> check;
     };
     const std::vector<Case> cases{
-        {"金币+100", {"gold"}, [&] {
+        {"金币+100",
+         {"gold"},
+         [&] {
              EXPECT_EQ(role->GoldAmount(), 150);
              EXPECT_EQ(PlayerPrefs::GetInt("goldAmout"), 150);
          }},
@@ -114,15 +118,26 @@ TEST_F(QuenmarkPanelTest, EachCheatActsOnceThroughTheGamesServices) {
         {"子弹-1", {}, [&] { EXPECT_EQ(data.BulletCount, 5); }},
         {"积分+200", {"score"}, [&] { EXPECT_EQ(data.Scores, 210); }},
         {"完成任务", {}, [&] { EXPECT_EQ(PlayerPrefs::GetInt("TaskSystemAddCount"), 1000); }},
-        {"获取DeviceId", {}, [&] {
+        {"获取DeviceId",
+         {},
+         [&] {
              EXPECT_TRUE(console.Contains("[ODB] alert Info DeviceId:")) << "a blank id shows nothing after the colon";
              EXPECT_TRUE(console.Contains("DeviceId="));
          }},
-        {"th", {}, [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Thai); }},
-        {"tr", {}, [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Turkish); }},
-        {"in", {}, [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Indonesian); }},
-        {"zh-hk", {}, [&] {
-             EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::ChineseTraditional);
+        {"th",
+         {},
+         [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Thai); }},
+        {"tr",
+         {},
+         [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Turkish); }},
+        {"in",
+         {},
+         [&] { EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(), Languages::LocalLanguage::Indonesian); }},
+        {"zh-hk",
+         {},
+         [&] {
+             EXPECT_EQ(Languages::GlobalState::Instance().LocaleLanguage(),
+                       Languages::LocalLanguage::ChineseTraditional);
          }},
     };
     for (const Case& c : cases) {
@@ -194,7 +209,8 @@ TEST_F(QuenmarkPanelTest, TheLevelFieldTakesWholeNumbersOnly) {
         const char* typed;
         int level;
     };
-    for (const Case& c : {Case{"12", 12}, Case{"abc", 12}, Case{"", 12}, Case{"3x", 12}, Case{"0", 0}, Case{"-4", -4}}) {
+    for (const Case& c :
+         {Case{"12", 12}, Case{"abc", 12}, Case{"", 12}, Case{"3x", 12}, Case{"0", 0}, Case{"-4", -4}}) {
         SCOPED_TRACE(c.typed);
         panel.TypeTargetLevel(c.typed);
         EXPECT_EQ(panel.TargetLevel(), c.level);
@@ -203,8 +219,8 @@ TEST_F(QuenmarkPanelTest, TheLevelFieldTakesWholeNumbersOnly) {
 
 TEST_F(QuenmarkPanelTest, EnterGameStartsIndexZeroForZeroOrLessAndNothingForAnUnknownLevel) {
     std::vector<std::string> loads;
-    game::ScopedEventConnection load =
-        EventBus::Instance().Register<>(Events::ID_LOAD_GAME, game::EventCallback<>::From([&] { loads.push_back("load"); }));
+    game::ScopedEventConnection load = EventBus::Instance().Register<>(
+        Events::ID_LOAD_GAME, game::EventCallback<>::From([&] { loads.push_back("load"); }));
     GameManager::Role()->CurrentLevel = 7;
     panel.TypeTargetLevel("-4");
     panel.EnterGame();
@@ -219,7 +235,8 @@ TEST_F(QuenmarkPanelTest, EnterGameStartsIndexZeroForZeroOrLessAndNothingForAnUn
     panel.EnterGame();
     EXPECT_EQ(GameManager::Role()->CurrentLevel, 2) << "an unknown level starts nothing";
     EXPECT_EQ(loads.size(), 2u);
-    EXPECT_TRUE(console.Contains("[ODB] alert Info 关卡不存在:" + std::to_string(game::LevelResources::LevelCount() + 1)));
+    EXPECT_TRUE(
+        console.Contains("[ODB] alert Info 关卡不存在:" + std::to_string(game::LevelResources::LevelCount() + 1)));
 }
 
 TEST_F(QuenmarkPanelTest, TheFinishTaskCheatRunsTheLevelListGuidesOnlyWhenFree) {
@@ -243,8 +260,8 @@ TEST_F(QuenmarkPanelTest, TheFinishTaskCheatRunsTheLevelListGuidesOnlyWhenFree) 
 
     engine::SceneObject* holder = engine::SceneObject::Create("TaskBanner");
     holder->SetActive(false); // a banner without its layout: only its presence counts here
-    game::progression::TaskBanner::Ins = engine::Handle<game::progression::TaskBanner>(
-        holder->AddComponent<game::progression::TaskBanner>());
+    game::progression::TaskBanner::Ins =
+        engine::Handle<game::progression::TaskBanner>(holder->AddComponent<game::progression::TaskBanner>());
     guides.StartGuide(game::GuideTrigger::LEVEL_LIST);
     PlayerPrefs::SetInt(key, 0);
     panel.Click(Index("完成任务"));

@@ -1,10 +1,9 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
-
-#include "engine/core/Task.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -123,10 +122,11 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndAndExposesItsLastValue) {
 
 TEST_F(RoutineTest, AsyncOperationResumesWhenDone) {
     auto request = std::make_shared<engine::ResourceRequest>();
-    host->StartCoroutine([](std::shared_ptr<engine::ResourceRequest> r, std::vector<std::string>& log) -> engine::Routine {
-        co_yield r;
-        log.push_back(std::any_cast<std::string>(r->asset));
-    }(request, log));
+    host->StartCoroutine(
+        [](std::shared_ptr<engine::ResourceRequest> r, std::vector<std::string>& log) -> engine::Routine {
+            co_yield r;
+            log.push_back(std::any_cast<std::string>(r->asset));
+        }(request, log));
     engine.StepFrames(3);
     EXPECT_TRUE(log.empty());
     request->Complete(std::string("asset"));
@@ -154,9 +154,10 @@ TEST_F(RoutineTest, StopsWithItsHostAndReportsErrors) {
 
 TEST_F(RoutineTest, UncaughtExceptionsReachMessageHandlersOnceAsExceptionsNamingTheirType) {
     std::vector<std::pair<std::string, engine::MessageKind>> messages;
-    const int id = engine::Console::AddMessageHandler([&](std::string_view text, std::string_view, engine::MessageKind kind) {
-        messages.emplace_back(std::string(text), kind);
-    });
+    const int id =
+        engine::Console::AddMessageHandler([&](std::string_view text, std::string_view, engine::MessageKind kind) {
+            messages.emplace_back(std::string(text), kind);
+        });
     engine::ConsoleCapture console;
     host->StartCoroutine([]() -> engine::Routine {
         co_yield nullptr;
@@ -174,9 +175,10 @@ TEST_F(RoutineTest, UncaughtExceptionsReachMessageHandlersOnceAsExceptionsNaming
     engine::Console::RemoveMessageHandler(id);
     using engine::MessageKind;
     using Message = std::pair<std::string, MessageKind>;
-    EXPECT_THAT(messages, ::testing::UnorderedElementsAre(Message{"std::runtime_error: boom", MessageKind::Exception},
-                                                          Message{"std::out_of_range: row 7", MessageKind::Exception},
-                                                          Message{"routine_test::Odd: unknown error", MessageKind::Exception}));
+    EXPECT_THAT(messages,
+                ::testing::UnorderedElementsAre(Message{"std::runtime_error: boom", MessageKind::Exception},
+                                                Message{"std::out_of_range: row 7", MessageKind::Exception},
+                                                Message{"routine_test::Odd: unknown error", MessageKind::Exception}));
     // The console keeps its error lines.
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Unobserved task exception: boom"));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Exception in routine: row 7"));

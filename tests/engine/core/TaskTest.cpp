@@ -1,6 +1,7 @@
+#include "engine/core/Task.h"
+
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Task.h"
 #include "engine/core/ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +190,8 @@ TEST_F(TaskTest, DestroyingAFrameWhoseWorkIsQueuedSkipsTheWork) {
     pool.Enqueue([released = release.get_future().share()] { released.wait(); }); // holds the only worker
     auto ran = std::make_shared<std::atomic<int>>(0);
     bool resumed = false;
-    Manual awaiting = [](engine::ThreadPool& pool, const std::shared_ptr<std::atomic<int>>& ran, bool& resumed) -> Manual {
+    Manual awaiting = [](engine::ThreadPool& pool, const std::shared_ptr<std::atomic<int>>& ran,
+                         bool& resumed) -> Manual {
         int local = 5;
         auto work = [ran, &local] { *ran += local; }; // reads the frame
         co_await engine::RunOnPool(std::move(work), pool);

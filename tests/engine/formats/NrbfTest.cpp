@@ -44,20 +44,20 @@ NrbfValue Sample() {
 Bytes SampleBytes() {
     ByteBuilder b;
     b.Header();
-    b.U8(0x0C).I32(2).Str("Game");                             // BinaryLibrary, id 2
-    b.U8(0x05).I32(1).Str("Test.Sample").I32(5);               // ClassWithMembersAndTypes, object 1, 5 members
+    b.U8(0x0C).I32(2).Str("Game");               // BinaryLibrary, id 2
+    b.U8(0x05).I32(1).Str("Test.Sample").I32(5); // ClassWithMembersAndTypes, object 1, 5 members
     b.Str("count").Str("on").Str("name").Str("scores").Str("blob");
-    b.Raw({0x00, 0x00, 0x01, 0x07, 0x07});                     // Primitive, Primitive, String, PrimitiveArray x2
-    b.Raw({0x08, 0x01, 0x08, 0x02});                           // Int32, Boolean, (string: none), Int32[], Byte[]
-    b.I32(2);                                                  // library id
-    b.I32(7);                                                  // count
-    b.U8(0x01);                                                // on
-    b.U8(0x06).I32(3).Str("hi");                               // name: BinaryObjectString inline, id 3
-    b.U8(0x09).I32(4);                                         // scores: MemberReference 4
-    b.U8(0x09).I32(5);                                         // blob: MemberReference 5
-    b.U8(0x0F).I32(4).I32(2).U8(0x08).I32(1).I32(2);           // ArraySinglePrimitive 4: int[2]
-    b.U8(0x0F).I32(5).I32(2).U8(0x02).Raw({0xAB, 0xCD});       // ArraySinglePrimitive 5: byte[2]
-    b.U8(0x0B);                                                // MessageEnd
+    b.Raw({0x00, 0x00, 0x01, 0x07, 0x07});               // Primitive, Primitive, String, PrimitiveArray x2
+    b.Raw({0x08, 0x01, 0x08, 0x02});                     // Int32, Boolean, (string: none), Int32[], Byte[]
+    b.I32(2);                                            // library id
+    b.I32(7);                                            // count
+    b.U8(0x01);                                          // on
+    b.U8(0x06).I32(3).Str("hi");                         // name: BinaryObjectString inline, id 3
+    b.U8(0x09).I32(4);                                   // scores: MemberReference 4
+    b.U8(0x09).I32(5);                                   // blob: MemberReference 5
+    b.U8(0x0F).I32(4).I32(2).U8(0x08).I32(1).I32(2);     // ArraySinglePrimitive 4: int[2]
+    b.U8(0x0F).I32(5).I32(2).U8(0x02).Raw({0xAB, 0xCD}); // ArraySinglePrimitive 5: byte[2]
+    b.U8(0x0B);                                          // MessageEnd
     return b.bytes;
 }
 
@@ -143,9 +143,7 @@ bool SameBits(const NrbfValue& a, const NrbfValue& b) { return a == b; }
 
 } // namespace
 
-TEST(Nrbf, WritesTheHandMadeBytesOfASmallClass) {
-    EXPECT_EQ(Write(Sample()), SampleBytes());
-}
+TEST(Nrbf, WritesTheHandMadeBytesOfASmallClass) { EXPECT_EQ(Write(Sample()), SampleBytes()); }
 
 TEST(Nrbf, ReadsTheHandMadeBytesOfASmallClass) {
     auto read = NrbfReader().Read(SampleBytes());
@@ -231,7 +229,8 @@ TEST(Nrbf, RepeatedClassesAreWrittenOnceWithTheirLayout) {
     Bytes bytes = Write(Rich());
     auto count = [&](std::string_view text) {
         std::size_t n = 0;
-        for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), text.begin(), text.end())) != bytes.end(); ++it) {
+        for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), text.begin(), text.end())) != bytes.end();
+             ++it) {
             ++n;
         }
         return n;
@@ -275,7 +274,7 @@ TEST(Nrbf, RejectsMalformedStreamsWithAReason) {
         std::copy(replace.begin(), replace.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         return bytes;
     };
-    const std::size_t classRecord = 17 + 10; // after the header and the library record
+    const std::size_t classRecord = 17 + 10;         // after the header and the library record
     const std::size_t nameString = classRecord + 70; // the length byte of "hi"
     ByteBuilder cycle;
     cycle.Header().U8(0x0C).I32(2).Str("L").U8(0x05).I32(1).Str("A").I32(1).Str("self").Raw({0x04}).Str("A").I32(2);
@@ -308,10 +307,17 @@ TEST(Nrbf, RejectsMalformedStreamsWithAReason) {
         {"empty", {}, "ends inside record type"},
         {"no header", {0x06, 1, 0, 0, 0, 0, 0x0B}, "not a serialization stream"},
         {"version 2", sampleWith(9, {2}), "unsupported format version"},
-        {"trailing byte", [] { auto b = SampleBytes(); b.push_back(0); return b; }(), "after the end"},
+        {"trailing byte",
+         [] {
+             auto b = SampleBytes();
+             b.push_back(0);
+             return b;
+         }(),
+         "after the end"},
         {"unknown record", sampleWith(classRecord, {0x30}), "unexpected record 48"},
         {"negative member count", sampleWith(classRecord + 5 + 12, {0xFF, 0xFF, 0xFF, 0xFF}), "negative member count"},
-        {"member count beyond the stream", sampleWith(classRecord + 5 + 12, {0xFF, 0xFF, 0xFF, 0x00}), "over the limit"},
+        {"member count beyond the stream", sampleWith(classRecord + 5 + 12, {0xFF, 0xFF, 0xFF, 0x00}),
+         "over the limit"},
         {"bad member type", sampleWith(classRecord + 5 + 12 + 4 + 26, {0x09}), "invalid member type 9"},
         {"bad primitive type", sampleWith(classRecord + 5 + 12 + 4 + 26 + 5, {0x12}), "invalid primitive type 18"},
         {"string longer than the stream", sampleWith(nameString, {0x7F}), "stream ends inside string"},
@@ -421,15 +427,18 @@ TEST(Nrbf, WriterRefusesTreesItCouldNotReadBack) {
     const Case cases[] = {
         {"null root", NrbfValue::Null(), "root"},
         {"primitive root", NrbfValue::Of(1), "root"},
-        {"int declared, long held", withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Int32), NrbfValue::Of<std::int64_t>(1)),
+        {"int declared, long held",
+         withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Int32), NrbfValue::Of<std::int64_t>(1)),
          "declared primitive 8"},
-        {"string declared, object held", withMember(NrbfTypeInfo::String(), NrbfValue::Object("U", "L")), "declared string"},
+        {"string declared, object held", withMember(NrbfTypeInfo::String(), NrbfValue::Object("U", "L")),
+         "declared string"},
         {"class without a library", withMember(NrbfTypeInfo::Class("U", ""), NrbfValue::Null()), "without a library"},
         {"member named twice", twice, "named twice"},
         {"invalid UTF-8", NrbfValue::String("\xC3\x28"), "not valid UTF-8"},
-        {"surrogate char", withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Char), NrbfValue::Of<char32_t>(0xD800)),
-         "surrogate"},
-        {"bad decimal", withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Decimal), NrbfValue(NrbfPrimitive::Decimal("1e5"))),
+        {"surrogate char",
+         withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Char), NrbfValue::Of<char32_t>(0xD800)), "surrogate"},
+        {"bad decimal",
+         withMember(NrbfTypeInfo::Primitive(NrbfPrimitiveType::Decimal), NrbfValue(NrbfPrimitive::Decimal("1e5"))),
          "invalid decimal"},
         {"number in a string array", NrbfValue::ArrayOf(NrbfTypeInfo::String(), {NrbfValue::Of(1)}), "another kind"},
     };
@@ -446,8 +455,8 @@ TEST(Nrbf, WriterRefusesTreesItCouldNotReadBack) {
 TEST(Nrbf, SurvivesRandomCorruption) {
     const std::vector<Bytes> seeds = {SampleBytes(), Write(Rich()), Write(NrbfValue::String("{\"Items\":[]}"))};
     std::mt19937 random(20240601);
-    const std::uint8_t interesting[] = {0x00, 0x01, 0x05, 0x06, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
-                                        0x0F, 0x10, 0x11, 0x7F, 0x80, 0xFF};
+    const std::uint8_t interesting[] = {0x00, 0x01, 0x05, 0x06, 0x09, 0x0A, 0x0B, 0x0C,
+                                        0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x7F, 0x80, 0xFF};
     NrbfLimits limits;
     limits.maxNodes = 20000;
     int accepted = 0;
@@ -460,7 +469,10 @@ TEST(Nrbf, SurvivesRandomCorruption) {
             case 0: bytes[at] = static_cast<std::uint8_t>(random()); break;
             case 1: bytes[at] = interesting[random() % sizeof interesting]; break;
             case 2: bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at)); break;
-            case 3: bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), interesting[random() % sizeof interesting]); break;
+            case 3:
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             interesting[random() % sizeof interesting]);
+                break;
             case 4: bytes.resize(at); break;
             }
         }

@@ -13,9 +13,9 @@ TEST(RegexTest, MatchesAnywhereAndReportsPatternsThatDoNotCompile) {
         bool match;
     };
     const Case cases[] = {
-        {"a.b", "xacby", true},      {"a.b", "a.b", true},         {"a.b", "ab", false},
-        {"^ab$", "ab", true},        {"(a)(b)(c)(d)", "abcd", true}, // more groups than the offsets kept
-        {"泡+", "空泡泡:26", true}, {"x", "\xff\xfe", false},     // text that is not UTF-8 matches nothing
+        {"a.b", "xacby", true},     {"a.b", "a.b", true},           {"a.b", "ab", false},
+        {"^ab$", "ab", true},       {"(a)(b)(c)(d)", "abcd", true}, // more groups than the offsets kept
+        {"泡+", "空泡泡:26", true}, {"x", "\xff\xfe", false},       // text that is not UTF-8 matches nothing
     };
     for (const Case& c : cases) {
         const auto regex = engine::Regex::Compile(c.pattern);

@@ -3,13 +3,12 @@
 #include "engine/io/Files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -98,9 +97,9 @@ TEST(RemoveStaleScratchFiles, RemovesOtherProcessesScratchFilesAtEveryDepth) {
     ASSERT_TRUE(files.CreateDirectories("/d/ObjectFiles"));
     const std::string ours = ".partial-" + std::to_string(::getpid()) + "-7";
     const engine::Bytes x{1};
-    for (const char* name : {"/d/playerprefs.json", "/d/playerprefs.json.partial-1-0",
-                             "/d/ObjectFiles/levelRecord.bytes", "/d/ObjectFiles/levelRecord.bytes.partial-99999-3",
-                             "/d/ObjectFiles/levelRecord.bytes.tmp"}) {
+    for (const char* name :
+         {"/d/playerprefs.json", "/d/playerprefs.json.partial-1-0", "/d/ObjectFiles/levelRecord.bytes",
+          "/d/ObjectFiles/levelRecord.bytes.partial-99999-3", "/d/ObjectFiles/levelRecord.bytes.tmp"}) {
         ASSERT_TRUE(files.WriteAll(name, x));
     }
     ASSERT_TRUE(files.WriteAll("/d/ObjectFiles/a.bin" + ours, x));

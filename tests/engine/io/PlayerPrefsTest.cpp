@@ -1,18 +1,17 @@
 #include "engine/io/PlayerPrefs.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Application.h"
-#include "engine/core/Console.h"
-#include "engine/io/Files.h"
 
 namespace {
 
@@ -88,7 +87,8 @@ TEST_F(PlayerPrefsTest, WritesTheDocumentedLayout) {
     auto text = ReadFile(File());
     ASSERT_TRUE(text);
     auto json = nlohmann::json::parse(*text);
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"format":1,"entries":{"a":{"int":5},"b":{"float":0.5},"c":{"string":"x"}}})"));
+    EXPECT_EQ(json,
+              nlohmann::json::parse(R"({"format":1,"entries":{"a":{"int":5},"b":{"float":0.5},"c":{"string":"x"}}})"));
 }
 
 TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideAndLogged) {

@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 /// A resources folder of its own, so the shipped data plays no part.
 struct ResourcesTest : ::testing::Test {
     engine::Engine engine;
-    fs::path root = fs::temp_directory_path() / ("bubble-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("bubble-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override {
         fs::create_directories(root);

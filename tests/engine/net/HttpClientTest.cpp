@@ -19,7 +19,9 @@ HttpOptions TrustingTestAuthority() {
 
 TEST(HttpClient, HttpsWithATrustedCertificateForTheHost) {
     LoopbackServer server("server");
-    server.Route("/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("hello", "text/plain"); });
+    server.Route("/a", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello", "text/plain");
+    });
     server.Start();
     auto response = HttpClient::Get(server.BaseAddress() + "/a", TrustingTestAuthority());
     EXPECT_TRUE(response.ok) << response.error;
@@ -29,7 +31,8 @@ TEST(HttpClient, HttpsWithATrustedCertificateForTheHost) {
 
 TEST(HttpClient, RefusesUntrustedCertificatesAndWrongHostNames) {
     LoopbackServer untrusted("server");
-    untrusted.Route("/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
+    untrusted.Route(
+        "/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
     untrusted.Start();
     auto response = HttpClient::Get(untrusted.BaseAddress() + "/a"); // the system store only
     EXPECT_FALSE(response.ok);
@@ -37,7 +40,8 @@ TEST(HttpClient, RefusesUntrustedCertificatesAndWrongHostNames) {
     EXPECT_FALSE(response.error.empty());
 
     LoopbackServer wrongHost("wronghost");
-    wrongHost.Route("/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
+    wrongHost.Route(
+        "/a", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
     wrongHost.Start();
     response = HttpClient::Get(wrongHost.BaseAddress() + "/a", TrustingTestAuthority());
     EXPECT_FALSE(response.ok);
@@ -55,9 +59,7 @@ TEST(HttpClient, PlainHttpOnlyToTheLoopbackAddress) {
 TEST(HttpClient, StatusErrorsRedirectsAndTheBodyCap) {
     LoopbackServer server;
     server.Route("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
-    server.Route("/moved", [](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect("/big");
-    });
+    server.Route("/moved", [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/big"); });
     server.Route("/big", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string(2000, 'x'), "text/plain");
     });

@@ -1,12 +1,12 @@
 #include "engine/platform/AndroidBridge.h"
 
+#include "engine/core/Dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <thread>
-
-#include "engine/core/Dispatch.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ using engine::JavaRuntime;
 using engine::JavaValue;
 
 struct AndroidBridgeTest : ::testing::Test {
-    void SetUp() override {
-    }
+    void SetUp() override {}
     void TearDown() override {
         JavaRuntime::ResetForTests();
         engine::NativeLibraries::ResetForTests();
@@ -65,7 +64,8 @@ TEST_F(AndroidBridgeTest, StaticCallsReachTheStandInAndAreRecorded) {
     EXPECT_EQ(calls[0].kind, JavaCall::Kind::StaticMethod);
     EXPECT_EQ(calls[0].className, "com.device.Vibration");
     EXPECT_EQ(calls[0].member, "VibratePattern");
-    EXPECT_EQ(calls[0].args, (JavaArgs{std::vector<std::int64_t>{0, 40, 60}, std::vector<std::int32_t>{0, 255, 0}, -1}));
+    EXPECT_EQ(calls[0].args,
+              (JavaArgs{std::vector<std::int64_t>{0, 40, 60}, std::vector<std::int32_t>{0, 255, 0}, -1}));
     EXPECT_EQ(calls[0].threadId, engine::CurrentThreadId());
     EXPECT_EQ(calls[1].member, "Cancel");
     EXPECT_TRUE(calls[1].args.empty());
@@ -96,9 +96,9 @@ TEST_F(AndroidBridgeTest, StaticFieldsAndReturnedObjects) {
 TEST_F(AndroidBridgeTest, MissingMembersAndWrongTypesRaiseJavaErrors) {
     JavaRuntime::RegisterClass("com.x.Known")
         ->StaticMethod("answer", [](const JavaArgs&) { return JavaValue(42); })
-        .StaticMethod("fails", [](const JavaArgs&) -> JavaValue {
-            throw JavaException("java.lang.IllegalStateException", "not ready");
-        })
+        .StaticMethod(
+            "fails",
+            [](const JavaArgs&) -> JavaValue { throw JavaException("java.lang.IllegalStateException", "not ready"); })
         .StaticField("Instance", JavaValue());
     struct Case {
         const char* name;
@@ -239,11 +239,11 @@ TEST(NativeLibraries, EntriesAreFoundByLibraryNameAndSignature) {
     engine::NativeLibraries::ResetForTests();
     using Println = int(int, std::string, std::string);
     std::vector<std::string> lines;
-    engine::NativeLibraries::Register<Println>("logger", "_android_println",
-                                               [&](int priority, std::string tag, std::string message) {
-                                                   lines.push_back(std::to_string(priority) + " " + tag + " " + message);
-                                                   return 1;
-                                               });
+    engine::NativeLibraries::Register<Println>(
+        "logger", "_android_println", [&](int priority, std::string tag, std::string message) {
+            lines.push_back(std::to_string(priority) + " " + tag + " " + message);
+            return 1;
+        });
     EXPECT_EQ(engine::NativeLibraries::Call<Println>("logger", "_android_println", 4, "Tag", "hello"), 1);
     EXPECT_EQ(lines, std::vector<std::string>{"4 Tag hello"});
     EXPECT_EQ(engine::NativeLibraries::CallCount("logger", "_android_println"), 1u);

@@ -98,7 +98,7 @@ TEST_F(GamesServicesTest, ScriptedFailuresAndSignIn) {
                     [&](SavedGameStatus s, SavedGameMetadata) { status = s; });
     main.DrainUntilIdle();
     EXPECT_EQ(status, SavedGameStatus::TimedOut);
-    EXPECT_FALSE(platform.Slot("slot")); // a failed open creates nothing
+    EXPECT_FALSE(platform.Slot("slot"));   // a failed open creates nothing
     EXPECT_NE(Open("slot").openToken, 0u); // the failure was used up
 
     EXPECT_FALSE(platform.IsAuthenticated());

@@ -6,12 +6,11 @@
 #include "engine/platform/SdkStandIns.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -30,10 +29,13 @@ TEST(SdkCallLog, LinesKeepTheOrderedPairsAndTheirKinds) {
     engine::SocialSdk::LogAppEvent("buy", 1.99f, {{"value", 1.99}});
     engine::SdkCallLog::WaitIdle();
     const std::string text = ReadText(engine::SdkCallLog::CurrentFile());
-    EXPECT_NE(text.find(R"("sdk":"analytics","call":"logEvent","name":"level_pv","params":[["n",3],["rate",0.1],["n","dup"]]})"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            R"("sdk":"analytics","call":"logEvent","name":"level_pv","params":[["n",3],["rate",0.1],["n","dup"]]})"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find(R"("call":"logAppEvent","name":"buy","valueToSum":1.99,"params":[["value",1.99]]})"), std::string::npos)
+    EXPECT_NE(text.find(R"("call":"logAppEvent","name":"buy","valueToSum":1.99,"params":[["value",1.99]]})"),
+              std::string::npos)
         << text;
     auto lines = engine::SdkCallLog::ReadLines(engine::SdkCallLog::CurrentFile());
     ASSERT_EQ(lines.size(), 2u);
@@ -49,7 +51,8 @@ TEST(SdkCallLog, TokensAppearOnlyAsDigests) {
     const std::string text = ReadText(engine::SdkCallLog::CurrentFile());
     EXPECT_EQ(text.find("secret-push-token"), std::string::npos);
     EXPECT_EQ(text.find("purchase-token-abc"), std::string::npos);
-    EXPECT_NE(text.find("\"token\":\"" + engine::SdkCallLog::TokenDigest("secret-push-token") + "\""), std::string::npos);
+    EXPECT_NE(text.find("\"token\":\"" + engine::SdkCallLog::TokenDigest("secret-push-token") + "\""),
+              std::string::npos);
     EXPECT_EQ(engine::SdkCallLog::TokenDigest("abc"), "sha256:ba7816bf8f01cfea");
     EXPECT_EQ(engine::SdkCallLog::TokenPreview("abcdefghij"), "abcdef…");
     EXPECT_EQ(engine::SdkCallLog::TokenPreview("abc"), "abc…");

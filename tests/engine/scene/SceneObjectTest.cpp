@@ -1,7 +1,8 @@
+#include "engine/scene/SceneObject.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,10 @@ struct SceneObjectTest : ::testing::Test {
 
 TEST_F(SceneObjectTest, LifecycleRunsInEngineOrder) {
     struct Early : Recorder {
-        Early(std::vector<std::string>* l) { log = l; name = "a"; }
+        Early(std::vector<std::string>* l) {
+            log = l;
+            name = "a";
+        }
     };
     auto* object = engine::SceneObject::Create("a");
     object->AddComponent<Early>(&log);

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -214,7 +214,8 @@ TEST(FontChain, EachScriptFindsAFontThatDrawsIt) {
         const char* text;
         std::size_t font; // index in DefaultFiles()
     } cases[] = {
-        {"Hello", 0}, {"Привет", 0}, {"Tiếng Việt", 0}, {"สวัสดี", 1}, {"안녕하세요", 2}, {"繁體中文", 2}, {"ひらがな", 2},
+        {"Hello", 0},      {"Привет", 0},   {"Tiếng Việt", 0}, {"สวัสดี", 1},
+        {"안녕하세요", 2}, {"繁體中文", 2}, {"ひらがな", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

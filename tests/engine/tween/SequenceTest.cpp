@@ -31,15 +31,15 @@ struct SequenceTest : tween_test::TweenFixture {
 TEST_F(SequenceTest, AppendIntervalAndJoinPlaceStepsOnTheTimeline) {
     // Grow, hold, shrink, and 0.2 s into the shrink fly along a curve to the goal.
     object->localPosition = {1, 1, 0};
-    auto sequence = Tweens::CreateSequence()
-                        .Append(Tweens::ScaleTo(object, {1.5f, 1.5f, 1}, 0.2f).SetEase(Ease::Linear))
-                        .AppendInterval(0.3f)
-                        .Append(Tweens::ScaleTo(object, {1, 1, 1}, 0.2f).SetEase(Ease::Linear))
-                        .Join(Tweens::PathTo(object, {{1, 1, 0}, {0.67f, 0.34f, 0}, {-3, 6, 0}}, 0.6f,
-                                             engine::PathType::CatmullRom)
-                                  .SetDelay(0.2f)
-                                  .SetEase(Ease::OutCirc))
-                        .OnComplete(Say("complete"));
+    auto sequence =
+        Tweens::CreateSequence()
+            .Append(Tweens::ScaleTo(object, {1.5f, 1.5f, 1}, 0.2f).SetEase(Ease::Linear))
+            .AppendInterval(0.3f)
+            .Append(Tweens::ScaleTo(object, {1, 1, 1}, 0.2f).SetEase(Ease::Linear))
+            .Join(Tweens::PathTo(object, {{1, 1, 0}, {0.67f, 0.34f, 0}, {-3, 6, 0}}, 0.6f, engine::PathType::CatmullRom)
+                      .SetDelay(0.2f)
+                      .SetEase(Ease::OutCirc))
+            .OnComplete(Say("complete"));
     EXPECT_FLOAT_EQ(sequence.Duration(), 1.3f);
     Step(0.1, 2);
     EXPECT_FLOAT_EQ(object->localScale.x, 1.5f);

@@ -107,10 +107,7 @@ TEST_F(TweenTest, LoopTypesShapeEachLoop) {
         object->localPosition = {};
         int steps = 0;
         int completes = 0;
-        MoveX(10, 1.0f)
-            .SetLoops(2, c.type)
-            .OnStepComplete([&] { ++steps; })
-            .OnComplete([&] { ++completes; });
+        MoveX(10, 1.0f).SetLoops(2, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
         Step(0.25, 2);
         EXPECT_FLOAT_EQ(X(), c.at05);
         Step(0.25, 4);
@@ -126,9 +123,8 @@ TEST_F(TweenTest, LoopTypesShapeEachLoop) {
 TEST_F(TweenTest, EndlessLoopsNeverCompleteUntilAskedToAndThenEndTheirLoop) {
     int steps = 0;
     int completes = 0;
-    auto tween = MoveX(10, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        ++completes;
-    });
+    auto tween =
+        MoveX(10, 0.5f).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete([&] { ++completes; });
     Step(0.25, 40);
     EXPECT_EQ(steps, 20);
     EXPECT_EQ(completes, 0);
@@ -151,9 +147,8 @@ TEST_F(TweenTest, KillCompletesFirstOnlyWhenAsked) {
         SCOPED_TRACE(c.complete);
         object->localPosition = {};
         std::vector<std::string> log;
-        auto tween = MoveX(10, 1.0f).OnComplete([&] { log.push_back("complete"); }).OnKill([&] {
-            log.push_back("kill");
-        });
+        auto tween =
+            MoveX(10, 1.0f).OnComplete([&] { log.push_back("complete"); }).OnKill([&] { log.push_back("kill"); });
         Step(0.25);
         tween.Kill(c.complete);
         tween.Kill(c.complete); // a second kill reaches nothing

@@ -6,9 +6,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/ResetRegistry.h"
 
-#include <imgui.h>
-
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <optional>
 #include <stdexcept>
@@ -53,7 +52,8 @@ TEST_F(GuiTest, AFingerDownAndUpWithinOneFrameStillClicks) {
 TEST_F(GuiTest, TheCallersRectangleMovesTheWindowAndTheLaidOutOneKeepsIt) {
     engine::GuiRect asked{30, 40, 120, 80};
     engine::GuiRect returned;
-    engine::Gui::AddOnGUI([&] { returned = engine::Gui::Window(7, asked, [](int) { engine::Gui::Label("x"); }, "T", {}); });
+    engine::Gui::AddOnGUI(
+        [&] { returned = engine::Gui::Window(7, asked, [](int) { engine::Gui::Label("x"); }, "T", {}); });
     engine->StepFrames(2);
     EXPECT_EQ(returned.x, 30);
     EXPECT_EQ(returned.y, 40);
@@ -99,12 +99,16 @@ TEST_F(GuiTest, TheMatrixMapsTrianglesAndControlsToPixels) {
 TEST_F(GuiTest, AListenerThatThrowsInsideAWindowLeavesTheOthersDrawing) {
     engine::ConsoleCapture console;
     engine::Gui::AddOnGUI([] {
-        engine::Gui::Window(1, {0, 0, 50, 50}, [](int) {
-            engine::Gui::BeginHorizontal();
-            throw std::runtime_error("broken panel");
-        }, std::nullopt, {});
+        engine::Gui::Window(1, {0, 0, 50, 50},
+                            [](int) {
+                                engine::Gui::BeginHorizontal();
+                                throw std::runtime_error("broken panel");
+                            },
+                            std::nullopt, {});
     });
-    engine::Gui::AddOnGUI([] { engine::Gui::Window(2, {100, 100, 50, 50}, [](int) { engine::Gui::Label("still here"); }, std::nullopt, {}); });
+    engine::Gui::AddOnGUI([] {
+        engine::Gui::Window(2, {100, 100, 50, 50}, [](int) { engine::Gui::Label("still here"); }, std::nullopt, {});
+    });
     engine->StepFrames(3);
     EXPECT_TRUE(engine::Gui::FindControl("still here"));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "broken panel"));

@@ -1,10 +1,5 @@
 #include "engine/ui/PointerEvents.h"
 
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/TimeZone.h"
@@ -19,6 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -90,45 +90,22 @@ public:
         }
         for (std::size_t i = 1; i < token.size(); ++i) {
             switch (token[i]) {
-            case '/':
-                bubble->ComposeColor = static_cast<BubbleColor>(token[++i] - '0');
-                break;
+            case '/': bubble->ComposeColor = static_cast<BubbleColor>(token[++i] - '0'); break;
             case 'm':
                 bubble->Attachment |= BubbleAttachment::METAL;
                 bubble->AddFlag(BubbleFlags::MetalState);
                 break;
-            case 'M':
-                bubble->Attachment |= BubbleAttachment::METAL;
-                break;
-            case 's':
-                bubble->Attachment |= BubbleAttachment::SNOW;
-                break;
-            case 'n':
-                bubble->Attachment |= BubbleAttachment::MEMBRANE;
-                break;
-            case 'h':
-                bubble->Attachment |= BubbleAttachment::MESH;
-                break;
-            case 'v':
-                bubble->Attachment |= BubbleAttachment::VINE;
-                break;
-            case 'i':
-                bubble->Attachment |= BubbleAttachment::ICE;
-                break;
-            case 'c':
-                bubble->Attachment |= BubbleAttachment::CANARY;
-                break;
-            case 'a':
-                bubble->AddFlag(BubbleFlags::Adhesion);
-                break;
-            case 'f':
-                bubble->State = BubbleState::FALLING;
-                break;
-            case '!':
-                m_shot = bubble.get();
-                break;
-            default:
-                throw std::invalid_argument("unknown board modifier in " + token);
+            case 'M': bubble->Attachment |= BubbleAttachment::METAL; break;
+            case 's': bubble->Attachment |= BubbleAttachment::SNOW; break;
+            case 'n': bubble->Attachment |= BubbleAttachment::MEMBRANE; break;
+            case 'h': bubble->Attachment |= BubbleAttachment::MESH; break;
+            case 'v': bubble->Attachment |= BubbleAttachment::VINE; break;
+            case 'i': bubble->Attachment |= BubbleAttachment::ICE; break;
+            case 'c': bubble->Attachment |= BubbleAttachment::CANARY; break;
+            case 'a': bubble->AddFlag(BubbleFlags::Adhesion); break;
+            case 'f': bubble->State = BubbleState::FALLING; break;
+            case '!': m_shot = bubble.get(); break;
+            default: throw std::invalid_argument("unknown board modifier in " + token);
             }
         }
         TestBubble* raw = bubble.get();

@@ -4,29 +4,28 @@
 // logs what the cascade asks of it, stub playground pools and attachments, and a stage recorder.
 
 #include "PlayFixture.h"
-
 #include "engine/core/Console.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/cascade/BoomManager.h"
-#include "game/field/board/BubbleTable.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
+#include "game/field/board/BubbleTable.h"
+#include "game/field/board/TableAlgorithm.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/bubbles/IAttachmentHandle.h"
 #include "game/field/bubbles/IBubbleDecorator.h"
 #include "game/field/bubbles/IBubblePools.h"
 #include "game/field/bubbles/IHittable.h"
+#include "game/field/bubbles/StaticBubbleComponent.h"
+#include "game/field/cascade/BoomManager.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/rounds/RoundDispatcherImpl.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/bubbles/StaticBubbleComponent.h"
-#include "game/field/board/TableAlgorithm.h"
-#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/hub/GameData.h"
-#include "game/field/FieldServices.h"
+#include "game/foundation/levels/CoinLevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,9 @@ namespace game::test {
 
 using Log = std::vector<std::string>;
 
-inline std::string Cell(int id) { return std::to_string(CellExtension::Row(id)) + "," + std::to_string(CellExtension::Column(id)); }
+inline std::string Cell(int id) {
+    return std::to_string(CellExtension::Row(id)) + "," + std::to_string(CellExtension::Column(id));
+}
 
 /// The level play the cascade calls, logging each call.
 class StubSession final : public FieldSession {
@@ -257,8 +258,8 @@ public:
     }
 
 private:
-    static constexpr RoundLifecycle Stages[] = {RoundLifecycle::StartLoop, RoundLifecycle::EndLoop,
-                                                RoundLifecycle::HangSkill, RoundLifecycle::PostSkill,
+    static constexpr RoundLifecycle Stages[] = {RoundLifecycle::StartLoop,  RoundLifecycle::EndLoop,
+                                                RoundLifecycle::HangSkill,  RoundLifecycle::PostSkill,
                                                 RoundLifecycle::PostEffect, RoundLifecycle::EndRound};
     Log* m_log;
 };
@@ -304,7 +305,8 @@ struct CascadeTest : PlayTest {
 
     static void SaveRules(std::vector<BoomCondition> rules) {
         BoomSettings s;
-        s.exploseAudio = std::vector<engine::AudioClipRef>{std::make_shared<engine::AudioClip>(engine::AudioClip{"a", 1})};
+        s.exploseAudio =
+            std::vector<engine::AudioClipRef>{std::make_shared<engine::AudioClip>(engine::AudioClip{"a", 1})};
         s.defaultExplosionPrefab = [] { return engine::SceneObject::Create("explosion"); };
         s.eliminateHandles = std::vector<EliminateObject>{};
         s.boomConditions = std::move(rules);
@@ -391,7 +393,8 @@ struct CascadeTest : PlayTest {
                 SCOPED_TRACE(Cell(CellExtension::RowId(row, column)));
                 EXPECT_EQ(bubble->State, BubbleState::HANG);
                 EXPECT_EQ(bubble->ID, CellExtension::RowId(row, column));
-                EXPECT_TRUE(std::find(pools.staticBack.begin(), pools.staticBack.end(), bubble) == pools.staticBack.end());
+                EXPECT_TRUE(std::find(pools.staticBack.begin(), pools.staticBack.end(), bubble) ==
+                            pools.staticBack.end());
             }
         }
         for (const auto& handle : made) {

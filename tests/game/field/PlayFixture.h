@@ -4,7 +4,6 @@
 // round stages, the delays and the frame tweens need.
 
 #include "BoardFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"

@@ -1,24 +1,23 @@
 #pragma once
 
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/levels/CoinLevelManager.h"
-#include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/hub/GameData.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/levels/LevelHardManager.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/ILoopManager.h"
-#include "game/foundation/hub/AdRulesDoor.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/Session.h"
-#include "game/foundation/guides/SkillGuide.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/io/PlayerPrefs.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/guides/SkillGuide.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/ILoopManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/Session.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/levels/LevelResources.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +56,9 @@ struct RecordingAnalytics final : IGameAnalytics {
     void PrivacyDialogAccept() override { events.emplace_back("privacy_dialog_accept"); }
     void AppDayActive() override { events.emplace_back("app_daily_active"); }
     void SendOpenGLType() override { events.emplace_back("OpenGLType"); }
-    void SetUserProperty(std::string_view name, std::string_view value) override { properties.emplace_back(name, value); }
+    void SetUserProperty(std::string_view name, std::string_view value) override {
+        properties.emplace_back(name, value);
+    }
     void UserGetCoin(int count) override { SetUserProperty("u_coin", std::to_string(count)); }
     void UserGetBomb(int count) override { SetUserProperty("u_tool_bomb", std::to_string(count)); }
     void UserGetRocket(int count) override { SetUserProperty("u_tool_rocket", std::to_string(count)); }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "runtime/ArchiveTestSupport.h"
-
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/levels/LevelMeta.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/levels/SavesArchive.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Console.h"
-#include "engine/io/Resources.h"
+#include "runtime/ArchiveTestSupport.h"
 #include "runtime/archives/Archives.h"
 
 #include <memory>

@@ -75,8 +75,9 @@ public:
     explicit ScopedResources(bool empty = false) {
         engine::Resources::UnloadAll();
         if (empty) {
-            m_dir = std::filesystem::temp_directory_path() /
-                    ("bubble-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            m_dir =
+                std::filesystem::temp_directory_path() /
+                ("bubble-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
             std::filesystem::create_directories(m_dir);
             engine::Application::SetResourcesPath(m_dir);
         }
@@ -123,9 +124,9 @@ struct SettingsTest : ::testing::Test {
     }
     static void Reset() {
         Quenmark::ResetSettingsForTests();
-        for (auto slot : {Quenmark::SettingsSlot::DailyTask, Quenmark::SettingsSlot::Boom, Quenmark::SettingsSlot::Falling,
-                          Quenmark::SettingsSlot::AttackWeight, Quenmark::SettingsSlot::AbilityEvaluation,
-                          Quenmark::SettingsSlot::Difficulty}) {
+        for (auto slot : {Quenmark::SettingsSlot::DailyTask, Quenmark::SettingsSlot::Boom,
+                          Quenmark::SettingsSlot::Falling, Quenmark::SettingsSlot::AttackWeight,
+                          Quenmark::SettingsSlot::AbilityEvaluation, Quenmark::SettingsSlot::Difficulty}) {
             Quenmark::SetSettingsSaver(slot, nullptr);
         }
     }

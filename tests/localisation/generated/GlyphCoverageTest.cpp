@@ -1,5 +1,7 @@
 // Every text of every language table, cut into runs as the drawing path does, has its glyphs in
 // the fonts the renderer draws with: no player sees a missing-glyph box.
+#include "engine/sdl/FontChain.h"
+#include "engine/ui/RichText.h"
 #include "localisation/generated/LanguageDe.h"
 #include "localisation/generated/LanguageEn.h"
 #include "localisation/generated/LanguageEs.h"
@@ -15,9 +17,6 @@
 #include "localisation/generated/LanguageTr.h"
 #include "localisation/generated/LanguageVi.h"
 #include "localisation/generated/LanguageZhHK.h"
-
-#include "engine/sdl/FontChain.h"
-#include "engine/ui/RichText.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +36,10 @@ std::pair<const char*, std::vector<std::string>> Texts(const char* name) {
     for (const auto& [key, text] : T::Properties()) {
         texts.emplace_back(text);
     }
-    for (std::string text : {T::SeasonDialogNewSeasonContent(1, 2, 3), T::SeasonPanelTime(4, 5),
-                             T::WeeklySignDialogDays(6), T::SeasonBannerUnlock(7), T::More(8), T::TaskCompleted(9),
-                             T::TaskEliminate(-10), T::TaskDrop(11), T::TaskBounce(12), T::TaskStarts(13),
-                             T::TaskBigbox("14")}) {
+    for (std::string text :
+         {T::SeasonDialogNewSeasonContent(1, 2, 3), T::SeasonPanelTime(4, 5), T::WeeklySignDialogDays(6),
+          T::SeasonBannerUnlock(7), T::More(8), T::TaskCompleted(9), T::TaskEliminate(-10), T::TaskDrop(11),
+          T::TaskBounce(12), T::TaskStarts(13), T::TaskBigbox("14")}) {
         texts.push_back(std::move(text));
     }
     return {name, std::move(texts)};

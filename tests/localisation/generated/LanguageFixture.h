@@ -1,14 +1,11 @@
 #pragma once
 
-#include "localisation/generated/Install.h"
-
+#include "engine/core/Application.h"
+#include "game/foundation/hub/Locale.h"
 #include "localisation/GlobalState.h"
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocaleRuntime.h"
-
-#include "game/foundation/hub/Locale.h"
-
-#include "engine/core/Application.h"
+#include "localisation/generated/Install.h"
 
 #include <gtest/gtest.h>
 

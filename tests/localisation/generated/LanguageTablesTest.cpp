@@ -1,6 +1,5 @@
 // The validator over every language table: the shape the game's features rely on.
 #include "LanguageFixture.h"
-
 #include "localisation/generated/LanguageDe.h"
 #include "localisation/generated/LanguageEn.h"
 #include "localisation/generated/LanguageEs.h"
@@ -43,13 +42,24 @@ constexpr int A = 771771, B = 772772, C = 773773;
 
 template <typename T>
 Table Describe(const char* name) {
-    Table table{name, &T::Properties, &T::ReadProperty, [] {
-                    return std::vector<std::string>{
-                        T::SeasonDialogNewSeasonContent(A, B, C), T::SeasonPanelTime(A, B),
-                        T::WeeklySignDialogDays(A),  T::SeasonBannerUnlock(A), T::More(A), T::TaskCompleted(A),
-                        T::TaskEliminate(A), T::TaskDrop(A), T::TaskBounce(A), T::TaskStarts(A)};
+    Table table{name,
+                &T::Properties,
+                &T::ReadProperty,
+                [] {
+                    return std::vector<std::string>{T::SeasonDialogNewSeasonContent(A, B, C),
+                                                    T::SeasonPanelTime(A, B),
+                                                    T::WeeklySignDialogDays(A),
+                                                    T::SeasonBannerUnlock(A),
+                                                    T::More(A),
+                                                    T::TaskCompleted(A),
+                                                    T::TaskEliminate(A),
+                                                    T::TaskDrop(A),
+                                                    T::TaskBounce(A),
+                                                    T::TaskStarts(A)};
                 },
-                &T::TaskBigbox, {}, {}};
+                &T::TaskBigbox,
+                {},
+                {}};
     if constexpr (requires { T::CoinLevelCongratulation(); }) {
         table.congratulation = &T::CoinLevelCongratulation;
     }
@@ -65,8 +75,7 @@ const std::vector<Table>& Tables() {
         Describe<LanguageFr>("LanguageFr"), Describe<LanguageIn>("LanguageIn"), Describe<LanguageIt>("LanguageIt"),
         Describe<LanguageJa>("LanguageJa"), Describe<LanguageKo>("LanguageKo"), Describe<LanguageMs>("LanguageMs"),
         Describe<LanguagePt>("LanguagePt"), Describe<LanguageRu>("LanguageRu"), Describe<LanguageTh>("LanguageTh"),
-        Describe<LanguageTr>("LanguageTr"), Describe<LanguageVi>("LanguageVi"),
-        Describe<LanguageZhHK>("LanguageZhHK"),
+        Describe<LanguageTr>("LanguageTr"), Describe<LanguageVi>("LanguageVi"), Describe<LanguageZhHK>("LanguageZhHK"),
     };
     return tables;
 }
@@ -82,7 +91,11 @@ std::size_t Count(std::string_view text, std::string_view part) {
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }
@@ -238,13 +251,20 @@ TEST_F(LanguageTables, PicturesByClass) {
         const char* tip;
     };
     const Case cases[] = {
-        {"LanguageEn", "English", "English"}, {"LanguageDe", "German", "German"},
-        {"LanguageEs", nullptr, "Spanish"},   {"LanguageFr", "French", "French"},
-        {"LanguageIn", "Indonesian", "Indonesia"}, {"LanguageIt", nullptr, nullptr},
-        {"LanguageJa", "Japanese", "Japanese"}, {"LanguageKo", "Korean", "Korean"},
-        {"LanguageMs", nullptr, nullptr},     {"LanguagePt", "Portuguese", "Portuguese"},
-        {"LanguageRu", "Russian", "Russian"}, {"LanguageTh", "Turkish", "Turkish"},
-        {"LanguageTr", "Thai", "Thai"},       {"LanguageVi", "Vietnamese", "Vietnamese"},
+        {"LanguageEn", "English", "English"},
+        {"LanguageDe", "German", "German"},
+        {"LanguageEs", nullptr, "Spanish"},
+        {"LanguageFr", "French", "French"},
+        {"LanguageIn", "Indonesian", "Indonesia"},
+        {"LanguageIt", nullptr, nullptr},
+        {"LanguageJa", "Japanese", "Japanese"},
+        {"LanguageKo", "Korean", "Korean"},
+        {"LanguageMs", nullptr, nullptr},
+        {"LanguagePt", "Portuguese", "Portuguese"},
+        {"LanguageRu", "Russian", "Russian"},
+        {"LanguageTh", "Turkish", "Turkish"},
+        {"LanguageTr", "Thai", "Thai"},
+        {"LanguageVi", "Vietnamese", "Vietnamese"},
         {"LanguageZhHK", "ChineseTraditional", "ChineseTraditional"},
     };
     ASSERT_EQ(std::size(cases), Tables().size());

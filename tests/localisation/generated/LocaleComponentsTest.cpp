@@ -1,7 +1,6 @@
 #include "LanguageFixture.h"
-
-#include "localisation/generated/Locale.h"
-
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "localisation/LocaleImage.h"
 #include "localisation/LocaleRawImage.h"
 #include "localisation/LocaleRichText.h"
@@ -10,10 +9,8 @@
 #include "localisation/LocaleText.h"
 #include "localisation/LocaleTextMeshBinder.h"
 #include "localisation/LocalisationErrors.h"
+#include "localisation/generated/Locale.h"
 #include "localisation/generated/LocaleConfig.h"
-
-#include "engine/core/Engine.h"
-#include "engine/scene/SceneObject.h"
 
 namespace {
 

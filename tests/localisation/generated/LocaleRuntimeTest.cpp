@@ -1,8 +1,6 @@
 #include "LanguageFixture.h"
-
-#include "localisation/generated/Locale.h"
-
 #include "localisation/LocalisationErrors.h"
+#include "localisation/generated/Locale.h"
 
 namespace {
 

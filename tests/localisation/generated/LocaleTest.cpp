@@ -1,11 +1,10 @@
-#include "LanguageFixture.h"
+#include "localisation/generated/Locale.h"
 
+#include "LanguageFixture.h"
+#include "game/foundation/hub/Language.h"
 #include "localisation/generated/LanguageEn.h"
 #include "localisation/generated/LanguageTh.h"
 #include "localisation/generated/LanguageTr.h"
-#include "localisation/generated/Locale.h"
-
-#include "game/foundation/hub/Language.h"
 
 namespace {
 

@@ -2,16 +2,14 @@
 
 // Scripted unit requests, ads, a transformer and a logic: one load's core without any ad client.
 
+#include "MediationFixture.h"
+#include "engine/core/Application.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/facade/IPlatformClient.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
 #include "mediation/engine/requests/GroupRequests.h"
-
-#include "MediationFixture.h"
-
-#include "engine/core/Application.h"
 
 #include <cmath>
 #include <memory>
@@ -175,7 +173,8 @@ struct LoadTest : MediationTest {
     std::shared_ptr<AdParameter> Param(const PlatformMedium& unit) {
         return std::make_shared<AdParameter>(nullptr, unit.placement_id, unit);
     }
-    std::shared_ptr<ScriptedRequest> MakeRequest(const PlatformMedium& unit, std::shared_ptr<CancelToken> outer = nullptr) {
+    std::shared_ptr<ScriptedRequest> MakeRequest(const PlatformMedium& unit,
+                                                 std::shared_ptr<CancelToken> outer = nullptr) {
         return std::make_shared<ScriptedRequest>(nullptr, request, Param(unit), std::move(outer));
     }
     std::shared_ptr<FakeAd> Ad(double value, int step, std::int64_t created = 0) {

@@ -3,9 +3,8 @@
 // Loopback servers the tests start and stop: an HTTP or HTTPS server on 127.0.0.1 answering one route,
 // and a raw socket server that writes a fixed reply (for bodies cut short).
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -54,7 +53,7 @@ public:
     /// HTTPS with the fixture certificate `certName` ("server" or "wronghost").
     explicit LoopbackServer(const char* certName)
         : m_server(std::make_unique<httplib::SSLServer>(TlsFixture((std::string(certName) + ".pem").c_str()).c_str(),
-                                                         TlsFixture((std::string(certName) + ".key").c_str()).c_str())),
+                                                        TlsFixture((std::string(certName) + ".key").c_str()).c_str())),
           m_tls(true) {}
     ~LoopbackServer() { Stop(); }
 
@@ -84,7 +83,9 @@ public:
         }
     }
     int Port() const { return m_port; }
-    std::string BaseAddress() const { return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port); }
+    std::string BaseAddress() const {
+        return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port);
+    }
     std::string LastTarget() {
         std::lock_guard lock(m_mutex);
         return m_lastTarget;

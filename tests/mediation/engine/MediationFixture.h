@@ -1,14 +1,13 @@
 #pragma once
 
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Task.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/engine/facade/PlatformExtension.h"
-
-#include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Task.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/log/LogCat.h"
 

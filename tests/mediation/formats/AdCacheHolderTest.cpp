@@ -1,5 +1,4 @@
 #include "AdRulesFixture.h"
-
 #include "mediation/formats/TestSupport.h"
 
 #include <stdexcept>
@@ -11,7 +10,8 @@ namespace {
 using CacheTest = AdRulesTest;
 
 std::shared_ptr<FakeFullScreenAd> Put(AdCacheHolder& cache, ADStyle style, bool l1, double value = 1.0,
-                                      Core::Platform platform = Core::Platform::Admob, const std::string& unit = "unit") {
+                                      Core::Platform platform = Core::Platform::Admob,
+                                      const std::string& unit = "unit") {
     auto ad = MakeAd(style, value, platform, unit);
     cache.Put(ad);
     if (l1) {

@@ -1,10 +1,8 @@
 #include "FormatsFixture.h"
-
-#include "mediation/formats/AndroidAdClientBridge.h"
-
 #include "engine/core/Dispatch.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/core/Preconditions.h"
+#include "mediation/formats/AndroidAdClientBridge.h"
 
 namespace formatstest {
 namespace {
@@ -137,27 +135,34 @@ struct PaidCase {
     Core::Platform platform;
     std::string unitId;
     std::any extra;
-    bool handled;        ///< the paid handler ran
-    bool revenue;        ///< the revenue event was raised
-    bool reported;       ///< a failure was reported
+    bool handled;           ///< the paid handler ran
+    bool revenue;           ///< the revenue event was raised
+    bool reported;          ///< a failure was reported
     std::int32_t networkId; ///< of the extra parameters, when any (-2: none)
 };
 
 TEST_F(AdClients, PaidPipeline) {
     const std::vector<PaidCase> cases = {
-        {"facebook ignored even with an empty id", Core::Platform::Facebook, "", std::string("{"), false, false, false, -2},
+        {"facebook ignored even with an empty id", Core::Platform::Facebook, "", std::string("{"), false, false, false,
+         -2},
         {"facebook ignored", Core::Platform::Facebook, "u1", std::any(), false, false, false, -2},
         {"empty id refused", Core::Platform::Admob, "", std::any(), false, false, true, -2},
         {"no extras", Core::Platform::Admob, "u1", std::any(), true, true, false, -2},
         {"extras not a text", Core::Platform::Admob, "u1", std::any(5), true, true, false, -2},
         {"empty text", Core::Platform::Admob, "u1", std::string(), true, true, false, -2},
-        {"network id as text", Core::Platform::Admob, "u1", std::string(R"({"network_id":"50002"})"), true, true, false, 50002},
-        {"network id as number", Core::Platform::Admob, "u1", std::string(R"({"network_id":50002})"), true, true, false, 50002},
-        {"network id letters", Core::Platform::Admob, "u1", std::string(R"({"network_id":"5x"})"), true, true, false, -1},
-        {"network id fraction", Core::Platform::Admob, "u1", std::string(R"({"network_id":1.5})"), true, true, false, -1},
+        {"network id as text", Core::Platform::Admob, "u1", std::string(R"({"network_id":"50002"})"), true, true, false,
+         50002},
+        {"network id as number", Core::Platform::Admob, "u1", std::string(R"({"network_id":50002})"), true, true, false,
+         50002},
+        {"network id letters", Core::Platform::Admob, "u1", std::string(R"({"network_id":"5x"})"), true, true, false,
+         -1},
+        {"network id fraction", Core::Platform::Admob, "u1", std::string(R"({"network_id":1.5})"), true, true, false,
+         -1},
         {"network id null", Core::Platform::Admob, "u1", std::string(R"({"network_id":null})"), true, true, false, -1},
-        {"network id too large", Core::Platform::Admob, "u1", std::string(R"({"network_id":"99999999999"})"), true, true, false, -1},
-        {"network id missing", Core::Platform::Admob, "u1", std::string(R"({"placement_name":"p"})"), true, true, false, -1},
+        {"network id too large", Core::Platform::Admob, "u1", std::string(R"({"network_id":"99999999999"})"), true,
+         true, false, -1},
+        {"network id missing", Core::Platform::Admob, "u1", std::string(R"({"placement_name":"p"})"), true, true, false,
+         -1},
         {"malformed json", Core::Platform::Admob, "u1", std::string(R"({"network_id":)"), false, false, true, -2},
         {"json not an object", Core::Platform::Admob, "u1", std::string("[1]"), false, false, true, -2},
     };
@@ -281,7 +286,7 @@ TEST_F(AdClients, AFailingListenerEndsItsDispatchAndTheProcessGoesOn) {
     client->StartWatch("u1", after);
     std::thread([&] { client->OnAdPaid("u1", 5, "USD", {}); }).join();
     Drain();
-    EXPECT_TRUE(log.empty()); // the listener after the broken one is not called
+    EXPECT_TRUE(log.empty());  // the listener after the broken one is not called
     EXPECT_TRUE(paid.empty()); // and the revenue event of that callback is skipped
     EXPECT_TRUE(Failed("listener broke"));
     client->OnAdImpression("u1");
@@ -354,7 +359,7 @@ TEST_F(AdClients, TimesBannerEmptiesBiddingAndLoadEventsAndAlwaysRaisesRevenue) 
     client->OnBannerDetailOpened("b1");
     client->OnBannerDetailOpened("b1");
     client->OnAdPaid("b1", 9, "USD", {}); // nobody subscribed to paid
-    client->OnAdClosed("b1"); // refused: no destroy
+    client->OnAdClosed("b1");             // refused: no destroy
     client->OnUserEarnedReward("b1");
     EXPECT_EQ(bidding, 1);
     EXPECT_EQ(loads, 1);

@@ -1,5 +1,4 @@
 #include "AdRulesFixture.h"
-
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 
@@ -220,7 +219,8 @@ TEST_F(LoaderTest, AProgressTriggerFindsAWinnerAtTheNextPollAfterItArrived) {
     auto reward = Make<ScriptedReward>("27247");
     std::vector<float> progress;
     Reports reports;
-    reward->TriggerWithProgress("s", 6.0f, [&](float p) { progress.push_back(p); }, reports.Callback());
+    reward->TriggerWithProgress(
+        "s", 6.0f, [&](float p) { progress.push_back(p); }, reports.Callback());
     ASSERT_FALSE(progress.empty()) << "the first progress comes in the frame of the call";
     Run(2.5);
     auto ad = PutReady(ADStyle::Reward, true);
@@ -252,7 +252,8 @@ TEST_F(LoaderTest, AtTheTimeOutAProgressTriggerShowsASecondLevelAdOrReportsNone)
         auto reward = Make<ScriptedReward>("27247");
         Reports reports;
         float last = 0;
-        reward->TriggerWithProgress("s", 6.0f, [&](float p) { last = p; }, reports.Callback());
+        reward->TriggerWithProgress(
+            "s", 6.0f, [&](float p) { last = p; }, reports.Callback());
         auto ad = withAd ? PutReady(ADStyle::Reward, false) : nullptr;
         Run(5.9);
         EXPECT_TRUE(reports.list.empty());
@@ -272,7 +273,8 @@ TEST_F(LoaderTest, CancellingAProgressTriggerReportsOnceAndNothingAfterItComplet
     auto reward = Make<ScriptedReward>("27247");
     Reports reports;
     int progressCalls = 0;
-    auto token = reward->TriggerWithProgress("s", 6.0f, [&](float) { ++progressCalls; }, reports.Callback());
+    auto token = reward->TriggerWithProgress(
+        "s", 6.0f, [&](float) { ++progressCalls; }, reports.Callback());
     Run(1);
     token->Cancel();
     token->Cancel();

@@ -3,6 +3,8 @@
 // Scripted full-screen and banner ads, and loaders whose loads the test answers: the loaded-ad
 // cache, the loaders and the game's ad rules without any ad client below them.
 
+#include "../engine/MediationFixture.h"
+#include "engine/platform/NetworkReachability.h"
 #include "mediation/engine/config/MediationConfig.h"
 #include "mediation/engine/config/MediationDebugger.h"
 #include "mediation/engine/facade/SorvelMediation.h"
@@ -11,10 +13,6 @@
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/MediationAds.h"
 #include "mediation/formats/PluginManager.h"
-
-#include "../engine/MediationFixture.h"
-
-#include "engine/platform/NetworkReachability.h"
 
 #include <any>
 #include <memory>
@@ -62,8 +60,8 @@ inline std::shared_ptr<IRequest> MakeRequest(ADStyle style, Core::Platform platf
     medium.placement_id = unit;
     medium.Index = step;
     auto adParam = std::make_shared<AdParameter>(nullptr, requestedUnit.empty() ? unit : requestedUnit, medium);
-    auto reqParam = std::make_shared<RequestParameter>(style, "test", "placement",
-                                                       SorvelMediation::Instance().ApiImpl());
+    auto reqParam =
+        std::make_shared<RequestParameter>(style, "test", "placement", SorvelMediation::Instance().ApiImpl());
     return std::make_shared<FixedRequest>(std::move(reqParam), std::move(adParam));
 }
 
@@ -106,7 +104,8 @@ private:
     PlainEvent m_clicked;
 };
 
-inline std::shared_ptr<FakeFullScreenAd> MakeAd(ADStyle style, double value, Core::Platform platform = Core::Platform::Admob,
+inline std::shared_ptr<FakeFullScreenAd> MakeAd(ADStyle style, double value,
+                                                Core::Platform platform = Core::Platform::Admob,
                                                 const std::string& unit = "unit", int step = 0,
                                                 const std::string& requestedUnit = "") {
     return std::make_shared<FakeFullScreenAd>(MakeRequest(style, platform, unit, step, requestedUnit), value);
@@ -197,7 +196,8 @@ public:
                                                            SorvelMediation::Instance().ApiImpl());
         if (success) {
             sessions.back()(SessionResult::WithSuccess(
-                std::make_shared<FakeBannerAd>(MakeRequest(ADStyle::Banner, Core::Platform::Admob, "b", 0, "")), reqParam));
+                std::make_shared<FakeBannerAd>(MakeRequest(ADStyle::Banner, Core::Platform::Admob, "b", 0, "")),
+                reqParam));
         } else {
             sessions.back()(SessionResult::WithFailed(MediationError::ByAllPlatformFailed, reqParam));
         }

@@ -1,16 +1,15 @@
-#include "FormatsFixture.h"
-
-#include "mediation/engine/config/MediationConfigManager.h"
-#include "mediation/engine/requests/ControllerLogics.h"
-#include "mediation/engine/requests/CsRequests.h"
 #include "mediation/formats/AdsLog.h"
-#include "mediation/formats/FormatsInstall.h"
-#include "mediation/formats/PlatformClients.h"
-#include "mediation/formats/TypedRequests.h"
 
+#include "FormatsFixture.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AdsPrefsStandIn.h"
 #include "engine/platform/AndroidBridge.h"
+#include "mediation/engine/config/MediationConfigManager.h"
+#include "mediation/engine/requests/ControllerLogics.h"
+#include "mediation/engine/requests/CsRequests.h"
+#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/PlatformClients.h"
+#include "mediation/formats/TypedRequests.h"
 
 #include <map>
 #include <set>
@@ -55,12 +54,16 @@ public:
     std::string GetTestUnitId(ADStyle, std::string_view) const override { return "test-unit"; }
     std::string RetrieveAdClientClassName(ADStyle) const override { return "Client"; }
     std::string ToString() const override { return "OncePlatform"; }
-    std::shared_ptr<IAccessProtocol> CreateBannerClient() override { return Made(std::make_shared<TimesBannerClient>()); }
+    std::shared_ptr<IAccessProtocol> CreateBannerClient() override {
+        return Made(std::make_shared<TimesBannerClient>());
+    }
     std::shared_ptr<IAccessProtocol> CreateMRecClient() override { return Made(std::make_shared<TimesBannerClient>()); }
     std::shared_ptr<IAccessProtocol> CreateInterstitialClient() override {
         return Made(std::make_shared<TimesFullScreenClient>());
     }
-    std::shared_ptr<IAccessProtocol> CreateRewardClient() override { return Made(std::make_shared<TimesFullScreenClient>()); }
+    std::shared_ptr<IAccessProtocol> CreateRewardClient() override {
+        return Made(std::make_shared<TimesFullScreenClient>());
+    }
 
 private:
     std::shared_ptr<IAccessProtocol> Made(std::shared_ptr<IAccessProtocol> client) {
@@ -171,7 +174,9 @@ TEST_F(AdsLogTest, UnitEventsCarryTheBaseParametersAndTheirOwn) {
     u.handler->SetCsConf(conf);
     u.handler->BeforeGroupRequestListStart({u.group});
 
-    auto request = [&](const AdParameterPtr& unit) { return std::make_shared<loadtest::ScriptedRequest>(nullptr, req, unit, nullptr); };
+    auto request = [&](const AdParameterPtr& unit) {
+        return std::make_shared<loadtest::ScriptedRequest>(nullptr, req, unit, nullptr);
+    };
     u.group->OnSingleRequestEvent.Raise(request(admob));
     u.group->OnSingleRequestEvent.Raise(request(facebook));
     u.group->OnSingleRequestEvent.Raise(request(max));
@@ -182,14 +187,16 @@ TEST_F(AdsLogTest, UnitEventsCarryTheBaseParametersAndTheirOwn) {
     u.group->OnSingleFailToLoadEvent.Raise(request(facebook), std::make_shared<SimpleErrorClient>(3, long100));
     u.group->OnSingleBiddingFailureEvent.Raise(request(max), std::make_shared<SimpleErrorClient>(3, long100.substr(1)));
     // A unit the group never announced is not logged.
-    u.group->OnSingleLoadedEvent.Raise(std::make_shared<loadtest::FakeAd>(1.0, Param(loadtest::Unit(50002, "zz", 1)), req));
+    u.group->OnSingleLoadedEvent.Raise(
+        std::make_shared<loadtest::FakeAd>(1.0, Param(loadtest::Unit(50002, "zz", 1)), req));
     Flush();
 
     auto requests = Named("adslog_request");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].Keys(), (std::vector<std::string>{"config_id", "ad_format", "load_method", "placement_id",
-                                                            "request_id", "platform", "step", "sdk_app_id", "sdk_unit_id",
-                                                            "request_type", "admob_cs_tier", "cs_order"}));
+    EXPECT_EQ(
+        requests[0].Keys(),
+        (std::vector<std::string>{"config_id", "ad_format", "load_method", "placement_id", "request_id", "platform",
+                                  "step", "sdk_app_id", "sdk_unit_id", "request_type", "admob_cs_tier", "cs_order"}));
     EXPECT_EQ(requests[0].Text("config_id"), "conf-9");
     EXPECT_EQ(requests[0].Int("ad_format"), 2);
     EXPECT_EQ(requests[0].Int("load_method"), 1026);
@@ -206,8 +213,8 @@ TEST_F(AdsLogTest, UnitEventsCarryTheBaseParametersAndTheirOwn) {
     ASSERT_NE(fills[0].Find("filled_value"), nullptr);
     EXPECT_DOUBLE_EQ(std::get<double>(fills[0].Find("filled_value")->Value), 1.5);
     EXPECT_EQ(fills[0].Keys().back(), "filled_value");
-    EXPECT_EQ(fills[1].Find("filled_value"), nullptr); // Facebook
-    EXPECT_EQ(fills[2].Find("filled_value"), nullptr); // no value
+    EXPECT_EQ(fills[1].Find("filled_value"), nullptr);  // Facebook
+    EXPECT_EQ(fills[2].Find("filled_value"), nullptr);  // no value
     EXPECT_EQ(fills[0].Find("admob_cs_tier"), nullptr); // only the request carries the tier
 
     auto errors = Named("adslog_error");
@@ -249,7 +256,8 @@ struct CodeLoadTest : AdsLogTest {
                             continue;
                         }
                         std::string unit = call.substr(5);
-                        std::string key = std::to_string(static_cast<int>(platform)) + "/" + std::to_string(i) + "/" + unit;
+                        std::string key =
+                            std::to_string(static_cast<int>(platform)) + "/" + std::to_string(i) + "/" + unit;
                         if (!answered.insert(key).second) {
                             continue;
                         }

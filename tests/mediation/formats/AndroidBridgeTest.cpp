@@ -1,5 +1,4 @@
 #include "NetworkFixture.h"
-
 #include "mediation/formats/AndroidAdClientBridge.h"
 
 #include <cstdlib>
@@ -143,7 +142,8 @@ TEST_F(AndroidBridge, HeldAnswersAfterDestroyStaySilentAndPaidExtrasPassThrough)
     client->LoadAd("e1");
     client->Show("e1");
     Drain();
-    EXPECT_EQ(events, (std::vector<std::string>{"paid 5", "loaded 0.010000", "impression", "paid 10000 extra", "click", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"paid 5", "loaded 0.010000", "impression", "paid 10000 extra", "click",
+                                                "closed"}));
 }
 
 TEST_F(AndroidBridge, DelayedFillsArriveFromTheStandInOnceTheirRealTimeHasPassedAndSilentUnitsNever) {

@@ -2,10 +2,9 @@
 
 // A scripted platform bridge and the hooks of the formats library, over the load core's fixture.
 
+#include "../engine/LoadFixture.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/MediationAds.h"
-
-#include "../engine/LoadFixture.h"
 
 #include <mutex>
 #include <set>

@@ -1,5 +1,4 @@
 #include "FormatsFixture.h"
-
 #include "mediation/engine/core/MediationSwitches.h"
 
 namespace formatstest {
@@ -86,7 +85,7 @@ TEST_F(AdObjects, SingleMaxAdsOfOneUnitShareTheirPluginAdsDispatchSource) {
     b->OnDispatchSourceChanged().Add([&](DispatchSource, DispatchSource) { ++raisedOnB; });
     a->SetDispatchSource(DispatchSource::Result);
     EXPECT_EQ(b->DispatchSource(), DispatchSource::Result);
-    b->SetDispatchSource(DispatchSource::Result); // already Result: nothing raised
+    b->SetDispatchSource(DispatchSource::Result);  // already Result: nothing raised
     b->SetDispatchSource(DispatchSource::Unknown); // ignored
     EXPECT_EQ(a->DispatchSource(), DispatchSource::Result);
     EXPECT_EQ(raisedOnB, 0);
@@ -138,7 +137,8 @@ TEST_F(AdObjects, APluginAdIsReadFromTheNetworksJsonOrRefusedWhole) {
     }
     // Just under the cap is read.
     const std::string longName(MaxNetworkJsonBytes - 64, 'n');
-    auto big = std::dynamic_pointer_cast<RevenuePluginAd>(PluginAd::FromJson(R"({"network_name":")" + longName + R"("})"));
+    auto big =
+        std::dynamic_pointer_cast<RevenuePluginAd>(PluginAd::FromJson(R"({"network_name":")" + longName + R"("})"));
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->GetNetworkName(), longName);
 }
@@ -215,7 +215,8 @@ TEST_F(AdObjects, BiddingNoticesActOnlyForTheBiddingNetwork) {
 TEST_F(AdObjects, MaxRevenuePluginAdGivesItsNetworkFacts) {
     auto client = Make<JsonSingleFullScreenClient>(ADStyle::Reward, Core::Platform::Applovin);
     auto ad = std::make_shared<SingleFullScreenAd>(RequestFor(50027, "m1", 1, ADStyle::Reward), client, 1);
-    ad->AttachPluginAd(RevenuePluginAd::FromJson(R"({"network_id":"9","network_name":"Nine","network_placement":"p9"})"));
+    ad->AttachPluginAd(
+        RevenuePluginAd::FromJson(R"({"network_id":"9","network_name":"Nine","network_placement":"p9"})"));
     EXPECT_EQ(ad->ExtraData().NetworkName(), "Nine");
     EXPECT_EQ(ad->ExtraData().NetworkPlacement(), "p9");
 

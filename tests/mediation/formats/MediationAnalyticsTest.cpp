@@ -1,11 +1,11 @@
 // The funnel events: golden parameter lists of request, fill, failure, trigger and paid, the event
 // names, the error text, the tracking of a shown ad, the bidding-value events and the ad log lines.
-#include "FormatsFixture.h"
+#include "mediation/formats/MediationAnalytics.h"
 
+#include "FormatsFixture.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/engine/requests/GroupRequests.h"
 #include "mediation/formats/FormatsInstall.h"
-#include "mediation/formats/MediationAnalytics.h"
 #include "mediation/formats/PluginManager.h"
 
 #include <algorithm>
@@ -18,7 +18,9 @@ namespace {
 /// The request API under the decorator: keeps the session callback for the test to answer.
 class CapturingApi final : public IMediationApi {
 public:
-    void LoadBanner(std::shared_ptr<BannerRequestParameter>, SessionCallback callback) override { last = std::move(callback); }
+    void LoadBanner(std::shared_ptr<BannerRequestParameter>, SessionCallback callback) override {
+        last = std::move(callback);
+    }
     std::shared_ptr<IAdPopper> LoadInterstitial(std::shared_ptr<RequestParameter>, FullScreenAdCallback,
                                                 SessionCallback callback) override {
         last = std::move(callback);
@@ -113,9 +115,9 @@ TEST_F(MediationAnalyticsTest, DecoratedLoadsReportRequestThenFillOrFailure) {
     origin.last(SessionResult::WithSuccess(ad, ad->ReqParam()));
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[3].first, "interstitial_ad_fill");
-    EXPECT_EQ(Keys(3), (std::vector<std::string>{"request_scene", "request_time", "request_key", "placement_id",
-                                                 "load_method", "unit_id", "platform", "step", "app_id", "sdk_vcode",
-                                                 "sdk_vname"}));
+    EXPECT_EQ(Keys(3),
+              (std::vector<std::string>{"request_scene", "request_time", "request_key", "placement_id", "load_method",
+                                        "unit_id", "platform", "step", "app_id", "sdk_vcode", "sdk_vname"}));
     EXPECT_EQ(Value(3, "unit_id"), "u1");
     EXPECT_EQ(Value(3, "platform"), "50002");
 }
@@ -128,17 +130,18 @@ TEST_F(MediationAnalyticsTest, TriggersReportTheCacheAndTheTimesBeforeAndTrackTh
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, "reward_ad_trigger");
     // The first trigger of a run carries no earlier times.
-    EXPECT_EQ(Keys(0), (std::vector<std::string>{"cache", "requesting", "impression_scene", "request_key", "placement_id",
-                                                 "ad_storage_time", "current_lid", "unit_id", "platform", "step",
-                                                 "load_method", "app_id", "sdk_vcode", "sdk_vname"}));
+    EXPECT_EQ(Keys(0),
+              (std::vector<std::string>{"cache", "requesting", "impression_scene", "request_key", "placement_id",
+                                        "ad_storage_time", "current_lid", "unit_id", "platform", "step", "load_method",
+                                        "app_id", "sdk_vcode", "sdk_vname"}));
     EXPECT_EQ(Value(0, "requesting"), "false");
     EXPECT_EQ(Value(0, "placement_id"), "27247");
 
     MediationAnalyticApi::CallLoadAdEventSingle(ADStyle::Reward);
     MediationAnalyticApi::CallFullScreenTriggerEvent("0_0", true, ADStyle::Reward, "shop", "27247", nullptr, nullptr);
-    EXPECT_EQ(Keys(1), (std::vector<std::string>{"cache", "requesting", "impression_scene", "placement_id",
-                                                 "last_req_time", "last_trigger_time", "app_id", "sdk_vcode",
-                                                 "sdk_vname"}));
+    EXPECT_EQ(Keys(1),
+              (std::vector<std::string>{"cache", "requesting", "impression_scene", "placement_id", "last_req_time",
+                                        "last_trigger_time", "app_id", "sdk_vcode", "sdk_vname"}));
 
     // The tracked ad reports its show once, then its paid impression and its close with the reward.
     events.clear();
@@ -155,9 +158,9 @@ TEST_F(MediationAnalyticsTest, TriggersReportTheCacheAndTheTimesBeforeAndTrackTh
         names.push_back(name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"reward_ad_show", "reward_ad_paid", "reward_ad_over"}));
-    EXPECT_EQ(Keys(1), (std::vector<std::string>{"impression_scene", "revenue", "currency", "network_id", "network_name",
-                                                 "request_key", "placement_id", "load_method", "unit_id", "platform",
-                                                 "step", "app_id", "sdk_vcode", "sdk_vname"}));
+    EXPECT_EQ(Keys(1), (std::vector<std::string>{"impression_scene", "revenue", "currency", "network_id",
+                                                 "network_name", "request_key", "placement_id", "load_method",
+                                                 "unit_id", "platform", "step", "app_id", "sdk_vcode", "sdk_vname"}));
     EXPECT_EQ(Value(1, "revenue"), "2500");
     EXPECT_EQ(Value(1, "network_id"), "-1");
     EXPECT_EQ(Value(2, "rewarded"), "True");
@@ -234,12 +237,12 @@ TEST_F(MediationAnalyticsTest, FacebookBidEstimateFromTheNeighbours) {
         double higher, lower, ecpm;
         std::int64_t micros;
     } cases[] = {
-        {2.0, 1.0, 1.2, 1375},  // (0.75 x 1.0 + 2.0) x 0.5
-        {2.0, -1, 1.2, 1000},   // the highest-valued unit below only an upper neighbour
-        {-1, 1.0, 1.2, 2125},   // the top unit above only a lower neighbour
-        {-1, -1, 1.2, 1200},    // no neighbours: the configured eCPM
-        {0, 1.0, 1.2, 1200},    // a neighbour valued 0 counts as none
-        {-1, -1, -3, 0},        // never negative
+        {2.0, 1.0, 1.2, 1375}, // (0.75 x 1.0 + 2.0) x 0.5
+        {2.0, -1, 1.2, 1000},  // the highest-valued unit below only an upper neighbour
+        {-1, 1.0, 1.2, 2125},  // the top unit above only a lower neighbour
+        {-1, -1, 1.2, 1200},   // no neighbours: the configured eCPM
+        {0, 1.0, 1.2, 1200},   // a neighbour valued 0 counts as none
+        {-1, -1, -3, 0},       // never negative
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnalyticsEventHandler::EstimateFbBidValue(c.higher, c.lower, c.ecpm), c.micros)
@@ -277,8 +280,8 @@ TEST_F(BiddingValueTest, AFacebookBidImpressionReportsItsEstimateAnUnknownPaidAn
     Configure(1028, "on");
     auto ad = AdOf("fb", 1.5);
     MediationAnalyticApi::Handler().OnAdImpression(*ad);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"interstitial_ad_impression", "interstitial_ad_paid",
-                                                 "bi_ad_impression"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"interstitial_ad_impression", "interstitial_ad_paid", "bi_ad_impression"}));
     EXPECT_EQ(Value(1, "revenue"), "-1");
     EXPECT_EQ(Value(1, "currency"), "USD");
     EXPECT_EQ(Keys(2), (std::vector<std::string>{"impression_scene", "ad_storage_time", "ad_style", "value_higher",
@@ -333,10 +336,9 @@ TEST_F(BiddingValueTest, WithTheAdxSwitchUnsetOnlyTheUnitsTheGroupAskedAreNeighb
 }
 
 TEST_F(MediationAnalyticsTest, AShownAdWritesItsLogLinesOnlyWithTheLogOn) {
-    auto quiet = std::make_shared<SingleFullScreenAd>(RequestFor(50027, "m0", 1, ADStyle::Reward),
-                                                      Make<JsonSingleFullScreenClient>(ADStyle::Reward,
-                                                                                       Core::Platform::Applovin),
-                                                      1);
+    auto quiet = std::make_shared<SingleFullScreenAd>(
+        RequestFor(50027, "m0", 1, ADStyle::Reward),
+        Make<JsonSingleFullScreenClient>(ADStyle::Reward, Core::Platform::Applovin), 1);
     MediationAnalyticApi::CallFullScreenTriggerEvent("0_0", false, ADStyle::Reward, "shop", "27247", quiet, nullptr);
     quiet->Show("shop");
     EXPECT_TRUE(log.MediationLines().empty());
@@ -378,9 +380,12 @@ TEST_F(MediationAnalyticsTest, TheFacadeTellsSingleClientsAndForwardsTheAdaptive
 
     Formats::Install(Formats::AdBackend::Simulated);
     EXPECT_TRUE(SorvelMediation::IsSingleAdClient(single.get()));
-    EXPECT_TRUE(SorvelMediation::IsSingleAdClient(Make<SingleBannerClient>(ADStyle::Banner, Core::Platform::Admob).get()));
-    EXPECT_FALSE(SorvelMediation::IsSingleAdClient(Make<TimesFullScreenClient>(ADStyle::Reward, Core::Platform::Admob).get()));
-    EXPECT_FALSE(SorvelMediation::IsSingleAdClient(Make<TimesBannerClient>(ADStyle::Banner, Core::Platform::Admob).get()));
+    EXPECT_TRUE(
+        SorvelMediation::IsSingleAdClient(Make<SingleBannerClient>(ADStyle::Banner, Core::Platform::Admob).get()));
+    EXPECT_FALSE(
+        SorvelMediation::IsSingleAdClient(Make<TimesFullScreenClient>(ADStyle::Reward, Core::Platform::Admob).get()));
+    EXPECT_FALSE(
+        SorvelMediation::IsSingleAdClient(Make<TimesBannerClient>(ADStyle::Banner, Core::Platform::Admob).get()));
     EXPECT_FALSE(SorvelMediation::IsSingleAdClient(nullptr));
 
     SorvelMediation::Instance().SetAdaptiveBanner(true);
@@ -388,7 +393,8 @@ TEST_F(MediationAnalyticsTest, TheFacadeTellsSingleClientsAndForwardsTheAdaptive
     EXPECT_TRUE(PluginManagerHelper::AdaptiveBanner());
     SorvelMediation::Instance().SetAdaptiveBanner(false);
     EXPECT_FALSE(PluginManagerHelper::AdaptiveBanner());
-    EXPECT_EQ(SorvelMediation::Instance().GetAdaptiveBannerHeightInPx(), PluginManagerHelper::GetAdaptiveBannerHeightInPx());
+    EXPECT_EQ(SorvelMediation::Instance().GetAdaptiveBannerHeightInPx(),
+              PluginManagerHelper::GetAdaptiveBannerHeightInPx());
     EXPECT_GT(SorvelMediation::Instance().GetAdaptiveBannerHeightInPx(), 0);
 }
 

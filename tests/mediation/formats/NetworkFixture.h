@@ -3,19 +3,17 @@
 // The formats library installed over the network stand-ins or the simulated backend, with the
 // client's outcomes recorded.
 
+#include "../engine/MediationFixture.h"
+#include "engine/core/Application.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/MediationAndroidStandIn.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
-
-#include "engine/core/Application.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/MediationAndroidStandIn.h"
-
-#include "../engine/MediationFixture.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +37,8 @@ struct NetworkTest : MediationTest {
         hooks.ReportUnhandled = [this](const std::string& what) { failures.push_back(what); };
         hooks.OnAdPaidEvent = [this](const std::string& unitId, ADStyle style, Core::Platform, const AdValue& value,
                                      const ExtraParamsPtr&) {
-            paid.push_back(unitId + " " + ToString(style) + " " + std::to_string(value.Value) + " " + value.CurrencyCode);
+            paid.push_back(unitId + " " + ToString(style) + " " + std::to_string(value.Value) + " " +
+                           value.CurrencyCode);
         };
     }
     ~NetworkTest() override {
@@ -87,10 +86,13 @@ struct NetworkTest : MediationTest {
             auto revenue = std::dynamic_pointer_cast<IRevenuePluginAd>(ad);
             events.push_back(revenue ? "loaded " + std::to_string(revenue->GetRevenue()) : "loaded");
         });
-        client.OnAdFailedToLoadEvent().Add([this](const ErrorPtr& e) { events.push_back("loadfailed " + e->GetMessage()); });
+        client.OnAdFailedToLoadEvent().Add(
+            [this](const ErrorPtr& e) { events.push_back("loadfailed " + e->GetMessage()); });
         client.OnAdBiddingSuccessEvent().Add([this](const PluginAdPtr&) { events.push_back("bid"); });
-        client.OnAdBiddingFailureEvent().Add([this](const ErrorPtr& e) { events.push_back("bidfailed " + e->GetMessage()); });
-        client.OnAdFailedToShowEvent().Add([this](const ErrorPtr& e) { events.push_back("showfailed " + e->GetMessage()); });
+        client.OnAdBiddingFailureEvent().Add(
+            [this](const ErrorPtr& e) { events.push_back("bidfailed " + e->GetMessage()); });
+        client.OnAdFailedToShowEvent().Add(
+            [this](const ErrorPtr& e) { events.push_back("showfailed " + e->GetMessage()); });
         client.OnAdImpressionEvent().Add([this] { events.push_back("impression"); });
         client.OnAdPaidEvent().Add([this](const AdValue& v, const ExtraParamsPtr& extra) {
             events.push_back("paid " + std::to_string(v.Value) + (extra ? " extra" : ""));
@@ -101,13 +103,14 @@ struct NetworkTest : MediationTest {
     }
     void Watch(IBannerClient& client) {
         client.OnAdLoadedEvent().Add([this](const PluginAdPtr&) { events.push_back("loaded"); });
-        client.OnAdFailedToLoadEvent().Add([this](const ErrorPtr& e) { events.push_back("loadfailed " + e->GetMessage()); });
+        client.OnAdFailedToLoadEvent().Add(
+            [this](const ErrorPtr& e) { events.push_back("loadfailed " + e->GetMessage()); });
         client.OnAdBiddingSuccessEvent().Add([this](const PluginAdPtr&) { events.push_back("bid"); });
-        client.OnAdBiddingFailureEvent().Add([this](const ErrorPtr& e) { events.push_back("bidfailed " + e->GetMessage()); });
+        client.OnAdBiddingFailureEvent().Add(
+            [this](const ErrorPtr& e) { events.push_back("bidfailed " + e->GetMessage()); });
         client.OnAdImpressionEvent().Add([this] { events.push_back("impression"); });
-        client.OnAdPaidEvent().Add([this](const AdValue& v, const ExtraParamsPtr&) {
-            events.push_back("paid " + std::to_string(v.Value));
-        });
+        client.OnAdPaidEvent().Add(
+            [this](const AdValue& v, const ExtraParamsPtr&) { events.push_back("paid " + std::to_string(v.Value)); });
         client.OnAdClickedEvent().Add([this] { events.push_back("click"); });
         client.OnAdDetailOpenedEvent().Add([this] { events.push_back("detailopened"); });
         client.OnAdDetailClosedEvent().Add([this] { events.push_back("detailclosed"); });

@@ -1,25 +1,24 @@
-#include "AdRulesFixture.h"
+#include "mediation/formats/OrvanAdManager.h"
 
-#include "game/foundation/hub/Analytics.h"
+#include "AdRulesFixture.h"
+#include "engine/core/Application.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/AndroidPlayerStandIn.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/IGameAnalytics.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/AdRulesDoor.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/levels/SavesArchive.h"
 #include "game/play/PlayServices.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/formats/ActivityLifeObserver.h"
 #include "mediation/formats/AdRulesServices.h"
-#include "mediation/formats/OrvanAdManager.h"
-#include "game/foundation/FoundationServices.h"
-
-#include "engine/core/Application.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/platform/AndroidBridge.h"
-#include "engine/platform/AndroidPlayerStandIn.h"
 
 namespace adrulestest {
 namespace {
@@ -62,7 +61,8 @@ struct RulesTest : AdRulesTest {
     engine::ScopedTempDataDir dataDir;
     SentEvents* analytics = nullptr;
     std::shared_ptr<ScriptedBanner> banner = std::make_shared<ScriptedBanner>();
-    std::shared_ptr<ScriptedInterstitial> interstitial = Make<ScriptedInterstitial>(OrvanAdManager::InterstitialPlacement);
+    std::shared_ptr<ScriptedInterstitial> interstitial =
+        Make<ScriptedInterstitial>(OrvanAdManager::InterstitialPlacement);
     std::shared_ptr<ScriptedReward> reward = Make<ScriptedReward>(OrvanAdManager::RewardPlacement);
     std::vector<std::string> opened;
     std::vector<std::string> closed;
@@ -86,11 +86,16 @@ struct RulesTest : AdRulesTest {
         auto& rules = AdRulesServices::Get();
         rules.HaveFreeAD = [this] { return freeAd; };
         rules.ValueRank = [this] { return valueRank; };
-        rules.InitValueRank = [this] { ++ranked; valueRank = 1; };
+        rules.InitValueRank = [this] {
+            ++ranked;
+            valueRank = 1;
+        };
         auto& windows = game::FoundationServices::Get();
         windows.OpenWindow = [this](const std::string& name, auto&&...) { opened.push_back(name); };
         windows.CloseWindow = [this](std::string_view name) { closed.emplace_back(name); };
-        game::FoundationServices::Get().OnCloseInterAD = [this](std::function<void()> continuation) { return offer && offer(continuation); };
+        game::FoundationServices::Get().OnCloseInterAD = [this](std::function<void()> continuation) {
+            return offer && offer(continuation);
+        };
         OrvanAdManager::ConfigAdCD(ExperimentGroup::B);
     }
     ~RulesTest() override {
@@ -157,7 +162,8 @@ TEST_F(RulesTest, TheGateFollowsThePurchaseTheGroupTheLevelTheStarsAndTheCoolDow
         }
         OrvanAdManager::BeginInterstitial();
         engine.ManualWall()->Advance(c.sinceBegin * 1000);
-        EXPECT_EQ(OrvanAdManager::ShouldInterstitial(c.isFore), c.due) << c.name << ": " << OrvanAdManager::LastGateReason();
+        EXPECT_EQ(OrvanAdManager::ShouldInterstitial(c.isFore), c.due)
+            << c.name << ": " << OrvanAdManager::LastGateReason();
     }
     freeAd = true;
     EXPECT_FALSE(OrvanAdManager::ShouldInterstitial(true));
@@ -189,7 +195,8 @@ TEST_F(RulesTest, TheVictoryContinuationRunsExactlyOnceInEveryOutcome) {
         Player(7, 7);
         int victories = 0;
         auto ad = outcome == Outcome::NoAd ? nullptr : CacheInterstitial();
-        OrvanAdManager::LoadingTriggerInterstitial("BeforeSuccess", [&] { ++victories; }, true);
+        OrvanAdManager::LoadingTriggerInterstitial(
+            "BeforeSuccess", [&] { ++victories; }, true);
         if (outcome == Outcome::NoAd) {
             EXPECT_EQ(victories, 1);
             EXPECT_TRUE(opened.empty());
@@ -234,7 +241,8 @@ TEST_F(RulesTest, APlainTriggerLetsTheNoAdsOfferRunTheContinuation) {
         return true;
     };
     int runs = 0;
-    OrvanAdManager::TriggerInterstitial("OutOfMoves", [&] { ++runs; }, false);
+    OrvanAdManager::TriggerInterstitial(
+        "OutOfMoves", [&] { ++runs; }, false);
     EXPECT_EQ(ad->shown, 1) << "no loading window: the ad shows at once";
     ad->Close();
     EXPECT_EQ(runs, 0) << "the offer window holds the continuation";
@@ -250,7 +258,8 @@ TEST_F(RulesTest, TheAdManagerLeavesOtherFocusListenersAlone) {
     auto ad = CacheInterstitial();
     int others = 0;
     game::GameManager::Instance()->FocusEvent.Add(game::EventCallback<bool>::From([&](const bool&) { ++others; }));
-    OrvanAdManager::TriggerInterstitial("pauseRetry", [] {}, false);
+    OrvanAdManager::TriggerInterstitial(
+        "pauseRetry", [] {}, false);
     ad->Close();
     Focus(true);
     EXPECT_EQ(others, 1);
@@ -273,7 +282,8 @@ TEST_F(RulesTest, ARewardReportedTwiceReachesTheGameOnceAndIsSentAsRewardTwice) 
     };
     OrvanAdManager::UseLoadersForTests(banner, interstitial, std::make_shared<Twice>());
     std::vector<bool> results;
-    OrvanAdManager::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, 3, 4);
+    OrvanAdManager::RewardProgress(
+        "DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, 3, 4);
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(analytics->events,
               (std::vector<std::string>{"motivate_success 3 4", "RewardTwice arg=TriggerWithProgress"}));
@@ -287,7 +297,8 @@ TEST_F(RulesTest, AnUnearnedRewardIsFalseAndLeavesTheFlags) {
     AdCacheHolder::GetInstance(ADStyle::Reward).Put(ad);
     ad->SetDispatchSource(DispatchSource::Result);
     std::vector<bool> results;
-    OrvanAdManager::TriggerReward("VictoryBox", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, true);
+    OrvanAdManager::TriggerReward(
+        "VictoryBox", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, true);
     ad->Close();
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_TRUE(game::AdRulesDoor::isFirst);

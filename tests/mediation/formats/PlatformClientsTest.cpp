@@ -89,7 +89,11 @@ TEST_F(PlatformClients, EachNetworkStartsItsInitializerWithItsKeyAndReportsOnce)
         std::vector<bool> reports;
     };
     const std::vector<Case> cases = {
-        {Core::Platform::Facebook, "com.orvanix.ads.plugins.facebook.FacebookInitializer", "fb-meta", "fb-meta", {true}},
+        {Core::Platform::Facebook,
+         "com.orvanix.ads.plugins.facebook.FacebookInitializer",
+         "fb-meta",
+         "fb-meta",
+         {true}},
         {Core::Platform::Admob, "com.orvanix.ads.plugins.google.GoogleAdmobInitializer", "ignored", "", {true}},
         {Core::Platform::Adx, "com.orvanix.ads.plugins.adx.AdxInitializer", "", "", {false}},
         {Core::Platform::Applovin, "com.orvanix.ads.plugins.max.MaxInitializer", "max-meta", "from-config", {true}},
@@ -181,7 +185,8 @@ TEST_F(PlatformClients, FacebookAndAdxAdsCarryTheClientsOneRandomValue) {
     for (int i = 0; i < 3; ++i) {
         auto client = ClientFor<RandomValueFullScreenClient>(Core::Platform::Adx, ADStyle::Interstitial);
         std::vector<std::shared_ptr<RevenuePluginAd>> ads;
-        client->OnAdLoadedEvent().Add([&](const PluginAdPtr& ad) { ads.push_back(std::dynamic_pointer_cast<RevenuePluginAd>(ad)); });
+        client->OnAdLoadedEvent().Add(
+            [&](const PluginAdPtr& ad) { ads.push_back(std::dynamic_pointer_cast<RevenuePluginAd>(ad)); });
         client->OnAdLoaded("x", std::any(std::string(R"({"id":"1"})")));
         ASSERT_EQ(ads.size(), 1u);
         const double value = client->RandomValue();

@@ -21,7 +21,8 @@ TEST_F(PluginManagers, SharedStoreTextsOverTheAndroidHalf) {
     PluginManagerHelper::SetVerticalMargins(ADSize::Banner, 12, 34);
     EXPECT_EQ(PluginManagerHelper::PluginManager().GetExtraParameter("banner_margins", "320_50"), "0,12,0,34");
     EXPECT_EQ(PluginManagerHelper::GetVerticalMargins(ADSize::Banner), (std::pair<std::int32_t, std::int32_t>{12, 34}));
-    EXPECT_EQ(PluginManagerHelper::GetVerticalMargins(ADSize::MediumRectangle), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+    EXPECT_EQ(PluginManagerHelper::GetVerticalMargins(ADSize::MediumRectangle),
+              (std::pair<std::int32_t, std::int32_t>{0, 0}));
 
     StandIn::SetAdaptiveBannerHeightInPx(171);
     EXPECT_EQ(PluginManagerHelper::GetAdaptiveBannerHeightInPx(), 171);
@@ -36,8 +37,8 @@ TEST_F(PluginManagers, ResumeTimeIsWholeSecondsAndZeroWhenMissingOrUnreadable) {
         const char* stored;
         std::int64_t seconds;
     };
-    for (const Case& c : {Case{"999", 0}, Case{"1000", 1}, Case{"1735000123456", 1735000123}, Case{"soon", 0},
-                          Case{"", 0}}) {
+    for (const Case& c :
+         {Case{"999", 0}, Case{"1000", 1}, Case{"1735000123456", 1735000123}, Case{"soon", 0}, Case{"", 0}}) {
         SCOPED_TRACE(c.stored);
         PluginManagerHelper::PluginManager().SetExtraParameter("configuration", "app_resumed_time", c.stored);
         EXPECT_EQ(PluginManagerHelper::GetAppResumedTime(), c.seconds);

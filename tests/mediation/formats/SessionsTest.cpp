@@ -1,9 +1,9 @@
-#include "FormatsFixture.h"
+#include "mediation/formats/Sessions.h"
 
+#include "FormatsFixture.h"
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/formats/FormatsInstall.h"
-#include "mediation/formats/Sessions.h"
 #include "mediation/formats/TypedRequests.h"
 
 #include <functional>
@@ -117,7 +117,8 @@ struct SessionTest : FormatsTest {
         return std::make_shared<AdParameter>(&PlatformExtension::GetPlatformClient(platform), id, unit);
     }
     std::shared_ptr<BannerRequestParameter> BannerReq(std::optional<ADSize> size) {
-        return std::make_shared<BannerRequestParameter>(ADStyle::Banner, "home", "27246", api, ADPosition::Bottom, size);
+        return std::make_shared<BannerRequestParameter>(ADStyle::Banner, "home", "27246", api, ADPosition::Bottom,
+                                                        size);
     }
     std::shared_ptr<OnceFullScreenAd> RealAd(Core::Platform platform, double value) {
         auto client = Make<TimesFullScreenClient>(ADStyle::Interstitial, platform);
@@ -144,8 +145,8 @@ TEST_F(SessionTest, TheTransformerWrapsEachNetworksClientByItsKind) {
     auto single = transformer.ToRequest(Adp(Core::Platform::Applovin, "m1"), nullptr);
     auto once = transformer.ToRequest(Adp(Core::Platform::Admob, "a1"), nullptr);
     auto none = transformer.ToRequest(Adp(Core::Platform::Aps, "p1"), nullptr);
-    auto noPlatform = transformer.ToRequest(std::make_shared<AdParameter>(nullptr, "x", loadtest::Unit(50002, "x", 1)),
-                                            nullptr);
+    auto noPlatform =
+        transformer.ToRequest(std::make_shared<AdParameter>(nullptr, "x", loadtest::Unit(50002, "x", 1)), nullptr);
     EXPECT_NE(dynamic_cast<SingleFullScreenRequest*>(single.get()), nullptr);
     EXPECT_NE(dynamic_cast<OnceFullScreenRequest*>(once.get()), nullptr);
     EXPECT_NE(dynamic_cast<EmptyRequest*>(none.get()), nullptr);
@@ -161,7 +162,8 @@ TEST_F(SessionTest, TheTransformerWrapsEachNetworksClientByItsKind) {
 TEST_F(SessionTest, TransformersRefuseAFormatOrSizeTheyCannotLoadBeforeMakingAClient) {
     auto bannerStyle = std::make_shared<RequestParameter>(ADStyle::Banner, "home", "27246", api);
     auto adp = Adp(Core::Platform::Admob, "a1");
-    EXPECT_EQ(Message([&] { FullScreenRequestTransformer(bannerStyle).ToRequest(adp, nullptr); }), "Do not support Banner");
+    EXPECT_EQ(Message([&] { FullScreenRequestTransformer(bannerStyle).ToRequest(adp, nullptr); }),
+              "Do not support Banner");
     EXPECT_EQ(Message([&] { BannerRequestTransformer(BannerReq(std::nullopt)).ToRequest(adp, nullptr); }),
               "Do not support ");
     EXPECT_EQ(Message([&] {
@@ -175,7 +177,8 @@ TEST_F(SessionTest, TransformersRefuseAFormatOrSizeTheyCannotLoadBeforeMakingACl
         auto request = BannerRequestTransformer(BannerReq(size)).ToRequest(adp, nullptr);
         EXPECT_NE(dynamic_cast<OnceBannerRequest*>(request.get()), nullptr);
     }
-    auto max = BannerRequestTransformer(BannerReq(ADSize::MediumRectangle)).ToRequest(Adp(Core::Platform::Applovin, "m"), nullptr);
+    auto max = BannerRequestTransformer(BannerReq(ADSize::MediumRectangle))
+                   .ToRequest(Adp(Core::Platform::Applovin, "m"), nullptr);
     EXPECT_NE(dynamic_cast<SingleBannerRequest*>(max.get()), nullptr);
 }
 
@@ -264,8 +267,9 @@ TEST_F(SessionTest, AnInterstitialLoadOfA1024ControllerEndsWithItsWinner) {
     auto req = std::make_shared<RequestParameter>(ADStyle::Interstitial, "victory", "27245", realApi);
     std::vector<AdPtr> singles;
     std::vector<SessionResult> results;
-    auto popper = realApi.LoadInterstitial(req, [&](const AdPtr& ad) { singles.push_back(ad); },
-                                           [&](const SessionResult& result) { results.push_back(result); });
+    auto popper = realApi.LoadInterstitial(
+        req, [&](const AdPtr& ad) { singles.push_back(ad); },
+        [&](const SessionResult& result) { results.push_back(result); });
     ASSERT_TRUE(popper->Waiting());
     engine.Step(kFrame);
     Drain();

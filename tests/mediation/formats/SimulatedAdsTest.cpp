@@ -1,11 +1,9 @@
 #include "NetworkFixture.h"
-
+#include "engine/core/Application.h"
+#include "engine/ui/RectTransform.h"
 #include "mediation/engine/core/Utils.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/SimulatedAdViews.h"
-
-#include "engine/core/Application.h"
-#include "engine/ui/RectTransform.h"
 
 namespace networktest {
 namespace {
@@ -32,8 +30,8 @@ struct SimulatedAds : NetworkTest {
     }
 
     template <typename Client>
-    std::shared_ptr<Client> Configured(Core::Platform platform, ADStyle style, const std::string& unit, MediumExtras extras,
-                                       float ecpm = 1.0f) {
+    std::shared_ptr<Client> Configured(Core::Platform platform, ADStyle style, const std::string& unit,
+                                       MediumExtras extras, float ecpm = 1.0f) {
         auto client = ClientFor<Client>(platform, style);
         EditorOf(*client).ConfigParams(nullptr, Unit(platform, unit, ecpm, extras));
         return client;
@@ -51,7 +49,8 @@ struct SimulatedAds : NetworkTest {
 };
 
 TEST_F(SimulatedAds, MaxInterstitialPageReportsImpressionAtFourAndItsValueAtSevenSeconds) {
-    auto client = Configured<TimesFullScreenClient>(Core::Platform::Applovin, ADStyle::Interstitial, "m1", Monitor(2.5f));
+    auto client =
+        Configured<TimesFullScreenClient>(Core::Platform::Applovin, ADStyle::Interstitial, "m1", Monitor(2.5f));
     Watch(*client);
     client->LoadAd("m1");
     Run(0.9);
@@ -158,7 +157,8 @@ TEST_F(SimulatedAds, FacebookBiddingFailureAndInterception) {
 
     for (bool load : {true, false}) {
         events.clear();
-        auto client = Configured<TimesFullScreenClient>(Core::Platform::Facebook, ADStyle::Interstitial, "f2", Monitor(1));
+        auto client =
+            Configured<TimesFullScreenClient>(Core::Platform::Facebook, ADStyle::Interstitial, "f2", Monitor(1));
         Watch(*client);
         auto& bridge = dynamic_cast<IBiddingAdApi&>(EditorOf(*client));
         bridge.SetInterceptAdCreativeRequest("f2", true);
@@ -204,7 +204,8 @@ TEST_F(SimulatedAds, BannerShowsReportEveryTimeAndTheDetailPageOpensAfterItsAnim
     EXPECT_FALSE(detail->activeSelf());
     EXPECT_EQ(events.back(), "detailclosed");
 
-    auto fb = Configured<TimesBannerClient>(Core::Platform::Facebook, ADStyle::Banner, "b2", Monitor(0.5f, true, 1, false));
+    auto fb =
+        Configured<TimesBannerClient>(Core::Platform::Facebook, ADStyle::Banner, "b2", Monitor(0.5f, true, 1, false));
     Watch(*fb);
     events.clear();
     fb->LoadAd("b2", ADSize::Banner, ADPosition::Top);
@@ -248,8 +249,8 @@ TEST_F(SimulatedAds, BannerViewSitsAtItsMarginsPerPosition) {
 
 TEST_F(SimulatedAds, WithoutTheMonitorLoadsTakeOneSecondAtTheConfiguredValueAndThePageIsBuilt) {
     monitor = false;
-    auto client = Configured<TimesFullScreenClient>(Core::Platform::Applovin, ADStyle::Interstitial, "m1", Monitor(9),
-                                                    4.0f);
+    auto client =
+        Configured<TimesFullScreenClient>(Core::Platform::Applovin, ADStyle::Interstitial, "m1", Monitor(9), 4.0f);
     Watch(*client);
     client->LoadAd("m1");
     Run(1.1);
@@ -273,7 +274,8 @@ TEST_F(SimulatedAds, NetworksStartAtOnceWithoutTheAndroidHalf) {
         reports.push_back(ok);
     }));
     EXPECT_EQ(reports, (std::vector<bool>{true}));
-    EXPECT_EQ(PlatformExtension::GetPlatformClient(Core::Platform::Applovin).RetrieveAdClientClassName(ADStyle::Banner), "");
+    EXPECT_EQ(PlatformExtension::GetPlatformClient(Core::Platform::Applovin).RetrieveAdClientClassName(ADStyle::Banner),
+              "");
 }
 
 TEST_F(SimulatedAds, EveryStepOfARewardedAdReachesTheActivityLine) {

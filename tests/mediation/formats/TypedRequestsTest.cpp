@@ -1,6 +1,6 @@
-#include "FormatsFixture.h"
-
 #include "mediation/formats/TypedRequests.h"
+
+#include "FormatsFixture.h"
 
 using namespace formatstest;
 

@@ -1,9 +1,5 @@
 // The daily-challenge model: the level choice, completions, the latest open day, the boxes, the
 // counters, the backup fields and the stored record.
-#include "progression/challenge/DailyChallengeManager.h"
-
-#include "tests/progression/tasks/TaskFixture.h"
-
 #include "engine/core/Calendar.h"
 #include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
@@ -12,7 +8,9 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
+#include "progression/challenge/DailyChallengeManager.h"
 #include "runtime/archives/Archives.h"
+#include "tests/progression/tasks/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +208,8 @@ TEST_F(DailyChallengeModelTest, TheDayCountersCountTodayAndStartAgainOnAnotherDa
         int count;
         const char* after;
     } cases[] = {
-        {"12#3", 12, 3, "12#4"}, {"12#3", 13, 0, "13#1"}, {nullptr, 12, 0, "12#1"},
-        {"12", 12, 0, "12#1"},   {"12#3#1", 12, 0, "12#1"}, {"x#3", 12, 0, "12#1"}, {"12#3x", 12, 0, "12#1"},
+        {"12#3", 12, 3, "12#4"},   {"12#3", 13, 0, "13#1"}, {nullptr, 12, 0, "12#1"}, {"12", 12, 0, "12#1"},
+        {"12#3#1", 12, 0, "12#1"}, {"x#3", 12, 0, "12#1"},  {"12#3x", 12, 0, "12#1"},
     };
     for (const Case& c : cases) {
         engine::PlayerPrefs::DeleteKey(M::KeyShowAdCount);

@@ -1,12 +1,4 @@
 // The daily challenge's start window and its two level-list steps.
-#include "progression/challenge/DailyChallengeGuideActions.h"
-#include "progression/challenge/DailyChallengeManager.h"
-#include "progression/challenge/UIDailyChallengeDialogLogic.h"
-#include "progression/challenge/UIDailyChallengeStartLogic.h"
-#include "progression/rewards/UIGetBoxTaskLogic.h"
-
-#include "tests/progression/tasks/TaskFixture.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +7,12 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
+#include "progression/challenge/UIDailyChallengeStartLogic.h"
+#include "progression/rewards/UIGetBoxTaskLogic.h"
+#include "tests/progression/tasks/TaskFixture.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 
@@ -130,9 +128,9 @@ TEST_F(DailyChallengeWindowsTest, TheCalendarStepReadsTheWonDayOfThisMonth) {
         {"4#3#31", 13, false, true, 3, 31, false, ""},
         {"3#3#31", 13, false, false, 0, 0, false, "3#3#31"}, // won last month: kept for the next win
         {"4#4#12", 12, false, false, 0, 0, false, "4#4#12"},
-        {"3#3#31", 13, true, true, 0, 0, false, "3#3#31"},   // a missed day was played: no celebration
+        {"3#3#31", 13, true, true, 0, 0, false, "3#3#31"}, // a missed day was played: no celebration
         {"", 13, false, false, 0, 0, false, ""},
-        {"4#4", 13, true, true, 0, 0, false, ""},            // malformed: cleared, not celebrated
+        {"4#4", 13, true, true, 0, 0, false, ""}, // malformed: cleared, not celebrated
         {"4#4#12#1", 13, false, false, 0, 0, false, ""},
         {"4#x#12", 13, false, false, 0, 0, false, ""},
         {"4#4#99999999999", 13, false, false, 0, 0, false, ""},
@@ -184,7 +182,9 @@ struct CalendarWindowTest : DailyChallengeWindowsTest {
         return Open<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge, data);
     }
     static bool Active(const engine::Handle<engine::SceneObject>& o) { return o.Get() != nullptr && o->activeSelf(); }
-    static bool Active(const engine::Handle<engine::Button>& b) { return b.Get() != nullptr && b->gameObject()->activeSelf(); }
+    static bool Active(const engine::Handle<engine::Button>& b) {
+        return b.Get() != nullptr && b->gameObject()->activeSelf();
+    }
     std::string InfoPv() const {
         const auto pv = Events("daily_challenge_info_pv");
         return pv.empty() ? std::string() : pv.back();
@@ -222,7 +222,8 @@ TEST_F(CalendarWindowTest, TheBarFillsToItsBoxesMarks) {
     struct Case {
         int count;
         float fill;
-    } cases[] = {{0, 0}, {1, 0.15f}, {2, 0.19167f}, {7, 0.4f}, {8, 0.44286f}, {14, 0.7f}, {15, 0.71765f}, {31, 1}, {32, 1}};
+    } cases[] = {{0, 0},     {1, 0.15f},     {2, 0.19167f}, {7, 0.4f}, {8, 0.44286f},
+                 {14, 0.7f}, {15, 0.71765f}, {31, 1},       {32, 1}};
     for (const Case& c : cases) {
         EXPECT_NEAR(UIDailyChallengeDialogLogic::FillAmount(c.count), c.fill, 1e-4) << c.count;
     }

@@ -1,5 +1,4 @@
 // The week's reminders: slots and messages by start time, the timer's week-ahead slot and the host.
-#include "progression/notifications/NotificationHost.h"
 #include "progression/notifications/NotificationLogic.h"
 
 #include "engine/core/Engine.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
+#include "progression/notifications/NotificationHost.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,9 @@ std::int64_t LocalMs(int y, unsigned m, unsigned d, int h, int min = 0) {
 struct SummerZone final : engine::TimeZone {
     static constexpr std::int64_t Change = 1774746000000; // 2026-03-29 01:00 UTC
     std::int64_t ToLocalMs(std::int64_t utc) override { return utc + (utc >= Change ? 2 : 1) * MsPerHour; }
-    std::int64_t ToUtcMs(std::int64_t local) override { return local - (local - 2 * MsPerHour >= Change ? 2 : 1) * MsPerHour; }
+    std::int64_t ToUtcMs(std::int64_t local) override {
+        return local - (local - 2 * MsPerHour >= Change ? 2 : 1) * MsPerHour;
+    }
 };
 
 struct Scheduled {
@@ -98,8 +100,8 @@ TEST_F(NotificationLogicTest, TodaysRemindersDependOnTheStartHour) {
         std::vector<int> today; // today's indices
         int total;
     } cases[] = {
-        {10, 0, 0, {3, 4, 5}, 21},  {10, 11, 59, {3, 4, 5}, 21}, {10, 12, 0, {3, 4}, 20}, {10, 16, 59, {3, 4}, 20},
-        {10, 17, 0, {3}, 19},       {10, 18, 59, {3}, 19},       {10, 19, 0, {}, 18},     {10, 23, 30, {}, 18},
+        {10, 0, 0, {3, 4, 5}, 21}, {10, 11, 59, {3, 4, 5}, 21}, {10, 12, 0, {3, 4}, 20}, {10, 16, 59, {3, 4}, 20},
+        {10, 17, 0, {3}, 19},      {10, 18, 59, {3}, 19},       {10, 19, 0, {}, 18},     {10, 23, 30, {}, 18},
         {6, 8, 0, {6, 0, 1}, 21}, // wraps before 17:00 and 19:00, not before the first noon
         {7, 13, 0, {0, 1}, 20},
     };
@@ -125,8 +127,9 @@ TEST_F(NotificationLogicTest, TheTimerTakesTheSlotOfTheHourAWeekAheadAndWrapsThe
         int stored; // -1: absent
         Scheduled expected;
     } cases[] = {
-        {20, 30, -1, {0, "2026-03-17T19:00"}}, {18, 10, 6, {0, "2026-03-17T17:00"}}, {0, 5, 7, {0, "2026-03-17T12:00"}},
-        {19, 59, 2, {3, "2026-03-17T17:00"}},  {17, 59, 5, {6, "2026-03-17T12:00"}}, {12, 0, -9, {0, "2026-03-17T12:00"}},
+        {20, 30, -1, {0, "2026-03-17T19:00"}}, {18, 10, 6, {0, "2026-03-17T17:00"}},
+        {0, 5, 7, {0, "2026-03-17T12:00"}},    {19, 59, 2, {3, "2026-03-17T17:00"}},
+        {17, 59, 5, {6, "2026-03-17T12:00"}},  {12, 0, -9, {0, "2026-03-17T12:00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));

@@ -1,12 +1,10 @@
 // The reward windows over their shipped layouts: rows, callbacks and the box's opening.
-#include "progression/rewards/UIGetBoxTaskLogic.h"
-#include "progression/rewards/UIGetRewardLogic.h"
-
-#include "tests/progression/ProgressionFixture.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "progression/rewards/UIGetBoxTaskLogic.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+#include "tests/progression/ProgressionFixture.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +53,8 @@ using RewardWindowsTest = ProgressionTest;
 
 TEST_F(RewardWindowsTest, RowsMergeTypesAndPutCoinsFirstOrOnTheirOwnUpperRow) {
     auto data = std::make_shared<GetRewardData>();
-    data->taskRewards = List({{RewardType::GOLD, 10}, {RewardType::BOMB, 1}, {RewardType::GOLD, 20}, {RewardType::BOMB, 2}});
+    data->taskRewards =
+        List({{RewardType::GOLD, 10}, {RewardType::BOMB, 1}, {RewardType::GOLD, 20}, {RewardType::BOMB, 2}});
     auto* window = Open<UIGetRewardLogic>(ui::WindowUIConfig::UI_GetReward, data);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->coinCount, 30);
@@ -82,7 +81,10 @@ TEST_F(RewardWindowsTest, GetCallsBackInItsOrderForEachKindOfList) {
         bool closeEarly;
         std::vector<std::string> calls;
     } cases[] = {
-        {"coins and a booster", List({{RewardType::GOLD, 30}, {RewardType::BOMB, 1}}), true, false,
+        {"coins and a booster",
+         List({{RewardType::GOLD, 30}, {RewardType::BOMB, 1}}),
+         true,
+         false,
          {"get", "coin", "coin", "close"}},
         {"no flight", List({{RewardType::GOLD, 30}, {RewardType::BOMB, 1}}), false, false, {"get", "close"}},
         {"close early", List({{RewardType::GOLD, 30}}), true, true, {"get", "close", "coin", "close"}},
@@ -131,7 +133,8 @@ TEST_F(RewardWindowsTest, TheBoxIgnoresGetUntilItsRewardsAreLaidOut) {
         engine::SceneObject* slot = window->skillPos[2]->FindChild("skillPos" + std::to_string(i));
         ASSERT_NE(slot, nullptr);
         EXPECT_NEAR(window->skillGOs[static_cast<std::size_t>(i)]->position().x, slot->position().x, 1e-3);
-        EXPECT_EQ(RowText(window->skillGOs[static_cast<std::size_t>(i)].Get()), "X" + std::to_string(data->taskRewards[static_cast<std::size_t>(i)].number));
+        EXPECT_EQ(RowText(window->skillGOs[static_cast<std::size_t>(i)].Get()),
+                  "X" + std::to_string(data->taskRewards[static_cast<std::size_t>(i)].number));
     }
     window->GetButton->Click();
     Frames(60 * 4);

@@ -32,9 +32,13 @@ Bytes RecordBytes(int season, int bubbles, const std::vector<std::int32_t>* reco
     if (records == nullptr) {
         b.U8(0x0A); // ObjectNull
     } else {
-        b.U8(0x09).I32(3);                                                                         // MemberReference 3
-        b.U8(0x0F).I32(3).I32(static_cast<std::int32_t>(records->size())).U8(0x08).Ints(*records); // ArraySinglePrimitive
-                                                                                                   // 3
+        b.U8(0x09).I32(3); // MemberReference 3
+        b.U8(0x0F)
+            .I32(3)
+            .I32(static_cast<std::int32_t>(records->size()))
+            .U8(0x08)
+            .Ints(*records); // ArraySinglePrimitive
+                             // 3
     }
     b.U8(0x0B); // MessageEnd
     return b.bytes;

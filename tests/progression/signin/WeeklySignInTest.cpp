@@ -1,11 +1,4 @@
 // The weekly sign-in: its days and week check, the guide's gates and the window's collect paths.
-#include "progression/signin/UIWeeklySignInDialogLogic.h"
-#include "progression/signin/WeekSignGuideAction.h"
-#include "progression/signin/WeekSignManager.h"
-
-#include "progression/rewards/UIGetRewardLogic.h"
-#include "tests/progression/ProgressionFixture.h"
-
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -17,7 +10,12 @@
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/PlayServices.h"
+#include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/signin/UIWeeklySignInDialogLogic.h"
+#include "progression/signin/WeekSignGuideAction.h"
+#include "progression/signin/WeekSignManager.h"
 #include "store/game/StoreServices.h"
+#include "tests/progression/ProgressionFixture.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 
@@ -46,8 +44,8 @@ struct Recorder final : IGameAnalytics {
         lines->push_back("coin_get " + std::string(from) + " " + std::to_string(count) + " " + std::to_string(all));
     }
     void SendToolGet(std::string_view from, int type, int count, int all) override {
-        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) + " " +
-                         std::to_string(all));
+        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) +
+                         " " + std::to_string(all));
     }
     void BugReport(std::string_view value) override { lines->push_back("BugReport " + std::string(value)); }
 };
@@ -138,13 +136,13 @@ TEST_F(WeeklySignInTest, DoubledDaySevenPaysTwiceAndReportsTheUndoubledAmounts) 
     EXPECT_EQ(role.VLaserCount(), 2);
     EXPECT_EQ(role.BoomCount(), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("daysOfWeek", 0), 0x7F);
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "coin_get weekly_bonus_1x 100 200", "coin_get weekly_bonus_2x 100 200",
-                          "tool_get weekly_bonus_1x 2 1 2", "tool_get weekly_bonus_2x 2 1 2",
-                          "tool_get weekly_bonus_1x 4 1 2", "tool_get weekly_bonus_2x 4 1 2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"coin_get weekly_bonus_1x 100 200", "coin_get weekly_bonus_2x 100 200",
+                                                "tool_get weekly_bonus_1x 2 1 2", "tool_get weekly_bonus_2x 2 1 2",
+                                                "tool_get weekly_bonus_1x 4 1 2", "tool_get weekly_bonus_2x 4 1 2"}));
     UIGetRewardLogic* reward = RewardWindow();
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(Listed(*reward->getRewardData), (std::vector<std::string>{"0:200", "2:2", "4:2"})) << "coins, bombs, rockets";
+    EXPECT_EQ(Listed(*reward->getRewardData), (std::vector<std::string>{"0:200", "2:2", "4:2"}))
+        << "coins, bombs, rockets";
     reward->GetButton->Click();
     Frames(60 * 6);
     EXPECT_EQ(completions, std::vector<bool>{true});
@@ -176,7 +174,8 @@ TEST_F(WeeklySignInTest, TheWaitingTextCountsTheSixSeconds) {
     std::vector<bool> completions;
     auto* window = OpenByGuide(completions);
     ASSERT_NE(window, nullptr);
-    for (const auto& [p, text] : std::vector<std::pair<float, std::string>>{{0.0f, "0"}, {0.5f, "3"}, {0.99f, "5"}, {1.0f, "6"}}) {
+    for (const auto& [p, text] :
+         std::vector<std::pair<float, std::string>>{{0.0f, "0"}, {0.5f, "3"}, {0.99f, "5"}, {1.0f, "6"}}) {
         window->OnProgress(p);
         EXPECT_EQ(window->_progressTex->text, text) << p;
         EXPECT_FLOAT_EQ(window->rewardProgress->fillAmount, p);
@@ -259,7 +258,8 @@ TEST_F(WeeklySignInTest, DaysAndDamagedMasks) {
     for (const auto& [day, flag] : std::vector<std::pair<int, int>>{{1, 1}, {4, 8}, {6, 32}, {7, 64}, {0, 0}, {8, 0}}) {
         EXPECT_EQ(WeekSignManager::DayOfWeekFlag(day), flag) << day;
     }
-    for (const auto& [mask, count] : std::vector<std::pair<int, int>>{{0, 0}, {0x7F, 7}, {0x15, 3}, {-1, 7}, {0x180 | 3, 2}}) {
+    for (const auto& [mask, count] :
+         std::vector<std::pair<int, int>>{{0, 0}, {0x7F, 7}, {0x15, 3}, {-1, 7}, {0x180 | 3, 2}}) {
         PlayerPrefs::SetInt("daysOfWeek", mask);
         EXPECT_EQ(WeekSignManager::CalculateSignCount(), count) << mask;
     }

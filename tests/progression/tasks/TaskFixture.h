@@ -1,15 +1,14 @@
 #pragma once
 
-#include "progression/tasks/TaskSystemManager.h"
-#include "tests/progression/ProgressionFixture.h"
-#include "tests/runtime/RecordingAnalysis.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/ThreadPool.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/settings/GameSettings.h"
+#include "progression/tasks/TaskSystemManager.h"
+#include "tests/progression/ProgressionFixture.h"
+#include "tests/runtime/RecordingAnalysis.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,8 +41,8 @@ struct TaskRecorder final : IGameAnalytics {
         lines->push_back("coin_get " + std::string(from) + " " + std::to_string(count) + " " + std::to_string(all));
     }
     void SendToolGet(std::string_view from, int type, int count, int all) override {
-        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) + " " +
-                         std::to_string(all));
+        lines->push_back("tool_get " + std::string(from) + " " + std::to_string(type) + " " + std::to_string(count) +
+                         " " + std::to_string(all));
     }
 };
 
@@ -64,10 +63,16 @@ inline nlohmann::json SmallSchedule() {
         json entries = json::array();
         const char* ladder[] = {"elim10", "lvl3", "drop5", "elim10", "lvl3", "drop5", "elim10"};
         for (int i = 0; i < 7; ++i) {
-            entries.push_back({{"id", base + d * 10 + i + 1}, {"day", d}, {"number", 0}, {"task_id", ladder[i]},
+            entries.push_back({{"id", base + d * 10 + i + 1},
+                               {"day", d},
+                               {"number", 0},
+                               {"task_id", ladder[i]},
                                {"reward_id", i == 0 ? "c20,bomb" : "c20"}});
         }
-        entries.push_back({{"id", base + d * 10 + 8}, {"day", d}, {"number", 0}, {"task_id", ""},
+        entries.push_back({{"id", base + d * 10 + 8},
+                           {"day", d},
+                           {"number", 0},
+                           {"task_id", ""},
                            {"reward_id", "c20,bomb,c20,rock"}});
         return entries;
     };
@@ -75,7 +80,8 @@ inline nlohmann::json SmallSchedule() {
     for (auto& e : day(2, 1000)) {
         a1.push_back(e);
     }
-    json datas = json::array({{{"id", "A1"}, {"datas", a1}}, {{"id", "A2"}, {"datas", day(8, 2000)}},
+    json datas = json::array({{{"id", "A1"}, {"datas", a1}},
+                              {{"id", "A2"}, {"datas", day(8, 2000)}},
                               {{"id", "B2"}, {"datas", day(8, 4000)}}});
     return {{"tasks", tasks}, {"rewards", rewards}, {"datas", datas}};
 }

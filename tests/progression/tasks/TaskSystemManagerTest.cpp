@@ -2,8 +2,6 @@
 // the grants and the shipped schedule.
 #include "progression/tasks/TaskSystemManager.h"
 
-#include "tests/progression/tasks/TaskFixture.h"
-
 #include "engine/core/FramePacing.h"
 #include "engine/core/Task.h"
 #include "engine/core/TimeZone.h"
@@ -15,6 +13,7 @@
 #include "game/foundation/settings/GameSettings.h"
 #include "game/play/PlayServices.h"
 #include "runtime/archives/Archives.h"
+#include "tests/progression/tasks/TaskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +53,13 @@ TEST_F(TaskSystemManagerTest, ADayChangeTakesOneStepAlongTheLadders) {
         int wantRank;
         G wantType;
     } cases[] = {
-        {7, G::A1, true, 8, G::A2},     // the first week done
-        {14, G::B2, true, 15, G::A3},   // the second week done on the alternative ladder
-        {21, G::A3, true, 15, G::B3},   // the third week comes round again, ladders swapped
-        {21, G::B3, true, 15, G::A3},
-        {3, G::A1, true, 4, G::A1},
-        {10, G::A2, false, 10, G::B2},  // an unfinished day is replayed on the other ladder
-        {10, G::B2, false, 10, G::A2},
-        {17, G::B3, false, 17, G::A3},
-        {3, G::A1, false, 3, G::A1},    // the first week has no alternative
+        {7, G::A1, true, 8, G::A2},   // the first week done
+        {14, G::B2, true, 15, G::A3}, // the second week done on the alternative ladder
+        {21, G::A3, true, 15, G::B3}, // the third week comes round again, ladders swapped
+        {21, G::B3, true, 15, G::A3},  {3, G::A1, true, 4, G::A1},
+        {10, G::A2, false, 10, G::B2}, // an unfinished day is replayed on the other ladder
+        {10, G::B2, false, 10, G::A2}, {17, G::B3, false, 17, G::A3},
+        {3, G::A1, false, 3, G::A1}, // the first week has no alternative
     };
     for (const Case& c : cases) {
         TaskSystemManager::taskUserData = {20000, c.rank, T(c.type), 4, 6, true, c.finished};
@@ -112,8 +109,9 @@ TEST_F(TaskSystemManagerTest, TheCountdownRunsToTheNextLocalMidnight) {
 TEST_F(TaskSystemManagerTest, TheRecordIsStoredAsCompactJsonInFieldOrderAndReadBack) {
     TaskSystemManager::taskUserData = {20816, 3, T(G::A2), 2, 5, true, false};
     Await(TaskSystemManager::SaveUserData());
-    EXPECT_EQ(ReadFile(RecordFile()),
-              R"({"currentDay":20816,"rank":3,"taskType":1,"indexTask":2,"count":5,"isUnLock":true,"isTaskFinish":false})");
+    EXPECT_EQ(
+        ReadFile(RecordFile()),
+        R"({"currentDay":20816,"rank":3,"taskType":1,"indexTask":2,"count":5,"isUnLock":true,"isTaskFinish":false})");
 
     runtime::Archives::ReleaseArchive<runtime::IJsonArchive<TaskUserData>>("taskuserdata");
     TaskSystemManager::taskUserData = {};
@@ -173,9 +171,9 @@ TEST_F(TaskSystemManagerTest, AnUnknownGroupIsLeftOutAndTheRestIndexed) {
 
 TEST_F(TaskSystemManagerTest, RewardCategoriesConvertByTheFixedTable) {
     using Rewards::RewardType;
-    const std::pair<int, RewardType> table[] = {{1, RewardType::GOLD},  {2, RewardType::BOMB},    {3, RewardType::ROCKET},
-                                                {4, RewardType::H_LASER}, {5, RewardType::NECTAR}, {0, RewardType::GOLD},
-                                                {7, RewardType::GOLD},  {-1, RewardType::GOLD}};
+    const std::pair<int, RewardType> table[] = {
+        {1, RewardType::GOLD},   {2, RewardType::BOMB}, {3, RewardType::ROCKET}, {4, RewardType::H_LASER},
+        {5, RewardType::NECTAR}, {0, RewardType::GOLD}, {7, RewardType::GOLD},   {-1, RewardType::GOLD}};
     for (const auto& [category, type] : table) {
         EXPECT_EQ(TaskSystemManager::RewardTypeConvert(category), static_cast<int>(type)) << category;
     }
@@ -203,10 +201,10 @@ TEST_F(TaskSystemManagerTest, TheCurrentEntryTaskAndRewardsFollowTheRecord) {
 TEST_F(TaskSystemManagerTest, ARecordPointingPastTheScheduleGivesNothingAndOneErrorLine) {
     struct Case {
         TaskUserData record;
-    } cases[] = {{{0, 40, T(G::A1), 0, 0, true, false}},   // a restored day the schedule lacks
-                 {{0, 1, T(G::A3), 0, 0, true, false}},    // a group the schedule lacks
-                 {{0, 1, T(G::A1), 8, 0, true, false}},    // past the day's entries
-                 {{0, 1, 77, 0, 0, true, false}}};         // no group at all
+    } cases[] = {{{0, 40, T(G::A1), 0, 0, true, false}}, // a restored day the schedule lacks
+                 {{0, 1, T(G::A3), 0, 0, true, false}},  // a group the schedule lacks
+                 {{0, 1, T(G::A1), 8, 0, true, false}},  // past the day's entries
+                 {{0, 1, 77, 0, 0, true, false}}};       // no group at all
     for (const Case& c : cases) {
         console.Clear();
         TaskSystemManager::taskUserData = c.record;
@@ -253,7 +251,8 @@ TEST_F(TaskSystemManagerTest, ThePageViewCarriesTheCurrentEntryInItsOrder) {
     // An entry without a task reports a target of 0.
     TaskSystemManager::taskUserData.indexTask = 7;
     TaskSystemManager::SendDailyTask_PV();
-    EXPECT_EQ(PageViews()[1], "taskid: rewardid:c20,bomb,c20,rock which:8 progress_x:4 progress_y:0 group:B2 day:8 time:1");
+    EXPECT_EQ(PageViews()[1],
+              "taskid: rewardid:c20,bomb,c20,rock which:8 progress_x:4 progress_y:0 group:B2 day:8 time:1");
 }
 
 TEST_F(TaskSystemManagerTest, TheSeamsFeedTheCountersAndStartLevelZeroesThem) {

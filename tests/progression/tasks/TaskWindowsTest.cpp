@@ -1,10 +1,4 @@
 // The task banner, the task window and the two level-list steps of the daily tasks.
-#include "progression/tasks/TaskBanner.h"
-#include "progression/tasks/TaskGuideActions.h"
-#include "progression/tasks/UITaskDialogLogic.h"
-
-#include "tests/progression/tasks/TaskFixture.h"
-
 #include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animation.h"
@@ -18,6 +12,10 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
+#include "progression/tasks/TaskBanner.h"
+#include "progression/tasks/TaskGuideActions.h"
+#include "progression/tasks/UITaskDialogLogic.h"
+#include "tests/progression/tasks/TaskFixture.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/WindowUIConfig.h"
 
@@ -112,7 +110,8 @@ TEST_F(TaskWindowsTest, TheFirstRefreshAtTopLevelSevenUnlocksTheTasksAndHidesThe
     EXPECT_TRUE(TaskUnLockAction::isUnLock);
     EXPECT_FALSE(banner->gameObject()->activeSelf()) << "hidden until the unlock step shows it";
     ASSERT_EQ(PageViews().size(), 1u);
-    EXPECT_EQ(PageViews()[0], "taskid:elim10 rewardid:c20,bomb which:1 progress_x:0 progress_y:10 group:A1 day:1 time:1");
+    EXPECT_EQ(PageViews()[0],
+              "taskid:elim10 rewardid:c20,bomb which:1 progress_x:0 progress_y:10 group:A1 day:1 time:1");
     TaskUnLockAction::isUnLock = false; // as the unlock step does when it starts
     banner->UnLock();
     EXPECT_TRUE(banner->gameObject()->activeSelf());
@@ -137,7 +136,8 @@ TEST_F(TaskWindowsTest, TheSlotsShowDoneCurrentAndComingTasks) {
             EXPECT_EQ(slot->FindChild("goState")->activeSelf(), i == index) << index << " " << i;
             EXPECT_EQ(slot->FindChild("noState")->activeSelf(), !done) << index << " " << i;
             const char* label = done ? "completeState" : "noState";
-            EXPECT_EQ(slot->FindChild(label)->FindChild("text")->GetComponent<engine::Text>()->text, std::to_string(i + 1));
+            EXPECT_EQ(slot->FindChild(label)->FindChild("text")->GetComponent<engine::Text>()->text,
+                      std::to_string(i + 1));
         }
         EXPECT_FLOAT_EQ(banner->slicedFilledImage->fillAmount, static_cast<float>(index) / 6.0f);
     }
@@ -310,7 +310,8 @@ TEST_F(TaskWindowsTest, PendingProgressFillsTheBarPaysTheTaskAndShowsTheNext) {
     EXPECT_EQ(PlayerPrefs::GetInt("TaskSystemAddCount", -1), 0);
     EXPECT_TRUE(Manager().isLock);
     ASSERT_EQ(PageViews().size(), 1u);
-    EXPECT_EQ(PageViews()[0], "taskid:elim10 rewardid:c20,bomb which:1 progress_x:10 progress_y:10 group:A1 day:1 time:1");
+    EXPECT_EQ(PageViews()[0],
+              "taskid:elim10 rewardid:c20,bomb which:1 progress_x:10 progress_y:10 group:A1 day:1 time:1");
     Seconds(0.25);
     EXPECT_EQ(Text(banner->TxtProgress), "7/10") << "5 to 10 in 0.5 s";
     Seconds(0.3);

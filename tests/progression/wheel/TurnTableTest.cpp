@@ -368,9 +368,10 @@ TEST_F(TurnTableWindowTest, AnAdvertisementThatAnswersAfterTheWheelWentTouchesNo
     wheel->spineButton->Click();
     ASSERT_TRUE(wheel->waiting);
     engine::Object::DestroyImmediate(wheel->gameObject()); // the map's scene went, say
-    Frames(3);                                            // then the failed advertisement answers
+    Frames(3);                                             // then the failed advertisement answers
     EXPECT_EQ(Wheel(), nullptr);
-    EXPECT_NE(std::find(events.begin(), events.end(), "BugReport TurnTableComponent#SpineMoreReward#this"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "BugReport TurnTableComponent#SpineMoreReward#this"),
+              events.end());
     EXPECT_EQ(std::count(posts.begin(), posts.end(), 36), 1) << "the failure still toasts";
     EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 1);
 }

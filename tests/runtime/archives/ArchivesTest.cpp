@@ -78,9 +78,9 @@ TEST(ArchivesNames, NormalisesToTheBaseName) {
         const char* archive;
         const char* base;
     };
-    const Case cases[] = {{"levelRecord", "levelRecord"},      {"levelRecord.bin", "levelRecord"},
+    const Case cases[] = {{"levelRecord", "levelRecord"},          {"levelRecord.bin", "levelRecord"},
                           {"dir/levelRecord.json", "levelRecord"}, {"a.b.c", "a.b"},
-                          {"../../etc/passwd", "passwd"},        {"x\\y.txt", "y"}};
+                          {"../../etc/passwd", "passwd"},          {"x\\y.txt", "y"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive);
         EXPECT_EQ(Archives::NormalizeName(c.archive), c.base);

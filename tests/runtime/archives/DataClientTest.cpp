@@ -49,15 +49,21 @@ TEST(DataClient, EncodesEachValueTypeLittleEndian) {
     };
     const Case cases[] = {
         {"bool", DataClient::ToBytes("k", true), {0x07, 0, 0, 0, 1, 1, 0, 0, 0, 'k', 1}},
-        {"int -2", DataClient::ToBytes<std::int32_t>("k", -2), {0x0A, 0, 0, 0, 2, 1, 0, 0, 0, 'k', 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"int -2",
+         DataClient::ToBytes<std::int32_t>("k", -2),
+         {0x0A, 0, 0, 0, 2, 1, 0, 0, 0, 'k', 0xFE, 0xFF, 0xFF, 0xFF}},
         {"float 1", DataClient::ToBytes("k", 1.0f), {0x0A, 0, 0, 0, 3, 1, 0, 0, 0, 'k', 0x00, 0x00, 0x80, 0x3F}},
-        {"long", DataClient::ToBytes<std::int64_t>("k", 0x0102030405060708),
+        {"long",
+         DataClient::ToBytes<std::int64_t>("k", 0x0102030405060708),
          {0x0E, 0, 0, 0, 4, 1, 0, 0, 0, 'k', 8, 7, 6, 5, 4, 3, 2, 1}},
         {"double 1", DataClient::ToBytes("k", 1.0), {0x0E, 0, 0, 0, 5, 1, 0, 0, 0, 'k', 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
-        {"text", DataClient::ToBytes<std::string>("k", "h\xC3\xA9"), {0x09, 0, 0, 0, 6, 1, 0, 0, 0, 'k', 'h', 0xC3, 0xA9}},
+        {"text",
+         DataClient::ToBytes<std::string>("k", "h\xC3\xA9"),
+         {0x09, 0, 0, 0, 6, 1, 0, 0, 0, 'k', 'h', 0xC3, 0xA9}},
         {"empty text", DataClient::ToBytes<std::string>("ab", ""), {0x07, 0, 0, 0, 6, 2, 0, 0, 0, 'a', 'b'}},
         {"bytes", DataClient::ToBytes("k", Bytes{9, 8}), {0x08, 0, 0, 0, 7, 1, 0, 0, 0, 'k', 9, 8}},
-        {"untyped long", DataClient::ToBytes("k", runtime::BoxedValue(std::int64_t{1}), 4),
+        {"untyped long",
+         DataClient::ToBytes("k", runtime::BoxedValue(std::int64_t{1}), 4),
          {0x0E, 0, 0, 0, 4, 1, 0, 0, 0, 'k', 1, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -150,7 +156,8 @@ TEST(DataClient, ParserKeepsLastLiveRecordOfAKeyAndCountsDeletedOnes) {
     Bytes deleted = DataClient::ToBytes<std::int32_t>("a", 1);
     auto marker = DataClient::ToDeleteBytes(static_cast<std::int32_t>(deleted.size() - 4));
     std::copy(marker.begin(), marker.end(), deleted.begin());
-    const Bytes image = Concat({deleted, DataClient::ToBytes<std::int32_t>("a", 2), DataClient::ToBytes<std::int32_t>("a", 3)});
+    const Bytes image =
+        Concat({deleted, DataClient::ToBytes<std::int32_t>("a", 2), DataClient::ToBytes<std::int32_t>("a", 3)});
     const auto handle = DataClient::Bytes2FileHandle(image);
     ASSERT_FALSE(handle.OccurError);
     EXPECT_EQ(handle.GarbageCount, 1);
@@ -160,7 +167,8 @@ TEST(DataClient, ParserKeepsLastLiveRecordOfAKeyAndCountsDeletedOnes) {
 
 TEST(DataClient, SkipsADeletedRecordWhoseBytesNoLongerDecode) {
     // Type id 99 and a key length far past the record: only its length word matters once deleted.
-    const Bytes image = Concat({RawRecord(0x40000000u | 9, 99, 0xFFFF, "", {0, 0, 0, 0}), DataClient::ToBytes("b", true)});
+    const Bytes image =
+        Concat({RawRecord(0x40000000u | 9, 99, 0xFFFF, "", {0, 0, 0, 0}), DataClient::ToBytes("b", true)});
     const auto handle = DataClient::Bytes2FileHandle(image);
     EXPECT_FALSE(handle.OccurError);
     EXPECT_EQ(handle.GarbageCount, 1);
@@ -192,8 +200,8 @@ TEST(DataClient, ParserStopsAtTheFirstBadRecordAndKeepsWhatCameBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::ConsoleCapture console;
-        const Bytes image = c.last ? Concat({good, c.bad})
-                                   : Concat({good, c.bad, DataClient::ToBytes<std::int32_t>("after", 2)});
+        const Bytes image =
+            c.last ? Concat({good, c.bad}) : Concat({good, c.bad, DataClient::ToBytes<std::int32_t>("after", 2)});
         const auto handle = DataClient::Bytes2FileHandle(image);
         EXPECT_TRUE(handle.OccurError);
         EXPECT_EQ(handle.FileLength, goodLength);
@@ -255,7 +263,10 @@ TEST(DataClient, SurvivesSeededRandomCorruption) {
             case 0: image[rng() % image.size()] = static_cast<std::uint8_t>(rng()); break;
             case 1: image[rng() % image.size()] ^= static_cast<std::uint8_t>(1u << (rng() % 8)); break;
             case 2: image.resize(rng() % image.size()); break;
-            default: image.insert(image.begin() + static_cast<std::ptrdiff_t>(rng() % image.size()), static_cast<std::uint8_t>(rng())); break;
+            default:
+                image.insert(image.begin() + static_cast<std::ptrdiff_t>(rng() % image.size()),
+                             static_cast<std::uint8_t>(rng()));
+                break;
             }
         }
         const auto handle = DataClient::Bytes2FileHandle(image);

@@ -1,13 +1,12 @@
 #include "runtime/archives/JsonStorage.h"
-#include "runtime/archives/PrefsProvider.h"
-#include "runtime/core/TimeUtil.h"
-
-#include "runtime/FrameworkFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/SaveFailures.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/archives/PrefsProvider.h"
+#include "runtime/core/TimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +84,8 @@ TEST_F(JsonStorageTest, ARecordThatDoesNotReadStartsAfreshAndItsFileIsSetAside) 
         const char* name;
         const char* text;
     } cases[] = {
-        {"torn", R"({"count":3,"na)"},
-        {"empty", ""},
-        {"wrong member type", R"({"count":"three"})"},
-        {"not an object", "[1,2,3]"},
-        {"a number", "42"},
-        {"null", "null"},
+        {"torn", R"({"count":3,"na)"}, {"empty", ""},      {"wrong member type", R"({"count":"three"})"},
+        {"not an object", "[1,2,3]"},  {"a number", "42"}, {"null", "null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +96,8 @@ TEST_F(JsonStorageTest, ARecordThatDoesNotReadStartsAfreshAndItsFileIsSetAside) 
         EXPECT_FALSE(files.Inner().Exists("/data/record.json")) << "out of the way at once, before any Save";
         EXPECT_EQ(Text(files.Inner().ReadAll("/data/record.json.corrupt")), c.text) << "kept whole";
         EXPECT_EQ(console.Count(engine::LogType::Error), 1u);
-        EXPECT_TRUE(console.Contains(engine::LogType::Error,
-                                     "/data/record.json is damaged (")) << "the line names the file";
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "/data/record.json is damaged ("))
+            << "the line names the file";
         EXPECT_TRUE(console.Contains(engine::LogType::Error, "the damaged file is kept as /data/record.json.corrupt"));
         files.Inner().Remove("/data/record.json.corrupt");
     }
@@ -216,9 +211,8 @@ TEST(TimeUtil, RoundsToTheNearestMillisecondTiesToEven) {
         std::int64_t milliseconds;
     };
     const Case cases[] = {
-        {0, 0},           {1'000'000'000, 1000}, {499'999, 0},    {500'000, 0},      {500'001, 1},
-        {1'500'000, 2},   {2'500'000, 2},        {2'500'001, 3},  {-500'000, 0},     {-1'500'000, -2},
-        {-1'400'000, -1},
+        {0, 0},         {1'000'000'000, 1000}, {499'999, 0},  {500'000, 0},     {500'001, 1},     {1'500'000, 2},
+        {2'500'000, 2}, {2'500'001, 3},        {-500'000, 0}, {-1'500'000, -2}, {-1'400'000, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nanoseconds);

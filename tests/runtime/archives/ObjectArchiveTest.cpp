@@ -1,9 +1,7 @@
-#include "runtime/archives/Archives.h"
-
-#include "runtime/ArchiveTestSupport.h"
-#include "runtime/archives/FileUtils.h"
-
 #include "engine/io/SaveFailures.h"
+#include "runtime/ArchiveTestSupport.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/archives/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +73,9 @@ struct Record {
 /// damaged image); encoding can be held at a gate.
 class RecordDelegate final : public runtime::IObjectArchiveDelegate<Record> {
 public:
-    void ObjectSerialize(const std::string&, const Record&) override { ADD_FAILURE() << "archives write the byte form"; }
+    void ObjectSerialize(const std::string&, const Record&) override {
+        ADD_FAILURE() << "archives write the byte form";
+    }
     Bytes ObjectSerialize(const Record& data) override {
         encodes.fetch_add(1);
         gate.Pass();
@@ -376,7 +376,7 @@ TEST_F(CustomObjectArchiveTest, LoadRecoversFromTheTemporaryCopy) {
         const char* name;
         std::optional<std::string> main, temp;
         std::optional<Record> loaded;
-        std::optional<std::string> mainAfter; ///< nullopt: no main file afterwards
+        std::optional<std::string> mainAfter;  ///< nullopt: no main file afterwards
         std::optional<std::string> asideAfter; ///< the damaged main file set aside, if any
     };
     // A main file that does not decode is set aside, so that no save overwrites it.
@@ -427,8 +427,8 @@ TEST_F(CustomObjectArchiveTest, ADamagedMainFileKeepsWhatDecodedSetsTheFileAside
     EXPECT_EQ(Read(Main()), (Bytes{'R', 1, 2}));
     EXPECT_FALSE(Exists(Temp()));
     ASSERT_EQ(console.Count(engine::LogType::Error), 1u);
-    EXPECT_EQ(console.Lines()[0].text, Main() + " is damaged (a byte 0xFF); kept 2 values; the damaged file is kept as " +
-                                           Main() + ".corrupt");
+    EXPECT_EQ(console.Lines()[0].text,
+              Main() + " is damaged (a byte 0xFF); kept 2 values; the damaged file is kept as " + Main() + ".corrupt");
 
     console.Clear();
     Archives::ResetForTests();
@@ -444,7 +444,8 @@ TEST_F(CustomObjectArchiveTest, ADamagedMainFileStaysWhenItCannotBeSetAside) {
     EXPECT_EQ(Open()->Value(), Record{{1}});
     EXPECT_EQ(Read(Main()), (Bytes{'R', 1, 0xFF}));
     EXPECT_FALSE(Exists(Main() + ".corrupt"));
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "is damaged (a byte 0xFF); kept 1 values; it could not be set aside"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "is damaged (a byte 0xFF); kept 1 values; it could not be set aside"));
 }
 
 TEST_F(CustomObjectArchiveTest, AFailedSaveIsLoggedAndObservableAndTheOldValueStaysRecoverable) {

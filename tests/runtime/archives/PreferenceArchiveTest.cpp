@@ -34,7 +34,8 @@ std::map<std::string, std::int64_t> Contents(const Bytes& image) {
         out[key] = std::visit(
             [](const auto& v) -> std::int64_t {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::int64_t> || std::is_same_v<V, bool>) {
+                if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::int64_t> ||
+                              std::is_same_v<V, bool>) {
                     return static_cast<std::int64_t>(v);
                 } else {
                     return -999;
@@ -260,7 +261,10 @@ TEST_F(PreferenceArchiveTest, AnEmptyFileIsSetAsideAndSaidOnce) {
     EXPECT_EQ(prefs->Count(), 0u);
     EXPECT_TRUE(Exists(prefs->CorruptFilePath()));
     EXPECT_FALSE(Exists(Main()));
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Preference file " + Main() + " unusable (it is empty; no values were kept); set aside as " + prefs->CorruptFilePath()));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "Preference file " + Main() +
+                                                     " unusable (it is empty; no values were kept); set aside as " +
+                                                     prefs->CorruptFilePath()));
 
     prefs->SetInt("a", 1);
     EXPECT_TRUE(Wait(prefs));

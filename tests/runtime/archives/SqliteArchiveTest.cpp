@@ -1,7 +1,6 @@
-#include "runtime/archives/SqliteArchiveImpl.h"
-
 #include "runtime/ArchiveTestSupport.h"
 #include "runtime/archives/DBConnection.h"
+#include "runtime/archives/SqliteArchiveImpl.h"
 
 #include <gtest/gtest.h>
 

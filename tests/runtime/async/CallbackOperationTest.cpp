@@ -1,9 +1,8 @@
 #include "runtime/async/CallbackOperation.h"
-#include "runtime/async/OrvanSyncContext.h"
 
 #include "../RuntimeFixture.h"
-
 #include "engine/core/Task.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -61,7 +60,8 @@ TEST_F(CallbackOperationTest, WaitForOrvanThreadHopsBackToMain) {
             before = engine::CurrentThreadId();
             co_await OrvanSyncContext::WaitForOrvanThread();
             after = engine::CurrentThreadId();
-        }(before, after).Detach();
+        }(before, after)
+                                           .Detach();
         started = true;
     });
     worker.join();

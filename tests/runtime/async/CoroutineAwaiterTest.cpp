@@ -1,7 +1,6 @@
 #include "runtime/async/CoroutineAwaiter.h"
 
 #include "../RuntimeFixture.h"
-
 #include "engine/core/Task.h"
 
 #include <string>

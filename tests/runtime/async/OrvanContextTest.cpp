@@ -1,9 +1,8 @@
 #include "runtime/async/OrvanContext.h"
-#include "runtime/core/StartupRegistry.h"
 
 #include "../RuntimeFixture.h"
-
 #include "engine/core/Console.h"
+#include "runtime/core/StartupRegistry.h"
 
 #include <string>
 #include <vector>
@@ -68,7 +67,8 @@ struct Module : runtime::IServiceModule {
     std::vector<std::string>* ran;
     std::string name;
     std::optional<int> priority;
-    Module(std::vector<std::string>* r, std::string n, std::optional<int> p) : ran(r), name(std::move(n)), priority(p) {}
+    Module(std::vector<std::string>* r, std::string n, std::optional<int> p)
+        : ran(r), name(std::move(n)), priority(p) {}
     void OnInitialized() override {
         ran->push_back(name);
         if (name == "throws") {
@@ -100,7 +100,7 @@ TEST_F(OrvanContextTest, RegistryRunsMethodsByPriorityThenModulesByExecutePriori
     registry.InstallInto(engine);
     engine::ConsoleCapture console;
     engine.Boot("");
-    EXPECT_EQ(ran, (std::vector<std::string>{"Install", "high", "InitializeGame", "low", "performance", "throws",
-                                             "memory"}));
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"Install", "high", "InitializeGame", "low", "performance", "throws", "memory"}));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "module failed"));
 }

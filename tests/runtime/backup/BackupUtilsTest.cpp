@@ -1,7 +1,7 @@
-#include "../BackupTestSupport.h"
-
-#include "runtime/backup/ArchiveBackup.h"
 #include "runtime/backup/BackupUtils.h"
+
+#include "../BackupTestSupport.h"
+#include "runtime/backup/ArchiveBackup.h"
 #include "runtime/backup/LocalBackupServiceImpl.h"
 #include "runtime/backup/SaveMetaDataImpl.h"
 #include "runtime/log/LogCache.h"
@@ -68,10 +68,21 @@ TEST(BackupUtils, PlainFileNamesOnly) {
         bool plain;
     };
     const Case cases[] = {
-        {"bubble_core_archive.bin", true}, {"slot", true},       {"a..b", true},          {"", false},
-        {"   ", false},                    {".", false},         {"..", false},           {"../x", false},
-        {"dir/x", false},                  {"dir\\x", false},    {"/abs", false},         {std::string("a\0b", 3), false},
-        {"line\nbreak", false},            {std::string(255, 'a'), true}, {std::string(256, 'a'), false},
+        {"bubble_core_archive.bin", true},
+        {"slot", true},
+        {"a..b", true},
+        {"", false},
+        {"   ", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"dir/x", false},
+        {"dir\\x", false},
+        {"/abs", false},
+        {std::string("a\0b", 3), false},
+        {"line\nbreak", false},
+        {std::string(255, 'a'), true},
+        {std::string(256, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
-#include "../BackupTestSupport.h"
-
 #include "runtime/backup/GoogleCloudBackupService.h"
+
+#include "../BackupTestSupport.h"
 #include "runtime/backup/SaveMetaDataImpl.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +78,11 @@ TEST_F(GoogleCloudBackupServiceTest, RestoreRefusesSlotsItCannotTrust) {
     const Case cases[] = {
         {"no meta", {"not json", good, 0}, "Open save point[slot]failed:backupMeta is null."},
         {"blank name", {R"({"fileName":" ","commitId":1})", good, 0}, "origin saved file name is null or empty."},
-        {"path in name", {R"({"fileName":"../../notes.bin","commitId":1})", good, 0},
+        {"path in name",
+         {R"({"fileName":"../../notes.bin","commitId":1})", good, 0},
          "origin saved file name is not a plain file name."},
-        {"other archive", {R"({"fileName":"settings.bin","commitId":1})", good, 0},
+        {"other archive",
+         {R"({"fileName":"settings.bin","commitId":1})", good, 0},
          "origin saved file name [settings.bin] is not the archive notes."},
         {"undecodable", {R"({"fileName":"notes.bin","commitId":1})", {0, 1, 2, 3, 4}, 0}, ""},
         {"empty", {R"({"fileName":"notes.bin","commitId":1})", {}, 0}, ""},
@@ -107,11 +109,14 @@ TEST_F(GoogleCloudBackupServiceTest, PlatformFailuresBecomeResults) {
         std::string error;
     };
     const Case cases[] = {
-        {GamesServices::Request::Open, SavedGameStatus::NetworkError, 0, "Open save point[slot]failed:Status=NetworkError"},
-        {GamesServices::Request::Commit, SavedGameStatus::TimedOut, 0, "Commit save point [slot] failed:Status=TimedOut"},
+        {GamesServices::Request::Open, SavedGameStatus::NetworkError, 0,
+         "Open save point[slot]failed:Status=NetworkError"},
+        {GamesServices::Request::Commit, SavedGameStatus::TimedOut, 0,
+         "Commit save point [slot] failed:Status=TimedOut"},
         {GamesServices::Request::List, SavedGameStatus::NotAuthorized, 1, "拉取备份节点列表失败：Status=NotAuthorized"},
         {GamesServices::Request::Open, SavedGameStatus::TimedOut, 2, "Open save point[slot]failed:Status=TimedOut"},
-        {GamesServices::Request::Read, SavedGameStatus::InternalError, 2, "读取备份节点[slot]失败：Status=InternalError"},
+        {GamesServices::Request::Read, SavedGameStatus::InternalError, 2,
+         "读取备份节点[slot]失败：Status=InternalError"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -134,7 +139,8 @@ TEST_F(GoogleCloudBackupServiceTest, PlatformFailuresBecomeResults) {
     EXPECT_EQ(backup_test::ErrorOf(Backup(archive)), "SavedGame client is null.");
     auto empty = Archives::GetArchive<Notes>("empty");
     platform.SetSavedGamesAvailable(true);
-    EXPECT_EQ(backup_test::ErrorOf(Await(service.BackupArchive(empty, "slot"))), "archive.ReadAllAsync()'s bytes is null.");
+    EXPECT_EQ(backup_test::ErrorOf(Await(service.BackupArchive(empty, "slot"))),
+              "archive.ReadAllAsync()'s bytes is null.");
 }
 
 TEST_F(GoogleCloudBackupServiceTest, CancelledSignInsFailEveryOperationAndExhaustAvailability) {

@@ -1,5 +1,4 @@
 #include "../BackupTestSupport.h"
-
 #include "runtime/archives/FileUtils.h"
 #include "runtime/backup/LocalBackupServiceImpl.h"
 #include "runtime/backup/SaveMetaDataImpl.h"
@@ -83,7 +82,8 @@ TEST_F(LocalBackupServiceTest, ListingKeepsOnlyUsableRecords) {
     WriteText(Dir() / "blank", "x");
     WriteText(Dir() / "broken.meta", "{\"savedPoint\":");
     // Planted by another application: a save point that walks out of the folder.
-    WriteText(Dir() / "planted.meta", R"({"savedPoint":"../../notes","archiveName":"notes.bin","saveTime":0,"commitId":3})");
+    WriteText(Dir() / "planted.meta",
+              R"({"savedPoint":"../../notes","archiveName":"notes.bin","saveTime":0,"commitId":3})");
 
     auto listed = Await(service->GetBackupSavePoints());
     ASSERT_TRUE(listed.Success()) << backup_test::ErrorOf(listed);
@@ -112,9 +112,11 @@ TEST_F(LocalBackupServiceTest, FailedRestoresWriteNothing) {
     Backup(archive, "slot");
     Archive("other", "other value");
     WriteText(Dir() / "other-slot", std::string(runtime::FileUtils::ReadBytes((Dir() / "slot").string()).size(), 'x'));
-    WriteText(Dir() / "other-slot.meta", R"({"savedPoint":"other-slot","archiveName":"notes.bin","saveTime":0,"commitId":1})");
+    WriteText(Dir() / "other-slot.meta",
+              R"({"savedPoint":"other-slot","archiveName":"notes.bin","saveTime":0,"commitId":1})");
     WriteText(Dir() / "elsewhere", "x");
-    WriteText(Dir() / "elsewhere.meta", R"({"savedPoint":"elsewhere","archiveName":"../notes.bin","saveTime":0,"commitId":1})");
+    WriteText(Dir() / "elsewhere.meta",
+              R"({"savedPoint":"elsewhere","archiveName":"../notes.bin","saveTime":0,"commitId":1})");
     Backup(Archives::GetArchive<Notes>("other"), "wrong-archive");
     std::filesystem::copy_file(Dir() / "slot", Dir() / "no-meta");
 
@@ -123,9 +125,9 @@ TEST_F(LocalBackupServiceTest, FailedRestoresWriteNothing) {
         std::string error;
     };
     const Case cases[] = {
-        {"no-meta", ""},                                            // FindBackupMeta: file not found, no message
+        {"no-meta", ""}, // FindBackupMeta: file not found, no message
         {"missing", "Back up file not found:" + (Dir() / "missing").string()},
-        {"other-slot", "any"},                                      // bytes that do not decode
+        {"other-slot", "any"}, // bytes that do not decode
         {"elsewhere", "origin saved file name is not a plain file name."},
         {"wrong-archive", "origin saved file name [other.bin] is not the archive notes."},
         {"../slot", "Save point name is not a plain file name:../slot"},

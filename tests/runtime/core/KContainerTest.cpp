@@ -1,14 +1,13 @@
-#include "runtime/core/FrameworkHostUtil.h"
-#include "runtime/core/K.h"
 #include "runtime/core/KContainer.h"
-#include "runtime/core/StartupRegistry.h"
-#include "runtime/services/StandInPurchasing.h"
-
-#include "runtime/FrameworkFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/core/FrameworkHostUtil.h"
+#include "runtime/core/K.h"
+#include "runtime/core/StartupRegistry.h"
+#include "runtime/services/StandInPurchasing.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +137,9 @@ TEST_F(KContainerTest, FirstResolveRegistersEverythingInOrderOnce) {
     IAlpha* alpha = K::Resolve<IAlpha>();
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(Events(), (std::vector<std::string>{
-                            "new AlphaSetting", "new BetaSetting",                 // constructors see their settings
+                            "new AlphaSetting", "new BetaSetting", // constructors see their settings
                             "init AlphaSetting alpha beta", "init BetaSetting alpha beta", // every API before any Init
-                            "new FirstExtensionSetting", "init FirstExtensionSetting",   // each extension starts at once
+                            "new FirstExtensionSetting", "init FirstExtensionSetting", // each extension starts at once
                             "new SecondExtensionSetting", "init SecondExtensionSetting", "launch"}));
     EXPECT_NE(K::Resolve<FirstExtension>(), nullptr);
     EXPECT_NE(K::ResolveSetting<BetaSetting>(), nullptr);
@@ -155,7 +154,11 @@ TEST_F(KContainerTest, AModuleWithoutSettingsIsInitialisedButNotPublished) {
     engine::Resources::UnloadAll();
     engine::Resources::Override("Settings/CoreSetting", R"({"LogLevel": -1})");
     engine::Resources::Override("Settings/AlphaSetting", "{}");
-    K::Reset(KTypeTable().AddSetting<AlphaSetting>().AddSetting<BetaSetting>().AddModule<AlphaModule, IAlpha>().AddModule<BetaModule, IBeta>());
+    K::Reset(KTypeTable()
+                 .AddSetting<AlphaSetting>()
+                 .AddSetting<BetaSetting>()
+                 .AddModule<AlphaModule, IAlpha>()
+                 .AddModule<BetaModule, IBeta>());
     EXPECT_EQ(K::Resolve<IBeta>(), nullptr);
     EXPECT_EQ(Events(), (std::vector<std::string>{"new AlphaSetting", "new BetaSetting (no setting)",
                                                   "init AlphaSetting alpha", "init BetaSetting alpha"}));
@@ -180,7 +183,8 @@ TEST_F(KContainerTest, AnExtensionNeedsItsSettingsPresentAndEnabled) {
         std::optional<std::string> asset;
         bool registered;
     };
-    const Case cases[] = {{"missing", std::nullopt, false}, {"disabled", R"({"Enable": false})", false}, {"enabled", "{}", true}};
+    const Case cases[] = {
+        {"missing", std::nullopt, false}, {"disabled", R"({"Enable": false})", false}, {"enabled", "{}", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Events().clear();
@@ -220,7 +224,8 @@ TEST_F(KContainerTest, ALaterModuleReplacesAnEarlierOneUnderTheSameInterface) {
 
 TEST_F(KContainerTest, AThrowingComponentIsLoggedAndSkipped) {
     auto table = FullTable();
-    table.AddSetting<AlphaSetting>() // a second registration of one settings type
+    table
+        .AddSetting<AlphaSetting>() // a second registration of one settings type
         .AddModule<ThrowingConstructorModule>()
         .AddModule<ThrowingInitModule, IBeta>()
         .AddExtension<ThrowingExtension>()
@@ -287,8 +292,10 @@ TEST_F(KContainerTest, InnerDebugFollowsTheIdentifierAndIsComputedOnce) {
         const char* identifier;
         bool inner;
     };
-    const Case cases[] = {{"com.bubble.shooter.inner", true}, {"com.bubble.shooterinner", true},
-                          {"com.bubble.shooter", false}, {"com.bubble.inner.shooter", false}};
+    const Case cases[] = {{"com.bubble.shooter.inner", true},
+                          {"com.bubble.shooterinner", true},
+                          {"com.bubble.shooter", false},
+                          {"com.bubble.inner.shooter", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
         engine::Application::SetIdentifier(c.identifier);

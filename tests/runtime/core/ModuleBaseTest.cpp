@@ -1,10 +1,9 @@
 #include "runtime/core/ModuleBase.h"
-#include "runtime/core/ServiceBase.h"
-
-#include "runtime/FrameworkFixture.h"
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Task.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/core/ServiceBase.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +64,18 @@ TEST_F(ModuleBaseTest, InitTaskSettlesOnceWithTheFirstOutcome) {
     };
     const Case cases[] = {
         {{ModuleStatus::Initialized, ModuleStatus::Initialized}, InitResult::Success, ModuleStatus::Initialized, 1},
-        {{ModuleStatus::Initialized, ModuleStatus::InitializeFailed}, InitResult::Success,
-         ModuleStatus::InitializeFailed, 2},
-        {{ModuleStatus::InitializeFailed, ModuleStatus::Initialized}, InitResult::Failure, ModuleStatus::Initialized, 2},
-        {{ModuleStatus::Uninitialized, ModuleStatus::InitializeFailed}, InitResult::Failure,
-         ModuleStatus::InitializeFailed, 1},
+        {{ModuleStatus::Initialized, ModuleStatus::InitializeFailed},
+         InitResult::Success,
+         ModuleStatus::InitializeFailed,
+         2},
+        {{ModuleStatus::InitializeFailed, ModuleStatus::Initialized},
+         InitResult::Failure,
+         ModuleStatus::Initialized,
+         2},
+        {{ModuleStatus::Uninitialized, ModuleStatus::InitializeFailed},
+         InitResult::Failure,
+         ModuleStatus::InitializeFailed,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Kelvra::ToString(c.changes[0]) + " then " + Kelvra::ToString(c.changes[1]));
@@ -169,7 +175,8 @@ TEST_F(ServiceBaseTest, SettingsGateTheServicesStartUp) {
         int ownInits;
         bool disabledLine;
     };
-    const Case cases[] = {{"missing", nullptr, 0, true}, {"disabled", &disabled, 0, true}, {"enabled", &enabled, 1, false}};
+    const Case cases[] = {
+        {"missing", nullptr, 0, true}, {"disabled", &disabled, 0, true}, {"enabled", &enabled, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         console.Clear();

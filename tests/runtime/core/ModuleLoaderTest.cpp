@@ -1,13 +1,12 @@
-#include "runtime/async/CallbackOperation.h"
-#include "runtime/core/CoroutineModule.h"
 #include "runtime/core/ModuleLoader.h"
 
 #include "../RuntimeFixture.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Task.h"
 #include "engine/scene/SceneObject.h"
+#include "runtime/async/CallbackOperation.h"
+#include "runtime/core/CoroutineModule.h"
 
 #include <cstdio>
 #include <memory>
@@ -73,9 +72,8 @@ struct Transcript {
     void Add(const std::string& event) { text += (text.empty() ? "" : " ") + event; }
     void Listen(ModuleLoader& loader) {
         loader.OnModuleStartCallback().Add([this](Module& m) { Add("start " + m.Name()); });
-        loader.OnModuleEndCallback().Add([this](Module& m, ErrorCode code) {
-            Add("end " + m.Name() + (code == ErrorCode::Ok ? " ok" : " fail"));
-        });
+        loader.OnModuleEndCallback().Add(
+            [this](Module& m, ErrorCode code) { Add("end " + m.Name() + (code == ErrorCode::Ok ? " ok" : " fail")); });
         loader.ProgressCallback().Add([this](float fraction) {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.2f", fraction);
@@ -313,9 +311,8 @@ TEST_F(ModuleLoaderTest, DebugLinesAreWrittenOnlyWhenSwitchedOn) {
         SCOPED_TRACE(debug);
         ModuleLoader::SetDebugLog(debug);
         engine::ConsoleCapture console;
-        auto throwing = std::make_shared<TaskStep>("bad", 1, [](TaskStep&) -> engine::Task<void> {
-            throw std::runtime_error("no config");
-        });
+        auto throwing = std::make_shared<TaskStep>(
+            "bad", 1, [](TaskStep&) -> engine::Task<void> { throw std::runtime_error("no config"); });
         auto fine = std::make_shared<FramedStep>("fine", 0, false);
         auto loader = ModuleLoader::WithConfig().After(throwing).After(fine).Build();
         loader.Start();

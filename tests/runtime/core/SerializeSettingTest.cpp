@@ -1,8 +1,7 @@
 #include "runtime/core/SerializeSetting.h"
 
-#include "runtime/FrameworkFixture.h"
-
 #include "engine/io/Resources.h"
+#include "runtime/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

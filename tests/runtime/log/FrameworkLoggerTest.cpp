@@ -1,11 +1,10 @@
-#include "runtime/log/CoreLogger.h"
 #include "runtime/log/FrameworkLogger.h"
-
-#include "runtime/FrameworkFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/log/CoreLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +88,7 @@ TEST_F(CoreLoggerTest, TagsLinesAndTakesItsLevelFromTheCoreSettings) {
     logger.Log("shown", LogLevel::Info);
     logger.Log("careful", LogLevel::Warn);
     EXPECT_EQ(Lines(console), (std::vector<Written>{{engine::LogType::Log, "[Info]K_CORE : shown"},
-                                                     {engine::LogType::Warning, "K_CORE : careful"}}));
+                                                    {engine::LogType::Warning, "K_CORE : careful"}}));
 }
 
 TEST_F(CoreLoggerTest, IsSilentWithoutAUsableCoreSettingsAsset) {
@@ -97,7 +96,8 @@ TEST_F(CoreLoggerTest, IsSilentWithoutAUsableCoreSettingsAsset) {
         const char* name;
         const char* asset; ///< nullptr: no asset at all
     };
-    const Case cases[] = {{"missing", nullptr}, {"not JSON", "{"}, {"level of the wrong type", R"({"LogLevel": "All"})"}};
+    const Case cases[] = {
+        {"missing", nullptr}, {"not JSON", "{"}, {"level of the wrong type", R"({"LogLevel": "All"})"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Resources::UnloadAll();

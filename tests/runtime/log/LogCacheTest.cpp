@@ -58,8 +58,8 @@ TEST_F(LogCacheTest, FilterTable) {
         {false, "ab", 63, {"xaby", "plain"}},
         {false, "a.b", 63, {"a.b"}},
         {true, "a.b", 63, {"acb", "a.b", "a(b"}},
-        {true, "a(b", 63, {"a(b"}}, // does not compile: substring test
-        {true, "^ab", 63, {"plain"}},  // the tag matches
+        {true, "a(b", 63, {"a(b"}},   // does not compile: substring test
+        {true, "^ab", 63, {"plain"}}, // the tag matches
         {false, std::nullopt, 4, {"xaby", "XABY", "acb", "a.b", "a(b"}},
         {false, "  ", 2, {"plain"}},
         {false, "", 0, {}},

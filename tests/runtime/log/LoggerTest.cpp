@@ -1,3 +1,7 @@
+#include "engine/core/Console.h"
+#include "engine/core/Dispatch.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/AndroidBridge.h"
 #include "runtime/log/AsyncDispatcher.h"
 #include "runtime/log/LogBuilder.h"
 #include "runtime/log/LogCache.h"
@@ -8,16 +12,11 @@
 #include "runtime/log/VirtualConsoleAdapter.h"
 #include "runtime/services/DeviceStandIns.h"
 
-#include "engine/core/Console.h"
-#include "engine/core/Dispatch.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/AndroidBridge.h"
-
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <future>
 #include <mutex>
-#include <pthread.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -313,9 +312,7 @@ TEST_F(LoggerTest, CaptureRejectionOfAnOddPriorityStaysInsideTheLogger) {
 TEST_F(LoggerTest, BuildingWithoutAnAdapterIsAnArgumentError) {
     for (bool nullEntry : {false, true}) {
         SCOPED_TRACE(nullEntry);
-        auto builder = Log::Builder([&] {
-            return nullEntry ? LogBuilder::Adapters{nullptr} : LogBuilder::Adapters{};
-        });
+        auto builder = Log::Builder([&] { return nullEntry ? LogBuilder::Adapters{nullptr} : LogBuilder::Adapters{}; });
         try {
             static_cast<void>(builder.BuildLogger());
             ADD_FAILURE() << "built a logger without adapters";
@@ -426,7 +423,7 @@ TEST(LogCache, EntriesCarryLevelLocalTimeAndCountsAndRaiseTheChangeEvent) {
     LogCache::Clear();
     int changed = 0;
     int id = LogCache::DataChanged().Add([&] { ++changed; });
-    const LogLevel levels[] = {LogLevel::Verbose, LogLevel::Debug,   LogLevel::Info,
+    const LogLevel levels[] = {LogLevel::Verbose, LogLevel::Debug, LogLevel::Info,
                                LogLevel::Warning, LogLevel::Error, LogLevel::Assert};
     for (int priority = 2; priority <= 7; ++priority) {
         LogCache::PushLog(priority, "tag", "m" + std::to_string(priority), std::nullopt);
@@ -461,9 +458,9 @@ TEST(LogCache, TimeTextWrapsAroundLocalMidnight) {
         const char* text;
     };
     const Case cases[] = {
-        {1767225600000 + 30 * 60000, -60, "23:30:00.000"},   // 00:30 UTC, an hour west
-        {1767225600000 - 1, 0, "23:59:59.999"},              // the last millisecond of a day
-        {1767225600000 + 23 * 3600000, 90, "00:30:00.000"},  // 23:00 UTC, ninety minutes east
+        {1767225600000 + 30 * 60000, -60, "23:30:00.000"},  // 00:30 UTC, an hour west
+        {1767225600000 - 1, 0, "23:59:59.999"},             // the last millisecond of a day
+        {1767225600000 + 23 * 3600000, 90, "00:30:00.000"}, // 23:00 UTC, ninety minutes east
         {12 * 3600000 + 34 * 60000 + 56789, 0, "12:34:56.789"},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,9 @@
 #include "runtime/services/BasePanel.h"
 
-#include "runtime/RuntimeFixture.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "runtime/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "runtime/FrameworkFixture.h"
-#include "runtime/RecordingAnalysis.h"
-
-#include "runtime/core/K.h"
-#include "runtime/services/DynamicPerformance.h"
-#include "runtime/services/MemoryAdvice.h"
-
 #include "engine/core/Application.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidBuildStandIn.h"
 #include "engine/platform/MemoryAdviceNative.h"
 #include "engine/platform/ThermalNative.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/RecordingAnalysis.h"
+#include "runtime/core/K.h"
+#include "runtime/services/DynamicPerformance.h"
+#include "runtime/services/MemoryAdvice.h"
 
 #include <gtest/gtest.h>
 

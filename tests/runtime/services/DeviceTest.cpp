@@ -1,12 +1,10 @@
-#include "runtime/core/OrvanRuntime.h"
-#include "runtime/services/Target33Compat.h"
-#include "runtime/services/Vibrator.h"
-
 #include "../RuntimeFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Task.h"
 #include "engine/platform/AndroidBridge.h"
+#include "runtime/core/OrvanRuntime.h"
+#include "runtime/services/Target33Compat.h"
+#include "runtime/services/Vibrator.h"
 
 #include <thread>
 
@@ -50,10 +48,11 @@ TEST_F(DeviceTest, VibratorCallsTheClientsStaticMethods) {
     engine::JavaRuntime::RegisterClass(runtime::AndroidVibrator::kClientClass)
         ->StaticMethod("hasAmplitudeControl", [](const JavaArgs&) { return JavaValue(true); })
         .StaticMethod("HapticFeedback", [](const JavaArgs& a) { return JavaValue(a.at(0).AsInt() == 2); })
-        .StaticMethod("VibratePattern", [&](const JavaArgs& a) {
-            vibrateArgs = a;
-            return JavaValue(true);
-        })
+        .StaticMethod("VibratePattern",
+                      [&](const JavaArgs& a) {
+                          vibrateArgs = a;
+                          return JavaValue(true);
+                      })
         .StaticMethod("Cancel", [](const JavaArgs&) { return JavaValue(); });
     EXPECT_TRUE(runtime::Vibrator::HasAmplitudeControl());
     EXPECT_TRUE(runtime::Vibrator::Haptic(runtime::Vibrator::HapticMode::Heavy));

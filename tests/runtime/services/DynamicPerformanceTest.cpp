@@ -36,7 +36,8 @@ TEST_F(DeviceConditionTest, ThermalReportsAreSentOnTheMainThreadOnlyWhenTheStatu
     Drain();
     report(2);
     Drain();
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"lib_therm_status status=0 ->main", "lib_therm_status status=2 ->main"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"lib_therm_status status=0 ->main", "lib_therm_status status=2 ->main"}));
 }
 
 TEST_F(DeviceConditionTest, ThermalReportsThroughThePlayersManagerOnApiLevel29) {

@@ -1,10 +1,9 @@
 #include "runtime/services/FirebaseUtil.h"
 
-#include "runtime/FrameworkFixture.h"
-
 #include "engine/core/Dispatch.h"
 #include "engine/core/Task.h"
 #include "engine/platform/AnalyticsBackend.h"
+#include "runtime/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,9 @@ TEST_F(DeviceConditionTest, MemoryAdviceNeedsAnArm64DeviceOfApiLevel22) {
         int apiLevel;
         bool reports;
     };
-    const Case cases[] = {{"x86-64", 33, false}, {"ARMv7 VFPv3 NEON", 33, false}, {"ARM64 FP ASIMD", 21, false},
+    const Case cases[] = {{"x86-64", 33, false},
+                          {"ARMv7 VFPv3 NEON", 33, false},
+                          {"ARM64 FP ASIMD", 21, false},
                           {"ARM64 FP ASIMD", 22, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.processor) + " / " + std::to_string(c.apiLevel));
@@ -84,8 +86,10 @@ TEST(MemoryAdvice, EveryListenerHearsTheWatcherInOrder) {
     engine::MemoryAdviceNative::Register();
     ASSERT_EQ(runtime::MemoryAdvice::Init(), runtime::MemoryAdviceErrorCode::Ok);
     std::vector<std::string> heard;
-    runtime::MemoryAdvice::RegisterWatcher(100, [&](runtime::MemoryState s) { heard.push_back("a" + std::to_string(static_cast<int>(s))); });
-    runtime::MemoryAdvice::RegisterWatcher(100, [&](runtime::MemoryState s) { heard.push_back("b" + std::to_string(static_cast<int>(s))); });
+    runtime::MemoryAdvice::RegisterWatcher(
+        100, [&](runtime::MemoryState s) { heard.push_back("a" + std::to_string(static_cast<int>(s))); });
+    runtime::MemoryAdvice::RegisterWatcher(
+        100, [&](runtime::MemoryState s) { heard.push_back("b" + std::to_string(static_cast<int>(s))); });
     engine::MemoryAdviceNative::FireWatcher(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"a3", "b3"}));
     runtime::MemoryAdvice::ResetForTests();

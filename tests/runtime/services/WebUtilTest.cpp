@@ -1,14 +1,12 @@
 #include "runtime/services/WebUtil.h"
 
-#include "runtime/core/FrameworkHostUtil.h"
-#include "runtime/core/K.h"
-
-#include "runtime/FrameworkFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/SystemBrowser.h"
+#include "runtime/FrameworkFixture.h"
+#include "runtime/core/FrameworkHostUtil.h"
+#include "runtime/core/K.h"
 
 #include <gtest/gtest.h>
 

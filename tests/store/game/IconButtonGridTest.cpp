@@ -1,11 +1,10 @@
 #include "store/game/IconButtonGrid.h"
 
-#include "tests/store/game/OffersFixture.h"
-
-#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "tests/store/game/OffersFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +96,8 @@ TEST_F(IconButtonGridTest, TheBankButtonShowsItsFillWithAFloorAndItsFullMark) {
         float fill;
         bool full;
     };
-    for (const Case& c : {Case{0, 0.0f, false}, Case{200, 0.25f, false}, Case{1200, 0.3f, false}, Case{4000, 1.0f, true}}) {
+    for (const Case& c :
+         {Case{0, 0.0f, false}, Case{200, 0.25f, false}, Case{1200, 0.3f, false}, Case{4000, 1.0f, true}}) {
         SCOPED_TRACE(c.content);
         game::PiggyBankManager::Instance().SetGoldCount(c.content);
         Show();

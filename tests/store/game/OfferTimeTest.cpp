@@ -1,8 +1,8 @@
 #include "store/game/OfferTime.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/core/Application.h"
 #include "ui/widgets/GameTime.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,12 @@ TEST(OfferTimeTest, CountdownsShowTheTotalHoursOrTheHoursOfTheDay) {
         const char* clock;
     };
     const Case cases[] = {
-        {38 * 3600, "38:00:00", "14:00:00"}, {3600 + 40 * 60, "01:40:00", "01:40:00"},
-        {30 * 3600 + 5 * 60 + 9, "30:05:09", "06:05:09"}, {0, "00:00:00", "00:00:00"},
-        {-5, "00:00:00", "00:00:00"}, {120 * 3600, "120:00:00", "00:00:00"},
+        {38 * 3600, "38:00:00", "14:00:00"},
+        {3600 + 40 * 60, "01:40:00", "01:40:00"},
+        {30 * 3600 + 5 * 60 + 9, "30:05:09", "06:05:09"},
+        {0, "00:00:00", "00:00:00"},
+        {-5, "00:00:00", "00:00:00"},
+        {120 * 3600, "120:00:00", "00:00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Countdown(c.seconds * TicksPerSecond), c.total) << c.seconds;
@@ -45,8 +48,8 @@ TEST(OfferTimeTest, TheComingMondayAndTheWeekOfTheYear) {
         int year, month, day, week;
     };
     const Case weeks[] = {
-        {2026, 1, 1, 1},   {2026, 1, 4, 1},   {2026, 1, 5, 2},  {2026, 12, 31, 53}, {2027, 1, 1, 1},
-        {2023, 1, 1, 1},   {2023, 1, 2, 2},   {2024, 12, 30, 53}, {2024, 2, 29, 9}, {2018, 1, 1, 1}, {2018, 1, 8, 2},
+        {2026, 1, 1, 1}, {2026, 1, 4, 1},    {2026, 1, 5, 2},  {2026, 12, 31, 53}, {2027, 1, 1, 1}, {2023, 1, 1, 1},
+        {2023, 1, 2, 2}, {2024, 12, 30, 53}, {2024, 2, 29, 9}, {2018, 1, 1, 1},    {2018, 1, 8, 2},
     };
     for (const Case& c : weeks) {
         EXPECT_EQ(WeekOfYear(Ticks(c.year, c.month, c.day, 12)), c.week) << c.year << "-" << c.month << "-" << c.day;

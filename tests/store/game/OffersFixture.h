@@ -1,22 +1,20 @@
 #pragma once
 
-#include "tests/store/game/StoreGameFixture.h"
-
-#include "store/game/Offers.h"
-#include "store/game/PiggyBankManager.h"
-
-#include "engine/io/Addressables.h"
 #include "engine/core/Time.h"
+#include "engine/io/Addressables.h"
 #include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/LogicBase.h"
 #include "game/foundation/hub/Locale.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "localisation/LocaleRuntime.h"
 #include "localisation/generated/Install.h"
 #include "progression/wheel/TurnTableChecker.h"
-#include "ui/widgets/WidgetLayoutKinds.h"
+#include "store/game/Offers.h"
+#include "store/game/PiggyBankManager.h"
+#include "tests/store/game/StoreGameFixture.h"
 #include "ui/widgets/GameTime.h"
+#include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +50,8 @@ struct OffersTest : StoreGameTest {
         SetPurchasingSetting(true, {"specialoffer", "dontgiveup", "levelclear"});
         Role().SetTopestLevel(0);
         Role().CurrentLevel = 0;
-        game::FoundationServices::Get().OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data,
+        game::FoundationServices::Get().OpenWindow = [this](const std::string& name,
+                                                            std::shared_ptr<game::LogicData> data,
                                                             std::function<void(game::LogicBase*)>) {
             log->lines.push_back("open " + name);
             opened[name] = data;
@@ -117,11 +116,14 @@ struct OffersTest : StoreGameTest {
     /// The log's window lines only.
     std::vector<std::string> Windows() const {
         std::vector<std::string> out;
-        std::copy_if(log->lines.begin(), log->lines.end(), std::back_inserter(out),
-                     [](const std::string& line) { return line.rfind("open ", 0) == 0 || line.rfind("close ", 0) == 0; });
+        std::copy_if(log->lines.begin(), log->lines.end(), std::back_inserter(out), [](const std::string& line) {
+            return line.rfind("open ", 0) == 0 || line.rfind("close ", 0) == 0;
+        });
         return out;
     }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(log->lines.begin(), log->lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(log->lines.begin(), log->lines.end(), line));
+    }
     bool Locked() const {
         auto* manager = game::ui::WindowUIManager::Existing();
         return manager != nullptr && manager->isLock;

@@ -1,17 +1,15 @@
 #include "store/game/Offers.h"
 
-#include "tests/store/game/OffersFixture.h"
-
-#include "store/game/OfferTime.h"
-#include "store/game/OfferWindows.h"
-
-#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameData.h"
-#include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "store/game/OfferTime.h"
+#include "store/game/OfferWindows.h"
+#include "tests/store/game/OffersFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -419,8 +417,8 @@ TEST_F(OffersTest, TheLevelClearTemplateStartsOrResumesItsCountdownAndClosesOnIt
     StartStore(OfferGoods());
     struct Case {
         const char* name;
-        int show;             ///< stored "ShowLevelClear"; -1 none
-        std::int64_t end;     ///< stored "LevelClearEndTime"; 0 none
+        int show;         ///< stored "ShowLevelClear"; -1 none
+        std::int64_t end; ///< stored "LevelClearEndTime"; 0 none
         const char* countdown;
         std::int64_t storedEnd; ///< "LevelClearEndTime" afterwards
     };

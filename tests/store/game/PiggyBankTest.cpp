@@ -1,13 +1,10 @@
-#include "store/game/PiggyBankManager.h"
-
-#include "tests/store/game/OffersFixture.h"
-
-#include "store/game/IconButtonGrid.h"
-#include "store/game/UIPiggyBankLogic.h"
-
+#include "game/foundation/board/LevelMode.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameData.h"
-#include "game/foundation/board/LevelMode.h"
+#include "store/game/IconButtonGrid.h"
+#include "store/game/PiggyBankManager.h"
+#include "store/game/UIPiggyBankLogic.h"
+#include "tests/store/game/OffersFixture.h"
 #include "ui/windows/AdLoadingController.h"
 
 #include <gtest/gtest.h>

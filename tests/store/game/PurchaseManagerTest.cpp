@@ -1,13 +1,11 @@
 #include "store/game/PurchaseManager.h"
 
-#include "tests/store/game/StoreGameFixture.h"
-
-#include "store/game/PendingGrant.h"
-
 #include "engine/io/Files.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/startup/GameStartup.h"
+#include "store/game/PendingGrant.h"
+#include "tests/store/game/StoreGameFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +30,8 @@ void Buy(const std::string& id, bool fromStore, Outcome& outcome, StoreLog* log 
         [&outcome, log](PurchaseProcessingResult result) {
             outcome.result = result;
             if (log != nullptr) {
-                log->lines.push_back(result == PurchaseProcessingResult::Complete ? "action Complete" : "action Failed");
+                log->lines.push_back(result == PurchaseProcessingResult::Complete ? "action Complete"
+                                                                                  : "action Failed");
             }
         },
         [&outcome](bool value) { outcome.closed = value; }, fromStore));
@@ -55,7 +54,8 @@ TEST_F(StoreGameTest, ThePriceTierIsFixedOnceFromTheFirstAdValues) {
         {15, 2, -1, 106, -1, 1}, // a newer install waits for the first lookup
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sum << "/" << c.count << " stored " << c.stored << " v" << c.installVersion);
+        SCOPED_TRACE(testing::Message() << c.sum << "/" << c.count << " stored " << c.stored << " v"
+                                        << c.installVersion);
         PurchaseManager::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
         engine::PlayerPrefs::SetInt(PurchaseManager::KeyAdAllValue, c.sum);
@@ -84,7 +84,7 @@ TEST_F(StoreGameTest, ThePriceTextRoundsHalfToEvenWithoutPadding) {
         const char* text;
     };
     const Case cases[] = {
-        {"USD", "4.990000", "USD 4.99"}, {"USD", "1.5", "USD 1.5"},     {"USD", "999.999", "USD 1000.00"},
+        {"USD", "4.990000", "USD 4.99"}, {"USD", "1.5", "USD 1.5"},      {"USD", "999.999", "USD 1000.00"},
         {"USD", "1000", "USD 1000"},     {"INR", "1999.00", "INR 1999"}, {"USD", "2.345", "USD 2.34"},
         {"USD", "2.355", "USD 2.36"},    {"EUR", "1000.5", "EUR 1000"},  {"USD", "0.99", "USD 0.99"},
     };
@@ -121,23 +121,41 @@ TEST_F(StoreGameTest, EventOrderOfEachOutcomeFromTheShopAndFromADialog) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"paid in the shop", true, true, true,
-         {"open UI-WaitingPay", "close UI-WaitingPay", "on_purchase coins store 1", "iap_pay_success coins", "u_p_times 1",
-          "u_p_vol", "u_p_avgv", "coin_get iap_coin 100 100", "action Complete", "open UI_CommonGet"}},
-        {"paid from a dialog", false, true, true,
+        {"paid in the shop",
+         true,
+         true,
+         true,
+         {"open UI-WaitingPay", "close UI-WaitingPay", "on_purchase coins store 1", "iap_pay_success coins",
+          "u_p_times 1", "u_p_vol", "u_p_avgv", "coin_get iap_coin 100 100", "action Complete", "open UI_CommonGet"}},
+        {"paid from a dialog",
+         false,
+         true,
+         true,
          {"pd_buy_click coins", "open UI-WaitingPay", "close UI-WaitingPay", "on_purchase coins dialog 1",
-          "iap_pay_success coins", "pd_buy_done coins", "u_p_times 1", "u_p_vol", "u_p_avgv", "coin_get iap_coin 100 100",
-          "action Complete", "open UI_CommonGet"}},
-        {"cancelled in the shop", true, false, true,
+          "iap_pay_success coins", "pd_buy_done coins", "u_p_times 1", "u_p_vol", "u_p_avgv",
+          "coin_get iap_coin 100 100", "action Complete", "open UI_CommonGet"}},
+        {"cancelled in the shop",
+         true,
+         false,
+         true,
          {"open UI-WaitingPay", "close UI-WaitingPay", "on_purchase_failed coins Cancelled", "iap_pay_failed coins",
           "action Failed", "open UI-PayFail"}},
-        {"cancelled from a dialog", false, false, true,
+        {"cancelled from a dialog",
+         false,
+         false,
+         true,
          {"pd_buy_click coins", "open UI-WaitingPay", "close UI-WaitingPay", "pd_buy_cancled coins",
           "on_purchase_failed coins Cancelled", "iap_pay_failed coins", "action Failed", "open UI-PayFail"}},
-        {"store not started, shop", true, false, false,
+        {"store not started, shop",
+         true,
+         false,
+         false,
          {"open UI-WaitingPay", "close UI-WaitingPay", "on_purchase_failed coins NoInitialized", "action Failed",
           "open UI-PayFail"}},
-        {"store not started, dialog", false, false, false,
+        {"store not started, dialog",
+         false,
+         false,
+         false,
          {"pd_buy_click coins", "open UI-WaitingPay", "close UI-WaitingPay", "pd_buy_failed coins",
           "on_purchase_failed coins NoInitialized", "action Failed", "open UI-PayFail"}},
     };
@@ -254,7 +272,8 @@ TEST_F(StoreGameTest, GrantsReportTheirSceneAndSetTheBoughtMark) {
         EXPECT_EQ(grants, c.grants);
         EXPECT_TRUE(game::GuideComponent::IsPurchased());
         for (const char* mark : {"purchaseIDremovepopupads", "purchaseIDstarterpack"}) {
-            EXPECT_EQ(game::GuideComponent::HasFlag(mark), c.markFlag != nullptr && std::string(c.markFlag) == mark) << mark;
+            EXPECT_EQ(game::GuideComponent::HasFlag(mark), c.markFlag != nullptr && std::string(c.markFlag) == mark)
+                << mark;
         }
         if (c.markFlag != nullptr) {
             EXPECT_FALSE(engine::PlayerPrefs::HasKey(c.markFlag)) << "the flag store keeps it, not a stored int";
@@ -295,7 +314,8 @@ public:
     engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
         return Take() ? Real().WriteAll(p, b) : Cut();
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o, std::span<const std::uint8_t> b) override {
+    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
+                               std::span<const std::uint8_t> b) override {
         return Take() ? Real().WriteAt(p, o, b) : Cut();
     }
     bool Exists(const std::filesystem::path& p) override { return Real().Exists(p); }
@@ -303,12 +323,16 @@ public:
     engine::FileResult Rename(const std::filesystem::path& a, const std::filesystem::path& b) override {
         return Take() ? Real().Rename(a, b) : Cut();
     }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return Real().CreateDirectories(p); }
+    engine::FileResult CreateDirectories(const std::filesystem::path& p) override {
+        return Real().CreateDirectories(p);
+    }
     std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
         return Real().ListDirectory(p);
     }
     std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return Real().FileSize(p); }
-    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return Take() ? Real().SyncDirectory(p) : Cut(); }
+    engine::FileResult SyncDirectory(const std::filesystem::path& p) override {
+        return Take() ? Real().SyncDirectory(p) : Cut();
+    }
 
     bool WasCut() const noexcept { return m_cut; }
 
@@ -359,11 +383,13 @@ TEST_F(StoreGameTest, ACutAtAnyWriteOfThePaidPathGrantsExactlyOnceAtTheNextStart
         PurchaseManager::ResetForTests();
         engine::PlayerPrefs::Reload();
         const bool grantSaved = engine::PlayerPrefs::GetInt(game::RoleComponent::KeyGoldAmount, 0) == 600;
-        EXPECT_TRUE(!settled || recordKept || grantSaved) << "once the store was told, the record or the grant is on disk";
+        EXPECT_TRUE(!settled || recordKept || grantSaved)
+            << "once the store was told, the record or the grant is on disk";
         game::GameManager::CreateHub();
         StartStore();
         const bool owed = settled || recordKept || grantSaved;
-        EXPECT_EQ(Role().GoldAmount(), owed ? 600 : 0) << "a paid good on disk is granted once, never twice, never none";
+        EXPECT_EQ(Role().GoldAmount(), owed ? 600 : 0)
+            << "a paid good on disk is granted once, never twice, never none";
         if (owed) {
             EXPECT_EQ(engine::PlayerPrefs::GetInt("purchaseIDcoins_big", 0), 1);
             grantedAfterCut += settled ? 1 : 0;

@@ -1,14 +1,5 @@
 #pragma once
 
-#include "tests/store/purchasing/StoreFixture.h"
-
-#include "store/game/PurchaseManager.h"
-#include "store/game/StoreInstall.h"
-#include "store/game/StoreServices.h"
-#include "store/purchasing/DebugStorePanel.h"
-#include "store/purchasing/PurchasingFramework.h"
-#include "store/purchasing/PurchasingModule.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
@@ -19,6 +10,13 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "store/game/PurchaseManager.h"
+#include "store/game/StoreInstall.h"
+#include "store/game/StoreServices.h"
+#include "store/purchasing/DebugStorePanel.h"
+#include "store/purchasing/PurchasingFramework.h"
+#include "store/purchasing/PurchasingModule.h"
+#include "tests/store/purchasing/StoreFixture.h"
 #include "ui/windows/PaySuccessData.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +36,8 @@ struct StoreLog final : game::IGameAnalytics {
     void BuySuccess(std::string_view id) override { lines.push_back("pd_buy_done " + std::string(id)); }
     void BuyCancled(std::string_view id) override { lines.push_back("pd_buy_cancled " + std::string(id)); }
     void BuyFail(std::string_view id) override { lines.push_back("pd_buy_failed " + std::string(id)); }
-    void PurchaseSuccess(std::string_view id, std::string_view, bool isStore, const Kelvra::IProduct*, int count) override {
+    void PurchaseSuccess(std::string_view id, std::string_view, bool isStore, const Kelvra::IProduct*,
+                         int count) override {
         if (throwOnPurchaseSuccess) {
             throw std::runtime_error("analytics down");
         }
@@ -72,7 +71,8 @@ struct StoreLog final : game::IGameAnalytics {
 inline game::GoodsSetting SmallGoods() {
     game::GoodsSetting setting;
     for (int tier = 0; tier < 4; ++tier) {
-        auto add = [&](std::string id, float price, int coins, bool pack, bool once, bool shop, bool shrink) -> game::Goods& {
+        auto add = [&](std::string id, float price, int coins, bool pack, bool once, bool shop,
+                       bool shrink) -> game::Goods& {
             game::Goods goods;
             goods.id = std::move(id);
             goods.price = price;
@@ -146,16 +146,19 @@ struct StoreGameTest : ::testing::Test {
 
     static void SetPurchasingSetting(bool debug, const std::vector<std::string>& extraIds = {}) {
         std::string products;
-        std::vector<std::string> ids{"starterpack", "removepopupads", "coins", "coins_big", "bundle", "weekendsale", "piggybank"};
+        std::vector<std::string> ids{"starterpack", "removepopupads", "coins",    "coins_big",
+                                     "bundle",      "weekendsale",    "piggybank"};
         ids.insert(ids.end(), extraIds.begin(), extraIds.end());
         for (const std::string& id : ids) {
-            products += std::string(products.empty() ? "" : ",") + R"({"ProductDefinition": {"id": ")" + id +
-                        R"(", "ProductType": 0}, "ProductMetadata": {"LocalizedPriceString": "$0.99", "LocalizedTitle": ")" +
-                        id + R"(", "IsoCurrencyCode": "USD", "LocalizedPrice": 0.99}})";
+            products +=
+                std::string(products.empty() ? "" : ",") + R"({"ProductDefinition": {"id": ")" + id +
+                R"(", "ProductType": 0}, "ProductMetadata": {"LocalizedPriceString": "$0.99", "LocalizedTitle": ")" +
+                id + R"(", "IsoCurrencyCode": "USD", "LocalizedPrice": 0.99}})";
         }
         engine::Resources::Override("Settings/PurchasingSetting",
                                     std::string(R"({"LogLevel": 0, "Debug": )") + (debug ? "true" : "false") +
-                                        R"(, "DebugStorePanel": "prefab_DebugStorePanel", "ProductList": [)" + products + "]}");
+                                        R"(, "DebugStorePanel": "prefab_DebugStorePanel", "ProductList": [)" +
+                                        products + "]}");
     }
 
     /// The framework with the store's purchasing; drained unless asked not to (its start then still runs).

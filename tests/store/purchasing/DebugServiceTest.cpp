@@ -1,10 +1,8 @@
 #include "store/purchasing/DebugService.h"
 
-#include "tests/store/game/StoreGameFixture.h"
-
-#include "store/purchasing/DebugStorePanel.h"
-
 #include "engine/core/Application.h"
+#include "store/purchasing/DebugStorePanel.h"
+#include "tests/store/game/StoreGameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +21,10 @@ struct DebugServiceTest : StoreGameTest {
     /// Starts a purchase of `id` and hands back its processor once answered.
     std::shared_ptr<IPurchaseProcessor>* Start(const std::string& id) {
         auto* out = &m_processors.emplace_back();
-        engine::Forget([](IPurchasing& p, std::string id, std::shared_ptr<IPurchaseProcessor>* out) -> engine::Task<void> {
-            *out = co_await p.InitiatePurchaseAsync(id, "store");
-        }(Purchasing(), id, out));
+        engine::Forget(
+            [](IPurchasing& p, std::string id, std::shared_ptr<IPurchaseProcessor>* out) -> engine::Task<void> {
+                *out = co_await p.InitiatePurchaseAsync(id, "store");
+            }(Purchasing(), id, out));
         return out;
     }
     std::deque<std::shared_ptr<IPurchaseProcessor>> m_processors;
@@ -54,7 +53,8 @@ TEST_F(DebugServiceTest, TheSettingsDebugPicksTheSimulatedStore) {
     engine::Resources::UnloadAll();
     SetPurchasingSetting(false);
     StartFramework();
-    EXPECT_EQ(Purchasing().CurrentStatus(), ModuleStatus::InitializeFailed) << "no billing bridge here, and no free store";
+    EXPECT_EQ(Purchasing().CurrentStatus(), ModuleStatus::InitializeFailed)
+        << "no billing bridge here, and no free store";
 }
 
 TEST_F(DebugServiceTest, TheTestCardApprovesDeclinesOrTheSheetCloses) {
@@ -85,8 +85,9 @@ TEST_F(DebugServiceTest, TheTestCardApprovesDeclinesOrTheSheetCloses) {
         if (c.result == InitiatePurchaseResult::Paid) {
             EXPECT_TRUE(std::regex_match(id, kGuid)) << id;
         }
-        (*processor)->ProcessPurchase(c.result == InitiatePurchaseResult::Paid ? PurchaseProcessingResult::Complete
-                                                                              : PurchaseProcessingResult::Failed);
+        (*processor)
+            ->ProcessPurchase(c.result == InitiatePurchaseResult::Paid ? PurchaseProcessingResult::Complete
+                                                                       : PurchaseProcessingResult::Failed);
         EXPECT_EQ(DebugStorePanel::Waiting(), nullptr) << "the used sheet is gone";
         Drain();
     }
@@ -111,7 +112,8 @@ TEST_F(DebugServiceTest, CloseExitsTheSheetBeforeTheCancelRunsAndBuyRunsItBefore
         Purchasing::Service::DebugService service;
         service.Init(&module);
         Drain();
-        auto purchase = service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("coins", ProductType::Consumable));
+        auto purchase =
+            service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("coins", ProductType::Consumable));
         DebugStorePanel& sheet = Sheet();
         std::optional<bool> answeredAtExit;
         engine::Handle<DebugStorePanel> handle(&sheet);
@@ -127,7 +129,8 @@ TEST_F(DebugServiceTest, CloseExitsTheSheetBeforeTheCancelRunsAndBuyRunsItBefore
 
 TEST_F(DebugServiceTest, ProductsWithoutSettingsGetTheSample) {
     FakeModule module;
-    module.dict.emplace("vip", std::make_shared<Product>(std::make_shared<ProductDefinition>("vip", ProductType::Subscription)));
+    module.dict.emplace(
+        "vip", std::make_shared<Product>(std::make_shared<ProductDefinition>("vip", ProductType::Subscription)));
     Setting::Product gems;
     gems.ProductDefinition.SetId("vip");
     gems.ProductMetadata.LocalizedPriceString = "1,99 €";
@@ -140,7 +143,8 @@ TEST_F(DebugServiceTest, ProductsWithoutSettingsGetTheSample) {
     const IProduct& coins = *module.dict.at("coins");
     EXPECT_EQ(coins.LocalizedPriceString(), std::optional<std::string>("9.15$"));
     EXPECT_EQ(coins.LocalizedTitle(), std::optional<std::string>("Latest Product"));
-    EXPECT_EQ(coins.LocalizedDescription(), std::optional<std::string>("This is the latest data obtained from the store."));
+    EXPECT_EQ(coins.LocalizedDescription(),
+              std::optional<std::string>("This is the latest data obtained from the store."));
     EXPECT_EQ(coins.IsoCurrencyCode(), std::optional<std::string>("USD"));
     EXPECT_EQ(coins.LocalizedPrice(), *engine::Decimal::Parse("9.15"));
     const IProduct& vip = *module.dict.at("vip");
@@ -182,7 +186,8 @@ TEST_F(DebugServiceTest, UnreachableStoreAnswers) {
     auto connect = service.Connect();
     auto query = service.QueryProductsAsync();
     auto owned = service.QueryPurchasesAsync(ProductType::Consumable);
-    auto confirm = service.OnConfirmPurchase(std::make_shared<Product>(std::make_shared<ProductDefinition>("x", ProductType::Subscription)));
+    auto confirm = service.OnConfirmPurchase(
+        std::make_shared<Product>(std::make_shared<ProductDefinition>("x", ProductType::Subscription)));
     auto purchase = service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("x", ProductType::Consumable));
     Drain();
     const Connection connection = std::move(connect).Result();
@@ -210,7 +215,6 @@ TEST_F(DebugServiceTest, OutsidePlayModeAPurchaseIsPaidAtOnce) {
     Drain();
 }
 
-
 TEST_F(DebugServiceTest, AProductOutsideTheCatalogueOrAMissingSheetTemplate) {
     struct Case {
         const char* panel;
@@ -230,7 +234,8 @@ TEST_F(DebugServiceTest, AProductOutsideTheCatalogueOrAMissingSheetTemplate) {
         service.Init(&module);
         Drain();
         EXPECT_EQ(service.CurrentStatus(), ServiceStatus::Initialized);
-        auto purchase = service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>(c.id, ProductType::Consumable));
+        auto purchase =
+            service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>(c.id, ProductType::Consumable));
         Frames();
         ASSERT_TRUE(purchase.IsDone());
         EXPECT_EQ(std::move(purchase).Result().InitiateResult, c.result);
@@ -250,7 +255,8 @@ TEST_F(DebugServiceTest, TheSheetMatchesHeightOnScreensWiderThanNineBySixteen) {
         Purchasing::Service::DebugService service;
         service.Init(&module);
         Drain();
-        auto purchase = service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("coins", ProductType::Consumable));
+        auto purchase =
+            service.OnInitiatePurchaseAsync(std::make_shared<ProductDefinition>("coins", ProductType::Consumable));
         DebugStorePanel& sheet = Sheet();
         EXPECT_EQ(sheet.CanvasScaler->matchWidthOrHeight, c.match) << c.width << "x" << c.height;
         sheet.OnCloseClick();

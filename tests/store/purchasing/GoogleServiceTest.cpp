@@ -1,13 +1,12 @@
-#include "store/purchasing/GooglePurchaseModule.h"
 #include "store/purchasing/GoogleService.h"
-
-#include "tests/store/purchasing/StoreFixture.h"
 
 #include "engine/core/Console.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/BillingPluginStandIn.h"
+#include "store/purchasing/GooglePurchaseModule.h"
+#include "tests/store/purchasing/StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -180,10 +179,10 @@ TEST_F(BridgeTest, CancelAndFailuresMapToPurchaseResults) {
         InitiatePurchaseResult expected;
     };
     using A = BillingPluginStandIn::Answer;
-    for (const Case& c : {Case{A::Cancel, 0, InitiatePurchaseResult::Cancelled},
-                          Case{A::Fail, 3001, InitiatePurchaseResult::SignatureInvalid},
-                          Case{A::Fail, 3002, InitiatePurchaseResult::Unknown},
-                          Case{A::Fail, 7, InitiatePurchaseResult::Unknown}}) {
+    for (const Case& c :
+         {Case{A::Cancel, 0, InitiatePurchaseResult::Cancelled},
+          Case{A::Fail, 3001, InitiatePurchaseResult::SignatureInvalid},
+          Case{A::Fail, 3002, InitiatePurchaseResult::Unknown}, Case{A::Fail, 7, InitiatePurchaseResult::Unknown}}) {
         auto script = Store();
         script.purchase = c.answer;
         script.purchaseError = c.code;
@@ -266,8 +265,8 @@ TEST_F(BridgeTest, ConnectAndStartUpQueriesTimeOut) {
     bool timedOut = false;
     for (const auto& sent : Analysis().Sent()) {
         timedOut = timedOut || (sent.event.EventName == "iap_initialize_failed" &&
-                                sent.event.Parameters == std::vector<EventParameter>{{"store", "google_play"},
-                                                                                     {"error_code", 1000}});
+                                sent.event.Parameters ==
+                                    std::vector<EventParameter>{{"store", "google_play"}, {"error_code", 1000}});
     }
     EXPECT_TRUE(timedOut);
     // The queries of the service's start-up give up too: a purchase now finds the plug-in disconnected.
@@ -353,9 +352,11 @@ TEST_F(BridgeTest, DetailsQueryAndRestoreShapes) {
     auto restoreTask = purchasing.RestorePurchases();
     BillingPluginStandIn::ReleaseHeld();
     std::vector<std::string> restored;
-    Run(std::move(restoreTask))->ProcessEachPurchase([&](std::shared_ptr<IProduct> product, RestorePurchasesResult result) {
-        restored.push_back(product ? product->Id().value_or("") + ":" + std::to_string(static_cast<int>(result)) : "-");
-        return RestoreProcessResult::Complete;
-    });
+    Run(std::move(restoreTask))
+        ->ProcessEachPurchase([&](std::shared_ptr<IProduct> product, RestorePurchasesResult result) {
+            restored.push_back(product ? product->Id().value_or("") + ":" + std::to_string(static_cast<int>(result))
+                                       : "-");
+            return RestoreProcessResult::Complete;
+        });
     EXPECT_EQ(restored, (std::vector<std::string>{"coins:3", "noads:3", "vip:3"}));
 }

@@ -1,10 +1,10 @@
 #include "store/purchasing/Product.h"
-#include "store/purchasing/PurchasingLogger.h"
-#include "store/purchasing/PurchasingSetting.h"
 
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
 #include "runtime/core/K.h"
+#include "store/purchasing/PurchasingLogger.h"
+#include "store/purchasing/PurchasingSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,8 @@ TEST_F(PurchasingSettingTest, ReadsTheCatalogueWithTrimmedIdsAndDecimalPrices) {
 
 TEST_F(PurchasingSettingTest, TheBridgesTimeOutFallsBackToTheDefaultWhenNotPositive) {
     for (const auto& [seconds, expected] : {std::pair{"12.5", 12.5}, std::pair{"0", 30.0}, std::pair{"-3", 30.0}}) {
-        const auto* setting = Load(std::string(R"({"GoogleSetting": {"PublicKey": "KEY", "RequestTimeoutSeconds": )") +
-                                   seconds + "}}");
+        const auto* setting =
+            Load(std::string(R"({"GoogleSetting": {"PublicKey": "KEY", "RequestTimeoutSeconds": )") + seconds + "}}");
         ASSERT_NE(setting, nullptr);
         EXPECT_EQ(setting->GoogleSetting->RequestTimeoutSeconds, expected) << seconds;
     }
@@ -109,7 +109,8 @@ TEST_F(PurchasingSettingTest, ValidityNeedsTokenKeyAndNoBlankId) {
         {R"({"AdjustEventToken": "tok"})", false},
         {R"({"AdjustEventToken": "tok", "GoogleSetting": {"PublicKey": " "}})", false},
         {R"({"AdjustEventToken": "tok", "GoogleSetting": {"PublicKey": "KEY"},
-             "ProductList": [{"ProductDefinition": {"id": "   "}}]})", false},
+             "ProductList": [{"ProductDefinition": {"id": "   "}}]})",
+         false},
     };
     for (const auto& c : cases) {
         const auto* setting = Load(c.json);

@@ -1,9 +1,7 @@
+#include "engine/core/Console.h"
 #include "store/purchasing/AnalysisUtil.h"
 #include "store/purchasing/RevenueExchange.h"
-
 #include "tests/store/purchasing/StoreFixture.h"
-
-#include "engine/core/Console.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +124,12 @@ TEST_F(StoreTest, PurchaseEventsCarryTheirParametersAndTheTransaction) {
     EXPECT_EQ(sent[2].event.Parameters,
               (P{{"store", "google_play"}, {"scene", "dialog"}, {"product_id", "coins"}, {"error_code", 3004}}));
     EXPECT_EQ(sent[3].event.EventName, "iap_purchase_success");
-    EXPECT_EQ(sent[3].event.Parameters, (P{{"store", "google_play"}, {"scene", "store"}, {"product_id", "coins"},
-                                           {"order_id", "null"}, {"price", 0.99}, {"currency", "EUR"}}));
+    EXPECT_EQ(sent[3].event.Parameters, (P{{"store", "google_play"},
+                                           {"scene", "store"},
+                                           {"product_id", "coins"},
+                                           {"order_id", "null"},
+                                           {"price", 0.99},
+                                           {"currency", "EUR"}}));
     for (const auto& event : sent) {
         EXPECT_FALSE(event.event.IsSensitivity);
         EXPECT_EQ(event.platforms.size(), 2u);

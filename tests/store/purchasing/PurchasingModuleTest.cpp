@@ -1,9 +1,8 @@
 #include "store/purchasing/PurchasingModule.h"
 
-#include "tests/store/purchasing/StoreFixture.h"
-
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
+#include "tests/store/purchasing/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +165,10 @@ TEST_F(ModuleTest, OnePurchaseAtATime) {
               InitiatePurchaseResult::ExistingPurchaseInitiating);
     auto restoreWhileBusy = Run(purchasing.RestorePurchases());
     int calls = 0;
-    restoreWhileBusy->ProcessEachPurchase([&](auto, auto) { ++calls; return RestoreProcessResult::Complete; });
+    restoreWhileBusy->ProcessEachPurchase([&](auto, auto) {
+        ++calls;
+        return RestoreProcessResult::Complete;
+    });
     EXPECT_EQ(calls, 0);
 
     ASSERT_EQ(g_service->Purchases.size(), 1u);
@@ -262,8 +264,8 @@ TEST_F(ModuleTest, RefusedConfirmationAndUnconvertibleRevenue) {
         auto task = purchasing.InitiatePurchaseAsync("coins", "dialog");
         g_service->Purchases.back()->NotifyCompleted(PaidWith("t"));
         Run(std::move(task))->ProcessPurchase(PurchaseProcessingResult::Complete);
-        g_service->Confirms.back()->NotifyCompleted(acknowledged ? AcknowledgeResult()
-                                                                 : AcknowledgeResult(Purchasing::Service::ErrorCode::ItemNotOwned));
+        g_service->Confirms.back()->NotifyCompleted(
+            acknowledged ? AcknowledgeResult() : AcknowledgeResult(Purchasing::Service::ErrorCode::ItemNotOwned));
         Drain();
     }
     EXPECT_EQ(purchasing.GetPurchasedCount("coins"), 2);
@@ -309,7 +311,9 @@ TEST_F(ModuleTest, AThrowingPurchaseFreesTheNextOne) {
 }
 
 TEST_F(ModuleTest, AFailedConnectionStillInitialises) {
-    TestPurchaseModule::Configure = [](ScriptedService& s) { s.ConnectAnswer = Connection(Purchasing::Service::ErrorCode::BillingUnavailable); };
+    TestPurchaseModule::Configure = [](ScriptedService& s) {
+        s.ConnectAnswer = Connection(Purchasing::Service::ErrorCode::BillingUnavailable);
+    };
     auto& purchasing = Start();
     EXPECT_EQ(purchasing.CurrentStatus(), ModuleStatus::Initialized);
     ASSERT_EQ(Analysis().Sent().size(), 1u);
@@ -334,7 +338,8 @@ TEST_F(ModuleTest, RestoreTable) {
         int coinsCount;
     } cases[] = {
         {"none", std::nullopt, 0, 0},
-        {"outside the catalogue", std::vector<RestoreTransaction>{{RestorePurchasesResult::Success, "gems", "t", "o"}}, 0, 0},
+        {"outside the catalogue", std::vector<RestoreTransaction>{{RestorePurchasesResult::Success, "gems", "t", "o"}},
+         0, 0},
         {"result only", std::vector<RestoreTransaction>{{RestorePurchasesResult::DisConnect, "", "", ""}}, 0, 0},
         {"restored", std::vector<RestoreTransaction>{{RestorePurchasesResult::Success, "coins", "t9", "o9"}}, 1, 1},
     };
@@ -344,11 +349,12 @@ TEST_F(ModuleTest, RestoreTable) {
         TestPurchaseModule::Configure = [&](ScriptedService& s) { s.RestoreAnswer = c.answer; };
         auto& purchasing = Start();
         int calls = 0;
-        Run(purchasing.RestorePurchases())->ProcessEachPurchase([&](std::shared_ptr<IProduct> product, RestorePurchasesResult) {
-            ++calls;
-            EXPECT_EQ(product->TransactionID(), "t9");
-            return RestoreProcessResult::Complete;
-        });
+        Run(purchasing.RestorePurchases())
+            ->ProcessEachPurchase([&](std::shared_ptr<IProduct> product, RestorePurchasesResult) {
+                ++calls;
+                EXPECT_EQ(product->TransactionID(), "t9");
+                return RestoreProcessResult::Complete;
+            });
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(purchasing.GetPurchasedCount("coins"), c.coinsCount);
         EXPECT_EQ(g_service->Confirmed.size(), static_cast<std::size_t>(c.coinsCount));

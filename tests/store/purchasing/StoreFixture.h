@@ -1,12 +1,11 @@
 #pragma once
 
-#include "tests/runtime/RecordingAnalysis.h"
-#include "tests/runtime/RuntimeFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
+#include "tests/runtime/RecordingAnalysis.h"
+#include "tests/runtime/RuntimeFixture.h"
 
 #include <map>
 #include <string>
@@ -28,11 +27,15 @@ public:
     void TrackAdRevenue(engine::AttributionAdRevenue) override {}
     int AddOnTrackEvent(std::function<void(IAttribution&, const Kelvra::EventToken&)>) override { return 0; }
     void RemoveOnTrackEvent(int) override {}
-    int AddOnTrackTransaction(std::function<void(IAttribution&, const Kelvra::Analysis::Transaction&)>) override { return 0; }
+    int AddOnTrackTransaction(std::function<void(IAttribution&, const Kelvra::Analysis::Transaction&)>) override {
+        return 0;
+    }
     void RemoveOnTrackTransaction(int) override {}
     int AddOnTrackRevenueEvent(std::function<void(IAttribution&, const Kelvra::RevenueEvent&)>) override { return 0; }
     void RemoveOnTrackRevenueEvent(int) override {}
-    int AddOnTrackAdRevenue(std::function<void(IAttribution&, const engine::AttributionAdRevenue&)>) override { return 0; }
+    int AddOnTrackAdRevenue(std::function<void(IAttribution&, const engine::AttributionAdRevenue&)>) override {
+        return 0;
+    }
     void RemoveOnTrackAdRevenue(int) override {}
 
     std::vector<Kelvra::Analysis::Transaction> Transactions;
@@ -52,12 +55,13 @@ public:
     Kelvra::Log::ILogger& Logger() override { return m_logger; }
     Kelvra::ModuleStatus CurrentStatus() const override { return ModuleBase::CurrentStatus(); }
 
-    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation> GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
+    std::shared_ptr<Kelvra::RemoteConfig::FetchOperation>
+    GetFetchResultAsync(Kelvra::RemoteConfig::RemoteSource) override {
         ++FetchAsks;
         return m_fetch;
     }
     std::shared_ptr<const Kelvra::RemoteConfig::IConfigValue> GetValue(std::string_view key,
-                                                                      Kelvra::RemoteConfig::RemoteSource) override {
+                                                                       Kelvra::RemoteConfig::RemoteSource) override {
         ++ValueReads;
         auto it = Values.find(std::string(key));
         return std::make_shared<Kelvra::RemoteConfig::Model::ConfigValue>(

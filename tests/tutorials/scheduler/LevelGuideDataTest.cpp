@@ -46,7 +46,8 @@ TEST_F(LevelGuideDataTest, KeysOfOneCellTable) {
         // A special main colour wins over the second colour.
         {"stone with a second colour", {Cell(BubbleColor::STONE, BubbleColor::BLUE), 0, 0, 0, 0}, {BubbleColor::STONE}},
         {"two attachments and a decorator",
-         {Cell(BubbleColor::GREEN), 0, static_cast<int>(BubbleAttachment::SNOW) | static_cast<int>(BubbleAttachment::VINE),
+         {Cell(BubbleColor::GREEN), 0,
+          static_cast<int>(BubbleAttachment::SNOW) | static_cast<int>(BubbleAttachment::VINE),
           static_cast<int>(BubbleDecorator::Treasure), 0},
          {BubbleAttachment::SNOW, BubbleAttachment::VINE, BubbleDecorator::Treasure}},
         // The same bit in two enumerations stays two keys: SNOW 8 is not Effect 8.

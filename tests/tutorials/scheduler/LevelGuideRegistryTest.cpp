@@ -1,28 +1,27 @@
 #include "tutorials/scheduler/LevelGuideRegistry.h"
 
-#include "tests/ui/windows/UiFixture.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/foundation/backup/RestoreGuideAction.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/rewards/BoxOpenAction.h"
 #include "progression/rewards/ShowBoxAction.h"
 #include "progression/season/SeasonGuideActions.h"
-#include "progression/challenge/DailyChallengeGuideActions.h"
 #include "progression/signin/WeekSignGuideAction.h"
 #include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
+#include "tests/ui/windows/UiFixture.h"
 #include "tutorials/Install.h"
 #include "tutorials/inlevel/DragGuide.h"
 #include "tutorials/inlevel/DragReflectionGuide.h"
 #include "tutorials/inlevel/NewBubbleGuide.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
-#include "game/foundation/guides/GuideComponent.h"
 #include "ui/map/ClearGameAction.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoadAction.h"
@@ -65,15 +64,22 @@ struct LevelGuideRegistryTest : ::testing::Test {
 
 TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     const std::vector<Entry> expected = {
-        {typeid(game::ui::LevelLoadAction), 190},      {typeid(game::RestoreGuideAction), 180},
-        {typeid(game::ui::GetStarAction), 170},        {typeid(game::progression::TaskUnLockAction), 165},
-        {typeid(game::progression::SeasonAction), 160}, {typeid(game::progression::SeasonBannerAction), 150},
-        {typeid(game::PiggyBankLevelAction), 140},     {typeid(game::PiggyBankAction), 130},
-        {typeid(game::progression::WeekSignGuideAction), 120}, {typeid(game::progression::BoxOpenAction), 110},
-        {typeid(game::progression::TaskAction), 105},  {typeid(game::progression::ShowBoxAction), 100},
+        {typeid(game::ui::LevelLoadAction), 190},
+        {typeid(game::RestoreGuideAction), 180},
+        {typeid(game::ui::GetStarAction), 170},
+        {typeid(game::progression::TaskUnLockAction), 165},
+        {typeid(game::progression::SeasonAction), 160},
+        {typeid(game::progression::SeasonBannerAction), 150},
+        {typeid(game::PiggyBankLevelAction), 140},
+        {typeid(game::PiggyBankAction), 130},
+        {typeid(game::progression::WeekSignGuideAction), 120},
+        {typeid(game::progression::BoxOpenAction), 110},
+        {typeid(game::progression::TaskAction), 105},
+        {typeid(game::progression::ShowBoxAction), 100},
         {typeid(game::progression::DailyChallengeDialogAction), 96},
         {typeid(game::progression::DailyChallengeCalendarAction), 95},
-        {typeid(game::WeekendSaleWindowActive), 90},    {typeid(game::ui::ClearGameAction), 80},
+        {typeid(game::WeekendSaleWindowActive), 90},
+        {typeid(game::ui::ClearGameAction), 80},
         {typeid(game::ui::LevelDialogGuideAction), 70},
     };
     game::tutorials::Install();
@@ -85,8 +91,7 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         const bool windowAnswers = typeid(*action) == typeid(game::progression::TaskUnLockAction) ||
                                    typeid(*action) == typeid(game::progression::DailyChallengeDialogAction) ||
                                    typeid(*action) == typeid(game::progression::DailyChallengeCalendarAction);
-        EXPECT_EQ(action->Recursion(), !windowAnswers)
-            << typeid(*action).name();
+        EXPECT_EQ(action->Recursion(), !windowAnswers) << typeid(*action).name();
     }
     std::vector<Entry> levelStart = {{typeid(game::tutorials::TreasureLevelGuide), 5}};
     levelStart.insert(levelStart.end(), 41, Entry{typeid(game::tutorials::FlagBubbleGuide), 4});
@@ -167,10 +172,11 @@ TEST_F(RestoreWindowTest, TheShippedRestoreWindowLoadsWithItsControls) {
         engine.StepFrames(1);
     }
     ASSERT_TRUE(windows.IsShow(game::BackupDialogLogic::WindowName)) << "the template did not open";
-    auto* logic = windows.windows.find(game::BackupDialogLogic::WindowName)->second->GetComponent<game::BackupDialogLogic>();
+    auto* logic =
+        windows.windows.find(game::BackupDialogLogic::WindowName)->second->GetComponent<game::BackupDialogLogic>();
     ASSERT_NE(logic, nullptr);
-    for (const auto* text : {logic->cloudMaxLevel.Get(), logic->mobileMaxLevel.Get(), logic->cloudCoins.Get(),
-                             logic->mobileCoins.Get()}) {
+    for (const auto* text :
+         {logic->cloudMaxLevel.Get(), logic->mobileMaxLevel.Get(), logic->cloudCoins.Get(), logic->mobileCoins.Get()}) {
         EXPECT_NE(text, nullptr);
     }
     ASSERT_TRUE(logic->cancelButton) << "the decline control";

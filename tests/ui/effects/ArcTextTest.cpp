@@ -1,9 +1,8 @@
-#include "ui/effects/Line2CirArcTransformator.h"
-#include "ui/effects/TextProOnAcircleCurve.h"
-
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextGlyphs.h"
+#include "ui/effects/Line2CirArcTransformator.h"
+#include "ui/effects/TextProOnAcircleCurve.h"
 
 #include <gtest/gtest.h>
 

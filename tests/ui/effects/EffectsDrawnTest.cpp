@@ -1,16 +1,15 @@
+#include "../windows/UiFixture.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/sdl/OffscreenFrames.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextGlyphs.h"
 #include "ui/effects/TextEffects.h"
 #include "ui/effects/TextProOnAcircleCurve.h"
 #include "ui/effects/UIGradientImage.h"
-
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/scene/SceneDrawer.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/TextGlyphs.h"
-#include "engine/core/Time.h"
-#include "engine/sdl/FontChain.h"
-#include "engine/sdl/OffscreenFrames.h"
-#include "../windows/UiFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -118,7 +117,7 @@ TEST_F(EffectsDrawnTest, AGradientAnOutlinedTitleAndAnArcTitleReachThePicture) {
 TEST_F(EffectsDrawnTest, SpacingAndOutlineRewriteTheQuadsOfAGlyphLabel) {
     auto* object = Element("Spaced", {0, 0}, {200, 100});
     auto* label = object->AddComponent<engine::GlyphLabel>();
-    label->fontSize = 40; // quads 20 wide and 40 high
+    label->fontSize = 40;           // quads 20 wide and 40 high
     label->SetText("ABCD\nEFGHIJ"); // the second line starts further left, so it counts as a line
     label->ForceMeshUpdate();
     const std::vector<engine::Vector3> plain = label->textInfo().meshInfo[0].vertices;

@@ -1,11 +1,10 @@
+#include "../windows/UiFixture.h"
+#include "engine/scene/Material.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/effects/TextEffects.h"
 #include "ui/effects/UIGradientImage.h"
-
-#include "engine/ui/Canvas.h"
-#include "engine/scene/Material.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/scene/SceneObject.h"
-#include "../windows/UiFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -67,7 +66,8 @@ TEST_F(GraphicEffectsTest, AVerticalGradientOfThreeStopsDrawsTwoBandsFromTheTop)
     EXPECT_EQ(v[4].color, engine::Color32::From(Green));
     EXPECT_EQ(v[6].color, engine::Color32::From(Blue));
     // Quads are (a, b, c) and (c, d, a).
-    EXPECT_EQ(std::vector<int>(mesh.indices().begin(), mesh.indices().begin() + 6), (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(std::vector<int>(mesh.indices().begin(), mesh.indices().begin() + 6),
+              (std::vector<int>{0, 1, 2, 2, 3, 0}));
 }
 
 TEST_F(GraphicEffectsTest, StopsDecideTheBandsAndTheFrameSitsOutside) {
@@ -76,8 +76,8 @@ TEST_F(GraphicEffectsTest, StopsDecideTheBandsAndTheFrameSitsOutside) {
         bool outline;
         int quads;
     };
-    for (const Case& c : {Case{{Red, Blue}, false, 1}, Case{{Red}, false, 0}, Case{{}, true, 4},
-                          Case{{Red, Green}, true, 5}}) {
+    for (const Case& c :
+         {Case{{Red, Blue}, false, 1}, Case{{Red}, false, 0}, Case{{}, true, 4}, Case{{Red, Green}, true, 5}}) {
         auto* gradient = Gradient(100, 50);
         gradient->Outline = c.outline;
         gradient->OuelineWidth = 4;

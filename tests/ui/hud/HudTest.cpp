@@ -1,22 +1,21 @@
 // The in-level bars: the score counter's steps, the star flight's templates and its wait for the
 // word queue, the encouragement words, the booster gauges, counts and presses.
-#include "ui/hud/AnimateText.h"
-#include "ui/hud/BottomUIComponent.h"
-#include "ui/hud/SkillButton.h"
-#include "ui/hud/TopUIComponent.h"
-#include "ui/hud/WordsController.h"
-
-#include "engine/ui/Button.h"
+#include "../windows/SoundFixture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "ui/hud/AnimateText.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
+#include "ui/hud/TopUIComponent.h"
+#include "ui/hud/WordsController.h"
 #include "ui/widgets/SmallWidgets.h"
 #include "ui/windows/WindowUIManager.h"
-#include "../windows/SoundFixture.h"
 
 #include <string>
 
@@ -144,7 +143,7 @@ TEST_F(HudTest, EncouragementWordsRiseAndResetOnRead) {
     const struct {
         int hits, falling, word;
     } shots[] = {{12, 3, 3}, {5, 20, 5}, {5, -1, -1}, {19, -1, 5}, {16, -1, 4}, {7, -1, 2}, {6, -1, -1},
-                 {0, 6, 2}, {0, 7, 3}, {0, 10, 3}, {0, 11, 4}, {0, 15, 4}, {0, 16, 5}};
+                 {0, 6, 2},  {0, 7, 3},  {0, 10, 3},  {0, 11, 4},  {0, 15, 4},  {0, 16, 5}};
     for (const auto& s : shots) {
         WordsController::InspireEliminate(s.hits);
         if (s.falling >= 0) {
@@ -162,7 +161,8 @@ TEST_F(HudTest, ChargedBoostersShowOneAfterAnotherWithTheirRings) {
     int bombRings = 0;
     int rocketRings = 0;
     auto bomb = EventBus::Instance().Register<>(Events::ID_PLAY_BMOB_RING, EventCallback<>::From([&] { ++bombRings; }));
-    auto rocket = EventBus::Instance().Register<>(Events::ID_PLAY_ROCKET_RING, EventCallback<>::From([&] { ++rocketRings; }));
+    auto rocket =
+        EventBus::Instance().Register<>(Events::ID_PLAY_ROCKET_RING, EventCallback<>::From([&] { ++rocketRings; }));
     bool drained = false;
     WordsController::AddOnMessageEnd([&] { drained = true; });
 

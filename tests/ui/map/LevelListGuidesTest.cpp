@@ -1,15 +1,14 @@
 // The map's own level-list guides: uncovering the map after the start or a level, and the recorded
 // star fly-in, run by the guide scheduler as the map's arrival runs them.
-#include "ui/map/GuideHandOvers.h"
-#include "ui/map/LevelLoadAction.h"
-
+#include "../windows/SoundFixture.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/startup/GameStartup.h"
 #include "game/play/PlayServices.h"
+#include "ui/map/GuideHandOvers.h"
+#include "ui/map/LevelLoadAction.h"
 #include "ui/windows/WindowUIManager.h"
-#include "../windows/SoundFixture.h"
 
 #include <algorithm>
 #include <functional>

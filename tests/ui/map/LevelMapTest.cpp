@@ -1,40 +1,39 @@
 // The level map over the shipped layouts: the road of pages and where it scrolls, the stations'
 // looks, the star fly-in, the page masks, the back key, the level-start window and the guide
 // scheduler's overlay counts.
-#include "ui/map/GuideHandOvers.h"
-#include "ui/map/LevelLoader.h"
-#include "ui/map/LevelOperators.h"
-#include "ui/map/RoadList.h"
-#include "ui/windows/UIConfirmDialogLogic.h"
-
+#include "../windows/SoundFixture.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/media/SkeletonAnimation.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/media/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/settings/BubbleSpriteManager.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/CallbackList.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/DailyChallengeManager.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/settings/BubbleSpriteManager.h"
+#include "ui/map/GuideHandOvers.h"
+#include "ui/map/LevelLoader.h"
+#include "ui/map/LevelOperators.h"
+#include "ui/map/RoadList.h"
 #include "ui/widgets/SwitchImages.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "../windows/SoundFixture.h"
 
 #include <memory>
 #include <string>
@@ -64,7 +63,9 @@ struct LevelMapTest : SoundTest {
         LevelResources::ResetForTests();
         SoundTest::TearDown();
     }
-    static void Catalogue(int count) { LevelResources::Assets().SetLevels(std::vector<Level>(static_cast<std::size_t>(count))); }
+    static void Catalogue(int count) {
+        LevelResources::Assets().SetLevels(std::vector<Level>(static_cast<std::size_t>(count)));
+    }
     LevelLoader* OpenMap(int top) {
         role->SetTopestLevel(top);
         ResourceLoad::Instance().Instantiate("LevelMap");
@@ -75,7 +76,8 @@ struct LevelMapTest : SoundTest {
     }
     static Cell* CellAt(LevelLoader& map, int index) {
         for (const auto& child : map.scrollView->ListView->RecyclerRect()->content->gameObject()->children()) {
-            if (auto* cell = child->GetComponent<Cell>(); cell != nullptr && child->activeSelf() && cell->Index == index) {
+            if (auto* cell = child->GetComponent<Cell>();
+                cell != nullptr && child->activeSelf() && cell->Index == index) {
                 return cell;
             }
         }
@@ -123,7 +125,8 @@ TEST_F(LevelMapTest, TopElevenScrollsToTheSecondPageFromTheBottomSlotFive) {
     ASSERT_NE(map, nullptr);
     const float h = map->scrollView->TemplateHeight();
     const int offset = 473 - static_cast<int>(h / 2) + 800;
-    EXPECT_FLOAT_EQ(map->LastGoLevelPos(), map->scrollView->ScrollToItem(map->ItemCount() - 2, static_cast<float>(offset)));
+    EXPECT_FLOAT_EQ(map->LastGoLevelPos(),
+                    map->scrollView->ScrollToItem(map->ItemCount() - 2, static_cast<float>(offset)));
     EXPECT_FLOAT_EQ(map->LastGoLevelPos(), RoadList::PaddingTop + 2 * h - static_cast<float>(offset));
     EXPECT_FLOAT_EQ(map->scrollView->ListView->RecyclerRect()->content->anchoredPosition.y, map->LastGoLevelPos());
     std::string label;
@@ -256,8 +259,10 @@ TEST_F(StationTest, KindAndStateTable) {
         {"hard locked", 5, hard, 3, false, false, true, false, false, true, false, false, false, false, false},
         {"hard current", 3, hard, 3, false, false, false, true, false, true, false, false, true, false, false},
         {"hard passed", 1, hard, 3, false, false, false, false, true, true, false, true, false, false, false},
-        {"super hard locked, also hard", 5, superHard, 3, false, false, true, false, false, false, true, false, false, false, false},
-        {"super hard passed", 1, superHard, 3, false, false, false, false, true, false, true, true, false, false, false},
+        {"super hard locked, also hard", 5, superHard, 3, false, false, true, false, false, false, true, false, false,
+         false, false},
+        {"super hard passed", 1, superHard, 3, false, false, false, false, true, false, true, true, false, false,
+         false},
         {"last level locked", 19, {}, 3, true, false, false, false, false, false, false, false, false, true, true},
         {"last level passed", 19, {}, 20, true, false, false, false, false, false, false, false, false, true, false},
     };
@@ -310,7 +315,7 @@ TEST_F(StationTest, NewElementPicturesAndTheirGreyWhileLocked) {
         const auto& attachments = BubbleSpriteManager::attachments();
         const auto three = attachments.find(static_cast<BubbleAttachment>(3));
         const std::string expected = c.newBubble == 1003 ? (three != attachments.end() ? three->second : "before")
-                                                        : (c.sprite.empty() ? "before" : c.sprite);
+                                                         : (c.sprite.empty() ? "before" : c.sprite);
         EXPECT_EQ(station->imgNewBubble->sprite, expected);
         const LevelInfo passed = Info(1, level);
         station->SetLevelInfo(nullptr, &passed, 3, -1);
@@ -427,7 +432,8 @@ TEST_F(LevelMapTest, ClosingTheStartWindowUnplayedKeepsTheLevelAndGivesTheOverla
     role->CurrentLevel = 2;
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy);
-        Manager().OpenWindow(WindowUIConfig::UI_ConfirmDialog, std::make_shared<UIConfirmDialogData>(LevelInfo(5, {}, {})));
+        Manager().OpenWindow(WindowUIConfig::UI_ConfirmDialog,
+                             std::make_shared<UIConfirmDialogData>(LevelInfo(5, {}, {})));
         Frames(2);
         engine::SceneObject* window = Manager().windows.at(WindowUIConfig::UI_ConfirmDialog).Get();
         ASSERT_NE(window, nullptr);
@@ -668,8 +674,8 @@ TEST_F(LevelMapTest, ScrollingSlidesTheSideControlsAwayUntilTheFingerLifts) {
     EXPECT_TRUE(road.UIDismiss) << "a finger on the road keeps them away";
     road.OnInputUp();
     EXPECT_FALSE(road.UIDismiss);
-    GuideManager::Instance().RegisterGuideAction(
-        GuideTrigger::PLAY_LEVEL, std::make_shared<ScriptedGuide>(1, false, true, &guideLog));
+    GuideManager::Instance().RegisterGuideAction(GuideTrigger::PLAY_LEVEL,
+                                                 std::make_shared<ScriptedGuide>(1, false, true, &guideLog));
     GuideManager::Instance().TriggerGuide(GuideTrigger::PLAY_LEVEL);
     road.OnScrolling();
     EXPECT_FALSE(road.UIDismiss) << "not during a tutorial";
@@ -684,7 +690,8 @@ TEST_F(LevelMapTest, GoLevelScrollsThereAndBack) {
     engine::RectTransform* content = map->scrollView->ListView->RecyclerRect()->content.Get();
     int actions = 0;
     int ends = 0;
-    map->GoLevel(15, [&] { ++actions; }, 1.5f, [&] { ++ends; });
+    map->GoLevel(
+        15, [&] { ++actions; }, 1.5f, [&] { ++ends; });
     Frames(35);
     EXPECT_EQ(actions, 1);
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, there);
@@ -706,7 +713,8 @@ TEST_F(LevelMapTest, TheFirstBossStartWindowLeadsOnToTheLevelStartWindow) {
         Manager().OpenWindow(WindowUIConfig::UI_ConfirmDialogBoss, data);
         Frames(2);
         EXPECT_EQ(Prefs::GetInt("BossLevelGuide", 0), 1);
-        auto* logic = Manager().windows.at(WindowUIConfig::UI_ConfirmDialogBoss)->GetComponent<UIConfirmDialogBossLogic>();
+        auto* logic =
+            Manager().windows.at(WindowUIConfig::UI_ConfirmDialogBoss)->GetComponent<UIConfirmDialogBossLogic>();
         ASSERT_NE(logic, nullptr);
         EXPECT_EQ(logic->isGuid, first);
         logic->btnClose->Click();
@@ -840,7 +848,7 @@ TEST_F(LevelMapTest, TheLevelPassersRecogniseTheWinsThatOpenTheWheelAndTheSeason
         bool wheel, season;
     };
     const Case cases[] = {
-        {19, 19, true, true, false}, {19, 20, true, false, false}, {18, 18, true, false, false},
+        {19, 19, true, true, false},  {19, 20, true, false, false}, {18, 18, true, false, false},
         {29, 29, false, false, true}, {29, 29, true, false, false}, {29, 30, false, false, false},
     };
     TurnTableGuidePasser wheel;

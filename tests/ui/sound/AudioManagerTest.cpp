@@ -1,18 +1,18 @@
 #include "ui/sound/AudioManager.h"
 
+#include "../windows/SoundFixture.h"
 #include "engine/core/Application.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/media/Audio.h"
 #include "engine/media/AudioSource.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldSettings.h"
-#include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/common/EventBus.h"
-#include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/QuenmarkLog.h"
-#include "../windows/SoundFixture.h"
+#include "game/foundation/settings/BubblesManager.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/Quenmark.h"
 
 #include <memory>
 #include <string>
@@ -24,10 +24,27 @@ namespace {
 struct AudioManagerTest : SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
-        for (const char* key : {"sound_a1", "sound_a2", "sound_a3", "sound_a4", "sound_a5", "sound_a6", "sound_a7",
-                                "sound_a8", "sound_a9", "sound_a10", "sound_a11", "sound_a12", "sound_a13",
-                                "sound_a14", "sound_a15", "sound_imp", "sound_dialog", "sound_egg_pop_1",
-                                "sound_egg_pop_4", "sound_se_st_bomb_accumulate5", "sound_se_st_bomb_accumulate6",
+        for (const char* key : {"sound_a1",
+                                "sound_a2",
+                                "sound_a3",
+                                "sound_a4",
+                                "sound_a5",
+                                "sound_a6",
+                                "sound_a7",
+                                "sound_a8",
+                                "sound_a9",
+                                "sound_a10",
+                                "sound_a11",
+                                "sound_a12",
+                                "sound_a13",
+                                "sound_a14",
+                                "sound_a15",
+                                "sound_imp",
+                                "sound_dialog",
+                                "sound_egg_pop_1",
+                                "sound_egg_pop_4",
+                                "sound_se_st_bomb_accumulate5",
+                                "sound_se_st_bomb_accumulate6",
                                 "sound_se_st_bub_fall"}) {
             WriteSound(key, 1.0f);
         }
@@ -225,7 +242,8 @@ struct ExplosionTest : SoundTest {
         SoundTest::TearDown();
     }
     static int DefaultPlays() {
-        return PlaysOf("sound_bubble_explode_1") + PlaysOf("sound_bubble_explode_2") + PlaysOf("sound_bubble_explode_3");
+        return PlaysOf("sound_bubble_explode_1") + PlaysOf("sound_bubble_explode_2") +
+               PlaysOf("sound_bubble_explode_3");
     }
 };
 

@@ -59,8 +59,8 @@ struct AsyncSerializeHelperTest : ::testing::Test {
 TEST_F(AsyncSerializeHelperTest, TheFileOfAbcIsTwentySevenBytes) {
     auto save = AsyncSerializeHelper::SaveAsync("abc", folder.Path() / "abc.save");
     EXPECT_TRUE(Await(save));
-    const std::vector<std::uint8_t> expected{0,    1,    0,   0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 1,   0,   0,   0,   0,
-                                             0,    0,    0,   6,   1,   0,    0,    0,    3,    'a', 'b', 'c', 11};
+    const std::vector<std::uint8_t> expected{0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,   0,   0,   0, 0,
+                                             0, 0, 0, 6, 1, 0,    0,    0,    3,    'a', 'b', 'c', 11};
     EXPECT_EQ(Bytes("abc.save"), expected);
     EXPECT_TRUE(console.Contains("Save data succeed!"));
     auto load = AsyncSerializeHelper::Load(folder.Path() / "abc.save");
@@ -90,7 +90,8 @@ TEST_F(AsyncSerializeHelperTest, OnlyTheExactLayoutDecodes) {
     std::vector<std::uint8_t> sixGroups(good.begin(), good.begin() + 22);
     sixGroups.insert(sixGroups.end(), {0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 11});
     using Bytes = std::vector<std::uint8_t>;
-    for (const Bytes* bytes : std::initializer_list<const Bytes*>{&truncated, &trailing, &otherRecord, &longLength, &notUtf8, &sixGroups}) {
+    for (const Bytes* bytes :
+         std::initializer_list<const Bytes*>{&truncated, &trailing, &otherRecord, &longLength, &notUtf8, &sixGroups}) {
         EXPECT_FALSE(StringRecordFile::Decode(*bytes));
     }
     EXPECT_FALSE(StringRecordFile::Decode(std::vector<std::uint8_t>{}));
@@ -161,8 +162,7 @@ TEST_F(AsyncSerializeHelperTest, TheWrapperIsCompactOrIndented) {
     const std::vector<Record> records{{"a", 1}};
     EXPECT_EQ(JsonHelper::ToJson(records), R"({"Items":[{"count":1,"name":"a"}]})");
     EXPECT_NE(JsonHelper::ToJson(records, true).find("\n    \"Items\""), std::string::npos);
-    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"Items":[{"name":"b","count":2}]})"),
-              (std::vector<Record>{{"b", 2}}));
+    EXPECT_EQ(JsonHelper::FromJson<Record>(R"({"Items":[{"name":"b","count":2}]})"), (std::vector<Record>{{"b", 2}}));
     EXPECT_EQ(Wrapper<int>::Wrap({1, 2}).Items, (std::vector<int>{1, 2}));
 }
 

@@ -1,15 +1,15 @@
 #include "ui/widgets/GameTime.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/TimeZone.h"
 #include "game/field/board/FieldRandom.h"
 #include "ui/widgets/RandomUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace game::ui {
 namespace {

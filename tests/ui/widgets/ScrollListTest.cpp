@@ -1,11 +1,11 @@
 #include "ui/widgets/ScrollList.h"
 
+#include "engine/ui/ScrollRect.h"
+#include "tests/ui/widgets/WidgetFixture.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include "engine/ui/ScrollRect.h"
-#include "tests/ui/widgets/WidgetFixture.h"
 
 namespace game::ui::test {
 namespace {

@@ -1,7 +1,5 @@
 #include "ui/widgets/SwitchImages.h"
 
-#include <vector>
-
 #include "engine/core/Time.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/Renderer.h"
@@ -11,6 +9,8 @@
 #include "game/field/board/BubbleScreen.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/SmallWidgets.h"
+
+#include <vector>
 
 namespace game::ui::test {
 namespace {

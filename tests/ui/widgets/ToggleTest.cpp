@@ -1,13 +1,13 @@
 #include "ui/widgets/Toggle.h"
 
-#include <vector>
-
 #include "engine/core/Time.h"
 #include "engine/ui/Toggle.h"
 #include "tests/ui/widgets/WidgetFixture.h"
 #include "ui/widgets/ComponentUtils.h"
 #include "ui/widgets/InteractiveObject.h"
 #include "ui/widgets/ToggleEx.h"
+
+#include <vector>
 
 namespace game::ui::test {
 namespace {

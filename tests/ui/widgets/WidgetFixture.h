@@ -1,9 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -13,6 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/hub/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace game::ui::test {
 

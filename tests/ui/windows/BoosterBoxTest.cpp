@@ -1,27 +1,26 @@
 // The booster box over a template of its own (the shipped "UI-GetBox" carries the victory treasure
 // box): the booster drawn, the single and the
 // doubled reward, the advertisement's late answers, the skip, and the second box's rating window.
-#include "ui/windows/UIBossVictoryLogic.h"
-
+#include "SoundFixture.h"
 #include "engine/io/Addressables.h"
-#include "engine/ui/Button.h"
-#include "engine/platform/NetworkReachability.h"
 #include "engine/media/PlayableDirector.h"
+#include "engine/platform/NetworkReachability.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/field/board/FieldRandom.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "ui/UiServices.h"
+#include "ui/windows/UIBossVictoryLogic.h"
 #include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <memory>
 #include <set>
@@ -41,7 +40,8 @@ struct BoosterBoxTest : SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         UseShippedData();
-        engine::Addressables::OverrideLayout("UI-GetBox", std::string(BUBBLE_TEST_FIXTURES) + "/ui/UI-GetBox-Booster.json");
+        engine::Addressables::OverrideLayout("UI-GetBox",
+                                             std::string(BUBBLE_TEST_FIXTURES) + "/ui/UI-GetBox-Booster.json");
         GameManager::CreateHub();
         role = GameManager::Role();
         ASSERT_NE(role, nullptr);
@@ -52,7 +52,8 @@ struct BoosterBoxTest : SoundTest {
         WindowNeighbours::RewardScript::Clear();
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         propChanged = EventBus::Instance().Register<LevelProps>(
-            Events::ID_PROP_CHANGED, EventCallback<LevelProps>::From([this](const LevelProps& p) { posts.push_back(p); }));
+            Events::ID_PROP_CHANGED,
+            EventCallback<LevelProps>::From([this](const LevelProps& p) { posts.push_back(p); }));
     }
     void TearDown() override {
         Frames(240); // the opening's real-time delays and the closing routine run out
@@ -79,14 +80,10 @@ struct BoosterBoxTest : SoundTest {
     }
     int Stock(Booster b) const {
         switch (b) {
-        case Booster::Bomb:
-            return role->BoomCount();
-        case Booster::Nectar:
-            return role->PaintCount();
-        case Booster::Laser:
-            return role->HLaserCount();
-        default:
-            return role->VLaserCount();
+        case Booster::Bomb: return role->BoomCount();
+        case Booster::Nectar: return role->PaintCount();
+        case Booster::Laser: return role->HLaserCount();
+        default: return role->VLaserCount();
         }
     }
 };

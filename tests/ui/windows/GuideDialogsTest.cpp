@@ -1,20 +1,19 @@
 // The all-levels-cleared and special-guide windows over their shipped layouts.
-#include "ui/windows/UIGuideDialogs.h"
-
+#include "SoundFixture.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Time.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Locale.h"
+#include "ui/windows/UIGuideDialogs.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <memory>
 
@@ -75,7 +74,8 @@ TEST_F(GuideDialogsTest, BothButtonsOfTheClearedWindowCloseTriggerTheGuidesAndCo
 }
 
 TEST(SpecialGuideName, OnlyTheTaggedPartTurnsWhite) {
-    EXPECT_EQ(UIGuideDialogLogic::TaggedName("When few are left you enter the <color=yellow>Flurry Zone</color>, which helps."),
+    EXPECT_EQ(UIGuideDialogLogic::TaggedName(
+                  "When few are left you enter the <color=yellow>Flurry Zone</color>, which helps."),
               "<color=#FFFFFF>Flurry Zone</color>");
     EXPECT_EQ(UIGuideDialogLogic::TaggedName("No tag here"), std::nullopt);
     EXPECT_EQ(UIGuideDialogLogic::TaggedName("a > b < c"), std::nullopt) << "the first < after the last >";

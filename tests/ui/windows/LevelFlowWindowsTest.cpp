@@ -1,43 +1,42 @@
 // The level-flow and settings windows over the shipped layouts: the out-of-bubbles offer and its
 // rules, the failed window, the pause window, the buy-booster window and the settings windows.
+#include "SoundFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/IGameAnalytics.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/play/PlayServices.h"
+#include "ui/UiServices.h"
+#include "ui/widgets/SwitchImages.h"
+#include "ui/widgets/Toggle.h"
 #include "ui/windows/SkillBusiness.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UIDefeatDialogLogic.h"
 #include "ui/windows/UIPauseDialogLogic.h"
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/WindowNeighbours.h"
-
-#include "engine/platform/AndroidBridge.h"
-#include "engine/core/Application.h"
-#include "engine/ui/Button.h"
-#include "engine/platform/NetworkReachability.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Text.h"
-#include "engine/core/Time.h"
-#include "engine/ui/Toggle.h"
-#include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/levels/CoinLevelManager.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
-#include "game/foundation/common/EventBus.h"
-#include "game/foundation/common/Events.h"
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/GameData.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/IGameAnalytics.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/VibratorHelper.h"
-#include "game/play/PlayServices.h"
-#include "ui/UiServices.h"
-#include "ui/widgets/SwitchImages.h"
-#include "ui/widgets/Toggle.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <fmt/format.h>
 
@@ -56,14 +55,19 @@ struct FlowAnalytics final : IGameAnalytics {
     std::vector<std::string> calls;
     bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     int Count(std::string_view prefix) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
     }
 
     using IGameAnalytics::SendEvent;
     void SendEvent(std::string_view) override {}
     void PauseDialogShown(int level) override { calls.push_back(fmt::format("pause_pv {}", level)); }
-    void PauseSwitchMusicToggle(bool on, int level) override { calls.push_back(fmt::format("pause_music {} {}", on, level)); }
-    void PauseSwitchSoundToggle(bool on, int level) override { calls.push_back(fmt::format("pause_sound {} {}", on, level)); }
+    void PauseSwitchMusicToggle(bool on, int level) override {
+        calls.push_back(fmt::format("pause_music {} {}", on, level));
+    }
+    void PauseSwitchSoundToggle(bool on, int level) override {
+        calls.push_back(fmt::format("pause_sound {} {}", on, level));
+    }
     void PauseBackHome(int level, std::int64_t ms, int bullets, float, int props) override {
         calls.push_back(fmt::format("pause_home {} {} {} {}", level, ms, bullets, props));
     }
@@ -74,24 +78,37 @@ struct FlowAnalytics final : IGameAnalytics {
         calls.push_back(fmt::format("revive_pv {} {} {} {} {}", level, stars, scores, duration, playOn));
     }
     void PlayOnRecovery(int level) override { calls.push_back(fmt::format("playon {}", level)); }
-    void RewardVideoRecovery(int level, bool outCoin) override { calls.push_back(fmt::format("revive_ad {} {}", level, outCoin)); }
-    void RetryDialogShown(int level, bool outCoin) override { calls.push_back(fmt::format("retry_pv {} {}", level, outCoin)); }
+    void RewardVideoRecovery(int level, bool outCoin) override {
+        calls.push_back(fmt::format("revive_ad {} {}", level, outCoin));
+    }
+    void RetryDialogShown(int level, bool outCoin) override {
+        calls.push_back(fmt::format("retry_pv {} {}", level, outCoin));
+    }
     void RetryClick(int level) override { calls.push_back(fmt::format("retry {}", level)); }
-    void SendMotivateEvent(int where, int level) override { calls.push_back(fmt::format("motivate {} {}", where, level)); }
-    void SendCoinUse(std::string_view from, int count, int all) override { calls.push_back(fmt::format("coin_use {} {} {}", from, count, all)); }
-    void BuyPropDialogShown(int level, std::string_view which) override { calls.push_back(fmt::format("buy_pv {} {}", level, which)); }
-    void BuyProp(int level, std::string_view which, int enough) override { calls.push_back(fmt::format("buy {} {} {}", level, which, enough)); }
+    void SendMotivateEvent(int where, int level) override {
+        calls.push_back(fmt::format("motivate {} {}", where, level));
+    }
+    void SendCoinUse(std::string_view from, int count, int all) override {
+        calls.push_back(fmt::format("coin_use {} {} {}", from, count, all));
+    }
+    void BuyPropDialogShown(int level, std::string_view which) override {
+        calls.push_back(fmt::format("buy_pv {} {}", level, which));
+    }
+    void BuyProp(int level, std::string_view which, int enough) override {
+        calls.push_back(fmt::format("buy {} {} {}", level, which, enough));
+    }
     void BuyPropDialogClosed(int level, std::string_view which, bool out) override {
         calls.push_back(fmt::format("buy_close {} {} {}", level, which, out));
     }
-    void OutofCoinDialogShown(int level, std::string_view which) override { calls.push_back(fmt::format("outof_coin {} {}", level, which)); }
+    void OutofCoinDialogShown(int level, std::string_view which) override {
+        calls.push_back(fmt::format("outof_coin {} {}", level, which));
+    }
     void SettingsShown() override { calls.push_back("settings_pv"); }
     void SwitchMusicToggle(bool on) override { calls.push_back(fmt::format("settings_music {}", on)); }
     void SwitchSoundToggle(bool on) override { calls.push_back(fmt::format("settings_sound {}", on)); }
     void SwitchVibrateToggle(bool on) override { calls.push_back(fmt::format("settings_vibration {}", on)); }
     void FeedbackClick() override { calls.push_back("feedback"); }
 };
-
 
 struct LevelFlowWindowsTest : SoundTest {
     FlowAnalytics* analytics = nullptr;
@@ -136,8 +153,12 @@ struct LevelFlowWindowsTest : SoundTest {
         Manager().CloseWindow(name);
         Frames(2);
     }
-    static std::string TextOf(const engine::Handle<engine::Text>& text) { return text.Get() != nullptr ? text->text : "?"; }
-    static bool Shown(const engine::Handle<engine::SceneObject>& object) { return object.Get() != nullptr && object->activeSelf(); }
+    static std::string TextOf(const engine::Handle<engine::Text>& text) {
+        return text.Get() != nullptr ? text->text : "?";
+    }
+    static bool Shown(const engine::Handle<engine::SceneObject>& object) {
+        return object.Get() != nullptr && object->activeSelf();
+    }
 };
 
 // The out-of-bubbles offer.
@@ -267,7 +288,8 @@ TEST_F(LevelFlowWindowsTest, DecliningGoesThroughTheInterstitialToTheNextWindow)
         GameManager::GameData().ExHard = c.exHard;
         std::vector<std::string> scenes;
         std::function<void()> pending;
-        UiServices::Get().TriggerInterstitial = [&](const std::string& scene, std::function<void()> go, bool foreground) {
+        UiServices::Get().TriggerInterstitial = [&](const std::string& scene, std::function<void()> go,
+                                                    bool foreground) {
             scenes.push_back(scene);
             EXPECT_FALSE(foreground);
             pending = std::move(go);
@@ -476,7 +498,9 @@ TEST_F(LevelFlowWindowsTest, WithoutVibrationTwoSwitchesShow) {
             Frames(2);
             engine::SceneObject* panel = Manager().windows.at(name)->FindChild("Panel");
             ASSERT_NE(panel, nullptr);
-            auto position = [&](const char* row) { return panel->FindChild(row)->GetComponent<engine::RectTransform>()->anchoredPosition; };
+            auto position = [&](const char* row) {
+                return panel->FindChild(row)->GetComponent<engine::RectTransform>()->anchoredPosition;
+            };
             EXPECT_EQ(panel->FindChild("Vibrate")->activeSelf(), vibrator);
             if (!vibrator) {
                 EXPECT_EQ(position("Music"), (engine::Vector2{-220, -30}));
@@ -530,7 +554,8 @@ TEST_F(LevelFlowWindowsTest, OpeningStoresNothingAndMusicOffStopsTheMusicAtOnce)
         EXPECT_FALSE(Prefs::HasKey("MusicEnable")) << "opening stores nothing";
         EXPECT_FALSE(Prefs::HasKey("SoundEnable"));
         EXPECT_EQ(analytics->Count("pause_music") + analytics->Count("settings_music"), 0);
-        EXPECT_EQ(analytics->Count("settings_pv"), std::string_view(c.window) == WindowUIConfig::UI_SettingsDialog ? 1 : 0);
+        EXPECT_EQ(analytics->Count("settings_pv"),
+                  std::string_view(c.window) == WindowUIConfig::UI_SettingsDialog ? 1 : 0);
 
         int soundPosts = 0;
         ScopedEventConnection posts =
@@ -667,7 +692,8 @@ TEST_F(LevelFlowWindowsTest, BuyWindowLooksAndTheDescriptionColour) {
         GameManager::GameData().Difficult = true;
         auto* window = Open<UIBuySkillDialogLogic>(WindowUIConfig::UI_BuySkillDialog, Booster(ShooterMode::Rocket));
         ASSERT_NE(window, nullptr);
-        for (const auto& label : {window->_SkillDescription, window->_SkillDescriptionHard, window->_SkillDescroptionSuper}) {
+        for (const auto& label :
+             {window->_SkillDescription, window->_SkillDescriptionHard, window->_SkillDescroptionSuper}) {
             EXPECT_EQ(TextOf(label), "<color=#E78C15>Rocket</color> removes all bubbles in its way");
         }
         EXPECT_EQ(TextOf(window->_Title), "Rocket");

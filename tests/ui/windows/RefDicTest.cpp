@@ -1,10 +1,10 @@
 #include "ui/windows/RefDic.h"
 
+#include "UiFixture.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "UiFixture.h"
 
 #include <stdexcept>
 
@@ -74,8 +74,8 @@ TEST_F(RefDicTest, InitTypeDataTakesTheExposedNodesOfItsOwnScope) {
     exposed("A", root)->SetActive(false); // inactive ones count too
     auto* nested = exposed("Nested", root);
     nested->AddComponent<RefDicObj>();
-    exposed("Inner", nested);    // belongs to the nested scope
-    exposed("A", root);          // the same name again
+    exposed("Inner", nested); // belongs to the nested scope
+    exposed("A", root);       // the same name again
     auto* plain = engine::SceneObject::Create("Plain");
     plain->SetParent(root);
     plain->AddComponent<engine::Button>(); // not exposed
@@ -83,7 +83,8 @@ TEST_F(RefDicTest, InitTypeDataTakesTheExposedNodesOfItsOwnScope) {
     const RefDic buttons = RefDic::InitTypeData<engine::Button>(root);
     EXPECT_EQ(buttons.type, "engine::Button");
     EXPECT_EQ(buttons.keys, std::vector<std::string>{"A"});
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "[Error] Init Refdic Add Same Key Item : A of  type:engine::Button"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "[Error] Init Refdic Add Same Key Item : A of  type:engine::Button"));
     const RefDic tables = RefDic::InitTypeData<RefDicObj>(root);
     EXPECT_EQ(tables.keys, std::vector<std::string>{"Nested"});
 

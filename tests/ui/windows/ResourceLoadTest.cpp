@@ -1,11 +1,11 @@
 #include "ui/windows/ResourceLoad.h"
 
+#include "UiFixture.h"
 #include "engine/io/Addressables.h"
-#include "engine/ui/Image.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "game/foundation/hub/ResourceLoad.h"
-#include "UiFixture.h"
 
 #include <optional>
 #include <string>
@@ -63,7 +63,8 @@ TEST_F(ResourceLoadTest, ASecondRemoveOfALoaderInstanceIsAPlainDestroy) {
 TEST_F(ResourceLoadTest, InstantiateAsyncCallsBackOnALaterFrameWithTheActivityAsked) {
     WriteLayout("Panel", Panel);
     engine::SceneObject* got = nullptr;
-    ResourceLoad::Instance().InstantiateAsync("Panel", nullptr, [&](engine::SceneObject* o) { got = o; }, false);
+    ResourceLoad::Instance().InstantiateAsync(
+        "Panel", nullptr, [&](engine::SceneObject* o) { got = o; }, false);
     EXPECT_EQ(got, nullptr);
     engine.Step();
     ASSERT_NE(got, nullptr);
@@ -77,7 +78,8 @@ TEST_F(ResourceLoadTest, BadLayoutsFailTheirKeyNamingFileAndField) {
         const char* fragment; // of the error
     } cases[] = {
         {R"({"name": "Bad", )", "Bad.json: does not parse"},
-        {R"({"name": "Bad", "components": [{"type": "NoSuchKind"}]})", "Bad.json: components[0].type names an unknown component: NoSuchKind"},
+        {R"({"name": "Bad", "components": [{"type": "NoSuchKind"}]})",
+         "Bad.json: components[0].type names an unknown component: NoSuchKind"},
         {R"({"name": "Bad", "children": [{"name": "C", "components": [{"type": "engine::Image", "sprite": 3}]}]})",
          "Bad.json: children[0].components[0].sprite wants a text"},
         {R"({"name": "Bad", "components": [{"type": "engine::Image", "colour": [1, 1, 1, 1]}]})",
@@ -101,8 +103,9 @@ TEST_F(ResourceLoadTest, BadLayoutsFailTheirKeyNamingFileAndField) {
 
         bool called = false;
         std::optional<std::string> failure;
-        ResourceLoad::Instance().InstantiateAsync("Bad", nullptr, [&](engine::SceneObject*) { called = true; }, true,
-                                                  [&](const std::string& reason) { failure = reason; });
+        ResourceLoad::Instance().InstantiateAsync(
+            "Bad", nullptr, [&](engine::SceneObject*) { called = true; }, true,
+            [&](const std::string& reason) { failure = reason; });
         engine.Step();
         EXPECT_FALSE(called);
         ASSERT_TRUE(failure.has_value());

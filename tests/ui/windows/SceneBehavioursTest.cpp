@@ -1,8 +1,9 @@
 #include "ui/windows/SceneBehaviours.h"
 
-#include "engine/ui/Button.h"
+#include "SoundFixture.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -10,7 +11,6 @@
 #include "ui/windows/Util.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <memory>
 #include <string>
@@ -23,8 +23,16 @@ TEST(Util, GetCoinStr) {
         int value;
         const char* text;
     } cases[] = {
-        {999, "999"},      {0, "0"},          {-5, "-5"},         {1000, "1K"},       {1050, "1K"},
-        {1250, "1.2K"},    {1350, "1.4K"},    {1500, "1.5K"},     {12345, "12.3K"},   {999999, "1000K"},
+        {999, "999"},
+        {0, "0"},
+        {-5, "-5"},
+        {1000, "1K"},
+        {1050, "1K"},
+        {1250, "1.2K"},
+        {1350, "1.4K"},
+        {1500, "1.5K"},
+        {12345, "12.3K"},
+        {999999, "1000K"},
         {2147483647, "2147483.8K"}, // the quotient in single precision is 2147483.75
     };
     for (const auto& c : cases) {
@@ -56,7 +64,8 @@ struct SceneBehavioursTest : SoundTest {
         RewardLogic::last.reset();
         WriteLayout("UI-Lock", R"({"name": "UI-Lock", "components": [{"type": "engine::Canvas"}]})");
         WriteLayout("UI-Toast", R"({"name": "UI-Toast", "components": [{"type": "engine::Canvas"}]})");
-        WriteLayout("UI_CommonGet", R"({"name": "UI_CommonGet", "components": [{"type": "engine::Canvas"}, {"type": "RewardLogic"}]})");
+        WriteLayout("UI_CommonGet",
+                    R"({"name": "UI_CommonGet", "components": [{"type": "engine::Canvas"}, {"type": "RewardLogic"}]})");
     }
     void TearDown() override {
         WindowUIManager::ResetForTests();

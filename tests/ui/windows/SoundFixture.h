@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/media/Audio.h"
+#include "UiFixture.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/media/Audio.h"
 #include "game/foundation/common/EventBus.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/ResourceLoad.h"
-#include "UiFixture.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,21 +1,20 @@
 // The privacy, quit, rating and feedback windows over the shipped layouts, and the feedback mail.
-#include "ui/windows/UISystemDialogs.h"
-
+#include "SoundFixture.h"
 #include "engine/core/Application.h"
-#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/GameStartup.h"
 #include "ui/UiServices.h"
+#include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <memory>
 #include <string>
@@ -81,8 +80,12 @@ struct SystemDialogsTest : SoundTest {
 
 TEST_F(SystemDialogsTest, PrivacyLinksLeaveTheWindowOpenAndAcceptStoresThenContinuesOnce) {
     std::vector<std::string> pages;
-    UiServices::Get().GoPrivacy = [&pages](bool fromDialog) { pages.push_back(fromDialog ? "privacy(dialog)" : "privacy"); };
-    UiServices::Get().GoService = [&pages](bool fromDialog) { pages.push_back(fromDialog ? "service(dialog)" : "service"); };
+    UiServices::Get().GoPrivacy = [&pages](bool fromDialog) {
+        pages.push_back(fromDialog ? "privacy(dialog)" : "privacy");
+    };
+    UiServices::Get().GoService = [&pages](bool fromDialog) {
+        pages.push_back(fromDialog ? "service(dialog)" : "service");
+    };
     int continued = 0;
     int storedWhenContinued = -1;
     auto* window = Open<UIPrivacyDialogLogic>(WindowUIConfig::UI_PrivacyDialog, [&] {
@@ -125,7 +128,8 @@ TEST_F(SystemDialogsTest, RatingOpensTheStorePageFallsBackToTheWebAndCountsOnlyA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application::ResetForTests();
-        engine::Application::SetOpenURLFailure([&c, &app](const std::string& url) { return url == app ? c.appFails : c.webFails; });
+        engine::Application::SetOpenURLFailure(
+            [&c, &app](const std::string& url) { return url == app ? c.appFails : c.webFails; });
         role->SetMarkedCount(0);
         int continued = 0;
         auto* window = Open<UIMarkGameDialogLogic>(WindowUIConfig::UI_MarkGameDialog, [&continued] { ++continued; });
@@ -151,7 +155,8 @@ TEST_F(SystemDialogsTest, ARefusedRatingHandsItsContinuationToTheFeedbackWindowW
             SCOPED_TRACE(static_cast<int>(way) * 2 + (viaClose ? 1 : 0));
             role->SetSentCount(0);
             int continued = 0;
-            auto* rating = Open<UIMarkGameDialogLogic>(WindowUIConfig::UI_MarkGameDialog, [&continued] { ++continued; });
+            auto* rating =
+                Open<UIMarkGameDialogLogic>(WindowUIConfig::UI_MarkGameDialog, [&continued] { ++continued; });
             ASSERT_NE(rating, nullptr);
             (viaClose ? rating->closeBtn : rating->notReallyBtn)->Click();
             Frames(60);
@@ -193,7 +198,8 @@ TEST_F(SystemDialogsTest, TheFeedbackMailEncodesEveryQueryComponent) {
     for (int i = 0; i < 15; ++i) {
         dashes += "\u2014";
     }
-    EXPECT_EQ(body, "\n\n\n" + dashes + "\nYour Device : Pixel & Co \nYour System : Android 14?x=1\nYour Version: 3.1.9");
+    EXPECT_EQ(body,
+              "\n\n\n" + dashes + "\nYour Device : Pixel & Co \nYour System : Android 14?x=1\nYour Version: 3.1.9");
     const std::string url = FeedbackMail::Url(body);
     const std::string head = "mailto: " + FeedbackSettings::Get().supportEmail + "?subject=";
     ASSERT_EQ(url.substr(0, head.size()), head);
@@ -246,7 +252,8 @@ TEST_F(SystemDialogsTest, TheOlderFeedbackPanelSendsItsTestBodyAndReleasesItself
     feedback->SendEmail();
     ASSERT_EQ(engine::Application::OpenedURLs().size(), 1u);
     EXPECT_EQ(engine::Application::OpenedURLs()[0], FeedbackMail::Url(FeedbackComponent::TestBody));
-    EXPECT_NE(engine::Application::OpenedURLs()[0].find("&body=%E6%B5%8B%E8%AF%95%E7%94%A8%E4%BE%8B"), std::string::npos);
+    EXPECT_NE(engine::Application::OpenedURLs()[0].find("&body=%E6%B5%8B%E8%AF%95%E7%94%A8%E4%BE%8B"),
+              std::string::npos);
     EXPECT_EQ(role->SentCount(), 1);
     const engine::Handle<engine::SceneObject> handle(panel);
     Focus(true);

@@ -1,13 +1,13 @@
 #include "ui/windows/UILoadLogic.h"
 
+#include "UiFixture.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/hub/GameManager.h"
 #include "ui/windows/LoadSplashUI.h"
-#include "UiFixture.h"
 
 namespace game::ui::test {
 namespace {

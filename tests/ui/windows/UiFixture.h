@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/io/Addressables.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
+#include "engine/io/Addressables.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/settings/Prefabs.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/settings/Prefabs.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleRuntime.h"
 #include "localisation/generated/Install.h"

@@ -1,8 +1,36 @@
 // The victory road's windows over the shipped layouts: the skin loader's choice of window, the
 // victory window's hand-over and leaving, the coin victory's payment and flight, and the common
 // reward window.
+#include "SoundFixture.h"
+#include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Art.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/board/Node.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/AdRulesDoor.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/BackDispatchers.h"
+#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/EnumTaskType.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/IGameAnalytics.h"
+#include "game/foundation/hub/Language.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/TaskSystemManager.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleImage.h"
+#include "ui/UiServices.h"
+#include "ui/widgets/SwitchImages.h"
 #include "ui/windows/AdLoadingController.h"
-#include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/AdLoadingLogic.h"
 #include "ui/windows/CoinLevelNotices.h"
 #include "ui/windows/ConfirmComponent.h"
@@ -10,39 +38,10 @@
 #include "ui/windows/UICoinVictoryDialogLogic.h"
 #include "ui/windows/UIPaySuccessLogic.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
-
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Text.h"
-#include "engine/scene/Art.h"
-#include "localisation/GlobalState.h"
-#include "localisation/LocaleImage.h"
-#include "engine/core/Time.h"
-#include "game/field/board/Node.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/common/ArgumentOutOfRangeError.h"
-#include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/levels/CoinLevelManager.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
-#include "game/foundation/common/EventBus.h"
-#include "game/foundation/common/Events.h"
-#include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/IGameAnalytics.h"
-#include "game/foundation/hub/Language.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/AdRulesDoor.h"
-#include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/EnumTaskType.h"
-#include "game/foundation/hub/TaskSystemManager.h"
-#include "ui/UiServices.h"
-#include "ui/widgets/SwitchImages.h"
 #include "ui/windows/Util.h"
+#include "ui/windows/WindowNeighbours.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
-#include "SoundFixture.h"
 
 #include <memory>
 #include <optional>
@@ -131,7 +130,9 @@ struct VictoryWindowsTest : SoundTest {
     static bool Shown(const engine::Handle<engine::SceneObject>& object) {
         return object.Get() != nullptr && object->activeSelf();
     }
-    static std::string TextOf(const engine::Handle<engine::Text>& text) { return text.Get() != nullptr ? text->text : "?"; }
+    static std::string TextOf(const engine::Handle<engine::Text>& text) {
+        return text.Get() != nullptr ? text->text : "?";
+    }
 };
 
 // The play-screen window opener.
@@ -193,14 +194,14 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
     const struct Case {
         const char* name;
         int level, oldTop;
-        bool dailyTask;       ///< else the season (unlocked from top 30: the table's tops are below, so set apart)
-        bool taskOpen;        ///< a loaded, unlocked, unfinished task
+        bool dailyTask; ///< else the season (unlocked from top 30: the table's tops are below, so set apart)
+        bool taskOpen;  ///< a loaded, unlocked, unfinished task
         int category;
         bool topestMaxBefore; ///< "TopestLevelMax" stored before
         int newTop;
         bool topestMaxAfter;
-        bool clearReset;      ///< "ID_LEVEL_CLEAR" = 0
-        int openBox;          ///< -1: not stored
+        bool clearReset; ///< "ID_LEVEL_CLEAR" = 0
+        int openBox;     ///< -1: not stored
         std::optional<int> taskAddCount;
         bool replay;
     } cases[] = {
@@ -288,7 +289,8 @@ TEST_F(VictoryWindowsTest, HandOverSeasonBanksBubblesOnceForTheLastLevel) {
         UIVictoryDialogLogic::WriteHandOver(*role, GameManager::GameData(), count);
         EXPECT_EQ(Prefs::HasKey(UIVictoryDialogLogic::KeySeasonEmitBubbles), c.bubblesStored);
         if (c.bubblesStored) {
-            EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeySeasonEmitBubbles), GameManager::GameData().GetEmitBubbles());
+            EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeySeasonEmitBubbles),
+                      GameManager::GameData().GetEmitBubbles());
         }
         EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeySeasonTaskPasserLevel),
                   c.passedBefore || c.level == count - 1 ? 1 : 0);
@@ -398,9 +400,7 @@ TEST_F(VictoryWindowsTest, NextLeavesForTheMapOnceAndCloseReportsIt) {
 // Coin levels.
 
 TEST(CoinVictory, PaysFourTenthsTruncated) {
-    const struct {
-        int collected, paid;
-    } cases[] = {{25, 10}, {1, 0}, {0, 0}, {5, 2}, {9, 3}, {100, 40}};
+    const struct { int collected, paid; } cases[] = {{25, 10}, {1, 0}, {0, 0}, {5, 2}, {9, 3}, {100, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.collected);
         EXPECT_EQ(UICoinVictoryDialogLogic::Payment(c.collected), c.paid);
@@ -514,8 +514,9 @@ std::shared_ptr<PaySuccessData> Rewards(std::vector<Rewards::TaskRewards> list) 
 
 TEST_F(VictoryWindowsTest, RewardsAddUpPerType) {
     using Rewards::RewardType;
-    auto* window = Open<UIPaySuccessLogic>(WindowUIConfig::UI_PaySuccess,
-                                           Rewards({{RewardType::GOLD, 50}, {RewardType::BOMB, 1}, {RewardType::GOLD, 30}}));
+    auto* window =
+        Open<UIPaySuccessLogic>(WindowUIConfig::UI_PaySuccess,
+                                Rewards({{RewardType::GOLD, 50}, {RewardType::BOMB, 1}, {RewardType::GOLD, 30}}));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Shown(window->title1));
     EXPECT_FALSE(Shown(window->title));
@@ -690,8 +691,8 @@ namespace {
 TEST_F(VictoryWindowsTest, TheVictoryAsksTheAdRulesAndOpensTheVictoryOnce) {
     Play(5, 7, 2);
     int victories = 0;
-    ScopedEventConnection victory = EventBus::Instance().Register<>(
-        Events::ID_UI_VICTOTY, EventCallback<>::From([&victories] { ++victories; }));
+    ScopedEventConnection victory =
+        EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&victories] { ++victories; }));
     AdLoadingController::TriggerVictory();
     EXPECT_EQ(victories, 1) << "without ad rules the victory window opens at once";
 
@@ -724,17 +725,20 @@ TEST_F(VictoryWindowsTest, TheVictoryAsksTheAdRulesAndOpensTheVictoryOnce) {
 
 TEST_F(VictoryWindowsTest, WithoutAdRulesTriggersContinueAtOnceAndRewardsAnswerFalse) {
     int runs = 0;
-    WindowNeighbours::TriggerInterstitial("OutOfMoves", [&runs] { ++runs; }, false);
+    WindowNeighbours::TriggerInterstitial(
+        "OutOfMoves", [&runs] { ++runs; }, false);
     EXPECT_EQ(runs, 1);
     std::vector<bool> rewards;
     WindowNeighbours::RewardScript::Clear();
-    WindowNeighbours::RewardProgress("DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
+    WindowNeighbours::RewardProgress(
+        "DefeatFreeOn", 6.0f, nullptr, [&](bool earned) { rewards.push_back(earned); }, 3, 4);
     Frames(1); // the answer comes on the main thread
     EXPECT_EQ(rewards, std::vector<bool>{false});
 
     std::string scene;
     UiServices::Get().TriggerInterstitial = [&](const std::string& s, std::function<void()>, bool) { scene = s; };
-    WindowNeighbours::TriggerInterstitial("pauseRetry", [&runs] { ++runs; }, false);
+    WindowNeighbours::TriggerInterstitial(
+        "pauseRetry", [&runs] { ++runs; }, false);
     EXPECT_EQ(scene, "pauseRetry");
     EXPECT_EQ(runs, 1) << "the rules run the continuation when they are done";
 }

@@ -1,17 +1,17 @@
 #include "ui/windows/WindowUIManager.h"
 
+#include "SoundFixture.h"
+#include "engine/io/Layout.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/io/Layout.h"
-#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/hub/AdRulesDoor.h"
+#include "localisation/GlobalState.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LogicAnimation.h"
 #include "ui/windows/WindowUIConfig.h"
-#include "engine/ui/Text.h"
-#include "localisation/GlobalState.h"
-#include "SoundFixture.h"
 
 #include <string>
 #include <vector>
@@ -31,8 +31,14 @@ protected:
 };
 
 std::string WindowLayout(const std::string& name, const std::string& clips) {
-    std::string root = clips.empty() ? "" : R"(, "children": [{"name": "root", "components": [{"type": "engine::CanvasGroup"}, {"type": "LogicAnimation")" + clips + "}]}]";
-    return R"({"name": ")" + name + R"(", "components": [{"type": "engine::Canvas", "sortingOrder": 7}, {"type": "engine::RectTransform", "stretch": true}, {"type": "RecordingLogic"}])" + root + "}";
+    std::string root =
+        clips.empty()
+            ? ""
+            : R"(, "children": [{"name": "root", "components": [{"type": "engine::CanvasGroup"}, {"type": "LogicAnimation")" +
+                  clips + "}]}]";
+    return R"({"name": ")" + name +
+           R"(", "components": [{"type": "engine::Canvas", "sortingOrder": 7}, {"type": "engine::RectTransform", "stretch": true}, {"type": "RecordingLogic"}])" +
+           root + "}";
 }
 
 struct WindowUIManagerTest : SoundTest {
@@ -42,7 +48,8 @@ struct WindowUIManagerTest : SoundTest {
         RecordingLogic::calls.clear();
         WriteLayout("UI-Lock", R"({"name": "UI-Lock", "components": [{"type": "engine::Canvas"}]})");
         WriteLayout("UI-Toast", R"({"name": "UI-Toast", "components": [{"type": "engine::Canvas"}]})");
-        const std::string clips = R"(, "OnShow": {"length": 0.5, "scaleFrom": 0.5}, "OnClose": {"length": 0.3, "alphaTo": 0})";
+        const std::string clips =
+            R"(, "OnShow": {"length": 0.5, "scaleFrom": 0.5}, "OnClose": {"length": 0.3, "alphaTo": 0})";
         WriteLayout(WindowUIConfig::UI_PauseDialog, WindowLayout(WindowUIConfig::UI_PauseDialog, clips));
         WriteLayout(WindowUIConfig::UI_VictoryDialog, WindowLayout(WindowUIConfig::UI_VictoryDialog, clips));
         WriteLayout("UI-Plain", WindowLayout("UI-Plain", ""));
@@ -57,7 +64,8 @@ struct WindowUIManagerTest : SoundTest {
     WindowUIManager& Manager() { return WindowUIManager::Instance(); }
     int DialogSounds() const { return PlaysOf("sound_dialog"); }
     static bool Called(const std::string& call) {
-        return std::find(RecordingLogic::calls.begin(), RecordingLogic::calls.end(), call) != RecordingLogic::calls.end();
+        return std::find(RecordingLogic::calls.begin(), RecordingLogic::calls.end(), call) !=
+               RecordingLogic::calls.end();
     }
 };
 
@@ -272,8 +280,9 @@ TEST(WindowUIConfig, OrdersAndSilentNames) {
     EXPECT_EQ(orders.at("UI-Shop"), 101);
     EXPECT_EQ(orders.at("UI-GetBox"), 10);
     EXPECT_FALSE(orders.contains("UI_PauseDialog")) << "\"-\" and \"_\" are different names";
-    EXPECT_EQ(WindowUIConfig::ignoreAudio(),
-              (std::set<std::string, std::less<>>{"UI-VictoryDialog", "UI-GetBox", "UI_SpecialGuideNew", "UI-AD-Loading"}));
+    EXPECT_EQ(
+        WindowUIConfig::ignoreAudio(),
+        (std::set<std::string, std::less<>>{"UI-VictoryDialog", "UI-GetBox", "UI_SpecialGuideNew", "UI-AD-Loading"}));
 }
 
 } // namespace

@@ -25,7 +25,8 @@ public:
     /// The play the booster controllers act on, or nullptr.
     virtual play::Session* GetSession() = 0;
     virtual void StartLoop(AsyncSemaphorePtr chainSignal, bool collected) = 0;
-    virtual void CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direction, AsyncSemaphorePtr semaphore) = 0;
+    virtual void CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direction,
+                                    AsyncSemaphorePtr semaphore) = 0;
     virtual void OnInvalidateShoot(AsyncSemaphorePtr semaphore) = 0;
     virtual void InterruptedComb() = 0;
     virtual void ClearBombComb() = 0;

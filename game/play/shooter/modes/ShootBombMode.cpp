@@ -1,14 +1,14 @@
 #include "game/play/shooter/modes/ShootBombMode.h"
-#include "game/foundation/common/Hooks.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ISkillController.h"
 
 #include <optional>
 #include <utility>

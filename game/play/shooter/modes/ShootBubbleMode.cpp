@@ -1,5 +1,4 @@
 #include "game/play/shooter/modes/ShootBubbleMode.h"
-#include "game/foundation/common/Hooks.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleTable.h"
@@ -9,6 +8,7 @@
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"

@@ -2,18 +2,18 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/settings/Quenmark.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <cstddef>
@@ -119,7 +119,8 @@ bool ShootKillMode::Shoot(std::vector<engine::Vector3> /*points*/) {
         return false;
     }
     const BubbleTable* table = FieldContext::CurrentTable();
-    std::vector<ShootKillBubbleCount> clusters = table != nullptr ? GroupClusters(*table) : std::vector<ShootKillBubbleCount>{};
+    std::vector<ShootKillBubbleCount> clusters =
+        table != nullptr ? GroupClusters(*table) : std::vector<ShootKillBubbleCount>{};
     const bool strike = !clusters.empty();
     controller->SetBubbleIds(std::move(clusters));
     const int cell = shooter->Target().trackSeat;

@@ -3,15 +3,15 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/settings/Prefabs.h"
 #include "game/foundation/settings/PropsManager.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootBombMode.h"
 #include "game/play/shooter/modes/ShootBubbleMode.h"
 #include "game/play/shooter/modes/ShootKillMode.h"
@@ -63,18 +63,12 @@ engine::SceneObject* ShootModeStateMachine::SkillClickEffect() const { return _s
 
 const engine::Handle<engine::Behaviour>* ShootModeStateMachine::ControllerField(ShooterMode mode) const {
     switch (mode) {
-    case ShooterMode::Bomb:
-        return &bombController;
-    case ShooterMode::Nectar:
-        return &nectarController;
-    case ShooterMode::Laser:
-        return &hLaserController;
-    case ShooterMode::Rocket:
-        return &rocketController;
-    case ShooterMode::Kill:
-        return &killController;
-    default:
-        return nullptr;
+    case ShooterMode::Bomb: return &bombController;
+    case ShooterMode::Nectar: return &nectarController;
+    case ShooterMode::Laser: return &hLaserController;
+    case ShooterMode::Rocket: return &rocketController;
+    case ShooterMode::Kill: return &killController;
+    default: return nullptr;
     }
 }
 
@@ -177,20 +171,13 @@ void ShootModeStateMachine::QuitState(ShooterMode mode) {
 
 std::unique_ptr<ShootModeBase> ShootModeStateMachine::GetState(ShooterMode mode) {
     switch (mode) {
-    case ShooterMode::Bubble:
-        return std::make_unique<ShootBubbleMode>(*this);
-    case ShooterMode::Bomb:
-        return std::make_unique<ShootBombMode>(*this, bombController);
-    case ShooterMode::Nectar:
-        return std::make_unique<ShootNectarMode>(*this, nectarController);
-    case ShooterMode::Laser:
-        return std::make_unique<ShootLaserMode>(*this, hLaserController);
-    case ShooterMode::Rocket:
-        return std::make_unique<ShootRocketMode>(*this, rocketController);
-    case ShooterMode::Kill:
-        return std::make_unique<ShootKillMode>(*this, killController);
-    default:
-        return nullptr;
+    case ShooterMode::Bubble: return std::make_unique<ShootBubbleMode>(*this);
+    case ShooterMode::Bomb: return std::make_unique<ShootBombMode>(*this, bombController);
+    case ShooterMode::Nectar: return std::make_unique<ShootNectarMode>(*this, nectarController);
+    case ShooterMode::Laser: return std::make_unique<ShootLaserMode>(*this, hLaserController);
+    case ShooterMode::Rocket: return std::make_unique<ShootRocketMode>(*this, rocketController);
+    case ShooterMode::Kill: return std::make_unique<ShootKillMode>(*this, killController);
+    default: return nullptr;
     }
 }
 

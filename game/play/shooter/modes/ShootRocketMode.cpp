@@ -1,18 +1,18 @@
 #include "game/play/shooter/modes/ShootRocketMode.h"
-#include "game/foundation/common/Hooks.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/common/Hooks.h"
+#include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/board/LevelProps.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/settings/Quenmark.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
+#include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 
 #include <utility>

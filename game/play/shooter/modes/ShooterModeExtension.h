@@ -14,16 +14,11 @@ constexpr bool IsSkillMode(ShooterMode mode) noexcept {
 /// The booster's bit of LevelProps; None for every other mode.
 constexpr LevelProps Prop(ShooterMode mode) noexcept {
     switch (mode) {
-    case ShooterMode::Bomb:
-        return LevelProps::Bomb;
-    case ShooterMode::Nectar:
-        return LevelProps::Nectar;
-    case ShooterMode::Laser:
-        return LevelProps::Laser;
-    case ShooterMode::Rocket:
-        return LevelProps::Rocket;
-    default:
-        return LevelProps::None;
+    case ShooterMode::Bomb: return LevelProps::Bomb;
+    case ShooterMode::Nectar: return LevelProps::Nectar;
+    case ShooterMode::Laser: return LevelProps::Laser;
+    case ShooterMode::Rocket: return LevelProps::Rocket;
+    default: return LevelProps::None;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 
+#include "game/effects/EffectsServices.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/effects/EffectsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,9 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
     std::shared_ptr<AttachmentHandle> Attached(BubbleAttachment kind, engine::Vector3 at = {}) {
         StaticBubbleComponent* bubble = Bubble(at);
         bubble->AddAttachment(kind);
-        return bubble->AttachObjects().empty() ? nullptr
-                                               : std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back());
+        return bubble->AttachObjects().empty()
+                   ? nullptr
+                   : std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back());
     }
 };
 

@@ -1,13 +1,13 @@
 #include "game/effects/attachments/AttachmentKinds.h"
-#include "game/effects/attachments/MudEffect.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/effects/EffectsServices.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/BurningMeteor.h"
-#include "game/field/bubbles/BubbleComponent.h"
+#include "game/effects/attachments/MudEffect.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/effects/EffectsServices.h"
+#include "game/field/bubbles/BubbleComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(AttachmentKindsTest, SnowHitsInOneBurstPlayTheSnowSoundOnce) {
         EXPECT_EQ(snow[i]->state(), State::Recycled);
     }
     EXPECT_EQ(snowSounds, 1);
-    EXPECT_TRUE(sounds.empty()); // the kind's own sound is not played
+    EXPECT_TRUE(sounds.empty());              // the kind's own sound is not played
     EXPECT_EQ(Made("attach-explosion-8"), 3); // each hit still plays its effect
     engine.Step(0.1);
     engine.Step(0.1);
@@ -95,7 +95,7 @@ TEST_F(AttachmentKindsTest, AHitMembraneGoesBackSilentlyAndAStrayHitDoesNothing)
     EXPECT_TRUE(sounds.empty());
     EXPECT_EQ(Made("attach-explosion-8192"), 0);
     EXPECT_EQ(Pools().RetrieveAttachment(BubbleAttachment::MEMBRANE), membrane); // back in its pool
-    membrane->OnHit(); // no longer on a bubble
+    membrane->OnHit();                                                           // no longer on a bubble
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -217,9 +217,9 @@ TEST_F(AttachmentKindsTest, AFallingBubbleDropsOnlyTheAttachmentsAFallRemoves) {
     struct Case {
         BubbleAttachment kind;
         bool removed;
-    } cases[] = {{BubbleAttachment::ICE, false},  {BubbleAttachment::MUD, false},
-                 {BubbleAttachment::MESH, true},  {BubbleAttachment::SNOW, true},
-                 {BubbleAttachment::VINE, true},  {BubbleAttachment::BURNING_METEOR, false}};
+    } cases[] = {{BubbleAttachment::ICE, false}, {BubbleAttachment::MUD, false},
+                 {BubbleAttachment::MESH, true}, {BubbleAttachment::SNOW, true},
+                 {BubbleAttachment::VINE, true}, {BubbleAttachment::BURNING_METEOR, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(BubbleAttachExtension::Value(c.kind));
         StaticBubbleComponent* bubble = Bubble();
@@ -234,8 +234,11 @@ TEST_F(AttachmentKindsTest, AFallingBubbleDropsOnlyTheAttachmentsAFallRemoves) {
         EXPECT_EQ(snowSounds, 0);
         if (!c.removed) {
             bubble->DropTo({0, -2, 0}); // it falls along
-            EXPECT_FLOAT_EQ(
-                std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back())->SceneObject()->position().y, -2);
+            EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<AttachmentHandle>(bubble->AttachObjects().back())
+                                ->SceneObject()
+                                ->position()
+                                .y,
+                            -2);
         }
     }
 }

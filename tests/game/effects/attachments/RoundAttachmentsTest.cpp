@@ -64,7 +64,8 @@ struct RoundAttachmentsTest : testing::PlaygroundTest {
         PlaygroundTest::TearDown();
     }
 
-    BubbleComponent* Place(int row, int column, BubbleColor colour, BubbleAttachment attachments = BubbleAttachment::None,
+    BubbleComponent* Place(int row, int column, BubbleColor colour,
+                           BubbleAttachment attachments = BubbleAttachment::None,
                            BubbleFlags flags = BubbleFlags::None) {
         BubbleComponent* bubble = Pools().RetrieveBubble(colour);
         Pools().SetLocation(*bubble, RowId(row, column));

@@ -1,16 +1,16 @@
-#include "../PlaygroundFixture.h"
-
-#include "engine/tween/Tweens.h"
 #include "game/effects/decorators/BubbleDecorators.h"
+
+#include "../PlaygroundFixture.h"
+#include "engine/tween/Tweens.h"
 #include "game/effects/decorators/TreasureComponent.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/common/EventBus.h"
-#include "game/foundation/hub/GameData.h"
 #include "game/foundation/common/Events.h"
-#include "game/field/cascade/LoopManager.h"
+#include "game/foundation/hub/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ struct DecoratorTest : PlaygroundTest {
         GameManager::GameData().SessionId = 0; // the last shot belongs to this play
         LoopManager::Instance().LoopSessionId = 0;
         FieldContext::SetCurrentTable(&table);
-        gemCounter = EventBus::Instance().Register<>(Events::ID_GEM_COLLECTED, EventCallback<>::From([this] { ++gems; }));
-        EventBus::Instance().EnableCall(Events::CALL_GAME_LOC,
-                                        Call<engine::Vector3>::From([this] { return goal; }));
+        gemCounter =
+            EventBus::Instance().Register<>(Events::ID_GEM_COLLECTED, EventCallback<>::From([this] { ++gems; }));
+        EventBus::Instance().EnableCall(Events::CALL_GAME_LOC, Call<engine::Vector3>::From([this] { return goal; }));
     }
     void TearDown() override {
         EventBus::Instance().DisableCall(Events::CALL_GAME_LOC);

@@ -1,10 +1,6 @@
 // The furnace and its lava drop, the dolphin's membranes, the mud splash and the silo's blast, on
 // the playground pools with a small board.
 
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -22,6 +18,10 @@
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace game {
 namespace {

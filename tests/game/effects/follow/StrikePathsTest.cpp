@@ -1,14 +1,13 @@
 // The board rules of the strikes that need no play: the lightning's distance, path and target, the
 // meteor's exit curve and the fire-power flame's swell.
 
+#include "../../field/BoardFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/follow/FirePowerFollowOperator.h"
 #include "game/effects/follow/LightChain.h"
 #include "game/effects/follow/LightningChainOperator.h"
 #include "game/effects/follow/MeteorFollowOperator.h"
-
-#include "../../field/BoardFixture.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/cascade/AttackWeightRegistry.h"
 #include "game/field/cascade/LoopManager.h"
@@ -41,8 +40,7 @@ TEST(LightningChain, DistanceIsInTenthsOfACellWithOddRowsHalfACellRight) {
 }
 
 TEST(LightningChain, APathCrossesOnlyOccupiedCells) {
-    Board board({"Y R R . R R",
-                 " . . R R . ."});
+    Board board({"Y R R . R R", " . . R R . ."});
     // (0,0) to (0,2) along the row; the start cell is not in the path.
     EXPECT_EQ(LightningChainOperator::GetReachNode(board.table, Id(0, 0), Id(0, 2)), (Cells{Id(0, 1), Id(0, 2)}));
     // (0,4) is reached only round the gap, through the row below.
@@ -69,12 +67,9 @@ struct LightningTargets : FieldTest {
 };
 
 TEST_F(LightningTargets, AWeightedBubbleIsTriedBeforePlainOnesAndMarkedCellsAreSkipped) {
-    Board board({"R R R R R R R R R",
-                 " R R R R R R R R",
-                 "R R R R R R R R R",
-                 " R R R R R R R R",
-                 "R R R R R R R R R"});
-    board.table.ClearBubble(Id(2, 4)); // the lightning has left its cell
+    Board board(
+        {"R R R R R R R R R", " R R R R R R R R", "R R R R R R R R R", " R R R R R R R R", "R R R R R R R R R"});
+    board.table.ClearBubble(Id(2, 4));             // the lightning has left its cell
     board.At(0, 4)->ColorType = BubbleColor::BOOM; // two rows up: in the second ring
     Cells path = LightningChainOperator::GetBubbles(board.table, Id(2, 4));
     ASSERT_EQ(path.size(), 2u) << "a second-ring target is two cells away";

@@ -1,10 +1,10 @@
-#include "HudFixture.h"
+#include "game/effects/hud/BulletGiftComponent.h"
 
+#include "HudFixture.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "game/effects/hud/BulletGiftComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -47,11 +47,11 @@ struct BulletGiftTest : testing::HudTest {
         rocket = engine::SceneObject::Create("RocketButton")->AddComponent<CountButton>();
         EventBus& bus = EventBus::Instance();
         bus.EnableCall(Events::GetPropPosition, Call<engine::Vector3, LevelProps>::From([](LevelProps mode) {
-            return mode == LevelProps::Rocket ? engine::Vector3{1.5f, -6, 0} : engine::Vector3{};
-        }));
+                           return mode == LevelProps::Rocket ? engine::Vector3{1.5f, -6, 0} : engine::Vector3{};
+                       }));
         bus.EnableCall(Events::GetPropButton, Call<ISkillButton*, LevelProps>::From([this](LevelProps mode) {
-            return mode == LevelProps::Rocket ? static_cast<ISkillButton*>(rocket) : nullptr;
-        }));
+                           return mode == LevelProps::Rocket ? static_cast<ISkillButton*>(rocket) : nullptr;
+                       }));
     }
     void TearDown() override {
         EventBus::Instance().DisableCall(Events::GetPropPosition);

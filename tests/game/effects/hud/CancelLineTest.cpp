@@ -1,8 +1,8 @@
-#include "HudFixture.h"
+#include "game/effects/hud/CancelLine.h"
 
+#include "HudFixture.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animation.h"
-#include "game/effects/hud/CancelLine.h"
 #include "game/effects/hud/SwitchesImage.h"
 
 #include <gtest/gtest.h>

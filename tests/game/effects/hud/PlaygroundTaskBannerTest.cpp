@@ -1,10 +1,10 @@
-#include "HudFixture.h"
+#include "game/effects/hud/PlaygroundTaskBanner.h"
 
+#include "HudFixture.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/effects/hud/SwitchesImage.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
@@ -71,10 +71,10 @@ TEST_F(PlaygroundTaskBannerTest, ANewLevelTakesTheLookOfItsDifficulty) {
         SwitchesImage::State state;
         int shown; // 0 normal, 1 hard, 2 super-hard
     };
-    for (const Case c : {Case{false, false, SwitchesImage::State::DEFAULT, 0},
-                         Case{true, false, SwitchesImage::State::SKIN, 1},
-                         Case{true, true, SwitchesImage::State::HIGHLIGHT, 2},
-                         Case{false, true, SwitchesImage::State::HIGHLIGHT, 2}}) {
+    for (const Case c :
+         {Case{false, false, SwitchesImage::State::DEFAULT, 0}, Case{true, false, SwitchesImage::State::SKIN, 1},
+          Case{true, true, SwitchesImage::State::HIGHLIGHT, 2},
+          Case{false, true, SwitchesImage::State::HIGHLIGHT, 2}}) {
         SCOPED_TRACE(c.shown);
         Flags(c.difficult, c.exHard);
         banner->OnNewLevel();

@@ -1,8 +1,3 @@
-#include <memory>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "engine/core/Time.h"
 #include "engine/media/Animator.h"
 #include "game/effects/PlaygroundFixture.h"
@@ -13,6 +8,11 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/ISkillButton.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace game {
 namespace {

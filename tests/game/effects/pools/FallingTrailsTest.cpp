@@ -1,6 +1,6 @@
+#include "game/effects/EffectsServices.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/pools/CollectComponent.h"
-#include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,3 @@
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/skills/EraseColorSkillAction.h"
 #include "game/effects/skills/PaintSkillAction.h"
@@ -11,6 +6,11 @@
 #include "game/field/bubbles/StaticBubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/hub/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace game {
 namespace {

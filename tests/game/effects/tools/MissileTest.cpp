@@ -1,7 +1,7 @@
-#include "game/effects/PlaygroundFixture.h"
 #include "game/effects/tools/Missile.h"
 
 #include "engine/scene/ParticleSystem.h"
+#include "game/effects/PlaygroundFixture.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/StaticBubbleComponent.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
-#include "game/foundation/common/QuenmarkLog.h"
 #include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/common/QuenmarkLog.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +37,14 @@ TEST_F(BubbleScreenTest, RowsAndWorldSizeByScreenShape) {
     };
     const float design = 7.26f / 0.5625f;
     const Case cases[] = {
-        {1080, 1920, 9, 9, 1.2f, false, 7.26f, design},             // 9:16, f = 16
+        {1080, 1920, 9, 9, 1.2f, false, 7.26f, design},                // 9:16, f = 16
         {1080, 2034, 9, 9, 1.2f, false, 7.26f, 7.26f * 2034 / 1080},   // f = 16.95
         {1080, 2040, 10, 10, 0.8f, false, 7.26f, 7.26f * 2040 / 1080}, // f = 17
         {1080, 2160, 11, 11, 0.6f, false, 7.26f, 7.26f * 2160 / 1080}, // f = 18
         {1080, 2280, 12, 12, 0.4f, false, 7.26f, 7.26f * 2280 / 1080}, // f = 19
         {1080, 2340, 12, 12, 0.4f, false, 7.26f, 7.26f * 2340 / 1080}, // f = 19.5
         {1080, 2400, 12, 12, 0.0f, false, 7.26f, 7.26f * 2400 / 1080}, // f = 20
-        {1536, 2048, 9, 9, 1.2f, true, design * 0.75f, design},       // a tablet, f = 12
+        {1536, 2048, 9, 9, 1.2f, true, design * 0.75f, design},        // a tablet, f = 12
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -1,7 +1,6 @@
-#include "game/field/board/BubbleTable.h"
-
 #include "../BoardFixture.h"
 #include "game/field/board/BubbleExtension.h"
+#include "game/field/board/BubbleTable.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +35,14 @@ std::vector<int> Ids(const std::vector<BubbleComponent*>& bubbles) {
 struct BubbleTableTargetsTest : FieldTest {};
 
 TEST_F(BubbleTableTargetsTest, PicksOnePerStratumOfTheScanOrder) {
-    Board board({"R R R R R R R R R R .",
-                 " . . . . . . . . . ."});
+    Board board({"R R R R R R R R R R .", " . . . . . . . . . ."});
     ScriptedRandom random([](int, int max) { return max - 1; });
     EXPECT_EQ(Ids(board.table.RandomBubbles(3)), (std::vector<int>{2, 5, 8}));
     EXPECT_EQ(random.asked, (std::vector<Range>{{0, 3}, {3, 6}, {6, 9}}));
 }
 
 TEST_F(BubbleTableTargetsTest, FewerCandidatesThanAskedFillInScanOrder) {
-    Board board({"R . R . . . . . . . .",
-                 " S Rf Q . . . . . . ."});
+    Board board({"R . R . . . . . . . .", " S Rf Q . . . . . . ."});
     // The falling bubble, the quick sand and a bubble whose object is gone are never candidates.
     EXPECT_EQ(Ids(board.table.RandomBubbles(4)), (std::vector<int>{0, 2, 11, -1}));
     board.At(0, 2)->destroyed = true;
@@ -54,8 +51,7 @@ TEST_F(BubbleTableTargetsTest, FewerCandidatesThanAskedFillInScanOrder) {
 }
 
 TEST_F(BubbleTableTargetsTest, FallbackDrawsFromTheRestUntilOneFits) {
-    Board board({"R S S . . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"R S S . . . . . . . .", " . . . . . . . . . ."});
     ScriptedRandom random([](int min, int) { return min; });
     const BubbleTable::Filter red = [](const BubbleComponent& b) { return b.ColorType == BubbleColor::RED; };
     const BubbleTable::Filter second = [](const BubbleComponent& b) { return b.ID == 2; };
@@ -75,8 +71,7 @@ TEST_F(BubbleTableTargetsTest, OnlyTheRowsOnScreenAreScanned) {
 }
 
 TEST_F(BubbleTableTargetsTest, ColourFirstIsNullWithoutSimpleColours) {
-    Board board({"S X . . . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"S X . . . . . . . . .", " . . . . . . . . . ."});
     EXPECT_EQ(board.table.RandomColorBubbleFirst(), nullptr);
     board.Put(0, 5, "B");
     EXPECT_EQ(board.table.RandomColorBubbleFirst(), board.At(0, 5));
@@ -122,9 +117,7 @@ TEST_F(BubbleTableTargetsTest, CanarySeatNextToABubbleOnScreen) {
 }
 
 TEST_F(BubbleTableTargetsTest, CanaryBubblesAreSkippedInTheFirstPass) {
-    Board board({"Rc . . . . . . . . . .",
-                 " . . . . . . . . . .",
-                 ". . . . . R R R . . ."});
+    Board board({"Rc . . . . . . . . . .", " . . . . . . . . . .", ". . . . . R R R . . ."});
     FieldContext::SetCurrentTable(&board.table);
     ScriptedRandom random([](int min, int) { return min; });
     // First pass, bubbles from the bottom row in ring order, seats inside the table only:
@@ -135,8 +128,7 @@ TEST_F(BubbleTableTargetsTest, CanaryBubblesAreSkippedInTheFirstPass) {
 }
 
 TEST_F(BubbleTableTargetsTest, CanaryFallsBackToTheFirstEmptyCell) {
-    Board board({"Rf . . . . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"Rf . . . . . . . . . .", " . . . . . . . . . ."});
     EXPECT_EQ(board.table.GetRandomBubbleIdCanary(), 1);
 
     Board full({"Rf Rf Rf Rf Rf Rf Rf Rf Rf Rf Rf"});
@@ -156,10 +148,7 @@ TEST_F(BubbleTableTargetsTest, CanaryOnAnEmptyTableMakesAnAnchoredRow) {
 }
 
 TEST_F(BubbleTableTargetsTest, IceButterflyPicksAPlainNeighbour) {
-    Board board({". . . . . . . . . . .",
-                 " . . . . Y Rf . . . .",
-                 ". . . . B R G . . . .",
-                 " . . . . Ri Q . . . ."});
+    Board board({". . . . . . . . . . .", " . . . . Y Rf . . . .", ". . . . B R G . . . .", " . . . . Ri Q . . . ."});
     ScriptedRandom random([](int, int max) { return max - 1; });
     // Ring order BL (3,4) ice, BR (3,5) quick sand, R (2,6), TR (1,5) falling, TL (1,4), L (2,4).
     EXPECT_EQ(board.table.GetRandomBubbleIceButterfly(board.At(2, 5)), board.At(2, 4));
@@ -207,10 +196,7 @@ TEST_F(BubbleTableTargetsTest, RoundWindPicksNeverTouch) {
 }
 
 TEST_F(BubbleTableTargetsTest, RoundWindAvoidsMeshesAndNeedsAPlay) {
-    Board board({". . . . . . . . . . .",
-                 " . . . . . . . . . .",
-                 ". . . . R . . . . . .",
-                 " . . . Rh . . . . . ."});
+    Board board({". . . . . . . . . . .", " . . . . . . . . . .", ". . . . R . . . . . .", " . . . Rh . . . . . ."});
     EXPECT_EQ(board.table.GetRandomBubbleRoundWind(), nullptr); // nothing is on screen without a play
     FieldContext::SetCurrentTable(&board.table);
     // (2,4) has a mesh neighbour; (3,3) itself is allowed.

@@ -47,9 +47,7 @@ TEST(BubbleElementExtension, IndexOfTheThreeElements) {
 }
 
 TEST_F(BubbleTableTest, OutOfRangeCellsAnswerNothing) {
-    board.Load({"R . . . . . . . . . .",
-                " . . . . . . . . . .",
-                ". . . . . . . . . . R"});
+    board.Load({"R . . . . . . . . . .", " . . . . . . . . . .", ". . . . . . . . . . R"});
     EXPECT_EQ(board.table.GetBubble(-1), nullptr);
     EXPECT_EQ(board.table.GetBubble(0, 11), nullptr);
     EXPECT_EQ(board.table.GetBubble(-1, 0), nullptr);
@@ -75,9 +73,7 @@ TEST_F(BubbleTableTest, GoneBubbleIsNoBubble) {
 }
 
 TEST_F(BubbleTableTest, AddingBelowTheLastRowAppendsEmptyRows) {
-    board.Load({"R . . . . . . . . . .",
-                " . . . . . . . . . .",
-                ". . . . . . . . . . ."});
+    board.Load({"R . . . . . . . . . .", " . . . . . . . . . .", ". . . . . . . . . . ."});
     board.Put(7, 0, "G");
     EXPECT_EQ(board.table.Count(), 8);
     for (int row = 3; row < 7; ++row) {
@@ -157,10 +153,7 @@ TEST_F(BubbleTableTest, FillEmptyBubbleGrowsTheTableAndForgetsTheCell) {
 TEST_F(BubbleTableTest, LocateBubbleMovesAndRefilesTheBubble) {
     DebugPackage debug;
     engine::ConsoleCapture console;
-    board.Load({". R . . . . . . . . .",
-                " . . . . . . . . . .",
-                ". . . . . . . . . . .",
-                " Y . . . . . . . . ."});
+    board.Load({". R . . . . . . . . .", " . . . . . . . . . .", ". . . . . . . . . . .", " Y . . . . . . . . ."});
     TestBubble* red = board.At(0, 1);
     board.table.LocateBubble(red, Id(2, 5));
     EXPECT_EQ(red->ID, Id(2, 5));
@@ -175,21 +168,15 @@ TEST_F(BubbleTableTest, LocateBubbleMovesAndRefilesTheBubble) {
 }
 
 TEST_F(BubbleTableTest, DeleteEmptyRowsStopsAtTheFirstOccupiedRowFromTheBottom) {
-    board.Load({"R . . . . . . . . . .",
-                " R . . . . . . . . .",
-                ". . R . . . . . . . .",
-                " . . . . . . . . . .",
-                ". . . . R . . . . . .",
-                " . . . . . . . . . ."});
+    board.Load({"R . . . . . . . . . .", " R . . . . . . . . .", ". . R . . . . . . . .", " . . . . . . . . . .",
+                ". . . . R . . . . . .", " . . . . . . . . . ."});
     board.table.DeleteEmptyRows();
     EXPECT_EQ(board.table.Count(), 5);
     EXPECT_TRUE(board.table[3].EmptyRow());
 }
 
 TEST_F(BubbleTableTest, ClearAllKeepsTheRelocationCellsAndTheBoss) {
-    board.Load({"R Rh . . . . . . . . .",
-                " . . . . . . . . . .",
-                ". Gh . . . . . . . . ."});
+    board.Load({"R Rh . . . . . . . . .", " . . . . . . . . . .", ". Gh . . . . . . . . ."});
     board.table.AddColor(3);
     board.table.AddRelocateID(14);
     board.table.BossLocation = 5;
@@ -265,8 +252,7 @@ TEST_F(BubbleTableTest, BossLocationIsACellPosition) {
 }
 
 TEST_F(BubbleTableTest, BubbleQueries) {
-    board.Load({"$ R/3 . . . . . . . . .",
-                " Q . . . . . . . . ."});
+    board.Load({"$ R/3 . . . . . . . . .", " Q . . . . . . . . ."});
     const TestBubble* coin = board.At(0, 0);
     const TestBubble* twoColour = board.At(0, 1);
     EXPECT_TRUE(coin->isCoinBubble());
@@ -314,4 +300,3 @@ TEST_F(BubbleTableTest, VisibilityBands) {
 
 } // namespace
 } // namespace game::test
-

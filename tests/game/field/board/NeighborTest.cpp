@@ -1,8 +1,7 @@
+#include "../BoardFixture.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleUtils.h"
 #include "game/field/board/HitAngleExtension.h"
-
-#include "../BoardFixture.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ namespace {
 using namespace HitAngleExtension;
 using RowColumn = std::pair<int, int>;
 
-constexpr std::array<HitAngle, 6> AllAngles{HitAngle::TopLeft, HitAngle::Left,  HitAngle::BottomLeft,
+constexpr std::array<HitAngle, 6> AllAngles{HitAngle::TopLeft,     HitAngle::Left,  HitAngle::BottomLeft,
                                             HitAngle::BottomRight, HitAngle::Right, HitAngle::TopRight};
 
 template <typename List>
@@ -45,17 +44,26 @@ TEST(HitAngleExtension, NeighbourTableAtTheEdges) {
         int expected;
     };
     const Case cases[] = {
-        {0, 5, HitAngle::TopLeft, -1},     {0, 5, HitAngle::TopRight, -1},
-        {2, 10, HitAngle::Right, -1},      {3, 9, HitAngle::Right, -1},
-        {2, 10, HitAngle::BottomRight, -1}, {2, 0, HitAngle::BottomLeft, -1},
-        {2, 0, HitAngle::TopLeft, -1},     {2, 0, HitAngle::Left, -1},
-        {3, 0, HitAngle::TopLeft, Id(2, 0)}, {3, 0, HitAngle::BottomLeft, Id(4, 0)},
-        {3, 9, HitAngle::TopRight, Id(2, 10)}, {3, 9, HitAngle::BottomRight, Id(4, 10)},
-        {2, 10, HitAngle::TopRight, -1},   {2, 9, HitAngle::TopRight, Id(1, 9)},
-        {2, 4, HitAngle::BottomRight, Id(3, 4)}, {2, 4, HitAngle::BottomLeft, Id(3, 3)},
+        {0, 5, HitAngle::TopLeft, -1},
+        {0, 5, HitAngle::TopRight, -1},
+        {2, 10, HitAngle::Right, -1},
+        {3, 9, HitAngle::Right, -1},
+        {2, 10, HitAngle::BottomRight, -1},
+        {2, 0, HitAngle::BottomLeft, -1},
+        {2, 0, HitAngle::TopLeft, -1},
+        {2, 0, HitAngle::Left, -1},
+        {3, 0, HitAngle::TopLeft, Id(2, 0)},
+        {3, 0, HitAngle::BottomLeft, Id(4, 0)},
+        {3, 9, HitAngle::TopRight, Id(2, 10)},
+        {3, 9, HitAngle::BottomRight, Id(4, 10)},
+        {2, 10, HitAngle::TopRight, -1},
+        {2, 9, HitAngle::TopRight, Id(1, 9)},
+        {2, 4, HitAngle::BottomRight, Id(3, 4)},
+        {2, 4, HitAngle::BottomLeft, Id(3, 3)},
         // No bottom test: rows below any field are answered.
         {500, 3, HitAngle::BottomRight, Id(501, 3)},
-        {2, 4, static_cast<HitAngle>(0), -1}, {2, 4, static_cast<HitAngle>(45), -1},
+        {2, 4, static_cast<HitAngle>(0), -1},
+        {2, 4, static_cast<HitAngle>(45), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " @" << Value(c.angle));
@@ -93,12 +101,9 @@ TEST(HitAngleExtension, NeighbourRelationIsSymmetric) {
 
 TEST(HitAngleExtension, ArrowConversions) {
     const std::map<HitAngle, Arrow> arrows{
-        {HitAngle::BottomLeft, Arrow::None},
-        {HitAngle::TopLeft, Arrow::Top},
-        {HitAngle::BottomRight, Arrow::Right},
-        {HitAngle::TopRight, Arrow::Top | Arrow::Right},
-        {HitAngle::Left, Arrow::Horizontal},
-        {HitAngle::Right, Arrow::Horizontal | Arrow::Right},
+        {HitAngle::BottomLeft, Arrow::None},   {HitAngle::TopLeft, Arrow::Top},
+        {HitAngle::BottomRight, Arrow::Right}, {HitAngle::TopRight, Arrow::Top | Arrow::Right},
+        {HitAngle::Left, Arrow::Horizontal},   {HitAngle::Right, Arrow::Horizontal | Arrow::Right},
     };
     for (auto [angle, arrow] : arrows) {
         EXPECT_EQ(ToArrow(angle), arrow);
@@ -204,10 +209,10 @@ TEST(BubbleExtension, RingListingOrder) {
     EXPECT_EQ(Ids(BubbleExtension::GetSecondTileNeighbours(Id(4, 5))),
               (std::vector<int>{Id(2, 5), Id(2, 4), Id(2, 6), Id(6, 5), Id(6, 4), Id(6, 6), Id(4, 3), Id(4, 7),
                                 Id(3, 3), Id(3, 6), Id(5, 3), Id(5, 6)}));
-    EXPECT_EQ(Ids(BubbleExtension::GetThirdTileNeighbours(Id(5, 5))),
-              (std::vector<int>{Id(2, 5), Id(2, 4), Id(2, 6), Id(2, 7), Id(8, 5), Id(8, 4), Id(8, 6), Id(8, 7),
-                                Id(5, 2), Id(5, 8), Id(4, 3), Id(4, 8), Id(3, 3), Id(3, 7), Id(6, 3), Id(6, 8),
-                                Id(7, 3), Id(7, 7)}));
+    EXPECT_EQ(
+        Ids(BubbleExtension::GetThirdTileNeighbours(Id(5, 5))),
+        (std::vector<int>{Id(2, 5), Id(2, 4), Id(2, 6), Id(2, 7), Id(8, 5), Id(8, 4), Id(8, 6), Id(8, 7), Id(5, 2),
+                          Id(5, 8), Id(4, 3), Id(4, 8), Id(3, 3), Id(3, 7), Id(6, 3), Id(6, 8), Id(7, 3), Id(7, 7)}));
     // Neighbours first, then each neighbour's new neighbours; the cell itself comes with the first.
     const auto two = Ids(BubbleExtension::GetTwoTilesNeighbours(2, 4));
     ASSERT_EQ(two.size(), 19u);
@@ -227,8 +232,7 @@ TEST(BubbleExtension, NeighbourUnionSkipsTheExcepted) {
 struct ThreeTileTest : FieldTest {};
 
 TEST_F(ThreeTileTest, SearchesThreeWavesThroughOccupiedCells) {
-    Board board({"R R R R R R . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"R R R R R R . . . . .", " . . . . . . . . . ."});
     std::vector<int> ids;
     for (BubbleComponent* b : BubbleExtension::GetThreeTileComponents(board.table, Id(0, 0))) {
         ids.push_back(b->ID);
@@ -245,18 +249,14 @@ TEST_F(ThreeTileTest, SearchesThreeWavesThroughOccupiedCells) {
 }
 
 TEST_F(ThreeTileTest, EmptyCellsEndThePath) {
-    Board board({"R . R R . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"R . R R . . . . . . .", " . . . . . . . . . ."});
     EXPECT_TRUE(BubbleExtension::GetThreeTileComponents(board.table, Id(0, 0)).empty());
 }
 
 TEST_F(ThreeTileTest, ListsInVisitingOrder) {
     // Around (2,4) the search finds (3,3), (2,3), (1,4) in neighbour order; the next wave is
     // visited first-added first, then newest to oldest: (3,3), (1,4), (2,3).
-    Board board({". . . . . R . . . . .",
-                 " . . . . R . . . . .",
-                 ". . R R R . . . . . .",
-                 " . . R R . . . . . .",
+    Board board({". . . . . R . . . . .", " . . . . R . . . . .", ". . R R R . . . . . .", " . . R R . . . . . .",
                  ". . . . . . . . . . ."});
     std::vector<int> ids;
     for (BubbleComponent* b : BubbleExtension::GetThreeTileComponents(board.table, Id(2, 4))) {
@@ -281,7 +281,7 @@ TEST(BubbleUtils, NearestDirectionWithTies) {
         HitAngle expected;
     };
     const Case cases[] = {
-        {0, HitAngle::TopRight},     {60, HitAngle::Left},          {120, HitAngle::BottomLeft},
+        {0, HitAngle::TopRight},      {60, HitAngle::Left},         {120, HitAngle::BottomLeft},
         {180, HitAngle::BottomRight}, {240, HitAngle::BottomRight}, {300, HitAngle::Right},
         {359.9f, HitAngle::TopRight}, {31, HitAngle::TopLeft},      {269, HitAngle::Right},
         {151, HitAngle::BottomLeft},
@@ -307,10 +307,7 @@ TEST(BubbleUtils, DirectionBetweenCells) {
 struct MirrorTest : FieldTest {};
 
 TEST_F(MirrorTest, TurnsAwayFromWallsAndTheTop) {
-    Board board({". . . . . . . . . . .",
-                 " . . . . . . . . . .",
-                 ". . . . . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({". . . . . . . . . . .", " . . . . . . . . . .", ". . . . . . . . . . .", " . . . . . . . . . ."});
     // With 4 rows and 9 visible lines the first visible row is 0.
     struct Case {
         int id;
@@ -318,14 +315,10 @@ TEST_F(MirrorTest, TurnsAwayFromWallsAndTheTop) {
         HitAngle expected;
     };
     const Case cases[] = {
-        {Id(2, 10), HitAngle::Right, HitAngle::Left},
-        {Id(2, 10), HitAngle::TopRight, HitAngle::TopLeft},
-        {Id(2, 0), HitAngle::Left, HitAngle::Right},
-        {Id(2, 0), HitAngle::BottomLeft, HitAngle::BottomRight},
-        {Id(0, 4), HitAngle::TopRight, HitAngle::BottomRight},
-        {Id(0, 4), HitAngle::TopLeft, HitAngle::BottomLeft},
-        {Id(2, 4), HitAngle::TopLeft, HitAngle::TopLeft},
-        {Id(0, 0), HitAngle::TopLeft, HitAngle::BottomRight},
+        {Id(2, 10), HitAngle::Right, HitAngle::Left},          {Id(2, 10), HitAngle::TopRight, HitAngle::TopLeft},
+        {Id(2, 0), HitAngle::Left, HitAngle::Right},           {Id(2, 0), HitAngle::BottomLeft, HitAngle::BottomRight},
+        {Id(0, 4), HitAngle::TopRight, HitAngle::BottomRight}, {Id(0, 4), HitAngle::TopLeft, HitAngle::BottomLeft},
+        {Id(2, 4), HitAngle::TopLeft, HitAngle::TopLeft},      {Id(0, 0), HitAngle::TopLeft, HitAngle::BottomRight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " @" << Value(c.angle));
@@ -334,9 +327,7 @@ TEST_F(MirrorTest, TurnsAwayFromWallsAndTheTop) {
 }
 
 TEST_F(MirrorTest, LandingSeat) {
-    Board board({"R R R . . . . . . . .",
-                 " . A Y . . . . . . .",
-                 ". . . . . . . . . . ."});
+    Board board({"R R R . . . . . . . .", " . A Y . . . . . . .", ". . . . . . . . . . ."});
     // Touching (0,1) from below-left: the seat (1,0) is free.
     EXPECT_EQ(BubbleUtils::GetLandingSeat(board.table, Id(0, 1), 150.0f), Id(1, 0));
     // From straight below-right the seat (1,1) holds an Air bubble, which a shot takes.

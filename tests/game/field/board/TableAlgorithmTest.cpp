@@ -66,81 +66,93 @@ struct ShotCase {
     Rings rings;
     int colorCount;
     int eliminateCount;
-    Rings kinds = {};      ///< empty: every bubble of kind Color
-    Rings hittables = {};  ///< empty: no ring has hittables
+    Rings kinds = {};                          ///< empty: every bubble of kind Color
+    Rings hittables = {};                      ///< empty: no ring has hittables
     std::vector<int> firstRingAfterClean = {}; ///< ring 0 after CleanUp (a match) or CleanWithHittable
 };
 
 std::vector<ShotCase> ShotCases() {
     return {
         {"PairDoesNotMatchButHitsItsAttachments",
-         {". . R Bs . . . . . . .",
-          " . . R! Yn . . . . . ."},
+         {". . R Bs . . . . . . .", " . . R! Yn . . . . . ."},
          {{13, 2}, {}},
-         2, 0, {},
+         2,
+         0,
+         {},
          {{Id(1, 3), Id(0, 3)}, {}},
          {13}},
         {"RingsFollowTheWaveListOrder",
-         {". . . . . . R Bs . . .",
-          " . . . . . R . . . .",
-          ". . . R R R! . . . . .",
-          " . . . . R . . . . .",
+         {". . . . . . R Bs . . .", " . . . . . R . . . .", ". . . R R R! . . . . .", " . . . . R . . . . .",
           ". . . . R . . . . . ."},
          {{27, 16, 26, 37}, {48, 25, 6}, {}},
-         7, 0, {},
+         7,
+         0,
+         {},
          {{}, {}, {Id(0, 7)}},
          {27, 16, 26, 37}},
         {"HitBrokenNeighbourBurstsWithTheShot",
-         {". . * . . . . . . . .",
-          " . . R! . . . . . . ."},
+         {". . * . . . . . . . .", " . . R! . . . . . . ."},
          {{13, 2}},
-         1, 1,
+         1,
+         1,
          {{1, 8}},
          {},
          {13, 2}},
         {"HitBrokenTwoStepsAwayIsLeftAlone",
-         {". . R R * . . . . . .",
-          " . . R! . . . . . . ."},
+         {". . R R * . . . . . .", " . . R! . . . . . . ."},
          {{13, 3, 2}, {}},
-         3, 0, {}, {},
+         3,
+         0,
+         {},
+         {},
          {13, 3, 2}},
         {"MetalInMetalStateKeepsGroupsApart",
-         {"R R Rm R R . . . . . .",
-          " R! . . . . . . . . ."},
+         {"R R Rm R R . . . . . .", " R! . . . . . . . . ."},
          {{11, 1, 0}, {}},
-         3, 0, {}, {},
+         3,
+         0,
+         {},
+         {},
          {11, 1, 0}},
         {"MetalWithoutMetalStatePassesTheFill",
-         {"R R RM R R . . . . . .",
-          " R! . . . . . . . . ."},
+         {"R R RM R R . . . . . .", " R! . . . . . . . . ."},
          {{11, 1, 0}, {2}, {3}, {4}, {}},
-         6, 0, {}, {},
+         6,
+         0,
+         {},
+         {},
          {11, 1, 0}},
         {"CoinMatchesThePlainColourItStandsFor",
-         {". . $ . . . . . . . .",
-          " . . G! . . . . . . ."},
+         {". . $ . . . . . . . .", " . . G! . . . . . . ."},
          {{13, 2}, {}},
-         2, 0, {}, {},
+         2,
+         0,
+         {},
+         {},
          {13}},
         {"SecondColourMatches",
-         {". . R/3 . . . . . . . .",
-          " . . B! . . . . . . ."},
+         {". . R/3 . . . . . . . .", " . . B! . . . . . . ."},
          {{13, 2}, {}},
-         2, 0, {}, {},
+         2,
+         0,
+         {},
+         {},
          {13}},
         {"PaintIsDyedAndDoesNotCarryTheFill",
-         {". R ~ . . . . . . . .",
-          " . . R! . . . . . . ."},
+         {". R ~ . . . . . . . .", " . . R! . . . . . . ."},
          {{13, 2}},
-         1, 0,
+         1,
+         0,
          {{1, 0}},
          {},
          {13}},
         {"AirNextToTheShotGoesToTheColourTest",
-         {". . A/1 A . . . . . . .",
-          " . . R! . . . . . . ."},
+         {". . A/1 A . . . . . . .", " . . R! . . . . . . ."},
          {{13, 2}, {}},
-         2, 0, {}, {},
+         2,
+         0,
+         {},
+         {},
          {13}},
     };
 }
@@ -182,8 +194,7 @@ TEST_F(TableAlgorithmTest, ShotRingsCountersAndCleaning) {
 }
 
 TEST_F(TableAlgorithmTest, NoMatchHitsTheAttachmentsOfTheFirstRingOnce) {
-    Board board({". . R Bs . . . . . . .",
-                 " . . R! Yn . . . . . ."});
+    Board board({". . R Bs . . . . . . .", " . . R! Yn . . . . . ."});
     TableAlgorithm algorithm(board.table);
     auto result = algorithm.Calculate(board.Shot());
     ASSERT_FALSE(result->Matches());
@@ -193,8 +204,7 @@ TEST_F(TableAlgorithmTest, NoMatchHitsTheAttachmentsOfTheFirstRingOnce) {
 }
 
 TEST_F(TableAlgorithmTest, CleanUpKeepsEveryRingOfAColourGroup) {
-    Board board({". . R R * . . . . . .",
-                 " . . R! . . . . . . ."});
+    Board board({". . R R * . . . . . .", " . . R! . . . . . . ."});
     TableAlgorithm algorithm(board.table);
     auto result = algorithm.Calculate(board.Shot());
     result->CleanUp();
@@ -205,8 +215,7 @@ TEST_F(TableAlgorithmTest, CountedBubblesAreReportedToTheMoveRecorder) {
     static std::vector<int> reported;
     reported.clear();
     FieldServices::Get().RemoveBubble = [](int id) { reported.push_back(id); };
-    Board board({". R ~ * . . . . . . .",
-                 " . . R! R . . . . . ."});
+    Board board({". R ~ * . . . . . . .", " . . R! R . . . . . ."});
     TableAlgorithm algorithm(board.table);
     auto result = algorithm.Calculate(board.Shot());
     // The shot, then its neighbours in search order: the red, the hit-broken bomb; the dyed paint
@@ -215,8 +224,7 @@ TEST_F(TableAlgorithmTest, CountedBubblesAreReportedToTheMoveRecorder) {
 }
 
 TEST_F(TableAlgorithmTest, GoneBubblesAreNotRecorded) {
-    Board board({". . R R . . . . . . .",
-                 " . . R! . . . . . . ."});
+    Board board({". . R R . . . . . . .", " . . R! . . . . . . ."});
     board.At(0, 3)->destroyed = true;
     TableAlgorithm algorithm(board.table);
     auto result = algorithm.Calculate(board.Shot());
@@ -225,10 +233,7 @@ TEST_F(TableAlgorithmTest, GoneBubblesAreNotRecorded) {
 }
 
 TEST_F(TableAlgorithmTest, FlatBubbleIdsListsTheBurstingBubblesRingByRing) {
-    Board board({". . . . . . R . . . .",
-                 " . . . . . R . . . .",
-                 ". . . R R R! ~ . . . .",
-                 " . . . . R . . . . .",
+    Board board({". . . . . . R . . . .", " . . . . . R . . . .", ". . . R R R! ~ . . . .", " . . . . R . . . . .",
                  ". . . . R . . . . . ."});
     TableAlgorithm algorithm(board.table);
     auto result = algorithm.Calculate(board.Shot());
@@ -246,8 +251,7 @@ TEST_F(TableAlgorithmTest, FlatBubbleIdsListsTheBurstingBubblesRingByRing) {
 TEST_F(TableAlgorithmTest, SingleNodeFillStartsBesideTheCellWithoutTheHitTest) {
     EXPECT_EQ(TableAlgorithm::CalculateSingNodeColor(0, 1, Eliminate::SkillLightning), nullptr);
 
-    Board board({"R R * R . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"R R * R . . . . . . .", " . . . . . . . . . ."});
     FieldContext::SetCurrentTable(&board.table);
     auto result = TableAlgorithm::CalculateSingNodeColor(Id(0, 1), 1, Eliminate::SkillLightning);
     ASSERT_NE(result, nullptr);
@@ -285,41 +289,29 @@ struct FallCase {
 TEST_F(TableAlgorithmTest, FallingTest) {
     const std::vector<FallCase> cases = {
         {"CutOffGroupFallsFromTheBottomRowUp",
-         {"R R R . . . . . . . .",
-          " . . . . . . . . . .",
-          ". G G . . . . . . . .",
-          " R . . . . . . . . ."},
-         {33, 23, 24}, 2},
+         {"R R R . . . . . . . .", " . . . . . . . . . .", ". G G . . . . . . . .", " R . . . . . . . . ."},
+         {33, 23, 24},
+         2},
         {"MembraneNeverFalls",
-         {"R R R . . . . . . . .",
-          " . . . . . . . . . .",
-          ". G G . . . . . . . .",
-          " Rn . . . . . . . . ."},
-         {23, 24}, 1},
+         {"R R R . . . . . . . .", " . . . . . . . . . .", ". G G . . . . . . . .", " Rn . . . . . . . . ."},
+         {23, 24},
+         1},
         {"OccupiedMeshCellHoldsItsGroup",
-         {"R R R . . . . . . . .",
-          " . . . . . . . . . .",
-          ". Gh G . . . . . . . .",
-          " R . . . . . . . . ."},
-         {}, 0},
+         {"R R R . . . . . . . .", " . . . . . . . . . .", ". Gh G . . . . . . . .", " R . . . . . . . . ."},
+         {},
+         0},
         {"AdhesionFlagAnchors",
-         {"R R R . . . . . . . .",
-          " . . . . . . . . . .",
-          ". . . . . . . . . . .",
-          " Ra . . . . . . . . ."},
-         {}, 0},
+         {"R R R . . . . . . . .", " . . . . . . . . . .", ". . . . . . . . . . .", " Ra . . . . . . . . ."},
+         {},
+         0},
         {"BubblesThatDoNotHangCarrySupportButAreNotListed",
-         {"R . . . . . . . . . .",
-          " Rf . . . . . . . . .",
-          ". R . . . . . . . . .",
-          " . . . Rf . . . . . ."},
-         {}, 0},
+         {"R . . . . . . . . . .", " Rf . . . . . . . . .", ". R . . . . . . . . .", " . . . Rf . . . . . ."},
+         {},
+         0},
         {"ConnectedFieldStays",
-         {"R R R R R R R R R R R",
-          " G . G . G . G . G .",
-          ". B . B . B . B . B .",
-          " Y . . . . . . . . Y"},
-         {}, 0},
+         {"R R R R R R R R R R R", " G . G . G . G . G .", ". B . B . B . B . B .", " Y . . . . . . . . Y"},
+         {},
+         0},
     };
     for (const FallCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,9 +328,7 @@ TEST_F(TableAlgorithmTest, FallingTest) {
 }
 
 TEST_F(TableAlgorithmTest, WithoutAnchorsEveryHangingBubbleBelowRowZeroFalls) {
-    Board board({"R R . . . . . . . . .",
-                 " R . . . . . . . . .",
-                 "R . . . . . . . . . ."});
+    Board board({"R R . . . . . . . . .", " R . . . . . . . . .", "R . . . . . . . . . ."});
     for (int id : board.table.AdhesionFields()) {
         board.table.RemoveAdhesionBubble(id);
     }
@@ -352,9 +342,7 @@ TEST_F(TableAlgorithmTest, WithoutAnchorsEveryHangingBubbleBelowRowZeroFalls) {
 }
 
 TEST_F(TableAlgorithmTest, EmptyAnchorCellStillHoldsItsNeighbours) {
-    Board board({". . . . . . . . . . .",
-                 " . . . . . . . . . .",
-                 ". . R . . . . . . . ."});
+    Board board({". . . . . . . . . . .", " . . . . . . . . . .", ". . R . . . . . . . ."});
     TableAlgorithm algorithm(board.table);
     int rows = 0;
     EXPECT_EQ(algorithm.CalculateFalling(rows).size(), 1u);
@@ -374,8 +362,7 @@ TEST_F(TableAlgorithmTest, FallingTestOfAnEmptyTable) {
 }
 
 TEST_F(TableAlgorithmTest, ParasiticSearchFindsLoneParasitesAndDropsEmptyAnchors) {
-    Board board({"H . R H R . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"H . R H R . . . . . .", " . . . . . . . . . ."});
     board.table.AddAdhesionBubble(Id(0, 6));
     TableAlgorithm algorithm(board.table);
     const auto parasitic = algorithm.SearchNeighborParasitic();
@@ -389,8 +376,7 @@ TEST_F(TableAlgorithmTest, ParasiticSearchFindsLoneParasitesAndDropsEmptyAnchors
 }
 
 TEST_F(TableAlgorithmTest, HasNeighbors) {
-    Board board({"R . . . . . . . . . .",
-                 " . . . . . . . . . ."});
+    Board board({"R . . . . . . . . . .", " . . . . . . . . . ."});
     TableAlgorithm algorithm(board.table);
     EXPECT_TRUE(algorithm.HasNeighbors(Id(1, 0)));
     EXPECT_TRUE(algorithm.HasNeighbors(Id(0, 1)));

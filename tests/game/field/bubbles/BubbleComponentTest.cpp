@@ -1,9 +1,9 @@
 #include "game/field/bubbles/BubbleComponent.h"
 
 #include "../CascadeFixture.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/hub/EnumTaskType.h"
-#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ struct BubbleComponentTest : CascadeTest {
 };
 
 TEST_F(BubbleComponentTest, InitializeHangsTheBubbleWithItsCarriedObjects) {
-    StaticBubbleComponent* bubble = Put(2, 3, BubbleColor::RED,
-                                        BubbleAttachment::SNOW | BubbleAttachment::ICE | BubbleAttachment::EARTH_DRAGON,
-                                        BubbleDecorator::Treasure);
+    StaticBubbleComponent* bubble =
+        Put(2, 3, BubbleColor::RED, BubbleAttachment::SNOW | BubbleAttachment::ICE | BubbleAttachment::EARTH_DRAGON,
+            BubbleDecorator::Treasure);
     EXPECT_EQ(bubble->State, BubbleState::HANG);
     EXPECT_EQ(bubble->ID, CellExtension::RowId(2, 3));
     EXPECT_TRUE(bubble->TreasureBubble);
@@ -257,7 +257,7 @@ TEST_F(BubbleComponentTest, ColourSkillsAndIceFollowTheLifeState) {
     EXPECT_TRUE(paint->DoLifeSkill(BubbleSkill::Paint, 3));
     EXPECT_FALSE(paint->DoLifeSkill(BubbleSkill::Erase, 3)); // a static bubble takes only paint
     EXPECT_TRUE(paint->FreezingIce());
-    EXPECT_FALSE(paint->FreezingIce()); // has it
+    EXPECT_FALSE(paint->FreezingIce());                      // has it
     EXPECT_FALSE(paint->DoLifeSkill(BubbleSkill::Paint, 3)); // it took the skill, but carries ICE
     StaticBubbleComponent* falling = Put(1, 1, BubbleColor::PAINT);
     falling->State = BubbleState::FALLING;

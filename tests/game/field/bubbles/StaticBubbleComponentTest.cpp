@@ -2,14 +2,14 @@
 
 #include "../CascadeFixture.h"
 #include "engine/platform/AndroidBridge.h"
-#include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/FieldRandom.h"
-#include "game/foundation/settings/BubblesManager.h"
-#include "game/foundation/settings/GameSettings.h"
+#include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/settings/BubblesManager.h"
+#include "game/foundation/settings/GameSettings.h"
 #include "runtime/services/Vibrator.h"
-#include "game/field/FieldServices.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

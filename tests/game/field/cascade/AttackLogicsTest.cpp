@@ -8,9 +8,8 @@
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/settings/GameSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -149,8 +148,7 @@ TEST_F(AttackTest, ARemoteCapCountsOnlyWithinItsRange) {
 // Groups.
 
 TEST_F(AttackTest, GroupsLeaveOutMetalPaintAndTheStartCell) {
-    Board board({"R R Rm R . .",
-                 " R ~ R B . ."});
+    Board board({"R R Rm R . .", " R ~ R B . ."});
     // From (0,0): (0,1) and (1,0) join; (0,2) is in metal state, (1,1) is paint.
     EXPECT_EQ(Sorted(AttackConnectionLogic::GetConnections(board.table, Id(0, 0), 1, 0, board.table.Count())),
               (std::vector<int>{Id(0, 1), Id(1, 0)}));
@@ -163,8 +161,7 @@ TEST_F(AttackTest, GroupsLeaveOutMetalPaintAndTheStartCell) {
 }
 
 TEST_F(AttackTest, OfEqualLargestGroupsTheFirstFoundStaysAndMarkedCellsGo) {
-    Board board({"B B B . Y Y Y . R R .",
-                 " . . . . . . . . . ."});
+    Board board({"B B B . Y Y Y . R R .", " . . . . . . . . . ."});
     // The group excludes the cell the search started from.
     EXPECT_EQ(AttackConnectionLogic::GetMaxConnections(board.table), (std::vector<int>{Id(0, 1), Id(0, 2)}));
     LoopManager::Instance().MarkAttackTarget(Id(0, 2));
@@ -181,8 +178,7 @@ TEST_F(AttackTest, OfEqualLargestGroupsTheFirstFoundStaysAndMarkedCellsGo) {
 // Pickers.
 
 TEST_F(AttackTest, FirePowerTakesTurnsAndAvoidsChainsWhenSeveralAreReleased) {
-    Board board({"R R Y Y B B . . . . .",
-                 " G G . . . . . . . ."});
+    Board board({"R R Y Y B B . . . . .", " G G . . . . . . . ."});
     FirePower(board.At(0, 0));
     FirePowerAttackLogic& logic = FirePowerAttackLogic::Instance();
 
@@ -213,9 +209,7 @@ TEST_F(AttackTest, FirePowerTakesTurnsAndAvoidsChainsWhenSeveralAreReleased) {
 }
 
 TEST_F(AttackTest, MeteorsStrikeIceFirstThenAlternateWithOtherMeteors) {
-    Board board({"R R R R R R R R R R R",
-                 " Y Y Y Y Y Y Y Y Y Y",
-                 "B B B B B B B B B B B"});
+    Board board({"R R R R R R R R R R R", " Y Y Y Y Y Y Y Y Y Y", "B B B B B B B B B B B"});
     Meteor(board.At(0, 0));
     board.At(2, 10)->Attachment |= BubbleAttachment::ICE;
     MeteorAttackLogic& logic = MeteorAttackLogic::Instance();
@@ -244,7 +238,7 @@ TEST_F(AttackTest, TheWeightedPickLeavesOutTheTwoTopRowsOnlyWhenRowsAreHidden) {
         rows[i] = " R R R R R R R R R R";
     }
     Board board(rows);
-    ASSERT_EQ(board.table.FirstVisibleRow(), 3); // 12 rows, 9 on screen
+    ASSERT_EQ(board.table.FirstVisibleRow(), 3);   // 12 rows, 9 on screen
     board.At(3, 0)->ColorType = BubbleColor::BOOM; // first visible row: left out
     board.At(6, 0)->ColorType = BubbleColor::CLOUD;
     for (int i = 0; i < 5; ++i) {
@@ -259,8 +253,7 @@ TEST_F(AttackTest, TheWeightedPickLeavesOutTheTwoTopRowsOnlyWhenRowsAreHidden) {
 TEST_F(AttackTest, ThreeTargetsAreWeightedFirstThenFromTheLargestGroupsThenRandom) {
     const GameSettings gs = WeightSettings();
     AttackWeightRegistry::SaveSettings(&gs);
-    Board board({"R R R R . Y Y . G . .",
-                 " . . . . . . . . . ."});
+    Board board({"R R R R . Y Y . G . .", " . . . . . . . . . ."});
     board.At(0, 8)->ColorType = BubbleColor::BOOM;
     const auto slots = ThreeShootAttackLogic::Instance().GetTarget(board.table);
     EXPECT_EQ(slots[0], board.At(0, 8)) << "the only weighted bubble";

@@ -2,10 +2,10 @@
 
 #include "../PlayFixture.h"
 #include "engine/core/Console.h"
-#include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/board/FieldRandom.h"
-#include "game/foundation/hub/VibratorHelper.h"
 #include "game/field/FieldServices.h"
+#include "game/field/board/FieldRandom.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/hub/VibratorHelper.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,8 +65,8 @@ TEST_F(BoomManagerTest, FirstRuleCoveringTheRingCountWins) {
     const std::vector<BoomCondition> rising{{3, 1, 0.1f}, {8, 2, 0.2f}, {99, 3, 0.3f}};
     const std::vector<BoomCondition> unsorted{{99, 3, 0.3f}, {3, 1, 0.1f}};
     const Case cases[] = {
-        {rising, 0, 3},   {rising, 3, 3},    {rising, 4, 8},     {rising, 8, 8},
-        {rising, 9, 99},  {rising, 99, 99},  {unsorted, 2, 99},  {unsorted, 99, 99},
+        {rising, 0, 3},  {rising, 3, 3},   {rising, 4, 8},    {rising, 8, 8},
+        {rising, 9, 99}, {rising, 99, 99}, {unsorted, 2, 99}, {unsorted, 99, 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rules.size() << " rules, " << c.rings << " rings");
@@ -158,7 +158,8 @@ TEST_F(BoomManagerTest, EmptyHandlesAreAcceptedAndALaterHandleReplacesAnEarlierO
     BoomSettings settings = ValidSettings();
     settings.eliminateHandles = std::vector<EliminateObject>{
         {ExplosionEffect::Mesh, Template()},
-        {ExplosionEffect::Mesh, [&made]() -> engine::SceneObject* {
+        {ExplosionEffect::Mesh,
+         [&made]() -> engine::SceneObject* {
              ++made;
              return nullptr;
          }},
@@ -316,8 +317,8 @@ struct BoomRoutingTest : PlayTest {
         PlayTest::SetUp();
         BoomManager::ResetForTests();
         BoomSettings settings = ValidSettings();
-        settings.eliminateHandles = std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()},
-                                                                 {ExplosionEffect::Mesh, nullptr}};
+        settings.eliminateHandles =
+            std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()}, {ExplosionEffect::Mesh, nullptr}};
         BoomManager::SaveBoomSettings(&settings);
         FieldServices& services = FieldServices::Get();
         services.TurnInRound = [](const Chain&) { return 4; };

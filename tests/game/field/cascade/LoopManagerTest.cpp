@@ -35,7 +35,8 @@ TEST_F(LoopManagerTest, StartingAStartedLoopKeepsItsBookkeeping) {
     loops.CurrentLoop().Reset();
     loops.SetLoopMoved(true);
     loops.StartLoop();
-    EXPECT_FALSE(loops.Ignored(5) || loops.PaintIgnored(6) || loops.IsAttackMarked(7) || loops.IsAttackedByFirePower(8));
+    EXPECT_FALSE(loops.Ignored(5) || loops.PaintIgnored(6) || loops.IsAttackMarked(7) ||
+                 loops.IsAttackedByFirePower(8));
     EXPECT_FALSE(loops.DataDirty());
     EXPECT_TRUE(loops.LastLoopMoved());
     EXPECT_FALSE(loops.HasMoved());

@@ -73,16 +73,11 @@ TEST_F(LoopRoutineTest, AShotBurstsRingAfterRingThenChecksTheFallAndEndsTheRound
     Run(0.5f);
 
     const Log expected{
-        "stage 4",
-        "clear 2,1", "score 2,1", "effect 1", "clear 1,0", "score 1,0", "effect 1",
-        "clear 2,0", "score 2,0", "effect 1", "clear 3,1", "score 3,1", "effect 1",
-        "clear 4,2", "score 4,2", "effect 1",
-        "clear 5,2", "score 5,2", "effect 1",
-        "parasitic",
-        "falling check collected", "clear 6,2", "fall-score 6,2", "effect 7",
-        "stage 8", "stage 7",
-        "post effect", "stage 9", "stage 11", "round end",
-        "parasitic",
+        "stage 4",   "clear 2,1",      "score 2,1", "effect 1",  "clear 1,0", "score 1,0",   "effect 1",
+        "clear 2,0", "score 2,0",      "effect 1",  "clear 3,1", "score 3,1", "effect 1",    "clear 4,2",
+        "score 4,2", "effect 1",       "clear 5,2", "score 5,2", "effect 1",  "parasitic",   "falling check collected",
+        "clear 6,2", "fall-score 6,2", "effect 7",  "stage 8",   "stage 7",   "post effect", "stage 9",
+        "stage 11",  "round end",      "parasitic",
     };
     EXPECT_EQ(log, expected);
     EXPECT_EQ(play->scores, (std::vector<int>{-1, -1, -1, -1, -1, -1, GameManager::FallingScore}));
@@ -127,8 +122,8 @@ TEST_F(LoopRoutineTest, HeldSkillsRunTheirOwnLoopAndPostSkillsRunOnce) {
     Land(2, 1, *signal);
     Run(1.5f);
 
-    const Log stagesAndSkills{"stage 4", "stage 8", "stage 6", "stage 4", "held skill", "held skill done", "stage 8",
-                              "stage 7", "stage 4", "post skill", "stage 8", "stage 9", "stage 11"};
+    const Log stagesAndSkills{"stage 4", "stage 8", "stage 6",    "stage 4", "held skill", "held skill done", "stage 8",
+                              "stage 7", "stage 4", "post skill", "stage 8", "stage 9",    "stage 11"};
     Log seen;
     for (const std::string& line : log) {
         if (line.rfind("stage", 0) == 0 || line.find("skill") != std::string::npos) {
@@ -204,15 +199,9 @@ TEST_P(LoopRoutineStopTest, ACascadeStopsQuietlyOnceThePlayHasChanged) {
     Run(0.15f);
     ASSERT_EQ(Cleared(), 4);
     switch (GetParam()) {
-    case PlayChange::NewPlay:
-        ++GameManager::GameData().SessionId;
-        break;
-    case PlayChange::Idle:
-        manager->SetGameState(GameState::IDLE);
-        break;
-    case PlayChange::Defeat:
-        manager->SetGameState(GameState::DEFEAT);
-        break;
+    case PlayChange::NewPlay: ++GameManager::GameData().SessionId; break;
+    case PlayChange::Idle: manager->SetGameState(GameState::IDLE); break;
+    case PlayChange::Defeat: manager->SetGameState(GameState::DEFEAT); break;
     }
     Run(1.0f);
     EXPECT_EQ(Cleared(), 4);
@@ -224,12 +213,9 @@ TEST_P(LoopRoutineStopTest, ACascadeStopsQuietlyOnceThePlayHasChanged) {
 
 std::string ChangeName(const ::testing::TestParamInfo<PlayChange>& info) {
     switch (info.param) {
-    case PlayChange::NewPlay:
-        return "NewPlay";
-    case PlayChange::Idle:
-        return "Idle";
-    case PlayChange::Defeat:
-        return "Defeat";
+    case PlayChange::NewPlay: return "NewPlay";
+    case PlayChange::Idle: return "Idle";
+    case PlayChange::Defeat: return "Defeat";
     }
     return "?";
 }

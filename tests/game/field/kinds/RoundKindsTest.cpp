@@ -1,12 +1,6 @@
 // The kinds that move bubbles or act at the round stages, on a small board of a running play:
 // hurricanes, the tornado, the cloud and the number bubbles.
 
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "../PlayFixture.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/SceneObject.h"
@@ -19,6 +13,12 @@
 #include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
 #include "game/field/signals/SyncSemaphore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace game::test {
 namespace {

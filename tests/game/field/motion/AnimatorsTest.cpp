@@ -94,8 +94,8 @@ TEST_F(AnimatorsTest, APausedGameHoldsTheScaledFormsOnly) {
 TEST_F(AnimatorsTest, ACancelledTweenCallsBackTrueAndNeverSetsItsEnd) {
     bool cancel = false;
     std::vector<bool> results;
-    Animators::DoAnimationCancelable<float>(Record(), [&] { return cancel; }, Linear(), 0, 8, 1.0f,
-                                            [&](bool cancelled) { results.push_back(cancelled); });
+    Animators::DoAnimationCancelable<float>(
+        Record(), [&] { return cancel; }, Linear(), 0, 8, 1.0f, [&](bool cancelled) { results.push_back(cancelled); });
     Frames(2);
     cancel = true;
     Frames(3);
@@ -123,9 +123,9 @@ TEST_F(AnimatorsTest, IntegerAndObjectValuesTween) {
     std::vector<int> counts;
     Animators::DoAnimation<int>([&](int v) { counts.push_back(v); }, &Animators::LinearInterpolatorInt, 0, 10, 0.5f);
     std::vector<std::string> texts;
-    Animators::DoAnimation<std::string>(
-        [&](std::string v) { texts.push_back(std::move(v)); },
-        [](std::string a, std::string b, float r) { return r < 1 ? a : b; }, "from", "to", 0.25f);
+    Animators::DoAnimation<std::string>([&](std::string v) { texts.push_back(std::move(v)); },
+                                        [](std::string a, std::string b, float r) { return r < 1 ? a : b; }, "from",
+                                        "to", 0.25f);
     Frames(4);
     EXPECT_EQ(counts, (std::vector<int>{2, 5, 7, 10}));
     EXPECT_EQ(texts, (std::vector<std::string>{"from", "to"}));
@@ -135,8 +135,8 @@ TEST_F(AnimatorsTest, StepsThatFinishAtOnceRunWithinTheSameFrame) {
     std::vector<std::string> log;
     auto step = [&](std::string name, float duration) {
         return Animators::DoWithSequence<float>(
-            [&log, name](float v) { log.push_back(name + std::to_string(static_cast<int>(v * 4))); }, Linear(), 0,
-            1, duration, [&log, name] { log.push_back(name + " done"); });
+            [&log, name](float v) { log.push_back(name + std::to_string(static_cast<int>(v * 4))); }, Linear(), 0, 1,
+            duration, [&log, name] { log.push_back(name + " done"); });
     };
     auto sequence = Animators::Sequence(3);
     sequence->Append(step("a", 0));
@@ -216,9 +216,8 @@ TEST_F(AnimatorsTest, CubicBezierMovesAlongTheCurveAndEndsExactlyAtTheFirstPoint
 
     std::vector<float> progress;
     const Vector3 end{5, -3, 0}, c1{1, 4, 0}, c2{5, 4, 0};
-    engine::Tweener tween = Animators::DoCubicBezier(target, {end, c1, c2}, 1.0f, [&](float v) {
-        progress.push_back(v);
-    });
+    engine::Tweener tween =
+        Animators::DoCubicBezier(target, {end, c1, c2}, 1.0f, [&](float v) { progress.push_back(v); });
     tween.SetEase(engine::Ease::Linear);
     Frames(4);
     const Vector3 half = Animators::GetCubicBezier({1, 1, 0}, c1, c2, end, 0.5f);

@@ -1,25 +1,23 @@
-#include "game/field/FieldSettings.h"
-#include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "../PlayFixture.h"
-
 #include "engine/core/Console.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/motion/BubbleFallingAnimator.h"
+#include "game/field/FieldServices.h"
+#include "game/field/FieldSettings.h"
 #include "game/field/board/BubbleScreen.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/field/motion/FallingMonitor.h"
 #include "game/field/motion/FallingSettings.h"
 #include "game/field/motion/IFallingReLocator.h"
 #include "game/field/rounds/RoundManager.h"
+#include "game/field/signals/CompletedSemaphore.h"
 #include "game/field/signals/SyncSemaphore.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/field/FieldServices.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/settings/Quenmark.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +89,8 @@ struct FallingTest : PlayTest {
         FallingRandom::SetSource({});
         RoundManager::Instance().CurrentCycle = RoundLifecycle::ShootCompleted;
         StartPlay(table);
-        EventBus::Instance().EnableCall(Events::GetPropPosition, Call<engine::Vector3, LevelProps>::From([](LevelProps) {
+        EventBus::Instance().EnableCall(Events::GetPropPosition,
+                                        Call<engine::Vector3, LevelProps>::From([](LevelProps) {
                                             return engine::Vector3{1, -4, 0};
                                         }));
     }
@@ -428,8 +427,8 @@ TEST_F(FallingTest, CanaryBubblesRelocateOnlyAtTheEndOfARound) {
     struct Case {
         RoundLifecycle stage;
         bool relocates;
-    } cases[] = {{RoundLifecycle::ShootCompleted, false}, {RoundLifecycle::PostEffect, true},
-                 {RoundLifecycle::EndRound, true}};
+    } cases[] = {
+        {RoundLifecycle::ShootCompleted, false}, {RoundLifecycle::PostEffect, true}, {RoundLifecycle::EndRound, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stage));
         RoundManager::Instance().CurrentCycle = c.stage;

@@ -72,8 +72,8 @@ TEST_F(UIPathAnimatorsTest, AParabolaPassesItsApexPointAndLandsExactly) {
 
 TEST_F(UIPathAnimatorsTest, ACancelledParabolaStopsWhereItIs) {
     bool cancel = false;
-    UIPathAnimators::DoLocalParabola(flyer, {1, 0, 0}, 0.5f, [&] { return cancel; }, Progress(),
-                                     [&] { ++completed; });
+    UIPathAnimators::DoLocalParabola(
+        flyer, {1, 0, 0}, 0.5f, [&] { return cancel; }, Progress(), [&] { ++completed; });
     Frames(1);
     const Vector3 where = flyer->localPosition;
     cancel = true;

@@ -3,18 +3,18 @@
 #include "../PlayFixture.h"
 #include "engine/core/Console.h"
 #include "engine/core/Task.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/cascade/AttackWeightRegistry.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/ISwitchArrow.h"
+#include "game/field/cascade/AttackWeightRegistry.h"
+#include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/GlobalRoundEffectDispatcher.h"
 #include "game/field/rounds/GlobalRoundReadyDispatcher.h"
 #include "game/field/rounds/IRoundEffectTarget.h"
 #include "game/field/rounds/IRoundHitter.h"
-#include "game/field/bubbles/ISwitchArrow.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/rounds/SwitchArrowDispatcher.h"
-#include "game/field/cascade/LoopManager.h"
+#include "game/field/signals/AsyncSemaphore.h"
+#include "game/field/signals/CompletedSemaphore.h"
 
 #include <gtest/gtest.h>
 

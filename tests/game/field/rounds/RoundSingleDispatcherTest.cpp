@@ -1,5 +1,6 @@
-#include "game/field/rounds/RoundManager.h"
 #include "game/field/rounds/RoundSingleDispatcher.h"
+
+#include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
 
 #include <gtest/gtest.h>

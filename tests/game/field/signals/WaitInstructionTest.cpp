@@ -1,13 +1,12 @@
-#include "game/field/signals/AsyncAction.h"
-#include "game/field/signals/AsyncRequest.h"
-#include "game/field/signals/TaskRequest.h"
-#include "game/field/signals/TaskTimeoutRequest.h"
-
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "game/field/signals/AsyncAction.h"
+#include "game/field/signals/AsyncRequest.h"
+#include "game/field/signals/TaskRequest.h"
+#include "game/field/signals/TaskTimeoutRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +64,9 @@ TEST_F(WaitInstructionTest, AFailingActionEndsInErrorAndIsLogged) {
 struct GateAwaitable {
     std::function<void()>* open;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { *open = [h] { h.resume(); }; }
+    void await_suspend(std::coroutine_handle<> h) {
+        *open = [h] { h.resume(); };
+    }
     void await_resume() const noexcept {}
 };
 

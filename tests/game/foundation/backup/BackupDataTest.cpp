@@ -1,10 +1,8 @@
 #include "game/foundation/backup/BackupData.h"
 
-#include "game/foundation/LevelTestSupport.h"
-
 #include "NrbfBytes.h"
-
 #include "engine/formats/Nrbf.h"
+#include "game/foundation/LevelTestSupport.h"
 #include "runtime/archives/Archives.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +69,8 @@ BackupData Full() {
 Bytes FullStream() {
     const BackupData d = Full();
     ByteBuilder b;
-    b.U8(0x00).I32(1).I32(-1).I32(1).I32(0);     // header: root 1
-    b.U8(0x0C).I32(2).Str("BubbleGame");          // BinaryLibrary 2
+    b.U8(0x00).I32(1).I32(-1).I32(1).I32(0); // header: root 1
+    b.U8(0x0C).I32(2).Str("BubbleGame");     // BinaryLibrary 2
     b.U8(0x05).I32(1).Str("Backup.BackupData").I32(36);
     struct Member {
         const char* name;
@@ -80,17 +78,42 @@ Bytes FullStream() {
         std::uint8_t primitive;  // 1 Boolean, 2 Byte, 8 Int32, 11 Single
     };
     const Member members[] = {
-        {"levelRanklid", 0, 8}, {"goldAmount", 0, 8}, {"bombCount", 0, 8}, {"nectarCount", 0, 8},
-        {"laserCount", 0, 8}, {"rocketCount", 0, 8}, {"removeAd", 0, 1}, {"goldPigProgress", 0, 8},
-        {"playerAbility", 0, 11}, {"lastSignWeek", 0, 8}, {"weekSignFlag", 0, 8}, {"turnTableDay", 0, 8},
-        {"turnTableCount", 0, 8}, {"levelMetas", 7, 2}, {"maxLevel", 0, 8}, {"backupServiceCode", 0, 8},
-        {"guideFlags", 7, 8}, {"bombUnlocked", 0, 1}, {"nectarUnlocked", 0, 1}, {"laserUnlocked", 0, 1},
-        {"rocketUnlocked", 0, 1}, {"task_CurrentDay", 0, 8}, {"task_Rank", 0, 8}, {"task_TaskType", 0, 8},
-        {"task_IndexTask", 0, 8}, {"task_Count", 0, 8}, {"task_IsUnLock", 0, 1}, {"task_IsTaskFinish", 0, 1},
-        {"dailyChallenge_CurrentMonth", 0, 8}, {"dailyChallenge_CompleteMonthCount", 0, 8},
-        {"dailyChallenge_OpenBoxCount", 0, 8}, {"dailyChallenge_CompleteAllCount", 0, 8},
-        {"dailyChallenge_LastMonthDay", 7, 8}, {"dailyChallenge_CurrentMonthDay", 7, 8},
-        {"dailyChallenge_LastMonthDayAD", 7, 8}, {"dailyChallenge_CurrentMonthDayAD", 7, 8},
+        {"levelRanklid", 0, 8},
+        {"goldAmount", 0, 8},
+        {"bombCount", 0, 8},
+        {"nectarCount", 0, 8},
+        {"laserCount", 0, 8},
+        {"rocketCount", 0, 8},
+        {"removeAd", 0, 1},
+        {"goldPigProgress", 0, 8},
+        {"playerAbility", 0, 11},
+        {"lastSignWeek", 0, 8},
+        {"weekSignFlag", 0, 8},
+        {"turnTableDay", 0, 8},
+        {"turnTableCount", 0, 8},
+        {"levelMetas", 7, 2},
+        {"maxLevel", 0, 8},
+        {"backupServiceCode", 0, 8},
+        {"guideFlags", 7, 8},
+        {"bombUnlocked", 0, 1},
+        {"nectarUnlocked", 0, 1},
+        {"laserUnlocked", 0, 1},
+        {"rocketUnlocked", 0, 1},
+        {"task_CurrentDay", 0, 8},
+        {"task_Rank", 0, 8},
+        {"task_TaskType", 0, 8},
+        {"task_IndexTask", 0, 8},
+        {"task_Count", 0, 8},
+        {"task_IsUnLock", 0, 1},
+        {"task_IsTaskFinish", 0, 1},
+        {"dailyChallenge_CurrentMonth", 0, 8},
+        {"dailyChallenge_CompleteMonthCount", 0, 8},
+        {"dailyChallenge_OpenBoxCount", 0, 8},
+        {"dailyChallenge_CompleteAllCount", 0, 8},
+        {"dailyChallenge_LastMonthDay", 7, 8},
+        {"dailyChallenge_CurrentMonthDay", 7, 8},
+        {"dailyChallenge_LastMonthDayAD", 7, 8},
+        {"dailyChallenge_CurrentMonthDayAD", 7, 8},
     };
     for (const auto& m : members) {
         b.Str(m.name);
@@ -103,16 +126,16 @@ Bytes FullStream() {
     }
     b.I32(2); // library
     b.I32(3).I32(1250).I32(4).I32(5).I32(6).I32(7).U8(1).I32(900).F32(0.75f).I32(12).I32(0x15).I32(80).I32(2);
-    b.U8(0x09).I32(3);          // levelMetas: reference 3
-    b.I32(2).I32(1);            // maxLevel, backupServiceCode
-    b.U8(0x09).I32(4);          // guideFlags: reference 4
-    b.U8(0).U8(1).U8(0).U8(1);  // the four locks
+    b.U8(0x09).I32(3);         // levelMetas: reference 3
+    b.I32(2).I32(1);           // maxLevel, backupServiceCode
+    b.U8(0x09).I32(4);         // guideFlags: reference 4
+    b.U8(0).U8(1).U8(0).U8(1); // the four locks
     b.I32(86).I32(2).I32(4).I32(1).I32(17).U8(1).U8(0);
     b.I32(3).I32(1).I32(2).I32(9);
-    b.U8(0x09).I32(5);          // last month
-    b.U8(0x09).I32(6);          // current month
-    b.U8(0x0A);                 // last month's ad days: null
-    b.U8(0x09).I32(7);          // current month's ad days
+    b.U8(0x09).I32(5); // last month
+    b.U8(0x09).I32(6); // current month
+    b.U8(0x0A);        // last month's ad days: null
+    b.U8(0x09).I32(7); // current month's ad days
     const Bytes& records = *d.levelMetas;
     b.U8(0x0F).I32(3).I32(static_cast<std::int32_t>(records.size())).U8(0x02).Raw(records);
     b.U8(0x0F).I32(4).I32(2).U8(0x08).Ints({0x0F, 0x100});
@@ -181,19 +204,24 @@ TEST_F(BackupDataTest, DecoderAcceptsOnlyTheExactLayout) {
         {"other class", [](auto& o) { o.className = "Backup.Other"; }},
         {"other library", [](auto& o) { o.libraryName = "Elsewhere"; }},
         {"renamed member", [](auto& o) { o.members[1].name = "goldAmout"; }},
-        {"wider member", [](auto& o) {
-             o.members[1] = {"goldAmount", NrbfTypeInfo::Primitive(engine::NrbfPrimitiveType::Int64), NrbfValue::Of<std::int64_t>(1)};
+        {"wider member",
+         [](auto& o) {
+             o.members[1] = {"goldAmount", NrbfTypeInfo::Primitive(engine::NrbfPrimitiveType::Int64),
+                             NrbfValue::Of<std::int64_t>(1)};
          }},
         {"members swapped", [](auto& o) { std::swap(o.members[2], o.members[3]); }},
         {"member missing", [](auto& o) { o.members.pop_back(); }},
         {"member added", [](auto& o) { o.Add("extra", NrbfValue::Of<std::int32_t>(1)); }},
-        {"string for an array", [](auto& o) {
+        {"string for an array",
+         [](auto& o) {
              o.members[16] = {"guideFlags", NrbfTypeInfo::String(), NrbfValue::String("0F")};
          }},
-        {"too many flag words", [](auto& o) {
+        {"too many flag words",
+         [](auto& o) {
              o.members[16].value = NrbfValue::ArrayOf(std::vector<std::int32_t>(BackupData::MaxFlagWords + 1, 1));
          }},
-        {"too long a month", [](auto& o) {
+        {"too long a month",
+         [](auto& o) {
              o.members[33].value = NrbfValue::ArrayOf(std::vector<std::int32_t>(2 + BackupData::MaxMonthDays + 1, 1));
          }},
     };
@@ -263,12 +291,19 @@ TEST_F(BackupDataTest, InvalidNamesWhatCannotBeRestored) {
         {"maxLevel beyond the records", [](BackupData& d) { d.maxLevel = 3; }, false},
         {"maxLevel at INT_MAX", [](BackupData& d) { d.maxLevel = std::numeric_limits<std::int32_t>::max(); }, false},
         {"negative maxLevel", [](BackupData& d) { d.maxLevel = -1; }, false},
-        {"month 13", [](BackupData& d) { d.dailyChallenge_CurrentMonthDay = std::vector<std::int32_t>{2026, 13}; }, false},
-        {"a month without year", [](BackupData& d) { d.dailyChallenge_LastMonthDay = std::vector<std::int32_t>{3}; }, false},
-        {"no month lists", [](BackupData& d) {
+        {"month 13",
+         [](BackupData& d) {
+             d.dailyChallenge_CurrentMonthDay = std::vector<std::int32_t>{2026, 13};
+         },
+         false},
+        {"a month without year", [](BackupData& d) { d.dailyChallenge_LastMonthDay = std::vector<std::int32_t>{3}; },
+         false},
+        {"no month lists",
+         [](BackupData& d) {
              d.dailyChallenge_LastMonthDay.reset();
              d.dailyChallenge_CurrentMonthDay = std::vector<std::int32_t>{};
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,19 +1,18 @@
 #include "game/foundation/backup/BackupManager.h"
 
-#include "game/foundation/backup/BackupDialogLogic.h"
+#include "engine/formats/Nrbf.h"
+#include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/HubFixture.h"
+#include "game/foundation/LevelTestSupport.h"
+#include "game/foundation/backup/BackupDialogLogic.h"
+#include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
-#include "game/foundation/HubFixture.h"
-#include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/hub/Locale.h"
-#include "game/foundation/backup/RestoreGuideAction.h"
 #include "game/foundation/hub/TaskSystemManager.h"
 #include "runtime/BackupTestSupport.h"
-
-#include "engine/formats/Nrbf.h"
-#include "engine/io/PlayerPrefs.h"
 #include "runtime/backup/BackupUtils.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +139,9 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         InstallSeams();
         // Both words, whatever an earlier test left in them.
         game::GuideComponent::OverrideFlags(std::vector<int>{0x3, 0x10});
-        for (int id : {game::Events::ID_GOLD_CHANGED, game::Events::ID_REFRESH_LEVEL_LIST, game::Events::ID_TURN_TABLE_STATE,
-                       game::Events::ID_REFRESH_LEVEL_BUTTON, game::Events::Task_Init, game::Events::SEASON_INIT}) {
+        for (int id :
+             {game::Events::ID_GOLD_CHANGED, game::Events::ID_REFRESH_LEVEL_LIST, game::Events::ID_TURN_TABLE_STATE,
+              game::Events::ID_REFRESH_LEVEL_BUTTON, game::Events::Task_Init, game::Events::SEASON_INIT}) {
             listeners.emplace_back(game::EventBus::Instance().Register<>(
                 id, game::EventCallback<>::From([this, id] { posted.push_back(id); })));
         }
@@ -172,17 +172,13 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
             ++tasksSaved;
             return engine::CompletedTask();
         };
-        services.RestoreDailyChallenge = [this](const BackupData& data) {
-            challengeRestores.push_back(data);
-        };
+        services.RestoreDailyChallenge = [this](const BackupData& data) { challengeRestores.push_back(data); };
         services.OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data, auto) {
             opened.push_back(name);
             window = Window::Make();
             window.logic->Load(std::move(data));
         };
-        services.CloseWindow = [this](std::string_view name) {
-            closed.emplace_back(name);
-        };
+        services.CloseWindow = [this](std::string_view name) { closed.emplace_back(name); };
     }
 
     /// The player's records: `count` won levels.
@@ -265,11 +261,13 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         if (!action.ShouldGuide({})) {
             return false;
         }
-        action.StartGuide([guideDone](bool done) {
-            if (guideDone != nullptr) {
-                *guideDone = done;
-            }
-        }, {});
+        action.StartGuide(
+            [guideDone](bool done) {
+                if (guideDone != nullptr) {
+                    *guideDone = done;
+                }
+            },
+            {});
         return true;
     }
 };
@@ -308,12 +306,17 @@ TEST_P(BackupManagerStartUpTest, FetchLeavesTheDeviceInTheRightState) {
 
 const StartUpCase StartUpCases[] = {
     {"NewPlayer", [](BackupManagerTest&) {}, -1, false, false, false, 0, 0},
-    {"ReinstallWithACloudCopy", [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, 5000), 5); }, 5, true, true, true, 1, 1},
-    {"CopyWithoutLevelRecords", [](BackupManagerTest& t) { t.PutCloud(CopyWith(0, 5000), 5); }, 5, false, true, false, 1, 1},
-    {"CopyWithValuesOutOfRange", [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, -5), 5); }, 5, false, true, false, 1, 1},
-    {"CopyThatDoesNotDecode", [](BackupManagerTest& t) { t.PutCloudBytes(Bytes(64, 0xEE), 5); }, -1, false, true, false, 1, 2},
+    {"ReinstallWithACloudCopy", [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, 5000), 5); }, 5, true, true, true, 1,
+     1},
+    {"CopyWithoutLevelRecords", [](BackupManagerTest& t) { t.PutCloud(CopyWith(0, 5000), 5); }, 5, false, true, false,
+     1, 1},
+    {"CopyWithValuesOutOfRange", [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, -5), 5); }, 5, false, true, false,
+     1, 1},
+    {"CopyThatDoesNotDecode", [](BackupManagerTest& t) { t.PutCloudBytes(Bytes(64, 0xEE), 5); }, -1, false, true, false,
+     1, 2},
     {"CopyRecordedForAnotherArchive",
-     [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, 5000), 5, "levelRecord.bytes"); }, -1, false, true, false, 0, 0},
+     [](BackupManagerTest& t) { t.PutCloud(CopyWith(40, 5000), 5, "levelRecord.bytes"); }, -1, false, true, false, 0,
+     0},
     {"ListingFails",
      [](BackupManagerTest& t) {
          t.PutCloud(CopyWith(40, 5000), 5);
@@ -323,7 +326,8 @@ const StartUpCase StartUpCases[] = {
     {"DeviceAlreadyInStep",
      [](BackupManagerTest& t) {
          t.PutCloud(CopyWith(40, 5000), 5);
-         auto preference = t.Await(runtime::Archives::GetArchiveAsync<runtime::IPreferenceArchive>("backup_preference"));
+         auto preference =
+             t.Await(runtime::Archives::GetArchiveAsync<runtime::IPreferenceArchive>("backup_preference"));
          preference->SetInt(BackupManager::KeyCommitId, 5);
          t.Await(preference->WaitForCompletion());
          auto core = t.Await(runtime::Archives::GetArchiveAsync<BackupManager::CoreArchive>("bubble_core_archive"));
@@ -340,7 +344,9 @@ const StartUpCase StartUpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, BackupManagerStartUpTest, ::testing::ValuesIn(StartUpCases),
-                         [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StartUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BackupManagerTest, NewPlayerFirstVictoryUploadsCommitOne) {
     Start();
@@ -399,8 +405,12 @@ TEST_F(BackupManagerTest, ReinstallChoosingTheCloudCopyRestoresIt) {
     EXPECT_EQ(CloudCommit(), 5); // nothing uploaded
     const auto* done = Logged("save_done");
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(*done, (std::vector<Kelvra::EventParameter>{{"which", 1}, {"cloud_level_id", 40}, {"cloud_coin", 5000},
-                                                           {"mobile_level_id", 0}, {"mobile_coin", 100}, {"button", 1}}));
+    EXPECT_EQ(*done, (std::vector<Kelvra::EventParameter>{{"which", 1},
+                                                          {"cloud_level_id", 40},
+                                                          {"cloud_coin", 5000},
+                                                          {"mobile_level_id", 0},
+                                                          {"mobile_coin", 100},
+                                                          {"button", 1}}));
     EXPECT_TRUE(console.Contains("restore archive=>True"));
 
     // Saved: a fresh load of the records holds the cloud's.
@@ -697,8 +707,10 @@ TEST_F(BackupManagerTest, RestoreAppliesEveryMember) {
         {"task_IsTaskFinish", double(task.isTaskFinish), 1},
         {"daily tasks saved", double(tasksSaved), 1},
         {"daily challenge handed the copy", double(challengeRestores.size() == 1 && challengeRestores[0] == copy), 1},
-        {"cleared preferences", double(PlayerPrefs::HasKey("OpenBoxLevel") || PlayerPrefs::HasKey("TaskSystemAddCount") ||
-                                       PlayerPrefs::HasKey("need_daily_calendar_guide")), 0},
+        {"cleared preferences",
+         double(PlayerPrefs::HasKey("OpenBoxLevel") || PlayerPrefs::HasKey("TaskSystemAddCount") ||
+                PlayerPrefs::HasKey("need_daily_calendar_guide")),
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
@@ -719,7 +731,10 @@ TEST_F(BackupManagerTest, ARestoreThatCannotApplyEverythingChangesNothing) {
         {"negative coins", [](BackupData& d) { d.goldAmount = -100; }},
         {"maxLevel at INT_MAX", [](BackupData& d) { d.maxLevel = std::numeric_limits<std::int32_t>::max(); }},
         {"NaN ability", [](BackupData& d) { d.playerAbility = std::nanf(""); }},
-        {"month 0", [](BackupData& d) { d.dailyChallenge_LastMonthDay = std::vector<std::int32_t>{2026, 0}; }},
+        {"month 0",
+         [](BackupData& d) {
+             d.dailyChallenge_LastMonthDay = std::vector<std::int32_t>{2026, 0};
+         }},
     };
     Start();
     Play(2);

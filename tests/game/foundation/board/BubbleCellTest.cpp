@@ -1,5 +1,6 @@
-#include "game/foundation/board/BubbleAttachment.h"
 #include "game/foundation/board/BubbleCell.h"
+
+#include "game/foundation/board/BubbleAttachment.h"
 #include "game/foundation/board/BubbleData.h"
 #include "game/foundation/board/BubbleDecorator.h"
 #include "game/foundation/board/BubbleFlags.h"
@@ -35,8 +36,8 @@ TEST(LevelAssets, ColorsWordMasks) {
         int compose;
     };
     const Case cases[] = {
-        {0x0000, 0, 0},  {0x0203, 3, 2},   {0x0200, 0, 2},  {0x00FF, 0xFF, 0}, {0x0700, 0, 7},
-        {0x0800, 0, 0},  {0x0F6F, 0x6F, 7}, {-1, 0xFF, 7},  {0x0111, 0x11, 1},
+        {0x0000, 0, 0}, {0x0203, 3, 2},    {0x0200, 0, 2}, {0x00FF, 0xFF, 0}, {0x0700, 0, 7},
+        {0x0800, 0, 0}, {0x0F6F, 0x6F, 7}, {-1, 0xFF, 7},  {0x0111, 0x11, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("colors " + std::to_string(c.colors));
@@ -69,10 +70,10 @@ TEST(BubbleFlagsExtension, DefaultArrowBits) {
         int result;
     };
     const SetCase sets[] = {
-        {0x7F, 2, 0x17F},   // flag bits stay
-        {0x180, 1, 0x080},  // the old arrow is replaced
-        {0x3FF, 0, 0x07F},  // bits above the flags are dropped
-        {0x01, 5, 0x281},   // the arrow takes bits 7 and up, unmasked
+        {0x7F, 2, 0x17F},  // flag bits stay
+        {0x180, 1, 0x080}, // the old arrow is replaced
+        {0x3FF, 0, 0x07F}, // bits above the flags are dropped
+        {0x01, 5, 0x281},  // the arrow takes bits 7 and up, unmasked
     };
     for (const SetCase& c : sets) {
         SCOPED_TRACE("flags " + std::to_string(c.flags) + " val " + std::to_string(c.val));
@@ -111,25 +112,47 @@ TEST(CellVocabulary, IndexTables) {
         std::string param;
     };
     const Case cases[] = {
-        {"decorator", 1, 0, ""},  {"decorator", 2, 1, ""},  {"decorator", 4, 2, ""},
-        {"decorator", 8, 3, ""},  {"decorator", 16, 4, ""}, {"decorator", 0, -100, "decorator"},
-        {"decorator", 3, -100, "decorator"}, {"decorator", 32, -100, "decorator"},
-        {"flags", 1, 0, ""},      {"flags", 2, 1, ""},      {"flags", 4, 2, ""},
-        {"flags", 8, 3, ""},      {"flags", 16, 4, ""},     {"flags", 32, 5, ""},
-        {"flags", 64, -100, "flags"}, {"flags", 0, -100, "flags"}, {"flags", 3, -100, "flags"},
-        {"prop", 1, 0, ""},       {"prop", 2, 1, ""},       {"prop", 3, 2, ""},
-        {"prop", 4, 3, ""},       {"prop", 0, -100, "prop"}, {"prop", 5, -100, "prop"},
-        {"levelprops", 4, 0, ""}, {"levelprops", 8, 1, ""}, {"levelprops", 1, 2, ""},
-        {"levelprops", 2, 3, ""}, {"levelprops", 5, -100, "prop"}, {"levelprops", 0, -100, "prop"},
+        {"decorator", 1, 0, ""},
+        {"decorator", 2, 1, ""},
+        {"decorator", 4, 2, ""},
+        {"decorator", 8, 3, ""},
+        {"decorator", 16, 4, ""},
+        {"decorator", 0, -100, "decorator"},
+        {"decorator", 3, -100, "decorator"},
+        {"decorator", 32, -100, "decorator"},
+        {"flags", 1, 0, ""},
+        {"flags", 2, 1, ""},
+        {"flags", 4, 2, ""},
+        {"flags", 8, 3, ""},
+        {"flags", 16, 4, ""},
+        {"flags", 32, 5, ""},
+        {"flags", 64, -100, "flags"},
+        {"flags", 0, -100, "flags"},
+        {"flags", 3, -100, "flags"},
+        {"prop", 1, 0, ""},
+        {"prop", 2, 1, ""},
+        {"prop", 3, 2, ""},
+        {"prop", 4, 3, ""},
+        {"prop", 0, -100, "prop"},
+        {"prop", 5, -100, "prop"},
+        {"levelprops", 4, 0, ""},
+        {"levelprops", 8, 1, ""},
+        {"levelprops", 1, 2, ""},
+        {"levelprops", 2, 3, ""},
+        {"levelprops", 5, -100, "prop"},
+        {"levelprops", 0, -100, "prop"},
         {"levelprops", 16, -100, "prop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.value));
         auto index = [&c] {
             std::string family = c.family;
-            if (family == "decorator") return BubbleDecoratorExtension::Index(static_cast<BubbleDecorator>(c.value));
-            if (family == "flags") return BubbleFlagsExtension::Index(static_cast<BubbleFlags>(c.value));
-            if (family == "prop") return BubblePropExtension::Index(static_cast<BubbleProp>(c.value));
+            if (family == "decorator")
+                return BubbleDecoratorExtension::Index(static_cast<BubbleDecorator>(c.value));
+            if (family == "flags")
+                return BubbleFlagsExtension::Index(static_cast<BubbleFlags>(c.value));
+            if (family == "prop")
+                return BubblePropExtension::Index(static_cast<BubbleProp>(c.value));
             return LevelPropsExtension::Index(static_cast<LevelProps>(c.value));
         };
         if (c.index == -100) {
@@ -179,9 +202,17 @@ TEST(BubbleCell, ReadRules) {
         {"treasure drops the second colour", {0x0203, 0, 0, treasure, 0}, BubbleColor::BLUE, 0, D::Treasure, {}},
         {"treasure only on simple colours", {0x0009, 0, 0, treasure | 4, 0}, BubbleColor::STONE, 0, D::Electricity, {}},
         {"treasure on a promoted colour stays", {0x0500, 0, 0, treasure, 0}, BubbleColor::ORANGE, 0, D::Treasure, {}},
-        {"attachments in bit order", {0x0001, 7, int(A::METAL | A::ICE | A::MUD), 0, 0}, BubbleColor::RED, 0,
-         D::None, {A::ICE, A::MUD, A::METAL}},
-        {"special kind keeps its decorators", {0x000A, 0, 0, 2 | 16, 0}, BubbleColor::BOOM, 0, D::FirePower | D::Energy,
+        {"attachments in bit order",
+         {0x0001, 7, int(A::METAL | A::ICE | A::MUD), 0, 0},
+         BubbleColor::RED,
+         0,
+         D::None,
+         {A::ICE, A::MUD, A::METAL}},
+        {"special kind keeps its decorators",
+         {0x000A, 0, 0, 2 | 16, 0},
+         BubbleColor::BOOM,
+         0,
+         D::FirePower | D::Energy,
          {}},
     };
     for (const Case& c : cases) {

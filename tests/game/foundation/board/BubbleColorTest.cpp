@@ -12,10 +12,10 @@ namespace {
 using namespace BubbleColorExtension;
 
 // Written out from the kind table, separately from the code's table, so a typo in either shows.
-const std::set<int> kHitBroken{10, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                               50, 51, 100, 101, 102, 103, 104, 105, 109, 110, 111};
-const std::set<int> kDynamic{10, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                             50, 51, 100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
+const std::set<int> kHitBroken{10, 13, 14, 15, 17, 18,  19,  21,  22,  23,  24,  25,  26,  27, 28,
+                               29, 30, 31, 50, 51, 100, 101, 102, 103, 104, 105, 109, 110, 111};
+const std::set<int> kDynamic{10, 13, 15, 16, 17, 18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,
+                             29, 30, 31, 50, 51, 100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
 const std::set<int> kDisabled{5, 30, 31, 105, 106, 107, 108, 109};
 
 bool IsKindValue(int v) {
@@ -59,8 +59,8 @@ TEST(BubbleColorExtension, HitBrokenEdgeKinds) {
         bool hitBroken;
     };
     const Case cases[] = {
-        {BubbleColor::QUICK_SAND, false},  {BubbleColor::HURRICANE, false},   {BubbleColor::SCATTER_HIT, false},
-        {BubbleColor::DRAGON_BOSS, false}, {BubbleColor::DRAGON_EGG, false},  {BubbleColor::TREASURE, false},
+        {BubbleColor::QUICK_SAND, false},   {BubbleColor::HURRICANE, false},     {BubbleColor::SCATTER_HIT, false},
+        {BubbleColor::DRAGON_BOSS, false},  {BubbleColor::DRAGON_EGG, false},    {BubbleColor::TREASURE, false},
         {BubbleColor::BIG_COIN_EDGE, true}, {BubbleColor::DirectionArrow, true}, {BubbleColor::CHINAWARE, true},
         {BubbleColor::MUD_BOTTLE, true},
     };
@@ -97,11 +97,16 @@ TEST(BubbleColorExtension, FlagValuesAreOneBitPerSimpleColour) {
         int flag;
     };
     const Case cases[] = {
-        {BubbleColor::RED, RED_FLAG_VALUE},   {BubbleColor::YELLOW, YELLOW_FLAG_VALUE},
-        {BubbleColor::BLUE, BLUE_FLAG_VALUE}, {BubbleColor::PINK, PINK_FLAG_VALUE},
-        {BubbleColor::ORANGE, ORANGE_FLAG_VALUE}, {BubbleColor::CYAN, CYAN_FLAG_VALUE},
-        {BubbleColor::GREEN, GREEN_FLAG_VALUE}, {BubbleColor::PAINT, 0},
-        {BubbleColor::RANDOM, 0},             {ToBubble(0), 0},
+        {BubbleColor::RED, RED_FLAG_VALUE},
+        {BubbleColor::YELLOW, YELLOW_FLAG_VALUE},
+        {BubbleColor::BLUE, BLUE_FLAG_VALUE},
+        {BubbleColor::PINK, PINK_FLAG_VALUE},
+        {BubbleColor::ORANGE, ORANGE_FLAG_VALUE},
+        {BubbleColor::CYAN, CYAN_FLAG_VALUE},
+        {BubbleColor::GREEN, GREEN_FLAG_VALUE},
+        {BubbleColor::PAINT, 0},
+        {BubbleColor::RANDOM, 0},
+        {ToBubble(0), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Value(c.color));

@@ -1,10 +1,9 @@
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/board/TaichiBubble.h"
 #include "game/foundation/common/AutomicParticleSystemOwner.h"
 #include "game/foundation/common/BaseBehaviour.h"
 #include "game/foundation/common/JsonSerializer.h"
-
-#include "engine/core/Engine.h"
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 

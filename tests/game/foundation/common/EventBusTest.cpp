@@ -178,8 +178,8 @@ TEST(EventBus, QueryFunctionsOwnTheirId) {
     // Removing the last listener frees the id for a query function.
     bus.Unregister(30, EventCallback<int>::Bind<&Recorder::OnInt>(r));
     bus.EnableCall(30, Call<Position, LevelProps>::From([](LevelProps p) {
-        return Position{static_cast<float>(p), 2, 3};
-    }));
+                       return Position{static_cast<float>(p), 2, 3};
+                   }));
     EXPECT_EQ((bus.PostCall<Position, LevelProps>(30, LevelProps::Nectar).x), 8.0f);
     EXPECT_THROW(bus.EnableCall(30, Call<int>::From([] { return 1; })), EventBusError);
     EXPECT_THROW((bus.PostCall<Position, int>(30, 8)), EventBusError);
@@ -216,12 +216,12 @@ TEST(EventBus, ChangesDuringAPostTakeEffectAtOnce) {
 
     // a removes b (later in the list) and adds c: b never runs again, c waits for the next post.
     (void)bus.Register(23, EventCallback<int>::From([&](int v) {
-        a.OnInt(v);
-        if (v == 1) {
-            bus.Unregister(23, cb);
-            (void)bus.Register(23, EventCallback<int>::Bind<&Recorder::OnInt>(c));
-        }
-    }));
+                           a.OnInt(v);
+                           if (v == 1) {
+                               bus.Unregister(23, cb);
+                               (void)bus.Register(23, EventCallback<int>::Bind<&Recorder::OnInt>(c));
+                           }
+                       }));
     (void)bus.Register(23, cb);
     bus.PostEvent<int>(23, 1);
     bus.PostEvent<int>(23, 2);
@@ -241,9 +241,9 @@ TEST(EventBus, DroppingTheIdDuringAPostStopsTheRest) {
 
     // The id is free again at once, even inside a post.
     (void)bus.Register(28, EventCallback<>::From([&] {
-        bus.Unregister(28);
-        bus.EnableCall(28, Call<int>::From([] { return 4; }));
-    }));
+                           bus.Unregister(28);
+                           bus.EnableCall(28, Call<int>::From([] { return 4; }));
+                       }));
     bus.PostEvent(28);
     EXPECT_EQ(bus.PostCall<int>(28), 4);
 }
@@ -312,9 +312,7 @@ TEST(EventBus, EmptyCallbacksAddNothing) {
     EXPECT_EQ(bus.PostCall<int>(6), 0);
 }
 
-TEST(EventBus, InstanceIsOneBus) {
-    EXPECT_EQ(&EventBus::Instance(), &EventBus::Instance());
-}
+TEST(EventBus, InstanceIsOneBus) { EXPECT_EQ(&EventBus::Instance(), &EventBus::Instance()); }
 
 } // namespace
 } // namespace game

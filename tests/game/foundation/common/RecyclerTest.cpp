@@ -20,9 +20,7 @@ struct Item {
     int id;
 };
 
-std::string Name(const std::shared_ptr<Item>& i) {
-    return i ? std::to_string(i->id) : "null";
-}
+std::string Name(const std::shared_ptr<Item>& i) { return i ? std::to_string(i->id) : "null"; }
 
 // Counts every hook so the order of callbacks and disposals shows.
 struct CountingRecycler : Recycler<std::shared_ptr<Item>> {
@@ -52,7 +50,6 @@ protected:
     }
     void OnDestroy(std::shared_ptr<Item>& i) override { log->push_back("destroy " + Name(i)); }
 };
-
 
 TEST(Recycler, ProducedItemsSkipTheReuseHooks) {
     Log log;

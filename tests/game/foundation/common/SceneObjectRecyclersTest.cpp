@@ -133,9 +133,8 @@ TEST_F(SceneObjectRecyclerTest, AFullPoolKeepsAnIdleObjectGivenBackAgain) {
 
 TEST_F(SceneObjectRecyclerTest, SceneObjectPoolTakesTheReuseParentFirst) {
     int reused = 0;
-    auto pool = Recycles::NewSceneObjectRecycler(
-        [this] { return EffectTemplate()(); }, 2, board, holding,
-        [&](engine::Handle<engine::SceneObject>&) { ++reused; });
+    auto pool = Recycles::NewSceneObjectRecycler([this] { return EffectTemplate()(); }, 2, board, holding,
+                                                 [&](engine::Handle<engine::SceneObject>&) { ++reused; });
     engine::Handle<engine::SceneObject> object = pool->Retrieve();
     EXPECT_EQ(object->parent(), board);
     EXPECT_EQ(reused, 0);

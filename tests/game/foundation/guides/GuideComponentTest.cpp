@@ -1,9 +1,9 @@
 #include "game/foundation/guides/GuideComponent.h"
 
-#include "engine/core/Console.h"
 #include "engine/core/Application.h"
-#include "engine/io/PlayerPrefs.h"
+#include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -40,32 +40,68 @@ struct Row {
 /// The stored layout: players' devices hold these bits, so none may move.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"DragGuide", 0, 0x1}, {"DragReflectGuide", 0, 0x2}, {"SwitchBulletGuide", 0, 0x4},
-        {LevelProps::Bomb, 0, 0x8}, {LevelProps::Nectar, 0, 0x10}, {LevelProps::Laser, 0, 0x20},
-        {LevelProps::Rocket, 0, 0x40}, {BubbleDecorator::Treasure, 0, 0x80}, {BubbleColor::STONE, 0, 0x100},
-        {BubbleAttachment::ICE, 0, 0x200}, {BubbleAttachment::MESH, 0, 0x400}, {BubbleColor::PAINT, 0, 0x800},
-        {BubbleColor::BOOM, 0, 0x1000}, {ShooterMode::Bomb, 0, 0x2000}, {ShooterMode::Rocket, 0, 0x4000},
-        {BubbleColor::CHINAWARE, 0, 0x8000}, {BubbleDecorator::FirePower, 0, 0x10000},
-        {BubbleColor::HLASER, 0, 0x20000}, {BubbleColor::SWITCH_ARROW, 0, 0x40000}, {"BubbleTaiji", 0, 0x80000},
-        {BubbleColor::RIPPLE, 0, 0x100000}, {BubbleColor::QUICK_SAND, 0, 0x200000},
-        {BubbleColor::THREE_SHOOTS, 0, 0x400000}, {BubbleColor::FREEZING, 0, 0x800000},
-        {BubbleColor::HURRICANE, 0, 0x1000000}, {BubbleColor::TIMEBOMB, 0, 0x2000000},
-        {BubbleColor::HORIZONTAL_WIND, 0, 0x4000000}, {BubbleAttachment::MUD, 0, 0x8000000},
-        {BubbleAttachment::NEST, 0, 0x10000000}, {BubbleColor::MUD_BOTTLE, 0, 0x20000000},
-        {BubbleAttachment::BURNING_METEOR, 0, 0x40000000}, {BubbleColor::TORNADO, 0, 0x80000000u},
-        {BubbleColor::CLOUD, 1, 0x1}, {BubbleColor::SOIL_BLOCK, 1, 0x2}, {BubbleColor::ICE_BALL, 1, 0x4},
-        {BubbleColor::ROUND_WIND, 1, 0x8}, {BubbleColor::JUMPBOMB, 1, 0x10},
-        {BubbleColor::STATIC_ELECTRICITY, 1, 0x20}, {BubbleAttachment::ICE_BUTTERFLY, 1, 0x40},
-        {BubbleAttachment::SNOW, 1, 0x80}, {BubbleColor::SILO, 1, 0x100}, {BubbleColor::LIGHTING_CHAIN, 1, 0x200},
-        {BubbleColor::BOUND_CHARGE, 1, 0x400}, {BubbleAttachment::TREE_HOLE, 1, 0x800},
-        {BubbleColor::FURNACE, 1, 0x1000}, {BubbleAttachment::EARTH_DRAGON, 1, 0x2000},
-        {BubbleAttachment::VINE, 1, 0x4000}, {BubbleAttachment::METAL, 1, 0x8000},
-        {BubbleAttachment::CANARY, 1, 0x10000}, {BubbleAttachment::FLUTTER_CLOUD, 1, 0x20000},
-        {BubbleDecorator::Energy, 1, 0x40000}, {"purchaseIDstarterpack", 1, 0x80000},
-        {"purchaseIDremovepopupads", 1, 0x100000}, {"purchaseIDlevelclear", 1, 0x200000},
-        {"StartPiggyBank", 1, 0x400000}, {"PiggyBank500", 1, 0x800000}, {"PiggyBank1000", 1, 0x1000000},
-        {"ShowStarterPack", 1, 0x2000000}, {"FirstStarterPack", 1, 0x4000000},
-        {"ShowStarterPack19", 1, 0x8000000}, {"IsPurchased", 1, 0x10000000}, {"ReviveFree", 1, 0x20000000},
+        {"DragGuide", 0, 0x1},
+        {"DragReflectGuide", 0, 0x2},
+        {"SwitchBulletGuide", 0, 0x4},
+        {LevelProps::Bomb, 0, 0x8},
+        {LevelProps::Nectar, 0, 0x10},
+        {LevelProps::Laser, 0, 0x20},
+        {LevelProps::Rocket, 0, 0x40},
+        {BubbleDecorator::Treasure, 0, 0x80},
+        {BubbleColor::STONE, 0, 0x100},
+        {BubbleAttachment::ICE, 0, 0x200},
+        {BubbleAttachment::MESH, 0, 0x400},
+        {BubbleColor::PAINT, 0, 0x800},
+        {BubbleColor::BOOM, 0, 0x1000},
+        {ShooterMode::Bomb, 0, 0x2000},
+        {ShooterMode::Rocket, 0, 0x4000},
+        {BubbleColor::CHINAWARE, 0, 0x8000},
+        {BubbleDecorator::FirePower, 0, 0x10000},
+        {BubbleColor::HLASER, 0, 0x20000},
+        {BubbleColor::SWITCH_ARROW, 0, 0x40000},
+        {"BubbleTaiji", 0, 0x80000},
+        {BubbleColor::RIPPLE, 0, 0x100000},
+        {BubbleColor::QUICK_SAND, 0, 0x200000},
+        {BubbleColor::THREE_SHOOTS, 0, 0x400000},
+        {BubbleColor::FREEZING, 0, 0x800000},
+        {BubbleColor::HURRICANE, 0, 0x1000000},
+        {BubbleColor::TIMEBOMB, 0, 0x2000000},
+        {BubbleColor::HORIZONTAL_WIND, 0, 0x4000000},
+        {BubbleAttachment::MUD, 0, 0x8000000},
+        {BubbleAttachment::NEST, 0, 0x10000000},
+        {BubbleColor::MUD_BOTTLE, 0, 0x20000000},
+        {BubbleAttachment::BURNING_METEOR, 0, 0x40000000},
+        {BubbleColor::TORNADO, 0, 0x80000000u},
+        {BubbleColor::CLOUD, 1, 0x1},
+        {BubbleColor::SOIL_BLOCK, 1, 0x2},
+        {BubbleColor::ICE_BALL, 1, 0x4},
+        {BubbleColor::ROUND_WIND, 1, 0x8},
+        {BubbleColor::JUMPBOMB, 1, 0x10},
+        {BubbleColor::STATIC_ELECTRICITY, 1, 0x20},
+        {BubbleAttachment::ICE_BUTTERFLY, 1, 0x40},
+        {BubbleAttachment::SNOW, 1, 0x80},
+        {BubbleColor::SILO, 1, 0x100},
+        {BubbleColor::LIGHTING_CHAIN, 1, 0x200},
+        {BubbleColor::BOUND_CHARGE, 1, 0x400},
+        {BubbleAttachment::TREE_HOLE, 1, 0x800},
+        {BubbleColor::FURNACE, 1, 0x1000},
+        {BubbleAttachment::EARTH_DRAGON, 1, 0x2000},
+        {BubbleAttachment::VINE, 1, 0x4000},
+        {BubbleAttachment::METAL, 1, 0x8000},
+        {BubbleAttachment::CANARY, 1, 0x10000},
+        {BubbleAttachment::FLUTTER_CLOUD, 1, 0x20000},
+        {BubbleDecorator::Energy, 1, 0x40000},
+        {"purchaseIDstarterpack", 1, 0x80000},
+        {"purchaseIDremovepopupads", 1, 0x100000},
+        {"purchaseIDlevelclear", 1, 0x200000},
+        {"StartPiggyBank", 1, 0x400000},
+        {"PiggyBank500", 1, 0x800000},
+        {"PiggyBank1000", 1, 0x1000000},
+        {"ShowStarterPack", 1, 0x2000000},
+        {"FirstStarterPack", 1, 0x4000000},
+        {"ShowStarterPack19", 1, 0x8000000},
+        {"IsPurchased", 1, 0x10000000},
+        {"ReviveFree", 1, 0x20000000},
     };
     return rows;
 }
@@ -115,7 +151,8 @@ TEST_F(GuideComponentTest, AnUnregisteredKeyLogsItsTextAndStoresNothing) {
         FlagKey key;
         const char* text;
     };
-    const Case cases[] = {{"NoSuchGuide", "NoSuchGuide"}, {BubbleColor::RED, "RED"}, {BubbleAttachment::MEMBRANE, "MEMBRANE"}};
+    const Case cases[] = {
+        {"NoSuchGuide", "NoSuchGuide"}, {BubbleColor::RED, "RED"}, {BubbleAttachment::MEMBRANE, "MEMBRANE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine::ConsoleCapture console;

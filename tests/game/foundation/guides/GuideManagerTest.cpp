@@ -63,7 +63,8 @@ TEST_F(GuideManagerTest, ActionsRunFromTheHighestPriorityDownOneAtATime) {
     EXPECT_TRUE(GuideManager::Instance().IsGuiding());
     feed->completed(true);
     feed->completed(true); // a second completion is ignored
-    EXPECT_EQ(trace, (std::vector<std::string>{"ask feed", "start feed", "completed feed", "ask popup", "start popup"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"ask feed", "start feed", "completed feed", "ask popup", "start popup"}));
     popup->completed(false);
     EXPECT_EQ(trace.back(), "ask weekend") << "a failed guide with recursion still goes on";
     EXPECT_EQ(results, std::vector<bool>{false}) << "no action left";

@@ -1,15 +1,14 @@
 #include "game/foundation/hub/GameData.h"
 
 #include "../HubFixture.h"
-#include "game/foundation/levels/LevelAssets.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/levels/LevelHardManager.h"
-#include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/FoundationServices.h"
-
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelAssets.h"
+#include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/settings/GameSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +24,8 @@ struct GameDataTest : HubTest {
     GameManager& manager = CreateHub();
     GameData& data = GameManager::GameData();
     int counterPosts = 0;
-    ScopedEventConnection counter = EventBus::Instance().Register<>(
-        Events::ID_COUNTER_CHANGED, EventCallback<>::From([this] { ++counterPosts; }));
+    ScopedEventConnection counter =
+        EventBus::Instance().Register<>(Events::ID_COUNTER_CHANGED, EventCallback<>::From([this] { ++counterPosts; }));
 
     /// A level of `bullets` bullets in `mode`, started and running, with `bubbles` and `treasures` built.
     void StartLevel(LevelMode mode, int bullets, int bubbles, int treasures) {
@@ -143,7 +142,8 @@ TEST_F(GameDataTest, CopyLevelDataTakesTheAbilityBulletsWhenGiven) {
     const Case cases[] = {{-1, 25}, {0, 25}, {18, 18}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.abilityBullets);
-        data.CopyLevelData(Level{LevelMode::DIAMOND_COLLECT, 25, 1, 2, 3, false, true, 9, {}, {}}, c.abilityBullets, true);
+        data.CopyLevelData(Level{LevelMode::DIAMOND_COLLECT, 25, 1, 2, 3, false, true, 9, {}, {}}, c.abilityBullets,
+                           true);
         EXPECT_EQ(data.BulletCount, c.expected);
         data.BulletCount = 0;
         EXPECT_FLOAT_EQ(data.GetBulletPercent(), 1.0f); // all of the copied maximum used
@@ -191,8 +191,8 @@ TEST_F(GameDataTest, StarsAndTheStarBar) {
         float bar;
     };
     const Case cases[] = {
-        {0, 0, 0.0f},     {50, 0, 0.1f},       {100, 1, 0.2f},    {150, 1, 0.3965f}, {199, 1, 0.58907f},
-        {200, 2, 0.593f}, {299, 2, 0.94544f},  {300, 3, 1.0f},    {5000, 3, 1.0f},
+        {0, 0, 0.0f},     {50, 0, 0.1f},      {100, 1, 0.2f}, {150, 1, 0.3965f}, {199, 1, 0.58907f},
+        {200, 2, 0.593f}, {299, 2, 0.94544f}, {300, 3, 1.0f}, {5000, 3, 1.0f},
     };
     data.Star1 = 100;
     data.Star2 = 200;

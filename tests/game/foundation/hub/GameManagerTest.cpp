@@ -1,18 +1,15 @@
 #include "game/foundation/hub/GameManager.h"
 
-#include "game/foundation/FoundationServices.h"
-
 #include "../HubFixture.h"
-
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/BackDispatchers.h"
 #include "game/foundation/hub/GUIHandler.h"
-
-#include "engine/core/Input.h"
-#include "engine/core/Time.h"
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +117,8 @@ TEST_F(GameManagerTest, SessionTestsFollowTheStateAndThePlayId) {
         bool unchanged;
     };
     const Case cases[] = {
-        {GameState::IDLE, false, false},    {GameState::START, true, true},   {GameState::STARTED, true, true},
-        {GameState::PAUSE, true, true},     {GameState::DEFEAT, false, false}, {GameState::VICTORY, false, true},
+        {GameState::IDLE, false, false}, {GameState::START, true, true},    {GameState::STARTED, true, true},
+        {GameState::PAUSE, true, true},  {GameState::DEFEAT, false, false}, {GameState::VICTORY, false, true},
         {GameState::QUIT, false, false},
     };
     for (const auto& c : cases) {

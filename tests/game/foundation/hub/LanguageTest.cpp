@@ -92,7 +92,7 @@ TEST_F(LanguageTest, EmailSubjectLowersOnlyTheTitle) {
         {"Feedback", "feedback"},
         {"RÜCKMELDUNG ÄUSSERN", "rückmeldung äussern"},
         {"ГЛАВНОЕ МЕНЮ", "главное меню"},
-        {"ΣΧΌΛΙΑ ΣΑΣ", "σχόλια σας"}, // final sigma
+        {"ΣΧΌΛΙΑ ΣΑΣ", "σχόλια σας"},                       // final sigma
         {"ÇÖZÜM ÖNERİSİ", "çözüm öneri\xCC\x87si\xCC\x87"}, // dotted capital I keeps its dot
         {"フィードバック", "フィードバック"},
     };

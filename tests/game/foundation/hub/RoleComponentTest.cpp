@@ -1,15 +1,13 @@
 #include "game/foundation/hub/RoleComponent.h"
 
 #include "../HubFixture.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/levels/LevelAssets.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/levels/SavesArchive.h"
 #include "runtime/archives/ArchiveTypes.h"
-
-#include "game/foundation/common/QuenmarkLog.h"
-
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +144,7 @@ TEST_F(RoleComponentTest, BoosterCountsNeverGoBelowZeroAndAreReported) {
     const Case cases[] = {
         {RoleComponent::KeyBoomCount, "u_tool_bomb", &RoleComponent::BoomCount, &RoleComponent::SetBoomCount},
         {RoleComponent::KeyPaintCount, "u_tool_rainbow", &RoleComponent::PaintCount, &RoleComponent::SetPaintCount},
-        {RoleComponent::KeyHLaserCount, "u_tool_lighting", &RoleComponent::HLaserCount,
-         &RoleComponent::SetHLaserCount},
+        {RoleComponent::KeyHLaserCount, "u_tool_lighting", &RoleComponent::HLaserCount, &RoleComponent::SetHLaserCount},
         {RoleComponent::KeyVLaserCount, "u_tool_rocket", &RoleComponent::VLaserCount, &RoleComponent::SetVLaserCount},
     };
     RoleComponent& role = Load();
@@ -174,8 +171,7 @@ TEST_F(RoleComponentTest, CountersClampAndWriteOnChange) {
     };
     const Case cases[] = {
         {RoleComponent::KeyPassedCoinLevel, &RoleComponent::PassedCoinLevel, &RoleComponent::SetPassedCoinLevel},
-        {RoleComponent::KeyEncounterTreasure, &RoleComponent::EncounterTreasure,
-         &RoleComponent::SetEncounterTreasure},
+        {RoleComponent::KeyEncounterTreasure, &RoleComponent::EncounterTreasure, &RoleComponent::SetEncounterTreasure},
         {RoleComponent::KeyMarkedCount, &RoleComponent::MarkedCount, &RoleComponent::SetMarkedCount},
         {RoleComponent::KeySentCount, &RoleComponent::SentCount, &RoleComponent::SetSentCount},
         {RoleComponent::KeyLevelRanklid, &RoleComponent::LevelRanklid, &RoleComponent::SetLevelRanklid},

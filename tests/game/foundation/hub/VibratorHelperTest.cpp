@@ -41,9 +41,8 @@ struct VibratorHelperTest : ::testing::Test {
         JavaRuntime::ResetForTests();
     }
     void Device(bool amplitudeControl) {
-        client->StaticMethod("hasAmplitudeControl", [amplitudeControl](const JavaArgs&) {
-            return JavaValue(amplitudeControl);
-        });
+        client->StaticMethod("hasAmplitudeControl",
+                             [amplitudeControl](const JavaArgs&) { return JavaValue(amplitudeControl); });
     }
     /// The members called on the vibration client after the device check, in order.
     static std::vector<std::string> Played() {

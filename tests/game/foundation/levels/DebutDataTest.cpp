@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace game {
 namespace {
 
@@ -46,7 +45,8 @@ TEST_F(DebutDataTest, DuplicatesKeepTheFirstAndShortListsAreCut) {
     ASSERT_TRUE(debut);
     EXPECT_EQ(debut->Colors, (std::map<BubbleColor, int>{{BubbleColor::BLUE, 1}, {BubbleColor::STONE, 12}}));
     EXPECT_TRUE(debut->Attachments.empty());
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Debut: colour 3 given again at position 2, its first level kept"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "Debut: colour 3 given again at position 2, its first level kept"));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Debut: 1 colour without a level left out"));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Debut: 2 attachment without a level left out"));
 }

@@ -1,11 +1,10 @@
 #include "game/foundation/levels/LevelRecordModule.h"
 
+#include "NrbfBytes.h"
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/levels/BinaryStore.h"
 #include "game/foundation/levels/DataPaths.h"
 #include "game/foundation/levels/GamePart.h"
-
-#include "NrbfBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +33,27 @@ using Stream = nrbf_test::ByteBuilder;
 /// layout through ClassWithId).
 Bytes HandBuiltPart() {
     Stream s;
-    s.U8(0x00).I32(1).I32(-1).I32(1).I32(0);           // SerializationHeader: root 1, version 1.0
-    s.U8(0x0C).I32(2).Str("Assembly-CSharp");          // BinaryLibrary 2
-    s.U8(0x05).I32(1).Str("__IO__.GamePart").I32(2);   // ClassWithMembersAndTypes, object 1
+    s.U8(0x00).I32(1).I32(-1).I32(1).I32(0);         // SerializationHeader: root 1, version 1.0
+    s.U8(0x0C).I32(2).Str("Assembly-CSharp");        // BinaryLibrary 2
+    s.U8(0x05).I32(1).Str("__IO__.GamePart").I32(2); // ClassWithMembersAndTypes, object 1
     s.Str("part").Str("metas");
-    s.U8(0).U8(4);                                     // Primitive, Class
+    s.U8(0).U8(4);                                      // Primitive, Class
     s.U8(8).Str("__IO__.__LevelMeta[]").I32(2);         // Int32; ClassTypeInfo
-    s.I32(2);                                          // library of the class
-    s.I32(0);                                          // part = 0
-    s.U8(0x09).I32(3);                                 // metas -> object 3
+    s.I32(2);                                           // library of the class
+    s.I32(0);                                           // part = 0
+    s.U8(0x09).I32(3);                                  // metas -> object 3
     s.U8(0x07).I32(3).U8(0).I32(1).I32(3);              // BinaryArray 3: Single, rank 1, length 3
     s.U8(4).Str("__IO__.__LevelMeta").I32(2);           // of Class __IO__.__LevelMeta
-    s.U8(0x09).I32(4).U8(0x09).I32(5).U8(0x0A);        // -> 4, -> 5, null
+    s.U8(0x09).I32(4).U8(0x09).I32(5).U8(0x0A);         // -> 4, -> 5, null
     s.U8(0x05).I32(4).Str("__IO__.__LevelMeta").I32(5); // object 4
     s.Str("level").Str("star").Str("startTime").Str("costTime").Str("scores");
     s.U8(0).U8(0).U8(0).U8(0).U8(0);
-    s.U8(8).U8(8).U8(9).U8(11).U8(8);                  // Int32, Int32, Int64, Single, Int32
+    s.U8(8).U8(8).U8(9).U8(11).U8(8); // Int32, Int32, Int64, Single, Int32
     s.I32(2);
     s.I32(0).I32(3).I64(1'600'000'000'000).F32(61.0f).I32(4200);
-    s.U8(0x01).I32(5).I32(4);                          // ClassWithId 5, layout of object 4
+    s.U8(0x01).I32(5).I32(4); // ClassWithId 5, layout of object 4
     s.I32(1).I32(2).I64(1'600'000'100'000).F32(30.0f).I32(-7);
-    s.U8(0x0B);                                        // MessageEnd
+    s.U8(0x0B); // MessageEnd
     return s.bytes;
 }
 
@@ -148,14 +147,18 @@ TEST(GamePart, AcceptsOnlyTheTwoLegacyClasses) {
     const Case cases[] = {
         {"another root class", root("__IO__.Other", metas({good()}))},
         {"a root that is no class", NrbfValue::String("__IO__.GamePart")},
-        {"another element class", root("__IO__.GamePart", metas({meta("System.Diagnostics.Process", NrbfValue::Of(3))}, "System.Diagnostics.Process"))},
-        {"an element of another class in the array", root("__IO__.GamePart", metas({meta("__IO__.Evil", NrbfValue::Of(3))}))},
-        {"a member of another type", root("__IO__.GamePart", metas({meta("__IO__.__LevelMeta", NrbfValue::Of(std::int64_t{3}))}))},
+        {"another element class", root("__IO__.GamePart", metas({meta("System.Diagnostics.Process", NrbfValue::Of(3))},
+                                                                "System.Diagnostics.Process"))},
+        {"an element of another class in the array",
+         root("__IO__.GamePart", metas({meta("__IO__.Evil", NrbfValue::Of(3))}))},
+        {"a member of another type",
+         root("__IO__.GamePart", metas({meta("__IO__.__LevelMeta", NrbfValue::Of(std::int64_t{3}))}))},
         {"a string member", root("__IO__.GamePart", metas({meta("__IO__.__LevelMeta", NrbfValue::String("3"))}))},
         {"an extra member", extraMember},
         {"a missing member", missingMember},
         {"metas of another declared type", root("__IO__.GamePart", metas({good()}), "System.Object[]")},
-        {"metas as numbers", root("__IO__.GamePart", NrbfValue::ArrayOf(std::vector<std::int32_t>{1, 2}), "System.Int32[]")},
+        {"metas as numbers",
+         root("__IO__.GamePart", NrbfValue::ArrayOf(std::vector<std::int32_t>{1, 2}), "System.Int32[]")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +260,8 @@ TEST_F(LevelRecordModuleTest, LegacyRecordsNeverReplaceBetterProgress) {
     WritePart(Part(0, {LegacyLevelMeta{0, 2, 7, 1.0f, 10}, LegacyLevelMeta{1, 2, 7, 1.0f, 9999},
                        LegacyLevelMeta{2, 2, 7, 1.0f, 600}}));
     Run();
-    EXPECT_EQ(*Loaded()->Value(), Records({Meta(2, 10, 7, 1.0f), Meta(3, 100), Meta(2, 600, 7, 1.0f), Meta(2, 1), Meta(1, 1)}));
+    EXPECT_EQ(*Loaded()->Value(),
+              Records({Meta(2, 10, 7, 1.0f), Meta(3, 100), Meta(2, 600, 7, 1.0f), Meta(2, 1), Meta(1, 1)}));
     EXPECT_FALSE(PartExists(0));
 
     // Legacy progress that is no better changes nothing stored, and its file still goes.
@@ -281,7 +285,9 @@ TEST_F(LevelRecordModuleTest, ADamagedFileEndsTheScanAndIsSetAside) {
     const std::string path = BinaryStore::PartPath(1).string();
     EXPECT_TRUE(console.Contains("load gamepart failed of path:" + path + " exception=>"));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, path + " is damaged ("));
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "); none of its legacy level records were moved; the damaged file is kept as " + path + ".corrupt"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error,
+                                 "); none of its legacy level records were moved; the damaged file is kept as " + path +
+                                     ".corrupt"));
     EXPECT_FALSE(PartExists(1));
     EXPECT_EQ(engine::FileSystem::Default().ReadAll(path + ".corrupt"), damaged);
 }

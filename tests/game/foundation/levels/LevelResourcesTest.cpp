@@ -1,12 +1,11 @@
 #include "game/foundation/levels/LevelResources.h"
 
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/LevelInfo.h"
-
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/SceneObject.h"
 #include "runtime/archives/ArchiveErrors.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +104,8 @@ TEST_F(LevelResourcesTest, CheckBubbleDataLoadsOnePartOnce) {
 
 TEST_F(LevelResourcesTest, MissingOrDamagedPartsLeaveTheCellsEmpty) {
     Catalogue(200);
-    engine::Resources::Override("OriginalLevel/level_1", R"({"script": "__LevelPartAssets", "levels": [{"bubbles": [[1, 2]]}]})");
+    engine::Resources::Override("OriginalLevel/level_1",
+                                R"({"script": "__LevelPartAssets", "levels": [{"bubbles": [[1, 2]]}]})");
     LevelResources::GetLevelData(0).CheckBubbleData(0);
     LevelResources::GetLevelData(150).CheckBubbleData(150);
     EXPECT_TRUE(LevelResources::GetLevelData(0).bubbles.empty());
@@ -116,7 +116,8 @@ TEST_F(LevelResourcesTest, MissingOrDamagedPartsLeaveTheCellsEmpty) {
 
 TEST_F(LevelResourcesTest, LoadLevelAsyncReplacesTheCatalogue) {
     Catalogue(2);
-    engine::Resources::Override("OriginalLevels", R"({"script": "__LevelAssets", "version": {"version": 1, "description": "d"},
+    engine::Resources::Override("OriginalLevels",
+                                R"({"script": "__LevelAssets", "version": {"version": 1, "description": "d"},
         "levels": [{"levelMode": 1, "bulletCount": 25, "star1": 1, "star2": 2, "star3": 3, "isDifficultLevel": true,
                     "propsMask": 15, "bubbles": [], "bullets": [3, 0], "newBubble": 999}]})");
     Host* host = engine::SceneObject::Create("host")->AddComponent<Host>();
@@ -162,7 +163,8 @@ TEST_F(LevelResourcesTest, RecordCountSetsTopmostAndCurrentLevel) {
 
 TEST_F(LevelResourcesTest, SaveLevelInfoKeepsTheBestAndTakesThisPlaysTimes) {
     Catalogue(10);
-    auto archive = LoadRecords(Records({Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(2, 1200, 5, 99)}));
+    auto archive =
+        LoadRecords(Records({Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(1, 1), Meta(2, 1200, 5, 99)}));
     manager->StartTime = 1'700'000'000'000;
     manager->RunningTime = 42.5f;
     LevelResources::SaveLevelInfo(5, 1, 900);

@@ -30,7 +30,8 @@ struct SavesArchiveTest : level_test::LevelFixture<archive_test::ArchiveTest> {
 
     static void PutInt(Bytes& bytes, std::size_t at, std::int32_t value) {
         for (int i = 0; i < 4; ++i) {
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+            bytes[at + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
         }
     }
 };
@@ -77,7 +78,9 @@ TEST_F(SavesArchiveTest, ParseKeepsTheRecordsBeforeAnyDamage) {
         bytes.insert(bytes.end(), extra, 0x11);
         return bytes;
     };
-    auto cut = [&](std::size_t size) { return Bytes(threeBytes.begin(), threeBytes.begin() + static_cast<long>(size)); };
+    auto cut = [&](std::size_t size) {
+        return Bytes(threeBytes.begin(), threeBytes.begin() + static_cast<long>(size));
+    };
     auto secondLength = [&](std::int32_t length) {
         Bytes bytes = threeBytes;
         PutInt(bytes, 21, length);
@@ -93,7 +96,8 @@ TEST_F(SavesArchiveTest, ParseKeepsTheRecordsBeforeAnyDamage) {
 
     const Case cases[] = {
         {"empty", {}, 0, nullptr, "it is empty"},
-        {"first length 0", firstZero, 0, "parse bytes failed.count=0,index=0,len=63", "record 1 has the length 0 at byte 0"},
+        {"first length 0", firstZero, 0, "parse bytes failed.count=0,index=0,len=63",
+         "record 1 has the length 0 at byte 0"},
         {"21n", threeBytes, 3, nullptr, nullptr},
         {"21n + 1", withTail(1), 3, nullptr, "1 stray byte after record 3"},
         {"21n + 2", withTail(2), 3, "解析异常:", "it ends inside the length of record 4"},
@@ -148,8 +152,9 @@ TEST_F(SavesArchiveTest, ADamagedRecordFileKeepsWhatParsesIsSetAsideAndSaysSoOnc
     };
     auto damageLines = [&] {
         const auto lines = console.Lines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [](const engine::ConsoleLine& line) { return line.text.find(" is damaged") != std::string::npos; });
+        return std::count_if(lines.begin(), lines.end(), [](const engine::ConsoleLine& line) {
+            return line.text.find(" is damaged") != std::string::npos;
+        });
     };
     auto& files = engine::FileSystem::Default();
     ASSERT_TRUE(files.CreateDirectories(std::filesystem::path(file).parent_path()));

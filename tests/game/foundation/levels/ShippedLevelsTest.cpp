@@ -1,3 +1,5 @@
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/board/BubbleCell.h"
 #include "game/foundation/board/BubbleColor.h"
@@ -5,9 +7,6 @@
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/DebutData.h"
 #include "game/foundation/levels/LevelResources.h"
-
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +44,8 @@ std::set<int> Hanging(const std::vector<BubbleData>& cells) {
         auto [row, column] = todo.back();
         todo.pop_back();
         const int left = row % 2 == 1 ? column : column - 1;
-        const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left}, {row - 1, left + 1},
-                                            {row + 1, left}, {row + 1, left + 1}};
+        const std::pair<int, int> near[] = {{row, column - 1},   {row, column + 1}, {row - 1, left},
+                                            {row - 1, left + 1}, {row + 1, left},   {row + 1, left + 1}};
         for (auto [r, c] : near) {
             if (filled(r, c) && seen.insert(r * RowSlots + c).second) {
                 todo.emplace_back(r, c);
@@ -60,8 +59,8 @@ struct Host : engine::Behaviour {};
 
 /// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
 /// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
-const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10,  11,  12,  13,  14,  15,  16,  17,  18, 19,
-                                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
+const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  17,  18,  19,  20,
+                                21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
 /// The big coin of the coin levels: its main bubble and its edges, only there.
 const std::set<int> CoinKinds{50, 51};
 /// Kinds the shipped debut table does not list: they come in after its last debut (the level
@@ -260,8 +259,8 @@ TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
             const int row = static_cast<int>(id) / RowSlots;
             const int column = static_cast<int>(id) % RowSlots;
             const int left = row % 2 == 1 ? column : column - 1;
-            const std::pair<int, int> near[] = {{row, column - 1}, {row, column + 1}, {row - 1, left},
-                                                {row - 1, left + 1}, {row + 1, left}, {row + 1, left + 1}};
+            const std::pair<int, int> near[] = {{row, column - 1},   {row, column + 1}, {row - 1, left},
+                                                {row - 1, left + 1}, {row + 1, left},   {row + 1, left + 1}};
             for (auto [r, c] : near) {
                 ASSERT_TRUE(c >= 0 && c < Slots(r)) << "the coin's ring stays on the board";
                 auto edge = game::BubbleCell::Read(cells[static_cast<std::size_t>(r * RowSlots + c)]);

@@ -160,7 +160,8 @@ TEST_F(Catalogues, LaterRecordsReplaceEarlierOnesAndMapsAreRefilled) {
     asset["attachments"]["attachments"] = {{{"attachment", "SNOW"}, {"prefab", "snow_1"}},
                                            {{"attachment", 8}, {"prefab", "snow_2"}}};
     asset["decorators"]["decorators"] = {{{"type", "Energy"}, {"prefab", "energy"}}};
-    asset["propSettings"]["props"] = {{{"type", "Laser"}, {"loop", "laser_1"}}, {{"type", "Laser"}, {"loop", "laser_2"}}};
+    asset["propSettings"]["props"] = {{{"type", "Laser"}, {"loop", "laser_1"}},
+                                      {{"type", "Laser"}, {"loop", "laser_2"}}};
     asset["treasures"]["treasures"] = {{{"treasure", 2}, {"sprite", "gem_yellow"}}};
     Fill(asset);
     // Attachments, decorators and boosters start from empty maps; the gems add to theirs.

@@ -1,8 +1,7 @@
-#include "game/foundation/settings/ExtrusionManager.h"
-
 #include "game/foundation/SettingsFixture.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/levels/LevelHardManager.h"
+#include "game/foundation/settings/ExtrusionManager.h"
 #include "game/foundation/settings/KillSettingManager.h"
 #include "game/foundation/settings/StartAnimationManager.h"
 
@@ -86,8 +85,8 @@ TEST_F(EffectSettings, LevelOrderApplies) {
         int played;
     };
     const Case cases[] = {
-        {true, 0, 6}, {true, 1, 1}, {true, 999, 11}, {true, 1000, 1000}, {true, 1500, 1500}, {true, -1, -1},
-        {false, 0, 0}, {false, 999, 999},
+        {true, 0, 6},       {true, 1, 1},   {true, 999, 11}, {true, 1000, 1000},
+        {true, 1500, 1500}, {true, -1, -1}, {false, 0, 0},   {false, 999, 999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.on ? "on " : "off ") << c.index);
@@ -109,7 +108,8 @@ TEST_F(EffectSettings, AShortOrBadLevelOrderKeepsTheIndex) {
     EXPECT_EQ(LevelHardManager::GetLevelIndex(4), 4);
     EXPECT_EQ(LevelHardManager::GetLevelIndex(500), 500);
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "LevelHard: no level order entry for index 500"));
-    EXPECT_TRUE(console.Contains(engine::LogType::Error, "LevelHard: level order entry 0 of index 1 is no catalogue level"));
+    EXPECT_TRUE(
+        console.Contains(engine::LogType::Error, "LevelHard: level order entry 0 of index 1 is no catalogue level"));
 
     asset["levelHardSettings"] = J::object(); // no list: an empty order
     Save(asset);

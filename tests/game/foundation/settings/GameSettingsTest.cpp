@@ -1,7 +1,6 @@
 #include "game/foundation/settings/GameSettings.h"
 
 #include "engine/core/Engine.h"
-
 #include "game/foundation/SettingsFixture.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/levels/LevelHardManager.h"
@@ -86,21 +85,35 @@ TEST_F(GameSettingsTest, APieceThatDoesNotReadIsMissingAndLogged) {
         bool (*present)(const GameSettings&);
     };
     const Case cases[] = {
-        {"treasures", {{"treasures", {{{"treasure", "DIAMOND_GOLD"}}}}}, "treasures[0]: treasure: unknown kind name",
+        {"treasures",
+         {{"treasures", {{{"treasure", "DIAMOND_GOLD"}}}}},
+         "treasures[0]: treasure: unknown kind name",
          [](const GameSettings& gs) { return gs.treasures.has_value(); }},
-        {"extrusionSettings", {{"extrusionConditions", {{{"layer", 0}, {"outEase", "Bouncy"}}}}}, "unknown ease",
+        {"extrusionSettings",
+         {{"extrusionConditions", {{{"layer", 0}, {"outEase", "Bouncy"}}}}},
+         "unknown ease",
          [](const GameSettings& gs) { return gs.extrusionSettings.has_value(); }},
-        {"staticBubblesOpt", {{"staticBubbles", {{{"bubble", 1}, {"color", "red"}}}}}, "color: expected [r, g, b, a]",
+        {"staticBubblesOpt",
+         {{"staticBubbles", {{{"bubble", 1}, {"color", "red"}}}}},
+         "color: expected [r, g, b, a]",
          [](const GameSettings& gs) { return gs.staticBubblesOpt.has_value(); }},
         {"shakeSettings", "strong", "expected an object",
          [](const GameSettings& gs) { return gs.shakeSettings.has_value(); }},
-        {"levelHardSettings", {{"levelIds", {1, "2"}}}, "levelIds: expected a whole number",
+        {"levelHardSettings",
+         {{"levelIds", {1, "2"}}},
+         "levelIds: expected a whole number",
          [](const GameSettings& gs) { return gs.levelHardSettings.has_value(); }},
-        {"propSettings", {{"props", nlohmann::json::object()}}, "props: expected a list",
+        {"propSettings",
+         {{"props", nlohmann::json::object()}},
+         "props: expected a list",
          [](const GameSettings& gs) { return gs.propSettings.has_value(); }},
-        {"decorators", {{"decorators", {{{"type", 3000000000LL}}}}}, "out of range",
+        {"decorators",
+         {{"decorators", {{{"type", 3000000000LL}}}}},
+         "out of range",
          [](const GameSettings& gs) { return gs.decorators.has_value(); }},
-        {"bubbleSpriteSettings", {{"bubbles", {42}}}, "bubbles[0]: expected an object",
+        {"bubbleSpriteSettings",
+         {{"bubbles", {42}}},
+         "bubbles[0]: expected an object",
          [](const GameSettings& gs) { return gs.bubbleSpriteSettings.has_value(); }},
     };
     for (const Case& c : cases) {
@@ -110,7 +123,8 @@ TEST_F(GameSettingsTest, APieceThatDoesNotReadIsMissingAndLogged) {
         asset[c.piece] = c.value;
         GameSettings gs = ParseAsset(asset);
         EXPECT_FALSE(c.present(gs));
-        EXPECT_TRUE(console.Contains(engine::LogType::Error, std::string("asset_GameSettings: ") + c.piece + " rejected"));
+        EXPECT_TRUE(
+            console.Contains(engine::LogType::Error, std::string("asset_GameSettings: ") + c.piece + " rejected"));
         EXPECT_TRUE(console.Contains(c.reason));
         // The other pieces are untouched.
         EXPECT_TRUE(gs.attachments.has_value());

@@ -33,8 +33,8 @@ struct QuenmarkSettings : testing::SettingsTest {
     /// Records the later layers' places in the order, with what they saw of the asset.
     void RecordSlots() {
         const std::pair<SettingsSlot, const char*> slots[] = {
-            {SettingsSlot::DailyTask, "tasks"},          {SettingsSlot::Boom, "boom"},
-            {SettingsSlot::Falling, "falling"},          {SettingsSlot::AttackWeight, "attack"},
+            {SettingsSlot::DailyTask, "tasks"},           {SettingsSlot::Boom, "boom"},
+            {SettingsSlot::Falling, "falling"},           {SettingsSlot::AttackWeight, "attack"},
             {SettingsSlot::AbilityEvaluation, "ability"}, {SettingsSlot::Difficulty, "dda"},
         };
         for (const auto& [slot, name] : slots) {
@@ -49,7 +49,8 @@ TEST_F(QuenmarkSettings, FlushCopiesTheNumbersAndRunsEveryPlaceInOrder) {
     RecordSlots();
     // Where each manager of this layer stands is told by which of them are filled when a saver runs.
     Quenmark::SetSettingsSaver(SettingsSlot::Falling, [this](const GameSettings*) {
-        calls.push_back(std::string("falling extrusion=") + (ExtrusionManager::ExtrusionConditions().empty() ? "0" : "1") +
+        calls.push_back(std::string("falling extrusion=") +
+                        (ExtrusionManager::ExtrusionConditions().empty() ? "0" : "1") +
                         " bubbles=" + (BubblesManager::DefaultPrefab().empty() ? "0" : "1") +
                         " props=" + (PropsManager::SelectionPrefab().empty() ? "0" : "1"));
     });
@@ -124,7 +125,8 @@ TEST_F(QuenmarkSettings, FirstMissingPieceNamesItself) {
     const Case cases[] = {
         {"参数错误！ExtrusionSettings 不可为空!", [](J& a) { a.erase("extrusionSettings"); }},
         {"参数错误！extrusionConditions 不可为空!", [](J& a) { a["extrusionSettings"] = J::object(); }},
-        {"参数错误！extrusionConditions 不可为空!", [](J& a) { a["extrusionSettings"]["extrusionConditions"] = J::array(); }},
+        {"参数错误！extrusionConditions 不可为空!",
+         [](J& a) { a["extrusionSettings"]["extrusionConditions"] = J::array(); }},
         {"参数错误！defaultBubblePrefab 不可为空!", [](J& a) { a["bubblePrefab"] = ""; }},
         {"参数错误！StaticBubbleSettings 不可为空!", [](J& a) { a.erase("staticBubblesOpt"); }},
         {"参数错误！staticBubbles 不可为空!", [](J& a) { a["staticBubblesOpt"] = J::object(); }},

@@ -1,10 +1,9 @@
 #include "game/foundation/settings/ResourceLoader.h"
 
-#include "game/foundation/LevelTestSupport.h"
-#include "game/foundation/levels/LevelCatalogueAsset.h"
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/LevelTestSupport.h"
+#include "game/foundation/levels/LevelCatalogueAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +24,11 @@ struct ResourceLoaderTest : level_test::LevelFixture<archive_test::ArchiveTest> 
     std::optional<LevelCatalogueAsset> loaded;
 
     void LoadCatalogue(const std::string& path) {
-        host->StartCoroutine(ResourceLoader::LoadScriptAssetAsync<LevelCatalogueAsset>(path, [this](LevelCatalogueAsset asset) {
-            ++calls;
-            loaded = std::move(asset);
-        }));
+        host->StartCoroutine(
+            ResourceLoader::LoadScriptAssetAsync<LevelCatalogueAsset>(path, [this](LevelCatalogueAsset asset) {
+                ++calls;
+                loaded = std::move(asset);
+            }));
         engine.StepFrames(2);
     }
 };
@@ -37,10 +37,11 @@ struct ResourceLoaderTest : level_test::LevelFixture<archive_test::ArchiveTest> 
 
 TEST_F(ResourceLoaderTest, ScriptAssetArrivesInTheSecondStep) {
     engine::Resources::Override("Levels/Small", R"({"script": "__LevelAssets", "levels": [{"bulletCount": 7}]})");
-    host->StartCoroutine(ResourceLoader::LoadScriptAssetAsync<LevelCatalogueAsset>("Levels/Small", [this](LevelCatalogueAsset asset) {
-        ++calls;
-        loaded = std::move(asset);
-    }));
+    host->StartCoroutine(
+        ResourceLoader::LoadScriptAssetAsync<LevelCatalogueAsset>("Levels/Small", [this](LevelCatalogueAsset asset) {
+            ++calls;
+            loaded = std::move(asset);
+        }));
     EXPECT_EQ(calls, 0) << "the first step only starts the load";
     engine.StepFrames(2);
     ASSERT_EQ(calls, 1);

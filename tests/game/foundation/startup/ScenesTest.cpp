@@ -1,17 +1,15 @@
-#include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/startup/Scenes.h"
 
+#include "engine/core/ResetRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/HubFixture.h"
+#include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/startup/GameStartup.h"
 #include "game/foundation/startup/LoadModules.h"
 #include "game/foundation/startup/PerformanceEngine.h"
-#include "game/foundation/startup/Scenes.h"
-
 #include "runtime/async/OrvanSyncContext.h"
-
-#include "engine/core/ResetRegistry.h"
-#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +55,14 @@ TEST(ScenesExtension, ToPerformanceSceneMapsEveryScene) {
 
 TEST_F(ScenesTest, SceneAskedForTwiceWhileLoadingIsLoadedOnce) {
     int loads = 0;
-    engine.Scenes().AddSceneLoaded([&](engine::Scene& scene, engine::LoadSceneMode) { loads += scene.name() == "Playground"; });
+    engine.Scenes().AddSceneLoaded(
+        [&](engine::Scene& scene, engine::LoadSceneMode) { loads += scene.name() == "Playground"; });
     int first = 0;
     int second = 0;
-    ScenesExtension::OpenScene(Scenes::Playground, [&] { ++first; }, true);
-    ScenesExtension::OpenScene(Scenes::Playground, [&] { ++second; }, true);
+    ScenesExtension::OpenScene(
+        Scenes::Playground, [&] { ++first; }, true);
+    ScenesExtension::OpenScene(
+        Scenes::Playground, [&] { ++second; }, true);
     Frames(10);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(first, 1);
@@ -71,7 +72,8 @@ TEST_F(ScenesTest, SceneAskedForTwiceWhileLoadingIsLoadedOnce) {
 
     // Once loaded, opening only switches: no recording, the action at once.
     int third = 0;
-    ScenesExtension::OpenScene(Scenes::Playground, [&] { ++third; }, true);
+    ScenesExtension::OpenScene(
+        Scenes::Playground, [&] { ++third; }, true);
     EXPECT_EQ(third, 1);
     EXPECT_EQ(game::PerformanceEngine::Tuner().StartedRecordings(), 1);
 }
@@ -98,7 +100,8 @@ TEST_F(ScenesTest, SwitchingShowsOnlyTheActiveScenesRoots) {
 TEST_F(ScenesTest, UnknownSceneFailsTheSwitchAndClosesItsRecording) {
     // This fixture has no splash scene.
     bool ran = false;
-    auto task = ScenesExtension::OpenSceneAsync(Scenes::Splash, [&] { ran = true; }, true);
+    auto task = ScenesExtension::OpenSceneAsync(
+        Scenes::Splash, [&] { ran = true; }, true);
     ASSERT_TRUE(task.IsDone());
     EXPECT_THROW(task.Result(), std::runtime_error);
     EXPECT_FALSE(ran);
@@ -129,9 +132,15 @@ TEST(PrefsMigrateModule, MovesOldFlagsIntoTheGuideWordsAndDropsSpentActionScores
     engine::PlayerPrefs::DeleteAll();
     // The furnace's flag was set; its old key's 0 clears it.
     game::GuideComponent::OverrideFlags(std::vector<int>{0, 0x1000});
-    for (auto [key, value] : {std::pair{"SetUserActionScore_3", 1}, {"SetUserActionScore_4", 1},
-                              {"SetUserActionScore_5", 2}, {"FURNACE_guide", 0}, {"CLOUD_guide", 1},
-                              {"Energy_guide", 1}, {"StartPiggyBank", 1}, {"ReviveFree", 1}, {"IsPurchased", 1},
+    for (auto [key, value] : {std::pair{"SetUserActionScore_3", 1},
+                              {"SetUserActionScore_4", 1},
+                              {"SetUserActionScore_5", 2},
+                              {"FURNACE_guide", 0},
+                              {"CLOUD_guide", 1},
+                              {"Energy_guide", 1},
+                              {"StartPiggyBank", 1},
+                              {"ReviveFree", 1},
+                              {"IsPurchased", 1},
                               {"ShowStarterPack19", 1}}) {
         engine::PlayerPrefs::SetInt(key, value);
     }

@@ -1,27 +1,24 @@
-#include "game/foundation/backup/BackupManager.h"
-
-#include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/Analytics.h"
-#include "game/foundation/startup/GameStartup.h"
-#include "game/foundation/HubFixture.h"
-#include "game/foundation/hub/Language.h"
-#include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/startup/LoadModules.h"
-#include "game/foundation/startup/PerformanceEngine.h"
-#include "game/foundation/settings/Quenmark.h"
-#include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/startup/Scenes.h"
-
-#include "runtime/archives/Archives.h"
-#include "runtime/async/OrvanSyncContext.h"
-#include "runtime/core/StartupRegistry.h"
-
 #include "engine/core/FramePacing.h"
 #include "engine/core/Input.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/HubFixture.h"
+#include "game/foundation/backup/BackupManager.h"
+#include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/Language.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/settings/Quenmark.h"
+#include "game/foundation/startup/GameStartup.h"
+#include "game/foundation/startup/LoadModules.h"
+#include "game/foundation/startup/PerformanceEngine.h"
+#include "game/foundation/startup/Scenes.h"
+#include "runtime/archives/Archives.h"
+#include "runtime/async/OrvanSyncContext.h"
+#include "runtime/core/StartupRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +71,9 @@ struct StartupTest : ::testing::Test {
             engine::SceneObject::Create("Hidden")->SetTag("DefaultOff");
         });
         game::FoundationServices::Get().OnFirstSceneActive = [this] { firstScene = true; };
-        game::FoundationServices::Get().OnStepEnded = [this](const runtime::Module& module, bool) { ended.push_back(module.Name()); };
+        game::FoundationServices::Get().OnStepEnded = [this](const runtime::Module& module, bool) {
+            ended.push_back(module.Name());
+        };
         game::FoundationServices::Get().OnProgress = [this](float fraction) { progress.push_back(fraction); };
     }
     ~StartupTest() override {
@@ -194,7 +193,9 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     auto slow = std::make_shared<runtime::CallbackOperation<void>>();
     game::FoundationServices::Get().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
     std::vector<std::string> texts;
-    game::FoundationServices::Get().OnProgress = [&](float) { texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex); };
+    game::FoundationServices::Get().OnProgress = [&](float) {
+        texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex);
+    };
     Boot();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));
     EXPECT_EQ(ActiveScene(), "Level_B");

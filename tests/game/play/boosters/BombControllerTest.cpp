@@ -1,9 +1,9 @@
 #include "game/play/boosters/BombController.h"
 
+#include "BoosterFixture.h"
+
 #include <string>
 #include <vector>
-
-#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {

@@ -5,9 +5,6 @@
 // two trails, an explosion with its particles and "Circle"), the input lock and the sounds recorded,
 // and the haptics counted through the vibrator stand-in.
 
-#include <string>
-#include <vector>
-
 #include "../session/CascadeFixture.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/AndroidBridge.h"
@@ -20,6 +17,9 @@
 #include "game/foundation/settings/PropsManager.h"
 #include "game/play/boosters/SkillController.h"
 #include "runtime/services/Vibrator.h"
+
+#include <string>
+#include <vector>
 
 namespace game::play::test {
 

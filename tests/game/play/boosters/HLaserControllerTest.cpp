@@ -1,10 +1,10 @@
 #include "game/play/boosters/HLaserController.h"
 
+#include "BoosterFixture.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {

@@ -1,12 +1,12 @@
 #include "game/play/boosters/KillController.h"
 
-#include <string>
-#include <vector>
-
 #include "BoosterFixture.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/settings/KillSettingManager.h"
+
+#include <string>
+#include <vector>
 
 namespace game::play::test {
 namespace {
@@ -30,7 +30,8 @@ struct FlurryTest : BoosterTest {
     ShootKillBubbleCount Cluster(std::vector<int> ids) {
         ShootKillBubbleCount cluster;
         cluster.ids = ids;
-        cluster.position = BubbleComponent::GetLocalPosition(CellExtension::Row(ids.back()), CellExtension::Column(ids.back()));
+        cluster.position =
+            BubbleComponent::GetLocalPosition(CellExtension::Row(ids.back()), CellExtension::Column(ids.back()));
         return cluster;
     }
 };

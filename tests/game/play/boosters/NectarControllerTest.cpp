@@ -1,11 +1,11 @@
 #include "game/play/boosters/NectarController.h"
 
+#include "BoosterFixture.h"
+#include "game/field/bubbles/BubbleSkill.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "BoosterFixture.h"
-#include "game/field/bubbles/BubbleSkill.h"
 
 namespace game::play::test {
 namespace {
@@ -32,13 +32,11 @@ TEST(NectarRules, DistanceIsInTenthsWithOddRowsHalfACellRight) {
         int distance;
     };
     const Case cases[] = {
-        {Id(2, 5), Id(2, 8), 30},  // same row: columns only
-        {Id(2, 5), Id(2, 5), 0},
-        {Id(2, 5), Id(0, 5), 20},  // rows count as whole cells
-        {Id(2, 5), Id(0, 2), 36},  // sqrt(9 + 4) = 3.605…, truncated
-        {Id(2, 5), Id(1, 5), 11},  // odd row half a cell right: sqrt(0.25 + 1)
-        {Id(1, 5), Id(2, 5), 11},
-        {Id(1, 0), Id(4, 10), 99}, // dx 9.5, dy 3: sqrt(99.25) = 9.962…
+        {Id(2, 5), Id(2, 8), 30},                            // same row: columns only
+        {Id(2, 5), Id(2, 5), 0},  {Id(2, 5), Id(0, 5), 20},  // rows count as whole cells
+        {Id(2, 5), Id(0, 2), 36},                            // sqrt(9 + 4) = 3.605…, truncated
+        {Id(2, 5), Id(1, 5), 11},                            // odd row half a cell right: sqrt(0.25 + 1)
+        {Id(1, 5), Id(2, 5), 11}, {Id(1, 0), Id(4, 10), 99}, // dx 9.5, dy 3: sqrt(99.25) = 9.962…
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -87,11 +85,11 @@ TEST_F(RainbowTest, RingsHoldTheNeighboursThenTheDistanceBands) {
     auto result = Algorithm::RoundResult::Retrieve();
     NectarController::CalculateRainbow(*result, session->DataSet(), seat);
     const std::vector<std::vector<int>> expected{
-        {Id(1, 4), Id(1, 5)},                                  // red and blue; not the stone
-        {Id(0, 3), Id(0, 4), Id(0, 5), Id(0, 6), Id(0, 7)},    // up to 30
-        {Id(0, 2), Id(0, 8)},                                  // 36
-        {Id(0, 1), Id(0, 9)},                                  // 44
-        {Id(0, 0), Id(0, 10)},                                 // 53
+        {Id(1, 4), Id(1, 5)},                               // red and blue; not the stone
+        {Id(0, 3), Id(0, 4), Id(0, 5), Id(0, 6), Id(0, 7)}, // up to 30
+        {Id(0, 2), Id(0, 8)},                               // 36
+        {Id(0, 1), Id(0, 9)},                               // 44
+        {Id(0, 0), Id(0, 10)},                              // 53
     };
     EXPECT_EQ(Rings(*result), expected);
     EXPECT_EQ(result->GetEliminateCount(), 13);

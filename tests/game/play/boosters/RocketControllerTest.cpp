@@ -1,12 +1,12 @@
 #include "game/play/boosters/RocketController.h"
 
+#include "BoosterFixture.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "BoosterFixture.h"
 
 namespace game::play::test {
 namespace {

@@ -1,10 +1,10 @@
-#include <string>
-#include <vector>
-
 #include "BoosterFixture.h"
 #include "game/play/boosters/BombController.h"
 #include "game/play/boosters/HLaserController.h"
 #include "game/play/boosters/RocketController.h"
+
+#include <string>
+#include <vector>
 
 namespace game::play::test {
 namespace {

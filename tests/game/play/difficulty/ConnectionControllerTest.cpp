@@ -40,8 +40,10 @@ TEST_F(ConnectionControllerTest, TheCensusCountsGroupsAndTwiceTheSingles) {
         int orphans;
     };
     Case cases[] = {
-        {"three red and two separate blue singles", Board(2).Put(0, 0, R).Put(0, 1, R).Put(0, 2, R).Put(0, 4, B).Put(0, 6, B), 1, 2},
-        {"a two-colour cell joins by its primary colour", Board(2).Put(0, 0, R).Put(0, 1, TwoColour(R, B)).Put(0, 2, B), 1, 1},
+        {"three red and two separate blue singles",
+         Board(2).Put(0, 0, R).Put(0, 1, R).Put(0, 2, R).Put(0, 4, B).Put(0, 6, B), 1, 2},
+        {"a two-colour cell joins by its primary colour", Board(2).Put(0, 0, R).Put(0, 1, TwoColour(R, B)).Put(0, 2, B),
+         1, 1},
         {"a NEST cell is in no group", Board(2).Put(0, 0, R).Put(0, 1, R, Nest).Put(0, 2, R), 0, 2},
         {"special kinds are in no group", Board(2).Put(0, 0, R).Put(0, 1, 9).Put(0, 2, 8), 0, 1},
     };

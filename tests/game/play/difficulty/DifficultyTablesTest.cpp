@@ -1,8 +1,5 @@
 // The bullet-count tables and the ability evaluation: brackets, version bounds, the remembered
 // count, the ten-entry window, the rounded average and what two starts keep.
-#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
-#include "game/play/difficulty/DDA1Point0Manager.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -12,6 +9,8 @@
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/startup/GameStartup.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DDA1Point0Manager.h"
 #include "runtime/archives/Archives.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +164,8 @@ TEST_F(DifficultyTablesTest, SaveSettingsRefusesAMissingAssetOrPiece) {
     } cases[] = {
         {"no asset", false, "{}", "参数错误！GameSettings 不可为空!"},
         {"no piece", true, "null", "参数错误！DDAConfig10Settings 不可为空!"},
-        {"a malformed table", true, R"({"ddaCongfigListB":[{"bullets":["x"]}]})", "参数错误！DDAConfig10Settings 不可为空!"},
+        {"a malformed table", true, R"({"ddaCongfigListB":[{"bullets":["x"]}]})",
+         "参数错误！DDAConfig10Settings 不可为空!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,9 +260,9 @@ TEST_F(DifficultyTablesTest, TheWindowKeepsTheTenNewestLevelsAndReplaysReplaceIn
     EXPECT_EQ(data.back().level, 20);
     EXPECT_TRUE(console.Contains("1.0能力评估 : 消耗子弹数 ： 10 , 对应的能力值 60"));
 
-    AbilityEvaluation1Point0Manager::SaveData(21, 0);   // nothing used: not evaluated
-    AbilityEvaluation1Point0Manager::SaveData(60, 3);   // not an evaluation level
-    AbilityEvaluation1Point0Manager::SaveData(520, 3);  // its table has no entry
+    AbilityEvaluation1Point0Manager::SaveData(21, 0);  // nothing used: not evaluated
+    AbilityEvaluation1Point0Manager::SaveData(60, 3);  // not an evaluation level
+    AbilityEvaluation1Point0Manager::SaveData(520, 3); // its table has no entry
     EXPECT_EQ(data.back().level, 20);
 
     ExperimentModule::NewLevelGroup = ExperimentGroup::A;

@@ -74,8 +74,8 @@ struct DynamicDifficultyTest : AimScene {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 };
 
@@ -224,8 +224,13 @@ TEST_F(DynamicDifficultyTest, AFailureAddsTheBoardsCensusUpToTheCap) {
     Initialize();
     DynamicDifficultyManager::GenerateLevelData(2);
     // A red group of three and four separate singles: 1 + 2 × 4 = 9 groups.
-    SetUpField({{0, 0}, {0, 1}, {0, 2}, {0, 4, BubbleColor::BLUE}, {0, 6, BubbleColor::YELLOW},
-                {0, 8, BubbleColor::BLUE}, {0, 10, BubbleColor::GREEN}});
+    SetUpField({{0, 0},
+                {0, 1},
+                {0, 2},
+                {0, 4, BubbleColor::BLUE},
+                {0, 6, BubbleColor::YELLOW},
+                {0, 8, BubbleColor::BLUE},
+                {0, 10, BubbleColor::GREEN}});
     Manager().OnFailed(0);
     EXPECT_EQ(Manager().lastConnections.Cn(), 9);
     EXPECT_EQ(Manager().ddaLevels->levels[0].failed_conn, 5);

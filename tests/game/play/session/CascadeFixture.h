@@ -5,7 +5,6 @@
 // shots landed by hand in place of the shoot modes.
 
 #include "SessionFixture.h"
-
 #include "game/field/cascade/BoomManager.h"
 #include "game/field/cascade/BoomSettings.h"
 #include "game/field/cascade/LoopManager.h"
@@ -26,8 +25,8 @@ namespace game::play::test {
 /// Records the stages of the cascade; `answer`, when set, answers them instead of completing at once.
 class StageLog final : public RoundDispatcherImpl {
 public:
-    static constexpr RoundLifecycle Stages[] = {RoundLifecycle::StartLoop, RoundLifecycle::EndLoop,
-                                                RoundLifecycle::HangSkill, RoundLifecycle::PostSkill,
+    static constexpr RoundLifecycle Stages[] = {RoundLifecycle::StartLoop,  RoundLifecycle::EndLoop,
+                                                RoundLifecycle::HangSkill,  RoundLifecycle::PostSkill,
                                                 RoundLifecycle::PostEffect, RoundLifecycle::EndRound};
     std::vector<int> stages;
     std::function<SemaphorePtr(RoundLifecycle)> answer;
@@ -75,8 +74,8 @@ struct CascadeTest : SessionTest {
     static constexpr float RingDelay = 0.1f;
 
     std::unique_ptr<StageLog> stages;
-    int roundsCompleted = 0;        ///< ID_CHECK_GAME_STATE posts: the shooter's round ends
-    std::vector<int> loopCommands;  ///< ID_LOOP_COMMAND arguments
+    int roundsCompleted = 0;       ///< ID_CHECK_GAME_STATE posts: the shooter's round ends
+    std::vector<int> loopCommands; ///< ID_LOOP_COMMAND arguments
     /// Bubbles a test makes itself; they outlive the session.
     std::vector<std::unique_ptr<BubbleComponent>> owned;
 
@@ -93,10 +92,11 @@ struct CascadeTest : SessionTest {
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().ClearLoopEvent();
         stages = std::make_unique<StageLog>();
-        m_connections.push_back(EventBus::Instance().Register<>(
-            Events::ID_CHECK_GAME_STATE, EventCallback<>::From([this] { ++roundsCompleted; })));
+        m_connections.push_back(EventBus::Instance().Register<>(Events::ID_CHECK_GAME_STATE,
+                                                                EventCallback<>::From([this] { ++roundsCompleted; })));
         m_connections.push_back(EventBus::Instance().Register<int>(
-            Events::ID_LOOP_COMMAND, EventCallback<int>::From([this](const int& command) { loopCommands.push_back(command); })));
+            Events::ID_LOOP_COMMAND,
+            EventCallback<int>::From([this](const int& command) { loopCommands.push_back(command); })));
     }
     void TearDown() override {
         // Every routine of the cascade finds its play gone and stops.
@@ -138,7 +138,8 @@ struct CascadeTest : SessionTest {
     BubbleComponent* Place(int row, int column, BubbleColor color) {
         BubbleComponent* bubble = pool->RetrieveBubble(color);
         pool->SetLocation(*bubble, CellExtension::RowId(row, column));
-        pool->Initialize(*bubble, color, BubbleColor{}, BubbleAttachment::None, BubbleDecorator::None, BubbleFlags::None);
+        pool->Initialize(*bubble, color, BubbleColor{}, BubbleAttachment::None, BubbleDecorator::None,
+                         BubbleFlags::None);
         session->DataSet().AddBubble(bubble);
         return bubble;
     }

@@ -5,8 +5,6 @@
 // the end of a play posts.
 
 #include "SessionFixture.h"
-#include "game/play/PlayAnalytics.h"
-
 #include "engine/core/Time.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
@@ -15,6 +13,7 @@
 #include "game/foundation/levels/LevelMeta.h"
 #include "game/foundation/levels/SavesArchive.h"
 #include "game/foundation/startup/Scenes.h"
+#include "game/play/PlayAnalytics.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "runtime/archives/ArchiveTypes.h"
 
@@ -48,7 +47,7 @@ private:
 };
 
 struct EndTest : SessionTest {
-    std::vector<bool> skipPanel; ///< the values of ID_UI_SKIP_PANEL, in order
+    std::vector<bool> skipPanel;        ///< the values of ID_UI_SKIP_PANEL, in order
     PlayAnalytics* analytics = nullptr; ///< the victory's analytics events
     engine::SceneObject* endObject = nullptr;
     LevelEndController* levelEnd = nullptr;
@@ -75,13 +74,14 @@ struct EndTest : SessionTest {
                        Events::ID_TOGGLE_BOTTOM_UI}) {
             bus.Unregister(id);
         }
-        for (int id : {Events::ID_UI_VICTOTY, Events::ID_SHOW_DEFEAT, Events::ID_GAME_OVER, Events::ID_HIDE_BULLET_ADS}) {
+        for (int id :
+             {Events::ID_UI_VICTOTY, Events::ID_SHOW_DEFEAT, Events::ID_GAME_OVER, Events::ID_HIDE_BULLET_ADS}) {
             m_end.push_back(bus.Register<>(id, EventCallback<>::From([this, id] { posted.push_back(id); })));
         }
         Listen<bool>(Events::ID_TOGGLE_BOTTOM_UI);
-        m_end.push_back(bus.Register<bool>(Events::ID_UI_SKIP_PANEL, EventCallback<bool>::From([this](const bool& shown) {
-                                               skipPanel.push_back(shown);
-                                           })));
+        m_end.push_back(
+            bus.Register<bool>(Events::ID_UI_SKIP_PANEL,
+                               EventCallback<bool>::From([this](const bool& shown) { skipPanel.push_back(shown); })));
     }
     void TearDown() override {
         m_end.clear();

@@ -1,11 +1,10 @@
 #include "CascadeFixture.h"
-
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/cascade/FollowEvent.h"
 #include "game/field/bubbles/IHittable.h"
+#include "game/field/cascade/FollowEvent.h"
 #include "game/field/cascade/LoopTransaction.h"
-#include "game/field/FieldServices.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,11 +20,7 @@ using Stages = std::vector<int>;
 // A column of reds hanging from (1, 0) down to (4, 0); a red shot at (5, 0) bursts (5, 0) with
 // (4, 0), then (3, 0), (2, 0) and (1, 0), one ring per step.
 const std::vector<std::string> Column{
-    "Y Y Y Y Y Y Y Y Y Y Y",
-    "R B B B B B B B B B",
-    "R",
-    "R",
-    "R",
+    "Y Y Y Y Y Y Y Y Y Y Y", "R B B B B B B B B B", "R", "R", "R",
 };
 
 int Gone(const Session& session, const std::vector<std::pair<int, int>>& cells) {
@@ -63,10 +58,10 @@ TEST_F(CascadeTest, AMatchBurstsRingByRingAfterTheChainSignalThenEndsTheRound) {
 
     EXPECT_EQ(stages->stages, (Stages{4, 8, 7, 9, 11}));
     EXPECT_EQ(roundsCompleted, 1);
-    EXPECT_EQ(tasks, (std::vector<int>{-1})); // the shot's own bubble is no elimination
-    EXPECT_EQ(hits, (std::vector<int>{5, 0})); // the loop's falling check, then the round end's
+    EXPECT_EQ(tasks, (std::vector<int>{-1}));            // the shot's own bubble is no elimination
+    EXPECT_EQ(hits, (std::vector<int>{5, 0}));           // the loop's falling check, then the round end's
     EXPECT_EQ(loopCommands, (std::vector<int>{-1, -1})); // no words service: no encouragement
-    EXPECT_EQ(session->DataSet().Count(), 2);             // the emptied rows are gone
+    EXPECT_EQ(session->DataSet().Count(), 2);            // the emptied rows are gone
     EXPECT_FALSE(LoopManager::Instance().CurrentLoop().IsStarted());
 }
 
@@ -266,7 +261,7 @@ TEST_F(CascadeTest, UnsupportedBubblesDropAndANoFallEndsTheFallingStreak) {
 class HurricaneBubble : public BubbleComponent, public INeighborParasitic {};
 
 TEST_F(CascadeTest, AHurricaneLeftAloneInItsAnchorCellBurstsAtTheEndOfTheLoop) {
-    Play({"R R . . B B B B B B B", "B B B B B B B B B B"}); // the hurricane goes at (0, 2)
+    Play({"R R . . B B B B B B B", "B B B B B B B B B B"});     // the hurricane goes at (0, 2)
     session->DataSet().ClearBubble(CellExtension::RowId(1, 0)); // the shot's seat
     session->DataSet().ClearBubble(CellExtension::RowId(1, 1));
     session->DataSet().ClearBubble(CellExtension::RowId(1, 2));

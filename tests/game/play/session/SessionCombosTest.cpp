@@ -1,19 +1,18 @@
 #include "SessionFixture.h"
-
 #include "engine/tween/TweenManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
+#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/settings/EffectSettings.h"
 #include "game/foundation/settings/ExtrusionManager.h"
-#include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/board/LevelProps.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/PlayPools.h"
-#include "game/foundation/board/ShooterMode.h"
-#include "game/play/PlayServices.h"
-#include "game/field/FieldServices.h"
 
 #include <any>
 #include <cmath>
@@ -51,12 +50,13 @@ struct SessionCombosTest : SessionTest {
         RoleComponent& role = *GameManager::Role();
         role.BmobEnable = true;
         role.RocketEnable = true;
-        for (int id : {Events::ID_ROCKET_AMOUNT, Events::ID_BMOB_AMOUNT, Events::ID_LOOP_COMMAND,
-                       Events::ID_COMB_MESSAGE}) {
+        for (int id :
+             {Events::ID_ROCKET_AMOUNT, Events::ID_BMOB_AMOUNT, Events::ID_LOOP_COMMAND, Events::ID_COMB_MESSAGE}) {
             EventBus::Instance().Unregister(id);
             listeners.push_back(EventBus::Instance().Register<int>(id, EventCallback<int>::From([this, id](int value) {
-                log.push_back(std::to_string(id) + ":" + std::to_string(value));
-            })));
+                                                                       log.push_back(std::to_string(id) + ":" +
+                                                                                     std::to_string(value));
+                                                                   })));
         }
         auto guide = std::make_shared<RecordingChargeGuide>();
         guide->record = [this](const GuideArgs& args) {
@@ -351,7 +351,7 @@ TEST_F(SessionWaveTest, ABubbleNextToAHurricaneIsNeverPushed) {
         }
         pushed += moved ? 1 : 0;
     }
-    EXPECT_GT(pushed, 10); // the rest of the wave goes on around them
+    EXPECT_GT(pushed, 10);                               // the rest of the wave goes on around them
     EXPECT_NEAR(Shift(*hurricane).magnitude(), 0, Near); // reached only through its skipped neighbours
 }
 

@@ -1,16 +1,15 @@
 #include "EndFixture.h"
-
 #include "engine/scene/Scene.h"
+#include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/settings/GameSettings.h"
+#include "game/play/PlayServices.h"
+#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
+#include "game/play/difficulty/DynamicDifficultyManager.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/archives/ArchiveErrors.h"
 #include "runtime/archives/Archives.h"
-#include "game/play/PlayServices.h"
-#include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/settings/GameSettings.h"
-#include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
-#include "game/play/difficulty/DynamicDifficultyManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -261,7 +260,8 @@ TEST_F(EndTest, ADefeatShowsTheOutOfBubblesTextASecondBeforeTheDefeatWindow) {
     // The dynamic difficulty, switched on here, counts the failure on the newest level.
     play::DynamicDifficultyManager& difficulty = play::DynamicDifficultyManager::Instance();
     difficulty.IsActive = true;
-    difficulty.config = play::DynamicDifficultyConfig::Parse(R"({"min_score":-5,"max_score":5,"fail_score_dec_delta":2})");
+    difficulty.config =
+        play::DynamicDifficultyConfig::Parse(R"({"min_score":-5,"max_score":5,"fail_score_dec_delta":2})");
     GameManager::Role()->SetTopestLevel(GameManager::Role()->CurrentLevel); // the newest level
 
     Lose();

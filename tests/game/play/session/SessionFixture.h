@@ -4,31 +4,30 @@
 // bubbles with objects and records what it is asked, a shooter that records the level play's calls
 // and the scene references the session expects.
 
-#include "game/foundation/HubFixture.h"
-
-#include "engine/scene/Camera.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/bubbles/BubbleComponent.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
+#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/rounds/RoundSingleDispatcher.h"
+#include "game/foundation/HubFixture.h"
 #include "game/foundation/board/BubbleData.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/settings/GameSettings.h"
+#include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/StartAnimationManager.h"
+#include "game/play/PlaySeams.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
-#include "engine/core/ResetRegistry.h"
-#include "game/play/PlaySeams.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +180,7 @@ struct SessionTest : game::testing::HubTest {
     RecordingShooter* shooter = nullptr;
     RecordingPool* pool = nullptr;
     Session* session = nullptr;
-    std::vector<int> posted; ///< the ids of the enter sequence and scoring, in order
+    std::vector<int> posted;           ///< the ids of the enter sequence and scoring, in order
     std::vector<std::string> services; ///< the services asked, in order
     std::vector<engine::Handle<engine::SceneObject>> released;
     static constexpr int KeptMask = 0x0F0F;
@@ -212,9 +211,8 @@ struct SessionTest : game::testing::HubTest {
         Listen<bool>(Events::ID_NEW_LEVEL);
         for (int id : {Events::UI_ENTRY_ANIMATION, Events::ID_SESSION_READY, Events::ID_SCORE_CHANGED}) {
             EventBus::Instance().Unregister(id);
-            m_connections.push_back(EventBus::Instance().Register<>(id, EventCallback<>::From([this, id] {
-                posted.push_back(id);
-            })));
+            m_connections.push_back(
+                EventBus::Instance().Register<>(id, EventCallback<>::From([this, id] { posted.push_back(id); })));
         }
     }
     void TearDown() override {
@@ -235,9 +233,8 @@ struct SessionTest : game::testing::HubTest {
 
     template <typename T>
     void Listen(int id) {
-        m_connections.push_back(EventBus::Instance().Register<T>(id, EventCallback<T>::From([this, id](const T&) {
-            posted.push_back(id);
-        })));
+        m_connections.push_back(EventBus::Instance().Register<T>(
+            id, EventCallback<T>::From([this, id](const T&) { posted.push_back(id); })));
     }
 
     void Catalogue(std::vector<Level> levels) { LevelResources::Assets().SetLevels(std::move(levels)); }

@@ -1,5 +1,4 @@
 #include "SessionFixture.h"
-
 #include "engine/core/Time.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -32,15 +31,11 @@ TEST(SessionScores, ComputeLevelScoresInSinglePrecision) {
         Session::LevelScores expected;
     };
     const Case cases[] = {
-        {10, 3000, 100, {33, 72}}, // 1.6 × 30 × 0.7 = 33.6
-        {60, 3000, 100, {21, 45}},
-        {49, 3000, 100, {33, 72}}, // the last index with the early-level factor
-        {50, 3000, 100, {21, 45}},
-        {60, 100, 1, {70, 150}},   // 100 × 0.7f is 70 in single precision (69.99... in double)
-        {0, 3000, 7, {480, 1028}},
-        {10, 3000, 0, {0, 0}},     // no placed bubble: no division by zero
-        {10, 0, 50, {0, 0}},
-        {0, INT_MAX, 1, {INT_MAX, INT_MAX}}, // saturates instead of overflowing the cast
+        {10, 3000, 100, {33, 72}},                            // 1.6 × 30 × 0.7 = 33.6
+        {60, 3000, 100, {21, 45}}, {49, 3000, 100, {33, 72}}, // the last index with the early-level factor
+        {50, 3000, 100, {21, 45}}, {60, 100, 1, {70, 150}}, // 100 × 0.7f is 70 in single precision (69.99... in double)
+        {0, 3000, 7, {480, 1028}}, {10, 3000, 0, {0, 0}},   // no placed bubble: no division by zero
+        {10, 0, 50, {0, 0}},       {0, INT_MAX, 1, {INT_MAX, INT_MAX}}, // saturates instead of overflowing the cast
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", star3 " << c.star3 << ", placed " << c.placed);
@@ -201,7 +196,7 @@ TEST_F(SessionTest, LoadCountsTheGoalsAndSetsTheLevelScores) {
     EXPECT_EQ(Data().BulletCount, 25);
     EXPECT_EQ(shooter->bulletCounts.back(), 25);
     // 5 placed, specials included: 3000 / 5 = 600.
-    EXPECT_EQ(GameManager::BubbleScore, 672);  // 1.6 × 600 × 0.7
+    EXPECT_EQ(GameManager::BubbleScore, 672);   // 1.6 × 600 × 0.7
     EXPECT_EQ(GameManager::FallingScore, 1440); // 1.6 × 600 × 1.5
     EXPECT_EQ(manager->State, GameState::START);
     EXPECT_EQ(posted.front(), Events::ID_NEW_LEVEL);
@@ -356,8 +351,8 @@ TEST(SessionBoost, StepsSpreadFromTheCentreColumnAndTheUpperRows) {
         int step;
     };
     const Case cases[] = {
-        {10, 5, 5, 4}, {10, 0, 5, 9}, {6, 5, 5, 0}, {6, 10, 5, 5},
-        {3, 5, 2, -1}, // an odd row above row 5 starts one step early
+        {10, 5, 5, 4}, {10, 0, 5, 9}, {6, 5, 5, 0},
+        {6, 10, 5, 5}, {3, 5, 2, -1}, // an odd row above row 5 starts one step early
         {4, 5, 2, 1},  {0, 5, -1, 0},
     };
     for (const Case& c : cases) {
@@ -450,7 +445,13 @@ TEST_F(SessionTest, IsPropLockUnlocksTheBoostersALevelIntroduces) {
     const Locks locked{true, true, true, true};
     const Case cases[] = {
         {"new bomb and rocket", 4, 4, 0, B | R, locked, {false, false, true, true}, {B, R}},
-        {"grant order boom, rocket, rainbow, laser", 4, 4, 0, L | R | B | N, locked, {false, false, false, false},
+        {"grant order boom, rocket, rainbow, laser",
+         4,
+         4,
+         0,
+         L | R | B | N,
+         locked,
+         {false, false, false, false},
          {B, R, N, L}},
         {"offered before: unlocked without a gift", 4, 4, B, B | N, locked, {false, true, false, true}, {N}},
         {"level 0 compares with itself", 0, 0, B, B, locked, {false, true, true, true}, {}},
@@ -521,7 +522,9 @@ TEST_F(SessionTest, AppIsActiveWhenThePreviousPlayBeganWithinTwentyMinutes) {
 TEST_F(SessionTest, APressMovedExactlyTheThresholdIsStillATap) {
     MakeSession();
     std::vector<std::vector<int>> commands;
-    PlayServices::Get().ReplaySetCommand = [&](int type, int click, float, float) { commands.push_back({type, click}); };
+    PlayServices::Get().ReplaySetCommand = [&](int type, int click, float, float) {
+        commands.push_back({type, click});
+    };
     const Vector3 start{0, -3.0f, 0};
     struct Case {
         const char* name;
@@ -599,7 +602,8 @@ TEST_F(SessionTest, DestroyingTheSessionDropsItsEventsAndTheCurrentPlay) {
     StartLevel(0);
     EXPECT_TRUE(EventBus::Instance().Contains(Events::ID_CHECK_GAME_STATE));
     engine::Object::DestroyImmediate(sessionObject);
-    for (int id : {Events::ID_NEXT_LEVEL, Events::ID_ACTION_SKIP, Events::ID_CHECK_GAME_STATE, Events::ID_BUBBLE_DROP}) {
+    for (int id :
+         {Events::ID_NEXT_LEVEL, Events::ID_ACTION_SKIP, Events::ID_CHECK_GAME_STATE, Events::ID_BUBBLE_DROP}) {
         EXPECT_FALSE(EventBus::Instance().Contains(id)) << id;
     }
     EXPECT_EQ(GameManager::Session(), nullptr);

@@ -3,24 +3,24 @@
 // A play screen for the aim tests: the walls as the level set-up builds them, a board with bubble
 // colliders at their cells, and a shooter at its home whose neighbours are recorded.
 
+#include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/board/FieldContext.h"
-#include "game/foundation/settings/QuenmarkSettings.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/bubbles/IShooterAimTarget.h"
 #include "game/foundation/hub/Session.h"
+#include "game/foundation/settings/QuenmarkSettings.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/ISelectionPool.h"
-#include "game/field/bubbles/IShooterAimTarget.h"
 #include "game/play/shooter/TrackRender2.h"
-#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,9 @@ protected:
 class AimTargetBubble : public BubbleComponent, public IShooterAimTarget {
 public:
     explicit AimTargetBubble(std::vector<std::string>* log) : m_log(log) {}
-    void OnShooterAim(int seat) override { m_log->push_back("aim " + std::to_string(ID) + " at " + std::to_string(seat)); }
+    void OnShooterAim(int seat) override {
+        m_log->push_back("aim " + std::to_string(ID) + " at " + std::to_string(seat));
+    }
     void OnShooterAimCanceled() override { m_log->push_back("cancel " + std::to_string(ID)); }
 
 private:
@@ -179,10 +181,8 @@ struct AimScene : ::testing::Test {
     /// The board placed for a field of fewer rows than the layout shows, with its top wall.
     void BuildBoard() {
         board = engine::SceneObject::Create("Board");
-        board->localPosition = {0,
-                                0.33f - 2 * BubbleScreen::BubbleVerticalOffset() -
-                                    BubbleScreen::BubbleContainerVerticalOffset(),
-                                0};
+        board->localPosition = {
+            0, 0.33f - 2 * BubbleScreen::BubbleVerticalOffset() - BubbleScreen::BubbleContainerVerticalOffset(), 0};
         auto* top = engine::SceneObject::Create("TopWall");
         top->SetParent(board);
         top->SetTag(BubbleShooter::TopWallTag);

@@ -1,5 +1,4 @@
 #include "AimFixture.h"
-
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/GameState.h"
 #include "game/play/shooter/ICancelLine.h"

@@ -1,5 +1,4 @@
 #include "AimFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "game/foundation/common/QuenmarkLog.h"
@@ -51,10 +50,9 @@ TEST_F(AimSeatTest, EachTargetHearsOneCancelWhenItStopsBeingNextToTheSeat) {
     shooter->OnAimSeatChanged(-1);
     shooter->OnAimSeatChanged(-1);
     const std::vector<std::string> expected{
-        "aim 37 at 38", "aim 28 at 38", // a redraw tells them again, and cancels nothing
-        "aim 37 at 38", "aim 28 at 38",
-        "aim 28 at 39", "cancel 37",    // (3, 4) is no longer next to the seat
-        "cancel 28",                    // the gesture ended
+        "aim 37 at 38", "aim 28 at 38",                              // a redraw tells them again, and cancels nothing
+        "aim 37 at 38", "aim 28 at 38", "aim 28 at 39", "cancel 37", // (3, 4) is no longer next to the seat
+        "cancel 28",                                                 // the gesture ended
     };
     EXPECT_EQ(aimLog, expected);
 }

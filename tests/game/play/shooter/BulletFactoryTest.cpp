@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
+#include "game/field/board/FieldContext.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/ExperimentModule.h"
@@ -10,8 +11,6 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
-
-#include "game/field/board/FieldContext.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +143,8 @@ TEST_F(BulletFactoryTest, RangeBandsReachJustAboveTheirBoundAndSkipEmptyColours)
         float value;
         int color;
     };
-    for (const Case& c : {Case{0.005f, 2}, Case{0.02f, 2}, Case{1.005f, 2}, Case{1.2f, 5}, Case{1.505f, 5},
-                          Case{5.0f, 5}}) {
+    for (const Case& c :
+         {Case{0.005f, 2}, Case{0.02f, 2}, Case{1.005f, 2}, Case{1.2f, 5}, Case{1.505f, 5}, Case{5.0f, 5}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(BulletFactory::GetRangeType(c.value, cw), c.color);
     }

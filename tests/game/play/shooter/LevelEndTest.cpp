@@ -1,13 +1,12 @@
-#include "game/play/shooter/LevelEndController.h"
-#include "game/play/PlayServices.h"
-
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/BattleReviveComponent.h"
+#include "game/play/shooter/LevelEndController.h"
 #include "game/play/shooter/PlayPools.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +127,6 @@ TEST(BattleReviveComponent, CallsBackOnceAfterItsTimeAndGoesBackToThePool) {
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/play/shooter/StarBarComponent.h"
-
 
 namespace game::test {
 namespace {

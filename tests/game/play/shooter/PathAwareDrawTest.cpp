@@ -1,5 +1,4 @@
 #include "AimFixture.h"
-
 #include "game/field/board/FieldRandom.h"
 #include "game/play/shooter/BulletFactory.h"
 

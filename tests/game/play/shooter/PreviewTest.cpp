@@ -1,5 +1,4 @@
 #include "AimFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "game/foundation/common/QuenmarkLog.h"

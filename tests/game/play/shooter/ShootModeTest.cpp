@@ -1,30 +1,29 @@
-#include "game/play/shooter/modes/ShootModeStateMachine.h"
-
-#include "game/foundation/HubFixture.h"
-
+#include "FakeSkillController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/FieldSession.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
-#include "game/field/motion/FallingSettings.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/FieldSession.h"
+#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/LoopManager.h"
+#include "game/field/motion/FallingSettings.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/HubFixture.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/board/LevelProps.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/PropsManager.h"
-#include "game/foundation/FoundationServices.h"
 #include "game/foundation/settings/Quenmark.h"
-#include "game/foundation/hub/RoleComponent.h"
+#include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
@@ -32,10 +31,8 @@
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ShootKillMode.h"
 #include "game/play/shooter/modes/ShootModeBase.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
-
-#include "FakeSkillController.h"
-#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +107,9 @@ struct FakePlay final : IShootModePlay {
     void InterruptedComb() override { log->push_back("InterruptedComb"); }
     void ClearBombComb() override { log->push_back("ClearBombComb"); }
     void ClearRocketComb() override { log->push_back("ClearRocketComb"); }
-    void OnCombSuccessive(bool skill) override { log->push_back(skill ? "OnCombSuccessive skill" : "OnCombSuccessive"); }
+    void OnCombSuccessive(bool skill) override {
+        log->push_back(skill ? "OnCombSuccessive skill" : "OnCombSuccessive");
+    }
     void SetGuideStep(int value) override { log->push_back("SetGuideStep " + std::to_string(value)); }
     engine::SceneObject* BoardComponent() override { return board; }
 };
@@ -132,7 +131,7 @@ struct ShootModeTest : game::testing::HubTest {
     BubbleTable table;
     std::vector<std::unique_ptr<BubbleComponent>> bubbles;
     std::vector<std::string> log;
-    std::vector<int> explosions; ///< colours of the bullet bursts
+    std::vector<int> explosions;   ///< colours of the bullet bursts
     std::vector<LevelProps> costs; ///< ID_COST_PROP
     int hideAds = 0;
     PlayPools pools;
@@ -159,8 +158,7 @@ struct ShootModeTest : game::testing::HubTest {
         Quenmark::RocketSpeed = 15;
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().SaveLoopSession();
-        EventBus::Instance().EnableCall(Events::GetPropPosition,
-                                        Call<Vector3, LevelProps>::From([](LevelProps prop) {
+        EventBus::Instance().EnableCall(Events::GetPropPosition, Call<Vector3, LevelProps>::From([](LevelProps prop) {
                                             // Each button at its own x; the bomb's is BombButton.
                                             return Vector3{static_cast<float>(prop) - 4, BombButton.y, 0};
                                         }));
@@ -172,8 +170,8 @@ struct ShootModeTest : game::testing::HubTest {
         FallingManager::SetSettings(falling);
         connections.push_back(EventBus::Instance().Register<LevelProps>(
             Events::ID_COST_PROP, EventCallback<LevelProps>::From([this](LevelProps prop) { costs.push_back(prop); })));
-        connections.push_back(EventBus::Instance().Register<>(
-            Events::ID_HIDE_BULLET_ADS, EventCallback<>::From([this] { ++hideAds; })));
+        connections.push_back(
+            EventBus::Instance().Register<>(Events::ID_HIDE_BULLET_ADS, EventCallback<>::From([this] { ++hideAds; })));
 
         pools.PlaceStaticBubble = [this](int id, int color) { return Put(id, static_cast<BubbleColor>(color)); };
         pools.PlayBubbleExplose = [this](int color, Vector3) { explosions.push_back(color); };
@@ -270,9 +268,7 @@ struct ShootModeTest : game::testing::HubTest {
         return condition();
     }
 
-    static float BottomLine() {
-        return BombButton.y + BubbleScreen::CanvasDimension2PhysicSize(108) + HorizonOffset;
-    }
+    static float BottomLine() { return BombButton.y + BubbleScreen::CanvasDimension2PhysicSize(108) + HorizonOffset; }
 };
 
 // ---- The machine --------------------------------------------------------------------------------
@@ -282,8 +278,8 @@ TEST_F(ShootModeTest, ArmingABoosterHoldsAReadyShooterInSwitchUntilItIsShown) {
     machine->EnterState(ShooterMode::Bomb);
     EXPECT_EQ(machine->CurrentMode(), ShooterMode::Bomb);
     EXPECT_EQ(gun->State, State::SWITCH) << "no aim or swap while the booster shows";
-    EXPECT_EQ(log, (std::vector<std::string>{"ToggleMenu hidden cancel", "bomb EnterSceneWithCallback",
-                                             "OnBmobSkillTouch"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"ToggleMenu hidden cancel", "bomb EnterSceneWithCallback", "OnBmobSkillTouch"}));
     controllers.bomb->heldEntry();
     EXPECT_EQ(gun->State, State::PREPARED);
 
@@ -507,11 +503,20 @@ TEST_F(ShootModeTest, BoostersLandOnTheirCellAndRunTheirSkill) {
     const int track = Id(3, 5);
     GameManager::Role()->tempBlombCount = 1;
     const Case cases[] = {
-        {ShooterMode::Bomb, controllers.bomb, track, false,
+        {ShooterMode::Bomb,
+         controllers.bomb,
+         track,
+         false,
          {"InterruptedComb", "UseFreeBmob 8", "ClearBombComb", "StartLoop", "bomb Shoot"}},
-        {ShooterMode::Nectar, controllers.nectar, track, true,
+        {ShooterMode::Nectar,
+         controllers.nectar,
+         track,
+         true,
          {"InterruptedComb", "SetGuideStep 0", "StartLoop", "nectar Shoot"}},
-        {ShooterMode::Laser, controllers.laser, seat, false,
+        {ShooterMode::Laser,
+         controllers.laser,
+         seat,
+         false,
          {"InterruptedComb", "SetGuideStep 0", "OnHLaserShoot", "StartLoop", "laser Shoot"}},
     };
     for (const Case& c : cases) {
@@ -543,8 +548,8 @@ TEST_F(ShootModeTest, ARocketArrivalCountsOnlyWhileTheShotIsFiring) {
     BubbleComponent* selected = Put(Id(0, 2), BubbleColor::RED);
     gun->Select({selected});
     ASSERT_TRUE(Fire(ShooterMode::Rocket, Path()));
-    EXPECT_EQ(log, (std::vector<std::string>{"OnCombSuccessive skill", "OnRocketShoot", "OnRocketFly", "ClearRocketComb",
-                                             "StartLoop", "rocket Shoot"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"OnCombSuccessive skill", "OnRocketShoot", "OnRocketFly",
+                                             "ClearRocketComb", "StartLoop", "rocket Shoot"}));
     EXPECT_EQ(controllers.rocket->results, std::vector<BubbleComponent*>{selected});
     EXPECT_TRUE(gun->SkillEffects().empty());
     EXPECT_EQ(controllers.rocket->speed, Quenmark::RocketSpeed);

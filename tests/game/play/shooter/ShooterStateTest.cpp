@@ -1,5 +1,4 @@
-#include "game/play/shooter/ApertureShooter.h"
-
+#include "FakeSkillController.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -19,11 +18,10 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
+#include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
-
-#include "FakeSkillController.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +118,7 @@ struct ShooterStateTest : ::testing::Test {
         gun = object->AddComponent<RingGun>();
         gun->bulletCountTex = count;
         controllers.Install(*gun->shootModeStateMachine, nullptr); // the boosters can be armed
-        engine.Step(); // Start
+        engine.Step();                                             // Start
     }
     void TearDown() override {
         BulletFactory::SetFloatSource({});
@@ -298,9 +296,9 @@ TEST_F(ShooterStateTest, FiveBulletsLeftWarnsOnceAfterABubbleRoundOnly) {
         ShooterMode mode;
         bool warns;
     };
-    for (const Case& c : {Case{"five after a bubble shot", 6, ShooterMode::Bubble, true},
-                          Case{"six left", 7, ShooterMode::Bubble, false},
-                          Case{"after a booster", 5, ShooterMode::Bomb, false}}) {
+    for (const Case& c :
+         {Case{"five after a bubble shot", 6, ShooterMode::Bubble, true},
+          Case{"six left", 7, ShooterMode::Bubble, false}, Case{"after a booster", 5, ShooterMode::Bomb, false}}) {
         SCOPED_TRACE(c.name);
         Enter();
         commands.clear();

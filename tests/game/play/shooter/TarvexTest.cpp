@@ -43,7 +43,8 @@ struct TarvexTest : ::testing::Test {
         bubble->ColorType = BubbleColor::BLUE;
         table.AddBubble(bubble.get());
         auto* object = engine::SceneObject::Create("Tarvex");
-        for (auto [name, slot] : {std::pair{"Bullet", Vector3{0, 0.5f, 0}}, std::pair{"NextBullet", Vector3{0.5f, 0, 0}}}) {
+        for (auto [name, slot] :
+             {std::pair{"Bullet", Vector3{0, 0.5f, 0}}, std::pair{"NextBullet", Vector3{0.5f, 0, 0}}}) {
             auto* bullet = engine::SceneObject::Create(name);
             bullet->SetParent(object);
             bullet->localPosition = slot;

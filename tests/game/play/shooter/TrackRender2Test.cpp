@@ -3,17 +3,17 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
-#include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/CellExtension.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
 #include "game/play/shooter/TrackMode.h"
-#include "game/play/PlayServices.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,7 +270,9 @@ TEST_F(TrackRender2Test, MarkersGoBackToThePoolAndTheBigCoinShowsItsOwn) {
     MakeTrack(Look(TrackMode::Bomb));
     auto* coinSelection = SceneObject::Create("CoinSelection");
     coinSelection->SetActive(false);
-    play::PlayServices::Get().BigCoinLookup = [coinSelection] { return TrackRender2::BigCoinSelection{16, coinSelection, {}}; };
+    play::PlayServices::Get().BigCoinLookup = [coinSelection] {
+        return TrackRender2::BigCoinSelection{16, coinSelection, {}};
+    };
     CountingPool pool;
     const int cells[] = {5, 16, 17};
     track->DisplaySelections(&pool, cells);

@@ -1,14 +1,12 @@
-#include "mediation/engine/config/ConfigHelpers.h"
-#include "mediation/engine/config/MediationConfigManager.h"
-#include "mediation/engine/config/MediationParameter.h"
-
 #include "../LoopbackServer.h"
 #include "../MediationFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/NetworkReachability.h"
+#include "mediation/engine/config/ConfigHelpers.h"
+#include "mediation/engine/config/MediationConfigManager.h"
+#include "mediation/engine/config/MediationParameter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -208,7 +206,8 @@ TEST_F(ConfigServiceTest, TheCacheIsReadBackAndADamagedOneCountsAsAbsent) {
     ASSERT_TRUE(data);
     EXPECT_EQ(data->app_id, "12");
 
-    ASSERT_TRUE(engine::WriteFileAtomic(MediationConfigManager::CacheFilePath(), std::string_view("{\"status\":\"ok\",")));
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(MediationConfigManager::CacheFilePath(), std::string_view("{\"status\":\"ok\",")));
     auto damaged = MediationConfigManager::GetCachedConfig();
     EXPECT_FALSE(Await(damaged));
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Mediation cache"));
@@ -306,8 +305,8 @@ TEST(ConfigHelpers, LanguageCodes) {
         int language;
         const char* code;
     };
-    const Case cases[] = {{36, "th"}, {37, "tr"}, {32, "sk"}, {33, "sl"}, {20, "in"},
-                          {41, "zh-HK"}, {40, "zh_CN"}, {42, "en"}, {0, "af"}, {10, "en"}};
+    const Case cases[] = {{36, "th"},    {37, "tr"},    {32, "sk"}, {33, "sl"}, {20, "in"},
+                          {41, "zh-HK"}, {40, "zh_CN"}, {42, "en"}, {0, "af"},  {10, "en"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         EXPECT_EQ(LanguageUtil::GetLanguageCode(c.language), c.code);

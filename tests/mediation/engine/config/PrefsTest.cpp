@@ -1,12 +1,10 @@
-#include "mediation/engine/config/AdPrefs.h"
-#include "mediation/engine/config/MediationPrefs.h"
-
 #include "../MediationFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AdsPrefsStandIn.h"
 #include "engine/platform/AndroidBridge.h"
+#include "mediation/engine/config/AdPrefs.h"
+#include "mediation/engine/config/MediationPrefs.h"
 
 #include <fstream>
 #include <iterator>

@@ -14,15 +14,15 @@ TEST(GameTime, RoundsHalvesToEven) {
         std::int64_t microseconds;
     };
     const Case cases[] = {
-        {104000000, 10, 10400, 10400000},  // 10.4 s
-        {106000000, 11, 10600, 10600000},  // 10.6 s
-        {105000000, 10, 10500, 10500000},  // 10.5 s: halves go to the even second
-        {115000000, 12, 11500, 11500000},  // 11.5 s
-        {15000, 0, 2, 1500},               // 1.5 ms rounds to 2
-        {25000, 0, 2, 2500},               // 2.5 ms rounds to 2
-        {25001, 0, 3, 2500},               // just over the half
-        {19, 0, 0, 1},                     // microseconds truncate
-        {-5000, 0, 0, -500},               // -0.5 ms before the epoch: the even 0 ms; microseconds truncate
+        {104000000, 10, 10400, 10400000}, // 10.4 s
+        {106000000, 11, 10600, 10600000}, // 10.6 s
+        {105000000, 10, 10500, 10500000}, // 10.5 s: halves go to the even second
+        {115000000, 12, 11500, 11500000}, // 11.5 s
+        {15000, 0, 2, 1500},              // 1.5 ms rounds to 2
+        {25000, 0, 2, 2500},              // 2.5 ms rounds to 2
+        {25001, 0, 3, 2500},              // just over the half
+        {19, 0, 0, 1},                    // microseconds truncate
+        {-5000, 0, 0, -500},              // -0.5 ms before the epoch: the even 0 ms; microseconds truncate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticks);

@@ -1,9 +1,9 @@
-#include "mediation/engine/core/AdValue.h"
-#include "mediation/engine/core/FunctionLogUtil.h"
-#include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/core/L.h"
 
 #include "../MediationFixture.h"
+#include "mediation/engine/core/AdValue.h"
+#include "mediation/engine/core/FunctionLogUtil.h"
+#include "mediation/engine/core/GameTime.h"
 
 #include <thread>
 

@@ -16,14 +16,22 @@ TEST(MediationError, NameIsTheMessageAndUnknownCodesPrintAsNumbers) {
         const char* text;
     };
     const Case cases[] = {
-        {10000, "NotInitMediation"},          {20000, "NoMatchedController"},
-        {30000, "ByAllPlatformFailed"},       {30001, "ByStopLoadInvalidated"},
-        {30002, "ByEmptyGroup"},              {30003, "ByEmptyAdConfig"},
-        {30004, "ByNoCacheWhenTrigger"},      {40000, "ByCancelRequested"},
-        {40001, "ByTimeout"},                 {40002, "ByPlatformLoadFailed"},
-        {40003, "ByCancelWithUser"},          {40004, "MayBeTriggeredFromBackground"},
-        {40005, "BySdkNotInitializedBecauseOfUmp"}, {50000, "DelayOrMissingCloseCallback"},
-        {12345, "12345"},                     {-1, "-1"},
+        {10000, "NotInitMediation"},
+        {20000, "NoMatchedController"},
+        {30000, "ByAllPlatformFailed"},
+        {30001, "ByStopLoadInvalidated"},
+        {30002, "ByEmptyGroup"},
+        {30003, "ByEmptyAdConfig"},
+        {30004, "ByNoCacheWhenTrigger"},
+        {40000, "ByCancelRequested"},
+        {40001, "ByTimeout"},
+        {40002, "ByPlatformLoadFailed"},
+        {40003, "ByCancelWithUser"},
+        {40004, "MayBeTriggeredFromBackground"},
+        {40005, "BySdkNotInitializedBecauseOfUmp"},
+        {50000, "DelayOrMissingCloseCallback"},
+        {12345, "12345"},
+        {-1, "-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

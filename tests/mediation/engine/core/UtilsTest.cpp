@@ -1,8 +1,9 @@
+#include "mediation/engine/core/Utils.h"
+
 #include "mediation/engine/core/Extensions.h"
 #include "mediation/engine/core/IdGenerator.h"
 #include "mediation/engine/core/NumberText.h"
 #include "mediation/engine/core/Preconditions.h"
-#include "mediation/engine/core/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,18 @@ TEST(NumberText, PrintsAsThePlatformsDefaultNumberText) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},         {2, "2"},           {2.4, "2.4"},        {-1.5, "-1.5"},
-        {100000, "100000"}, {0.0001, "0.0001"}, {0.00001, "1E-05"},   {1e15, "1E+15"},
-        {123456789012345.0, "123456789012345"}, {1.2345e20, "1.2345E+20"},
-        {std::nan(""), "NaN"}, {std::numeric_limits<double>::infinity(), "Infinity"},
+        {0, "0"},
+        {2, "2"},
+        {2.4, "2.4"},
+        {-1.5, "-1.5"},
+        {100000, "100000"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1e15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
+        {1.2345e20, "1.2345E+20"},
+        {std::nan(""), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

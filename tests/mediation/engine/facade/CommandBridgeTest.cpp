@@ -1,17 +1,16 @@
 // The debug command channel: the command table, the configuration report and the placement pause,
 // with commands arriving from a thread other than the main one.
-#include "mediation/engine/config/AdPrefs.h"
-#include "mediation/engine/config/MediationDebugger.h"
-#include "mediation/engine/facade/BaseMediation.h"
 #include "mediation/engine/facade/CommandBridge.h"
 
 #include "../MediationFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/platform/AdsPrefsStandIn.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/MediationAndroidStandIn.h"
+#include "mediation/engine/config/AdPrefs.h"
+#include "mediation/engine/config/MediationDebugger.h"
+#include "mediation/engine/facade/BaseMediation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +56,8 @@ TEST_F(CommandBridgeTest, PlacementStatesTakeEffectOnTheMainThread) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         Control::ResetForTests();
-        EXPECT_FALSE(FromAndroid(std::string("om://cmd/change_placement_request_state?placement_id=27245&state=") + c.state));
+        EXPECT_FALSE(
+            FromAndroid(std::string("om://cmd/change_placement_request_state?placement_id=27245&state=") + c.state));
         EXPECT_FALSE(Control::IsPauseState("27245")); // posted, not applied on the native thread
         Drain();
         EXPECT_EQ(Control::IsPauseState("27245"), c.paused);
@@ -71,8 +71,8 @@ TEST_F(CommandBridgeTest, PlacementStatesTakeEffectOnTheMainThread) {
 }
 
 TEST_F(CommandBridgeTest, CommandsOutsideTheTableHaveNoEffect) {
-    const char* ignored[] = {"om://other/show_log", "http://cmd/show_log", "om://cmd", "om://cmd/", "not a uri",
-                             "om://cmd/cs_level_indexes", "om://cmd/unknown"};
+    const char* ignored[] = {"om://other/show_log", "http://cmd/show_log",       "om://cmd",        "om://cmd/",
+                             "not a uri",           "om://cmd/cs_level_indexes", "om://cmd/unknown"};
     for (const char* command : ignored) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(FromAndroid(command));

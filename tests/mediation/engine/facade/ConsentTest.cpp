@@ -1,11 +1,9 @@
 // The consent gate over the consent SDK's stand-in: the flow's events with their parameters in
 // order, and the parameter builder.
+#include "../MediationFixture.h"
+#include "engine/platform/UserConsentSdk.h"
 #include "mediation/engine/facade/AnalysisParamsBuilder.h"
 #include "mediation/engine/facade/UmpController.h"
-
-#include "../MediationFixture.h"
-
-#include "engine/platform/UserConsentSdk.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +24,8 @@ struct ConsentTest : MediationTest {
             std::string line = name;
             for (const auto& parameter : parameters) {
                 // time_consuming depends on the clock; its place is what matters.
-                line += " " + (parameter.Key == "time_consuming" ? std::string("time_consuming") : parameter.ToString());
+                line +=
+                    " " + (parameter.Key == "time_consuming" ? std::string("time_consuming") : parameter.ToString());
             }
             events.push_back(line);
         };
@@ -38,7 +37,8 @@ struct ConsentTest : MediationTest {
         UmpController::ResetForTests();
     }
     void Gather(bool firstOpen) {
-        UmpController::GatherConsent(firstOpen, [this](const std::optional<UmpController::FormError>&) { ++completions; });
+        UmpController::GatherConsent(firstOpen,
+                                     [this](const std::optional<UmpController::FormError>&) { ++completions; });
     }
 };
 

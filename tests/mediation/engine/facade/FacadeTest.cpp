@@ -1,5 +1,13 @@
 // The facade's start-up over a scripted consent SDK and scripted networks, its refused loads and its
 // revenue and winner reports.
+#include "../MediationFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/FramePacing.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/AdsPrefsStandIn.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/UserConsentSdk.h"
 #include "mediation/engine/config/AdPrefs.h"
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/config/MediationDebugger.h"
@@ -8,16 +16,6 @@
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/engine/facade/UmpController.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
-
-#include "../MediationFixture.h"
-
-#include "engine/platform/AdsPrefsStandIn.h"
-#include "engine/platform/AndroidBridge.h"
-#include "engine/core/FramePacing.h"
-#include "engine/core/ThreadPool.h"
-#include "engine/core/Application.h"
-#include "engine/io/Resources.h"
-#include "engine/platform/UserConsentSdk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -219,9 +217,7 @@ TEST_F(FacadeTest, ConsentDeniedRequestsNothingAndLoadsAnswerNotInitialized) {
     EXPECT_EQ(EventNames().front(), "lib_ad_fot"); // first-open statistics do not wait for consent
     EXPECT_EQ(BannerAnswer(), 10000);
     bool answered = false;
-    auto popper = facade.LoadReward("level", "27247", [&](const SessionResult& result) {
-        answered = !result.Success;
-    });
+    auto popper = facade.LoadReward("level", "27247", [&](const SessionResult& result) { answered = !result.Success; });
     EXPECT_TRUE(answered);
     EXPECT_EQ(popper, EmptyAdPopper::Instance());
 }
@@ -271,11 +267,10 @@ TEST_F(FacadeTest, ChoosesTheCachedOrTheBuiltInConfiguration) {
         const char* unit; ///< the unit of placement "27246" in force, or nullptr
     };
     const Case cases[] = {
-        {"another app's cache is used", Answer("999", "cached"), Answer("20466", "built-in"), MediationState::Initialized,
-         "cached"},
-        {"a cache without controllers falls back",
-         R"({"status":"ok","data":{"app_id":"20466","controller":[]}})", Answer("20466", "built-in"),
-         MediationState::Initialized, "built-in"},
+        {"another app's cache is used", Answer("999", "cached"), Answer("20466", "built-in"),
+         MediationState::Initialized, "cached"},
+        {"a cache without controllers falls back", R"({"status":"ok","data":{"app_id":"20466","controller":[]}})",
+         Answer("20466", "built-in"), MediationState::Initialized, "built-in"},
         {"a corrupt cache falls back", "{not json", Answer("20466", "built-in"), MediationState::Initialized,
          "built-in"},
         {"a built-in answer for another app ends the start-up", "", Answer("20467", "built-in"),

@@ -1,12 +1,9 @@
 #include "../LoadFixture.h"
-
-#include "mediation/engine/config/AdPrefs.h"
-#include "mediation/engine/config/MediationConfigManager.h"
-
 #include "../LoopbackServer.h"
-
 #include "engine/platform/AdsPrefsStandIn.h"
 #include "engine/platform/AndroidBridge.h"
+#include "mediation/engine/config/AdPrefs.h"
+#include "mediation/engine/config/MediationConfigManager.h"
 
 #include <regex>
 
@@ -17,7 +14,8 @@ namespace {
 class ScriptedSession final : public ISession {
 public:
     explicit ScriptedSession(std::shared_ptr<IControllerLogic> logic) : logic(std::move(logic)) {}
-    void Open(std::function<void(const AdPtr&)> singleLoaded, std::function<void(const SessionResult&)> callback) override {
+    void Open(std::function<void(const AdPtr&)> singleLoaded,
+              std::function<void(const SessionResult&)> callback) override {
         onSingle = std::move(singleLoaded);
         onResult = std::move(callback);
         opened = true;
@@ -41,9 +39,10 @@ struct MediationApiTest : LoadTest {
         engine::AdsPrefsStandIn::Register();
         server.Route("/Api/getConfigList", [this](const httplib::Request&, httplib::Response& response) {
             ++served;
-            response.set_content(R"({"status":"ok","data":{"ip_country":"TH","controller":[{"app_placement_id":"27245",)"
-                                 R"("concurrent":1026,"ad":[{"platform_id":50027,"placement_id":"new"}]}]}})",
-                                 "application/json");
+            response.set_content(
+                R"({"status":"ok","data":{"ip_country":"TH","controller":[{"app_placement_id":"27245",)"
+                R"("concurrent":1026,"ad":[{"platform_id":50027,"placement_id":"new"}]}]}})",
+                "application/json");
         });
         server.Start();
         MediationServiceSettings settings;
@@ -69,8 +68,8 @@ struct MediationApiTest : LoadTest {
         engine::JavaRuntime::ResetForTests();
     }
     MediationApiImpl MakeApi() {
-        MediationApiImpl made([](const std::shared_ptr<RequestParameter>& r, const std::shared_ptr<IRequestTransformer>& t)
-                                  -> std::shared_ptr<IControllerLogic> {
+        MediationApiImpl made([](const std::shared_ptr<RequestParameter>& r,
+                                 const std::shared_ptr<IRequestTransformer>& t) -> std::shared_ptr<IControllerLogic> {
             return std::make_shared<FakeLogic>(r, std::static_pointer_cast<ScriptedTransformer>(t));
         });
         return made;
@@ -117,7 +116,8 @@ TEST_F(MediationApiTest, ALoadOpensItsSessionAndRefreshesAfterwardsWhenDue) {
     refreshing.SetSessionData(std::vector<MediationController>{controller}, {});
     auto req = std::make_shared<RequestParameter>(ADStyle::Reward, "s", "27245", refreshing);
     std::vector<double> singles;
-    auto popper = refreshing.LoadReward(req, [&](const AdPtr& ad) { singles.push_back(ad->GetValue()); }, nullptr);
+    auto popper = refreshing.LoadReward(
+        req, [&](const AdPtr& ad) { singles.push_back(ad->GetValue()); }, nullptr);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_TRUE(sessions[0]->opened);
     EXPECT_EQ(popper, sessions[0]);
@@ -207,7 +207,7 @@ TEST_F(MediationApiTest, RequestParametersAndScenes) {
 
     EXPECT_EQ(DefaultRequestKeyGenerator::KeyOf(1767225600000, "com.bubble.shooter", 42),
               "75A9504F2456B14B451A9650EB9BAE76");
-    EXPECT_TRUE(DefaultDeviceRecognizer::IsPad(1536, 2048, 320)); // 1200 px needed
+    EXPECT_TRUE(DefaultDeviceRecognizer::IsPad(1536, 2048, 320));  // 1200 px needed
     EXPECT_FALSE(DefaultDeviceRecognizer::IsPad(1080, 2400, 480)); // 1800 px needed
 }
 
@@ -234,7 +234,8 @@ TEST_F(MediationApiTest, OutcomeLinesAndErrorValues) {
 
     EXPECT_EQ(SimpleErrorClient(MediationError::ByCancelRequested).ToString(), "40000:<ByCancelRequested>");
     EXPECT_EQ(SimpleErrorClient(static_cast<MediationError>(777)).GetMessage(), "777");
-    EXPECT_EQ(AdErrorClient(std::string_view(R"({"code":3,"message":"No fill"})")).ToString(), "code: 3, message: No fill");
+    EXPECT_EQ(AdErrorClient(std::string_view(R"({"code":3,"message":"No fill"})")).ToString(),
+              "code: 3, message: No fill");
     EXPECT_EQ(AdErrorClient(std::string_view(R"({"message":"x"})")).GetCode(), 0);
     auto fromText = AdErrorClient::From(std::any(std::string("timeout")));
     EXPECT_EQ(fromText->GetCode(), -1);

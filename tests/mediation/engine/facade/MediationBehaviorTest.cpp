@@ -1,7 +1,6 @@
 #include "mediation/engine/facade/MediationBehavior.h"
 
 #include "../MediationFixture.h"
-
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
@@ -102,8 +101,9 @@ TEST_F(MediationBehaviorTest, FocusChangesReachSubscribers) {
     MediationBehavior::Instance();
     std::vector<bool> seen;
     int id = 0;
-    std::thread([&] { id = MediationBehavior::FocusChangedEvent().Add([&](bool focus) { seen.push_back(focus); }); })
-        .join();
+    std::thread([&] {
+        id = MediationBehavior::FocusChangedEvent().Add([&](bool focus) { seen.push_back(focus); });
+    }).join();
     engine.SetApplicationFocus(false);
     engine.SetApplicationFocus(true);
     MediationBehavior::FocusChangedEvent().Remove(id);

@@ -1,7 +1,7 @@
-#include "mediation/engine/facade/IPlatformClient.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 
 #include "../MediationFixture.h"
+#include "mediation/engine/facade/IPlatformClient.h"
 
 #include <optional>
 #include <stdexcept>
@@ -79,9 +79,12 @@ TEST_F(PlatformExtensionTest, AttributesOfEachKindAsRegistered) {
         bool ios;
     };
     const Case cases[] = {
-        {Core::Platform::CoreFramework, std::nullopt, false, false}, {Core::Platform::Facebook, false, true, false},
-        {Core::Platform::Admob, false, false, true},                 {Core::Platform::Applovin, true, false, false},
-        {Core::Platform::Aps, true, true, true},                     {Core::Platform::Adx, true, false, false},
+        {Core::Platform::CoreFramework, std::nullopt, false, false},
+        {Core::Platform::Facebook, false, true, false},
+        {Core::Platform::Admob, false, false, true},
+        {Core::Platform::Applovin, true, false, false},
+        {Core::Platform::Aps, true, true, true},
+        {Core::Platform::Adx, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.platform));

@@ -1,6 +1,6 @@
-#include "../LoadFixture.h"
-
 #include "mediation/engine/requests/AdFinder.h"
+
+#include "../LoadFixture.h"
 
 #include <limits>
 
@@ -82,7 +82,5 @@ TEST_F(AdFinderTest, TheCacheHandsOutTheBestReadyAdAndRemovesIt) {
     ASSERT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache[0], better);
 
-    std::thread([&] {
-        EXPECT_THROW(AdFinder::FindBestAd4Cache<FakeAd>(cache), std::runtime_error);
-    }).join();
+    std::thread([&] { EXPECT_THROW(AdFinder::FindBestAd4Cache<FakeAd>(cache), std::runtime_error); }).join();
 }

@@ -1,6 +1,6 @@
-#include "../LoadFixture.h"
-
 #include "mediation/engine/requests/ControllerLogics.h"
+
+#include "../LoadFixture.h"
 
 #include <set>
 #include <stdexcept>
@@ -52,7 +52,9 @@ struct LogicTest : LoadTest {
         }
         return nullptr;
     }
-    std::int32_t Code(const SessionResult& result) const { return result.GetError() ? result.GetError()->GetCode() : 0; }
+    std::int32_t Code(const SessionResult& result) const {
+        return result.GetError() ? result.GetError()->GetCode() : 0;
+    }
 };
 
 /// A 1026 logic whose fill history answers as the test says.

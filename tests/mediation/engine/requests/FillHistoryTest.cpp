@@ -1,10 +1,8 @@
-#include "mediation/engine/requests/DataLayer.h"
-#include "mediation/engine/requests/DatabaseHandler.h"
-
 #include "../MediationFixture.h"
-
 #include "engine/core/Application.h"
 #include "engine/io/SaveFailures.h"
+#include "mediation/engine/requests/DataLayer.h"
+#include "mediation/engine/requests/DatabaseHandler.h"
 
 #include <filesystem>
 #include <fstream>

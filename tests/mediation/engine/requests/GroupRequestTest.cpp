@@ -1,5 +1,4 @@
 #include "../LoadFixture.h"
-
 #include "mediation/engine/requests/AdFinder.h"
 
 #include <cmath>
@@ -245,7 +244,7 @@ TEST_F(GroupRequestTest, TheCutByTheRunningUnitsOwnAdStillDispatchesThatAd) {
 
 TEST_F(GroupRequestTest, TargetPositionAndNeighbourValues) {
     std::vector<PlatformMedium> controllerUnits = {Unit(50002, "a", 5), Unit(50001, "fb", 0), Unit(50002, "c", 3),
-                                                  Unit(50002, "d", 1)};
+                                                   Unit(50002, "d", 1)};
     auto group = Make<SerialRequest>({Unit(50002, "a", 5), Unit(50002, "c", 3), Unit(50002, "d", 1)});
     auto fbAd = std::make_shared<FakeAd>(4.0, Param(Unit(50001, "fb", 0)), request);
     EXPECT_EQ(GroupCore::FindTargetPosition(controllerUnits, *group, fbAd), 1);

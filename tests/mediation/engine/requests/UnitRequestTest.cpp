@@ -15,7 +15,8 @@ struct Outcomes {
     std::vector<std::int32_t> codes;
     void Watch(BaseRequest& request) {
         request.OnAdRequestEvent.Add([this] { events.push_back("request"); });
-        request.OnAdLoadedEvent.Add([this](const AdPtr& ad) { events.push_back("loaded " + std::to_string(ad->GetValue())); });
+        request.OnAdLoadedEvent.Add(
+            [this](const AdPtr& ad) { events.push_back("loaded " + std::to_string(ad->GetValue())); });
         request.OnAdFailToLoadEvent.Add([this](const ErrorPtr& error) {
             events.push_back("failed");
             codes.push_back(error->GetCode());

@@ -1,14 +1,12 @@
 #include "../LoadFixture.h"
-
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/AdsPrefsStandIn.h"
+#include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/config/AdPrefs.h"
 #include "mediation/engine/requests/BiddingWinRateOptimization.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/engine/requests/CsConfProvider.h"
 #include "mediation/engine/requests/CsRequests.h"
-
-#include "engine/io/PlayerPrefs.h"
-#include "engine/platform/AdsPrefsStandIn.h"
-#include "engine/platform/AndroidBridge.h"
 
 #include <stdexcept>
 
@@ -31,7 +29,9 @@ public:
     void SetMaxAdImpressionType4CsMax(MaxAdImpressionType4CsMax type) override { tag = type; }
     MaxAdImpressionType4CsMax GetMaxAdImpressionType4CsMax() const override { return tag; }
     bool IsInterceptAdCreativeRequest() override { return intercept; }
-    void NotifyLoadAdCreative(RequestFacebookCreativeReason reason) override { decisions.push_back(static_cast<int>(reason)); }
+    void NotifyLoadAdCreative(RequestFacebookCreativeReason reason) override {
+        decisions.push_back(static_cast<int>(reason));
+    }
     void NotifyNotLoadAdCreative() override { decisions.push_back(-1); }
 
     MaxAdImpressionType4CsMax tag = MaxAdImpressionType4CsMax::NotUpwardBecauseTime;
@@ -116,7 +116,9 @@ struct TierTest : LoadTest {
         }
         return ids;
     }
-    std::int32_t Code(const SessionResult& result) const { return result.GetError() ? result.GetError()->GetCode() : 0; }
+    std::int32_t Code(const SessionResult& result) const {
+        return result.GetError() ? result.GetError()->GetCode() : 0;
+    }
     void Fill(ADStyle style, const std::string& unitId) {
         auto task = DatabaseHandler::GetInstance().InsertAsync(
             AdFillRecord{0, "k", static_cast<int>(style), "27245", 50027, unitId, 1.0, 1});
@@ -312,8 +314,8 @@ std::vector<AdParameterPtr> CsUnits(int n, std::vector<AdParameterPtr> others = 
 } // namespace
 
 TEST_F(TierTest, TheDefaultWindowAndTheLevels) {
-    const std::vector<std::vector<int>> windows = {
-        {0, 1, 3}, {1, 2, 4}, {1, 3, 5}, {1, 3, 6}, {2, 4, 7}, {2, 5, 8}, {3, 5, 9}, {3, 6, 10}, {3, 7, 11}};
+    const std::vector<std::vector<int>> windows = {{0, 1, 3}, {1, 2, 4}, {1, 3, 5},  {1, 3, 6}, {2, 4, 7},
+                                                   {2, 5, 8}, {3, 5, 9}, {3, 6, 10}, {3, 7, 11}};
     for (int n = 4; n <= 12; ++n) {
         SCOPED_TRACE(n);
         auto [defaults, levels] = CsConfProvider::GenerateLevels(n);
@@ -417,10 +419,10 @@ TEST_F(TierTest, TheOptimisedChoiceDecidesOnItsOwnUnits) {
         std::vector<std::string> optimized, upgrade, downgrade;
     };
     const Row rows[] = {
-        {{"0", "1", "2"}, {"0", "1", "2"}, {}}, {{"1", "2", "3"}, {"1", "2", "3"}, {"3"}},
-        {{"1", "2", "4"}, {"1", "2"}, {"4"}},   {{"1", "2", "5"}, {"1", "2"}, {}},
+        {{"0", "1", "2"}, {"0", "1", "2"}, {}},    {{"1", "2", "3"}, {"1", "2", "3"}, {"3"}},
+        {{"1", "2", "4"}, {"1", "2"}, {"4"}},      {{"1", "2", "5"}, {"1", "2"}, {}},
         {{"2", "3", "4"}, {"2", "3"}, {"3", "4"}}, {{"2", "3", "5"}, {"2", "3"}, {"3"}},
-        {{"2", "4", "5"}, {"2"}, {"4"}},        {{"3", "4", "5"}, {"3"}, {"3", "4"}},
+        {{"2", "4", "5"}, {"2"}, {"4"}},           {{"3", "4", "5"}, {"3"}, {"3", "4"}},
     };
     for (const Row& row : rows) {
         OptimizedCsLevelDecisionMaker maker(origin, normal, row.optimized);
@@ -445,7 +447,8 @@ TEST_F(TierTest, CsV11SteersAroundCachedAdMobUnitsAndItsUpdaterConfirmsOnThem) {
     EXPECT_EQ(conf.GetOptimizedLevelIndexes(), (std::vector<int>{2, 3, 5}));
     for (int round = 0; round < 2; ++round) {
         auto c = CsConfProvider::GenerateCsConf(req, units, Core::Platform::Admob);
-        AbsCsLevelUpdateCore::Create(c)->NotifyAdLoadSuccess(std::make_shared<FakeAd>(1.0, c.OptimizedSelectCsPlatformRequests[0], req));
+        AbsCsLevelUpdateCore::Create(c)->NotifyAdLoadSuccess(
+            std::make_shared<FakeAd>(1.0, c.OptimizedSelectCsPlatformRequests[0], req));
     }
     EXPECT_EQ(AdPrefs::GetCsLevel(conf.LevelKey), 2);
     // 1026 never optimises.
