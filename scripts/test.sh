@@ -33,6 +33,11 @@ run_shuffled() { # run_shuffled BUILD_DIR
 echo "== include directions"
 "$root/scripts/check-includes.sh"
 
+# -- layout: every C++ file as .clang-format lays it out (scripts/format.sh fixes it) --
+echo "== layout"
+"$root/scripts/format.sh" --check
+# -- end layout --
+
 echo "== normal build"
 "$root/scripts/build.sh" build-test -DBUBBLE_BUILD_BENCH=ON
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
