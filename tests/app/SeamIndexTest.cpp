@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
@@ -29,7 +30,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace game::app::test {
@@ -123,10 +123,10 @@ struct BootedGame : ::testing::Test {
         engine::PlayerPrefs::SetInt("Privacy", 1);
         foundation.OnFirstSceneActive = [&] { firstScene = true; };
         engine.Boot("Splash");
-        // As the executable does: the start-up's workers run in real time while frames step at once.
+        // Each frame waits for the start-up's workers first, so a loaded machine cannot run the
+        // start-up's game-time limits out before the workers' real work is done.
         while (!firstScene && engine::Time::frameCount() < 36000) {
-            engine.Step(1.0 / 60);
-            std::this_thread::yield();
+            engine::StepAlongsideWorkers(engine, 1.0 / 60);
         }
         ASSERT_TRUE(firstScene) << "the game did not reach its first scene";
         foundation.OnFirstSceneActive = nullptr;
