@@ -1,6 +1,7 @@
 // The all-levels-cleared window in the game booted through the composition root, for a player whose
 // saved progress stands at the shipped catalogue's last level: the start-up lands on the map, which
 // congratulates once, and the analytics call reaches the SDK call log.
+#include "MapBootFixture.h"
 #include "app/GameRoot.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -33,76 +34,8 @@ namespace {
 
 constexpr int ShippedLevels = 240;
 
-struct ClearGameBoot : ::testing::Test {
-    engine::ScopedTempDataDir dataDir;
-    engine::ConsoleCapture console;
-    std::unique_ptr<engine::Engine> owned;
-    runtime::StartupRegistry registry;
-
-    void SetUp() override { engine::ResetRegistry::ResetAll(); }
-    void TearDown() override {
-        if (owned) {
-            GameRoot::Shutdown(*owned);
-        }
-        owned.reset();
-        engine::ResetRegistry::ResetAll();
-    }
-    /// Every shipped level played: the records as a finished player's data folder holds them.
-    void SeedRecords() {
-        engine::Engine seeding;
-        SavesArchive::TriggerDelegate();
-        auto task = runtime::Archives::GetArchiveAsync<runtime::IObjectArchive<SavesArchive>>("levelRecord");
-        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return task.IsDone(); }));
-        auto archive = task.Result();
-        ASSERT_NE(archive, nullptr);
-        SavesArchive records;
-        for (int i = 0; i < ShippedLevels; ++i) {
-            records.Add(LevelMeta(3, 1000, 1'700'000'000'000 + i, 30));
-        }
-        archive->SetValue(std::move(records));
-        auto saved = archive->Save();
-        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return saved.IsDone(); }));
-        ASSERT_TRUE(saved.Result());
-        runtime::Archives::ResetForTests();
-    }
-    /// Answers the other windows on the way (the map's earlier guides) as a player who pays nothing:
-    /// offers declined, free rewards such as the weekly sign-in taken.
-    static void DeclineOthers() {
-        auto* manager = ui::WindowUIManager::Existing();
-        if (manager == nullptr || manager->isLock) {
-            return;
-        }
-        for (const std::string& name : manager->OpenWindowsTopmostFirst()) {
-            if (name == ui::WindowUIConfig::UI_ClearGameDialog) {
-                continue;
-            }
-            auto* logic = manager->windows.at(name)->GetComponent<LogicBase>();
-            const LogicBase::Answer answer = logic != nullptr ? logic->PayingNothingAnswer() : LogicBase::Answer{};
-            const bool tapped =
-                answer.kind == LogicBase::AnswerKind::Decline || answer.kind == LogicBase::AnswerKind::TakeReward;
-            if (tapped && answer.control != nullptr) {
-                if (auto* button = answer.control->GetComponent<engine::Button>()) {
-                    button->Click();
-                }
-            }
-            return;
-        }
-    }
-    /// Steps as the executable does until the predicate holds (at most a minute of frames).
-    template <class Until>
-    bool StepUntil(Until until) {
-        for (int i = 0; i < 3600; ++i) {
-            if (until()) {
-                return true;
-            }
-            if (i % 30 == 29) {
-                DeclineOthers();
-            }
-            engine::StepAlongsideWorkers(*owned, 1.0 / 60);
-            std::this_thread::yield();
-        }
-        return until();
-    }
+struct ClearGameBoot : MapBootFixture {
+    ClearGameBoot() { windowUnderTest = ui::WindowUIConfig::UI_ClearGameDialog; }
     static bool Shown() {
         auto* manager = ui::WindowUIManager::Existing();
         return manager != nullptr && manager->IsShow(ui::WindowUIConfig::UI_ClearGameDialog);
@@ -110,12 +43,8 @@ struct ClearGameBoot : ::testing::Test {
 };
 
 TEST_F(ClearGameBoot, AFinishedPlayerIsCongratulatedOnTheMapAndTheCallIsLogged) {
-    SeedRecords();
-    engine::ResetRegistry::ResetAll();
-    owned = std::make_unique<engine::Engine>();
-    GameRoot::Boot(*owned, registry);
-    engine::PlayerPrefs::SetInt("Privacy", 1);
-    owned->Boot("Splash");
+    SeedRecords(ShippedLevels);
+    Boot();
 
     const bool shown = StepUntil(Shown);
     if (!shown) {

@@ -1,6 +1,7 @@
 // The daily tasks in the game booted through the composition root, for a player whose records hold
 // the first seven levels won: back on the map the tasks unlock, the task window opens once by itself
 // and closes by its close button, the banner slides in, and the record and its report are stored.
+#include "MapBootFixture.h"
 #include "app/GameRoot.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -35,75 +36,8 @@
 namespace game::app::test {
 namespace {
 
-struct DailyTaskBoot : ::testing::Test {
-    engine::ScopedTempDataDir dataDir;
-    engine::ConsoleCapture console;
-    std::unique_ptr<engine::Engine> owned;
-    runtime::StartupRegistry registry;
-
-    void SetUp() override { engine::ResetRegistry::ResetAll(); }
-    void TearDown() override {
-        if (owned) {
-            GameRoot::Shutdown(*owned);
-        }
-        owned.reset();
-        engine::ResetRegistry::ResetAll();
-    }
-    /// The first `count` levels won: the records as that player's data folder holds them.
-    void SeedRecords(int count) {
-        engine::Engine seeding;
-        SavesArchive::TriggerDelegate();
-        auto task = runtime::Archives::GetArchiveAsync<runtime::IObjectArchive<SavesArchive>>("levelRecord");
-        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return task.IsDone(); }));
-        auto archive = task.Result();
-        ASSERT_NE(archive, nullptr);
-        SavesArchive records;
-        for (int i = 0; i < count; ++i) {
-            records.Add(LevelMeta(3, 1000, 1'700'000'000'000 + i, 30));
-        }
-        archive->SetValue(std::move(records));
-        auto saved = archive->Save();
-        ASSERT_TRUE(seeding.MainQueue().DrainUntil([&] { return saved.IsDone(); }));
-        ASSERT_TRUE(saved.Result());
-        runtime::Archives::ResetForTests();
-    }
-    /// Answers the other windows on the way as a player who pays nothing.
-    static void DeclineOthers() {
-        auto* manager = ui::WindowUIManager::Existing();
-        if (manager == nullptr || manager->isLock) {
-            return;
-        }
-        for (const std::string& name : manager->OpenWindowsTopmostFirst()) {
-            if (name == ui::WindowUIConfig::UI_TaskDialog) {
-                continue;
-            }
-            auto* logic = manager->windows.at(name)->GetComponent<LogicBase>();
-            const LogicBase::Answer answer = logic != nullptr ? logic->PayingNothingAnswer() : LogicBase::Answer{};
-            const bool tapped =
-                answer.kind == LogicBase::AnswerKind::Decline || answer.kind == LogicBase::AnswerKind::TakeReward;
-            if (tapped && answer.control != nullptr) {
-                if (auto* button = answer.control->GetComponent<engine::Button>()) {
-                    button->Click();
-                }
-            }
-            return;
-        }
-    }
-    /// Steps as the executable does until the predicate holds (at most a minute of frames).
-    template <class Until>
-    bool StepUntil(Until until) {
-        for (int i = 0; i < 3600; ++i) {
-            if (until()) {
-                return true;
-            }
-            if (i % 30 == 29) {
-                DeclineOthers();
-            }
-            engine::StepAlongsideWorkers(*owned, 1.0 / 60);
-            std::this_thread::yield();
-        }
-        return until();
-    }
+struct DailyTaskBoot : MapBootFixture {
+    DailyTaskBoot() { windowUnderTest = ui::WindowUIConfig::UI_TaskDialog; }
     static progression::UITaskDialogLogic* Dialog() {
         auto* manager = ui::WindowUIManager::Existing();
         if (manager == nullptr) {
@@ -117,11 +51,7 @@ struct DailyTaskBoot : ::testing::Test {
 
 TEST_F(DailyTaskBoot, TheTasksUnlockOnTheMapWithTheirWindowOnceAndTheRecordIsStored) {
     SeedRecords(7);
-    engine::ResetRegistry::ResetAll();
-    owned = std::make_unique<engine::Engine>();
-    GameRoot::Boot(*owned, registry);
-    engine::PlayerPrefs::SetInt("Privacy", 1);
-    owned->Boot("Splash");
+    Boot();
 
     const bool shown = StepUntil([] { return Dialog() != nullptr; });
     if (!shown) {
