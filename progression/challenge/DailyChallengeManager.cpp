@@ -7,6 +7,7 @@
 #include "engine/core/TimeZone.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/field/FieldServices.h"
+#include "game/field/board/FieldRandom.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/backup/BackupData.h"
 #include "game/foundation/backup/BackupManager.h"
@@ -27,9 +28,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <memory>
-#include <random>
 
 namespace game::progression {
 
@@ -323,8 +322,8 @@ int DailyChallengeManager::ChooseLevel() {
     if (drawIndex) {
         index = drawIndex(r.levels.size()) % r.levels.size();
     } else {
-        std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        index = std::uniform_int_distribution<std::size_t>(0, r.levels.size() - 1)(random);
+        // The game's one seeded source, so a run with the same --seed draws the same day.
+        index = static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(r.levels.size())));
     }
     const int level = FirstLevelId + r.levels[index];
     r.levels.erase(r.levels.begin() + static_cast<std::ptrdiff_t>(index));

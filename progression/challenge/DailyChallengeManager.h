@@ -71,7 +71,7 @@ public:
     static inline std::vector<const IBubbleExplose*> bubbleExploseList;
     static inline bool ShouldShowDailyDialog = true;
     static inline bool OpenDailyChallengeDialog = false;
-    /// The draw of the level bag: an index in [0, size); a clock-seeded generator unless a test sets it.
+    /// The draw of the level bag: an index in [0, size); the game's seeded random unless a test sets it.
     static inline std::function<std::size_t(std::size_t size)> drawIndex;
 
     /// The feature is on and the player's top level reached it.
