@@ -437,6 +437,16 @@ Color LayoutFields::Colour(std::string_view name, Color fallback) {
     }
     return {c[0], c[1], c[2], c[3]};
 }
+std::vector<std::string> LayoutFields::Strings(std::string_view name) {
+    std::vector<std::string> list;
+    if (const nlohmann::json& raw = Raw(name); raw.is_array()) {
+        for (const auto& item : raw) {
+            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
+        }
+    }
+    return list;
+}
+
 const nlohmann::json& LayoutFields::Raw(std::string_view name) {
     static const nlohmann::json null;
     auto it = m_fields.find(name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +40,9 @@ public:
     Color Colour(std::string_view name, Color fallback);
     /// The raw value (marked read); null when absent.
     const nlohmann::json& Raw(std::string_view name);
+    /// A list of texts, such as picture names by index: empty when absent or not a list; an entry
+    /// that is not a text reads as empty, so the others keep their indices.
+    std::vector<std::string> Strings(std::string_view name);
     /// An object of the layout by its path from the layout's top object ("" is the top object,
     /// "Panel/Close" a grandchild); a LayoutError when there is none.
     SceneObject& ObjectAt(const std::string& path, std::string_view field) const;

@@ -52,15 +52,4 @@ void RewardFlightLogic::PlayEffect(engine::SceneObject* effect) {
     }
 }
 
-std::vector<std::string> RewardFlightLogic::StringList(engine::LayoutFields& fields, std::string_view name) {
-    std::vector<std::string> list;
-    const nlohmann::json& raw = fields.Raw(name);
-    if (raw.is_array()) {
-        for (const auto& item : raw) {
-            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
-        }
-    }
-    return list;
-}
-
 } // namespace game::progression

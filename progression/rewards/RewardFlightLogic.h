@@ -34,8 +34,6 @@ protected:
 
     /// Shows `effect` and plays its particle systems.
     static void PlayEffect(engine::SceneObject* effect);
-    /// A layout field's list of strings (a non-string entry reads as empty).
-    static std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name);
 
 private:
     bool m_closed = false;

@@ -488,11 +488,7 @@ void UIBoxVictoryLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIBoxVictoryLogic>(
         "UIBoxVictoryLogic", [](UIBoxVictoryLogic& l, engine::LayoutFields& f) {
             using namespace ui::LayoutNodes;
-            if (const auto& sprites = f.Raw("propSprites"); sprites.is_array()) {
-                for (const auto& sprite : sprites) {
-                    l.propSprites.push_back(sprite.is_string() ? sprite.get<std::string>() : std::string());
-                }
-            }
+            l.propSprites = f.Strings("propSprites");
             l.animator = Component<engine::Animator>(f, "animator");
             l.doubleButton = Component<engine::Button>(f, "doubleButton");
             l.singleButton = Component<engine::Button>(f, "singleButton");

@@ -169,14 +169,14 @@ void UIGetBoxTaskLogic::RegisterLayoutKind() {
                                                                l.skillParent = Node(f, "skillParent");
                                                                l.getskill = Node(f, "getskill");
                                                                l.baoEffect = Node(f, "baoEffect");
-                                                               l.skillSprites = StringList(f, "skillSprites");
+                                                               l.skillSprites = f.Strings("skillSprites");
                                                                l.skillPos = NodeList(f, "skillPos");
                                                                l.boxgai = Component<engine::Image>(f, "boxgai");
                                                                l.baodi = Component<engine::Image>(f, "baodi");
                                                                l.baodi2 = Component<engine::Image>(f, "baodi2");
-                                                               l.boxgais = StringList(f, "boxgais");
-                                                               l.baodis = StringList(f, "baodis");
-                                                               l.baodis2 = StringList(f, "baodis2");
+                                                               l.boxgais = f.Strings("boxgais");
+                                                               l.baodis = f.Strings("baodis");
+                                                               l.baodis2 = f.Strings("baodis2");
                                                            });
 }
 

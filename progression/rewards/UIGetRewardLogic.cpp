@@ -244,7 +244,7 @@ void UIGetRewardLogic::RegisterLayoutKind() {
                                                               l.baoEffect = Node(f, "baoEffect");
                                                               l.daBaoEffect = Node(f, "daBaoEffect");
                                                               l.bg = Node(f, "bg");
-                                                              l.skillSprites = StringList(f, "skillSprites");
+                                                              l.skillSprites = f.Strings("skillSprites");
                                                           });
 }
 

@@ -122,17 +122,6 @@ void Label(engine::SceneObject* slot, std::string_view path, int number) {
     }
 }
 
-std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
-    std::vector<std::string> list;
-    const nlohmann::json& raw = fields.Raw(name);
-    if (raw.is_array()) {
-        for (const auto& item : raw) {
-            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
-        }
-    }
-    return list;
-}
-
 /// Ends the banner's slide clip: marks the banner as open.
 class TaskBannerAniEndReceiver final : public engine::Behaviour, public engine::IAnimationEventReceiver {
 public:
@@ -560,8 +549,8 @@ void TaskBanner::RegisterLayoutKinds() {
                                                             [](TaskChangeAniEvent&, engine::LayoutFields&) {});
     engine::ComponentRegistry::Register<TaskBanner>("TaskBanner", [](TaskBanner& b, engine::LayoutFields& f) {
         using namespace ui::LayoutNodes;
-        b.RewardIcons = StringList(f, "RewardIcons");
-        b.TaskIcons = StringList(f, "TaskIcons");
+        b.RewardIcons = f.Strings("RewardIcons");
+        b.TaskIcons = f.Strings("TaskIcons");
         b.TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
         b.TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
         b.TxtTaskName = Component<engine::Text>(f, "TxtTaskName");

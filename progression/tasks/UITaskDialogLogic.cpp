@@ -36,17 +36,6 @@ void SetSprite(const engine::Handle<engine::Image>& image, const std::vector<std
     }
 }
 
-std::vector<std::string> StringList(engine::LayoutFields& fields, std::string_view name) {
-    std::vector<std::string> list;
-    const nlohmann::json& raw = fields.Raw(name);
-    if (raw.is_array()) {
-        for (const auto& item : raw) {
-            list.push_back(item.is_string() ? item.get<std::string>() : std::string());
-        }
-    }
-    return list;
-}
-
 void Haptic() { VibratorHelper::Haptic(VibratorHelper::HapticMode::Light); }
 
 } // namespace
@@ -152,8 +141,8 @@ void UITaskDialogLogic::RegisterLayoutKind() {
             using namespace ui::LayoutNodes;
             l.closeBtn = Component<engine::Button>(f, "closeBtn");
             l.startBtn = Component<engine::Button>(f, "startBtn");
-            l.RewardIcons = StringList(f, "RewardIcons");
-            l.TaskIcons = StringList(f, "TaskIcons");
+            l.RewardIcons = f.Strings("RewardIcons");
+            l.TaskIcons = f.Strings("TaskIcons");
             l.ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
             l.ImgProgress = Component<engine::Image>(f, "ImgProgress");
             l.ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");

@@ -403,16 +403,12 @@ LogicBase::Answer UIBigTurnTableLogic::PayingNothingAnswer() {
 }
 
 void UIBigTurnTableLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIBigTurnTableLogic>(
-        "UIBigTurnTableLogic", [](UIBigTurnTableLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            l.goldText = Component<engine::Text>(f, "goldText");
-            if (const auto& list = f.Raw("rewards"); list.is_array()) {
-                for (const auto& item : list) {
-                    l.rewards.push_back(item.is_string() ? item.get<std::string>() : std::string());
-                }
-            }
-        });
+    engine::ComponentRegistry::Register<UIBigTurnTableLogic>("UIBigTurnTableLogic",
+                                                             [](UIBigTurnTableLogic& l, engine::LayoutFields& f) {
+                                                                 using namespace ui::LayoutNodes;
+                                                                 l.goldText = Component<engine::Text>(f, "goldText");
+                                                                 l.rewards = f.Strings("rewards");
+                                                             });
 }
 
 } // namespace game::progression
