@@ -11,9 +11,11 @@ struct State {
     std::map<std::filesystem::path, std::string> failed;
 };
 
+// Never destroyed: a background write may still report after main returns, and the exit-time
+// destructor would race it.
 State& TheState() {
-    static State state;
-    return state;
+    static State* const state = new State;
+    return *state;
 }
 } // namespace
 
