@@ -1,6 +1,7 @@
 #include "engine/platform/GamesServices.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 
 #include <chrono>
@@ -74,6 +75,7 @@ struct GamesServices::State {
 
 GamesServices& GamesServices::Instance() {
     static GamesServices services;
+    static const ResetOnce reset{"engine::GamesServices", [] { services.ResetForTests(); }};
     return services;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/TelemetryPlugin.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <set>
 
 namespace engine {
@@ -13,6 +15,7 @@ std::set<std::uint64_t>& OpenHandles() {
 
 TelemetryPlugin& TelemetryPlugin::Instance() {
     static TelemetryPlugin plugin;
+    static const ResetOnce reset{"engine::TelemetryPlugin", [] { plugin.ResetForTests(); }};
     return plugin;
 }
 
