@@ -63,7 +63,6 @@ struct LoggerTest : ::testing::Test {
     }
     ~LoggerTest() override {
         LogHandler::LogMessageReceived().Remove(hook);
-        engine::NativeLibraries::ResetForTests();
         LogCache::SetIsEnable(false);
         LogCache::Clear();
     }
@@ -290,7 +289,6 @@ TEST_F(LoggerTest, DeviceStandInWritesAndroidLinesToTheConsole) {
     auto logger = Mediation();
     logger->W("d", "slow fill");
     logger->I("", "ready");
-    engine::JavaRuntime::ResetForTests();
     auto lines = console.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].type, engine::LogType::Warning);
