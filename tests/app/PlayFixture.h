@@ -135,16 +135,15 @@ struct PlayTest : ::testing::Test {
         FallingRandom::SetSource(nullptr);
     }
 
-    /// The shipped settings asset, flushed into the managers once per process as the start-up does.
+    /// The shipped settings asset (read once per process), flushed into the managers as the start-up
+    /// does; the reset before each test empties them again.
     static void LoadSettings() {
         static std::unique_ptr<GameSettings> settings = [] {
             std::optional<GameSettings> loaded = GameSettings::Load();
-            auto kept = loaded ? std::make_unique<GameSettings>(std::move(*loaded)) : nullptr;
-            Quenmark::LoadBubbleConfigs(kept.get());
-            return kept;
+            return loaded ? std::make_unique<GameSettings>(std::move(*loaded)) : nullptr;
         }();
         ASSERT_NE(settings, nullptr) << "the shipped settings asset did not load";
-        ShakeManager::SaveSettings(settings.get()); // dropped with the shake's state between tests
+        Quenmark::LoadBubbleConfigs(settings.get());
     }
 
     /// The catalogue, and the records' archive as the record load step hands it over (which makes

@@ -1,5 +1,6 @@
 #include "game/field/cascade/AttackLogics.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldRandom.h"
@@ -163,6 +164,7 @@ BubbleComponent* AttackConnectionLogic::SelectMaxConnectionSet(const BubbleTable
 
 FirePowerAttackLogic& FirePowerAttackLogic::Instance() {
     static FirePowerAttackLogic logic;
+    static const engine::ResetOnce reset{"game::FirePowerAttackLogic", [] { logic.ResetForTests(); }};
     return logic;
 }
 
@@ -197,6 +199,7 @@ BubbleComponent* FirePowerAttackLogic::GetTarget(const BubbleTable& table) {
 
 MeteorAttackLogic& MeteorAttackLogic::Instance() {
     static MeteorAttackLogic logic;
+    static const engine::ResetOnce reset{"game::MeteorAttackLogic", [] { logic.ResetForTests(); }};
     return logic;
 }
 

@@ -70,8 +70,6 @@ struct PlaygroundTest : ::testing::Test {
         EndSession();
         engine::ResetRegistry::ResetAll();
         ResourceLoad::SetReleaser(nullptr);
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
     }
 
     ObjectPoolManager& Pools() {

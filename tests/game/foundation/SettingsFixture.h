@@ -117,11 +117,8 @@ struct SettingsTest : ::testing::Test {
         Quenmark::Log::Reinitialize();
         Reset();
     }
-    void TearDown() override {
-        Reset();
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
-    }
+    void TearDown() override { Reset(); }
+    /// Also within a test: every manager empty again, as before a first flush.
     static void Reset() {
         Quenmark::ResetSettingsForTests();
         for (auto slot : {Quenmark::SettingsSlot::DailyTask, Quenmark::SettingsSlot::Boom,

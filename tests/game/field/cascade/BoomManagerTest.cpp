@@ -45,16 +45,7 @@ void Save(std::vector<BoomCondition> rules) {
     BoomManager::SaveBoomSettings(&s);
 }
 
-struct BoomManagerTest : FieldTest {
-    void SetUp() override {
-        FieldTest::SetUp();
-        BoomManager::ResetForTests();
-    }
-    void TearDown() override {
-        BoomManager::ResetForTests();
-        FieldTest::TearDown();
-    }
-};
+struct BoomManagerTest : FieldTest {};
 
 TEST_F(BoomManagerTest, FirstRuleCoveringTheRingCountWins) {
     struct Case {
@@ -315,7 +306,6 @@ struct BoomRoutingTest : PlayTest {
 
     void SetUp() override {
         PlayTest::SetUp();
-        BoomManager::ResetForTests();
         BoomSettings settings = ValidSettings();
         settings.eliminateHandles =
             std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()}, {ExplosionEffect::Mesh, nullptr}};
@@ -330,8 +320,6 @@ struct BoomRoutingTest : PlayTest {
     void TearDown() override {
         // The seams above capture this fixture: a later test must not call into it.
         FieldServices::Get().Clear();
-        BoomManager::ResetForTests();
-        VibratorHelper::ResetForTests();
         PlayTest::TearDown();
     }
     FollowEvent Route(Eliminate kind, int color = 3) {

@@ -77,10 +77,7 @@ struct BoosterTest : CascadeTest {
             .StaticMethod("HapticFeedback", [](const engine::JavaArgs&) { return engine::JavaValue(true); });
     }
     void TearDown() override {
-        VibratorHelper::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
         Prefabs::SetInstantiator(nullptr);
-        PropsManager::ResetForTests();
         CascadeTest::TearDown();
     }
 
