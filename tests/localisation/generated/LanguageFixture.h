@@ -31,18 +31,10 @@ private:
 /// The generated texts installed as the game installs them, English to start with.
 struct LanguageTest : ::testing::Test {
     void SetUp() override {
-        engine::Application::ResetForTests();
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
         Languages::Generated::Install();
         Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::English);
     }
-    void TearDown() override {
-        game::Locale::Install({});
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
-        engine::Application::ResetForTests();
-    }
+    void TearDown() override { game::Locale::Install({}); }
 
     static void Use(Languages::LocalLanguage language) {
         Languages::GlobalState::Instance().SetLocaleLanguage(language);
