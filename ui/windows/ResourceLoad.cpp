@@ -1,6 +1,7 @@
 #include "ui/windows/ResourceLoad.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
@@ -21,6 +22,7 @@ void Replace(std::map<std::string, engine::AssetHandle>& table, const std::strin
 
 ResourceLoad& ResourceLoad::Instance() {
     static ResourceLoad instance;
+    static const engine::ResetOnce reset{"game::ui::ResourceLoad", [] { instance.ResetForTests(); }};
     return instance;
 }
 

@@ -27,8 +27,6 @@ struct GuideDialogsTest : SoundTest {
         GameManager::CreateHub();
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
-        GuideManager::ResetForTests();
         Locale::SetLookup(nullptr);
         engine::Time::SetTimeScale(1);
         SoundTest::TearDown();

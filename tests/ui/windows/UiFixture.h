@@ -33,8 +33,6 @@ struct UiTest : ::testing::Test {
 
     void SetUp() override {
         engine::Application::SetResourcesPath(folder.Path());
-        engine::Addressables::ResetForTests();
-        ResourceLoad::Instance().ResetForTests();
         Languages::Generated::Install(); // the layouts' localised labels read the texts
         Install();
     }
@@ -42,12 +40,7 @@ struct UiTest : ::testing::Test {
         game::ResourceLoad::SetReleaser(nullptr);
         game::Prefabs::SetInstantiator({});
         FoundationServices::Get().MakeMainCamera = nullptr;
-        ResourceLoad::Instance().ResetForTests();
-        engine::Addressables::ResetForTests();
-        engine::Application::SetResourcesPath({});
         game::Locale::Install({});
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
     }
     void WriteLayout(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(folder.Path() / "Layouts");
