@@ -89,13 +89,7 @@ struct MediationTest : ::testing::Test {
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
     }
-    static void ResetLibrary() {
-        OrvanMediation::MediationSwitches::ResetForTests();
-        OrvanMediation::L::ResetForTests();
-        OrvanMediation::PlatformExtension::ResetForTests();
-        OrvanMediation::FormatServices::ResetForTests();
-        OrvanMediation::MediationBehavior::ResetForTests();
-    }
+    static void ResetLibrary() { OrvanMediation::FormatServices::ResetForTests(); }
     void Drain() { engine.MainQueue().DrainUntilIdle(); }
     /// Runs the main queue until the task is done, then gives its result (rethrowing its error).
     template <typename T>

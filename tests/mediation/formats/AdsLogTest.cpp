@@ -80,8 +80,6 @@ struct AdsLogTest : FormatsTest {
     AdsLogTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        AdsLogAnalyticsExecutor::ResetForTests();
-        CsMaxV5Request::ResetForTests();
         FormatServices services;
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<OncePlatform>(p);
@@ -92,16 +90,12 @@ struct AdsLogTest : FormatsTest {
             sent.push_back({std::move(name), std::move(parameters)});
         };
         FormatServices::Install(std::move(services));
-        PlatformExtension::ResetForTests();
         LogicServices::ResetForTests();
         Formats::Install();
     }
     ~AdsLogTest() override {
-        AdsLogAnalyticsExecutor::ResetForTests();
         LogicServices::ResetForTests();
-        CsMaxV5Request::ResetForTests();
         engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
     }
     /// Frames until the ads-log queue is empty.
     void Flush() {

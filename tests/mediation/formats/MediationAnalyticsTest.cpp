@@ -44,9 +44,7 @@ struct MediationAnalyticsTest : FormatsTest {
             events.emplace_back(std::move(name), std::move(parameters));
         };
         FormatServices::Install(std::move(services));
-        AnalyticsEventHandler::ResetForTests();
     }
-    ~MediationAnalyticsTest() override { AnalyticsEventHandler::ResetForTests(); }
 
     std::vector<std::string> Keys(std::size_t index) const {
         std::vector<std::string> keys;

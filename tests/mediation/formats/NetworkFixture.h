@@ -41,18 +41,8 @@ struct NetworkTest : MediationTest {
                            value.CurrencyCode);
         };
     }
-    ~NetworkTest() override {
-        ResetFormats();
-        engine::JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
-    }
-    static void ResetFormats() {
-        FormatHooks::ResetForTests();
-        PluginManagerHelper::ResetForTests();
-        AppInfo::ResetForTests();
-        ApplovinPlatform::ResetForTests();
-        PlatformClientEditor::ResetForTests();
-    }
+    ~NetworkTest() override { ResetFormats(); }
+    static void ResetFormats() { FormatHooks::ResetForTests(); }
 
     /// A unit of the network with its configured value and monitor extras.
     static AdParameter Unit(Core::Platform platform, const std::string& id, float ecpm, MediumExtras extras = {}) {

@@ -106,7 +106,6 @@ struct SessionTest : FormatsTest {
             return platform;
         };
         FormatServices::Install(std::move(services));
-        PlatformExtension::ResetForTests();
         Formats::Install();
         LogicServices::ResetForTests();
     }

@@ -30,10 +30,7 @@ struct FillHistoryTest : MediationTest {
         };
         FormatServices::Install(std::move(services));
     }
-    ~FillHistoryTest() override {
-        Drain();
-        DatabaseHandler::ResetForTests();
-    }
+    ~FillHistoryTest() override { Drain(); }
 
     static AdFillRecord Fill(ADStyle style, int platform, double value) {
         AdFillRecord record;

@@ -50,16 +50,13 @@ struct TierTest : LoadTest {
     TierTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        CsMaxV5Request::ResetForTests();
         LogicServices services;
         services.PlatformValid = [](std::int32_t) { return true; };
         LogicServices::Install(std::move(services));
     }
     ~TierTest() override {
         LogicServices::ResetForTests();
-        CsMaxV5Request::ResetForTests();
         engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
     }
 
     std::shared_ptr<RequestParameter> Request(std::int32_t code, std::vector<PlatformMedium> units,
