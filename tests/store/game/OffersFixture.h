@@ -66,16 +66,11 @@ struct OffersTest : StoreGameTest {
     ~OffersTest() override {
         ResetOffers();
         game::Locale::Install({});
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
     }
 
     static void ResetOffers() {
-        game::PiggyBankManager::ResetForTests();
-        game::GuideManager::ResetForTests();
         game::PiggyBankLevelAction::action = nullptr;
         game::PiggyBankLevelAction::isfull = false;
-        game::ui::WindowUIManager::ResetForTests();
     }
 
     /// The small goods and the offers' own.

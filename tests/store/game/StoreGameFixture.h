@@ -131,7 +131,6 @@ struct StoreGameTest : ::testing::Test {
     }
     ~StoreGameTest() override {
         Settle();
-        game::PurchaseManager::ResetForTests();
         Kelvra::K::Reset(Kelvra::KTypeTable());
         Kelvra::PurchasingModule::AnalysisUtil.reset();
         engine::Resources::UnloadAll();
