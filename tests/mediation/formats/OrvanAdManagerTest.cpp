@@ -361,7 +361,6 @@ TEST_F(RulesTest, TheCoolDownIsThirtySecondsInGroupAAndSixtyElsewhere) {
 
 // Neither has a caller in the game; both reach the engine player's current activity.
 TEST_F(RulesTest, ThePlayerActivityIsFinishedOnlyWhenThereIsOneAndTheObserverNamesIt) {
-    engine::JavaRuntime::ResetForTests();
     OrvanAdManager::ClosePlayerActivity(); // no player class at all: logged, nothing thrown
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "ClosePlayerActivity: "));
 

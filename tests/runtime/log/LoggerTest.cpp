@@ -275,7 +275,7 @@ TEST_F(LoggerTest, FailingOutputNeverReachesTheCallerAndTheLineIsPrintedRaw) {
 }
 
 TEST_F(LoggerTest, MissingNativeLibraryPrintsTheLineRawAndStillRaisesTheHook) {
-    engine::NativeLibraries::ResetForTests();
+    engine::NativeLibraries::ResetForTests(); // the fixture's native log goes
     engine::ConsoleCapture console;
     EXPECT_NO_THROW(Mediation()->W("d", "no native log"));
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "Mediation::d : no native log"));
@@ -283,7 +283,7 @@ TEST_F(LoggerTest, MissingNativeLibraryPrintsTheLineRawAndStillRaisesTheHook) {
 }
 
 TEST_F(LoggerTest, DeviceStandInWritesAndroidLinesToTheConsole) {
-    engine::NativeLibraries::ResetForTests();
+    engine::NativeLibraries::ResetForTests(); // the fixture's native log goes
     runtime::RegisterDeviceStandIns();
     engine::ConsoleCapture console;
     auto logger = Mediation();

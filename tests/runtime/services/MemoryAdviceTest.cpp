@@ -71,6 +71,7 @@ TEST_F(DeviceConditionTest, MemoryAdviceThatCannotStartSendsNothing) {
 }
 
 TEST_F(DeviceConditionTest, MemoryAdviceWithoutTheDeviceLayerDoesNotBreakTheFrame) {
+    // The fixture's device stand-ins go.
     engine::JavaRuntime::ResetForTests();
     engine::NativeLibraries::ResetForTests();
     MemoryAdviceModule module;
