@@ -776,8 +776,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         mapFrames = 0;
         m_startWindowSeen = m_mapButtonTapped = false;
 
-        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL)) {
-            // A level-start guide holds the shooter: no ordinary shot until it is done.
+        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL) || BoosterGuideUp(*session)) {
+            // A level-start guide holds the shooter, a booster's spotlight covers the screen: no
+            // ordinary shot until it is done.
             if (m_options.takeShots) {
                 const int fired = AnswerTutorial(engine, *session);
                 shots += fired;

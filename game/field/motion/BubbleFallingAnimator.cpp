@@ -19,6 +19,7 @@
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 
@@ -261,9 +262,11 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     group->bandLow = hooks::Call(FieldServices::Get().BulletSwitchY);
 
     const int size = static_cast<int>(bubbles.size());
-    const bool firstBombCollected = hooks::CallOr(FieldServices::Get().FirstBombCollected, true);
-    if (int* counter =
-            !firstBombCollected && group->collects ? hooks::Call(FieldServices::Get().GuideCounter) : nullptr;
+    // Until the bomb guide of its level has run, the drops that fill the gauge hold the input
+    // until their trails have landed, so the guide finds the board at rest.
+    if (int* counter = !GuideComponent::firstGuideBombCollected && group->collects
+                           ? hooks::Call(FieldServices::Get().GuideCounter)
+                           : nullptr;
         counter != nullptr) {
         if (size + *counter >= GuideFullCount) {
             hooks::Call(FieldServices::Get().LockInput);
