@@ -143,7 +143,8 @@ struct BoosterGuides : PlayTest {
     /// The spot, the hand and the tap area stand on the booster's button.
     static void ExpectOnButton(LevelProps prop, float handScaleX) {
         const engine::Vector3 button = ui::BottomUIComponent::Current()->GetSkillPosition(prop);
-        const std::shared_ptr<engine::Material> spot = Overlay()->gameObject()->GetComponent<engine::RawImage>()->material;
+        const std::shared_ptr<engine::Material> spot =
+            Overlay()->gameObject()->GetComponent<engine::RawImage>()->material;
         ASSERT_NE(spot, nullptr);
         const engine::Vector4 centre = *spot->GetVector(tutorials::LevelGuideData::Center);
         EXPECT_NEAR(centre.x, BubbleScreen::PhysicSize2Dimension(button.x), 0.01f);
