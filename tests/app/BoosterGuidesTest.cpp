@@ -146,6 +146,7 @@ struct BoosterGuides : PlayTest {
         const std::shared_ptr<engine::Material> spot =
             Overlay()->gameObject()->GetComponent<engine::RawImage>()->material;
         ASSERT_NE(spot, nullptr);
+        EXPECT_EQ(spot->GetInt(tutorials::LevelGuideData::Radius), 130) << "the template's own radius";
         const engine::Vector4 centre = *spot->GetVector(tutorials::LevelGuideData::Center);
         EXPECT_NEAR(centre.x, BubbleScreen::PhysicSize2Dimension(button.x), 0.01f);
         EXPECT_NEAR(centre.y, BubbleScreen::PhysicSize2Dimension(button.y), 0.01f);
