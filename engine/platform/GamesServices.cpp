@@ -75,9 +75,13 @@ struct GamesServices::State {
 
 GamesServices& GamesServices::Instance() {
     static GamesServices services;
-    static const ResetOnce reset{"engine::GamesServices", [] { services.ResetForTests(); }};
     return services;
 }
+
+namespace {
+// At start-up, not on first use: the first use may be a worker's.
+const ResetOnce resetGamesServices{"engine::GamesServices", [] { GamesServices::Instance().ResetForTests(); }};
+} // namespace
 
 GamesServices::GamesServices()
     : m_state(std::make_unique<State>()), m_client(std::make_unique<SavedGameClient>(*this)) {}

@@ -15,9 +15,12 @@ std::set<std::uint64_t>& OpenHandles() {
 
 TelemetryPlugin& TelemetryPlugin::Instance() {
     static TelemetryPlugin plugin;
-    static const ResetOnce reset{"engine::TelemetryPlugin", [] { plugin.ResetForTests(); }};
     return plugin;
 }
+
+namespace {
+const ResetOnce resetTelemetryPlugin{"engine::TelemetryPlugin", [] { TelemetryPlugin::Instance().ResetForTests(); }};
+} // namespace
 
 TelemetryPlugin::ErrorCode TelemetryPlugin::Start() {
     switch (m_startMode) {

@@ -22,9 +22,12 @@ void Replace(std::map<std::string, engine::AssetHandle>& table, const std::strin
 
 ResourceLoad& ResourceLoad::Instance() {
     static ResourceLoad instance;
-    static const engine::ResetOnce reset{"game::ui::ResourceLoad", [] { instance.ResetForTests(); }};
     return instance;
 }
+
+namespace {
+const engine::ResetOnce resetResourceLoad{"game::ui::ResourceLoad", [] { ResourceLoad::Instance().ResetForTests(); }};
+} // namespace
 
 void ResourceLoad::Record(engine::SceneObject* instance, engine::AssetHandle handle) {
     if (auto it = asyncOperations.find(instance->InstanceId()); it != asyncOperations.end()) {

@@ -164,9 +164,13 @@ BubbleComponent* AttackConnectionLogic::SelectMaxConnectionSet(const BubbleTable
 
 FirePowerAttackLogic& FirePowerAttackLogic::Instance() {
     static FirePowerAttackLogic logic;
-    static const engine::ResetOnce reset{"game::FirePowerAttackLogic", [] { logic.ResetForTests(); }};
     return logic;
 }
+
+namespace {
+const engine::ResetOnce resetFirePowerAttackLogic{"game::FirePowerAttackLogic",
+                                                  [] { FirePowerAttackLogic::Instance().ResetForTests(); }};
+} // namespace
 
 BubbleComponent* FirePowerAttackLogic::GetTarget(const BubbleTable& table) {
     if (!_firePowerAttack && _concurrentFirePower <= 1) {
@@ -199,9 +203,13 @@ BubbleComponent* FirePowerAttackLogic::GetTarget(const BubbleTable& table) {
 
 MeteorAttackLogic& MeteorAttackLogic::Instance() {
     static MeteorAttackLogic logic;
-    static const engine::ResetOnce reset{"game::MeteorAttackLogic", [] { logic.ResetForTests(); }};
     return logic;
 }
+
+namespace {
+const engine::ResetOnce resetMeteorAttackLogic{"game::MeteorAttackLogic",
+                                               [] { MeteorAttackLogic::Instance().ResetForTests(); }};
+} // namespace
 
 BubbleComponent* MeteorAttackLogic::GetTarget(const BubbleTable& table) {
     if (BubbleComponent* iced =
