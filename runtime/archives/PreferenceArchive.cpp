@@ -383,7 +383,11 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
             };
             const std::uint64_t generation = self->m_mapGeneration;
             rewritten = co_await engine::RunOnPool(std::move(rewrite));
-            rewritten.MapGeneration = generation;
+            // A map replaced meanwhile (a restore) asks for a compaction too; the check keeps the
+            // snapshot's entries in place for the merge whatever asked.
+            if (self->m_mapGeneration != generation) {
+                self->_gcRequiredCount.fetch_add(1);
+            }
         } while (self->_gcRequiredCount.load() != 0);
     } catch (const std::exception& e) {
         self->_gcRunning = false;
@@ -418,11 +422,13 @@ PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
     if (previous) {
         Check(engine::WriteFileAtomic(m_tempPath, *previous, *m_fs));
     }
+    Rewrite rewritten;
+    rewritten.Placed.reserve(snapshot.size());
     Bytes image;
-    for (auto& entry : snapshot) {
+    for (const SnapshotEntry& entry : snapshot) {
         const Bytes record = DataClient::ToBytes(entry.Key, entry.Data.Data, entry.Data.TypeId);
-        entry.Data.Offset = static_cast<std::int32_t>(image.size());
-        entry.Data.FormatLength = static_cast<std::int32_t>(record.size() - 4);
+        rewritten.Placed.push_back({entry.Live, static_cast<std::int32_t>(image.size()),
+                                    static_cast<std::int32_t>(record.size() - 4)});
         image.insert(image.end(), record.begin(), record.end());
     }
     // No values is no file: an empty file on disk is always damage.
@@ -430,10 +436,8 @@ PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
     if (previous) {
         Check(m_fs->Remove(m_tempPath));
     }
-    Rewrite rewritten;
     rewritten.FileLength = static_cast<std::int32_t>(image.size());
-    rewritten.Placed = std::move(snapshot);
-    return rewritten;
+    return rewritten; // the snapshot ends here, on the worker
 }
 
 bool PreferenceArchive::HandleAdditiveActions(const Rewrite& rewritten, std::int32_t& offset) {
@@ -451,25 +455,26 @@ bool PreferenceArchive::HandleAdditiveActions(const Rewrite& rewritten, std::int
     for (std::size_t i = actions.size(); i-- > 0;) {
         keep[i] = changed.try_emplace(actions[i].Key).second;
     }
-    // The records as rewritten; the keys changed meanwhile are placed below. Sets only add or
-    // change entries, so the snapshot's entries are still in place unless the map was replaced.
-    const bool inPlace = rewritten.MapGeneration == m_mapGeneration;
-    for (const SnapshotEntry& placed : rewritten.Placed) {
-        if (!changed.empty()) {
-            if (auto found = changed.find(placed.Key); found != changed.end()) {
-                found->second = {true, placed.Data.Offset, placed.Data.FormatLength};
+    // The entries of those keys, to know them among the rewritten ones.
+    std::unordered_map<const Value*, Old*> changedEntries;
+    changedEntries.reserve(changed.size());
+    for (auto& [key, old] : changed) {
+        if (auto entry = _keyValues.find(key); entry != _keyValues.end()) {
+            changedEntries.emplace(&entry->second, &old);
+        }
+    }
+    // The records as rewritten: each entry is still where the snapshot found it (sets only add
+    // and change entries, and the loop rewrites again when the map was replaced meanwhile). The
+    // keys changed meanwhile are placed below.
+    for (const Placement& placed : rewritten.Placed) {
+        if (!changedEntries.empty()) {
+            if (auto found = changedEntries.find(placed.Live); found != changedEntries.end()) {
+                *found->second = {true, placed.Offset, placed.FormatLength};
                 continue;
             }
         }
-        Value* live = placed.Live;
-        if (!inPlace) {
-            auto entry = _keyValues.find(placed.Key);
-            live = entry != _keyValues.end() ? &entry->second : nullptr;
-        }
-        if (live != nullptr) {
-            live->Offset = placed.Data.Offset;
-            live->FormatLength = placed.Data.FormatLength;
-        }
+        placed.Live->Offset = placed.Offset;
+        placed.Live->FormatLength = placed.FormatLength;
     }
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (!keep[i]) {

@@ -105,6 +105,12 @@ private:
         /// counts each replacement in m_mapGeneration) or the entry erased.
         runtime::Value* Live = nullptr;
     };
+    /// Where a compaction put the record of a snapshot's entry.
+    struct Placement {
+        runtime::Value* Live = nullptr;
+        std::int32_t Offset = 0;
+        std::int32_t FormatLength = 0;
+    };
     using Snapshot = std::vector<SnapshotEntry>;
 
     /// The pending writes in enqueue order; a newer write to the same slot (same offset and length)
@@ -122,11 +128,10 @@ private:
         std::size_t m_live = 0;
     };
 
-    /// A compaction's result: the snapshot in file order, each pair where the rewrite put it.
+    /// A compaction's result: where each entry of its snapshot went.
     struct Rewrite {
-        Snapshot Placed;
+        std::vector<Placement> Placed;
         std::int32_t FileLength = 0;
-        std::uint64_t MapGeneration = 0; ///< m_mapGeneration when the snapshot was taken
     };
 
     struct Completion {
