@@ -215,12 +215,12 @@ void SeasonDialog::CloseDialog() {
 
 void UISeasonDialogLogic::RegisterLayoutKinds() {
     using namespace ui::LayoutNodes;
-    engine::ComponentRegistry::Register<UISeasonDialogLogic>(
-        "UISeasonDialogLogic", [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
-            ReadDialogFields(l, f);
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.startBtn = Component<engine::Button>(f, "startBtn");
-        });
+    engine::ComponentRegistry::Register<UISeasonDialogLogic>("UISeasonDialogLogic",
+                                                             [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
+                                                                 ReadDialogFields(l, f);
+                                                                 l.closeBtn = Component<engine::Button>(f, "closeBtn");
+                                                                 l.startBtn = Component<engine::Button>(f, "startBtn");
+                                                             });
     engine::ComponentRegistry::Register<SeasonDialog>("SeasonDialog", ReadDialogFields<SeasonDialog>);
 }
 
