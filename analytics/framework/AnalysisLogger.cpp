@@ -48,6 +48,10 @@ void LoggerBase::Log(std::string_view log, Kelvra::LogLevel level) {
     }
 }
 
+bool LoggerBase::Writes(Kelvra::LogLevel level) const {
+    return HasAny(level, m_level) && AnalysisLogger::Instance().Writes(level);
+}
+
 FirebaseLogger::FirebaseLogger() : LoggerBase("FIREBASE", ServiceLevel(&AnalysisSetting::FirebaseSetting)) {}
 
 } // namespace Analysis::Log
@@ -59,52 +63,52 @@ namespace AnalysisLogExtension {
 
 namespace {
 void Write(Log::ILogger& logger, Kelvra::LogLevel level, const std::string& line) {
-    if (HasAny(logger.LogLevel(), level)) {
+    if (logger.Writes(level)) {
         logger.Log(line, level);
     }
 }
 } // namespace
 
 void LogEvent(Log::ILogger& logger, const EventInfo* eventInfo) {
-    if (eventInfo != nullptr && HasAny(logger.LogLevel(), LogLevel::Info)) {
+    if (eventInfo != nullptr && logger.Writes(LogLevel::Info)) {
         logger.Log(fmt::format("{0:<16} : {1}", "EVENT_SEND", eventInfo->ToString()), LogLevel::Info);
     }
 }
 void LogEventNoSend(Log::ILogger& logger, std::string_view eventName, std::string_view message) {
-    if (HasAny(logger.LogLevel(), LogLevel::Warn)) {
+    if (logger.Writes(LogLevel::Warn)) {
         Write(logger, LogLevel::Warn, fmt::format("{0:<16} : {1} => {2}", "EVENT_NO_SEND", eventName, message));
     }
 }
 void LogUserProperty(Log::ILogger& logger, const PropertyInfo* propertyInfo) {
-    if (propertyInfo != nullptr && HasAny(logger.LogLevel(), LogLevel::Info)) {
+    if (propertyInfo != nullptr && logger.Writes(LogLevel::Info)) {
         Write(logger, LogLevel::Info,
               fmt::format("{0:<20} : {1} => {2}", "USER_PROPERTY_SET", propertyInfo->Key, propertyInfo->Value));
     }
 }
 void LogUserPropertyNoSet(Log::ILogger& logger, std::string_view propertyName, std::string_view message) {
-    if (HasAny(logger.LogLevel(), LogLevel::Warn)) {
+    if (logger.Writes(LogLevel::Warn)) {
         Write(logger, LogLevel::Warn,
               fmt::format("{0:<20} : {1} => {2}", "USER_PROPERTY_NO_SET", propertyName, message));
     }
 }
 void LogCrashKey(Log::ILogger& logger, const CrashKey& crashKey) {
-    if (HasAny(logger.LogLevel(), LogLevel::Info)) {
+    if (logger.Writes(LogLevel::Info)) {
         Write(logger, LogLevel::Info,
               fmt::format("{0:<20} : {1} => {2}", "CRASH_KEY_SET", crashKey.Key, crashKey.Value));
     }
 }
 void LogCrashKeyNoSet(Log::ILogger& logger, std::string_view crashKeyName, std::string_view message) {
-    if (HasAny(logger.LogLevel(), LogLevel::Warn)) {
+    if (logger.Writes(LogLevel::Warn)) {
         Write(logger, LogLevel::Warn, fmt::format("{0:<20} : {1} => {2}", "CRASH_KEY_NO_SET", crashKeyName, message));
     }
 }
 void LogCrashUserId(Log::ILogger& logger, std::string_view identifier) {
-    if (HasAny(logger.LogLevel(), LogLevel::Info)) {
+    if (logger.Writes(LogLevel::Info)) {
         Write(logger, LogLevel::Info, fmt::format("{0:<20} : {1}", "CRASH_USER_ID_SET", identifier));
     }
 }
 void LogCrashUserIdNoSet(Log::ILogger& logger, std::string_view identifier, std::string_view message) {
-    if (HasAny(logger.LogLevel(), LogLevel::Warn)) {
+    if (logger.Writes(LogLevel::Warn)) {
         Write(logger, LogLevel::Warn, fmt::format("{0:<20} : {1} => {2}", "CRASH_USER_ID_NO_SET", identifier, message));
     }
 }

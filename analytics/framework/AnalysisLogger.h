@@ -36,6 +36,8 @@ public:
     void Log(std::string_view log, Kelvra::LogLevel level) override;
     const std::string& Tag() const noexcept { return m_tag; }
     Kelvra::LogLevel LogLevel() const override { return m_level; }
+    /// Its own level and the analysis logger's: a line either drops is never made.
+    bool Writes(Kelvra::LogLevel level) const override;
 
 protected:
     LoggerBase(std::string tag, Kelvra::LogLevel level) : m_tag(std::move(tag)), m_level(level) {}

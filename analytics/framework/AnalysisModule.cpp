@@ -91,6 +91,12 @@ engine::Task<void> AnalysisModule::InitAsync() {
         co_await Analysis::ICE::UserProfile::Initialize();
         NetworkWatcher::StartWatch();
         _services = m_makeServices ? m_makeServices() : Services{};
+        m_analysisServices.clear();
+        for (auto& service : _services) {
+            if (auto* analysis = dynamic_cast<IAnalysisService*>(service.get())) {
+                m_analysisServices.push_back(analysis);
+            }
+        }
         for (auto& service : _services) {
             try {
                 service->Init(this);
@@ -140,20 +146,28 @@ void AnalysisModule::WhenReady(std::function<void()> work) {
 
 template <typename Service, typename Call>
 void AnalysisModule::EachService(const ConditionFilter* filter, Call&& call) {
-    for (auto& registered : _services) {
-        auto* service = dynamic_cast<Service*>(registered.get());
-        if (service == nullptr) {
-            continue;
-        }
-        try {
-            if constexpr (std::is_same_v<Service, IAnalysisService>) {
+    if constexpr (std::is_same_v<Service, IAnalysisService>) {
+        for (IAnalysisService* service : m_analysisServices) {
+            try {
                 if (filter != nullptr && *filter && !(*filter)(service->Platform())) {
                     continue;
                 }
+                call(*service);
+            } catch (...) {
+                LogFailure("Service", std::current_exception());
             }
-            call(*service);
-        } catch (...) {
-            LogFailure("Service", std::current_exception());
+        }
+    } else {
+        for (auto& registered : _services) {
+            auto* service = dynamic_cast<Service*>(registered.get());
+            if (service == nullptr) {
+                continue;
+            }
+            try {
+                call(*service);
+            } catch (...) {
+                LogFailure("Service", std::current_exception());
+            }
         }
     }
 }

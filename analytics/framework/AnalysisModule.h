@@ -133,6 +133,9 @@ private:
     PrefsProvider<float> _privacyAgreedVersion{"privacyAgreedVersion"};
     ServiceFactory m_makeServices;
     Services _services;
+    /// The services of _services that take events and user properties, in its order: every event
+    /// walks them, so they are found once when the services are made.
+    std::vector<IAnalysisService*> m_analysisServices;
     std::map<std::string, ConfigKeyValue> _filterEntries;
     runtime::HandlerList<IAnalysis&, const EventInfo&> m_onSendEvent;
     runtime::HandlerList<IAnalysis&, const PropertyInfo&> m_onSetUserProperty;

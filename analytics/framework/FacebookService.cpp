@@ -5,8 +5,8 @@
 #include "engine/platform/SdkStandIns.h"
 #include "runtime/core/K.h"
 
+#include <algorithm>
 #include <cctype>
-#include <set>
 
 namespace Kelvra::Analysis::Service {
 
@@ -148,11 +148,14 @@ void FacebookService::DeepLinkInit() {
 
 void FacebookService::OnSendEvent(const std::string& eventName, bool, const std::vector<EventParameter>& parameters) {
     engine::SdkParameters map;
-    std::set<std::string_view> keys;
+    map.reserve(parameters.size());
     std::optional<float> valueToSum;
     std::optional<std::string> currency;
     for (const EventParameter& parameter : parameters) {
-        if (!keys.insert(parameter.Key).second) {
+        // An event has a handful of parameters: the keys so far are searched, nothing is allocated.
+        const bool repeated =
+            std::any_of(map.begin(), map.end(), [&](const auto& pair) { return pair.first == parameter.Key; });
+        if (repeated) {
             // The SDK takes a map: a repeated key would break it, so the event does not go.
             m_logger.Log("The event[" + eventName + "] repeats the parameter " + parameter.Key + ": not sent",
                          LogLevel::Warn);
@@ -183,7 +186,7 @@ void FacebookService::OnSendEvent(const std::string& eventName, bool, const std:
         engine::SocialSdk::LogPurchase(valueToSum.value_or(0.0f), currency, map);
         return;
     }
-    engine::SocialSdk::LogAppEvent(eventName, valueToSum, map);
+    engine::SocialSdk::LogAppEvent(eventName, valueToSum, std::move(map));
 }
 
 void FacebookService::OnSetUserProperty(const std::string&, const std::string&) {}

@@ -141,7 +141,7 @@ void FirebaseService::OnSendEvent(const std::string& eventName, bool, const std:
         }
         std::visit([&](const auto& value) { sdk.emplace_back(parameter.Key, value); }, parameter.Value);
     }
-    engine::AnalyticsSdk::LogEvent(eventName, sdk);
+    engine::AnalyticsSdk::LogEvent(eventName, std::move(sdk));
 }
 
 void FirebaseService::OnSetUserProperty(const std::string& key, const std::string& value) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #ifndef BUBBLE_DEFAULT_RESOURCES_DIR
 #define BUBBLE_DEFAULT_RESOURCES_DIR "data"
@@ -75,7 +76,7 @@ std::optional<fs::path> ExplicitDataPath() {
 
 fs::path Application::persistentDataPath() {
     if (auto set = ExplicitDataPath()) {
-        return *set;
+        return std::move(*set);
     }
     if (auto env = Env("BUBBLE_DATA_DIR")) {
         return fs::path(*env);

@@ -35,10 +35,15 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+/// One queued line. The caller only takes the time and queues: the line's object and its text are
+/// made by the writer thread.
 struct Entry {
-    std::filesystem::path file;
-    nlohmann::ordered_json line; ///< the line's members after "seq"; written out by the writer thread
-    std::function<nlohmann::ordered_json()> fields; ///< when set, the members after "call", made there too
+    std::filesystem::path dataDir; ///< the data folder when the line was recorded
+    std::int64_t utcMs = 0;
+    std::string sdk;
+    std::string call;
+    nlohmann::ordered_json fields;                      ///< the members after "call"
+    std::function<nlohmann::ordered_json()> makeFields; ///< when set, makes those members there instead
 };
 
 void Merge(nlohmann::ordered_json& line, nlohmann::ordered_json fields) {
@@ -49,11 +54,13 @@ void Merge(nlohmann::ordered_json& line, nlohmann::ordered_json fields) {
     }
 }
 
-nlohmann::ordered_json Head(std::string_view sdk, std::string_view call) {
+/// {"utc_ms":..,"sdk":..,"call":.., the fields}: the line after its "seq".
+nlohmann::ordered_json Line(Entry& entry) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    line["utc_ms"] = NowMs();
-    line["sdk"] = sdk;
-    line["call"] = call;
+    line["utc_ms"] = entry.utcMs;
+    line["sdk"] = std::move(entry.sdk);
+    line["call"] = std::move(entry.call);
+    Merge(line, entry.makeFields ? entry.makeFields() : std::move(entry.fields));
     return line;
 }
 
@@ -168,11 +175,13 @@ private:
             m_fd = -1;
         }
         m_file.clear();
+        m_dataDir.clear();
     }
 
-    /// Opens the file, cutting off a torn last line, and finds the next seq.
-    bool Open(const std::filesystem::path& file) {
+    /// Opens the data folder's file, cutting off a torn last line, and finds the next seq.
+    bool Open(const std::filesystem::path& dataDir) {
         Close();
+        const std::filesystem::path file = dataDir / SdkCallLog::FileName;
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
         m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -183,6 +192,7 @@ private:
             return false;
         }
         m_file = file;
+        m_dataDir = dataDir;
         m_nextSeq = 1;
         struct stat info {};
         if (::fstat(m_fd, &info) != 0 || info.st_size == 0) {
@@ -221,14 +231,11 @@ private:
     }
 
     void Write(Entry& entry) {
-        if (entry.file != m_file && !Open(entry.file)) {
+        if (entry.dataDir != m_dataDir && !Open(entry.dataDir)) {
             return;
         }
-        if (entry.fields) {
-            Merge(entry.line, entry.fields());
-        }
         // Invalid UTF-8 in a text is replaced rather than failing the line.
-        const std::string body = entry.line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        const std::string body = Line(entry).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + ",";
         line.append(body, 1);
         line += '\n';
@@ -260,6 +267,7 @@ private:
     // Writer thread only.
     int m_fd = -1;
     std::filesystem::path m_file;
+    std::filesystem::path m_dataDir; ///< the folder m_file is in
     std::uint64_t m_nextSeq = 1;
     bool m_dirty = false;
 };
@@ -276,14 +284,13 @@ Writer& TheWriter() {
 std::filesystem::path SdkCallLog::CurrentFile() { return Application::persistentDataPath() / FileName; }
 
 void SdkCallLog::Record(std::string_view sdk, std::string_view call, nlohmann::ordered_json fields) {
-    nlohmann::ordered_json line = Head(sdk, call);
-    Merge(line, std::move(fields));
-    // The text is made on the writer thread: the caller only builds and queues the line.
-    TheWriter().Push({CurrentFile(), std::move(line), {}});
+    TheWriter().Push(
+        {Application::persistentDataPath(), NowMs(), std::string(sdk), std::string(call), std::move(fields), {}});
 }
 
 void SdkCallLog::Record(std::string_view sdk, std::string_view call, std::function<nlohmann::ordered_json()> fields) {
-    TheWriter().Push({CurrentFile(), Head(sdk, call), std::move(fields)});
+    TheWriter().Push(
+        {Application::persistentDataPath(), NowMs(), std::string(sdk), std::string(call), {}, std::move(fields)});
 }
 
 void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }

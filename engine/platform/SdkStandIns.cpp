@@ -135,8 +135,9 @@ void AnswerReferrer(const std::shared_ptr<AndroidJavaProxy>& callback, std::opti
 
 // --- AnalyticsSdk -----------------------------------------------------------------------------------
 
-void AnalyticsSdk::LogEvent(const std::string& name, const SdkParameters& parameters) {
-    SdkCallLog::Record("analytics", "logEvent", [name, parameters] {
+void AnalyticsSdk::LogEvent(std::string name, SdkParameters parameters) {
+    // Taken whole into the line's maker, which runs on the log's writer thread.
+    SdkCallLog::Record("analytics", "logEvent", [name = std::move(name), parameters = std::move(parameters)] {
         return Json{{"name", name}, {"params", ToJson(parameters)}};
     });
 }
@@ -189,12 +190,13 @@ void SocialSdk::FetchDeferredAppLinkData(std::function<void(const AppLinkResult&
     Reply(SdkReply::Answer, DispatchContext::Current(), [callback = std::move(callback), result] { callback(result); });
 }
 
-void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum, const SdkParameters& parameters) {
-    SdkCallLog::Record("social", "logAppEvent", [name, valueToSum, parameters] {
-        return Json{{"name", name},
-                    {"valueToSum", valueToSum ? Json(Widened(*valueToSum)) : Json(nullptr)},
-                    {"params", ToJson(parameters)}};
-    });
+void SocialSdk::LogAppEvent(std::string name, std::optional<float> valueToSum, SdkParameters parameters) {
+    SdkCallLog::Record("social", "logAppEvent",
+                       [name = std::move(name), valueToSum, parameters = std::move(parameters)] {
+                           return Json{{"name", name},
+                                       {"valueToSum", valueToSum ? Json(Widened(*valueToSum)) : Json(nullptr)},
+                                       {"params", ToJson(parameters)}};
+                       });
 }
 
 void SocialSdk::LogPurchase(float amount, const std::optional<std::string>& currency, const SdkParameters& parameters) {

@@ -34,7 +34,7 @@ using SdkParameters = std::vector<std::pair<std::string, SdkValue>>;
 /// The analytics SDK and its crash reporter.
 class AnalyticsSdk {
 public:
-    static void LogEvent(const std::string& name, const SdkParameters& parameters);
+    static void LogEvent(std::string name, SdkParameters parameters);
     static void SetUserProperty(const std::string& name, const std::string& value);
     static void SetCrashCustomKey(const std::string& key, const std::string& value);
     static void SetCrashUserId(const std::string& identifier);
@@ -54,7 +54,7 @@ public:
     static void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame);
     static void ActivateApp();
     static void FetchDeferredAppLinkData(std::function<void(const AppLinkResult&)> callback);
-    static void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const SdkParameters& parameters);
+    static void LogAppEvent(std::string name, std::optional<float> valueToSum, SdkParameters parameters);
     static void LogPurchase(float amount, const std::optional<std::string>& currency, const SdkParameters& parameters);
 
     static void ScriptInit(SdkReply reply);

@@ -134,33 +134,40 @@ void PreferenceArchive::SetValue(std::string_view key, const T& value) {
     entry.FormatLength = oldFormatLength;
     entry.Data = value;
     const bool appended = !present || length != oldFormatLength + 4;
+    // A compaction waiting to start writes the whole content from memory: nothing is queued for it,
+    // and what it writes adds no record to clean up. (A running one merges what is queued.)
+    const bool queued = !m_compactionPosted || _gcRunning;
     if (appended) {
-        entry.Offset = _position;
+        entry.Offset = _position; // orders the record for a compaction's snapshot
         entry.FormatLength = length - 4;
         _position += length;
-        ++_garbageCounter;
+        if (queued) {
+            ++_garbageCounter;
+        }
     }
-    if (appended && present && !_gcRunning) {
-        Enqueue(DeleteMarker(std::string(key), oldOffset, oldFormatLength));
+    if (queued) {
+        if (appended && present && !_gcRunning) {
+            Enqueue(DeleteMarker(std::string(key), oldOffset, oldFormatLength));
+        }
+        DataAction write;
+        write.Offset = entry.Offset;
+        write.Data = std::move(record);
+        write.Key = std::string(key);
+        write.Value = entry.Data;
+        write.TypeId = typeId;
+        Enqueue(std::move(write));
     }
-    DataAction write;
-    write.Offset = entry.Offset;
-    write.Data = std::move(record);
-    write.Key = std::string(key);
-    write.Value = entry.Data;
-    write.TypeId = typeId;
-    Enqueue(std::move(write));
     if (present) {
         found->second = std::move(entry);
     } else {
         _keyValues.emplace(std::string(key), std::move(entry));
     }
 
-    if (_gcRunning) {
-        return; // the merge after the rewrite places the write
+    if (_gcRunning || m_compactionPosted) {
+        return; // the merge after the rewrite, or the snapshot of the compaction to come, places the write
     }
     if (m_rewriteNeeded) {
-        StartCompaction();
+        StartCompactionSoon();
     } else if (_garbageCounter <= GarbageThreshold) {
         SyncSoon();
     } else {
@@ -221,8 +228,8 @@ void PreferenceArchive::SyncSoon() {
     context->Post([posted = std::move(posted)] {
         const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
         self->m_syncPosted = false;
-        if (self->_syncing || self->_gcRunning) {
-            return; // a writer or a compaction started meanwhile takes the pending writes
+        if (self->_syncing || self->_gcRunning || self->m_compactionPosted) {
+            return; // a writer or a compaction started meanwhile, or one about to start, takes the pending writes
         }
         if (self->HasPending()) {
             self->Sync();
@@ -302,7 +309,37 @@ void PreferenceArchive::GC() {
     if (m_isDisposed) {
         throw ArgumentError("Archive is Disposed!");
     }
-    StartCompaction();
+    StartCompactionSoon();
+}
+
+void PreferenceArchive::StartCompactionSoon() {
+    if (m_compactionPosted) {
+        return;
+    }
+    engine::DispatchContext* context = engine::DispatchContext::Current();
+    if (_gcRunning || _syncing || context == nullptr) {
+        StartCompaction();
+        return;
+    }
+    m_compactionPosted = true;
+    // The sets made until it starts queued nothing: a post torn down unrun (an engine ending) leaves
+    // them in memory only, so the next change rewrites the file and a wait says the file lacks them.
+    struct Posted {
+        std::shared_ptr<PreferenceArchive> self;
+        ~Posted() {
+            if (self) {
+                self->m_compactionPosted = false;
+                self->m_rewriteNeeded = true;
+            }
+        }
+    };
+    auto posted = std::make_shared<Posted>();
+    posted->self = shared_from_this();
+    context->Post([posted = std::move(posted)] {
+        const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
+        self->m_compactionPosted = false;
+        self->StartCompaction();
+    });
 }
 
 void PreferenceArchive::StartCompaction() {
@@ -316,27 +353,24 @@ void PreferenceArchive::StartCompaction() {
     engine::Forget(CompactionLoop(shared_from_this()));
 }
 
-PreferenceArchive::Snapshot PreferenceArchive::TakeSnapshot() const {
-    // File order, so a compaction keeps the records where a reader expects them: oldest first.
-    // The entries are ordered by reference and copied once, in that order.
-    std::vector<const KeyValues::value_type*> order;
-    order.reserve(_keyValues.size());
-    for (const auto& entry : _keyValues) {
-        order.push_back(&entry);
-    }
-    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        return a->second.Offset != b->second.Offset ? a->second.Offset < b->second.Offset : a->first < b->first;
-    });
+PreferenceArchive::Snapshot PreferenceArchive::TakeSnapshot() {
     Snapshot snapshot;
-    snapshot.reserve(order.size());
-    for (const auto* entry : order) {
-        snapshot.emplace_back(entry->first, entry->second);
+    snapshot.reserve(_keyValues.size());
+    for (auto& [key, value] : _keyValues) {
+        snapshot.push_back({key, value, &value});
     }
     return snapshot;
 }
 
+void PreferenceArchive::SortInFileOrder(Snapshot& snapshot) {
+    // File order, so a compaction keeps the records where a reader expects them: oldest first.
+    std::sort(snapshot.begin(), snapshot.end(), [](const auto& a, const auto& b) {
+        return a.Data.Offset != b.Data.Offset ? a.Data.Offset < b.Data.Offset : a.Key < b.Key;
+    });
+}
+
 engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceArchive> self) {
-    FileHandle handle;
+    Rewrite rewritten;
     try {
         do {
             self->_gcRequiredCount.exchange(0);
@@ -344,21 +378,28 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
                 std::lock_guard lock(self->m_pendingMutex);
                 self->_pendingActions.Clear(); // the rewrite covers them
             }
-            auto rewrite = [raw = self.get(), snapshot = self->TakeSnapshot()] { return raw->RewriteTask(snapshot); };
-            handle = co_await engine::RunOnPool(std::move(rewrite));
+            auto rewrite = [raw = self.get(), snapshot = self->TakeSnapshot()]() mutable {
+                return raw->RewriteTask(std::move(snapshot));
+            };
+            const std::uint64_t generation = self->m_mapGeneration;
+            rewritten = co_await engine::RunOnPool(std::move(rewrite));
+            // A map replaced meanwhile (a restore) asks for a compaction too; the check keeps the
+            // snapshot's entries in place for the merge whatever asked.
+            if (self->m_mapGeneration != generation) {
+                self->_gcRequiredCount.fetch_add(1);
+            }
         } while (self->_gcRequiredCount.load() != 0);
     } catch (const std::exception& e) {
         self->_gcRunning = false;
         self->Failed("compaction", e);
         co_return;
     }
-    std::int32_t offset = handle.FileLength;
+    std::int32_t offset = rewritten.FileLength;
     bool pending = false;
     {
         std::lock_guard lock(self->m_pendingMutex);
-        pending = self->HandleAdditiveActions(handle.DataFromFile, offset);
+        pending = self->HandleAdditiveActions(rewritten, offset);
     }
-    self->_keyValues = std::move(handle.DataFromFile);
     self->_gcRunning = false;
     self->_position = offset;
     self->m_rewriteNeeded = false;
@@ -372,7 +413,8 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
     }
 }
 
-PreferenceArchive::FileHandle PreferenceArchive::RewriteTask(const Snapshot& snapshot) {
+PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
+    SortInFileOrder(snapshot);
     m_fs->CreateDirectories(m_rootDir);
     // The copy brackets the rewrite as it does a writer. A main file that cannot be read is being
     // replaced from memory anyway, so it is not copied.
@@ -380,53 +422,78 @@ PreferenceArchive::FileHandle PreferenceArchive::RewriteTask(const Snapshot& sna
     if (previous) {
         Check(engine::WriteFileAtomic(m_tempPath, *previous, *m_fs));
     }
-    FileHandle handle;
-    handle.DataFromFile.reserve(snapshot.size());
+    Rewrite rewritten;
+    rewritten.Placed.reserve(snapshot.size());
     Bytes image;
-    for (const auto& [key, value] : snapshot) {
-        Bytes record = DataClient::ToBytes(key, value.Data, value.TypeId);
-        Value placed = value;
-        placed.Offset = static_cast<std::int32_t>(image.size());
-        placed.FormatLength = static_cast<std::int32_t>(record.size() - 4);
+    for (const SnapshotEntry& entry : snapshot) {
+        const Bytes record = DataClient::ToBytes(entry.Key, entry.Data.Data, entry.Data.TypeId);
+        rewritten.Placed.push_back({entry.Live, static_cast<std::int32_t>(image.size()),
+                                    static_cast<std::int32_t>(record.size() - 4)});
         image.insert(image.end(), record.begin(), record.end());
-        handle.DataFromFile.emplace(key, std::move(placed));
     }
     // No values is no file: an empty file on disk is always damage.
     Check(image.empty() ? m_fs->Remove(m_filePath) : engine::WriteFileAtomic(m_filePath, image, *m_fs));
     if (previous) {
         Check(m_fs->Remove(m_tempPath));
     }
-    handle.FileLength = static_cast<std::int32_t>(image.size());
-    return handle;
+    rewritten.FileLength = static_cast<std::int32_t>(image.size());
+    return rewritten; // the snapshot ends here, on the worker
 }
 
-bool PreferenceArchive::HandleAdditiveActions(ValueMap& map, std::int32_t& offset) {
+bool PreferenceArchive::HandleAdditiveActions(const Rewrite& rewritten, std::int32_t& offset) {
     std::vector<DataAction> actions = _pendingActions.TakeAll();
-    // Only the newest write of each key counts.
+    // Only the newest write of each key counts; where the key's record sits in the rewritten file
+    // is looked up for those keys only.
+    struct Old {
+        bool rewritten = false;
+        std::int32_t offset = 0;
+        std::int32_t formatLength = 0;
+    };
+    std::unordered_map<std::string_view, Old> changed;
+    changed.reserve(actions.size());
     std::vector<bool> keep(actions.size(), true);
-    {
-        std::unordered_map<std::string_view, bool> seen;
-        for (std::size_t i = actions.size(); i-- > 0;) {
-            keep[i] = seen.emplace(actions[i].Key, true).second;
+    for (std::size_t i = actions.size(); i-- > 0;) {
+        keep[i] = changed.try_emplace(actions[i].Key).second;
+    }
+    // The entries of those keys, to know them among the rewritten ones.
+    std::unordered_map<const Value*, Old*> changedEntries;
+    changedEntries.reserve(changed.size());
+    for (auto& [key, old] : changed) {
+        if (auto entry = _keyValues.find(key); entry != _keyValues.end()) {
+            changedEntries.emplace(&entry->second, &old);
         }
+    }
+    // The records as rewritten: each entry is still where the snapshot found it (sets only add
+    // and change entries, and the loop rewrites again when the map was replaced meanwhile). The
+    // keys changed meanwhile are placed below.
+    for (const Placement& placed : rewritten.Placed) {
+        if (!changedEntries.empty()) {
+            if (auto found = changedEntries.find(placed.Live); found != changedEntries.end()) {
+                *found->second = {true, placed.Offset, placed.FormatLength};
+                continue;
+            }
+        }
+        placed.Live->Offset = placed.Offset;
+        placed.Live->FormatLength = placed.FormatLength;
     }
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (!keep[i]) {
             continue;
         }
         auto& action = actions[i];
-        auto existing = map.find(action.Key);
+        const Old& old = changed.find(action.Key)->second;
         if (action.Delete) {
-            if (existing != map.end()) {
-                _pendingActions.Enqueue(
-                    DeleteMarker(action.Key, existing->second.Offset, existing->second.FormatLength));
-                map.erase(existing);
+            if (old.rewritten) {
+                _pendingActions.Enqueue(DeleteMarker(action.Key, old.offset, old.formatLength));
             }
+            _keyValues.erase(action.Key);
             continue;
         }
-        Bytes record = DataClient::ToBytes(action.Key, action.Value, action.TypeId);
-        if (existing != map.end()) {
-            _pendingActions.Enqueue(DeleteMarker(action.Key, existing->second.Offset, existing->second.FormatLength));
+        // A set's write holds its record already: a record does not depend on where it goes.
+        Bytes record = action.Data.empty() ? DataClient::ToBytes(action.Key, action.Value, action.TypeId)
+                                           : std::move(action.Data);
+        if (old.rewritten) {
+            _pendingActions.Enqueue(DeleteMarker(action.Key, old.offset, old.formatLength));
         }
         Value placed;
         placed.TypeId = action.TypeId;
@@ -441,7 +508,7 @@ bool PreferenceArchive::HandleAdditiveActions(ValueMap& map, std::int32_t& offse
         write.Value = std::move(action.Value);
         write.TypeId = action.TypeId;
         _pendingActions.Enqueue(std::move(write));
-        map.insert_or_assign(action.Key, std::move(placed));
+        _keyValues.insert_or_assign(action.Key, std::move(placed));
         offset += length;
     }
     return !_pendingActions.Empty();
@@ -452,7 +519,7 @@ bool PreferenceArchive::HandleAdditiveActions(ValueMap& map, std::int32_t& offse
 
 engine::Task<bool> PreferenceArchive::WaitForCompletion() {
     RuntimeChecker::CheckMainThread();
-    if (!_syncing && !_gcRunning && !m_syncPosted) {
+    if (!_syncing && !_gcRunning && !m_syncPosted && !m_compactionPosted) {
         co_return !m_rewriteNeeded;
     }
     if (!_taskSource) {
@@ -549,6 +616,7 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
 }
 
 void PreferenceArchive::InstallHandle(FileHandle&& handle) {
+    ++m_mapGeneration;
     _position = handle.FileLength;
     _garbageCounter = handle.GarbageCount;
     _keyValues = std::move(handle.DataFromFile);
@@ -581,10 +649,11 @@ engine::Task<std::shared_ptr<PreferenceArchive>> PreferenceArchive::CreatePrefer
 
 engine::Task<Bytes> PreferenceArchive::ReadAllAsync() {
     Snapshot snapshot = TakeSnapshot();
-    auto encode = [snapshot = std::move(snapshot)] {
+    auto encode = [snapshot = std::move(snapshot)]() mutable {
+        SortInFileOrder(snapshot);
         Bytes image;
-        for (const auto& [key, value] : snapshot) {
-            Bytes record = DataClient::ToBytes(key, value.Data, value.TypeId);
+        for (const SnapshotEntry& entry : snapshot) {
+            Bytes record = DataClient::ToBytes(entry.Key, entry.Data.Data, entry.Data.TypeId);
             image.insert(image.end(), record.begin(), record.end());
         }
         return image;

@@ -24,7 +24,8 @@ namespace runtime {
 /// DataClient. Reads come from memory. A change is applied to memory at once and written by a
 /// background writer: in place when the record keeps its length, else appended with the old record
 /// marked deleted; more than 20 appends, or damage found by a load, start a compaction that rewrites
-/// the file from memory.
+/// the file from memory. The writer and a compaction asked for by a set start once the frame's posted
+/// work has run, so the sets of one frame reach the file in one write.
 ///
 /// On disk every writer and compaction is bracketed by "<name>.tmp", a whole copy of the file as it
 /// was before; a load that finds the copy trusts it. Both files are only ever replaced whole (scratch
@@ -96,7 +97,21 @@ public:
 
 private:
     using KeyValues = ValueMap;
-    using Snapshot = std::vector<std::pair<std::string, Value>>;
+    /// One pair of _keyValues as it stood, and the entry it was copied from.
+    struct SnapshotEntry {
+        std::string Key;
+        runtime::Value Data;
+        /// Main thread only: the entry stays where it is until the map is replaced (InstallHandle
+        /// counts each replacement in m_mapGeneration) or the entry erased.
+        runtime::Value* Live = nullptr;
+    };
+    /// Where a compaction put the record of a snapshot's entry.
+    struct Placement {
+        runtime::Value* Live = nullptr;
+        std::int32_t Offset = 0;
+        std::int32_t FormatLength = 0;
+    };
+    using Snapshot = std::vector<SnapshotEntry>;
 
     /// The pending writes in enqueue order; a newer write to the same slot (same offset and length)
     /// replaces the older one in constant time.
@@ -111,6 +126,12 @@ private:
         std::vector<std::optional<DataAction>> m_actions;
         std::unordered_map<std::uint64_t, std::size_t> m_slots;
         std::size_t m_live = 0;
+    };
+
+    /// A compaction's result: where each entry of its snapshot went.
+    struct Rewrite {
+        std::vector<Placement> Placed;
+        std::int32_t FileLength = 0;
     };
 
     struct Completion {
@@ -133,14 +154,23 @@ private:
     static engine::Task<void> SyncLoop(std::shared_ptr<PreferenceArchive> self);
     /// Worker: patches the file with the pending writes, bracketed by the temporary copy.
     void WriterTask();
+    /// The compaction a set asks for: started once the work posted so far has run, so that the
+    /// rest of the frame's sets are in its snapshot and the frame costs one rewrite.
     void GC();
     void StartCompaction();
+    /// Starts the compaction once the work posted so far has run; at once when a writer or a
+    /// compaction runs (each takes the request up itself) or there is no context to post to.
+    void StartCompactionSoon();
     static engine::Task<void> CompactionLoop(std::shared_ptr<PreferenceArchive> self);
     /// Worker: writes the snapshot as a compact file, bracketed by the temporary copy.
-    FileHandle RewriteTask(const Snapshot& snapshot);
-    /// Places the writes made during a rewrite after it; true when writes are pending afterwards.
-    bool HandleAdditiveActions(ValueMap& map, std::int32_t& offset);
-    Snapshot TakeSnapshot() const;
+    Rewrite RewriteTask(Snapshot snapshot);
+    /// Main thread, under the list lock: moves the keys to their rewritten records and places the
+    /// writes made during the rewrite after it; true when writes are pending afterwards.
+    bool HandleAdditiveActions(const Rewrite& rewritten, std::int32_t& offset);
+    /// The pairs of _keyValues, unordered: the copy is all the caller's thread pays.
+    Snapshot TakeSnapshot();
+    /// Oldest record first, as a reader of the file expects (a worker sorts).
+    static void SortInFileOrder(Snapshot& snapshot);
     void InstallHandle(FileHandle&& handle);
     void Complete(bool ok);
     void Failed(const char* what, const std::exception& error);
@@ -156,6 +186,7 @@ private:
     std::filesystem::path m_corruptPath;
 
     KeyValues _keyValues;
+    std::uint64_t m_mapGeneration = 0; ///< times _keyValues was replaced whole
     std::mutex m_pendingMutex;
     PendingActions _pendingActions; ///< guarded by m_pendingMutex
     std::int32_t _position = 0;
@@ -163,6 +194,9 @@ private:
     std::int64_t m_liveBytes = 0; ///< the size of a compact image of _keyValues
     bool _syncing = false;
     bool m_syncPosted = false; ///< a SyncSoon waits to run: a wait for completion waits for it too
+    /// A compaction waits to start: its snapshot will hold every set made meanwhile, so those sets
+    /// queue no writes; a wait for completion waits for it too.
+    bool m_compactionPosted = false;
     std::atomic<std::int32_t> _gcRequiredCount{0};
     bool _gcRunning = false;
     /// A writer or compaction failed: the next change rewrites the whole file from memory.

@@ -39,6 +39,8 @@ public:
     virtual ~ILogger() = default;
     virtual Kelvra::LogLevel LogLevel() const = 0;
     virtual void Log(std::string_view message, Kelvra::LogLevel level) = 0;
+    /// Whether a line of `level` reaches an output, so a caller can skip making one that would not.
+    virtual bool Writes(Kelvra::LogLevel level) const { return HasAny(LogLevel(), level); }
 };
 
 /// Writes framework lines to the engine console: errors to its error output, warnings to its warning

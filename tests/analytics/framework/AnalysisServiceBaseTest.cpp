@@ -112,6 +112,8 @@ TEST(AnalysisLogger, ServiceLinesPassBothLevelsAndArePadded) {
         const Kelvra::EventInfo event{"level_pv", false, {{"levelid", 3}}};
         Kelvra::AnalysisLogExtension::LogEvent(logger, &event);
         EXPECT_EQ(console.Lines().size(), c.written ? 1u : 0u);
+        // Callers skip making a line on this answer: it must agree with what is written.
+        EXPECT_EQ(logger.Writes(Kelvra::LogLevel::Info), c.written);
         if (c.written) {
             EXPECT_EQ(console.Lines()[0].text,
                       "[Info]K_ANALYSIS : FIREBASE     : EVENT_SEND       : level_pv => {levelid:3}");

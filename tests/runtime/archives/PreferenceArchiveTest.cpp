@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using archive_test::ArchiveTest;
 using archive_test::GatedFileSystem;
@@ -21,6 +22,14 @@ namespace {
 
 Bytes Int(std::string_view key, std::int32_t value) { return DataClient::ToBytes<std::int32_t>(key, value); }
 Bytes Long(std::string_view key, std::int64_t value) { return DataClient::ToBytes<std::int64_t>(key, value); }
+
+Bytes Joined(const std::vector<Bytes>& records) {
+    Bytes image;
+    for (const Bytes& record : records) {
+        image.insert(image.end(), record.begin(), record.end());
+    }
+    return image;
+}
 
 Bytes Deleted(Bytes record) {
     record[3] |= 0x40;
@@ -161,6 +170,47 @@ TEST_F(PreferenceArchiveTest, TheTwentyFirstNewKeyStartsACompaction) {
     EXPECT_TRUE(Wait(prefs));
     EXPECT_EQ(prefs->CompactionCount(), 1u);
     EXPECT_EQ(Read(Main()), expected);
+}
+
+// A frame that sets more new keys than start a compaction still costs the file one write: the
+// compaction waits for the frame's sets and writes them all, and no wait answers before it is done.
+// The keys then sit where the rewrite put them, so a later change patches the right bytes.
+TEST_F(PreferenceArchiveTest, AFrameOfSetsPastTheThresholdGoesToTheFileInOneRewrite) {
+    auto prefs = Open();
+    prefs->SetInt("first", 1);
+    ASSERT_TRUE(Wait(prefs));
+    faulty.ResetCounters();
+    std::vector<Bytes> records{Int("first", 2)};
+    prefs->SetInt("first", 2);
+    for (int i = 0; i < 50; ++i) {
+        prefs->SetInt("k" + std::to_string(i), i);
+        records.push_back(Int("k" + std::to_string(i), i));
+    }
+    auto done = prefs->WaitForCompletion();
+    EXPECT_FALSE(done.IsDone()) << "the rewrite is still to be made";
+    EXPECT_TRUE(faulty.Log().empty()) << "nothing is written before the frame's work has run";
+    EXPECT_TRUE(Await(done));
+    EXPECT_EQ(prefs->CompactionCount(), 1u);
+    EXPECT_EQ(Read(Main()), Joined(records));
+    EXPECT_FALSE(Exists(Temp()));
+    const auto log = faulty.Log();
+    const auto mainWrites = std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+        return line.rfind("rename ", 0) == 0 && line.size() >= Main().size() &&
+               line.compare(line.size() - Main().size(), Main().size(), Main()) == 0;
+    });
+    EXPECT_EQ(mainWrites, 1) << ::testing::PrintToString(log);
+
+    prefs->SetInt("k7", 70);
+    prefs->SetInt("first", 3);
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(prefs->CompactionCount(), 1u) << "in-place changes start no compaction";
+    records[0] = Int("first", 3);
+    records[8] = Int("k7", 70);
+    EXPECT_EQ(Read(Main()), Joined(records));
+    auto again = Restart();
+    EXPECT_EQ(again->GetInt("k7", 0), 70);
+    EXPECT_EQ(again->GetInt("k49", 0), 49);
+    EXPECT_EQ(again->Count(), 51u);
 }
 
 TEST_F(PreferenceArchiveTest, ALeftoverCopyIsTrustedAndReplacesTheMainFile) {
