@@ -3,8 +3,8 @@
 #include "engine/scene/Vector.h"
 #include "game/field/cascade/Eliminate.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/EnumTaskType.h"
+#include "runtime/core/Hooks.h"
 
 namespace engine {
 class SceneObject;

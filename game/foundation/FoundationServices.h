@@ -3,7 +3,7 @@
 #include "engine/core/Task.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/ExperimentGroup.h"
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/foundation/hub/Locale.h"
 
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 namespace game {
 

@@ -19,7 +19,6 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
@@ -43,6 +42,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "runtime/archives/ArchiveErrors.h"
+#include "runtime/core/Hooks.h"
 
 #include <algorithm>
 #include <cmath>

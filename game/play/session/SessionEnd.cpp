@@ -8,7 +8,6 @@
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
@@ -27,6 +26,7 @@
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/archives/ArchiveErrors.h"
 #include "runtime/async/CoroutineAwaiter.h"
+#include "runtime/core/Hooks.h"
 
 #include <cmath>
 #include <exception>

@@ -166,8 +166,8 @@ TEST_F(PutonTest, SavesAreThrottledButPauseSavesAtOnce) {
     engine.StepFrames(10 * 60);
     game::Analytics::BoxShown(1);
     EXPECT_TRUE(PutonManager::Instance().IsDirty());
-    EXPECT_EQ(Stored()->at(1).m_Item2, 1);                                  // within 30 s of the last save
-    game::hooks::Call(game::FoundationServices::Get().CommitDerivedEvents); // the pause hook, as installed
+    EXPECT_EQ(Stored()->at(1).m_Item2, 1);                            // within 30 s of the last save
+    hooks::Call(game::FoundationServices::Get().CommitDerivedEvents); // the pause hook, as installed
     EXPECT_FALSE(PutonManager::Instance().IsDirty());
     EXPECT_EQ(Stored()->at(1).m_Item2, 2);
 }

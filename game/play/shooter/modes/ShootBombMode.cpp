@@ -1,7 +1,6 @@
 #include "game/play/shooter/modes/ShootBombMode.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -9,6 +8,7 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ISkillController.h"
+#include "runtime/core/Hooks.h"
 
 #include <optional>
 #include <utility>
