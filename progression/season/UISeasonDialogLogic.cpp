@@ -99,7 +99,7 @@ void UISeasonDialogLogic::OnLoad(LogicData& data) {
         });
     }
     GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
-    Analytics::OnNewSeasonDialogShown();
+    Analytics::Get().OnNewSeasonDialogShown();
     if (seasonTopText) {
         seasonTopText->text = Locale::SeasonDialogNewSeasonContent(SeasonManager::GetSeasonIndex() + 1,
                                                                    SeasonManager::GetLeastDays(), HoursLeftToday());
@@ -119,7 +119,7 @@ void UISeasonDialogLogic::Enter() {
         });
         return;
     }
-    Analytics::OnSeasonDialogEnter();
+    Analytics::Get().OnSeasonDialogEnter();
     SeasonManager::Instance().StartNewSeason();
     std::function<void()> action = CloseAction;
     CloseWindow();
@@ -141,7 +141,7 @@ LogicBase::Answer UISeasonDialogLogic::PayingNothingAnswer() { return AnswerBy(A
 // ---- SeasonDialog --------------------------------------------------------------------------------
 
 void SeasonDialog::Awake() {
-    Analytics::OnNewSeasonDialogShown();
+    Analytics::Get().OnNewSeasonDialogShown();
     if (seasonTopText) {
         seasonTopText->text = Locale::SeasonDialogNewSeasonContent(
             SeasonManager::GetSeasonIndex() + 1, SeasonManager::GetLeastDays(), SeasonManager::GetLeastHours());
@@ -187,7 +187,7 @@ void SeasonDialog::Enter() {
         });
         return;
     }
-    Analytics::OnSeasonDialogEnter();
+    Analytics::Get().OnSeasonDialogEnter();
     SeasonManager::Instance().StartNewSeason();
     // The panel's close raises ours after this object went.
     std::shared_ptr<CallbackList<>> listeners = CloseAction;

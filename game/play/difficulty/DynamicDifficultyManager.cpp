@@ -96,7 +96,7 @@ void DynamicDifficultyManager::SetAbilityScore(int value) {
         return;
     }
     _abilityScore = value;
-    Analytics::AbilityScoreChanged(value);
+    Analytics::Get().AbilityScoreChanged(value);
     engine::PlayerPrefs::SetInt(KeyAbilityScore, value);
     engine::PlayerPrefs::Save();
 }

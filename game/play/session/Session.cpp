@@ -200,7 +200,7 @@ void Session::StartSession() {
     }
     role->CurrentLevelRankLib = role->LevelRanklid();
     const int level = role->CurrentLevel;
-    Analytics::SendGameNewStartEvent("start", level + 1);
+    Analytics::Get().SendGameNewStartEvent("start", level + 1);
     LoadLevel(level, false);
 }
 
@@ -501,7 +501,7 @@ void Session::IsPropLock() {
         if (allows(currentMask, booster.bit) && !allows(previousMask, booster.bit) && (role->*booster.locked)()) {
             (role->*booster.setLock)(false);
             (role->*booster.setCount)((role->*booster.count)() + 1);
-            Analytics::SendToolGet("unlock", static_cast<int>(booster.bit), 1, (role->*booster.count)());
+            Analytics::Get().SendToolGet("unlock", static_cast<int>(booster.bit), 1, (role->*booster.count)());
         }
     }
 }

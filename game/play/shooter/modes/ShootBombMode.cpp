@@ -23,7 +23,7 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
     const RoleComponent* role = GameManager::Role();
     const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
     if (freeBombs > 0) {
-        Analytics::UseFreeBmob(role->CurrentLevel + 1);
+        Analytics::Get().UseFreeBmob(role->CurrentLevel + 1);
     }
     if (freeBombs == 1) {
         Play().ClearBombComb(); // the last free bomb

@@ -35,7 +35,7 @@ bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     hooks::Call(Services().OnRocketFly);
     Play().ClearRocketComb();
     if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
-        Analytics::UseFreeRocket(role->CurrentLevel + 1);
+        Analytics::Get().UseFreeRocket(role->CurrentLevel + 1);
     }
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, false);
