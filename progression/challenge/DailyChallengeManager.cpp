@@ -18,7 +18,6 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
-#include "game/foundation/levels/LevelRecordModule.h"
 #include "game/play/PlayServices.h"
 #include "runtime/archives/Archives.h"
 #include "store/game/StoreServices.h"
@@ -537,8 +536,8 @@ void DailyChallengeManager::SendDailyChallenge_reward_get(int which) {
 }
 
 void DailyChallengeManager::InstallSeams() {
-    LevelRecordModule::followers.LoadDate = [] { return LoadDate(); };
     auto& foundation = FoundationServices::Get();
+    foundation.LoadDate = [] { return LoadDate(); };
     foundation.BackUpDailyChallenge = [](BackupData& backup) { BackData(backup); };
     foundation.RestoreDailyChallenge = [](const BackupData& backup) { RestoreBackup(backup); };
     FieldServices::Get().OnCoinExplose = [](IBubbleExplose& effect) { bubbleExploseList.push_back(&effect); };

@@ -10,9 +10,7 @@
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/levels/LevelRecordModule.h"
 #include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "game/foundation/settings/SettingsCheck.h"
 #include "game/play/PlayServices.h"
 #include "localisation/generated/Locale.h"
@@ -501,8 +499,8 @@ void TaskSystemManager::InstallSeams() {
         SyncCurrentTask();
         return SaveUserData();
     };
-    Quenmark::SetSettingsSaver(Quenmark::SettingsSlot::DailyTask, [](const GameSettings* gs) { SaveSettings(gs); });
-    LevelRecordModule::followers.LoadUserData = [] { return LoadUserData(); };
+    FoundationServices::Get().SaveDailyTaskSettings = [](const GameSettings* gs) { SaveSettings(gs); };
+    FoundationServices::Get().LoadUserData = [] { return LoadUserData(); };
 }
 
 void TaskSystemManager::ResetForTests() {
