@@ -13,7 +13,6 @@ class SceneObject;
 namespace game {
 
 class BubbleComponent;
-class Chain;
 class IBubbleExplose;
 class IBubblePools;
 
@@ -45,8 +44,6 @@ struct FieldServices final : hooks::SeamSet {
     Seam<void(int id)> RemoveBubble{*this, "RemoveBubble"};
 
     // The routing of bursts (BoomManager).
-    /// The step number of a chain; unfilled, the TurnInRound of the chain's transaction.
-    Seam<int(const Chain& chain)> TurnInRound{*this, "TurnInRound"};
     Seam<void()> OnRainbowSkillExplose{*this, "OnRainbowSkillExplose"};
     /// Plays a pooled explosion of the effect at a world position, when the play's pools have one.
     Seam<void(ExplosionEffect effect, engine::Vector3 position)> PlayEliminate{*this, "PlayEliminate"};

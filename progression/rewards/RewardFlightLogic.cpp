@@ -14,6 +14,10 @@ void RewardFlightLogic::Close() {
         return;
     }
     m_closed = true;
+    OnClose();
+}
+
+void RewardFlightLogic::OnClose() {
     if (std::function<void(bool)>* report = CloseReport(); report != nullptr && *report) {
         (*report)(true);
     }

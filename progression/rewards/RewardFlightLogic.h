@@ -19,12 +19,15 @@ namespace game::progression {
 /// once, the close shortly after the last flight lands, and the landing's burst.
 class RewardFlightLogic : public LogicBase {
 public:
-    /// Reports the close to the feature (once) and closes the window.
+    /// Reports the close to the feature and closes the window, the first time only (OnClose).
     void Close();
 
 protected:
-    /// The feature's close report, or nullptr when the window came without its data.
-    virtual std::function<void(bool)>* CloseReport() = 0;
+    /// The feature's close report, or nullptr when the window came without its data (or ends its
+    /// own way, overriding OnClose).
+    virtual std::function<void(bool)>* CloseReport() { return nullptr; }
+    /// What the first Close does: the report (true), then the window closes.
+    virtual void OnClose();
 
     /// A flown icon arrived at `at`: a medium haptic, the collect sound, the icon gone, and
     /// `effect` bursting there.

@@ -4,7 +4,6 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animator.h"
 #include "engine/platform/NetworkReachability.h"
-#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -43,16 +42,6 @@ template <typename T>
 void ShowOf(const engine::Handle<T>& component, bool shown) {
     if (T* alive = component.Get()) {
         alive->gameObject()->SetActive(shown);
-    }
-}
-
-void PlayEffect(engine::SceneObject* effect) {
-    if (effect == nullptr) {
-        return;
-    }
-    effect->SetActive(true);
-    for (auto* particles : effect->GetComponents<engine::ParticleSystem>()) {
-        particles->Play();
     }
 }
 
@@ -366,11 +355,7 @@ void UIBoxVictoryLogic::FlyCoins() {
                 }
                 if (++alive->m_landed == FlyingCoins) {
                     EventBus::Instance().PostEvent<>(Events::ID_GOLD_CHANGED);
-                    Components::Handler::Delay(0.2f, [self] {
-                        if (UIBoxVictoryLogic* last = self.Get()) {
-                            last->OnEndClose();
-                        }
-                    });
+                    alive->CloseAfterLastFlight();
                 }
             });
     }
@@ -426,34 +411,16 @@ void UIBoxVictoryLogic::FlyBoosters() {
                     if (landedOn == nullptr) {
                         return;
                     }
-                    VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
-                    if (engine::SceneObject* landed = iconObject.Get()) {
-                        engine::Object::Destroy(landed);
-                    }
-                    if (engine::SceneObject* effect = landedOn->baoEffect.Get()) {
-                        effect->SetPosition(target);
-                        PlayEffect(effect);
-                    }
-                    if (ui::AudioManager* audio = ui::AudioManager::Default()) {
-                        audio->OnBoxCollect();
-                    }
+                    landedOn->IconLanded(iconObject.Get(), landedOn->baoEffect.Get(), target);
                     if (i == last) {
-                        Components::Handler::Delay(0.2f, [self] {
-                            if (UIBoxVictoryLogic* done = self.Get()) {
-                                done->OnEndClose();
-                            }
-                        });
+                        landedOn->CloseAfterLastFlight();
                     }
                 });
         }
     });
 }
 
-void UIBoxVictoryLogic::OnEndClose() {
-    if (m_ended) {
-        return;
-    }
-    m_ended = true;
+void UIBoxVictoryLogic::OnClose() {
     const std::function<void()> action = Data() ? Data()->action : nullptr;
     auto& windows = ui::WindowUIManager::Instance();
     const RoleComponent* role = GameManager::Role();

@@ -3,7 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/board/LevelProps.h"
-#include "game/foundation/hub/LogicBase.h"
+#include "progression/rewards/RewardFlightLogic.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,7 @@ namespace game::progression {
 /// box one booster by a fixed cycle) is granted at once; double takes a rewarded advertisement and
 /// grants a second copy. Then the prize flies to the map's counters and the window closes, followed
 /// at the player's second box by the rating window.
-class UIBoxVictoryLogic : public LogicBase {
+class UIBoxVictoryLogic : public RewardFlightLogic {
 public:
     static constexpr const char* KeyBoxCount = "boxcount";
     static constexpr const char* StateOpen = "UI_TresureChestGet_New";
@@ -71,14 +71,15 @@ public:
     /// the chest, then starts the flight after 0.2 s.
     void PostPropGot(bool isDouble, LevelProps prop);
     void ClickSkip();
-    /// Closes the box, with the rating window first at the player's second box.
-    void OnEndClose();
+    /// Closes the box (once), with the rating window first at the player's second box.
+    void OnEndClose() { Close(); }
 
     Answer PayingNothingAnswer() override;
     static void RegisterLayoutKind();
 
 protected:
     void OnLoad(LogicData& data) override;
+    void OnClose() override;
 
 private:
     void SetButtons(bool interactable);
@@ -86,7 +87,6 @@ private:
     void FlyBoosters();
 
     bool m_chosen = false;
-    bool m_ended = false;
     int m_landed = 0;
 };
 

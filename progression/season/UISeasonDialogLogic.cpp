@@ -64,6 +64,56 @@ void OpenPanel(std::function<void()> action) {
     ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_SeasonPanel, data);
 }
 
+/// The dialog shows: its report, the new season's sentence with the hours `hoursLeft` answers, the
+/// start sound.
+void Announce(const engine::Handle<engine::Text>& topText, int (*hoursLeft)()) {
+    Analytics::Get().OnNewSeasonDialogShown();
+    if (engine::Text* text = topText.Get()) {
+        text->text = Locale::SeasonDialogNewSeasonContent(SeasonManager::GetSeasonIndex() + 1,
+                                                          SeasonManager::GetLeastDays(), hoursLeft());
+    }
+    SeasonStartSound();
+}
+
+/// The start of either dialog: with rewards waiting it pays them first and starts again when the
+/// reward window closes; answers whether the season started.
+template <typename Dialog>
+bool StartSeason(Dialog& dialog) {
+    if (dialog._hasReward) {
+        dialog._hasReward = false;
+        engine::Handle<Dialog> self(&dialog);
+        OpenPaid([self](bool) {
+            if (self.IsAlive()) {
+                self->Enter();
+            }
+        });
+        return false;
+    }
+    Analytics::Get().OnSeasonDialogEnter();
+    SeasonManager::Instance().StartNewSeason();
+    return true;
+}
+
+template <typename Dialog>
+void OnClick(const engine::Handle<engine::Button>& button, Dialog& dialog, void (Dialog::*run)()) {
+    if (engine::Button* alive = button.Get()) {
+        alive->onClick.AddListener([self = engine::Handle<Dialog>(&dialog), run] {
+            if (Dialog* live = self.Get()) {
+                (live->*run)();
+            }
+        });
+    }
+}
+
+/// The fields both dialogs read from their templates.
+template <typename Dialog>
+void ReadDialogFields(Dialog& dialog, engine::LayoutFields& f) {
+    using namespace ui::LayoutNodes;
+    dialog.seasonTopText = Component<engine::Text>(f, "seasonTopText");
+    dialog.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");
+    dialog.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
+}
+
 } // namespace
 
 std::shared_ptr<const Algorithm::Node<Rewards::TaskRewards>> PayLeftOverRewards() {
@@ -83,44 +133,17 @@ std::shared_ptr<const Algorithm::Node<Rewards::TaskRewards>> PayLeftOverRewards(
 
 void UISeasonDialogLogic::OnLoad(LogicData& data) {
     CloseAction = data.action;
-    engine::Handle<UISeasonDialogLogic> self(this);
-    if (closeBtn) {
-        closeBtn->onClick.AddListener([self] {
-            if (self.IsAlive()) {
-                self->CloseDialog();
-            }
-        });
-    }
-    if (startBtn) {
-        startBtn->onClick.AddListener([self] {
-            if (self.IsAlive()) {
-                self->Enter();
-            }
-        });
-    }
+    OnClick(closeBtn, *this, &UISeasonDialogLogic::CloseDialog);
+    OnClick(startBtn, *this, &UISeasonDialogLogic::Enter);
     GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
-    Analytics::Get().OnNewSeasonDialogShown();
-    if (seasonTopText) {
-        seasonTopText->text = Locale::SeasonDialogNewSeasonContent(SeasonManager::GetSeasonIndex() + 1,
-                                                                   SeasonManager::GetLeastDays(), HoursLeftToday());
-    }
-    SeasonStartSound();
+    Announce(seasonTopText, &HoursLeftToday);
     _hasReward = RewardsWait();
 }
 
 void UISeasonDialogLogic::Enter() {
-    if (_hasReward) {
-        _hasReward = false;
-        engine::Handle<UISeasonDialogLogic> self(this);
-        OpenPaid([self](bool) {
-            if (self.IsAlive()) {
-                self->Enter();
-            }
-        });
+    if (!StartSeason(*this)) {
         return;
     }
-    Analytics::Get().OnSeasonDialogEnter();
-    SeasonManager::Instance().StartNewSeason();
     std::function<void()> action = CloseAction;
     CloseWindow();
     OpenPanel(std::move(action));
@@ -141,14 +164,8 @@ LogicBase::Answer UISeasonDialogLogic::PayingNothingAnswer() { return AnswerBy(A
 // ---- SeasonDialog --------------------------------------------------------------------------------
 
 void SeasonDialog::Awake() {
-    Analytics::Get().OnNewSeasonDialogShown();
-    if (seasonTopText) {
-        seasonTopText->text = Locale::SeasonDialogNewSeasonContent(
-            SeasonManager::GetSeasonIndex() + 1, SeasonManager::GetLeastDays(), SeasonManager::GetLeastHours());
-    }
-    SeasonStartSound();
-    SeasonManager& season = SeasonManager::Instance();
-    if (season.GetTipsCount() <= 0 || season.SeasonInfo().seasonIndex < 0) {
+    Announce(seasonTopText, &SeasonManager::GetLeastHours);
+    if (!RewardsWait()) {
         _hasReward = false;
         if (seasonBottomText) {
             seasonBottomText->gameObject()->SetActive(false);
@@ -177,18 +194,9 @@ void SeasonDialog::OnDisable() {
 }
 
 void SeasonDialog::Enter() {
-    if (_hasReward) {
-        _hasReward = false;
-        engine::Handle<SeasonDialog> self(this);
-        OpenPaid([self](bool) {
-            if (self.IsAlive()) {
-                self->Enter();
-            }
-        });
+    if (!StartSeason(*this)) {
         return;
     }
-    Analytics::Get().OnSeasonDialogEnter();
-    SeasonManager::Instance().StartNewSeason();
     // The panel's close raises ours after this object went.
     std::shared_ptr<CallbackList<>> listeners = CloseAction;
     ResourceLoad::RemoveSceneObject(gameObject());
@@ -207,19 +215,13 @@ void SeasonDialog::CloseDialog() {
 
 void UISeasonDialogLogic::RegisterLayoutKinds() {
     using namespace ui::LayoutNodes;
-    engine::ComponentRegistry::Register<UISeasonDialogLogic>(
-        "UISeasonDialogLogic", [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
-            l.seasonTopText = Component<engine::Text>(f, "seasonTopText");
-            l.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");
-            l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.startBtn = Component<engine::Button>(f, "startBtn");
-        });
-    engine::ComponentRegistry::Register<SeasonDialog>("SeasonDialog", [](SeasonDialog& d, engine::LayoutFields& f) {
-        d.seasonTopText = Component<engine::Text>(f, "seasonTopText");
-        d.seasonBottomText = Component<engine::Text>(f, "seasonBottomText");
-        d.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
-    });
+    engine::ComponentRegistry::Register<UISeasonDialogLogic>("UISeasonDialogLogic",
+                                                             [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
+                                                                 ReadDialogFields(l, f);
+                                                                 l.closeBtn = Component<engine::Button>(f, "closeBtn");
+                                                                 l.startBtn = Component<engine::Button>(f, "startBtn");
+                                                             });
+    engine::ComponentRegistry::Register<SeasonDialog>("SeasonDialog", ReadDialogFields<SeasonDialog>);
 }
 
 } // namespace game::progression

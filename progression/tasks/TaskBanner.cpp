@@ -9,7 +9,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/common/EventBus.h"
@@ -40,87 +39,6 @@ namespace game::progression {
 namespace {
 
 using ui::SetShown;
-
-void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.Get()) {
-        t->text = value;
-    }
-}
-
-void SetSprite(const engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites, int index) {
-    if (engine::Image* i = image.Get(); i != nullptr && index >= 0 && index < static_cast<int>(sprites.size())) {
-        i->sprite = sprites[static_cast<std::size_t>(index)];
-    }
-}
-
-void SetFill(const engine::Handle<engine::Image>& image, float fill) {
-    if (engine::Image* i = image.Get()) {
-        i->fillAmount = fill;
-    }
-}
-
-/// A copy of an object and everything under it: names, places, active flags, rects, pictures and texts.
-engine::SceneObject* DeepCopy(const engine::SceneObject& from, engine::SceneObject* parent) {
-    engine::SceneObject* copy = engine::SceneObject::Create(from.name());
-    copy->SetParent(parent);
-    copy->localPosition = from.localPosition;
-    copy->localScale = from.localScale;
-    copy->SetLayer(from.layer());
-    if (const auto* rect = from.GetComponent<engine::RectTransform>()) {
-        auto* made = copy->AddComponent<engine::RectTransform>();
-        made->anchorMin = rect->anchorMin;
-        made->anchorMax = rect->anchorMax;
-        made->pivot = rect->pivot;
-        made->anchoredPosition = rect->anchoredPosition;
-        made->sizeDelta = rect->sizeDelta;
-    }
-    if (const auto* image = from.GetComponent<engine::Image>()) {
-        auto* made = copy->AddComponent<engine::Image>();
-        made->sprite = image->sprite;
-        made->color = image->color;
-        made->type = image->type;
-        made->fillAmount = image->fillAmount;
-    }
-    if (const auto* text = from.GetComponent<engine::Text>()) {
-        auto* made = copy->AddComponent<engine::Text>();
-        made->text = text->text;
-        made->color = text->color;
-        made->fontSize = text->fontSize;
-        made->alignment = text->alignment;
-    }
-    for (const auto& child : from.children()) {
-        DeepCopy(*child, copy)->SetActive(child->activeSelf());
-    }
-    return copy;
-}
-
-engine::SceneObject* Child(engine::SceneObject* slot, std::string_view path) {
-    engine::SceneObject* at = slot;
-    std::size_t from = 0;
-    while (at != nullptr && from <= path.size()) {
-        const std::size_t slash = path.find('/', from);
-        at = at->FindChild(path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from));
-        if (slash == std::string_view::npos) {
-            break;
-        }
-        from = slash + 1;
-    }
-    return at;
-}
-
-void Show(engine::SceneObject* slot, std::string_view path, bool shown) {
-    if (engine::SceneObject* part = Child(slot, path)) {
-        part->SetActive(shown);
-    }
-}
-
-void Label(engine::SceneObject* slot, std::string_view path, int number) {
-    if (engine::SceneObject* part = Child(slot, path)) {
-        if (auto* text = part->GetComponent<engine::Text>()) {
-            text->text = std::to_string(number);
-        }
-    }
-}
 
 /// Ends the banner's slide clip: marks the banner as open.
 class TaskBannerAniEndReceiver final : public engine::Behaviour, public engine::IAnimationEventReceiver {
@@ -200,7 +118,7 @@ void TaskBanner::Awake() {
         return;
     }
     m_built = true;
-    taskIndexs = MakeSlots(TaskIndex.Get(), TaskGroup.Get());
+    MakeCardSlots();
     if (auto* button = gameObject()->GetComponent<engine::Button>()) {
         button->onClick.AddListener([this] { OpenTaskDialog(); });
     }
@@ -228,46 +146,6 @@ void TaskBanner::OnDestroy() {
     m_taskInit.Disconnect();
     if (Ins.Get() == this) {
         Ins.Reset();
-    }
-}
-
-std::vector<engine::Handle<engine::SceneObject>> TaskBanner::MakeSlots(engine::SceneObject* templ,
-                                                                       engine::SceneObject* parent) {
-    std::vector<engine::Handle<engine::SceneObject>> slots;
-    if (templ == nullptr) {
-        return slots;
-    }
-    templ->SetActive(false);
-    for (int i = 0; i < TaskSystemManager::DayTaskCount; ++i) {
-        engine::SceneObject* slot = DeepCopy(*templ, parent != nullptr ? parent : templ->parent());
-        slot->localPosition = templ->localPosition + engine::Vector3{static_cast<float>(i) * 80.0f, 0, 0};
-        slot->SetActive(true);
-        slots.emplace_back(slot);
-    }
-    return slots;
-}
-
-void TaskBanner::FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar,
-                           int indexTask) {
-    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
-        engine::SceneObject* slot = slots[static_cast<std::size_t>(i)].Get();
-        if (slot == nullptr) {
-            continue;
-        }
-        for (const char* look : {"completeState", "goState", "noState"}) {
-            Show(slot, look, false);
-        }
-        if (i <= indexTask) {
-            Show(slot, "completeState", true);
-            Label(slot, "completeState/text", i + 1);
-            Show(slot, "goState", i == indexTask);
-        } else {
-            Show(slot, "noState", true);
-            Label(slot, "noState/text", i + 1);
-        }
-    }
-    if (bar != nullptr) {
-        bar->fillAmount = static_cast<float>(indexTask) / 6.0f;
     }
 }
 
@@ -317,23 +195,7 @@ void TaskBanner::InitTask(std::int32_t currentDay) {
             if (engine::Image* icon = ImgRewardIcon.Get()) {
                 icon->gameObject()->SetActive(true);
             }
-            const RewardData& first = rewards->front();
-            SetSprite(ImgRewardIcon, RewardIcons, first.categoryConvert);
-            SetText(TxtRewardCount, "x" + std::to_string(first.number));
-            SetSprite(ImgTaskIcon, TaskIcons, task->category - 1);
-            if (engine::Text* badge = TxtTaskCount.Get()) {
-                const bool goLevel = task->category == static_cast<int>(EnumTaskType::GoLevel);
-                badge->gameObject()->SetActive(goLevel);
-                if (goLevel) {
-                    badge->text = std::to_string(task->number);
-                }
-            }
-            SetText(TxtTaskName, TaskSystemManager::GetTaskTitle(task->category, task->number));
-            SetText(TxtProgress, std::to_string(record.count) + "/" + std::to_string(task->number));
-            // A target of 0 or less is met already: a full bar.
-            SetFill(ImgProgress,
-                    task->number > 0 ? static_cast<float>(record.count) / static_cast<float>(task->number) : 1.0f);
-            FillSlots(taskIndexs, slicedFilledImage.Get(), record.indexTask);
+            FillCard(record, *task, rewards->front());
         }
     }
     if (TaskUnLockAction::isUnLock) {
@@ -447,7 +309,7 @@ void TaskBanner::FlyRewardIcon(std::function<void()> done) {
         }
         return;
     }
-    engine::SceneObject* copy = DeepCopy(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
+    engine::SceneObject* copy = CopyTree(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
     RewardIconFlyTemp = copy;
     copy->SetActive(true);
     if (engine::Image* icon = ImgRewardIcon.Get()) {
@@ -486,7 +348,7 @@ void TaskBanner::FlyBoxIcon(std::function<void()> done) {
         return;
     }
     ui::WindowUIManager::Instance().Lock();
-    engine::SceneObject* copy = DeepCopy(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
+    engine::SceneObject* copy = CopyTree(*templ, TaskBannerFly.Get() != nullptr ? TaskBannerFly.Get() : gameObject());
     BoxIconFlyTemp = copy;
     copy->SetActive(true);
     copy->SetPosition(templ->position());
@@ -549,25 +411,13 @@ void TaskBanner::RegisterLayoutKinds() {
                                                             [](TaskChangeAniEvent&, engine::LayoutFields&) {});
     engine::ComponentRegistry::Register<TaskBanner>("TaskBanner", [](TaskBanner& b, engine::LayoutFields& f) {
         using namespace ui::LayoutNodes;
-        b.RewardIcons = f.Strings("RewardIcons");
-        b.TaskIcons = f.Strings("TaskIcons");
-        b.TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
-        b.TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
-        b.TxtTaskName = Component<engine::Text>(f, "TxtTaskName");
-        b.TxtProgress = Component<engine::Text>(f, "TxtProgress");
-        b.TxtTime = Component<engine::Text>(f, "TxtTime");
+        b.ReadCard(f);
         b.TaskNormal = Node(f, "TaskNormal");
         b.TaskLock = Node(f, "TaskLock");
         b.TaskComplete = Node(f, "TaskComplete");
         b.box = Node(f, "box");
         b.TaskBannerFly = Node(f, "TaskBannerFly");
-        b.TaskIndex = Node(f, "TaskIndex");
-        b.TaskGroup = Node(f, "TaskGroup");
         b.RewardIconFly = Node(f, "RewardIconFly");
-        b.ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
-        b.ImgProgress = Component<engine::Image>(f, "ImgProgress");
-        b.ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");
-        b.slicedFilledImage = Component<engine::Image>(f, "slicedFilledImage");
     });
 }
 

@@ -4,15 +4,13 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/EventBus.h"
+#include "progression/tasks/TaskCard.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace engine {
-class Image;
-class Text;
 class SceneObject;
 } // namespace engine
 
@@ -31,7 +29,7 @@ public:
 /// "TaskBannerAnimation" slides it in and out): the lock look, the current task with its seven slots,
 /// or the finished day's countdown. It notices a new day and moves the record on, and carries the
 /// animations the task guide plays when progress is banked.
-class TaskBanner : public engine::Behaviour {
+class TaskBanner : public engine::Behaviour, public TaskCard {
 public:
     static constexpr const char* TemplateKey = "prefab_TaskBanner";
     static constexpr const char* BannerClip = "TaskBannerAnimation";
@@ -40,15 +38,9 @@ public:
     /// The last banner created.
     static inline engine::Handle<TaskBanner> Ins;
 
-    std::vector<std::string> RewardIcons; ///< by RewardType value
-    std::vector<std::string> TaskIcons;   ///< by EnumTaskType value - 1
-    engine::Handle<engine::Text> TxtTaskCount, TxtRewardCount, TxtTaskName, TxtProgress, TxtTime;
-    engine::Handle<engine::SceneObject> TaskNormal, TaskLock, TaskComplete, box, TaskBannerFly, TaskIndex, TaskGroup,
-        RewardIconFly;
-    engine::Handle<engine::Image> ImgRewardIcon, ImgProgress, ImgTaskIcon, slicedFilledImage;
+    engine::Handle<engine::SceneObject> TaskNormal, TaskLock, TaskComplete, box, TaskBannerFly, RewardIconFly;
     /// The slide clip's player: the root's, set by Attach.
     engine::Handle<engine::Animation> bannerAnimation;
-    std::vector<engine::Handle<engine::SceneObject>> taskIndexs;
     float time = 1;
     engine::Handle<engine::SceneObject> RewardIconFlyTemp, BoxIconFlyTemp;
 
@@ -68,13 +60,6 @@ public:
     void PlayTaskChange(std::function<void()> action);
     void ChangedFinishState(std::function<void()> action);
     void TaskBannerAniEnd();
-
-    /// Fills the seven slots for `indexTask`, and the bar joining them (shared with the task window).
-    static void FillSlots(const std::vector<engine::Handle<engine::SceneObject>>& slots, engine::Image* bar,
-                          int indexTask);
-    /// Seven active copies of the slot template under `parent`; the template is hidden.
-    static std::vector<engine::Handle<engine::SceneObject>> MakeSlots(engine::SceneObject* templ,
-                                                                      engine::SceneObject* parent);
 
     static void RegisterLayoutKinds();
 

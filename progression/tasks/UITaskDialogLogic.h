@@ -2,15 +2,12 @@
 
 #include "engine/scene/Object.h"
 #include "game/foundation/hub/LogicBase.h"
+#include "progression/tasks/TaskCard.h"
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace engine {
 class Button;
-class Image;
-class SceneObject;
 class Text;
 } // namespace engine
 
@@ -19,17 +16,13 @@ namespace game::progression {
 /// "UI-TaskDialog": the current daily task in detail, the day's seven slots, how many tasks are left
 /// before the big prize and the time left in the day. Close reports true to the opener, start
 /// reports false and opens the level-start window of the next level. The back key leaves it open.
-class UITaskDialogLogic : public LogicBase {
+class UITaskDialogLogic : public LogicBase, public TaskCard {
 public:
     /// The window while it is open.
     static inline engine::Handle<UITaskDialogLogic> ins;
 
     engine::Handle<engine::Button> closeBtn, startBtn;
-    std::vector<std::string> RewardIcons, TaskIcons;
-    engine::Handle<engine::Image> ImgRewardIcon, ImgProgress, ImgTaskIcon, slicedFilledImage;
-    engine::Handle<engine::Text> TxtRewardCount, TxtTaskName, TxtProgress, TxtTaskCount, TxtTime, txtTaskIndex;
-    engine::Handle<engine::SceneObject> TaskIndex, TaskGroup;
-    std::vector<engine::Handle<engine::SceneObject>> taskIndexs;
+    engine::Handle<engine::Text> txtTaskIndex;
     std::function<void(bool)> action;
     float time = 0;
 

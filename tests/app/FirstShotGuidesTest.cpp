@@ -3,6 +3,7 @@
 #include "PlayFixture.h"
 #include "engine/core/Input.h"
 #include "engine/media/Animation.h"
+#include "engine/scene/Art.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,8 @@
 #include "game/foundation/hub/Locale.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+#include "localisation/GlobalState.h"
+#include "localisation/LocaleImage.h"
 #include "tutorials/inlevel/DragGuide.h"
 #include "tutorials/inlevel/DragReflectionGuide.h"
 #include "tutorials/inlevel/GestureGuideComponent.h"
@@ -201,6 +204,38 @@ TEST_F(FirstShotGuides, EachOfTheFirstLevelsShowsItsGuideOnEveryPlay) {
     for (const GuideEvent& event : events) {
         // The level block is of the level index itself.
         EXPECT_EQ(event.level, event.which == "core_shoot" ? 0 : event.which == "core_wall" ? 1 : 2) << event.which;
+    }
+}
+
+TEST_F(FirstShotGuides, TheGuideShowsTheTipPictureOfTheDisplayLanguage) {
+    using Languages::LocalLanguage;
+    ThreeLevels();
+    OpenLevel(1);
+    ASSERT_TRUE(StepUntil([] { return Gesture() != nullptr && Gesture()->_MessageObject->activeSelf(); }));
+    auto* tip = Gesture()->gameObject()->GetComponentInChildren<Languages::LocaleImage>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->gameObject()->activeInHierarchy()) << "the tip shows with the guide's message";
+    EXPECT_FALSE(tip->raycastTarget) << "the picture must not take the touches meant for the guide";
+
+    // The display language outlives the test: it goes back however the test ends.
+    struct Restore {
+        LocalLanguage language = Languages::GlobalState::Instance().LocaleLanguage();
+        ~Restore() { Languages::GlobalState::Instance().SetLocaleLanguage(language); }
+    } restore;
+    const struct {
+        LocalLanguage language;
+        const char* picture;
+    } cases[] = {
+        {LocalLanguage::English, "Sprites/Playground/Tips5/Tip_English"},
+        {LocalLanguage::Japanese, "Sprites/Playground/Tips5/Tip_Japanese"},
+        {LocalLanguage::Indonesian, "Sprites/Playground/Tips5/Tip_Indonesia"},
+        {LocalLanguage::Italian, "Sprites/Playground/Tips5/Tip_English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Languages::GlobalState::Instance().SetLocaleLanguage(c.language);
+        EXPECT_EQ(tip->activeSprite(), c.picture);
+        EXPECT_TRUE(engine::Art::SizeOf(c.picture).has_value()) << "the picture is shipped";
     }
 }
 

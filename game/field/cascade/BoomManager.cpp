@@ -110,18 +110,11 @@ const EliminateObject* BoomManager::EliminateConfig(ExplosionEffect eliminate) {
     return it != configs.end() ? &it->second : nullptr;
 }
 
-int BoomManager::TurnInRound(const Chain* chain) {
-    if (chain == nullptr) {
-        return 0;
-    }
-    const auto& hook = FieldServices::Get().TurnInRound;
-    return hook ? hooks::Call(hook, *chain) : chain->Transaction().TurnInRound;
-}
-
 FollowEvent BoomManager::Boom(Chain* chain, const EliminateRegistry* obj, BubbleComponent* bubble, Eliminate eliminate,
                               int color) {
     State& state = BoomState();
-    const int turnInRound = TurnInRound(chain);
+    // The step of the chain's transaction: the boom pacing's own round counter.
+    const int turnInRound = chain != nullptr ? chain->Transaction().TurnInRound : 0;
     if (auto handler = state.delegates.find(eliminate); handler != state.delegates.end() && handler->second) {
         // Copied: a handler may reach code that changes the handlers.
         const BubbleExplosionDelegate run = handler->second;

@@ -112,7 +112,6 @@ public:
 private:
     static FollowEvent DyeHandler(Chain* chain, const EliminateRegistry& obj, BubbleComponent* bubble, int color);
     static FollowEvent NectarHandler(Chain* chain, const EliminateRegistry& obj, BubbleComponent* bubble, int color);
-    static int TurnInRound(const Chain* chain);
 };
 
 } // namespace game

@@ -5,6 +5,10 @@
 #include "game/field/FieldServices.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/cascade/BubbleLoop.h"
+#include "game/field/cascade/BubbleNode.h"
+#include "game/field/cascade/Chain.h"
+#include "game/field/cascade/ChainRing.h"
 #include "game/foundation/hub/VibratorHelper.h"
 
 #include <gtest/gtest.h>
@@ -311,7 +315,8 @@ struct BoomRoutingTest : PlayTest {
     std::vector<std::pair<BubbleColor, int>> sounds;
     int rainbow = 0;
     std::vector<Played> played;
-    Chain* chain = reinterpret_cast<Chain*>(&table); // any address stands for a chain on step 4
+    BubbleLoop loop;
+    Chain* chain = &loop.DefaultChain();
 
     void SetUp() override {
         PlayTest::SetUp();
@@ -320,8 +325,12 @@ struct BoomRoutingTest : PlayTest {
         settings.eliminateHandles =
             std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()}, {ExplosionEffect::Mesh, nullptr}};
         BoomManager::SaveBoomSettings(&settings);
+        // The chain's own round counter at its fourth step: nothing queued, each step counts.
+        chain->Begin();
+        for (int step = 0; step < 4; ++step) {
+            chain->Transaction().DoNextWithTimes(1);
+        }
         FieldServices& services = FieldServices::Get();
-        services.TurnInRound = [](const Chain&) { return 4; };
         services.OnBubbleExplose = [this](BubbleColor color, int turn) { sounds.emplace_back(color, turn); };
         services.OnRainbowSkillExplose = [this] { ++rainbow; };
         services.PlayEliminate = [this](ExplosionEffect effect, engine::Vector3 at) { played.push_back({effect, at}); };
@@ -330,6 +339,7 @@ struct BoomRoutingTest : PlayTest {
     void TearDown() override {
         // The seams above capture this fixture: a later test must not call into it.
         FieldServices::Get().Clear();
+        loop.Reset();
         BoomManager::ResetForTests();
         VibratorHelper::ResetForTests();
         PlayTest::TearDown();
@@ -361,6 +371,23 @@ TEST_F(BoomRoutingTest, AConfiguredEffectBurstsSilentlyAndPlaysTheSoundAndThePoo
     Route(Eliminate::SkillLightning);
     EXPECT_EQ(sounds.size(), 1u);
     EXPECT_EQ(played.size(), 2u);
+}
+
+TEST_F(BoomRoutingTest, AQueuedRingBurstsOnTheStepItsChainHasReached) {
+    StartPlay(table);
+    auto ring = std::make_unique<Algorithm::Node<Algorithm::ChainRing>>(Algorithm::ChainRing{});
+    ring->Value.Merge(Algorithm::BubbleNode::FromEliminate(&bubble, 3, Eliminate::SkillLightningDeep));
+    chain->Transaction().MergeChainNode(std::move(ring));
+    chain->Transaction().DoNextWithTimes(1); // the fifth step
+    EXPECT_EQ(bubble.bursts, (std::vector<BoomCase>{{true, true, 5}}));
+    EXPECT_EQ(sounds, (std::vector<std::pair<BubbleColor, int>>{{BubbleColor::RED, 5}}));
+
+    // A reset chain counts from 0 again.
+    chain->Reset();
+    bubble.ColorType = BubbleColor::RED;
+    Route(Eliminate::SkillLightningDeep);
+    EXPECT_EQ(bubble.bursts.back(), (BoomCase{true, true, 0}));
+    EXPECT_EQ(sounds.back(), std::make_pair(BubbleColor::RED, 0));
 }
 
 TEST_F(BoomRoutingTest, NoPooledEffectWithoutAPlay) {
