@@ -179,7 +179,7 @@ void OrvanAdManager::ReadRemoteConfigResult() {
     if (!value) {
         return;
     }
-    const auto text = value("interstitial_deltatime", 1);
+    const auto text = hooks::Call(value, "interstitial_deltatime", 1);
     std::int64_t seconds = 0;
     if (text && std::from_chars(text->data(), text->data() + text->size(), seconds).ec == std::errc()) {
         _interstitialInterval = static_cast<int>(seconds);
