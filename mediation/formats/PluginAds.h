@@ -212,8 +212,10 @@ using RewardPtr = std::shared_ptr<const Reward>;
 class BaseAdClient;
 class IAdClientBridge;
 
-/// What the ad objects and clients ask of the facade, the analytics and the network layer. Filled by
-/// the composition root; an empty entry answers nothing (false, no event, no bridge). Main thread.
+/// What the ad objects and clients ask of the facade, the analytics and the network layer: the formats
+/// library's own defaults, filled by Formats::Install (both ends in this library, so no seams), with
+/// the points the formats tests put their fakes in; an empty entry answers nothing (false, no event,
+/// no bridge). Main thread.
 struct FormatHooks {
     /// Simulated-ad mode (test mode with the monitor's PrefabAd).
     std::function<bool()> UsePrefabAd;
