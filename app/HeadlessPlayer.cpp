@@ -18,6 +18,7 @@
 #include "game/field/board/RoundResult.h"
 #include "game/field/board/TableAlgorithm.h"
 #include "game/field/bubbles/BubbleComponent.h"
+#include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/field/motion/FallingSettings.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
@@ -102,6 +103,8 @@ const char* BoosterName(ShooterMode mode) {
 
 /// Frames a booster's entry may take before the player gives up arming it.
 constexpr int ArmFrameCap = 60 * 10;
+/// Frames the result waits for falling bubbles to land.
+constexpr int FallSettleFrameCap = 60 * 8;
 
 } // namespace
 
@@ -655,6 +658,11 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         const bool playing = session != nullptr && session->gameObject()->activeInHierarchy();
 
         if (won || lost) {
+            // Bubbles still falling score as they land, after the victory's start: the result
+            // waits for them, so it is the level's whole score whatever the falls' draws.
+            for (int frame = 0; frame < FallSettleFrameCap && BubbleFallingAnimator::GroupsInFlight() > 0; ++frame) {
+                engine::StepAlongsideWorkers(engine, FrameSeconds);
+            }
             const GameData& data = GameManager::GameData();
             Result result;
             result.level = CurrentLevel() + 1;
@@ -776,8 +784,9 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         mapFrames = 0;
         m_startWindowSeen = m_mapButtonTapped = false;
 
-        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL)) {
-            // A level-start guide holds the shooter: no ordinary shot until it is done.
+        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL) || BoosterGuideUp(*session)) {
+            // A level-start guide holds the shooter, a booster's spotlight covers the screen: no
+            // ordinary shot until it is done.
             if (m_options.takeShots) {
                 const int fired = AnswerTutorial(engine, *session);
                 shots += fired;

@@ -205,9 +205,12 @@ public:
 
     /// While a level-start guide runs, its own steps instead of an ordinary shot: on the gesture
     /// overlay, once its lock is gone, a touch that drags to the chosen aim and lifts through the
-    /// overlay; on the switch overlay, once the shooter is ready, a tap on its button. Answers the
-    /// shots fired (0 or 1); nothing while the guide still holds the screen.
+    /// overlay; on the switch overlay and a booster's spotlight, once the shooter is ready, a tap
+    /// on its button; on the treasure spotlight a tap on its button. Answers the shots fired (0 or
+    /// 1); nothing while the guide still holds the screen.
     int AnswerTutorial(engine::Engine& engine, play::Session& session);
+    /// A booster-charge guide runs, or a booster's spotlight still covers the play.
+    static bool BoosterGuideUp(const play::Session& session);
 
 private:
     void Shoot(engine::Engine& engine, play::Session& session, float angle);

@@ -7,10 +7,12 @@
 #include "engine/core/Input.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/guides/GuideManager.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "tutorials/inlevel/GestureGuideComponent.h"
 #include "tutorials/inlevel/GuideScreen.h"
+#include "tutorials/inlevel/SkillGuide.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
 #include "ui/windows/WindowUIManager.h"
@@ -32,6 +34,12 @@ bool Locked() {
 }
 
 } // namespace
+
+bool HeadlessPlayer::BoosterGuideUp(const play::Session& session) {
+    const engine::SceneObject* parent = session.UIParent();
+    return GuideManager::Instance().Guiding(GuideTrigger::PROP_COLLECTED) ||
+           (parent != nullptr && parent->FindChild(tutorials::SkillGuideOverlay::Template) != nullptr);
+}
 
 int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& session) {
     engine::SceneObject* parent = session.UIParent();
@@ -83,6 +91,23 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
             // The tap lands in the next frame; the overlay is gone the frame after.
             engine::StepAlongsideWorkers(engine, FrameSeconds);
         }
+    }
+    if (engine::SceneObject* overlay = parent->FindChild(tutorials::SkillGuideOverlay::Template)) {
+        // A booster's spotlight takes its tap once the shooter is ready (the laser's and the
+        // rocket's only then) and the falling's hold is gone.
+        if (shooter->State != BubbleShooter::ShooterState::PREPARED || Locked()) {
+            m_tutorialReadyFrames = 0;
+            return 0;
+        }
+        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+            return 0;
+        }
+        m_tutorialReadyFrames = 0;
+        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::SkillGuideOverlay::ButtonPath))) {
+            Print("  tutorial SkillGuide: tap the booster");
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+        return 0;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::TreasureLevelGuide::Template)) {
         if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {

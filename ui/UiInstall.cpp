@@ -37,8 +37,13 @@
 #include "ui/windows/UISettingsDialogLogic.h"
 #include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/UIVictoryDialogLogic.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace game::ui {
 
@@ -119,6 +124,24 @@ void Install() {
     // The star tutorial's level and the stars the play records for it.
     play::PlayServices::Get().StarGuideLevel = [] { return GetStarAction::levelIndex; };
     play::PlayServices::Get().SetStarGuideCount = [](int stars) { GetStarAction::starCount = stars; };
+    // The flurry's first-time explanation, in the element window.
+    play::PlayServices::Get().OpenGuideDialog = [](const std::string& window, const std::string& text,
+                                                   const std::string& picture, std::function<void()> action) {
+        auto once = std::make_shared<std::function<void()>>(std::move(action));
+        auto run = [once] {
+            if (std::function<void()> continuation = std::exchange(*once, nullptr)) {
+                continuation();
+            }
+        };
+        auto data = std::make_shared<UIGuideDialogData>();
+        data->key = picture;
+        data->text = text;
+        data->action = run;
+        // The flurry goes on however the window ends.
+        data->gone = run;
+        data->loadFailed = run;
+        WindowUIManager::Instance().OpenWindow(window, std::move(data));
+    };
 }
 
 engine::SceneObject* InstantiateTemplate(const PrefabRef& prefab) {

@@ -155,6 +155,18 @@ void RegisterEngineKinds(Registry& r) {
         if (const std::string shader = f.String("shader", ""); !shader.empty()) {
             i.material = std::make_shared<Material>(shader);
         }
+        // Integer properties the material is authored with ("_Radius" of a spotlight).
+        if (const nlohmann::json& ints = f.Raw("materialInts"); !ints.is_null()) {
+            if (!ints.is_object() || i.material == nullptr) {
+                f.Fail("materialInts", "wants an object of integers beside a shader");
+            }
+            for (const auto& [name, value] : ints.items()) {
+                if (!value.is_number_integer()) {
+                    f.Fail("materialInts", "wants an integer for " + name);
+                }
+                i.material->SetInt(name, value.get<int>());
+            }
+        }
     });
     Add<Text>(r, "engine::Text", ReadTextFields);
     Add<Outline>(r, "engine::Outline", ReadTextEffect<Outline>);

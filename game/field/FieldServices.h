@@ -55,8 +55,6 @@ struct FieldServices final : hooks::SeamSet {
     Seam<void()> UnlockInput{*this, "UnlockInput"};
     Seam<void(int count)> CountFalls{*this, "CountFalls"}; ///< telemetry: bubbles of a group
     Seam<float()> BulletSwitchY{*this, "BulletSwitchY"};   ///< the shooter's bullet-switch target y
-    /// The first-bomb guide's one-time flag; unfilled, true (no guide).
-    Seam<bool()> FirstBombCollected{*this, "FirstBombCollected"};
     /// The level play's bomb-guide counter, nullptr outside a play.
     Seam<int*()> GuideCounter{*this, "GuideCounter"};
     Seam<engine::SceneObject*()> RetrieveTrail{*this, "RetrieveTrail"}; ///< from the play's pool

@@ -7,18 +7,24 @@
 #include "engine/ui/Text.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/common/Hooks.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/Language.h"
+#include "game/play/PlayServices.h"
 #include "tutorials/inlevel/GuideScreen.h"
 #include "tutorials/inlevel/NewBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
 #include "tutorials/scheduler/LevelGuideData.h"
+#include "ui/windows/UIGuideDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace game::app::test {
@@ -138,6 +144,68 @@ TEST_F(NewElementGuides, OnABossLevelTheElementWindowReportsTheBossTutorial) {
     EXPECT_EQ(boss, 1) << "only on boss levels";
     GameManager::GameData().LevelMode = before;
     StepUntil([] { return !ElementWindowOpen(); }, 60 * 3);
+}
+
+TEST_F(NewElementGuides, TheWindowsButtonIntroducesAtOnceAndAWindowGoneEarlyIntroducesNothing) {
+    Catalogue({Board({})});
+    OpenPlay();
+    StepUntil([] { return !Guiding(); });
+    tutorials::FlagBubbleGuide guide("bub_stone", BubbleColor::STONE, "PlaygroundPromptBubbleStone");
+    std::vector<bool> results;
+    auto record = [&results](bool ok) { results.push_back(ok); };
+    auto logic = [] {
+        engine::SceneObject* window =
+            ui::WindowUIManager::Instance().windows.at(tutorials::NewBubbleGuide::Window).Get();
+        return window->GetComponent<ui::UIGuideDialogLogic>();
+    };
+
+    guide.StartGuide(record, {});
+    ASSERT_TRUE(StepUntil(ElementWindowOpen));
+    logic()->playButton->Click();
+    EXPECT_EQ(results, std::vector<bool>{true}) << "the button does not wait for the 2 s";
+    EXPECT_TRUE(StepUntil([] { return !ElementWindowOpen(); }, 60));
+
+    // Closed by someone else before its time: the guide completes false, once.
+    results.clear();
+    guide.StartGuide(record, {});
+    ASSERT_TRUE(StepUntil(ElementWindowOpen));
+    ui::WindowUIManager::Instance().CloseWindow(tutorials::NewBubbleGuide::Window);
+    EXPECT_TRUE(StepUntil([] { return !ElementWindowOpen(); }, 60));
+    for (int i = 0; i < 60 * 3; ++i) {
+        engine.Step(Frame);
+    }
+    EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+TEST_F(NewElementGuides, TheFlurrysExplanationOpensTheElementWindowAndGoesOnOnceItEnds) {
+    Catalogue({Board({})});
+    OpenPlay();
+    StepUntil([] { return !Guiding(); });
+    const auto& seam = play::PlayServices::Get().OpenGuideDialog;
+    ASSERT_TRUE(static_cast<bool>(seam)) << "the game fills it";
+    auto open = [&seam](std::function<void()> action) {
+        hooks::Call(seam, std::string("UI_SpecialGuideNew"), std::string("Flurryzoneguide"),
+                    std::string("flurryzone_guide"), std::move(action));
+    };
+    int continued = 0;
+    open([&continued] {
+        ui::WindowUIManager::Instance().CloseWindow("UI_SpecialGuideNew");
+        ++continued;
+    });
+    ASSERT_TRUE(StepUntil(ElementWindowOpen));
+    EXPECT_FALSE(StepUntil([&continued] { return continued > 0; }, 60 + 50)) << "2 s of showing";
+    EXPECT_TRUE(StepUntil([&continued] { return continued > 0; }, 30));
+    EXPECT_TRUE(StepUntil([] { return !ElementWindowOpen(); }, 60));
+    EXPECT_EQ(continued, 1);
+
+    // A window closed before its time still lets the flurry go on.
+    open([&continued] { ++continued; });
+    ASSERT_TRUE(StepUntil(ElementWindowOpen));
+    ui::WindowUIManager::Instance().CloseWindow("UI_SpecialGuideNew");
+    for (int i = 0; i < 60 * 3; ++i) {
+        engine.Step(Frame);
+    }
+    EXPECT_EQ(continued, 2);
 }
 
 TEST_F(NewElementGuides, AGemLevelSpotlightsTheLowestTreasureUntilItsButtonIsPressed) {

@@ -10,9 +10,7 @@
 
 namespace game::tutorials {
 
-namespace {
-
-engine::SceneObject* ParentOf(const std::any& value) {
+engine::SceneObject* InLevelGuide::ParentOf(const std::any& value) {
     if (const auto* handle = std::any_cast<engine::Handle<engine::SceneObject>>(&value)) {
         return handle->Get();
     }
@@ -21,8 +19,6 @@ engine::SceneObject* ParentOf(const std::any& value) {
     }
     return nullptr;
 }
-
-} // namespace
 
 InLevelGuide InLevelGuide::From(const GuideArgs& args) {
     InLevelGuide found;

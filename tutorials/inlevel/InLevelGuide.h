@@ -2,6 +2,8 @@
 
 #include "game/foundation/guides/IGuideAction.h"
 
+#include <any>
+
 namespace engine {
 class SceneObject;
 }
@@ -26,6 +28,8 @@ struct InLevelGuide {
     explicit operator bool() const noexcept { return session != nullptr && shooter != nullptr && uiParent != nullptr; }
 
     static InLevelGuide From(const GuideArgs& args);
+    /// The interface parent an argument holds (an object or its handle), or nullptr.
+    static engine::SceneObject* ParentOf(const std::any& value);
     /// The player's current level index (0 without a player).
     static int CurrentLevel();
 };

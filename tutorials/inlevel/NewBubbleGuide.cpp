@@ -45,12 +45,14 @@ void NewBubbleGuide::StartGuide(std::function<void(bool)> completedGuide, const 
             completedGuide(true);
         }
     };
-    // Without the window nothing would ever complete the guide.
+    // Without the window, or with a window gone before its time, nothing would ever complete the
+    // guide; the element is introduced another time.
     data->loadFailed = [completedGuide] {
         if (completedGuide) {
             completedGuide(false);
         }
     };
+    data->gone = data->loadFailed;
     ui::WindowUIManager::Instance().OpenWindow(Window, data);
 }
 

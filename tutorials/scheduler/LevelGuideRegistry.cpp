@@ -12,9 +12,11 @@
 #include "progression/tasks/TaskGuideActions.h"
 #include "store/game/Offers.h"
 #include "store/game/PiggyBankManager.h"
+#include "tutorials/inlevel/BoosterChargeGuides.h"
 #include "tutorials/inlevel/DragGuide.h"
 #include "tutorials/inlevel/DragReflectionGuide.h"
 #include "tutorials/inlevel/NewBubbleGuide.h"
+#include "tutorials/inlevel/SkillGuide.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
 #include "ui/map/ClearGameAction.h"
@@ -97,6 +99,9 @@ std::vector<NewElement> NewElements() {
 
 std::vector<Registration> Build() {
     std::vector<Registration> rows;
+    // The booster-charge guides come first, as the game manager's initialisation has them.
+    rows.emplace_back(GuideTrigger::PROP_COLLECTED, std::make_shared<BombGuideAction>());
+    rows.emplace_back(GuideTrigger::PROP_COLLECTED, std::make_shared<RocketGuideAction>());
     auto levelList = [&rows](std::shared_ptr<IGuideAction> action) {
         rows.emplace_back(GuideTrigger::LEVEL_LIST, std::move(action));
     };
@@ -124,6 +129,9 @@ std::vector<Registration> Build() {
     playLevel(std::make_shared<TreasureLevelGuide>()); // 5
     for (const auto& [key, which, text] : NewElements()) {
         playLevel(std::make_shared<FlagBubbleGuide>(which, key, text)); // 4
+    }
+    for (ShooterMode mode : {ShooterMode::Bomb, ShooterMode::Nectar, ShooterMode::Laser, ShooterMode::Rocket}) {
+        playLevel(std::make_shared<SkillGuide>(mode)); // 3
     }
     playLevel(std::make_shared<DragGuide>());           // 2
     playLevel(std::make_shared<DragReflectionGuide>()); // 1

@@ -155,9 +155,11 @@ void BottomUIComponent::Awake() {
         bus.Register<bool>(Events::ID_NEW_LEVEL, EventCallback<bool>::From([this](const bool& d) { OnNewLevel(d); }));
     (void)bus.Register<>(Events::HIDE_TIPS, EventCallback<>::From([this] { SetMessageTipHide(); }));
     (void)bus.Register<>(Events::ID_MOVE_LEFT, EventCallback<>::From([this] { ShowMoveLeftTips(); }));
-    // The booster positions (query GetPropPosition) are not answered on the bus yet: the play
-    // draws its falling line from the bomb button's height, and the shipped levels are tuned with
-    // the line the unanswered query gives. GetSkillPosition serves the bars' own flights meanwhile.
+    // The play draws its falling line from the bomb button's height, and the boosters' guides
+    // spotlight the buttons where they stand.
+    bus.EnableCall<engine::Vector3, LevelProps>(
+        Events::GetPropPosition,
+        Call<engine::Vector3, LevelProps>::From([this](const LevelProps& p) { return GetSkillPosition(p); }));
     bus.EnableCall<ISkillButton*, LevelProps>(
         Events::GetPropButton, Call<ISkillButton*, LevelProps>::From(
                                    [this](const LevelProps& p) -> ISkillButton* { return GetSkillButton(p); }));
@@ -174,7 +176,7 @@ void BottomUIComponent::OnDestroy() {
     m_rocketAmount.Disconnect();
     m_bombAmount.Disconnect();
     m_newLevel.Disconnect();
-    for (int id : {Events::GetPropButton, Events::GetCancelButton}) {
+    for (int id : {Events::GetPropPosition, Events::GetPropButton, Events::GetCancelButton}) {
         bus.DisableCall(id);
     }
     if (s_current.Get() == this) {

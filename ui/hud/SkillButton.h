@@ -34,7 +34,7 @@ public:
     void SetSkillCountVisible(bool visible) override;
     void SetSkillCount(int count);
     void SetSkillSkin();
-    void ShowInfinite(bool show);
+    void ShowInfinite(bool show) override;
     void AddOnClickListener(std::function<void()> action);
     /// The icon's picture.
     std::string GetSprite() const;

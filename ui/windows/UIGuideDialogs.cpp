@@ -13,6 +13,8 @@
 #include "game/foundation/hub/VibratorHelper.h"
 #include "ui/windows/LayoutNodes.h"
 
+#include <utility>
+
 namespace game::ui {
 
 // All levels cleared ---------------------------------------------------------------------------------
@@ -73,6 +75,12 @@ std::optional<std::string> UIGuideDialogLogic::TaggedName(const std::string& tex
 
 void UIGuideDialogLogic::OnLoad(LogicData& /*data*/) {
     _data = std::dynamic_pointer_cast<UIGuideDialogData>(Data());
+    if (engine::Button* button = playButton.Get()) {
+        button->onClick.AddListener([this] {
+            VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
+            Close();
+        });
+    }
     const engine::Handle<UIGuideDialogLogic> self(this);
     Components::Handler::Delay(ShowSeconds, [self] {
         if (UIGuideDialogLogic* alive = self.Get(); alive != nullptr && !alive->IsDestroying()) {
@@ -94,9 +102,32 @@ void UIGuideDialogLogic::OnLoad(LogicData& /*data*/) {
 }
 
 void UIGuideDialogLogic::Close() {
+    if (std::exchange(m_answered, true)) {
+        return;
+    }
     if (_data && _data->action) {
         _data->action();
     }
+}
+
+void UIGuideDialogLogic::Gone() {
+    if (std::exchange(m_answered, true)) {
+        return;
+    }
+    // Whoever waits for the window would otherwise wait for good.
+    if (_data && _data->gone) {
+        _data->gone();
+    }
+}
+
+void UIGuideDialogLogic::OnUnload() {
+    LogicBase::OnUnload();
+    Gone();
+}
+
+void UIGuideDialogLogic::OnDestroy() {
+    Gone();
+    LogicBase::OnDestroy();
 }
 
 void UIGuideDialogLogic::RegisterLayoutKind() {

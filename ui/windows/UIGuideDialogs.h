@@ -42,13 +42,16 @@ private:
 };
 
 /// What "UI_SpecialGuideNew" introduces: the picture's key and the description's text key; the
-/// data's `action` runs when the window's time is up (the caller closes the window in it).
+/// data's `action` runs when the window's time is up or its button is pressed (the caller closes
+/// the window in it), `gone` instead when the window goes before either.
 struct UIGuideDialogData : LogicData {
     BubbleSpriteManager::SpriteKey key;
     std::string text;
+    std::function<void()> gone;
 };
 
-/// "UI_SpecialGuideNew": a new board element's picture and coloured name for 2 s of real time.
+/// "UI_SpecialGuideNew": a new board element's picture and coloured name for 2 s of real time, or
+/// until its button is pressed. Its data hears exactly once how it ended.
 class UIGuideDialogLogic : public LogicBase {
 public:
     Answer PayingNothingAnswer() override;
@@ -64,12 +67,20 @@ public:
     /// "#FFFFFF"; nothing when the text has no tag.
     static std::optional<std::string> TaggedName(const std::string& text);
 
+    /// Runs the data's action (once).
     void Close();
+    void OnUnload() override;
 
     static void RegisterLayoutKind();
 
 protected:
     void OnLoad(LogicData& data) override;
+    void OnDestroy() override;
+
+private:
+    /// The window went before its action ran: its data's `gone`, once.
+    void Gone();
+    bool m_answered = false;
 };
 
 } // namespace game::ui

@@ -1,6 +1,7 @@
 #include "game/field/motion/BubbleFallingAnimator.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -19,6 +20,7 @@
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 
@@ -27,7 +29,18 @@
 
 namespace game {
 
+struct FallingGroupCount {
+    static void Started() noexcept { ++BubbleFallingAnimator::s_groupsInFlight; }
+    static void Ended() noexcept {
+        BubbleFallingAnimator::s_groupsInFlight = std::max(0, BubbleFallingAnimator::s_groupsInFlight - 1);
+    }
+    static void Reset() noexcept { BubbleFallingAnimator::s_groupsInFlight = 0; }
+};
+
 namespace {
+
+// A group cut off with its engine never ends: each test starts from none in flight.
+const engine::ResetOnce resetCount{"game::BubbleFallingAnimator.groups", &FallingGroupCount::Reset};
 
 GameManager* Manager() { return GameManager::Instance(); }
 
@@ -142,6 +155,7 @@ void OnDead(const std::shared_ptr<GroupState>& group, BubbleComponent* bubble, b
 }
 
 void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
+    FallingGroupCount::Ended();
     BubbleFallingAnimator::OnFallingOnceTimeCompleted().Invoke();
     BubbleFallingAnimator::ResetOnFallingOnceTime();
     if (group->hold) {
@@ -261,9 +275,11 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     group->bandLow = hooks::Call(FieldServices::Get().BulletSwitchY);
 
     const int size = static_cast<int>(bubbles.size());
-    const bool firstBombCollected = hooks::CallOr(FieldServices::Get().FirstBombCollected, true);
-    if (int* counter =
-            !firstBombCollected && group->collects ? hooks::Call(FieldServices::Get().GuideCounter) : nullptr;
+    // Until the bomb guide of its level has run, the drops that fill the gauge hold the input
+    // until their trails have landed, so the guide finds the board at rest.
+    if (int* counter = !GuideComponent::firstGuideBombCollected && group->collects
+                           ? hooks::Call(FieldServices::Get().GuideCounter)
+                           : nullptr;
         counter != nullptr) {
         if (size + *counter >= GuideFullCount) {
             hooks::Call(FieldServices::Get().LockInput);
@@ -273,6 +289,7 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     }
     BubbleTable* table = FieldContext::CurrentTable();
     const int totalRows = table != nullptr ? table->Count() : 0;
+    FallingGroupCount::Started();
     FallingMonitor::DoParabolaGroup(
         group->list, [group](BubbleComponent* bubble, bool fly) { OnDead(group, bubble, fly); },
         [group](bool cancelled) { OnEnd(group, cancelled); }, totalRows, planY, group->collects);

@@ -38,6 +38,9 @@ public:
     /// Destroys the trails in flight (a retry) and logs their count.
     static void RecycleTrail();
     static const std::vector<engine::Handle<engine::SceneObject>>& trailObjects() noexcept { return s_trails; }
+    /// Falling groups not yet ended. Unlike IsFalling, the victory's reset leaves it: bubbles that
+    /// land after the victory still score.
+    static int GroupsInFlight() noexcept { return s_groupsInFlight; }
 
     /// A full bomb in the first-bomb guide.
     static constexpr int GuideFullCount = 20;
@@ -48,6 +51,8 @@ private:
     static inline bool s_isFalling = false;
     static inline CallbackList<> s_onceCompleted;
     static inline std::vector<engine::Handle<engine::SceneObject>> s_trails;
+    static inline int s_groupsInFlight = 0;
+    friend struct FallingGroupCount;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
+#include "game/foundation/guides/SkillGuide.h"
 
 #include <array>
 #include <map>
@@ -99,6 +100,16 @@ struct State {
     std::map<FlagKey, Registration> registries;
     std::array<int, GuideComponent::WordCount> flags{};
 };
+
+// The booster guides' per-play state outlives a play (and a test): each test starts from none.
+void ResetPlayState() {
+    GuideComponent::firstGuideBombCollected = false;
+    GuideComponent::firstGuideRocketCollected = false;
+    GuideComponent::boomGuideMessageTip = false;
+    GuideComponent::rocketGuideMessageTip = false;
+    SkillGuide::SkillGuideType = 0;
+}
+const engine::ResetOnce resetPlay{"game::GuideComponent.play", &ResetPlayState};
 
 std::unique_ptr<State>& Slot() {
     static std::unique_ptr<State> state;

@@ -9,6 +9,9 @@ public:
     virtual ~ISkillButton() = default;
     /// Shows or hides the button's count badge.
     virtual void SetSkillCountVisible(bool visible) = 0;
+    /// Shows or hides the badge of a booster that costs nothing in this play; a button without
+    /// one ignores it.
+    virtual void ShowInfinite(bool /*show*/) {}
 };
 
 } // namespace game

@@ -164,6 +164,12 @@ void InstallPlaySeams() {
         discarded = 0;
         return &discarded;
     };
+    // The falling bubbles' trails to the bomb arc through the height the bullets swap at.
+    FieldServices::Get().BulletSwitchY = []() -> float {
+        auto* session = dynamic_cast<Session*>(GameManager::Session());
+        const BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
+        return shooter != nullptr ? shooter->GetTargetBulletPos(1) : 0.0f;
+    };
 }
 
 // Hit wave.

@@ -17,9 +17,11 @@
 #include "store/game/PiggyBankManager.h"
 #include "tests/ui/windows/UiFixture.h"
 #include "tutorials/Install.h"
+#include "tutorials/inlevel/BoosterChargeGuides.h"
 #include "tutorials/inlevel/DragGuide.h"
 #include "tutorials/inlevel/DragReflectionGuide.h"
 #include "tutorials/inlevel/NewBubbleGuide.h"
+#include "tutorials/inlevel/SkillGuide.h"
 #include "tutorials/inlevel/SwitchBubbleGuide.h"
 #include "tutorials/inlevel/TreasureLevelGuide.h"
 #include "ui/map/ClearGameAction.h"
@@ -95,6 +97,7 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     }
     std::vector<Entry> levelStart = {{typeid(game::tutorials::TreasureLevelGuide), 5}};
     levelStart.insert(levelStart.end(), 41, Entry{typeid(game::tutorials::FlagBubbleGuide), 4});
+    levelStart.insert(levelStart.end(), 4, Entry{typeid(game::tutorials::SkillGuide), 3});
     levelStart.insert(levelStart.end(), {{typeid(game::tutorials::DragGuide), 2},
                                          {typeid(game::tutorials::DragReflectionGuide), 1},
                                          {typeid(game::tutorials::SwitchBubbleGuide), 0}});
@@ -102,7 +105,20 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
     for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
         EXPECT_TRUE(action->Recursion()) << "a later guide may follow: " << typeid(*action).name();
     }
-    EXPECT_TRUE(Snapshot(GuideTrigger::PROP_COLLECTED).empty());
+    std::vector<game::ShooterMode> boosters;
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PLAY_LEVEL)) {
+        if (const auto* guide = dynamic_cast<const game::tutorials::SkillGuide*>(action.get())) {
+            boosters.push_back(guide->_mode);
+        }
+    }
+    EXPECT_EQ(boosters, (std::vector<game::ShooterMode>{game::ShooterMode::Bomb, game::ShooterMode::Nectar,
+                                                        game::ShooterMode::Laser, game::ShooterMode::Rocket}));
+    const std::vector<Entry> charges = {{typeid(game::tutorials::BombGuideAction), 0},
+                                        {typeid(game::tutorials::RocketGuideAction), 0}};
+    EXPECT_EQ(Snapshot(GuideTrigger::PROP_COLLECTED), charges);
+    for (const auto& action : GuideManager::Instance().Actions(GuideTrigger::PROP_COLLECTED)) {
+        EXPECT_FALSE(action->Recursion()) << "a charge's guide ends its sequence: " << typeid(*action).name();
+    }
 }
 
 TEST_F(LevelGuideRegistryTest, EveryNewElementHasItsOwnRegisteredFlagAndItsText) {

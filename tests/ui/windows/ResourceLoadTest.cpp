@@ -3,8 +3,10 @@
 #include "UiFixture.h"
 #include "engine/io/Addressables.h"
 #include "engine/io/Layout.h"
+#include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "game/foundation/hub/ResourceLoad.h"
 
 #include <optional>
@@ -30,6 +32,16 @@ TEST_F(ResourceLoadTest, InstantiateBuildsTheLayoutActiveAndRecordsIt) {
     ASSERT_NE(panel->FindChild("Child"), nullptr);
     EXPECT_FALSE(panel->FindChild("Child")->activeSelf());
     EXPECT_EQ(ResourceLoad::Instance().asyncOperations.count(panel->InstanceId()), 1u);
+}
+
+TEST_F(ResourceLoadTest, ARawImagesMaterialTakesTheIntegersItIsAuthoredWith) {
+    WriteLayout("Veil", R"({"name": "Veil", "components": [{"type": "engine::RawImage",
+        "shader": "UISpotlight.shader", "materialInts": {"_Radius": 130}}]})");
+    engine::SceneObject* veil = ResourceLoad::Instance().Instantiate("Veil");
+    ASSERT_NE(veil, nullptr);
+    const auto& material = veil->GetComponent<engine::RawImage>()->material;
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetInt("_Radius"), 130);
 }
 
 TEST_F(ResourceLoadTest, RemoveSceneObjectReleasesOnlyWhatTheLoaderMade) {
@@ -87,6 +99,10 @@ TEST_F(ResourceLoadTest, BadLayoutsFailTheirKeyNamingFileAndField) {
         {R"({"name": "Bad", "components": [{"type": "RefDicObj", "Refs": [{"type": "engine::Image", "keys": ["A"], "values": ["Nope"]}]}]})",
          "Bad.json: components[0].Refs[0].values[0] names no object of the layout"},
         {R"({"nom": "Bad"})", "Bad.json: nom is not a field of an object"},
+        {R"({"name": "Bad", "components": [{"type": "engine::RawImage", "materialInts": {"_Radius": 9}}]})",
+         "Bad.json: components[0].materialInts wants an object of integers beside a shader"},
+        {R"({"name": "Bad", "components": [{"type": "engine::RawImage", "shader": "UISpotlight.shader", "materialInts": {"_Radius": 1.5}}]})",
+         "Bad.json: components[0].materialInts wants an integer for _Radius"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -15,6 +15,7 @@
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/Quenmark.h"
@@ -394,10 +395,21 @@ TEST_F(FallingTest, TheFirstBombGuideHoldsTheInputUntilEveryTrailEnded) {
     FieldServices& services = FieldServices::Get();
     services.LockInput = [&] { ++locks; };
     services.UnlockInput = [&] { ++unlocks; };
-    services.FirstBombCollected = [] { return false; };
     services.GuideCounter = [&]() -> int* { return &counter; };
     services.RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
     FallingMonitor::SetSelection([](int size, int) { return std::vector<bool>(static_cast<std::size_t>(size), true); });
+    // Once the guide has run (or on any other level) the drops hold nothing.
+    GuideComponent::firstGuideBombCollected = true;
+    auto before = Bubbles(5);
+    BubbleFallingAnimator::DropBubbleGroup(session, &before, true, false);
+    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(counter, 15);
+    while (BubbleFallingAnimator::IsFalling()) {
+        Frames(1);
+    }
+    Frames(100);
+
+    GuideComponent::firstGuideBombCollected = false;
     auto list = Bubbles(5);
     BubbleFallingAnimator::DropBubbleGroup(session, &list, true, false);
     EXPECT_EQ(locks, 1);
