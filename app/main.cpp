@@ -433,7 +433,7 @@ int main(int argc, char** argv) {
     });
 
     // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
-    OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
+    game::ads::AdRulesServices::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
     game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });

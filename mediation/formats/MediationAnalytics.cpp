@@ -8,6 +8,7 @@
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/engine/requests/BaseRequest.h"
 #include "mediation/engine/requests/GroupRequests.h"
+#include "mediation/formats/AdCacheHolder.h"
 #include "mediation/formats/PluginAds.h"
 
 #include <algorithm>
@@ -157,11 +158,7 @@ void AnalyticsEventHandler::OnLoadAdSingle(ADStyle adStyle) { AdLastActionTimeDi
 void AnalyticsEventHandler::OnAdRequest(const RequestParameter& reqParam) {
     Params parameters{EventParameter("request_scene", reqParam.GetScene())};
     if (reqParam.Style != ADStyle::Banner) {
-        std::string cache = "0_0"; // an empty cache until the loaders fill it
-        if (const auto& info = FormatHooks::Get().CacheInfo) {
-            cache = info(reqParam.Style);
-        }
-        parameters.emplace_back("cache", cache);
+        parameters.emplace_back("cache", AdCacheHolder::GetInstance(reqParam.Style).GetCacheInfo());
     }
     SendEvent(GenerateEventName(reqParam.Style, "request"), &reqParam, nullptr, std::move(parameters));
 }

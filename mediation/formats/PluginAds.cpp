@@ -139,8 +139,7 @@ double AdValueTransformer::Transform(const PluginAdPtr& pluginAd, const AdParame
     if (auto* revenue = dynamic_cast<IRevenuePluginAd*>(pluginAd.get()); revenue != nullptr) {
         return revenue->GetRevenue();
     }
-    const auto& monitor = FormatServices::Get().IsMonitorAdOn;
-    if (monitor && monitor()) {
+    if (hooks::Ask(FormatServices::Get().IsMonitorAdOn)) {
         return static_cast<double>(adParam.Medium().extra_data.returnECpm);
     }
     return static_cast<double>(adParam.Medium().extra_data.ecpm);
@@ -201,5 +200,7 @@ FormatHooks& FormatHooks::Get() noexcept {
 }
 
 void FormatHooks::ResetForTests() { Get() = FormatHooks{}; }
+
+bool FormatHooks::NoAndroidHalf() { return hooks::Ask(FormatServices::Get().WithoutAndroidHalf); }
 
 } // namespace OrvanMediation

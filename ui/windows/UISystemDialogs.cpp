@@ -184,7 +184,7 @@ void UIPrivacyDialogLogic::OnAccepted() {
     Privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>();
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
     CloseWindow();
-    Analytics::PrivacyDialogAccept();
+    Analytics::Get().PrivacyDialogAccept();
     if (Privacy != nullptr) {
         Privacy->SetPrivacyIsRefused(false);
     }
@@ -209,7 +209,7 @@ void UIPrivacyDialogLogic::RegisterLayoutKind() {
 // Quit -----------------------------------------------------------------------------------------------
 
 void UIQuitDialogLogic::OnLoad(LogicData& /*data*/) {
-    Analytics::QuitDialogShown();
+    Analytics::Get().QuitDialogShown();
     Bind(closeButton, [this] { CloseDialog(); });
     Bind(playButton, [this] { CloseDialog(); });
     Bind(quitButton, [this] { Quit(); });
@@ -221,7 +221,7 @@ void UIQuitDialogLogic::CloseDialog() {
     }
     Haptic();
     CloseWindow();
-    Analytics::QuitDialogCancelClick();
+    Analytics::Get().QuitDialogCancelClick();
 }
 
 void UIQuitDialogLogic::Quit() {
@@ -249,7 +249,7 @@ void UIQuitDialogLogic::RegisterLayoutKind() {
 // Rating ---------------------------------------------------------------------------------------------
 
 void UIMarkGameDialogLogic::OnLoad(LogicData& data) {
-    Analytics::MarkDialogShown();
+    Analytics::Get().MarkDialogShown();
     action = data.action;
     Bind(closeBtn, [this] { RefuseMark(); });
     Bind(notReallyBtn, [this] { RefuseMark(); });
@@ -261,7 +261,7 @@ void UIMarkGameDialogLogic::MarkGame() {
         return;
     }
     Haptic();
-    Analytics::UserMarkGame();
+    Analytics::Get().UserMarkGame();
     const FeedbackSettings& links = FeedbackSettings::Get();
     const bool opened =
         TryOpen(links.storeAppLink + links.storeAppId) || TryOpen(links.storeWebLink + links.storeAppId);
@@ -301,7 +301,7 @@ void UIMarkGameDialogLogic::RegisterLayoutKind() {
 // Feedback -------------------------------------------------------------------------------------------
 
 void UIFeedbackDialogLogic::OnLoad(LogicData& data) {
-    Analytics::FeedbackDialogShown();
+    Analytics::Get().FeedbackDialogShown();
     action = data.action;
     Bind(noThanksBtn, [this] { CloseDialog(); });
     Bind(sendBtn, [this] { SendEmail(); });
@@ -321,7 +321,7 @@ void UIFeedbackDialogLogic::SendEmail() {
         });
         manager->FocusEvent.Add(*m_focus);
     }
-    Analytics::UserSendFeedback();
+    Analytics::Get().UserSendFeedback();
     FeedbackMail::Open();
     AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
 }
@@ -376,7 +376,7 @@ void UIFeedbackDialogLogic::RegisterLayoutKind() {
 // The older feedback panel ----------------------------------------------------------------------------
 
 void FeedbackComponent::OnEnable() {
-    Analytics::FeedbackDialogShown();
+    Analytics::Get().FeedbackDialogShown();
     if (AudioManager* audio = AudioManager::Default()) {
         audio->OnDialogShowOrNot();
     }
@@ -398,7 +398,7 @@ void FeedbackComponent::SendEmail() {
         });
         manager->FocusEvent.Add(*m_focus);
     }
-    Analytics::UserSendFeedback();
+    Analytics::Get().UserSendFeedback();
     TryOpen(FeedbackMail::Url(TestBody));
     AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
 }

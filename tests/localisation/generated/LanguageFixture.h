@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
-#include "game/foundation/hub/Locale.h"
+#include "game/foundation/FoundationServices.h"
 #include "localisation/GlobalState.h"
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocaleRuntime.h"
@@ -38,7 +38,8 @@ struct LanguageTest : ::testing::Test {
         Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::English);
     }
     void TearDown() override {
-        game::Locale::Install({});
+        game::FoundationServices::Get().LocalisedText = nullptr;
+        game::FoundationServices::Get().InitializeLocale = nullptr;
         Languages::GlobalState::ResetForTests();
         Languages::LocaleRuntime::ResetForTests();
         engine::Application::ResetForTests();

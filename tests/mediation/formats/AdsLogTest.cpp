@@ -82,7 +82,8 @@ struct AdsLogTest : FormatsTest {
         engine::PlayerPrefs::Reload();
         AdsLogAnalyticsExecutor::ResetForTests();
         CsMaxV5Request::ResetForTests();
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<OncePlatform>(p);
             platforms[p] = platform.get();
@@ -91,7 +92,6 @@ struct AdsLogTest : FormatsTest {
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             sent.push_back({std::move(name), std::move(parameters)});
         };
-        FormatServices::Install(std::move(services));
         PlatformExtension::ResetForTests();
         LogicServices::ResetForTests();
         Formats::Install();

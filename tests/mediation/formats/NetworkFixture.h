@@ -10,6 +10,7 @@
 #include "engine/platform/MediationAndroidStandIn.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/formats/AdClients.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PlatformClients.h"
@@ -48,6 +49,7 @@ struct NetworkTest : MediationTest {
     }
     static void ResetFormats() {
         FormatHooks::ResetForTests();
+        game::ads::AdRulesServices::Get().OnAdActivity = nullptr;
         PluginManagerHelper::ResetForTests();
         AppInfo::ResetForTests();
         ApplovinPlatform::ResetForTests();

@@ -84,7 +84,8 @@ struct SessionTest : FormatsTest {
     std::map<Core::Platform, FormatPlatform*> platforms; ///< owned by the network registry
 
     SessionTest() {
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<FormatPlatform>(p);
             platform->make = [p](ADStyle style, bool) -> std::shared_ptr<IAccessProtocol> {
@@ -105,7 +106,6 @@ struct SessionTest : FormatsTest {
             platforms[p] = platform.get();
             return platform;
         };
-        FormatServices::Install(std::move(services));
         PlatformExtension::ResetForTests();
         Formats::Install();
         LogicServices::ResetForTests();

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -29,7 +30,7 @@ struct GuideDialogsTest : SoundTest {
     void TearDown() override {
         WindowUIManager::ResetForTests();
         GuideManager::ResetForTests();
-        Locale::SetLookup(nullptr);
+        FoundationServices::Get().LocalisedText = nullptr;
         engine::Time::SetTimeScale(1);
         SoundTest::TearDown();
     }

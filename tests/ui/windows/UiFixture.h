@@ -39,13 +39,14 @@ struct UiTest : ::testing::Test {
         Install();
     }
     void TearDown() override {
-        game::ResourceLoad::SetReleaser(nullptr);
-        game::Prefabs::SetInstantiator({});
+        game::FoundationServices::Get().ReleaseSceneObject = nullptr;
+        game::FoundationServices::Get().InstantiatePrefab = nullptr;
         FoundationServices::Get().MakeMainCamera = nullptr;
         ResourceLoad::Instance().ResetForTests();
         engine::Addressables::ResetForTests();
         engine::Application::SetResourcesPath({});
-        game::Locale::Install({});
+        game::FoundationServices::Get().LocalisedText = nullptr;
+        game::FoundationServices::Get().InitializeLocale = nullptr;
         Languages::GlobalState::ResetForTests();
         Languages::LocaleRuntime::ResetForTests();
     }

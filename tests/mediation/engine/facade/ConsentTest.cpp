@@ -19,7 +19,8 @@ struct ConsentTest : MediationTest {
 
     ConsentTest() {
         Sdk::ResetForTests();
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             std::string line = name;
             for (const auto& parameter : parameters) {
@@ -29,7 +30,6 @@ struct ConsentTest : MediationTest {
             }
             events.push_back(line);
         };
-        FormatServices::Install(std::move(services));
     }
     ~ConsentTest() override {
         Drain();

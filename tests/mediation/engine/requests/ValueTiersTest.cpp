@@ -51,9 +51,9 @@ struct TierTest : LoadTest {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
         CsMaxV5Request::ResetForTests();
-        LogicServices services;
+        LogicServices& services = LogicServices::Get();
+        services.Clear();
         services.PlatformValid = [](std::int32_t) { return true; };
-        LogicServices::Install(std::move(services));
     }
     ~TierTest() override {
         LogicServices::ResetForTests();
@@ -433,10 +433,9 @@ TEST_F(TierTest, TheOptimisedChoiceDecidesOnItsOwnUnits) {
 }
 
 TEST_F(TierTest, CsV11SteersAroundCachedAdMobUnitsAndItsUpdaterConfirmsOnThem) {
-    auto services = LogicServices::Get();
+    LogicServices& services = LogicServices::Get();
     services.L1CachedCount = [](ADStyle) { return 1; };
     services.CachedUnitIds = [](ADStyle, Core::Platform) { return std::vector<std::string>{"a4"}; };
-    LogicServices::Install(services);
     auto req = Request(1028, {});
     auto units = CsUnits(10);
     AdPrefs::UpdateCsLevel(CsConfProvider::GenerateCsConf(req, units, Core::Platform::Admob).LevelKey, 3);
