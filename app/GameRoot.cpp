@@ -26,7 +26,6 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/LogicData.h"
-#include "game/foundation/settings/Prefabs.h"
 #include "game/foundation/startup/GameStartup.h"
 #include "game/play/PlaySeams.h"
 #include "game/play/PlayServices.h"
@@ -156,7 +155,6 @@ void GameRoot::Install(engine::Engine& engine) {
         return BubbleScreen::PhysicWidth();
     };
     InstallFieldSettingsSavers();
-    InstallAttackCounting();
     play::InstallPlaySeams();
     InstallTelemetrySeams();
     InstallEffectsSeams();
@@ -165,12 +163,12 @@ void GameRoot::Install(engine::Engine& engine) {
     ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
     // is left to the user interface's instantiation.
-    Prefabs::SetInstantiator([fallback = Prefabs::CurrentInstantiator()](const PrefabRef& prefab) {
+    FoundationServices::Get().InstantiatePrefab = [](const PrefabRef& prefab) {
         if (engine::SceneObject* object = PlayTemplates::PropPrefab(prefab); object != nullptr) {
             return object;
         }
-        return fallback ? fallback(prefab) : engine::SceneObject::Create(prefab + "(Clone)");
-    });
+        return ui::InstantiateTemplate(prefab);
+    };
     // The level map's settings button asks the consent SDK whether a privacy-options entry is due.
     ui::UiServices::Get().UmpPrivacyOptionsRequired = [] {
         return OrvanMediation::SorvelMediation::Instance().UmpPrivacyOptionsRequired();

@@ -341,9 +341,10 @@ int main(int argc, char** argv) {
         if (!start.warning.empty()) {
             std::fprintf(stderr, "bubble_game: %s\n", start.warning.c_str());
         }
-        // From a whole second: rules kept in whole seconds (the ad cool-downs) then fall due on the
-        // same frame whatever the millisecond the run began at.
-        const std::int64_t startMs = (start.utcMs + 999) / 1000 * 1000;
+        // From an even second: rules kept in whole seconds (the ad cool-downs) then fall due on the
+        // same frame whatever the millisecond the run began at. Even, because game seconds round
+        // halves to the even one: from an odd start a moment half a second in rounds the other way.
+        const std::int64_t startMs = (start.utcMs + 1999) / 2000 * 2000;
         recordedUpTo = startMs + LatestTimeLeaseMs;
         RecordLatestTime(recordedUpTo);
         engineOptions.wallClock = std::make_unique<engine::FrameWallClock>(startMs);
@@ -433,7 +434,7 @@ int main(int argc, char** argv) {
     });
 
     // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
-    OrvanMediation::FormatHooks::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
+    game::ads::AdRulesServices::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
     game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });

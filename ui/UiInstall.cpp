@@ -5,8 +5,6 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/backup/BackupDialogLogic.h"
-#include "game/foundation/hub/ResourceLoad.h"
-#include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
 #include "ui/effects/EffectKinds.h"
@@ -112,17 +110,10 @@ void Install() {
     InstallHud();
     RegisterMapLayoutKinds();
 
-    game::ResourceLoad::SetReleaser(
-        [](engine::SceneObject* object) { return ResourceLoad::Instance().ReleaseIfRecorded(object); });
-    // Settings name their templates by key ("prefab_..."); a key with a layout file is made from
-    // it, any other still gets the plain stand-in object.
-    game::Prefabs::SetInstantiator([](const PrefabRef& prefab) -> engine::SceneObject* {
-        if (const auto path = engine::Addressables::LayoutPathOf(prefab);
-            path && std::filesystem::is_regular_file(*path)) {
-            return ResourceLoad::Instance().Instantiate(prefab.substr(7));
-        }
-        return engine::SceneObject::Create(prefab + "(Clone)");
-    });
+    FoundationServices::Get().ReleaseSceneObject = [](engine::SceneObject* object) {
+        return ResourceLoad::Instance().ReleaseIfRecorded(object);
+    };
+    FoundationServices::Get().InstantiatePrefab = &InstantiateTemplate;
     FoundationServices::Get().MakeMainCamera = [] { return LoadSplashUI::CreateCamera()->gameObject(); };
     FoundationServices::Get().MakeAudioManager = [] { ResourceLoad::Instance().Instantiate("AudioManager"); };
     InstallWindowAndSoundSeams();
@@ -151,6 +142,13 @@ void Install() {
         data->loadFailed = run;
         WindowUIManager::Instance().OpenWindow(window, std::move(data));
     };
+}
+
+engine::SceneObject* InstantiateTemplate(const PrefabRef& prefab) {
+    if (const auto path = engine::Addressables::LayoutPathOf(prefab); path && std::filesystem::is_regular_file(*path)) {
+        return ResourceLoad::Instance().Instantiate(prefab.substr(7));
+    }
+    return engine::SceneObject::Create(prefab + "(Clone)");
 }
 
 } // namespace game::ui

@@ -83,7 +83,7 @@ void InstallWindowAndSoundSeams() {
             audio->OnBoomCollect(index);
         }
     };
-    FallingMonitor::SetFallSound(Sound<&AudioManager::OnBubbleFalled>());
+    field.OnBubbleFalled = Sound<&AudioManager::OnBubbleFalled>();
 
     auto& effects = EffectsServices::Get();
     effects.OnAttachmentDetach = [](BubbleAttachment kind) {

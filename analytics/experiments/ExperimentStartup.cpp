@@ -74,7 +74,7 @@ engine::Task<void> ExperimentStartup::InitializeExperiments() {
     co_await start;
     game::ExperimentModule::NewLevelGroup = ExperimentClient::WhichGroup(game::ExperimentModule::KeyNewLevelType);
     game::ExperimentModule::ADExperiment = ExperimentClient::WhichGroup(game::ExperimentModule::KeyAdTest);
-    game::hooks::Call(game::FoundationServices::Get().ConfigAdCD, game::ExperimentModule::ADExperiment);
+    hooks::Call(game::FoundationServices::Get().ConfigAdCD, game::ExperimentModule::ADExperiment);
     game::ExperimentModule::HardLevelGroup = ExperimentClient::WhichGroup(game::ExperimentModule::KeyHardLevelFrequnce);
 }
 

@@ -105,13 +105,12 @@ void UserValueEventReporter::Init() { engine::Forget(Start(this, m_alive)); }
 
 engine::Task<void> UserValueEventReporter::Start(UserValueEventReporter* self, std::weak_ptr<Alive> alive) {
     // Subscribed first and buffered, so a purchase confirmed while the fetch runs still counts.
-    self->m_revenueSubscribed =
-        game::hooks::Ask(ExtensionServices::Get().SubscribeRevenuePaid,
-                         [self, alive](const std::string& currency, const engine::Decimal& revenue) {
-                             if (!alive.expired()) {
-                                 self->OnPurchasingRevenuePaid(currency, revenue);
-                             }
-                         });
+    self->m_revenueSubscribed = hooks::Ask(ExtensionServices::Get().SubscribeRevenuePaid,
+                                           [self, alive](const std::string& currency, const engine::Decimal& revenue) {
+                                               if (!alive.expired()) {
+                                                   self->OnPurchasingRevenuePaid(currency, revenue);
+                                               }
+                                           });
 
     RemoteConfig::FetchResult result = RemoteConfig::FetchResult::Failure;
     IRemoteConfig* remote = K::Resolve<IRemoteConfig>();

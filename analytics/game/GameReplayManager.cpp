@@ -323,7 +323,7 @@ void GameReplayManager::EndRound() {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         parameters.emplace_back("Command_" + std::to_string(i), pieces[i]);
     }
-    if (Kelvra::IAnalysis* analysis = Analytics::GetAnalysis(); analysis != nullptr) {
+    if (Kelvra::IAnalysis* analysis = Analytics::Get().GetAnalysis(); analysis != nullptr) {
         analysis->SendEvent(std::string(EventName), false, std::move(parameters));
     }
 }

@@ -427,7 +427,7 @@ void NewUserActionManager::SendEvent() {
             parameters.emplace_back(key, std::move(value));
         }
     }
-    if (Kelvra::IAnalysis* analysis = Analytics::GetAnalysis(); analysis != nullptr) {
+    if (Kelvra::IAnalysis* analysis = Analytics::Get().GetAnalysis(); analysis != nullptr) {
         analysis->SendEvent(std::string(EventName), false, std::move(parameters));
     }
 }

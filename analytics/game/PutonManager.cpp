@@ -126,7 +126,7 @@ void PutonManager::UpdateEvents(const Kelvra::EventInfo& e) {
     if (auto rule = defaultEvents.find(name); rule != defaultEvents.end() && count >= rule->second.pv_limit) {
         const std::string conversion = rule->second.puton_event_name;
         activeEvents.erase(name); // first, so a conversion event named like its origin is not counted again
-        Analytics::PutonEvent(conversion);
+        Analytics::Get().PutonEvent(conversion);
     }
     CheckCommit();
 }

@@ -39,13 +39,13 @@ void UserActionManager::SetEachRound() {
     try {
         const std::string shootId = std::to_string(CurrentLevel() + 1) + "_" + std::to_string(bulletIndex + 1);
         if (isSwitch) {
-            Analytics::SendPopBySwitch(shootId);
+            Analytics::Get().SendPopBySwitch(shootId);
         }
         if (reflexCount > 0) {
-            Analytics::SendPopByBounce(shootId, reflexCount);
+            Analytics::Get().SendPopByBounce(shootId, reflexCount);
         }
         if (fallCount > 0) {
-            Analytics::SendDrop(shootId, fallCount);
+            Analytics::Get().SendDrop(shootId, fallCount);
         }
         ++bulletIndex;
     } catch (const std::exception& error) {
@@ -65,7 +65,7 @@ void UserActionManager::SetEachLevel() {
     }
     const float total = engine::PlayerPrefs::GetFloat(ScoreKey, 0.0f) + score;
     engine::PlayerPrefs::SetFloat(ScoreKey, total);
-    Analytics::SetUserBehavior(total);
+    Analytics::Get().SetUserBehavior(total);
 }
 
 void UserActionManager::ResetData() {
@@ -87,7 +87,7 @@ void UserActionManager::SubmitEvent(int id) {
         return;
     }
     engine::PlayerPrefs::SetInt(key, 1);
-    Analytics::SendBehaviorDone(id);
+    Analytics::Get().SendBehaviorDone(id);
 }
 
 void UserActionManager::ResetAll() {

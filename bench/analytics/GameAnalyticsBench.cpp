@@ -68,7 +68,7 @@ struct Booted {
             engine::ThreadPool::Shared().WaitForProgress(std::chrono::milliseconds(1));
         }
     }
-    static void Send(int i) { game::Analytics::OnVictoryEvent(i % 500 + 1, 3, 3012, 40, 12, 0, false); }
+    static void Send(int i) { game::Analytics::Get().OnVictoryEvent(i % 500 + 1, 3, 3012, 40, 12, 0, false); }
 };
 
 /// Lines in the current call log file.
@@ -114,12 +114,12 @@ void BM_FacadeBuildsLevelEvent(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        auto parameters = game::Analytics::AppendEvent(++i % 500 + 1, {{"star", std::int64_t{3}},
-                                                                       {"score", std::int64_t{3012}},
-                                                                       {"duration_in_sec", std::int64_t{40}},
-                                                                       {"bullet_use", std::int64_t{12}},
-                                                                       {"tool_use", std::int64_t{0}},
-                                                                       {"scene", std::string("start")}});
+        auto parameters = game::Analytics::Get().AppendEvent(++i % 500 + 1, {{"star", std::int64_t{3}},
+                                                                             {"score", std::int64_t{3012}},
+                                                                             {"duration_in_sec", std::int64_t{40}},
+                                                                             {"bullet_use", std::int64_t{12}},
+                                                                             {"tool_use", std::int64_t{0}},
+                                                                             {"scene", std::string("start")}});
         benchmark::DoNotOptimize(parameters);
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/foundation/board/BubbleAttachment.h"
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/scene/Vector.h"
 #include "game/field/cascade/Eliminate.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/EnumTaskType.h"
+#include "runtime/core/Hooks.h"
 
 namespace engine {
 class SceneObject;
@@ -50,6 +50,8 @@ struct FieldServices final : hooks::SeamSet {
 
     // The falling of cut-off bubbles (BubbleFallingAnimator).
     Seam<void()> LockInput{*this, "LockInput"};
+    /// The bubble-fall sound, once per falling bubble at its first bounce (FallingMonitor).
+    Seam<void()> OnBubbleFalled{*this, "OnBubbleFalled"};
     Seam<void()> UnlockInput{*this, "UnlockInput"};
     Seam<void(int count)> CountFalls{*this, "CountFalls"}; ///< telemetry: bubbles of a group
     Seam<float()> BulletSwitchY{*this, "BulletSwitchY"};   ///< the shooter's bullet-switch target y

@@ -3,18 +3,16 @@
 #include "game/field/cascade/AttackWeightRegistry.h"
 #include "game/field/cascade/BoomManager.h"
 #include "game/field/motion/FallingSettings.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/settings/Quenmark.h"
 
 namespace game {
 
 void InstallFieldSettingsSavers() {
-    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Boom,
-                                 [](const GameSettings* gs) { BoomManager::SaveSettings(gs); });
-    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::Falling,
-                                 [](const GameSettings* gs) { FallingManager::SaveSettings(gs); });
-    ::Quenmark::SetSettingsSaver(::Quenmark::SettingsSlot::AttackWeight,
-                                 [](const GameSettings* gs) { AttackWeightRegistry::SaveSettings(gs); });
+    auto& foundation = FoundationServices::Get();
+    foundation.SaveBoomSettings = [](const GameSettings* gs) { BoomManager::SaveSettings(gs); };
+    foundation.SaveFallingSettings = [](const GameSettings* gs) { FallingManager::SaveSettings(gs); };
+    foundation.SaveAttackWeightSettings = [](const GameSettings* gs) { AttackWeightRegistry::SaveSettings(gs); };
 }
 
 } // namespace game

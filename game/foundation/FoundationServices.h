@@ -3,7 +3,8 @@
 #include "engine/core/Task.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/ExperimentGroup.h"
-#include "game/foundation/common/Hooks.h"
+#include "game/foundation/settings/AssetRef.h"
+#include "runtime/core/Hooks.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@ class Module;
 namespace game {
 
 class BackupData;
+struct GameSettings;
 class LogicBase;
 struct LogicData;
 
@@ -48,6 +50,38 @@ struct FoundationServices final : hooks::SeamSet {
     Seam<void(ExperimentGroup)> ConfigAdCD{*this, "ConfigAdCD"};
     /// Hides the bottom banner (the loading screen opened, the no-ads purchase was granted).
     Seam<void()> DisableBanner{*this, "DisableBanner"};
+
+    // The settings flush (Quenmark::FlushSettings) hands the asset to the managers of higher layers
+    // at their places in its fixed order; an unfilled place is passed over.
+    Seam<void(const GameSettings*)> SaveDailyTaskSettings{*this, "SaveDailyTaskSettings"};
+    Seam<void(const GameSettings*)> SaveBoomSettings{*this, "SaveBoomSettings"};
+    Seam<void(const GameSettings*)> SaveFallingSettings{*this, "SaveFallingSettings"};
+    Seam<void(const GameSettings*)> SaveAttackWeightSettings{*this, "SaveAttackWeightSettings"};
+    Seam<void(const GameSettings*)> SaveAbilityEvaluationSettings{*this, "SaveAbilityEvaluationSettings"};
+    Seam<void(const GameSettings*)> SaveDifficultySettings{*this, "SaveDifficultySettings"};
+    // The loads that follow the level records (LevelRecordModule), in this order; an unfilled one is skipped.
+    Seam<void()> LoadAbilityData{*this, "LoadAbilityData"};         ///< started, not awaited
+    Seam<void()> LoadDDAConfig{*this, "LoadDDAConfig"};             ///< started, not awaited
+    Seam<engine::Task<void>()> LoadDate{*this, "LoadDate"};         ///< the daily challenge record, awaited
+    Seam<engine::Task<void>()> LoadUserData{*this, "LoadUserData"}; ///< the daily task data, awaited
+
+    // Texts and templates.
+    /// The current language's text of a key (Locale::GetProperty); unfilled, a key reads as itself.
+    Seam<std::string(std::string_view key)> LocalisedText{*this, "LocalisedText"};
+    /// Sets the display language from the device: the last step of GameManager::InitializeGame.
+    Seam<void()> InitializeLocale{*this, "InitializeLocale"};
+    /// A new object from a settings template (Prefabs::Instantiate); unfilled, an empty root
+    /// object named after the template.
+    Seam<engine::SceneObject*(const PrefabRef& prefab)> InstantiatePrefab{*this, "InstantiatePrefab"};
+    /// Gives an object the asset loader made back to it and answers true; false for any other
+    /// object, which ResourceLoad::RemoveSceneObject then destroys.
+    Seam<bool(engine::SceneObject*)> ReleaseSceneObject{*this, "ReleaseSceneObject"};
+
+    // The coin level's big coin (CoinLevelManager); unfilled, both answer no.
+    /// The big-coin main bubble is gone.
+    Seam<bool()> IsCoinLevelEnd{*this, "IsCoinLevelEnd"};
+    /// The big coin is bursting (the shooter takes no touch).
+    Seam<bool()> IsCoinExploding{*this, "IsCoinExploding"};
 
     // The splash. Without a dialog the privacy dialog cannot open and the splash stays.
     /// Opens the privacy dialog; the dialog calls `accept` when the player accepts.

@@ -3,7 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/board/LevelProps.h"
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "localisation/generated/Install.h"
 
-#include "game/foundation/hub/Locale.h"
+#include "game/foundation/FoundationServices.h"
 #include "localisation/GetLocaleLanguage.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleRuntime.h"
@@ -15,14 +15,12 @@ namespace Languages::Generated {
 
 void Install() {
     LocaleRuntime::Register([] { return std::make_unique<LanguageRuntime>(); }, Locale::Functions());
-    game::Locale::Install({
-        .lookup = [](std::string_view key) { return std::string(Locale::GetProperty(key).value_or("")); },
-        .initialize =
-            [] {
-                LocalizeHandler::Initialize();
-                GlobalState::Instance().SetLocaleLanguage(GetLocaleLanguage::GetCurrentLocaleLanguage());
-            },
-    });
+    auto& foundation = game::FoundationServices::Get();
+    foundation.LocalisedText = [](std::string_view key) { return std::string(Locale::GetProperty(key).value_or("")); };
+    foundation.InitializeLocale = [] {
+        LocalizeHandler::Initialize();
+        GlobalState::Instance().SetLocaleLanguage(GetLocaleLanguage::GetCurrentLocaleLanguage());
+    };
 }
 
 } // namespace Languages::Generated

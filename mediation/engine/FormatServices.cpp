@@ -2,17 +2,11 @@
 
 namespace OrvanMediation {
 
-namespace {
-FormatServices& Installed() {
+FormatServices& FormatServices::Get() {
     static FormatServices services;
     return services;
 }
-} // namespace
 
-void FormatServices::Install(FormatServices services) { Installed() = std::move(services); }
-
-const FormatServices& FormatServices::Get() noexcept { return Installed(); }
-
-void FormatServices::ResetForTests() { Installed() = FormatServices{}; }
+void FormatServices::ResetForTests() { Get().Clear(); }
 
 } // namespace OrvanMediation

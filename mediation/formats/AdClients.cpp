@@ -4,6 +4,7 @@
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/core/Preconditions.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ std::vector<std::shared_ptr<T>> Alive(const std::vector<std::weak_ptr<T>>& list)
 
 /// Tells the activity hook of one step of the client's unit.
 void Trace(const BaseAdClient& client, const char* what, const std::string& unitId, const std::string& extra = {}) {
-    if (const auto& activity = FormatHooks::Get().OnAdActivity) {
-        activity(std::string("ad ") + what + ": " + OrvanMediation::ToString(client.AdStyle()) + " " +
-                 OrvanMediation::ToString(client.Platform()) + " " + unitId + extra);
+    if (const auto& activity = game::ads::AdRulesServices::Get().OnAdActivity) {
+        hooks::Call(activity, std::string("ad ") + what + ": " + OrvanMediation::ToString(client.AdStyle()) + " " +
+                                  OrvanMediation::ToString(client.Platform()) + " " + unitId + extra);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include <functional>
 #include <string>
 
 namespace game::ads {
 
-/// What the game's ad rules ask of the layers above them (the store) and of the executable;
-/// docs/seams.md lists each seam. Unfilled: no no-ads purchase, no value rank (-1), nothing printed.
+/// What the formats library and the game's ad rules ask of the layers above them (the store) and of
+/// the executable; docs/seams.md lists each seam. Unfilled: no no-ads purchase, no value rank (-1),
+/// nothing printed.
 /// The windows and the loading screen are asked through the lower layers' seams
 /// (`FoundationServices.OpenWindow`, `CloseWindow`; `PlayServices.IsLoadUIShown`).
 struct AdRulesServices final : hooks::SeamSet {
@@ -22,6 +23,9 @@ struct AdRulesServices final : hooks::SeamSet {
     hooks::Seam<void()> InitValueRank{*this, "InitValueRank"};
     /// One line per decision and outcome of the rules (gate answers with their reason, shows, closes).
     hooks::Seam<void(const std::string& line)> Report{*this, "Report"};
+    /// One line per ad step a client takes or hears of (load, show, impression, paid, reward, close),
+    /// such as "ad show: Reward Applovin unit-7"; on the main thread.
+    hooks::Seam<void(const std::string& line)> OnAdActivity{*this, "OnAdActivity"};
 
 private:
     AdRulesServices() : SeamSet("AdRulesServices") {}

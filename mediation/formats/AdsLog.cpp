@@ -305,9 +305,7 @@ void SingleAdLogEventHandler::SendEvent(std::string eventName, std::vector<Kelvr
         }
     }
     AdsLogAnalyticsExecutor::Execute([name = std::move(eventName), list = std::move(parameters)]() mutable {
-        if (const auto& send = FormatServices::Get().SendEvent) {
-            send(std::move(name), std::move(list));
-        }
+        hooks::Call(FormatServices::Get().SendEvent, std::move(name), std::move(list));
     });
 }
 

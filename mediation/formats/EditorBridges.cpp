@@ -46,10 +46,7 @@ engine::Button* ButtonOf(engine::SceneObject* object) {
 BaseEditorAdClientBridge::BaseEditorAdClientBridge(BaseAdClient& adClient)
     : _adClient(adClient.weak_from_this()), _platform(adClient.Platform()), _style(adClient.AdStyle()) {}
 
-bool BaseEditorAdClientBridge::MonitorOn() {
-    const auto& on = FormatServices::Get().IsMonitorAdOn;
-    return on && on();
-}
+bool BaseEditorAdClientBridge::MonitorOn() { return hooks::Ask(FormatServices::Get().IsMonitorAdOn); }
 
 bool BaseEditorAdClientBridge::BuildsViews() { return FormatHooks::Get().SimulatedBridges(); }
 

@@ -74,7 +74,7 @@ void OnAdPaid(const std::string& unitId, ADStyle style, Core::Platform platform,
 
 void Install(AdBackend backend) {
     const bool simulated = backend == AdBackend::Simulated;
-    FormatServices services = FormatServices::Get();
+    FormatServices& services = FormatServices::Get();
     services.CreateRequestTransformer = &OrvanMediation::CreateRequestTransformer;
     services.CreateSession = &OrvanMediation::CreateSession;
     if (!services.AppInfo) {
@@ -117,10 +117,9 @@ void Install(AdBackend backend) {
     if (!services.CachedCount) {
         services.CachedCount = [](ADStyle style) { return AdCacheHolder::GetInstance(style).CachedCount(); };
     }
-    FormatServices::Install(std::move(services));
 
     // The loaded-ad caches answer the logics (entries a test installed before stay).
-    LogicServices logicServices = LogicServices::Get();
+    LogicServices& logicServices = LogicServices::Get();
     if (!logicServices.CreateAdsLogEventHandler) {
         logicServices.CreateAdsLogEventHandler = [](const std::shared_ptr<RequestParameter>& reqParam) {
             return std::make_shared<AdsLogEventHandler>(reqParam);
@@ -147,13 +146,11 @@ void Install(AdBackend backend) {
             return units;
         };
     }
-    LogicServices::Install(std::move(logicServices));
 
     auto& hooks = FormatHooks::Get();
     if (!hooks.CreateBridge) {
         hooks.CreateBridge = &CreateBridge;
     }
-    hooks.WithoutAndroidHalf = [simulated] { return simulated; };
     if (!hooks.UsePrefabAd) {
         hooks.UsePrefabAd = &SorvelMediation::UsePrefabAd;
     }
@@ -170,9 +167,6 @@ void Install(AdBackend backend) {
         hooks.FindAppKeyForPlatform = [](std::int32_t platformId) {
             return SorvelMediation::Instance().ApiImpl().FindAppKeyForPlatform(platformId);
         };
-    }
-    if (!hooks.CacheInfo) {
-        hooks.CacheInfo = [](ADStyle style) { return AdCacheHolder::GetInstance(style).GetCacheInfo(); };
     }
     if (!hooks.ReportUnhandled) {
         // The platform's error log, which every build prints.

@@ -8,9 +8,10 @@ enum class AdBackend {
     Simulated, ///< a build without the Android half: the engine twins and the simulated bridges
 };
 
-/// Installs the formats library's implementations into the engine library's FormatServices and the
-/// formats' hooks, for the backend. Called once by the composition root at start-up, before the
-/// mediation starts; entries installed before (the facade's, the analytics', a test's network layer) stay.
+/// Installs the formats library's implementations into the engine library's seam sets
+/// (FormatServices, LogicServices) and the formats' own defaults (FormatHooks), for the backend.
+/// Called once by the composition root at start-up, before the mediation starts; entries installed
+/// before (the facade's, the analytics', a test's network layer) stay.
 void Install(AdBackend backend = AdBackend::Network);
 
 } // namespace OrvanMediation::Formats

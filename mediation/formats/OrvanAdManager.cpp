@@ -184,7 +184,7 @@ void OrvanAdManager::ReadRemoteConfigResult() {
     if (!value) {
         return;
     }
-    const auto text = value("interstitial_deltatime", 1);
+    const auto text = hooks::Call(value, "interstitial_deltatime", 1);
     std::int64_t seconds = 0;
     if (text && std::from_chars(text->data(), text->data() + text->size(), seconds).ec == std::errc()) {
         _interstitialInterval = static_cast<int>(seconds);
@@ -407,7 +407,7 @@ void OrvanAdManager::RewardWithExtraLocalParams(const std::string& lid) {
 void OrvanAdManager::RewardProgress(const std::string& scene, float timeout,
                                     std::function<void(float)> progressCallback,
                                     std::function<void(bool)> resultCallback, int from, int levelId) {
-    Analytics::SendMotivateEvent(from, levelId);
+    Analytics::Get().SendMotivateEvent(from, levelId);
     TriggerReward(scene, timeout, std::move(progressCallback), std::move(resultCallback), true);
 }
 
@@ -418,7 +418,7 @@ void OrvanAdManager::TriggerReward(const std::string& scene, float timeout, std:
     auto report = [resultCallback = std::move(resultCallback), hasCalled, arg, scene](bool earned,
                                                                                       const ErrorPtr& error) {
         if (*hasCalled) {
-            Analytics::SendEvent("RewardTwice", "arg", arg);
+            Analytics::Get().SendEvent("RewardTwice", "arg", arg);
             return;
         }
         Report("ad reward " + scene + ": " + (earned ? "earned" : "not earned (" + ErrorText(error) + ")"));

@@ -1,5 +1,6 @@
 #include "mediation/formats/PluginAds.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
@@ -139,8 +140,7 @@ double AdValueTransformer::Transform(const PluginAdPtr& pluginAd, const AdParame
     if (auto* revenue = dynamic_cast<IRevenuePluginAd*>(pluginAd.get()); revenue != nullptr) {
         return revenue->GetRevenue();
     }
-    const auto& monitor = FormatServices::Get().IsMonitorAdOn;
-    if (monitor && monitor()) {
+    if (hooks::Ask(FormatServices::Get().IsMonitorAdOn)) {
         return static_cast<double>(adParam.Medium().extra_data.returnECpm);
     }
     return static_cast<double>(adParam.Medium().extra_data.ecpm);
@@ -201,5 +201,11 @@ FormatHooks& FormatHooks::Get() noexcept {
 }
 
 void FormatHooks::ResetForTests() { Get() = FormatHooks{}; }
+
+namespace {
+const engine::ResetOnce resetFormatHooks{"OrvanMediation::FormatHooks", [] { FormatHooks::ResetForTests(); }};
+} // namespace
+
+bool FormatHooks::NoAndroidHalf() { return hooks::Ask(FormatServices::Get().WithoutAndroidHalf); }
 
 } // namespace OrvanMediation

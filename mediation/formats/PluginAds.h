@@ -212,8 +212,10 @@ using RewardPtr = std::shared_ptr<const Reward>;
 class BaseAdClient;
 class IAdClientBridge;
 
-/// What the ad objects and clients ask of the facade, the analytics and the network layer. Filled by
-/// the composition root; an empty entry answers nothing (false, no event, no bridge). Main thread.
+/// What the ad objects and clients ask of the facade, the analytics and the network layer: the formats
+/// library's own defaults, filled by Formats::Install (both ends in this library, so no seams), with
+/// the points the formats tests put their fakes in; an empty entry answers nothing (false, no event,
+/// no bridge). Main thread.
 struct FormatHooks {
     /// Simulated-ad mode (test mode with the monitor's PrefabAd).
     std::function<bool()> UsePrefabAd;
@@ -230,21 +232,14 @@ struct FormatHooks {
     std::function<void(const std::string& what)> ReportUnhandled;
     /// The app key the mediation configuration names for a network (the request API's lookup).
     std::function<std::optional<std::string>(std::int32_t platformId)> FindAppKeyForPlatform;
-    /// One line per ad step a client takes or hears of (load, show, impression, paid, reward, close),
-    /// such as "ad show: Reward Applovin unit-7"; on the main thread.
-    std::function<void(const std::string& line)> OnAdActivity;
-    /// The loaded-ad cache's summary of a full-screen format, "{level 1 count}_{level 2 count}" (the
-    /// loaders' cache fills it; unfilled, the cache is empty: "0_0").
-    std::function<std::string(ADStyle)> CacheInfo;
-    /// A build without the library's Android half: every client gets a simulated bridge and the
-    /// simulated views are built whatever the monitor says.
-    std::function<bool()> WithoutAndroidHalf;
 
     static FormatHooks& Get() noexcept;
     static void ResetForTests();
 
     bool PrefabAd() const { return UsePrefabAd && UsePrefabAd(); }
-    bool NoAndroidHalf() const { return WithoutAndroidHalf && WithoutAndroidHalf(); }
+    /// A build without the library's Android half (FormatServices.WithoutAndroidHalf): every client
+    /// gets a simulated bridge and the simulated views are built whatever the monitor says.
+    static bool NoAndroidHalf();
     /// Clients get the simulated bridges.
     bool SimulatedBridges() const { return PrefabAd() || NoAndroidHalf(); }
 };

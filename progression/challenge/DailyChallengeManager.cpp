@@ -18,7 +18,6 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
-#include "game/foundation/levels/LevelRecordModule.h"
 #include "game/play/PlayServices.h"
 #include "runtime/archives/Archives.h"
 #include "store/game/StoreServices.h"
@@ -142,7 +141,7 @@ std::string DayListText(const std::vector<std::int32_t>& days) {
 }
 
 void Send(std::string name, std::vector<Kelvra::EventParameter> parameters) {
-    if (Kelvra::IAnalysis* analysis = Analytics::GetAnalysis(); analysis != nullptr) {
+    if (Kelvra::IAnalysis* analysis = Analytics::Get().GetAnalysis(); analysis != nullptr) {
         Kelvra::AnalysisExtension::SendEvent(*analysis, std::move(name), std::move(parameters));
     }
 }
@@ -506,24 +505,24 @@ void DailyChallengeManager::SendDailyChallenge_home_touch() { Send("daily_challe
 
 void DailyChallengeManager::SendDailyChallenge_level_pv(int levelid, int levelreplay) {
     Send("daily_challenge_level_pv",
-         Analytics::AppendEvent(
+         Analytics::Get().AppendEvent(
              levelid, {{"level_replay", levelreplay}, {"challenge_which", Which()}, {"challenge_when", When()}}));
 }
 
 void DailyChallengeManager::SendDailyChallenge_success_pv(int levelid, int star, int bulletuse) {
     const int rewardCoin = static_cast<int>(CoinLevelManager::Ins().coinCount * 0.6);
     Send("daily_challenge_success_pv",
-         Analytics::AppendEvent(levelid, {{"star", star},
-                                          {"bullet_use", bulletuse},
-                                          {"reward_coin", rewardCoin},
-                                          {"challenge_which", Which()},
-                                          {"challenge_when", When()},
-                                          {"challenge_times", dailyChallengeCompleteData.completeMonthCount}}));
+         Analytics::Get().AppendEvent(levelid, {{"star", star},
+                                                {"bullet_use", bulletuse},
+                                                {"reward_coin", rewardCoin},
+                                                {"challenge_which", Which()},
+                                                {"challenge_when", When()},
+                                                {"challenge_times", dailyChallengeCompleteData.completeMonthCount}}));
 }
 
 void DailyChallengeManager::SendDailyChallenge_failed_pv(int levelid, float completeRate) {
     Send("daily_challenge_failed_pv",
-         Analytics::AppendEvent(
+         Analytics::Get().AppendEvent(
              levelid, {{"complete_rate", completeRate}, {"challenge_which", Which()}, {"challenge_when", When()}}));
 }
 
@@ -537,8 +536,8 @@ void DailyChallengeManager::SendDailyChallenge_reward_get(int which) {
 }
 
 void DailyChallengeManager::InstallSeams() {
-    LevelRecordModule::followers.LoadDate = [] { return LoadDate(); };
     auto& foundation = FoundationServices::Get();
+    foundation.LoadDate = [] { return LoadDate(); };
     foundation.BackUpDailyChallenge = [](BackupData& backup) { BackData(backup); };
     foundation.RestoreDailyChallenge = [](const BackupData& backup) { RestoreBackup(backup); };
     FieldServices::Get().OnCoinExplose = [](IBubbleExplose& effect) { bubbleExploseList.push_back(&effect); };

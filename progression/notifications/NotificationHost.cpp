@@ -21,11 +21,11 @@ void NotificationHost::Update() {
         NotificationLogic::StartWeekNotifications(*this);
     }
     for (const engine::LocalNotification& expired : engine::LocalNotifications::TakeExpired()) {
-        Analytics::OnNotifyShow(expired.index);
+        Analytics::Get().OnNotifyShow(expired.index);
         NotificationLogic::StartWeekNotificationTimer(*this);
     }
     for (int index : engine::LocalNotifications::TakeTaps()) {
-        Analytics::OnNotifyClick(index);
+        Analytics::Get().OnNotifyClick(index);
     }
 }
 

@@ -102,13 +102,13 @@ void UIBoxVictoryLogic::PrePropGet(LevelProps prop) {
             image->sprite = propSprites[index];
         }
         if (role != nullptr) {
-            Analytics::SendToolGet("treasure_1x", static_cast<int>(prop), 1, AddBooster(*role, prop, 1));
+            Analytics::Get().SendToolGet("treasure_1x", static_cast<int>(prop), 1, AddBooster(*role, prop, 1));
         }
         return;
     }
     if (role != nullptr) {
         role->SetGoldAmount(role->GoldAmount() + coinCoin);
-        Analytics::SendCoinGet("treasure_1x", coinCoin, role->GoldAmount());
+        Analytics::Get().SendCoinGet("treasure_1x", coinCoin, role->GoldAmount());
     }
     if (engine::Image* image = boxPropImage.Get(); image != nullptr && !propSprites.empty()) {
         image->sprite = propSprites.back();
@@ -155,7 +155,7 @@ void UIBoxVictoryLogic::OnLoad(LogicData& /*data*/) {
         }
     });
     const RoleComponent* role = GameManager::Role();
-    Analytics::BoxShown((role != nullptr ? role->CurrentLevel : 0) + 1);
+    Analytics::Get().BoxShown((role != nullptr ? role->CurrentLevel : 0) + 1);
     Components::Handler::Delay(0.9f, [self] {
         UIBoxVictoryLogic* alive = self.Get();
         if (alive == nullptr) {
@@ -195,7 +195,7 @@ void UIBoxVictoryLogic::ClickDouble() {
     }
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
     _getDouble = true;
-    Analytics::DoublePropClick(TopestLevel());
+    Analytics::Get().DoublePropClick(TopestLevel());
     if (engine::Image* ring = progressImage.Get()) {
         ring->fillAmount = 1;
         ring->gameObject()->SetActive(true);
@@ -262,10 +262,10 @@ void UIBoxVictoryLogic::PostPropGot(bool isDouble, LevelProps prop) {
     if (isDouble) {
         count = booster ? "x2" : "x" + std::to_string(2 * coinCoin);
         if (role != nullptr && booster) {
-            Analytics::SendToolGet("treasure_2x", static_cast<int>(prop), 1, AddBooster(*role, prop, 1));
+            Analytics::Get().SendToolGet("treasure_2x", static_cast<int>(prop), 1, AddBooster(*role, prop, 1));
         } else if (role != nullptr) {
             role->SetGoldAmount(role->GoldAmount() + coinCoin);
-            Analytics::SendCoinGet("treasure_2x", coinCoin, role->GoldAmount());
+            Analytics::Get().SendCoinGet("treasure_2x", coinCoin, role->GoldAmount());
         }
     } else {
         count = booster ? "x1" : "x" + std::to_string(coinCoin);

@@ -178,7 +178,7 @@ void SeasonBanner::InitializeSeasonState() {
                 }
             };
             if (data->seasonIndex >= 0) {
-                Analytics::OnSeasonEnd(season.GetCompletedTaskCount());
+                Analytics::Get().OnSeasonEnd(season.GetCompletedTaskCount());
             }
             return;
         }

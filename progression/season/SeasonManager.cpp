@@ -338,7 +338,7 @@ std::optional<std::vector<TaskResult>> SeasonManager::SeasonBubbleCompleted(int 
             results.push_back({task->GetIndex(), start, amount, amount});
             task->SetStatus(TaskStatus::CompletedNotGet);
             record.SetItem(task->GetIndex(), static_cast<std::int32_t>(TaskStatus::CompletedNotGet));
-            Analytics::OnSeasonTaskCompleted(GetHoursFromSeasonStart(), task->GetIndex());
+            Analytics::Get().OnSeasonTaskCompleted(GetHoursFromSeasonStart(), task->GetIndex());
             start = 0;
             continue;
         }
@@ -455,7 +455,7 @@ std::unique_ptr<RewardList> SeasonManager::GetAllUnGotPrize() {
 }
 
 void SeasonManager::Collect(ISeasonTask& task, bool save) {
-    Analytics::OnSeasonTaskGotten(task.GetIndex());
+    Analytics::Get().OnSeasonTaskGotten(task.GetIndex());
     task.RewardTask();
     SeasonInfo().SetItem(task.GetIndex(), static_cast<std::int32_t>(TaskStatus::Got));
     if (save) {

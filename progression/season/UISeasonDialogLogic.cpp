@@ -67,7 +67,7 @@ void OpenPanel(std::function<void()> action) {
 /// The dialog shows: its report, the new season's sentence with the hours `hoursLeft` answers, the
 /// start sound.
 void Announce(const engine::Handle<engine::Text>& topText, int (*hoursLeft)()) {
-    Analytics::OnNewSeasonDialogShown();
+    Analytics::Get().OnNewSeasonDialogShown();
     if (engine::Text* text = topText.Get()) {
         text->text = Locale::SeasonDialogNewSeasonContent(SeasonManager::GetSeasonIndex() + 1,
                                                           SeasonManager::GetLeastDays(), hoursLeft());
@@ -89,7 +89,7 @@ bool StartSeason(Dialog& dialog) {
         });
         return false;
     }
-    Analytics::OnSeasonDialogEnter();
+    Analytics::Get().OnSeasonDialogEnter();
     SeasonManager::Instance().StartNewSeason();
     return true;
 }

@@ -299,7 +299,7 @@ void UISeasonPanelLogic::OnLoad(LogicData& data) {
     GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
     Quenmark::Log::I_WithVersion("Season Banner", "Add Guide OverLayer");
     AdRulesDoor::DisableBanner();
-    Analytics::OnSeasonPv();
+    Analytics::Get().OnSeasonPv();
     if (GameManager* manager = GameManager::Instance()) {
         m_update = EventCallback<>::From([this] { UpdateLeastDays(); });
         manager->UpdateEvent.Add(m_update);

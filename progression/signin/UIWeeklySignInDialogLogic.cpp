@@ -61,7 +61,7 @@ void Grow(const char* scene, Rewards::RewardType type, int amount, int multiplie
     if (type == RewardType::GOLD) {
         role.SetGoldAmount(role.GoldAmount() + gain);
         EventBus::Instance().PostEvent<>(Events::ID_GOLD_CHANGED);
-        Analytics::SendCoinGet(scene, amount, role.GoldAmount());
+        Analytics::Get().SendCoinGet(scene, amount, role.GoldAmount());
         return;
     }
     int count = 0;
@@ -85,7 +85,7 @@ void Grow(const char* scene, Rewards::RewardType type, int amount, int multiplie
         break;
     default: throw std::logic_error("not supported reward type");
     }
-    Analytics::SendToolGet(scene, static_cast<int>(prop), amount, count);
+    Analytics::Get().SendToolGet(scene, static_cast<int>(prop), amount, count);
 }
 
 } // namespace
@@ -121,7 +121,7 @@ void DayComponent::SetText(const std::string& text) {
 void UIWeeklySignInDialogLogic::OnLoad(LogicData& data) {
     action = Once(data.actionBool);
     engine::PlayerPrefs::SetInt(WeekSignGuideAction::KeyOpenWeeklySignIn, WeekSignManager::GetDayOfYear());
-    Analytics::WeeklySignPv();
+    Analytics::Get().WeeklySignPv();
     if (getButton) {
         getButton->onClick.AddListener([this] { Get(); });
     }
@@ -178,7 +178,7 @@ void UIWeeklySignInDialogLogic::Get() {
         return;
     }
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
-    Analytics::WeeklySignGet(_signIndex + 1, WeekSignManager::GetDayOfWeek());
+    Analytics::Get().WeeklySignGet(_signIndex + 1, WeekSignManager::GetDayOfWeek());
     Collect(1);
 }
 
@@ -187,7 +187,7 @@ void UIWeeklySignInDialogLogic::GetMore() {
         return;
     }
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
-    Analytics::WeeklySignGetDouble(_signIndex + 1, WeekSignManager::GetDayOfWeek());
+    Analytics::Get().WeeklySignGetDouble(_signIndex + 1, WeekSignManager::GetDayOfWeek());
     SetButtonsInteractable(false);
     SetShown(_numberObj, false);
     if (rewardProgress) {
@@ -213,7 +213,7 @@ void UIWeeklySignInDialogLogic::GetMore() {
                 alive->OnAdResult(success);
                 return;
             }
-            Analytics::BugReport("WeekSignComponent#GetMore#this");
+            Analytics::Get().BugReport("WeekSignComponent#GetMore#this");
             if (success) {
                 Grant(signIndex, 2, onClose);
             } else {
@@ -234,8 +234,8 @@ void UIWeeklySignInDialogLogic::OnProgress(float p) {
 
 void UIWeeklySignInDialogLogic::OnAdResult(bool success) {
     if (!rewardProgress || !_numberObj) {
-        Analytics::BugReport(!rewardProgress ? "WeekSignComponent#GetMore#rewardProgress"
-                                             : "WeekSignComponent#GetMore#_numberObj");
+        Analytics::Get().BugReport(!rewardProgress ? "WeekSignComponent#GetMore#rewardProgress"
+                                                   : "WeekSignComponent#GetMore#_numberObj");
         running = false;
         if (success) {
             Collect(2);
@@ -262,8 +262,8 @@ void UIWeeklySignInDialogLogic::OnAdResult(bool success) {
         EventBus::Instance().PostEvent<>(Events::ID_TOAST);
         return;
     }
-    Analytics::BugReport(!getMoreButton ? "WeekSignComponent#GetMore#getMoreButton"
-                                        : "WeekSignComponent#GetMore#getButton");
+    Analytics::Get().BugReport(!getMoreButton ? "WeekSignComponent#GetMore#getMoreButton"
+                                              : "WeekSignComponent#GetMore#getButton");
     EventBus::Instance().PostEvent<>(Events::ID_TOAST);
     CloseWindow();
 }
@@ -305,7 +305,7 @@ void UIWeeklySignInDialogLogic::Grant(int signIndex, int multiplier, std::functi
             if (multiplier == 2) {
                 // The second report carries the undoubled amount and the balance already doubled.
                 if (type == Rewards::RewardType::GOLD) {
-                    Analytics::SendCoinGet("weekly_bonus_2x", amount, role->GoldAmount());
+                    Analytics::Get().SendCoinGet("weekly_bonus_2x", amount, role->GoldAmount());
                 } else {
                     const int count = type == Rewards::RewardType::NECTAR    ? role->PaintCount()
                                       : type == Rewards::RewardType::BOMB    ? role->BoomCount()
@@ -315,7 +315,7 @@ void UIWeeklySignInDialogLogic::Grant(int signIndex, int multiplier, std::functi
                                             : type == Rewards::RewardType::BOMB    ? LevelProps::Bomb
                                             : type == Rewards::RewardType::H_LASER ? LevelProps::Laser
                                                                                    : LevelProps::Rocket;
-                    Analytics::SendToolGet("weekly_bonus_2x", static_cast<int>(prop), amount, count);
+                    Analytics::Get().SendToolGet("weekly_bonus_2x", static_cast<int>(prop), amount, count);
                 }
             }
         }

@@ -10,9 +10,7 @@
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/levels/LevelRecordModule.h"
 #include "game/foundation/settings/GameSettings.h"
-#include "game/foundation/settings/Quenmark.h"
 #include "game/foundation/settings/SettingsCheck.h"
 #include "game/play/PlayServices.h"
 #include "localisation/generated/Locale.h"
@@ -199,30 +197,30 @@ void Grant(const RewardData& reward, std::string_view scene, RoleComponent& role
     switch (static_cast<RewardType>(reward.categoryConvert)) {
     case RewardType::GOLD:
         role.SetGoldAmount(role.GoldAmount() + n);
-        Analytics::SendCoinGet(scene, n, role.GoldAmount());
+        Analytics::Get().SendCoinGet(scene, n, role.GoldAmount());
         break;
     case RewardType::NECTAR:
         role.SetPaintCount(role.PaintCount() + n);
-        Analytics::SendToolGet(scene, static_cast<int>(LevelProps::Nectar), n, role.PaintCount());
+        Analytics::Get().SendToolGet(scene, static_cast<int>(LevelProps::Nectar), n, role.PaintCount());
         break;
     case RewardType::BOMB:
         role.SetBoomCount(role.BoomCount() + n);
-        Analytics::SendToolGet(scene, static_cast<int>(LevelProps::Bomb), n, role.BoomCount());
+        Analytics::Get().SendToolGet(scene, static_cast<int>(LevelProps::Bomb), n, role.BoomCount());
         break;
     case RewardType::H_LASER:
         role.SetHLaserCount(role.HLaserCount() + n);
-        Analytics::SendToolGet(scene, static_cast<int>(LevelProps::Laser), n, role.HLaserCount());
+        Analytics::Get().SendToolGet(scene, static_cast<int>(LevelProps::Laser), n, role.HLaserCount());
         break;
     case RewardType::ROCKET:
         role.SetVLaserCount(role.VLaserCount() + n);
-        Analytics::SendToolGet(scene, static_cast<int>(LevelProps::Rocket), n, role.VLaserCount());
+        Analytics::Get().SendToolGet(scene, static_cast<int>(LevelProps::Rocket), n, role.VLaserCount());
         break;
     default: break; // any other type grants and reports nothing
     }
 }
 
 void Send(std::string name, std::vector<Kelvra::EventParameter> parameters) {
-    if (Kelvra::IAnalysis* analysis = Analytics::GetAnalysis(); analysis != nullptr) {
+    if (Kelvra::IAnalysis* analysis = Analytics::Get().GetAnalysis(); analysis != nullptr) {
         Kelvra::AnalysisExtension::SendEvent(*analysis, std::move(name), std::move(parameters));
     }
 }
@@ -497,8 +495,8 @@ void TaskSystemManager::InstallSeams() {
         SyncCurrentTask();
         return SaveUserData();
     };
-    Quenmark::SetSettingsSaver(Quenmark::SettingsSlot::DailyTask, [](const GameSettings* gs) { SaveSettings(gs); });
-    LevelRecordModule::followers.LoadUserData = [] { return LoadUserData(); };
+    FoundationServices::Get().SaveDailyTaskSettings = [](const GameSettings* gs) { SaveSettings(gs); };
+    FoundationServices::Get().LoadUserData = [] { return LoadUserData(); };
 }
 
 void TaskSystemManager::ResetForTests() {

@@ -97,7 +97,7 @@ void UIBigTurnTableLogic::OnLoad(LogicData& data) {
     // No level-list guide starts while the wheel is open.
     GuideManager::Instance().AddOverLayer(GuideTrigger::LEVEL_LIST);
     Quenmark::Log::I_WithVersion("Turn Table", "Add Guide OverLayer");
-    Analytics::OnTurnTablePV();
+    Analytics::Get().OnTurnTablePV();
 
     _actionButton = spineButton;
     if (engine::Button* spin = spineButton.Get()) {
@@ -181,7 +181,7 @@ void UIBigTurnTableLogic::SetSpineEnable(bool enable) {
 
 void UIBigTurnTableLogic::SpineMoreReward() {
     waiting = true;
-    Analytics::OnTurnTableSpineMore();
+    Analytics::Get().OnTurnTableSpineMore();
     if (engine::Image* ring = spineProgressImage.Get()) {
         ring->fillAmount = 1;
         ring->gameObject()->SetActive(true);
@@ -203,7 +203,7 @@ void UIBigTurnTableLogic::SpineMoreReward() {
             UIBigTurnTableLogic* alive = self.Get();
             if (alive == nullptr || alive->IsDestroying()) {
                 // A late answer touches nothing of the window that went.
-                Analytics::BugReport("TurnTableComponent#SpineMoreReward#this");
+                Analytics::Get().BugReport("TurnTableComponent#SpineMoreReward#this");
                 if (!success) {
                     Post(Events::ID_TOAST);
                 }
@@ -227,7 +227,7 @@ void UIBigTurnTableLogic::OnAdResult(bool success) {
     waiting = false;
     engine::Image* ring = spineProgressImage.Get();
     if (ring == nullptr) {
-        Analytics::BugReport("TurnTableComponent#SpineMoreReward#spineProgressImage");
+        Analytics::Get().BugReport("TurnTableComponent#SpineMoreReward#spineProgressImage");
         BugReportHandle(success);
         return;
     }
@@ -237,8 +237,8 @@ void UIBigTurnTableLogic::OnAdResult(bool success) {
         if (netErrorCount <= 1 ||
             engine::Network::internetReachability() == engine::NetworkReachability::NotReachable) {
             if (!_numberAddObj || !_actionButton) {
-                Analytics::BugReport(!_numberAddObj ? "TurnTableComponent#SpineMoreReward#_numberAddObj"
-                                                    : "TurnTableComponent#SpineMoreReward#_actionButton");
+                Analytics::Get().BugReport(!_numberAddObj ? "TurnTableComponent#SpineMoreReward#_numberAddObj"
+                                                          : "TurnTableComponent#SpineMoreReward#_actionButton");
                 BugReportHandle(false);
                 return;
             }
@@ -265,7 +265,7 @@ void UIBigTurnTableLogic::BugReportHandle(bool success) {
 
 void UIBigTurnTableLogic::Spine(bool more) {
     if (!more) {
-        Analytics::OnTurnTableSpine();
+        Analytics::Get().OnTurnTableSpine();
     }
     if (ui::AudioManager* audio = ui::AudioManager::Default()) {
         audio->DepressedMusic();
@@ -328,7 +328,7 @@ void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
     const char* scene = TurnTableManager::GetTurnTableCount() > 1 ? "spin_2" : "spin_1";
     RoleComponent* role = GameManager::Role();
     auto tool = [&](LevelProps prop, int count) {
-        Analytics::SendToolGet(scene, static_cast<int>(prop), added, count);
+        Analytics::Get().SendToolGet(scene, static_cast<int>(prop), added, count);
     };
     if (static_cast<int>(type) < static_cast<int>(RewardType::GOLD) ||
         static_cast<int>(type) > static_cast<int>(RewardType::ROCKET)) {
@@ -339,7 +339,7 @@ void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
         case RewardType::GOLD:
             role->SetGoldAmount(role->GoldAmount() + added);
             Post(Events::ID_GOLD_CHANGED);
-            Analytics::SendCoinGet(scene, added, role->GoldAmount());
+            Analytics::Get().SendCoinGet(scene, added, role->GoldAmount());
             break;
         case RewardType::NECTAR:
             role->SetPaintCount(role->PaintCount() + added);

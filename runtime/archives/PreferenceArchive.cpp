@@ -427,8 +427,8 @@ PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
     Bytes image;
     for (const SnapshotEntry& entry : snapshot) {
         const Bytes record = DataClient::ToBytes(entry.Key, entry.Data.Data, entry.Data.TypeId);
-        rewritten.Placed.push_back({entry.Live, static_cast<std::int32_t>(image.size()),
-                                    static_cast<std::int32_t>(record.size() - 4)});
+        rewritten.Placed.push_back(
+            {entry.Live, static_cast<std::int32_t>(image.size()), static_cast<std::int32_t>(record.size() - 4)});
         image.insert(image.end(), record.begin(), record.end());
     }
     // No values is no file: an empty file on disk is always damage.
@@ -490,8 +490,8 @@ bool PreferenceArchive::HandleAdditiveActions(const Rewrite& rewritten, std::int
             continue;
         }
         // A set's write holds its record already: a record does not depend on where it goes.
-        Bytes record = action.Data.empty() ? DataClient::ToBytes(action.Key, action.Value, action.TypeId)
-                                           : std::move(action.Data);
+        Bytes record =
+            action.Data.empty() ? DataClient::ToBytes(action.Key, action.Value, action.TypeId) : std::move(action.Data);
         if (old.rewritten) {
             _pendingActions.Enqueue(DeleteMarker(action.Key, old.offset, old.formatLength));
         }

@@ -99,7 +99,7 @@ void OfferWindowLogic::ShowGood() {
     if (m_more > 0) {
         SetText(txtMore, Languages::Generated::Locale::More(m_more));
     }
-    Analytics::ShowPurchaseWindow(m_productId);
+    Analytics::Get().ShowPurchaseWindow(m_productId);
     const Goods* goods = PurchaseManager::Instance().GetGoodsById(m_productId);
     if (goods == nullptr) {
         // The offers assume their good is in the player's tier; without it the window shows no price.
@@ -205,7 +205,7 @@ void UISpecialOfferWindowLogic::OnLoad(LogicData& data) {
 void UINoAdsWindowLogic::OnLoad(LogicData& data) {
     LogicBase::OnLoad(data);
     ui::WindowUIManager::Instance().CloseWindow(ui::WindowUIConfig::UiADLoadingDialog);
-    Analytics::ShowPurchaseWindow(PurchaseConfig::RemovePopupAds);
+    Analytics::Get().ShowPurchaseWindow(PurchaseConfig::RemovePopupAds);
     action = data.action;
     Bind(closeButton, static_cast<OfferWindowLogic*>(this), &OfferWindowLogic::OnClose);
     Show(dontShow, PurchaseManager::Instance().closeInterADCount == 4);
@@ -274,7 +274,7 @@ void UIWeekendSaleWindowLogic::OnLoad(LogicData& data) {
     Bind(btnOk, static_cast<OfferWindowLogic*>(this), &OfferWindowLogic::OnBuy);
     SetText(txtMore, Languages::Generated::Locale::More(133));
     PurchaseManager::Instance().OnShowWeekendSaleBtn.Invoke();
-    Analytics::ShowPurchaseWindow(PurchaseConfig::WeekendSale);
+    Analytics::Get().ShowPurchaseWindow(PurchaseConfig::WeekendSale);
     if (auto stored = OfferTime::ReadTicks(KeyWeekendSaleTime)) {
         dateTime = *stored;
     } else {

@@ -205,7 +205,7 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
     std::shared_ptr<Kelvra::IPurchaseProcessor> processor;
     try {
         if (!fromeStore) {
-            Analytics::BuyClick(goods.googleId);
+            Analytics::Get().BuyClick(goods.googleId);
         }
         OpenWindow(ui::WindowUIConfig::UI_WaitingPay);
         Kelvra::IPurchasing* purchasing = Instance().purchasing;
@@ -229,15 +229,15 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         Granted granted;
         Isolated("grant", [&] { granted = Instance().Grant(goods, record.grantId); });
         Isolated("analytics", [&] {
-            Analytics::PurchaseSuccess(goods.id, goods.googleId, fromeStore, product.get(), granted.count);
-            Analytics::PurchaseSuccess1(goods.id, goods.googleId, fromeStore, product.get());
+            Analytics::Get().PurchaseSuccess(goods.id, goods.googleId, fromeStore, product.get(), granted.count);
+            Analytics::Get().PurchaseSuccess1(goods.id, goods.googleId, fromeStore, product.get());
             if (!fromeStore) {
-                Analytics::BuySuccess(goods.googleId);
+                Analytics::Get().BuySuccess(goods.googleId);
             }
-            Analytics::SetUserPurchaseTimes(granted.count);
-            Analytics::SetUserPurchaseVol(granted.volume);
+            Analytics::Get().SetUserPurchaseTimes(granted.count);
+            Analytics::Get().SetUserPurchaseVol(granted.volume);
             if (granted.count > 0) {
-                Analytics::SetUserPurchaseAvgVol(granted.volume / static_cast<float>(granted.count));
+                Analytics::Get().SetUserPurchaseAvgVol(granted.volume / static_cast<float>(granted.count));
             }
         });
         Isolated("AddProp", [&] { Announce(goods); });
@@ -265,14 +265,14 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         const InitiatePurchaseResult result = processor->InitiatePurchaseResult();
         if (!fromeStore) {
             if (result == InitiatePurchaseResult::Cancelled) {
-                Analytics::BuyCancled(goods.googleId);
+                Analytics::Get().BuyCancled(goods.googleId);
             } else {
-                Analytics::BuyFail(goods.googleId);
+                Analytics::Get().BuyFail(goods.googleId);
             }
         }
-        Analytics::PurchaseFailed(goods.id, goods.googleId, fromeStore, ResultName(result));
+        Analytics::Get().PurchaseFailed(goods.id, goods.googleId, fromeStore, ResultName(result));
         if (auto product = processor->Product()) {
-            Analytics::PurchaseFailed1(goods.id, goods.googleId, fromeStore, product.get());
+            Analytics::Get().PurchaseFailed1(goods.id, goods.googleId, fromeStore, product.get());
             processor->ProcessPurchase(PurchaseProcessingResult::Failed);
         } else {
             Quenmark::Log::E(std::string("PurchaseItem error :") + ResultName(result));
@@ -377,12 +377,12 @@ void PurchaseManager::Announce(const Goods& goods) {
         if (booster.count > 0) {
             others = true;
             bus.PostEvent<LevelProps>(Events::ID_PROP_CHANGED, booster.prop);
-            Analytics::SendToolGet("iap_bundle", static_cast<int>(booster.prop), booster.count, booster.total);
+            Analytics::Get().SendToolGet("iap_bundle", static_cast<int>(booster.prop), booster.count, booster.total);
         }
     }
     if (goods.coinCount > 0) {
         const char* scene = others ? "iap_bundle" : goods.id == PurchaseConfig::PiggyBank ? "piggy_bank" : "iap_coin";
-        Analytics::SendCoinGet(scene, goods.coinCount, role->GoldAmount());
+        Analytics::Get().SendCoinGet(scene, goods.coinCount, role->GoldAmount());
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include <string_view>
 

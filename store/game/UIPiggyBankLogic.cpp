@@ -74,7 +74,7 @@ void UIPiggyBankLogic::OnLoad(LogicData& data) {
         if (txtPrice && goods != nullptr) {
             txtPrice->text = goods->GetPrice();
         }
-        Analytics::ShowPurchaseWindow(PurchaseConfig::PiggyBank);
+        Analytics::Get().ShowPurchaseWindow(PurchaseConfig::PiggyBank);
     }
     if (slider) {
         slider->fillAmount = static_cast<float>(content) / PiggyBankManager::GOLD4000;

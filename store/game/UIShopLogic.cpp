@@ -66,7 +66,7 @@ void UIShopLogic::OnLoad(LogicData& data) {
     isShrinkType = true;
     UpdateGoldCount();
     UpdateShow();
-    Analytics::OpenStore(PurchaseManager::Instance().valueRank);
+    Analytics::Get().OpenStore(PurchaseManager::Instance().valueRank);
 }
 
 void UIShopLogic::UpdateGoldCount() {

@@ -6,9 +6,9 @@
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "runtime/core/Hooks.h"
 
 #include <gtest/gtest.h>
 

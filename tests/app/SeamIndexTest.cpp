@@ -1,5 +1,6 @@
 // The seam index in docs/seams.md against the running game: boots through the composition root
 // and compares which seams are filled with the table's State column.
+#include "analytics/extensions/ExtensionServices.h"
 #include "analytics/framework/PrivacyWebPanel.h"
 #include "app/GameRoot.h"
 #include "engine/core/Application.h"
@@ -12,19 +13,25 @@
 #include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
+#include "mediation/engine/FormatServices.h"
+#include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/formats/AdLoaders.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/OrvanAdManager.h"
+#include "runtime/core/Hooks.h"
 #include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
 #include "runtime/services/IAnalysis.h"
 #include "runtime/services/WebUtil.h"
+#include "store/game/StoreServices.h"
 #include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -87,6 +94,58 @@ struct IndexRow {
     std::string filler;
 };
 
+/// Every set the game has, made (each is made on its first use, which a boot may not reach).
+void MakeEverySet() {
+    FoundationServices::Get();
+    FieldServices::Get();
+    play::PlayServices::Get();
+    EffectsServices::Get();
+    ui::UiServices::Get();
+    OrvanMediation::FormatServices::Get();
+    OrvanMediation::LogicServices::Get();
+    ads::AdRulesServices::Get();
+    Kelvra::ExtensionServices::Get();
+    StoreServices::Get();
+}
+
+/// The sections of the index: set name → its header, as the section titles give them.
+std::map<std::string, std::string> IndexSections() {
+    std::ifstream in(std::string(BUBBLE_DOCS_DIR) + "/seams.md");
+    const std::regex section(R"(^## `(\w+)` \(`([^`]+)`\)$)");
+    std::map<std::string, std::string> sections;
+    for (std::string line; std::getline(in, line);) {
+        if (std::smatch match; std::regex_match(line, match, section)) {
+            EXPECT_TRUE(sections.emplace(match[1], match[2]).second) << match[1] << " has two sections";
+        }
+    }
+    return sections;
+}
+
+/// Every seam set declared in the tree's headers: set name → header, read from the sources.
+std::map<std::string, std::string> DeclaredSets() {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    const std::regex declaration(R"(struct (\w+) final : (?:::)?hooks::SeamSet\b)");
+    std::map<std::string, std::string> sets;
+    for (const std::string& layer : Layers()) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+            if (entry.path().extension() != ".h") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("hooks::SeamSet") == std::string::npos) {
+                continue;
+            }
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator();
+                 ++it) {
+                sets[(*it)[1]] = fs::relative(entry.path(), root).generic_string();
+            }
+        }
+    }
+    return sets;
+}
+
 /// Every table row with the header its section names.
 std::vector<IndexRow> IndexRows() {
     std::ifstream in(std::string(BUBBLE_DOCS_DIR) + "/seams.md");
@@ -115,7 +174,7 @@ struct BootedGame : ::testing::Test {
     void SetUp() override {
         owned = std::make_unique<engine::Engine>();
         engine::Engine& engine = *owned;
-        GameRoot::Boot(engine, registry);
+        GameRoot::Boot(engine, registry, GameRoot::Ads::Simulated);
         bool firstScene = false;
         FoundationServices& foundation = FoundationServices::Get();
         // An install that accepted the privacy window before. What the executable fills itself, as
@@ -141,12 +200,7 @@ struct BootedGame : ::testing::Test {
 };
 
 TEST_F(BootedGame, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
-
-    // Every set the game has, made before the comparison.
-    FieldServices::Get();
-    play::PlayServices::Get();
-    EffectsServices::Get();
-    ui::UiServices::Get();
+    MakeEverySet();
     const std::map<std::string, std::string> index = IndexStates();
     std::size_t listed = 0;
     for (const hooks::SeamSet* set : hooks::SeamSet::All()) {
@@ -164,12 +218,18 @@ TEST_F(BootedGame, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
     EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
 }
 
-// One seam per capability: no name is declared by two sets.
+// Every seam set the sources declare has its section, under its own header, and every section
+// names a set the sources declare: a new set cannot stay out of the index.
+TEST(SeamIndex, EverySetInTheSourcesHasItsSection) {
+    const std::map<std::string, std::string> declared = DeclaredSets();
+    const std::map<std::string, std::string> sections = IndexSections();
+    ASSERT_FALSE(declared.empty()) << "no seam set found in the sources";
+    EXPECT_EQ(declared, sections) << "docs/seams.md's sections against the sets the headers declare";
+}
+
+// One seam per capability: no name is declared by two sets, nor listed twice in the index.
 TEST_F(BootedGame, EachCapabilityHasOneSeam) {
-    FieldServices::Get();
-    play::PlayServices::Get();
-    EffectsServices::Get();
-    ui::UiServices::Get();
+    MakeEverySet();
     std::map<std::string, std::vector<std::string>> declared;
     for (const hooks::SeamSet* set : hooks::SeamSet::All()) {
         for (const hooks::SeamBase* seam : set->Seams()) {
@@ -180,6 +240,13 @@ TEST_F(BootedGame, EachCapabilityHasOneSeam) {
     for (const auto& [name, sets] : declared) {
         EXPECT_EQ(sets.size(), 1u) << name << " is declared by " << ::testing::PrintToString(sets)
                                    << ": one seam, in the lowest layer that calls it";
+    }
+    std::map<std::string, int> listed;
+    for (const IndexRow& row : IndexRows()) {
+        ++listed[row.seam.substr(row.seam.find('.') + 1)];
+    }
+    for (const auto& [name, rows] : listed) {
+        EXPECT_EQ(rows, 1) << name << " is listed " << rows << " times in docs/seams.md";
     }
 }
 

@@ -110,7 +110,7 @@ void BombGuideAction::StartGuide(std::function<void(bool)> completedGuide, const
     }
     const int level = InLevelGuide::CurrentLevel();
     const std::int64_t startMs = ui::UI::GameTime::GetTimestamps();
-    Analytics::StartGuide(level, Name);
+    Analytics::Get().StartGuide(level, Name);
     SkillGuideOverlay* overlay =
         SkillGuideOverlay::Show(parent, PropPosition(LevelProps::Bomb), false, GuideController::Center);
     if (overlay == nullptr) {
@@ -127,7 +127,7 @@ void BombGuideAction::StartGuide(std::function<void(bool)> completedGuide, const
             if (o == nullptr) {
                 return;
             }
-            Analytics::EndGuide(level, Name, ui::UI::GameTime::GetTimestamps() - startMs);
+            Analytics::Get().EndGuide(level, Name, ui::UI::GameTime::GetTimestamps() - startMs);
             EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Bomb);
             o->Remove();
             finish(true);
@@ -163,7 +163,7 @@ void RocketGuideAction::StartGuide(std::function<void(bool)> completedGuide, con
     GuideComponent::firstGuideRocketCollected = true;
     const int level = InLevelGuide::CurrentLevel();
     const std::int64_t startMs = ui::UI::GameTime::GetTimestamps();
-    Analytics::StartGuide(level, Name);
+    Analytics::Get().StartGuide(level, Name);
     SkillGuideOverlay* overlay =
         SkillGuideOverlay::Show(parent, PropPosition(LevelProps::Rocket), true, GuideController::Center);
     if (overlay == nullptr) {
@@ -194,7 +194,7 @@ void RocketGuideAction::StartGuide(std::function<void(bool)> completedGuide, con
         if (o == nullptr || s == nullptr || s->State != State::PREPARED) {
             return; // the overlay stays for a tap while the shooter is ready
         }
-        Analytics::EndGuide(level, Name, ui::UI::GameTime::GetTimestamps() - startMs);
+        Analytics::Get().EndGuide(level, Name, ui::UI::GameTime::GetTimestamps() - startMs);
         o->Remove();
         EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Rocket);
     });

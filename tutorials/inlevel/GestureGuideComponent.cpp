@@ -86,7 +86,7 @@ engine::Routine GestureGuideComponent::GuideImpl(std::string eventName) {
     Show(_MessageObject, true);
     m_level = CurrentLevelIndex();
     m_startMs = ui::UI::GameTime::GetTimestamps();
-    Analytics::StartGuide(m_level, eventName);
+    Analytics::Get().StartGuide(m_level, eventName);
 
     Show(_Hand, true);
     engine::SceneObject* hand = _Hand.Get();
@@ -136,7 +136,7 @@ engine::Routine GestureGuideComponent::GuideImpl(std::string eventName) {
             }
         }
     }
-    Analytics::EndGuide(m_level, eventName, ui::UI::GameTime::GetTimestamps() - m_startMs);
+    Analytics::Get().EndGuide(m_level, eventName, ui::UI::GameTime::GetTimestamps() - m_startMs);
     Show(_Hand, false);
     Show(_MessageObject, false);
     if (BubbleShooter* s = shooter.Get()) {

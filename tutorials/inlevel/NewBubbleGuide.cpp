@@ -34,7 +34,7 @@ BubbleSpriteManager::SpriteKey SpriteKeyOf(const FlagKey& key) {
 
 void NewBubbleGuide::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
     if (GameManager::GameData().LevelMode == LevelMode::BEAT_BOSS) {
-        Analytics::BossGuideEnergy();
+        Analytics::Get().BossGuideEnergy();
     }
     auto data = std::make_shared<ui::UIGuideDialogData>();
     data->text = _guideText;

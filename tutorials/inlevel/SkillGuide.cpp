@@ -163,7 +163,7 @@ void SkillGuide::StartGuide(std::function<void(bool)> completedGuide, const Guid
     }
     const int level = InLevelGuide::CurrentLevel();
     const std::int64_t startMs = ui::UI::GameTime::GetTimestamps();
-    Analytics::StartGuide(level, which);
+    Analytics::Get().StartGuide(level, which);
 
     SkillGuideOverlay* overlay = SkillGuideOverlay::Show(parent, p, prop == LevelProps::Laser, LevelGuideData::Center);
     if (overlay == nullptr) {
@@ -190,7 +190,7 @@ void SkillGuide::StartGuide(std::function<void(bool)> completedGuide, const Guid
             b->SetSkillCountVisible(true);
         }
         o->Remove();
-        Analytics::EndGuide(level, which, ui::UI::GameTime::GetTimestamps() - startMs);
+        Analytics::Get().EndGuide(level, which, ui::UI::GameTime::GetTimestamps() - startMs);
         finish(true);
         events.PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, mode);
     });

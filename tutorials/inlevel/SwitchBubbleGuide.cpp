@@ -166,7 +166,7 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
                 material->SetInt(LevelGuideData::Radius, RadiusFrom);
             }
             UnLock(); // a tap before the tween's end kills it with the overlay
-            Analytics::EndGuide(level, EventName, ui::UI::GameTime::GetTimestamps() - startMs);
+            Analytics::Get().EndGuide(level, EventName, ui::UI::GameTime::GetTimestamps() - startMs);
             if (auto* guard = o->GetComponent<OverlayGuard>()) {
                 guard->onGone = nullptr;
             }
@@ -176,7 +176,7 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
         });
     }
     GuideComponent::SwitchBulletGuide(true);
-    Analytics::StartGuide(level, EventName);
+    Analytics::Get().StartGuide(level, EventName);
 }
 
 } // namespace game::tutorials

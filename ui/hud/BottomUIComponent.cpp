@@ -390,7 +390,7 @@ void BottomUIComponent::OnSkillCosted(LevelProps prop) {
             if (SkillButton* button = _SkillHLaser.Get(); button != nullptr) {
                 button->SetSkillCount(role->HLaserCount());
             }
-            Analytics::SendToolUse(ToolLaserUsed, 1, role->HLaserCount());
+            Analytics::Get().SendToolUse(ToolLaserUsed, 1, role->HLaserCount());
         }
         break;
     case LevelProps::Nectar:
@@ -399,7 +399,7 @@ void BottomUIComponent::OnSkillCosted(LevelProps prop) {
             if (SkillButton* button = _SkillRainbow.Get(); button != nullptr) {
                 button->SetSkillCount(role->PaintCount());
             }
-            Analytics::SendToolUse(ToolNectar, 1, role->PaintCount());
+            Analytics::Get().SendToolUse(ToolNectar, 1, role->PaintCount());
         }
         break;
     case LevelProps::Bomb:
@@ -458,7 +458,7 @@ void BottomUIComponent::SetBombProgress(int fallingCount) {
     }
     SkillButton* button = _SkillBmob.Get();
     if (fallingCount >= BombCharge) {
-        Analytics::CollectedBmob(level + 1);
+        Analytics::Get().CollectedBmob(level + 1);
         if (button != nullptr) {
             button->SetSkillCountVisible(false);
         }
@@ -483,7 +483,7 @@ void BottomUIComponent::SetRocketProgress(int batterCount) {
     }
     SkillButton* button = _SkillVLaser.Get();
     if (batterCount > RocketCharge - 1) {
-        Analytics::CollectedRocket(level + 1);
+        Analytics::Get().CollectedRocket(level + 1);
         if (button != nullptr) {
             button->SetSkillCountVisible(false);
         }

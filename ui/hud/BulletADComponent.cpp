@@ -48,7 +48,7 @@ void BulletADComponent::OnDestroy() { EventBus::Instance().Unregister(Events::ID
 
 void BulletADComponent::Shown() {
     gameObject()->SetActive(true);
-    Analytics::RewardBulletShown(LevelNumber());
+    Analytics::Get().RewardBulletShown(LevelNumber());
     if (engine::SceneObject* bag = _BagObject.Get(); bag != nullptr) {
         bag->SetActive(true);
     }
@@ -66,7 +66,7 @@ void BulletADComponent::ClickBulletReward() {
     }
     _waiting = true;
     const int level = LevelNumber();
-    Analytics::RewardBulletAction(level);
+    Analytics::Get().RewardBulletAction(level);
     _mCancelCounter = false;
     if (engine::SceneObject* loading = _Loading.Get(); loading != nullptr) {
         loading->SetActive(true);

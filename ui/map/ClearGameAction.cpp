@@ -46,7 +46,7 @@ void ClearGameAction::StartGuide(std::function<void(bool)> completedGuide, const
         }
     };
     WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_ClearGameDialog, data);
-    Analytics::ClearGameDialogShow(VersionHandler::VersionDescription(), top + 1);
+    Analytics::Get().ClearGameDialogShow(VersionHandler::VersionDescription(), top + 1);
     engine::PlayerPrefs::SetInt(KeyLevelClear, 1);
     Quenmark::Log::I("[v1.2.1ClearGame]:已经通关，展示弹窗并更新通关标记");
 }

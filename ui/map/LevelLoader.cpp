@@ -100,7 +100,7 @@ void LevelLoader::Awake() {
         }
     }
     GameManager::EnableQuit = true;
-    Analytics::LevelListShown();
+    Analytics::Get().LevelListShown();
     OnGoldChanged();
     if (engine::Button* panel = goldPanel.Get()) {
         panel->onClick.AddListener([this] { OnOpenShop(); });
@@ -341,7 +341,7 @@ void LevelLoader::GoGameScene() {
     if (GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST)) {
         return;
     }
-    Analytics::ClickLevel();
+    Analytics::Get().ClickLevel();
     Quenmark::Log::I_WithVersion("Level Loader", "Show Level Info");
     ShowLevelInfoDialog(_currentLevelInfo ? &*_currentLevelInfo : nullptr);
 }

@@ -60,14 +60,14 @@ void EventSystem::ShowTaskResult(const Rewards& rewards) {
 
 void QuitComponent::OnEnable() {
     DialogSound();
-    Analytics::QuitDialogShown();
+    Analytics::Get().QuitDialogShown();
 }
 
 void QuitComponent::OnDisable() { DialogSound(); }
 
 void QuitComponent::CloseDialog() {
     gameObject()->SetActive(false);
-    Analytics::QuitDialogCancelClick();
+    Analytics::Get().QuitDialogCancelClick();
 }
 
 void QuitComponent::Quit() {

@@ -53,7 +53,7 @@ void Grant(ShooterMode mode, int level, const std::string& tool) {
         }
         EventBus::Instance().PostEvent<LevelProps>(Events::ID_PROP_CHANGED, offer.prop);
     }
-    Analytics::BuyProp(level, tool, 1);
+    Analytics::Get().BuyProp(level, tool, 1);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void SkillBusiness::SetSkill(ShooterMode mode, const std::string& sprite) {
         coins->text = Util::FormatN0(Gold());
     }
     _outCoin = Gold() < skillGold;
-    Analytics::BuyPropDialogShown(LevelNumber(), _tool);
+    Analytics::Get().BuyPropDialogShown(LevelNumber(), _tool);
 }
 
 void SkillBusiness::BuySkill() {
@@ -92,7 +92,7 @@ void SkillBusiness::StartPurchase() {
     const int level = LevelNumber();
     if (_outCoin) {
         WindowUIManager::Instance().OpenWindow(WindowUIConfig::UI_Shop);
-        Analytics::OutofCoinDialogShown(level, _tool);
+        Analytics::Get().OutofCoinDialogShown(level, _tool);
         return;
     }
     auto* session = dynamic_cast<play::Session*>(GameManager::Session());
@@ -108,7 +108,7 @@ void SkillBusiness::StartPurchase() {
 void SkillBusiness::BuySkillCompleted() { Grant(_mode, LevelNumber(), _tool); }
 
 void SkillBusiness::Close() {
-    Analytics::BuyPropDialogClosed(LevelNumber(), _tool, _outCoin);
+    Analytics::Get().BuyPropDialogClosed(LevelNumber(), _tool, _outCoin);
     ResourceLoad::RemoveSceneObject(gameObject());
 }
 

@@ -161,7 +161,7 @@ void UIBossVictoryLogic::OnLoad(LogicData& data) {
             alive->SetChecked(hard);
         }
     }
-    Analytics::BoxShown(CurrentLevel() + 1);
+    Analytics::Get().BoxShown(CurrentLevel() + 1);
 }
 
 void UIBossVictoryLogic::IncreateProp() {
@@ -219,7 +219,7 @@ void UIBossVictoryLogic::ClaimReward() {
     }
     m_waiting = true;
     Interactable(_ClaimButton, false);
-    Analytics::DoublePropClick(TopestLevel());
+    Analytics::Get().DoublePropClick(TopestLevel());
     Show(_DoublePropSprite, false);
     Show(_ProgressTarget, true);
     if (engine::Text* text = _ProgressText.Get()) {

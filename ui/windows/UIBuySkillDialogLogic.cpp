@@ -145,7 +145,7 @@ void UIBuySkillDialogLogic::SetSkill(ShooterMode mode) {
     }
     _outCoin = Gold() < skillGold;
     UpdateGoldCount();
-    Analytics::BuyPropDialogShown(LevelNumber(), _tool);
+    Analytics::Get().BuyPropDialogShown(LevelNumber(), _tool);
 }
 
 void UIBuySkillDialogLogic::UpdateGoldCount() {
@@ -162,11 +162,11 @@ void UIBuySkillDialogLogic::BuySkill() {
     _outCoin = Gold() < skillGold;
     const int level = LevelNumber();
     if (_outCoin) {
-        Analytics::BuyProp(level, _tool, 0);
+        Analytics::Get().BuyProp(level, _tool, 0);
         if (!WindowNeighbours::OpenShop()) {
             EventBus::Instance().PostEvent<>(Events::ID_MONEY_LESS);
         }
-        Analytics::OutofCoinDialogShown(level, _tool);
+        Analytics::Get().OutofCoinDialogShown(level, _tool);
         return;
     }
     isVirate = true;
@@ -178,7 +178,7 @@ void UIBuySkillDialogLogic::BuySkill() {
     }
     const Offer offer = OfferOf(_mode);
     role->SetGoldAmount(role->GoldAmount() - skillGold);
-    Analytics::SendCoinUse(offer.coinUseScene, skillGold, role->GoldAmount());
+    Analytics::Get().SendCoinUse(offer.coinUseScene, skillGold, role->GoldAmount());
     const std::string sprite = offer.sprite >= 0 ? sprites[static_cast<std::size_t>(offer.sprite)] : std::string();
     // The window is gone when the flight lands: the grant keeps what it needs by value.
     auto landed = [offer, level] {
@@ -192,9 +192,9 @@ void UIBuySkillDialogLogic::BuySkill() {
             default: owner->SetVLaserCount(stock = owner->VLaserCount() + BoughtCount); break;
             }
             EventBus::Instance().PostEvent<LevelProps>(Events::ID_PROP_CHANGED, offer.prop);
-            Analytics::SendToolGet("coin_buy", static_cast<int>(offer.prop), BoughtCount, stock);
+            Analytics::Get().SendToolGet("coin_buy", static_cast<int>(offer.prop), BoughtCount, stock);
         }
-        Analytics::BuyProp(level, offer.which, 1);
+        Analytics::Get().BuyProp(level, offer.which, 1);
     };
     session->StartPropAnimation(_mode, sprite, landed);
 }
@@ -207,7 +207,7 @@ void UIBuySkillDialogLogic::Close() {
     if (!isVirate) {
         Haptic();
     }
-    Analytics::BuyPropDialogClosed(LevelNumber(), _tool, _outCoin);
+    Analytics::Get().BuyPropDialogClosed(LevelNumber(), _tool, _outCoin);
     CloseWindow();
 }
 

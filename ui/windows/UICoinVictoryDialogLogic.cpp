@@ -101,7 +101,7 @@ void UICoinVictoryDialogLogic::OnLoad(LogicData& /*data*/) {
     }
     if (role != nullptr) {
         role->SetGoldAmount(role->GoldAmount() + coins.coinCount);
-        Analytics::SendCoinGet(CoinScene, coins.coinCount, role->GoldAmount());
+        Analytics::Get().SendCoinGet(CoinScene, coins.coinCount, role->GoldAmount());
     }
     if (engine::Button* button = closeButton.Get()) {
         button->interactable = false;

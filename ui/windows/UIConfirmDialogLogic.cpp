@@ -114,7 +114,7 @@ void UIConfirmDialogLogic::SetLevelInfo() {
     SetShown(_Star1Object, stars > 0);
     SetShown(_Star2Object, stars > 1);
     SetShown(_Star3Object, stars > 2);
-    Analytics::LevelDialogShown(levelInfo->LevelIndex());
+    Analytics::Get().LevelDialogShown(levelInfo->LevelIndex());
 }
 
 void UIConfirmDialogLogic::PlayGame() {

@@ -140,8 +140,8 @@ engine::Routine UIDefeatDialogLogic::Opening() {
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.
     const auto duration = static_cast<std::int64_t>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
-    Analytics::RecoveryDialogShow(CurrentLevel() + 1, data.Stars, data.Scores, duration, data.CompleteRate(),
-                                  data.CostProps, data.PlayOnCount);
+    Analytics::Get().RecoveryDialogShow(CurrentLevel() + 1, data.Stars, data.Scores, duration, data.CompleteRate(),
+                                        data.CostProps, data.PlayOnCount);
     if (CoinLevelManager::Ins().isCoinLevel()) {
         hooks::Call(UiServices::Get().SendDailyChallengeFailedPv, CurrentLevel() - 999999, data.CompleteRate());
     }
@@ -239,7 +239,7 @@ void UIDefeatDialogLogic::PlayOn() {
     const int level = CurrentLevel() + 1;
     if (role == nullptr || role->GoldAmount() < price) {
         WindowNeighbours::OpenShop();
-        Analytics::OutofCoinDialogShown(level, "revive_playon");
+        Analytics::Get().OutofCoinDialogShown(level, "revive_playon");
         return;
     }
     play::Session* session = CurrentSession();
@@ -248,9 +248,9 @@ void UIDefeatDialogLogic::PlayOn() {
     }
     Leave();
     SendDailyChallengeDone(2);
-    Analytics::PlayOnRecovery(level);
+    Analytics::Get().PlayOnRecovery(level);
     role->SetGoldAmount(role->GoldAmount() - price);
-    Analytics::SendCoinUse("revive", price, role->GoldAmount());
+    Analytics::Get().SendCoinUse("revive", price, role->GoldAmount());
     session->Recovery(zidancount);
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_DefeatDialog);
 }
@@ -267,7 +267,7 @@ void UIDefeatDialogLogic::Free() {
     _canceled = false;
     _waiting = true;
     const int level = CurrentLevel() + 1;
-    Analytics::RewardVideoRecovery(level, Gold() < price);
+    Analytics::Get().RewardVideoRecovery(level, Gold() < price);
     ShowProgress(true);
     WindowNeighbours::RewardWithExtraLocalParams("rid_" + std::to_string(level));
     const engine::Handle<UIDefeatDialogLogic> self(this);
@@ -384,7 +384,7 @@ void UIFailedDialogLogic::OnLoad(LogicData& /*data*/) {
     if (engine::Button* button = retryBtn.Get()) {
         button->onClick.AddListener([this] { Retry(); });
     }
-    Analytics::RetryDialogShown(CurrentLevel() + 1, Gold() < UIDefeatDialogLogic::price);
+    Analytics::Get().RetryDialogShown(CurrentLevel() + 1, Gold() < UIDefeatDialogLogic::price);
     SetInfo();
     const GameData& data = GameManager::GameData();
     SetDifficultyLook(_switchesImages, data.ExHard, !data.ExHard && data.Difficult);
@@ -416,7 +416,7 @@ void UIFailedDialogLogic::Retry() {
     }
     m_left = true;
     Haptic();
-    Analytics::RetryClick(CurrentLevel() + 1);
+    Analytics::Get().RetryClick(CurrentLevel() + 1);
     CloseWindow();
     if (play::Session* session = CurrentSession()) {
         session->Retry();

@@ -111,13 +111,13 @@ void UIPauseDialogLogic::OnLoad(LogicData& /*data*/) {
         }
     }
     SetDifficultyLook(_switchesImages, superHard, hard);
-    Analytics::PauseDialogShown(LevelNumber());
+    Analytics::Get().PauseDialogShown(LevelNumber());
 }
 
 void UIPauseDialogLogic::SwitchMusic(bool /*isOn*/) {
     Quenmark::Log::I(std::string("[Setting Dialog]:Switch Music"));
     AudioManager::MusicEnable(IsOn(_MusicToggle, AudioManager::musicEnable));
-    Analytics::PauseSwitchMusicToggle(AudioManager::musicEnable, LevelNumber());
+    Analytics::Get().PauseSwitchMusicToggle(AudioManager::musicEnable, LevelNumber());
     if (AudioManager* audio = AudioManager::Default()) {
         audio->CheckingAmbient();
     }
@@ -125,12 +125,12 @@ void UIPauseDialogLogic::SwitchMusic(bool /*isOn*/) {
 
 void UIPauseDialogLogic::SwitchSound(bool /*isOn*/) {
     AudioManager::SoundEnable(IsOn(_SoundToggle, AudioManager::soundEnable));
-    Analytics::PauseSwitchSoundToggle(AudioManager::soundEnable, LevelNumber());
+    Analytics::Get().PauseSwitchSoundToggle(AudioManager::soundEnable, LevelNumber());
 }
 
 void UIPauseDialogLogic::SwitchVibrate(bool /*isOn*/) {
     VibratorHelper::SetVibratorEnable(IsOn(_VibrateToggle, VibratorHelper::VibratorEnable()));
-    Analytics::PauseSwitchVibrationToggle(VibratorHelper::VibratorEnable(), LevelNumber());
+    Analytics::Get().PauseSwitchVibrationToggle(VibratorHelper::VibratorEnable(), LevelNumber());
 }
 
 std::int64_t UIPauseDialogLogic::Elapsed() const { return UI::GameTime::GetTimestamps() - _time; }
@@ -166,7 +166,7 @@ void UIPauseDialogLogic::RestartGame() {
     SetState(GameState::QUIT);
     const GameData& data = GameManager::GameData();
     // "duration_in_sec" carries milliseconds: the analytics peers read it so.
-    Analytics::PauseRestar(LevelNumber(), elapsed, data.BulletCount, data.CompleteRate(), data.CostProps);
+    Analytics::Get().PauseRestar(LevelNumber(), elapsed, data.BulletCount, data.CompleteRate(), data.CostProps);
     Unregister();
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_PauseDialog);
     WindowNeighbours::TriggerInterstitial(
@@ -192,7 +192,7 @@ void UIPauseDialogLogic::GoHomeScene() {
     const std::int64_t elapsed = Elapsed();
     SetState(GameState::QUIT);
     const GameData& data = GameManager::GameData();
-    Analytics::PauseBackHome(LevelNumber(), elapsed, data.BulletCount, data.CompleteRate(), data.CostProps);
+    Analytics::Get().PauseBackHome(LevelNumber(), elapsed, data.BulletCount, data.CompleteRate(), data.CostProps);
     CloseDialog(); // the state is QUIT: nothing resumes
     WindowNeighbours::TriggerInterstitial(
         BackHomeScene, [] { play::Session::HomeBack(); }, false);

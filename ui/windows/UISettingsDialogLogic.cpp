@@ -31,7 +31,7 @@ void Log(const std::string& message) { Quenmark::Log::I(message); }
 void SetMusic(bool on) {
     Log("[Setting Dialog]:Switch Music");
     AudioManager::MusicEnable(on);
-    Analytics::SwitchMusicToggle(AudioManager::musicEnable);
+    Analytics::Get().SwitchMusicToggle(AudioManager::musicEnable);
     if (AudioManager* audio = AudioManager::Default()) {
         audio->CheckingAmbient();
     }
@@ -78,7 +78,7 @@ void UISettingsDialogLogic::OnLoad(LogicData& /*data*/) {
     WindowNeighbours::AddOverLayer(WindowNeighbours::LEVEL_LIST);
     m_overLayer = true;
     Quenmark::Log::I_WithVersion("Add Guide OverLayer", "Setting Dialog");
-    Analytics::SettingsShown();
+    Analytics::Get().SettingsShown();
 }
 
 void UISettingsDialogLogic::OnUnload() {
@@ -97,29 +97,29 @@ void UISettingsDialogLogic::SwitchMusic(bool isOn) {
 void UISettingsDialogLogic::SwitchSound(bool isOn) {
     Log("====== SwitchSound: " + std::string(isOn ? "True" : "False"));
     AudioManager::SoundEnable(IsOn(_SoundToggle, AudioManager::soundEnable));
-    Analytics::SwitchSoundToggle(AudioManager::soundEnable);
+    Analytics::Get().SwitchSoundToggle(AudioManager::soundEnable);
 }
 
 void UISettingsDialogLogic::SwitchVibrate(bool isOn) {
     Log("====== SwitchVibrate: " + std::string(isOn ? "True" : "False"));
     VibratorHelper::SetVibratorEnable(IsOn(_VibrateToggle, VibratorHelper::VibratorEnable()));
-    Analytics::SwitchVibrateToggle(VibratorHelper::VibratorEnable());
+    Analytics::Get().SwitchVibrateToggle(VibratorHelper::VibratorEnable());
 }
 
 void UISettingsDialogLogic::Feedback() {
-    Analytics::FeedbackClick();
+    Analytics::Get().FeedbackClick();
     WindowNeighbours::OpenEmail();
     CloseDialog();
 }
 
 void UISettingsDialogLogic::GoService() {
-    Analytics::TermsofserviceClick();
+    Analytics::Get().TermsofserviceClick();
     Haptic();
     WindowNeighbours::GoService(false);
 }
 
 void UISettingsDialogLogic::GoPrivacy() {
-    Analytics::PrivacyPolicyClick();
+    Analytics::Get().PrivacyPolicyClick();
     Haptic();
     WindowNeighbours::GoPrivacy(false);
 }
@@ -170,7 +170,7 @@ void SettingsScene::OnEnable() {
     }
     WindowNeighbours::AddOverLayer(WindowNeighbours::LEVEL_LIST);
     Quenmark::Log::I_WithVersion("Add Guide OverLayer", "Setting Dialog");
-    Analytics::SettingsShown();
+    Analytics::Get().SettingsShown();
     if (!m_registered) {
         m_registered = true;
         BackDispatchers::Instance().RegisterDispatcher(this);
@@ -206,7 +206,7 @@ void SettingsScene::SwitchMusic(InteractiveObject* /*target*/, engine::PointerEv
 void SettingsScene::SwitchSound(InteractiveObject* /*target*/, engine::PointerEventData& /*eventData*/) {
     if (Clickable::Toggle* toggle = _SoundToggle.Get()) {
         AudioManager::SoundEnable(toggle->IsOn());
-        Analytics::SwitchSoundToggle(AudioManager::soundEnable);
+        Analytics::Get().SwitchSoundToggle(AudioManager::soundEnable);
     }
 }
 

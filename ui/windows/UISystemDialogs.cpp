@@ -189,7 +189,7 @@ void UIPrivacyDialogLogic::OnAccepted() {
     Privacy = Kelvra::K::Resolve<Kelvra::IPrivacy>();
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
     CloseWindow();
-    Analytics::PrivacyDialogAccept();
+    Analytics::Get().PrivacyDialogAccept();
     if (Privacy != nullptr) {
         Privacy->SetPrivacyIsRefused(false);
     }
@@ -214,7 +214,7 @@ void UIPrivacyDialogLogic::RegisterLayoutKind() {
 // Quit -----------------------------------------------------------------------------------------------
 
 void UIQuitDialogLogic::OnLoad(LogicData& /*data*/) {
-    Analytics::QuitDialogShown();
+    Analytics::Get().QuitDialogShown();
     Bind(closeButton, [this] { CloseDialog(); });
     Bind(playButton, [this] { CloseDialog(); });
     Bind(quitButton, [this] { Quit(); });
@@ -226,7 +226,7 @@ void UIQuitDialogLogic::CloseDialog() {
     }
     Haptic();
     CloseWindow();
-    Analytics::QuitDialogCancelClick();
+    Analytics::Get().QuitDialogCancelClick();
 }
 
 void UIQuitDialogLogic::Quit() {
@@ -254,7 +254,7 @@ void UIQuitDialogLogic::RegisterLayoutKind() {
 // Rating ---------------------------------------------------------------------------------------------
 
 void UIMarkGameDialogLogic::OnLoad(LogicData& data) {
-    Analytics::MarkDialogShown();
+    Analytics::Get().MarkDialogShown();
     action = data.action;
     Bind(closeBtn, [this] { RefuseMark(); });
     Bind(notReallyBtn, [this] { RefuseMark(); });
@@ -266,7 +266,7 @@ void UIMarkGameDialogLogic::MarkGame() {
         return;
     }
     Haptic();
-    Analytics::UserMarkGame();
+    Analytics::Get().UserMarkGame();
     const FeedbackSettings& links = FeedbackSettings::Get();
     const bool opened =
         TryOpen(links.storeAppLink + links.storeAppId) || TryOpen(links.storeWebLink + links.storeAppId);
@@ -306,7 +306,7 @@ void UIMarkGameDialogLogic::RegisterLayoutKind() {
 // Feedback -------------------------------------------------------------------------------------------
 
 void UIFeedbackDialogLogic::OnLoad(LogicData& data) {
-    Analytics::FeedbackDialogShown();
+    Analytics::Get().FeedbackDialogShown();
     action = data.action;
     Bind(noThanksBtn, [this] { CloseDialog(); });
     Bind(sendBtn, [this] { SendEmail(); });
@@ -326,7 +326,7 @@ void UIFeedbackDialogLogic::SendEmail() {
         });
         manager->FocusEvent.Add(*m_focus);
     }
-    Analytics::UserSendFeedback();
+    Analytics::Get().UserSendFeedback();
     FeedbackMail::Open();
     AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
 }
@@ -381,7 +381,7 @@ void UIFeedbackDialogLogic::RegisterLayoutKind() {
 // The older feedback panel ----------------------------------------------------------------------------
 
 void FeedbackComponent::OnEnable() {
-    Analytics::FeedbackDialogShown();
+    Analytics::Get().FeedbackDialogShown();
     if (AudioManager* audio = AudioManager::Default()) {
         audio->OnDialogShowOrNot();
     }
@@ -403,7 +403,7 @@ void FeedbackComponent::SendEmail() {
         });
         manager->FocusEvent.Add(*m_focus);
     }
-    Analytics::UserSendFeedback();
+    Analytics::Get().UserSendFeedback();
     TryOpen(FeedbackMail::Url(TestBody));
     AddToRole(&RoleComponent::SentCount, &RoleComponent::SetSentCount);
 }

@@ -144,8 +144,8 @@ void UIVictoryDialogLogic::OnLoad(LogicData& /*data*/) {
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.
     const int duration = static_cast<int>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
-    Analytics::VictoryDialogShown(role->CurrentLevel + 1, _scoreData.Stars, _scoreData.Scores, duration,
-                                  _scoreData.UsedBullet, _scoreData.CostProps, m_handOver.Replay());
+    Analytics::Get().VictoryDialogShown(role->CurrentLevel + 1, _scoreData.Stars, _scoreData.Scores, duration,
+                                        _scoreData.UsedBullet, _scoreData.CostProps, m_handOver.Replay());
     SetCurrentScore(0);
     StartCoroutine(CountUp());
 }
@@ -217,7 +217,7 @@ void UIVictoryDialogLogic::RetryLevel() {
         return;
     }
     const RoleComponent* role = GameManager::Role();
-    Analytics::OnSuccessRetryClick((role != nullptr ? role->CurrentLevel : _currentLevel) + 1);
+    Analytics::Get().OnSuccessRetryClick((role != nullptr ? role->CurrentLevel : _currentLevel) + 1);
     NextAndRetryLevel(false);
 }
 
@@ -249,7 +249,7 @@ void UIVictoryDialogLogic::Close() {
     m_leaving = true;
     BackupManager::BackupCoreData();
     const RoleComponent* role = GameManager::Role();
-    Analytics::VictoryDialogClose((role != nullptr ? role->CurrentLevel : _currentLevel) + 1);
+    Analytics::Get().VictoryDialogClose((role != nullptr ? role->CurrentLevel : _currentLevel) + 1);
     AdLoadingController::OnVictoryBack();
 }
 

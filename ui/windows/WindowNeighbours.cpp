@@ -57,7 +57,7 @@ void RewardProgress(const std::string& scene, float timeout, std::function<void(
         hooks::Call(services.RewardProgress, scene, timeout, std::move(progress), std::move(result), from, levelId);
         return;
     }
-    Analytics::SendMotivateEvent(from, levelId);
+    Analytics::Get().SendMotivateEvent(from, levelId);
     Script& script = TheScript();
     script.requests.push_back(script.extra.empty() ? scene : scene + " " + script.extra);
     script.extra.clear();

@@ -15,13 +15,13 @@
 #include "game/field/cascade/Handler.h"
 #include "game/field/signals/AsyncSemaphore.h"
 #include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
-#include "game/foundation/levels/CoinLevelManager.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "runtime/async/CoroutineAwaiter.h"
@@ -261,9 +261,9 @@ void InstallBigCoinSeams() {
         }
         return selection;
     };
-    CoinLevelManager& coins = CoinLevelManager::Ins();
-    coins.IsCoinLevelEndHandler = [] { return BigCoinMainBubble::IsCoinLevelEnd(); };
-    coins.IsCoinExplodingHandler = [] { return BigCoinMainBubble::IsCoinExploding(); };
+    auto& foundation = FoundationServices::Get();
+    foundation.IsCoinLevelEnd = [] { return BigCoinMainBubble::IsCoinLevelEnd(); };
+    foundation.IsCoinExploding = [] { return BigCoinMainBubble::IsCoinExploding(); };
 }
 
 } // namespace game

@@ -351,14 +351,12 @@ std::array<BubbleComponent*, 3> ThreeShootAttackLogic::GetTarget(const BubbleTab
     return slots;
 }
 
-void InstallAttackCounting() {
-    LoopManager::SetConcurrencyHook([](LoopExplosionTarget target) {
-        if (target == LoopExplosionTarget::FirePower) {
-            FirePowerAttackLogic::Instance().OnReleased();
-        } else if (target == LoopExplosionTarget::Meteor) {
-            MeteorAttackLogic::Instance().OnReleased();
-        }
-    });
+void CountConcurrentRelease(LoopExplosionTarget target) {
+    if (target == LoopExplosionTarget::FirePower) {
+        FirePowerAttackLogic::Instance().OnReleased();
+    } else if (target == LoopExplosionTarget::Meteor) {
+        MeteorAttackLogic::Instance().OnReleased();
+    }
 }
 
 } // namespace game

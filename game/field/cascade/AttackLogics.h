@@ -91,8 +91,10 @@ public:
     std::array<BubbleComponent*, 3> GetTarget(const BubbleTable& table);
 };
 
-/// Lets the cascade count the fire-power and meteor releases of a round on the pickers. Called once
-/// by the composition root.
-void InstallAttackCounting();
+enum class LoopExplosionTarget;
+
+/// Counts a fire-power or meteor release of the round on its picker (the loop's hang skills as they
+/// are released); any other target counts nowhere.
+void CountConcurrentRelease(LoopExplosionTarget target);
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Console.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/FieldContext.h"
+#include "game/field/cascade/AttackLogics.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
@@ -16,11 +17,6 @@
 
 namespace game {
 namespace {
-
-std::function<void(LoopExplosionTarget)>& ConcurrencyHook() {
-    static std::function<void(LoopExplosionTarget)> hook;
-    return hook;
-}
 
 template <typename Entries>
 void RemoveLast(Entries& entries, const LoopExplosionEvent& skill) {
@@ -89,9 +85,7 @@ SemaphorePtr LoopManager::ExecutePostSkill(LoopTransaction& transaction) {
 SemaphorePtr LoopManager::WaitingEventAllCompleted(std::vector<SkillEntry> skills, LoopTransaction& transaction) {
     auto all = SyncSemaphore::WaitingSemaphore(static_cast<int>(skills.size()));
     for (SkillEntry& entry : skills) {
-        if (entry.target != LoopExplosionTarget::Other && ConcurrencyHook()) {
-            ConcurrencyHook()(entry.target);
-        }
+        CountConcurrentRelease(entry.target);
         SemaphorePtr done;
         try {
             done = entry.skill(transaction);
@@ -121,10 +115,6 @@ void LoopManager::AddPostSkill(LoopExplosionEvent skill, LoopExplosionTarget tar
 }
 
 void LoopManager::RemovePostSkill(const LoopExplosionEvent& skill) { RemoveLast(_postSkill, skill); }
-
-void LoopManager::SetConcurrencyHook(std::function<void(LoopExplosionTarget)> hook) {
-    ConcurrencyHook() = std::move(hook);
-}
 
 void LoopManager::CancelLoopEvent() {
     // First, so the routines the reset wakes see the cancel and stop.

@@ -51,7 +51,6 @@ public:
     void AddPostSkill(LoopExplosionEvent skill, LoopExplosionTarget target = LoopExplosionTarget::Other);
     void RemovePostSkill(const LoopExplosionEvent& skill);
     /// Told of every fire-power and meteor skill as it is released (the attack logics count them).
-    static void SetConcurrencyHook(std::function<void(LoopExplosionTarget)> hook);
 
     /// Clean-up of the effects for when the level is left.
     CallbackList<> CancelEvent;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -17,11 +18,6 @@
 namespace game {
 
 namespace {
-
-std::function<void()>& FallSound() {
-    static std::function<void()> sound;
-    return sound;
-}
 
 FallingMonitor::Selection& SelectionSource() {
     static FallingMonitor::Selection selection;
@@ -74,9 +70,7 @@ void Move(Group& group, FallingMonitor::FallingArgument& e) {
         e.Life -= FallingRandom::Range(s.lifeKill);
         if (!e.IsPlaySound) {
             e.IsPlaySound = true;
-            if (FallSound()) {
-                FallSound()();
-            }
+            hooks::Call(FieldServices::Get().OnBubbleFalled);
         }
         restart = true;
     }
@@ -129,8 +123,6 @@ bool Step(Group& group) {
 FallingBubble::FallingBubble(BubbleComponent* bubble) : Bubble(bubble), Alive(bubble) {}
 
 bool FallingBubble::Exists() const { return Bubble != nullptr && Alive.Get() != nullptr && !Bubble->IsDestroyed(); }
-
-void FallingMonitor::SetFallSound(std::function<void()> sound) { FallSound() = std::move(sound); }
 
 void FallingMonitor::SetSelection(Selection selection) { SelectionSource() = std::move(selection); }
 

@@ -63,8 +63,6 @@ public:
     static void DoParabola(engine::SceneObject* transform, float startXSpeed, float startYSpeed, float g,
                            float lifeKill, float speedKill, float planLine, AnimatorEvent callback);
 
-    /// Plays the bubble-fall sound (the sound service installs it).
-    static void SetFallSound(std::function<void()> sound);
     /// Draws `count` distinct indexes of `size` entries (the collected bubbles of a group).
     using Selection = std::function<std::vector<bool>(int size, int count)>;
     static void SetSelection(Selection selection);

@@ -28,7 +28,7 @@ int Coins() {
 } // namespace
 
 void BackupDialogLogic::OnLoad(LogicData& data) {
-    Analytics::OnSavePv();
+    Analytics::Get().OnSavePv();
     _action = data.actionBool;
     Show(cloudMaxLevel, BackupManager::GetBackupLevelCount());
     Show(cloudCoins, BackupManager::GetBackupCoins());
@@ -149,8 +149,8 @@ void BackupDialogLogic::Cancel(bool isOkCancel) {
 }
 
 void BackupDialogLogic::SendSaveEvent(int which, int button) {
-    Analytics::OnSaveDone(which, BackupManager::GetBackupLevelCount(), BackupManager::GetBackupCoins(), _maxLevel,
-                          Coins(), button);
+    Analytics::Get().OnSaveDone(which, BackupManager::GetBackupLevelCount(), BackupManager::GetBackupCoins(), _maxLevel,
+                                Coins(), button);
 }
 
 LogicBase::Answer BackupDialogLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, cancelButton.Get()); }

@@ -153,8 +153,8 @@ engine::Task<void> BackupManager::FetchOnce() {
     }
     runtime::BackupRequestResult<runtime::SavedMetaDataList> list = co_await service->GetBackupSavePoints();
     if (service->Authenticated()) {
-        Analytics::OnLoginSuccess();
-        Analytics::OnFetchSuccess(list.Success());
+        Analytics::Get().OnLoginSuccess();
+        Analytics::Get().OnFetchSuccess(list.Success());
     }
     if (!list.Success()) {
         Info("拉取备份文件列表失败,exception=" + MessageOr(list));
@@ -185,7 +185,7 @@ engine::Task<void> BackupManager::FetchOnce() {
         Info(fmt::format("本地备份文件CommitId={0},已是最新，不需要再下载云端", localId));
     } else {
         Info(fmt::format("本地备份文件CommitId={0},低于云端，开始下载云端地", localId));
-        Analytics::OnSaveDemand();
+        Analytics::Get().OnSaveDemand();
         // Only into the core archive, whatever file name the slot's description carries.
         auto restored =
             co_await service->RestoreArchiveBackup<CoreArchive>(std::string(SavePoint), std::string(ArchiveName));
@@ -336,7 +336,7 @@ engine::Task<void> BackupManager::BackupOnce() {
         co_await preference->WaitForCompletion();
         Info("备份上传成功----->");
         RoleComponent* role = GameManager::Role();
-        Analytics::OnSaveSuccess(levelCount, role != nullptr ? role->GoldAmount() : 0);
+        Analytics::Get().OnSaveSuccess(levelCount, role != nullptr ? role->GoldAmount() : 0);
     }
 }
 

@@ -181,6 +181,6 @@ void GameManager::OnApplicationFocus(bool focused) { FocusEvent.Invoke(focused);
 
 void GameManager::OnApplicationQuit() { hooks::Call(FoundationServices::Get().CommitDerivedEvents); }
 
-void GameManager::OnLowMemory() { Analytics::SendEvent("lowMemory"); }
+void GameManager::OnLowMemory() { Analytics::Get().SendEvent("lowMemory"); }
 
 } // namespace game

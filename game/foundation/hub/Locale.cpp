@@ -1,25 +1,13 @@
 #include "game/foundation/hub/Locale.h"
 
-#include "game/foundation/common/Hooks.h"
+#include "game/foundation/FoundationServices.h"
 
 namespace game {
 
-namespace {
-Locale::Services& Current() {
-    static Locale::Services services;
-    return services;
-}
-} // namespace
-
 std::string Locale::GetProperty(std::string_view key) {
-    const auto& lookup = Current().lookup;
-    return lookup ? lookup(key) : std::string(key);
+    return hooks::CallOr(FoundationServices::Get().LocalisedText, std::string(key), key);
 }
 
-void Locale::Initialize() { hooks::Call(Current().initialize); }
-
-void Locale::Install(Services services) { Current() = std::move(services); }
-
-void Locale::SetLookup(Lookup lookup) { Current().lookup = std::move(lookup); }
+void Locale::Initialize() { hooks::Call(FoundationServices::Get().InitializeLocale); }
 
 } // namespace game

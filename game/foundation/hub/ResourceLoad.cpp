@@ -1,30 +1,18 @@
 #include "game/foundation/hub/ResourceLoad.h"
 
 #include "engine/scene/SceneObject.h"
-
-#include <utility>
+#include "game/foundation/FoundationServices.h"
 
 namespace game {
-
-namespace {
-
-ResourceLoad::Releaser& CurrentReleaser() {
-    static ResourceLoad::Releaser releaser;
-    return releaser;
-}
-
-} // namespace
 
 void ResourceLoad::RemoveSceneObject(engine::SceneObject* sceneObject) {
     if (sceneObject == nullptr) {
         return;
     }
-    if (const Releaser& release = CurrentReleaser(); release && release(sceneObject)) {
+    if (hooks::Ask(FoundationServices::Get().ReleaseSceneObject, sceneObject)) {
         return;
     }
     engine::Object::Destroy(sceneObject);
 }
-
-void ResourceLoad::SetReleaser(Releaser releaser) { CurrentReleaser() = std::move(releaser); }
 
 } // namespace game

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace engine {
 class SceneObject;
 }
@@ -9,17 +7,12 @@ class SceneObject;
 namespace game {
 
 /// The part of the asset loader that pools and effects need: giving a scene object back. Objects
-/// the loader made by addressable instantiation are released through it; any other is destroyed.
+/// the loader made by addressable instantiation are released through FoundationServices'
+/// ReleaseSceneObject; any other (every object, until the loader fills it) is destroyed.
 class ResourceLoad {
 public:
-    /// Answers true when it made the object and has now released it.
-    using Releaser = std::function<bool(engine::SceneObject*)>;
-
     /// Ignores nullptr.
     static void RemoveSceneObject(engine::SceneObject* sceneObject);
-
-    /// Installed by the asset loader; until then every object is simply destroyed.
-    static void SetReleaser(Releaser releaser);
 };
 
 } // namespace game

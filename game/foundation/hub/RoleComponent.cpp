@@ -97,11 +97,11 @@ void RoleComponent::LoadSkillCount() {
 }
 
 void RoleComponent::ReportBoosters() const {
-    Analytics::UserGetBomb(m_boomCount);
-    Analytics::UserGetRocket(m_vLaserCount);
-    Analytics::UserGetRainbow(m_paintCount);
-    Analytics::UserGetLighting(m_hLaserCount);
-    Analytics::UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
+    Analytics::Get().UserGetBomb(m_boomCount);
+    Analytics::Get().UserGetRocket(m_vLaserCount);
+    Analytics::Get().UserGetRainbow(m_paintCount);
+    Analytics::Get().UserGetLighting(m_hLaserCount);
+    Analytics::Get().UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
 }
 
 void RoleComponent::SetGoldAmount(int value) {
@@ -110,7 +110,7 @@ void RoleComponent::SetGoldAmount(int value) {
     }
     m_goldAmount = value;
     PlayerPrefs::SetInt(KeyGoldAmount, m_goldAmount);
-    Analytics::UserGetCoin(m_goldAmount);
+    Analytics::Get().UserGetCoin(m_goldAmount);
 }
 
 void RoleComponent::SetLastPassCoin(int value) { SetOnChange(m_lastPassCoin, value, KeyLastPassCoin); }
@@ -140,29 +140,29 @@ void RoleComponent::SetLevelRanklid(int value) { SetClamped(m_levelRanklid, valu
 
 void RoleComponent::SetBoomCount(int value) {
     if (SetClamped(m_boomCount, value, KeyBoomCount)) {
-        Analytics::UserGetBomb(m_boomCount);
-        Analytics::UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
+        Analytics::Get().UserGetBomb(m_boomCount);
+        Analytics::Get().UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
     }
 }
 
 void RoleComponent::SetPaintCount(int value) {
     if (SetClamped(m_paintCount, value, KeyPaintCount)) {
-        Analytics::UserGetRainbow(m_paintCount);
-        Analytics::UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
+        Analytics::Get().UserGetRainbow(m_paintCount);
+        Analytics::Get().UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
     }
 }
 
 void RoleComponent::SetHLaserCount(int value) {
     if (SetClamped(m_hLaserCount, value, KeyHLaserCount)) {
-        Analytics::UserGetLighting(m_hLaserCount);
-        Analytics::UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
+        Analytics::Get().UserGetLighting(m_hLaserCount);
+        Analytics::Get().UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
     }
 }
 
 void RoleComponent::SetVLaserCount(int value) {
     if (SetClamped(m_vLaserCount, value, KeyVLaserCount)) {
-        Analytics::UserGetRocket(m_vLaserCount);
-        Analytics::UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
+        Analytics::Get().UserGetRocket(m_vLaserCount);
+        Analytics::Get().UserGetTool(m_boomCount + m_paintCount + m_hLaserCount + m_vLaserCount);
     }
 }
 
@@ -249,7 +249,7 @@ bool RoleComponent::CollectRocket() const { return CanCollect(RocketEnable, temp
 void RoleComponent::CostBmob() {
     if (tempBlombCount <= 0) {
         SetBoomCount(m_boomCount - 1);
-        Analytics::SendToolUse("tool_bomb", 1, m_boomCount);
+        Analytics::Get().SendToolUse("tool_bomb", 1, m_boomCount);
     } else {
         tempBlombCount = 0;
     }
@@ -258,7 +258,7 @@ void RoleComponent::CostBmob() {
 void RoleComponent::CostVLaser() {
     if (tempRocketCount <= 0) {
         SetVLaserCount(m_vLaserCount - 1);
-        Analytics::SendToolUse("tool_rocket", 1, m_vLaserCount);
+        Analytics::Get().SendToolUse("tool_rocket", 1, m_vLaserCount);
     } else {
         tempRocketCount = 0;
     }

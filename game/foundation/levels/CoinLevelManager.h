@@ -3,7 +3,6 @@
 #include "engine/core/Routine.h"
 #include "game/foundation/levels/Level.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -24,18 +23,16 @@ public:
     /// The level being played (`RoleComponent.CurrentLevel`) is a coin level: its id is above 999999.
     bool isCoinLevel() const;
 
-    /// The coin level's big-coin main bubble is gone. False until a handler is installed.
-    bool IsCoinLevelEnd() const { return IsCoinLevelEndHandler ? IsCoinLevelEndHandler() : false; }
-    /// The big coin is bursting (the shooter takes no touch). False until a handler is installed.
-    bool IsCoinExploding() const { return IsCoinExplodingHandler ? IsCoinExplodingHandler() : false; }
+    /// The coin level's big-coin main bubble is gone (FoundationServices.IsCoinLevelEnd; false unfilled).
+    bool IsCoinLevelEnd() const;
+    /// The big coin is bursting, so the shooter takes no touch (FoundationServices.IsCoinExploding).
+    bool IsCoinExploding() const;
 
     /// A stepped routine: loads "CoinLevels" through the resource loader into Assets, then unloads it.
     engine::Routine LoadLevelAsync();
 
     /// The coin catalogue: index = coin level number − 1000000.
     std::vector<Level> Assets;
-    std::function<bool()> IsCoinLevelEndHandler;
-    std::function<bool()> IsCoinExplodingHandler;
 
     /// Coin bubbles burst in the current play.
     int coinCount = 0;

@@ -1,6 +1,7 @@
 #include "game/foundation/levels/LevelRecordModule.h"
 
 #include "engine/core/ThreadPool.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/levels/BinaryStore.h"
 #include "game/foundation/levels/LevelResources.h"
@@ -92,18 +93,11 @@ engine::Task<void> LevelRecordModule::LoadLogic() {
         co_await engine::RunOnPool(std::move(deleteParts));
     }
     LevelResources::Assets().LoadLevelRecord(archive);
-    if (followers.LoadAbilityData) {
-        followers.LoadAbilityData();
-    }
-    if (followers.LoadDDAConfig) {
-        followers.LoadDDAConfig();
-    }
-    if (followers.LoadDate) {
-        co_await followers.LoadDate();
-    }
-    if (followers.LoadUserData) {
-        co_await followers.LoadUserData();
-    }
+    const FoundationServices& followers = FoundationServices::Get();
+    hooks::Call(followers.LoadAbilityData);
+    hooks::Call(followers.LoadDDAConfig);
+    co_await hooks::CallOr(followers.LoadDate, engine::CompletedTask());
+    co_await hooks::CallOr(followers.LoadUserData, engine::CompletedTask());
 }
 
 } // namespace game

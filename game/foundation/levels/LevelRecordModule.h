@@ -4,7 +4,6 @@
 #include "game/foundation/levels/LevelMeta.h"
 #include "runtime/core/Module.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,20 +11,10 @@ namespace game {
 
 /// The start-up step that opens the "levelRecord" archive, moves any legacy progress into it,
 /// deletes the legacy files it used, hands the archive to the catalogue and then starts the loads
-/// that need the records.
+/// that need the records (FoundationServices' LoadAbilityData, LoadDDAConfig, LoadDate, LoadUserData).
 class LevelRecordModule final : public runtime::Module {
 public:
     static constexpr std::string_view ArchiveName = "levelRecord";
-
-    /// The loads that follow the records, installed by their features (player ability and
-    /// difficulty data, daily challenge and daily tasks); an empty one is skipped.
-    struct Followers {
-        std::function<void()> LoadAbilityData;            ///< started, not awaited
-        std::function<void()> LoadDDAConfig;              ///< started, not awaited
-        std::function<engine::Task<void>()> LoadDate;     ///< the daily challenge record, awaited
-        std::function<engine::Task<void>()> LoadUserData; ///< the daily task data, awaited after LoadDate
-    };
-    static inline Followers followers;
 
     std::string Name() const override { return "LevelRecord"; }
     std::int32_t Total() const override { return 20; }

@@ -1,6 +1,7 @@
 #include "game/foundation/settings/Quenmark.h"
 
 #include "engine/core/ResetRegistry.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/settings/AttachmentsManager.h"
@@ -15,31 +16,13 @@
 #include "game/foundation/settings/StartAnimationManager.h"
 #include "game/foundation/settings/TreasuresManager.h"
 
-#include <array>
-#include <utility>
-
 namespace Quenmark {
 
 namespace {
 
 bool g_loaded = false;
 
-std::array<SettingsSaver, 6>& Savers() {
-    static std::array<SettingsSaver, 6> savers;
-    return savers;
-}
-
-void Slot(SettingsSlot slot, const game::GameSettings* gs) {
-    if (const auto& saver = Savers()[static_cast<std::size_t>(slot)]) {
-        saver(gs);
-    }
-}
-
 } // namespace
-
-void SetSettingsSaver(SettingsSlot slot, SettingsSaver saver) {
-    Savers()[static_cast<std::size_t>(slot)] = std::move(saver);
-}
 
 void LoadBubbleConfigs(const game::GameSettings* settings) {
     if (g_loaded) {
@@ -56,23 +39,24 @@ void FlushSettings(const game::GameSettings* gs) {
     RocketSpeed = settings.rocketSpeed;
     RaycastMaxLength = settings.raycastMaxDistance;
 
-    Slot(SettingsSlot::DailyTask, gs);
-    Slot(SettingsSlot::Boom, gs);
+    const FoundationServices& above = FoundationServices::Get();
+    hooks::Call(above.SaveDailyTaskSettings, gs);
+    hooks::Call(above.SaveBoomSettings, gs);
     ExtrusionManager::SaveSettings(gs);
     BubblesManager::SaveSettings(gs);
     AttachmentsManager::SaveSettings(gs);
     TreasuresManager::SaveSettings(gs);
     DecoratorsManager::SaveSettings(gs);
     ElementsManager::SaveSettings(gs);
-    Slot(SettingsSlot::Falling, gs);
+    hooks::Call(above.SaveFallingSettings, gs);
     PropsManager::SaveSettings(gs);
     ShakeManager::SaveSettings(gs);
     StartAnimationManager::SaveSettings(gs);
     KillSettingManager::SaveSettings(gs);
     BubbleSpriteManager::SaveSettings(gs);
-    Slot(SettingsSlot::AttackWeight, gs);
-    Slot(SettingsSlot::AbilityEvaluation, gs);
-    Slot(SettingsSlot::Difficulty, gs);
+    hooks::Call(above.SaveAttackWeightSettings, gs);
+    hooks::Call(above.SaveAbilityEvaluationSettings, gs);
+    hooks::Call(above.SaveDifficultySettings, gs);
     LevelHardManager::SaveSettings(gs);
 }
 

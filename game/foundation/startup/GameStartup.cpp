@@ -117,10 +117,10 @@ void Launcher::Start() {
     if (RoleComponent* role = GameManager::Role(); role != nullptr && !role->AppFirstOpen()) {
         role->SetStartedTime(engine::Engine::Current().Wall().UtcNowMs());
     }
-    Analytics::AppOpen();
+    Analytics::Get().AppOpen();
     hooks::Call(FoundationServices::Get().InitializeAdMediation);
-    Analytics::SplashEnter();
-    Analytics::SendOpenGLType();
+    Analytics::Get().SplashEnter();
+    Analytics::Get().SendOpenGLType();
 }
 
 void Launcher::WaitingForLoadingCompleted() {
@@ -132,13 +132,13 @@ void Launcher::WaitingForLoadingCompleted() {
         }
         if (engine::PlayerPrefs::GetInt(KeyAnalyticsAppFirstOpen, 0) == 0) {
             engine::PlayerPrefs::SetInt(KeyAnalyticsAppFirstOpen, 1);
-            Analytics::AppFirstOpen();
+            Analytics::Get().AppFirstOpen();
         }
         if (engine::PlayerPrefs::GetInt(KeyPrivacy, 0) != 0) {
             launcher->StartLoader();
             co_return;
         }
-        Analytics::PrivacyDialogShown();
+        Analytics::Get().PrivacyDialogShown();
         co_await Delay(0.1f, true);
         if (!launcher || !FoundationServices::Get().OpenPrivacyDialog) {
             co_return;
@@ -179,7 +179,7 @@ void Launcher::OnProgressChanged(float fraction) {
 
 void Launcher::OnCompleted() {
     hooks::Call(FoundationServices::Get().StartConversionEvents);
-    Analytics::SplashExit();
+    Analytics::Get().SplashExit();
     if (RoleComponent* role = GameManager::Role()) {
         role->SetAppFirstOpen(true);
         role->SetAppOpenCount(role->AppOpenCount() + 1);

@@ -3,9 +3,9 @@
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+#include "runtime/core/Hooks.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+#include "runtime/core/Hooks.h"
 
 #include <stdexcept>
 #include <utility>

@@ -11,7 +11,6 @@
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
 #include "game/foundation/hub/VibratorHelper.h"
@@ -21,6 +20,7 @@
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+#include "runtime/core/Hooks.h"
 
 #include <cmath>
 #include <memory>

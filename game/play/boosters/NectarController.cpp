@@ -15,13 +15,13 @@
 #include "game/field/motion/Animators.h"
 #include "game/field/signals/RuntimeSemaphore.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/Recycles.h"
 #include "game/foundation/common/VectorUtils.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+#include "runtime/core/Hooks.h"
 
 #include <algorithm>
 #include <array>

@@ -4,13 +4,13 @@
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/LoopTransaction.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/Recycles.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/ElementSettings.h"
 #include "game/foundation/settings/Prefabs.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
+#include "runtime/core/Hooks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "game/field/board/FieldContext.h"
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/ElementSettings.h"
@@ -15,6 +14,7 @@
 #include "game/play/shooter/ApertureShooter.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletComponent.h"
+#include "runtime/core/Hooks.h"
 
 #include <stdexcept>
 #include <string>

@@ -171,7 +171,7 @@ int AbilityEvaluation1Point0Manager::CalculateAverage() {
     // nearbyint in the default rounding mode sends halves to the even integer.
     const int average = static_cast<int>(std::nearbyint(sum / static_cast<double>(s.record->data.size())));
     engine::Console::Log(fmt::format("1.0能力评估 : 能力平均值{0}", average));
-    Analytics::AbilityScoreProperty(average);
+    Analytics::Get().AbilityScoreProperty(average);
     return average;
 }
 

@@ -18,7 +18,6 @@
 #include "game/foundation/board/BubbleAttachment.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/board/BubbleFlags.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
@@ -27,6 +26,7 @@
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "runtime/core/Hooks.h"
 
 #include <algorithm>
 #include <array>
@@ -96,7 +96,7 @@ void DynamicDifficultyManager::SetAbilityScore(int value) {
         return;
     }
     _abilityScore = value;
-    Analytics::AbilityScoreChanged(value);
+    Analytics::Get().AbilityScoreChanged(value);
     engine::PlayerPrefs::SetInt(KeyAbilityScore, value);
     engine::PlayerPrefs::Save();
 }

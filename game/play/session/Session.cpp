@@ -19,7 +19,6 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/ExperimentModule.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
@@ -43,6 +42,7 @@
 #include "game/play/shooter/BulletFactory.h"
 #include "game/play/shooter/LevelEndController.h"
 #include "runtime/archives/ArchiveErrors.h"
+#include "runtime/core/Hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +200,7 @@ void Session::StartSession() {
     }
     role->CurrentLevelRankLib = role->LevelRanklid();
     const int level = role->CurrentLevel;
-    Analytics::SendGameNewStartEvent("start", level + 1);
+    Analytics::Get().SendGameNewStartEvent("start", level + 1);
     LoadLevel(level, false);
 }
 
@@ -501,7 +501,7 @@ void Session::IsPropLock() {
         if (allows(currentMask, booster.bit) && !allows(previousMask, booster.bit) && (role->*booster.locked)()) {
             (role->*booster.setLock)(false);
             (role->*booster.setCount)((role->*booster.count)() + 1);
-            Analytics::SendToolGet("unlock", static_cast<int>(booster.bit), 1, (role->*booster.count)());
+            Analytics::Get().SendToolGet("unlock", static_cast<int>(booster.bit), 1, (role->*booster.count)());
         }
     }
 }

@@ -14,12 +14,12 @@
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "runtime/core/Hooks.h"
 
 #include <cmath>
 #include <deque>

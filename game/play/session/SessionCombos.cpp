@@ -9,7 +9,6 @@
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/IntSet.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideManager.h"
@@ -27,6 +26,7 @@
 #include "game/play/shooter/PlayPools.h"
 #include "game/play/shooter/Tarvex.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
+#include "runtime/core/Hooks.h"
 
 #include <cmath>
 #include <utility>

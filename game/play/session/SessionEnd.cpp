@@ -8,7 +8,6 @@
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
@@ -27,6 +26,7 @@
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/archives/ArchiveErrors.h"
 #include "runtime/async/CoroutineAwaiter.h"
+#include "runtime/core/Hooks.h"
 
 #include <cmath>
 #include <exception>
@@ -174,8 +174,8 @@ engine::Routine Session::Victory() {
     const GameManager* manager = GameManager::Instance();
     // nearbyint in the default rounding mode: halves go to the even neighbour.
     const int duration = static_cast<int>(std::nearbyint(manager != nullptr ? manager->RunningTime : 0.0f));
-    Analytics::OnVictoryEvent(level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
-                              _gameData->CostProps, level < topest);
+    Analytics::Get().OnVictoryEvent(level + 1, _gameData->Stars, _gameData->Scores, duration, _gameData->UsedBullet,
+                                    _gameData->CostProps, level < topest);
     hooks::Call(services.ReplayEndLevel);
     HideWallSprite();
 }
@@ -192,7 +192,7 @@ void Session::SaveVictory() {
             const int index = LevelHardManager::GetLevelIndex(level, LevelResources::LevelCount());
             AbilityEvaluation1Point0Manager::SaveData(index, role != nullptr ? role->ConsumeBullets : 0);
             if (role != nullptr && level == role->TopestLevel()) {
-                Analytics::ToppestLevelChanged(role->TopestLevel() + 1);
+                Analytics::Get().ToppestLevelChanged(role->TopestLevel() + 1);
             }
         }
         if (role != nullptr) {
@@ -209,7 +209,7 @@ void Session::OnReceiveSkipEvent() {
     if (LevelEndController* controller = EndController(levelEndController); controller != nullptr) {
         controller->SkipShootingBullets();
     }
-    Analytics::SkipVictory(std::to_string(CurrentLevel() + 1));
+    Analytics::Get().SkipVictory(std::to_string(CurrentLevel() + 1));
 }
 
 // Defeat and revive.
@@ -272,7 +272,7 @@ void Session::Retry() {
         throw runtime::NotSupportedError("Boss level not supported now.");
     }
     const int level = CurrentLevel();
-    Analytics::SendGameNewStartEvent("retry", level + 1);
+    Analytics::Get().SendGameNewStartEvent("retry", level + 1);
     if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
         manager->SetGameState(GameState::IDLE);
     }
@@ -309,7 +309,7 @@ void Session::NextLevel(bool isNext) {
     }
     role->CurrentLevelRankLib = role->LevelRanklid();
     const int level = role->CurrentLevel;
-    Analytics::SendGameNewStartEvent("retry", level + 1);
+    Analytics::Get().SendGameNewStartEvent("retry", level + 1);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->HideBubbleGun(false);
     }

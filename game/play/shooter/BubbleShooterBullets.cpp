@@ -232,7 +232,7 @@ void BubbleShooter::SwitchBullet() {
     }
     State = ShooterState::SWITCH;
     if (const RoleComponent* role = GameManager::Role()) {
-        Analytics::SwitchBullt(role->CurrentLevel + 1);
+        Analytics::Get().SwitchBullt(role->CurrentLevel + 1);
     }
     PlaySwitchBulletAnimation();
 }
@@ -479,7 +479,7 @@ bool BubbleShooter::ShootBullet(const std::vector<engine::Vector3>& array) {
     }
     if (role != nullptr && !role->ActiveToDay()) {
         role->SetActiveToDay(true);
-        Analytics::AppDayActive();
+        Analytics::Get().AppDayActive();
     }
     if (CurrentShooterMode() != ShooterMode::Bubble) {
         ++Data().CostProps;
@@ -600,7 +600,7 @@ bool BubbleShooter::StartKill() {
         return false; // no flurry controller in this play: it goes on with bubble shots
     }
     EventBus::Instance().PostEvent(Events::ID_HIDE_BULLET_ADS);
-    Analytics::SendFlurryZoneEnter(role->CurrentLevel + 1);
+    Analytics::Get().SendFlurryZoneEnter(role->CurrentLevel + 1);
     EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, ShooterMode::Kill);
     return true;
 }

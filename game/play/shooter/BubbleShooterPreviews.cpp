@@ -7,7 +7,6 @@
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/settings/QuenmarkSettings.h"
 #include "game/play/PlayServices.h"
@@ -16,6 +15,7 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "runtime/core/Hooks.h"
 
 #include <fmt/format.h>
 

@@ -153,7 +153,7 @@ std::optional<ConfigValue> URemoteConfig::GetValue(std::string_view key) {
     if (!read) {
         return std::nullopt;
     }
-    auto text = read(key, GetRemoteSource());
+    auto text = hooks::Call(read, key, GetRemoteSource());
     if (!text) {
         return std::nullopt;
     }

@@ -195,8 +195,7 @@ PlatformMedium PlatformMedium::Clone2Adx() const {
     copy.placement_app_id = placement_app_id;
     copy.placement_id = placement_id;
     copy.extra_data = extra_data;
-    const auto& monitorOn = FormatServices::Get().IsMonitorAdOn;
-    if (monitorOn && monitorOn()) {
+    if (hooks::Ask(FormatServices::Get().IsMonitorAdOn)) {
         copy.extra_data.monitorSuccess = false;
     }
     copy.Index = 0;

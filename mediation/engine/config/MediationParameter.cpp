@@ -14,7 +14,7 @@ RequestFacts RequestFacts::Current() {
     RequestFacts facts;
     facts.Package = engine::Application::identifier();
     if (const auto& appInfo = FormatServices::Get().AppInfo) {
-        facts.App = appInfo();
+        facts.App = hooks::Call(appInfo);
     }
     facts.ScreenWidth = engine::Application::screenWidth();
     facts.ScreenHeight = engine::Application::screenHeight();

@@ -97,7 +97,7 @@ IPrefs& PrefsManager::Prefs() {
     static Android::PrefsImpl android;
     static Orvan::PrefsImpl engineSide;
     // A build without the Android half keeps the library's values in the engine's preferences.
-    if (const auto& without = FormatServices::Get().WithoutAndroidHalf; without && without()) {
+    if (hooks::Ask(FormatServices::Get().WithoutAndroidHalf)) {
         return engineSide;
     }
     return android;

@@ -38,7 +38,7 @@ void SendOnMain(std::string eventName, bool isSensitivity, std::vector<Kelvra::E
     try {
         // A sender installed through the services (a test's, or the root's) stands in for the framework's.
         if (const auto& send = FormatServices::Get().SendEvent) {
-            send(std::move(eventName), std::move(parameters));
+            hooks::Call(send, std::move(eventName), std::move(parameters));
             return;
         }
         if (auto* sender = FindSender()) {

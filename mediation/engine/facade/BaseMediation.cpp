@@ -174,7 +174,7 @@ void BaseMediation::InitializeAsync(InitializedCallback onCompleted) {
         AdPrefs::SetFirstOpenTime(now);
         std::int64_t installTime = 0;
         if (const auto& facts = FormatServices::Get().AppInfo) {
-            installTime = facts().FirstInstallTime;
+            installTime = hooks::Call(facts).FirstInstallTime;
         }
         Analytics::AnalysisModule::SendEvent(
             "lib_ad_fot", {Kelvra::EventParameter("first_install_time", static_cast<long long>(installTime)),
@@ -214,15 +214,11 @@ engine::Task<void> BaseMediation::InitializeAsyncImpl() {
 
 engine::Task<void> BaseMediation::StartUp(unsigned generation) {
     DatabaseHandler::GetInstance().Init();
-    if (const auto& install = FormatServices::Get().InstallApiDelegate) {
-        install();
-    }
-    if (!LogicServices::Get().PlatformValid) {
-        LogicServices services = LogicServices::Get();
-        services.PlatformValid = [](std::int32_t platformId) {
+    hooks::Call(FormatServices::Get().InstallApiDelegate);
+    if (LogicServices& logics = LogicServices::Get(); !logics.PlatformValid) {
+        logics.PlatformValid = [](std::int32_t platformId) {
             return SorvelMediation::Instance().Valid(static_cast<Core::Platform>(platformId));
         };
-        LogicServices::Install(std::move(services));
     }
 
     std::optional<std::string> settingsText = co_await LoadTextResource(ConfigFileName);
@@ -334,7 +330,7 @@ engine::Task<void> BaseMediation::InitializePlugins() {
         co_return; // no Android half to start
     }
     auto done = std::make_shared<runtime::CallbackOperation<>>(true);
-    initialize(IsDebugMode(), [done](bool) {
+    hooks::Call(initialize, IsDebugMode(), [done](bool) {
         if (SorvelMediation::Instance().IsDebugMode()) {
             L::I("平台插件初始化完成");
         }
@@ -472,16 +468,9 @@ std::string BaseMediation::GetRemoteUrl() const { return MediationConfigManager:
 
 bool BaseMediation::TestModeOrNot() const { return MediationSwitches::TestMode(); }
 
-bool BaseMediation::AdaptiveBanner() const {
-    const auto& adaptive = FormatServices::Get().AdaptiveBanner;
-    return adaptive && adaptive();
-}
+bool BaseMediation::AdaptiveBanner() const { return hooks::Ask(FormatServices::Get().AdaptiveBanner); }
 
-void BaseMediation::SetAdaptiveBanner(bool adaptive) {
-    if (const auto& set = FormatServices::Get().SetAdaptiveBanner) {
-        set(adaptive);
-    }
-}
+void BaseMediation::SetAdaptiveBanner(bool adaptive) { hooks::Call(FormatServices::Get().SetAdaptiveBanner, adaptive); }
 
 bool BaseMediation::IsDebugMode() const { return MediationSwitches::DebugMode(); }
 

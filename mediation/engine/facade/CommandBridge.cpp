@@ -216,7 +216,7 @@ std::optional<std::string> Android::CommandBridge::OnSendCmdToAndroid(const std:
 }
 
 std::unique_ptr<ICommandBridge> CommandBridgeImpl::Create() {
-    if (const auto& without = FormatServices::Get().WithoutAndroidHalf; without && without()) {
+    if (hooks::Ask(FormatServices::Get().WithoutAndroidHalf)) {
         return std::make_unique<Orvan::CommandBridge>();
     }
     return std::make_unique<CommandBridgeImpl>();

@@ -55,9 +55,9 @@ std::shared_ptr<IAdPopper> MediationApiImpl::Load(std::shared_ptr<RequestParamet
     if (!services.CreateRequestTransformer || !services.CreateSession || !m_provideLogic) {
         throw std::logic_error("The ad formats are not installed.");
     }
-    auto transformer = services.CreateRequestTransformer(request);
+    auto transformer = hooks::Call(services.CreateRequestTransformer, request);
     auto logic = m_provideLogic(request, transformer);
-    auto session = services.CreateSession(logic);
+    auto session = hooks::Call(services.CreateSession, logic);
     FullScreenAdCallback forward;
     if (onSingleLoaded && request->Style != ADStyle::Banner) {
         forward = std::move(onSingleLoaded);
@@ -146,9 +146,7 @@ void MediationApiImpl::SendAdConfigStatistical(const std::optional<ResponseData>
             parameters.emplace_back("reason", FirstChars(reason, 99));
         }
     }
-    if (const auto& send = FormatServices::Get().SendEvent) {
-        send("lib_ad_config_result", std::move(parameters));
-    }
+    hooks::Call(FormatServices::Get().SendEvent, "lib_ad_config_result", std::move(parameters));
 }
 
 } // namespace OrvanMediation

@@ -112,7 +112,7 @@ std::unique_ptr<IPlatformClient> PlatformExtension::CreatePlatformClient(Core::P
     if (!create) {
         throw std::logic_error("No platform clients are installed.");
     }
-    auto client = create(platform);
+    auto client = hooks::Call(create, platform);
     if (!client) {
         throw std::logic_error("No platform client for platform " + ToString(platform));
     }

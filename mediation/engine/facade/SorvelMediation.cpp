@@ -210,13 +210,11 @@ bool SorvelMediation::UsePrefabAd() { return AdMonitorHelper::UsePrefabAd(); }
 bool SorvelMediation::IsShowLog() { return L::ShowLog(); }
 
 bool SorvelMediation::IsSingleAdClient(const IAccessProtocol* ad) {
-    const auto& single = FormatServices::Get().IsSingleAdClient;
-    return ad != nullptr && single && single(*ad);
+    return ad != nullptr && hooks::Ask(FormatServices::Get().IsSingleAdClient, *ad);
 }
 
 std::int32_t SorvelMediation::GetAdaptiveBannerHeightInPx() {
-    const auto& height = FormatServices::Get().AdaptiveBannerHeightInPx;
-    return height ? height() : 0;
+    return hooks::Call(FormatServices::Get().AdaptiveBannerHeightInPx);
 }
 
 bool SorvelMediation::IsPadDevice() {

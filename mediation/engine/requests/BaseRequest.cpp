@@ -85,7 +85,7 @@ void BaseRequest::TrySupportDynamicBids4Max() {
         return;
     }
     const auto& cachedCount = FormatServices::Get().CachedCount;
-    if (!cachedCount || cachedCount(style) <= 0 || !(m_reqParam->FloorPrice > 0)) {
+    if (!cachedCount || hooks::Call(cachedCount, style) <= 0 || !(m_reqParam->FloorPrice > 0)) {
         return;
     }
     m_client->SetExtraParameter(m_adParam->ReqSdkUnitId, "jC7Fp", FormatNumber(m_reqParam->FloorPrice));

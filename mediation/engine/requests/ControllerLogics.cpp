@@ -1,5 +1,6 @@
 #include "mediation/engine/requests/ControllerLogics.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/requests/AdFinder.h"
@@ -19,11 +20,6 @@ namespace OrvanMediation {
 
 namespace {
 
-LogicServices& Services() {
-    static LogicServices services;
-    return services;
-}
-
 bool IsCsV10Code(std::int32_t code) {
     return code == static_cast<std::int32_t>(ConcurrentMode::CsV10) ||
            code == static_cast<std::int32_t>(ConcurrentMode::CsV11);
@@ -39,13 +35,23 @@ bool HasUnitOf(const std::vector<AdParameterPtr>& units, Core::Platform platform
 
 // LogicServices ---------------------------------------------------------------------------------------
 
-void LogicServices::Install(LogicServices services) { Services() = std::move(services); }
-const LogicServices& LogicServices::Get() noexcept { return Services(); }
-void LogicServices::ResetForTests() { Services() = LogicServices{}; }
+LogicServices& LogicServices::Get() {
+    static LogicServices services;
+    return services;
+}
+
+void LogicServices::ResetForTests() {
+    Get().Clear();
+    Get().PlatformValid = nullptr;
+}
+
+namespace {
+const engine::ResetOnce resetLogicServices{"OrvanMediation::LogicServices", [] { LogicServices::ResetForTests(); }};
+} // namespace
 
 bool LogicServices::Valid(std::int32_t platformId) {
-    if (Services().PlatformValid) {
-        return Services().PlatformValid(platformId);
+    if (const auto& valid = Get().PlatformValid) {
+        return valid(platformId);
     }
     try {
         return PlatformExtension::GetStatus(static_cast<Core::Platform>(platformId)) == PlatformStatus::Running;
@@ -104,9 +110,7 @@ AbsControllerLogic::AbsControllerLogic(std::shared_ptr<RequestParameter> reqPara
 
 BaseLogic::BaseLogic(std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<IRequestTransformer> reqTransformer)
     : AbsControllerLogic(std::move(reqParam), std::move(reqTransformer)) {
-    if (const auto& create = LogicServices::Get().CreateAdsLogEventHandler) {
-        _adsLogEventHandler = create(m_reqParam);
-    }
+    _adsLogEventHandler = hooks::Call(LogicServices::Get().CreateAdsLogEventHandler, m_reqParam);
 }
 
 void BaseLogic::Start() {
@@ -198,9 +202,7 @@ engine::Task<void> BaseLogic::Run() {
         co_await ApplyFloorPrice();
     }
     _logicExt = std::make_unique<LogicExt>(*this);
-    if (const auto& notify = LogicServices::Get().CacheBeforeGroupRequestListStart) {
-        notify(m_reqParam, _adParameters);
-    }
+    hooks::Call(LogicServices::Get().CacheBeforeGroupRequestListStart, m_reqParam, _adParameters);
     if (_adsLogEventHandler) {
         _adsLogEventHandler->BeforeGroupRequestListStart(_groupRequestList);
     }

@@ -9,6 +9,7 @@
 #include "mediation/engine/requests/LoadInterfaces.h"
 #include "mediation/engine/requests/Results.h"
 #include "runtime/async/HandlerList.h"
+#include "runtime/core/Hooks.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,26 +59,35 @@ public:
     virtual void SetCsConf(const CsConfProvider::Conf&) {}
 };
 
-/// What a logic asks of the facade, the loaded-ad cache and the ads log. A missing entry does nothing,
-/// except PlatformValid, whose default accepts a network whose registry status is Running. Main thread.
-struct LogicServices {
-    /// The facade can serve the network now.
-    std::function<bool(std::int32_t platformId)> PlatformValid;
-    /// The loaded-ad cache of the request's format hears of the units about to load.
-    std::function<void(const std::shared_ptr<RequestParameter>&, const std::vector<AdParameterPtr>&)>
-        CacheBeforeGroupRequestListStart;
-    /// The ads-log handler of a load.
-    std::function<std::shared_ptr<IAdsLogEventHandler>(const std::shared_ptr<RequestParameter>&)>
-        CreateAdsLogEventHandler;
-    /// Ready first-level ads in the loaded-ad cache of the format (0 when missing).
-    std::function<int(ADStyle)> L1CachedCount;
-    /// The configured unit ids of the network's cached ads of the format.
-    std::function<std::vector<std::string>(ADStyle, Core::Platform)> CachedUnitIds;
-
-    static void Install(LogicServices services);
-    static const LogicServices& Get() noexcept;
+/// What a logic asks of the formats library above: the loaded-ad cache and the ads log (its seams;
+/// docs/seams.md lists each). An unfilled seam does nothing and answers 0 or nothing. Main thread.
+struct LogicServices final : hooks::SeamSet {
+    static LogicServices& Get();
+    /// Empty services again, PlatformValid too (tests).
     static void ResetForTests();
+    /// PlatformValid's answer; without one, a network whose registry status is Running is valid.
     static bool Valid(std::int32_t platformId);
+
+    template <typename F>
+    using Seam = hooks::Seam<F>;
+
+    /// The loaded-ad cache of the request's format hears of the units about to load.
+    Seam<void(const std::shared_ptr<RequestParameter>&, const std::vector<AdParameterPtr>&)>
+        CacheBeforeGroupRequestListStart{*this, "CacheBeforeGroupRequestListStart"};
+    /// The ads-log handler of a load.
+    Seam<std::shared_ptr<IAdsLogEventHandler>(const std::shared_ptr<RequestParameter>&)> CreateAdsLogEventHandler{
+        *this, "CreateAdsLogEventHandler"};
+    /// Ready first-level ads in the loaded-ad cache of the format.
+    Seam<int(ADStyle)> L1CachedCount{*this, "L1CachedCount"};
+    /// The configured unit ids of the network's cached ads of the format.
+    Seam<std::vector<std::string>(ADStyle, Core::Platform)> CachedUnitIds{*this, "CachedUnitIds"};
+
+    /// The facade can serve the network now: inside this library, not a seam (the facade sets it at
+    /// its start, BaseMediation::StartUp; the logics' tests choose their networks with it).
+    std::function<bool(std::int32_t platformId)> PlatformValid;
+
+private:
+    LogicServices() : SeamSet("LogicServices") {}
 };
 
 class AbsControllerLogic : public IControllerLogic {

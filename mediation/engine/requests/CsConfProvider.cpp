@@ -131,12 +131,10 @@ CsConfProvider::Conf CsConfProvider::GenerateCsConf(const std::shared_ptr<Reques
 
     const auto& services = LogicServices::Get();
     const bool v11 = reqParam && reqParam->Controller.concurrent == static_cast<std::int32_t>(ConcurrentMode::CsV11);
-    const int l1Cached = services.L1CachedCount && reqParam ? services.L1CachedCount(reqParam->Style) : 0;
+    const int l1Cached = reqParam ? hooks::Call(services.L1CachedCount, reqParam->Style) : 0;
     if (v11 && level >= 0 && network == Core::Platform::Admob && l1Cached > 0) {
         std::vector<std::string> cached;
-        if (services.CachedUnitIds) {
-            cached = services.CachedUnitIds(reqParam->Style, Core::Platform::Admob);
-        }
+        cached = hooks::Call(services.CachedUnitIds, reqParam->Style, Core::Platform::Admob);
         std::vector<AdParameterPtr> candidates;
         for (int i = 0; i <= window[2]; ++i) {
             const auto& unit = conf.OriginCsPlatformRequests[static_cast<std::size_t>(i)];

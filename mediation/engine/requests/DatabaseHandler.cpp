@@ -75,7 +75,8 @@ engine::Task<void> CreateTable(std::shared_ptr<DatabaseHandler::State> state) {
         // No fill of this run is kept: the run's end says so.
         engine::SaveFailures::Failed(state->path, error);
         if (const auto& send = FormatServices::Get().SendEvent) {
-            send("odb_err", {Kelvra::EventParameter("err", FirstChars(error, 99))});
+            hooks::Call(send, "odb_err",
+                        std::vector<Kelvra::EventParameter>{Kelvra::EventParameter("err", FirstChars(error, 99))});
         }
     }
     state->ready->Callback();

@@ -48,146 +48,149 @@ std::string Expected(const Case& c) {
 TEST_F(GameAnalyticsTest, EveryOperationSendsItsNameKeysAndKindsInOrder) {
     const std::vector<Case> cases = {
         // Level start, tutorials and actions in a level.
-        {"game_new_start", [] { Analytics::SendGameNewStartEvent("start", 3); }, "scene:s", true},
-        {"tutorial_start", [] { Analytics::StartGuide(2, "core_switch"); }, "which:s", true},
-        {"tutorial_end", [] { Analytics::EndGuide(2, "core_switch", 1500); }, "which:s,duration_in_milli:i", true},
-        {"level_pv", [] { Analytics::PlaygroundLoaded(1, "start", 2, 30, 4); }, "scene:s,star:i,score:i,coin:i", true},
-        {"level_bullet_outof_pv", [] { Analytics::BulletLeft(3); }, "", true},
-        {"level_bomb_charge_pv", [] { Analytics::CollectedBmob(3); }, "", true},
-        {"level_bomb_charge_use", [] { Analytics::UseFreeBmob(3); }, "", true},
-        {"level_rocket_charge_pv", [] { Analytics::CollectedRocket(3); }, "", true},
-        {"level_rocket_charge_use", [] { Analytics::UseFreeRocket(3); }, "", true},
-        {"level_switch_click", [] { Analytics::SwitchBullt(3); }, "", true},
-        {"flurry_zone_enter", [] { Analytics::SendFlurryZoneEnter(3); }, "", true},
-        {"level_ad_bullet_show", [] { Analytics::RewardBulletShown(3); }, "", true},
-        {"level_ad_bullet_click", [] { Analytics::RewardBulletAction(3); }, "", true},
+        {"game_new_start", [] { Analytics::Get().SendGameNewStartEvent("start", 3); }, "scene:s", true},
+        {"tutorial_start", [] { Analytics::Get().StartGuide(2, "core_switch"); }, "which:s", true},
+        {"tutorial_end", [] { Analytics::Get().EndGuide(2, "core_switch", 1500); }, "which:s,duration_in_milli:i",
+         true},
+        {"level_pv", [] { Analytics::Get().PlaygroundLoaded(1, "start", 2, 30, 4); }, "scene:s,star:i,score:i,coin:i",
+         true},
+        {"level_bullet_outof_pv", [] { Analytics::Get().BulletLeft(3); }, "", true},
+        {"level_bomb_charge_pv", [] { Analytics::Get().CollectedBmob(3); }, "", true},
+        {"level_bomb_charge_use", [] { Analytics::Get().UseFreeBmob(3); }, "", true},
+        {"level_rocket_charge_pv", [] { Analytics::Get().CollectedRocket(3); }, "", true},
+        {"level_rocket_charge_use", [] { Analytics::Get().UseFreeRocket(3); }, "", true},
+        {"level_switch_click", [] { Analytics::Get().SwitchBullt(3); }, "", true},
+        {"flurry_zone_enter", [] { Analytics::Get().SendFlurryZoneEnter(3); }, "", true},
+        {"level_ad_bullet_show", [] { Analytics::Get().RewardBulletShown(3); }, "", true},
+        {"level_ad_bullet_click", [] { Analytics::Get().RewardBulletAction(3); }, "", true},
         // Victory.
-        {"success_clear", [] { Analytics::OnVictoryEvent(3, 2, 100, 40, 12, 1, false); },
+        {"success_clear", [] { Analytics::Get().OnVictoryEvent(3, 2, 100, 40, 12, 1, false); },
          "star:i,score:i,duration_in_sec:i,bullet_use:i,tool_use:i,scene:s", true},
-        {"success_dialog_pv", [] { Analytics::VictoryDialogShown(3, 2, 100, 40, 12, 1, true); },
+        {"success_dialog_pv", [] { Analytics::Get().VictoryDialogShown(3, 2, 100, 40, 12, 1, true); },
          "star:i,score:i,duration_in_sec:i,bullet_use:i,tool_use:i,scene:s", true},
-        {"level_success_anim_skip", [] { Analytics::SkipVictory("3"); }, "level_id:s", false},
-        {"success_dialog_next_click", [] { Analytics::VictoryDialogNext("3"); }, "level_id:s", false},
-        {"success_dialog_close_click", [] { Analytics::VictoryDialogClose(3); }, "", true},
-        {"level_success_retry_click", [] { Analytics::OnSuccessRetryClick(3); }, "", true},
-        {"treasure_pv", [] { Analytics::BoxShown(3); }, "", true},
-        {"treasure_2x_click", [] { Analytics::DoublePropClick(3); }, "", true},
+        {"level_success_anim_skip", [] { Analytics::Get().SkipVictory("3"); }, "level_id:s", false},
+        {"success_dialog_next_click", [] { Analytics::Get().VictoryDialogNext("3"); }, "level_id:s", false},
+        {"success_dialog_close_click", [] { Analytics::Get().VictoryDialogClose(3); }, "", true},
+        {"level_success_retry_click", [] { Analytics::Get().OnSuccessRetryClick(3); }, "", true},
+        {"treasure_pv", [] { Analytics::Get().BoxShown(3); }, "", true},
+        {"treasure_2x_click", [] { Analytics::Get().DoublePropClick(3); }, "", true},
         // Pause.
-        {"pause_dialog_pv", [] { Analytics::PauseDialogShown(3); }, "", true},
-        {"pause_dialog_switch_music", [] { Analytics::PauseSwitchMusicToggle(true, 3); }, "mode:i", true},
-        {"pause_dialog_switch_sound", [] { Analytics::PauseSwitchSoundToggle(false, 3); }, "mode:i", true},
-        {"pause_dialog_switch_vibration", [] { Analytics::PauseSwitchVibrationToggle(true, 3); }, "mode:i", true},
-        {"pause_dialog_home_click", [] { Analytics::PauseBackHome(3, 9, 4, 0.25f, 1); },
+        {"pause_dialog_pv", [] { Analytics::Get().PauseDialogShown(3); }, "", true},
+        {"pause_dialog_switch_music", [] { Analytics::Get().PauseSwitchMusicToggle(true, 3); }, "mode:i", true},
+        {"pause_dialog_switch_sound", [] { Analytics::Get().PauseSwitchSoundToggle(false, 3); }, "mode:i", true},
+        {"pause_dialog_switch_vibration", [] { Analytics::Get().PauseSwitchVibrationToggle(true, 3); }, "mode:i", true},
+        {"pause_dialog_home_click", [] { Analytics::Get().PauseBackHome(3, 9, 4, 0.25f, 1); },
          "duration_in_sec:i,remainBullet:i,complete_rate:d,tool_use:i", true},
-        {"pause_dialog_replay_click", [] { Analytics::PauseRestar(3, 9, 4, 0.25f, 1); },
+        {"pause_dialog_replay_click", [] { Analytics::Get().PauseRestar(3, 9, 4, 0.25f, 1); },
          "duration_in_sec:i,remainBullet:i,complete_rate:d,tool_use:i", true},
         // Defeat: the revive window leaves its play-on count out.
-        {"failed_dialog_revive_pv", [] { Analytics::RecoveryDialogShow(3, 1, 50, 30, 0.5f, 2, 7); },
+        {"failed_dialog_revive_pv", [] { Analytics::Get().RecoveryDialogShow(3, 1, 50, 30, 0.5f, 2, 7); },
          "star:i,score:i,duration_in_sec:i,complete_rate:d,tool_use:i", true},
-        {"failed_dialog_revive_playon_click", [] { Analytics::PlayOnRecovery(3); }, "", true},
-        {"failed_dialog_revive_ad_click", [] { Analytics::RewardVideoRecovery(3, true); }, "outof_coin:i", true},
-        {"failed_dialog_retry_pv", [] { Analytics::RetryDialogShown(3, false); }, "outof_coin:i", true},
-        {"failed_dialog_retry_click", [] { Analytics::RetryClick(3); }, "", true},
-        {"motivate_success", [] { Analytics::SendMotivateEvent(2, 3); }, "where:i", true},
+        {"failed_dialog_revive_playon_click", [] { Analytics::Get().PlayOnRecovery(3); }, "", true},
+        {"failed_dialog_revive_ad_click", [] { Analytics::Get().RewardVideoRecovery(3, true); }, "outof_coin:i", true},
+        {"failed_dialog_retry_pv", [] { Analytics::Get().RetryDialogShown(3, false); }, "outof_coin:i", true},
+        {"failed_dialog_retry_click", [] { Analytics::Get().RetryClick(3); }, "", true},
+        {"motivate_success", [] { Analytics::Get().SendMotivateEvent(2, 3); }, "where:i", true},
         // Boss and coin levels: no level block.
-        {"boss_ready", [] { Analytics::BossLevelGotten(7); }, "level_id:s", false},
-        {"boss_ready_btn_click", [] { Analytics::BossConfirmClicked(7); }, "level_id:s", false},
-        {"boss_tutorial_1_start", [] { Analytics::BossGuideButton(); }, "", false},
-        {"boss_tutorial_2_start", [] { Analytics::BossGuideConfirm(); }, "", false},
-        {"boss_tutorial_3_start", [] { Analytics::BossGuideEnergy(); }, "", false},
-        {"coin_appear_alert_pv", [] { Analytics::CoinLevelAppeard(5); }, "coin_level_id:i", false},
-        {"coin_headphones_pv", [] { Analytics::CoinLevelHeadphonesGuide(5); }, "coin_level_id:i", false},
-        {"coin_ready_start_pv", [] { Analytics::CoinLevelStartGuide(5); }, "coin_level_id:i", false},
-        {"coin_game_play_pv", [] { Analytics::CoinLevelGamePlay(5); }, "coin_level_id:i", false},
-        {"coin_end", [] { Analytics::CoinLevelEnd(5, 1, 2, 3, 1); },
+        {"boss_ready", [] { Analytics::Get().BossLevelGotten(7); }, "level_id:s", false},
+        {"boss_ready_btn_click", [] { Analytics::Get().BossConfirmClicked(7); }, "level_id:s", false},
+        {"boss_tutorial_1_start", [] { Analytics::Get().BossGuideButton(); }, "", false},
+        {"boss_tutorial_2_start", [] { Analytics::Get().BossGuideConfirm(); }, "", false},
+        {"boss_tutorial_3_start", [] { Analytics::Get().BossGuideEnergy(); }, "", false},
+        {"coin_appear_alert_pv", [] { Analytics::Get().CoinLevelAppeard(5); }, "coin_level_id:i", false},
+        {"coin_headphones_pv", [] { Analytics::Get().CoinLevelHeadphonesGuide(5); }, "coin_level_id:i", false},
+        {"coin_ready_start_pv", [] { Analytics::Get().CoinLevelStartGuide(5); }, "coin_level_id:i", false},
+        {"coin_game_play_pv", [] { Analytics::Get().CoinLevelGamePlay(5); }, "coin_level_id:i", false},
+        {"coin_end", [] { Analytics::Get().CoinLevelEnd(5, 1, 2, 3, 1); },
          "coin_level_id:i,is_success:i,speed:i,collect_num:i,music_open:i", false},
-        {"coin_get_rewards_pv", [] { Analytics::CoinLevelGetRewards(5, 2); }, "coin_level_id:i,which:i", false},
-        {"coin_revival_click", [] { Analytics::CoinLevelRevival(5); }, "coin_level_id:i", false},
-        {"coin_pause_pv", [] { Analytics::CoinLevelPause(5); }, "coin_level_id:i", false},
-        {"coin_game_resume_pv", [] { Analytics::CoinLevelCountDown(5); }, "coin_level_id:i", false},
-        {"coin_game_congr_pv", [] { Analytics::CoinLevelWinAnim(5); }, "coin_level_id:i", false},
-        {"coin_getx2_click", [] { Analytics::CoinLevelGetDouble(5); }, "coin_level_id:i", false},
-        {"behavior_done", [] { Analytics::SendBehaviorDone(4); }, "which:i", false},
-        {"pop_by_switch", [] { Analytics::SendPopBySwitch("12_7"); }, "shoot_id:s", false},
-        {"pop_by_bounce", [] { Analytics::SendPopByBounce("12_7", 2); }, "shoot_id:s,count:i", false},
-        {"drop", [] { Analytics::SendDrop("12_7", 5); }, "shoot_id:s,count:i", false},
+        {"coin_get_rewards_pv", [] { Analytics::Get().CoinLevelGetRewards(5, 2); }, "coin_level_id:i,which:i", false},
+        {"coin_revival_click", [] { Analytics::Get().CoinLevelRevival(5); }, "coin_level_id:i", false},
+        {"coin_pause_pv", [] { Analytics::Get().CoinLevelPause(5); }, "coin_level_id:i", false},
+        {"coin_game_resume_pv", [] { Analytics::Get().CoinLevelCountDown(5); }, "coin_level_id:i", false},
+        {"coin_game_congr_pv", [] { Analytics::Get().CoinLevelWinAnim(5); }, "coin_level_id:i", false},
+        {"coin_getx2_click", [] { Analytics::Get().CoinLevelGetDouble(5); }, "coin_level_id:i", false},
+        {"behavior_done", [] { Analytics::Get().SendBehaviorDone(4); }, "which:i", false},
+        {"pop_by_switch", [] { Analytics::Get().SendPopBySwitch("12_7"); }, "shoot_id:s", false},
+        {"pop_by_bounce", [] { Analytics::Get().SendPopByBounce("12_7", 2); }, "shoot_id:s,count:i", false},
+        {"drop", [] { Analytics::Get().SendDrop("12_7", 5); }, "shoot_id:s,count:i", false},
         // Economy: the level block of the profile's current level.
-        {"coin_get", [] { Analytics::SendCoinGet("spin_1", 50, 150); }, "scene:s,amount:i,current:i,max_level_id:i",
-         true},
-        {"tool_get", [] { Analytics::SendToolGet("unlock", 4, 1, 1); },
+        {"coin_get", [] { Analytics::Get().SendCoinGet("spin_1", 50, 150); },
+         "scene:s,amount:i,current:i,max_level_id:i", true},
+        {"tool_get", [] { Analytics::Get().SendToolGet("unlock", 4, 1, 1); },
          "scene:s,which:s,amount:i,current:i,current_all:i,max_level_id:i", true},
-        {"coin_use", [] { Analytics::SendCoinUse("revive", 100, 50); }, "scene:s,amount:i,current:i,max_level_id:i",
-         true},
-        {"level_tool_use", [] { Analytics::SendToolUse("tool_bomb", 1, 0); },
+        {"coin_use", [] { Analytics::Get().SendCoinUse("revive", 100, 50); },
+         "scene:s,amount:i,current:i,max_level_id:i", true},
+        {"level_tool_use", [] { Analytics::Get().SendToolUse("tool_bomb", 1, 0); },
          "which:s,amount:i,current:i,current_all:i,scene:s,max_level_id:i", true},
-        {"tool_buy_dialog_pv", [] { Analytics::BuyPropDialogShown(3, "tool_lightning"); }, "which:s", true},
-        {"tool_buy_dialog_buy", [] { Analytics::BuyProp(3, "tool_bomb", 1); }, "which:s,enough:i", true},
-        {"tool_buy_dialog_close", [] { Analytics::BuyPropDialogClosed(3, "tool_bomb", true); }, "which:s,out_of_coin:i",
-         true},
-        {"outof_coin_dialog_pv", [] { Analytics::OutofCoinDialogShown(3, "revive_playon"); }, "which:s", true},
-        {"store_pv", [] { Analytics::OpenStore(0); }, "configGroup:i", false},
-        {"pd_show_pv", [] { Analytics::ShowPurchaseWindow("starterpack"); }, "p_id:s", false},
-        {"pd_buy_click", [] { Analytics::BuyClick("com.x.pack"); }, "p_id:s", false},
-        {"pd_buy_done", [] { Analytics::BuySuccess("com.x.pack"); }, "p_id:s", false},
-        {"pd_buy_cancled", [] { Analytics::BuyCancled("com.x.pack"); }, "p_id:s", false},
-        {"pd_buy_failed", [] { Analytics::BuyFail("com.x.pack"); }, "p_id:s", false},
-        {"on_purchase_failed", [] { Analytics::PurchaseFailed("starterpack", "com.x.pack", true, "Cancelled"); },
+        {"tool_buy_dialog_pv", [] { Analytics::Get().BuyPropDialogShown(3, "tool_lightning"); }, "which:s", true},
+        {"tool_buy_dialog_buy", [] { Analytics::Get().BuyProp(3, "tool_bomb", 1); }, "which:s,enough:i", true},
+        {"tool_buy_dialog_close", [] { Analytics::Get().BuyPropDialogClosed(3, "tool_bomb", true); },
+         "which:s,out_of_coin:i", true},
+        {"outof_coin_dialog_pv", [] { Analytics::Get().OutofCoinDialogShown(3, "revive_playon"); }, "which:s", true},
+        {"store_pv", [] { Analytics::Get().OpenStore(0); }, "configGroup:i", false},
+        {"pd_show_pv", [] { Analytics::Get().ShowPurchaseWindow("starterpack"); }, "p_id:s", false},
+        {"pd_buy_click", [] { Analytics::Get().BuyClick("com.x.pack"); }, "p_id:s", false},
+        {"pd_buy_done", [] { Analytics::Get().BuySuccess("com.x.pack"); }, "p_id:s", false},
+        {"pd_buy_cancled", [] { Analytics::Get().BuyCancled("com.x.pack"); }, "p_id:s", false},
+        {"pd_buy_failed", [] { Analytics::Get().BuyFail("com.x.pack"); }, "p_id:s", false},
+        {"on_purchase_failed", [] { Analytics::Get().PurchaseFailed("starterpack", "com.x.pack", true, "Cancelled"); },
          "p_id:s,error_msg:s,scene:s", true},
         // Application, screens and features.
-        {"app_open", [] { Analytics::AppOpen(); }, "time:s,week:i,from:s", false},
-        {"loading_pv", [] { Analytics::SplashEnter(); }, "", false},
-        {"loading_end", [] { Analytics::SplashExit(); }, "", false},
-        {"app_first_open", [] { Analytics::AppFirstOpen(); }, "", false},
-        {"app_daily_active", [] { Analytics::AppDayActive(); }, "", false},
-        {"privacy_dialog_show", [] { Analytics::PrivacyDialogShown(); }, "", false},
-        {"privacy_dialog_accept", [] { Analytics::PrivacyDialogAccept(); }, "", false},
-        {"BugReport", [] { Analytics::BugReport("TurnTableComponent#SpineMoreReward#this"); }, "arg:s", false},
-        {"lowMemory", [] { Analytics::SendEvent("lowMemory"); }, "", false},
-        {"RewardTwice", [] { Analytics::SendEvent("RewardTwice", "arg", "trigger"); }, "arg:s", false},
-        {"levellist_pv", [] { Analytics::LevelListShown(); }, "", false},
-        {"levellist_current_level_click", [] { Analytics::ClickLevel(); }, "", false},
-        {"levelinfo_dialog_pv", [] { Analytics::LevelDialogShown(0); }, "", true},
-        {"max_level_id", [] { Analytics::ToppestLevelChanged(4); }, "level_id:i", false},
-        {"dialog_complete_all_pv", [] { Analytics::ClearGameDialogShow("1.0.3", 500); }, "version:s,level_id:i", false},
-        {"settings_pv", [] { Analytics::SettingsShown(); }, "", false},
-        {"settings_switch_music", [] { Analytics::SwitchMusicToggle(true); }, "mode:i", false},
-        {"settings_switch_sound", [] { Analytics::SwitchSoundToggle(true); }, "mode:i", false},
-        {"settings_switch_vibration", [] { Analytics::SwitchVibrateToggle(false); }, "mode:i", false},
-        {"settings_termsofservice_click", [] { Analytics::TermsofserviceClick(); }, "", false},
-        {"settings_privacypolicy_click", [] { Analytics::PrivacyPolicyClick(); }, "", false},
-        {"settings_feedback_click", [] { Analytics::FeedbackClick(); }, "", false},
-        {"quit_dialog_pv", [] { Analytics::QuitDialogShown(); }, "", false},
-        {"quit_cancel_click", [] { Analytics::QuitDialogCancelClick(); }, "", false},
-        {"rate_us_pv", [] { Analytics::MarkDialogShown(); }, "", false},
-        {"rate_us_feedback", [] { Analytics::UserMarkGame(); }, "", false},
-        {"feedback_pv", [] { Analytics::FeedbackDialogShown(); }, "", false},
-        {"feedback_send", [] { Analytics::UserSendFeedback(); }, "", false},
-        {"noti_show", [] { Analytics::OnNotifyShow(4); }, "type:s,item:s", false},
-        {"noti_click", [] { Analytics::OnNotifyClick(0); }, "type:s,item:s", false},
-        {"app_open_from_noti", [] { Analytics::OnOpenFromNotify(0); }, "type:s,item:s", false},
-        {"noti_show", [] { Analytics::OnNotificationShown(); }, "", false},
-        {"noti_click", [] { Analytics::OnNotificationClicked(); }, "", false},
-        {"save_pv", [] { Analytics::OnSavePv(); }, "", false},
-        {"save_done", [] { Analytics::OnSaveDone(1, 20, 300, 10, 200, 1); },
-         "which:i,cloud_level_id:i,cloud_coin:i,mobile_level_id:i,mobile_coin:i,button:i", false},
-        {"service_login", [] { Analytics::OnLoginSuccess(); }, "", false},
-        {"fetch_core_backup", [] { Analytics::OnFetchSuccess(true); }, "result:i", false},
-        {"save_demand", [] { Analytics::OnSaveDemand(); }, "", false},
-        {"save_success", [] { Analytics::OnSaveSuccess(10, 200); }, "mobile_level_id:i,mobile_coin:i", false},
-        {"season_start_dialog_pv", [] { Analytics::OnNewSeasonDialogShown(); }, "", false},
-        {"season_start_dialog_enter_click", [] { Analytics::OnSeasonDialogEnter(); }, "", false},
-        {"season_pv", [] { Analytics::OnSeasonPv(); }, "", false},
-        {"season_progress_done", [] { Analytics::OnSeasonTaskCompleted(30, 2); }, "duration_in_hour:i,progress:i",
+        {"app_open", [] { Analytics::Get().AppOpen(); }, "time:s,week:i,from:s", false},
+        {"loading_pv", [] { Analytics::Get().SplashEnter(); }, "", false},
+        {"loading_end", [] { Analytics::Get().SplashExit(); }, "", false},
+        {"app_first_open", [] { Analytics::Get().AppFirstOpen(); }, "", false},
+        {"app_daily_active", [] { Analytics::Get().AppDayActive(); }, "", false},
+        {"privacy_dialog_show", [] { Analytics::Get().PrivacyDialogShown(); }, "", false},
+        {"privacy_dialog_accept", [] { Analytics::Get().PrivacyDialogAccept(); }, "", false},
+        {"BugReport", [] { Analytics::Get().BugReport("TurnTableComponent#SpineMoreReward#this"); }, "arg:s", false},
+        {"lowMemory", [] { Analytics::Get().SendEvent("lowMemory"); }, "", false},
+        {"RewardTwice", [] { Analytics::Get().SendEvent("RewardTwice", "arg", "trigger"); }, "arg:s", false},
+        {"levellist_pv", [] { Analytics::Get().LevelListShown(); }, "", false},
+        {"levellist_current_level_click", [] { Analytics::Get().ClickLevel(); }, "", false},
+        {"levelinfo_dialog_pv", [] { Analytics::Get().LevelDialogShown(0); }, "", true},
+        {"max_level_id", [] { Analytics::Get().ToppestLevelChanged(4); }, "level_id:i", false},
+        {"dialog_complete_all_pv", [] { Analytics::Get().ClearGameDialogShow("1.0.3", 500); }, "version:s,level_id:i",
          false},
-        {"season_progress_reward_get_click", [] { Analytics::OnSeasonTaskGotten(3); }, "progress:i", false},
-        {"season_end", [] { Analytics::OnSeasonEnd(3); }, "progress:i", false},
-        {"spin_pv", [] { Analytics::OnTurnTablePV(); }, "", false},
-        {"spin_click", [] { Analytics::OnTurnTableSpine(); }, "", false},
-        {"spin_reward_click", [] { Analytics::OnTurnTableSpineMore(); }, "", false},
-        {"weekly_bonus_pv", [] { Analytics::WeeklySignPv(); }, "", false},
-        {"weekly_bonus_click", [] { Analytics::WeeklySignGet(2, 7); }, "count:i,dayOfWeek:i", false},
-        {"weekly_bonus_reward_click", [] { Analytics::WeeklySignGetDouble(2, 7); }, "count:i,dayOfWeek:i", false},
-        {"puton_level_start_3", [] { Analytics::PutonEvent("puton_level_start_3"); }, "", false},
+        {"settings_pv", [] { Analytics::Get().SettingsShown(); }, "", false},
+        {"settings_switch_music", [] { Analytics::Get().SwitchMusicToggle(true); }, "mode:i", false},
+        {"settings_switch_sound", [] { Analytics::Get().SwitchSoundToggle(true); }, "mode:i", false},
+        {"settings_switch_vibration", [] { Analytics::Get().SwitchVibrateToggle(false); }, "mode:i", false},
+        {"settings_termsofservice_click", [] { Analytics::Get().TermsofserviceClick(); }, "", false},
+        {"settings_privacypolicy_click", [] { Analytics::Get().PrivacyPolicyClick(); }, "", false},
+        {"settings_feedback_click", [] { Analytics::Get().FeedbackClick(); }, "", false},
+        {"quit_dialog_pv", [] { Analytics::Get().QuitDialogShown(); }, "", false},
+        {"quit_cancel_click", [] { Analytics::Get().QuitDialogCancelClick(); }, "", false},
+        {"rate_us_pv", [] { Analytics::Get().MarkDialogShown(); }, "", false},
+        {"rate_us_feedback", [] { Analytics::Get().UserMarkGame(); }, "", false},
+        {"feedback_pv", [] { Analytics::Get().FeedbackDialogShown(); }, "", false},
+        {"feedback_send", [] { Analytics::Get().UserSendFeedback(); }, "", false},
+        {"noti_show", [] { Analytics::Get().OnNotifyShow(4); }, "type:s,item:s", false},
+        {"noti_click", [] { Analytics::Get().OnNotifyClick(0); }, "type:s,item:s", false},
+        {"app_open_from_noti", [] { Analytics::Get().OnOpenFromNotify(0); }, "type:s,item:s", false},
+        {"noti_show", [] { Analytics::Get().OnNotificationShown(); }, "", false},
+        {"noti_click", [] { Analytics::Get().OnNotificationClicked(); }, "", false},
+        {"save_pv", [] { Analytics::Get().OnSavePv(); }, "", false},
+        {"save_done", [] { Analytics::Get().OnSaveDone(1, 20, 300, 10, 200, 1); },
+         "which:i,cloud_level_id:i,cloud_coin:i,mobile_level_id:i,mobile_coin:i,button:i", false},
+        {"service_login", [] { Analytics::Get().OnLoginSuccess(); }, "", false},
+        {"fetch_core_backup", [] { Analytics::Get().OnFetchSuccess(true); }, "result:i", false},
+        {"save_demand", [] { Analytics::Get().OnSaveDemand(); }, "", false},
+        {"save_success", [] { Analytics::Get().OnSaveSuccess(10, 200); }, "mobile_level_id:i,mobile_coin:i", false},
+        {"season_start_dialog_pv", [] { Analytics::Get().OnNewSeasonDialogShown(); }, "", false},
+        {"season_start_dialog_enter_click", [] { Analytics::Get().OnSeasonDialogEnter(); }, "", false},
+        {"season_pv", [] { Analytics::Get().OnSeasonPv(); }, "", false},
+        {"season_progress_done", [] { Analytics::Get().OnSeasonTaskCompleted(30, 2); }, "duration_in_hour:i,progress:i",
+         false},
+        {"season_progress_reward_get_click", [] { Analytics::Get().OnSeasonTaskGotten(3); }, "progress:i", false},
+        {"season_end", [] { Analytics::Get().OnSeasonEnd(3); }, "progress:i", false},
+        {"spin_pv", [] { Analytics::Get().OnTurnTablePV(); }, "", false},
+        {"spin_click", [] { Analytics::Get().OnTurnTableSpine(); }, "", false},
+        {"spin_reward_click", [] { Analytics::Get().OnTurnTableSpineMore(); }, "", false},
+        {"weekly_bonus_pv", [] { Analytics::Get().WeeklySignPv(); }, "", false},
+        {"weekly_bonus_click", [] { Analytics::Get().WeeklySignGet(2, 7); }, "count:i,dayOfWeek:i", false},
+        {"weekly_bonus_reward_click", [] { Analytics::Get().WeeklySignGetDouble(2, 7); }, "count:i,dayOfWeek:i", false},
+        {"puton_level_start_3", [] { Analytics::Get().PutonEvent("puton_level_start_3"); }, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -229,7 +232,7 @@ TEST_F(GameAnalyticsTest, TheLevelBlockSplitsClassicAndDailyAtOneMillion) {
                                              {-3, "classic", "0", -3}}) {
         SCOPED_TRACE(c.level);
         main->events.clear();
-        Analytics::BulletLeft(c.level);
+        Analytics::Get().BulletLeft(c.level);
         const auto event = Sent().back();
         EXPECT_EQ(Value<std::string>(event, "activity_name"), c.name);
         EXPECT_EQ(Value<std::string>(event, "activity_id"), c.id);
@@ -237,48 +240,49 @@ TEST_F(GameAnalyticsTest, TheLevelBlockSplitsClassicAndDailyAtOneMillion) {
         EXPECT_EQ(Value<std::int64_t>(event, "rank_lid"), 1);
     }
     // AppendEvent copies the caller's parameters first.
-    EXPECT_EQ(Signature(Analytics::AppendEvent(3, {})), LevelBlock);
-    EXPECT_EQ(Signature(Analytics::AppendEvent(3, {{"a", 1}, {"b", 2.0}, {"c", "x"}})), "a:i,b:d,c:s," + LevelBlock);
+    EXPECT_EQ(Signature(Analytics::Get().AppendEvent(3, {})), LevelBlock);
+    EXPECT_EQ(Signature(Analytics::Get().AppendEvent(3, {{"a", 1}, {"b", 2.0}, {"c", "x"}})),
+              "a:i,b:d,c:s," + LevelBlock);
     role->CurrentLevelRankLib = 6;
-    EXPECT_EQ(std::get<std::int64_t>(Analytics::AppendEvent(3, {}).back().Value), 7);
+    EXPECT_EQ(std::get<std::int64_t>(Analytics::Get().AppendEvent(3, {}).back().Value), 7);
 }
 
 TEST_F(GameAnalyticsTest, ComputedValuesFollowTheirRules) {
-    Analytics::OnVictoryEvent(3, 2, 100, 40, 12, 1, true);
+    Analytics::Get().OnVictoryEvent(3, 2, 100, 40, 12, 1, true);
     EXPECT_EQ(Value<std::string>(Sent().back(), "scene"), "retry");
-    Analytics::OnVictoryEvent(3, 2, 100, 40, 12, 1, false);
+    Analytics::Get().OnVictoryEvent(3, 2, 100, 40, 12, 1, false);
     EXPECT_EQ(Value<std::string>(Sent().back(), "scene"), "start");
     // Floats are widened unchanged.
-    Analytics::PauseBackHome(3, 9, 4, 0.25f, 1);
+    Analytics::Get().PauseBackHome(3, 9, 4, 0.25f, 1);
     EXPECT_EQ(Value<double>(Sent().back(), "complete_rate"), 0.25);
-    Analytics::PauseBackHome(3, 9, 4, 0.1f, 1);
+    Analytics::Get().PauseBackHome(3, 9, 4, 0.1f, 1);
     EXPECT_EQ(Value<double>(Sent().back(), "complete_rate"), 0.10000000149011612);
-    Analytics::RecoveryDialogShow(3, 1, 50, 30, 0.3f, 2, 7);
+    Analytics::Get().RecoveryDialogShow(3, 1, 50, 30, 0.3f, 2, 7);
     EXPECT_EQ(Value<double>(Sent().back(), "complete_rate"), 0.30000001192092896);
     // A tutorial carries the index, a level action the number.
-    Analytics::StartGuide(2, "tool_bomb");
+    Analytics::Get().StartGuide(2, "tool_bomb");
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "levelid"), 2);
-    Analytics::BossLevelGotten(7);
+    Analytics::Get().BossLevelGotten(7);
     EXPECT_EQ(Value<std::string>(Sent().back(), "level_id"), "boss_7");
-    Analytics::RewardVideoRecovery(3, true);
+    Analytics::Get().RewardVideoRecovery(3, true);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "outof_coin"), 1);
-    Analytics::OpenStore(3);
+    Analytics::Get().OpenStore(3);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "configGroup"), 4);
-    Analytics::OnNotifyShow(4);
+    Analytics::Get().OnNotifyShow(4);
     EXPECT_EQ(Value<std::string>(Sent().back(), "item"), "item_5");
-    Analytics::OnNotifyClick(0);
+    Analytics::Get().OnNotifyClick(0);
     EXPECT_EQ(Value<std::string>(Sent().back(), "item"), "item_1");
     EXPECT_EQ(Value<std::string>(Sent().back(), "type"), "local_push");
-    Analytics::OnSeasonEnd(3);
+    Analytics::Get().OnSeasonEnd(3);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "progress"), 3);
-    Analytics::OnSeasonTaskGotten(3);
+    Analytics::Get().OnSeasonTaskGotten(3);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "progress"), 4);
-    Analytics::LevelDialogShown(0);
+    Analytics::Get().LevelDialogShown(0);
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "levelid"), 1);
 }
 
 TEST_F(GameAnalyticsTest, AWidenedFloatReachesTheCallLogExactly) {
-    Analytics::PauseBackHome(3, 9, 4, 0.3f, 1);
+    Analytics::Get().PauseBackHome(3, 9, 4, 0.3f, 1);
     engine::SdkParameters parameters;
     for (const auto& parameter : main->events.back().Parameters) {
         std::visit([&](const auto& value) { parameters.emplace_back(parameter.Key, value); }, parameter.Value);
@@ -306,7 +310,7 @@ TEST_F(GameAnalyticsTest, EconomyEventsReadTheProfile) {
                                                                               {0, ""}}) {
         SCOPED_TRACE(type);
         main->events.clear();
-        Analytics::SendToolGet("coin_buy", type, 3, 7);
+        Analytics::Get().SendToolGet("coin_buy", type, 3, 7);
         const auto event = Sent().back();
         EXPECT_EQ(Value<std::string>(event, "which"), which);
         EXPECT_EQ(Value<std::int64_t>(event, "current_all"), 10);
@@ -314,10 +318,10 @@ TEST_F(GameAnalyticsTest, EconomyEventsReadTheProfile) {
         EXPECT_EQ(Value<std::int64_t>(event, "levelid"), 5);
     }
     role->CurrentLevel = 999998;
-    Analytics::SendToolUse("tool_bomb", 1, 0);
+    Analytics::Get().SendToolUse("tool_bomb", 1, 0);
     EXPECT_EQ(Value<std::string>(Sent().back(), "scene"), "classic");
     role->CurrentLevel = 999999;
-    Analytics::SendToolUse("tool_bomb", 1, 0);
+    Analytics::Get().SendToolUse("tool_bomb", 1, 0);
     EXPECT_EQ(Value<std::string>(Sent().back(), "scene"), "daily_challenge");
     EXPECT_EQ(Value<std::string>(Sent().back(), "activity_name"), "daily");
 }
@@ -343,7 +347,7 @@ public:
 
 TEST_F(GameAnalyticsTest, PurchaseEventsNameTheirSceneAndProduct) {
     FakeProduct product;
-    Analytics::PurchaseSuccess("starterpack", "com.x.pack", false, &product, 2);
+    Analytics::Get().PurchaseSuccess("starterpack", "com.x.pack", false, &product, 2);
     auto event = Sent().back();
     EXPECT_EQ(event.EventName, "on_purchase");
     EXPECT_EQ(Signature(event.Parameters), "p_id:s,order_id:s,price:s,currency:s,index:i,scene:s," + LevelBlock);
@@ -355,30 +359,30 @@ TEST_F(GameAnalyticsTest, PurchaseEventsNameTheirSceneAndProduct) {
     product.currency = "EUR";
     // The price text follows the device's culture, as the backends have it.
     engine::CultureInfo::SetCurrentCulture({"de-DE", ","});
-    Analytics::PurchaseSuccess1("starterpack", "com.x.pack", true, &product);
+    Analytics::Get().PurchaseSuccess1("starterpack", "com.x.pack", true, &product);
     event = Sent().back();
     EXPECT_EQ(event.EventName, "iap_pay_success");
     EXPECT_EQ(Signature(event.Parameters), "product_id:s,order_id:s,price:s,currency:s,scene:s," + LevelBlock);
     EXPECT_EQ(Value<std::string>(event, "scene"), "starterpack_store_pv");
     EXPECT_EQ(Value<std::string>(event, "order_id"), "GPA.1");
     EXPECT_EQ(Value<std::string>(event, "price"), "1,990");
-    Analytics::PurchaseFailed1("starterpack", "com.x.pack", true, &product);
+    Analytics::Get().PurchaseFailed1("starterpack", "com.x.pack", true, &product);
     EXPECT_EQ(Sent().back().EventName, "iap_pay_failed");
     // Without a product the purchase never started: nothing is sent.
     main->events.clear();
-    Analytics::PurchaseFailed1("starterpack", "com.x.pack", true, nullptr);
+    Analytics::Get().PurchaseFailed1("starterpack", "com.x.pack", true, nullptr);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(GameAnalyticsTest, UserPropertiesAreTexts) {
-    Analytics::UserGetCoin(-20);
-    Analytics::ToppestLevelChanged(4);
-    Analytics::SetUserPurchaseVol(2.5f);
+    Analytics::Get().UserGetCoin(-20);
+    Analytics::Get().ToppestLevelChanged(4);
+    Analytics::Get().SetUserPurchaseVol(2.5f);
     engine::CultureInfo::SetCurrentCulture({"de-DE", ","});
-    Analytics::SetUserPurchaseVol(2.5f);
-    Analytics::SetUserPurchaseAvgVol(0.3f);
-    Analytics::SetUserBehavior(1e7f);
-    Analytics::AbilityScoreProperty(12);
+    Analytics::Get().SetUserPurchaseVol(2.5f);
+    Analytics::Get().SetUserPurchaseAvgVol(0.3f);
+    Analytics::Get().SetUserBehavior(1e7f);
+    Analytics::Get().AbilityScoreProperty(12);
     EXPECT_EQ(Properties(), (std::vector<std::string>{"u_coin=-20", "user_level_id=4", "u_p_vol=2.5", "u_p_vol=2,5",
                                                       "u_p_avgv=0,3", "u_behav_s=1E+07", "userSkill=12"}));
     // The level property is set before its event is sent.
@@ -388,14 +392,14 @@ TEST_F(GameAnalyticsTest, UserPropertiesAreTexts) {
 
 TEST_F(GameAnalyticsTest, OpenGLTypeIsTheHexVersionOrZero) {
     engine::AndroidPlayerStandIn::Register(0x30002);
-    Analytics::SendOpenGLType();
+    Analytics::Get().SendOpenGLType();
     engine::AndroidPlayerStandIn::Register(0x20000);
     engine::SystemInfo::SetSupportedTextureFormats({engine::TextureFormat::ASTC_4x4, engine::TextureFormat::ASTC_5x5,
                                                     engine::TextureFormat::ASTC_6x6, engine::TextureFormat::ASTC_8x8,
                                                     engine::TextureFormat::ASTC_10x10});
-    Analytics::SendOpenGLType();
+    Analytics::Get().SendOpenGLType();
     engine::JavaRuntime::UnregisterClass(engine::AndroidPlayerStandIn::kClass);
-    Analytics::SendOpenGLType();
+    Analytics::Get().SendOpenGLType();
     EXPECT_EQ(Properties(), (std::vector<std::string>{"OpenGLType=30002", "SupportASTC=True", "OpenGLType=20000",
                                                       "SupportASTC=False", "OpenGLType=0", "SupportASTC=False"}));
     EXPECT_TRUE(console.Contains("GetOpenGL Exception: "));
@@ -408,20 +412,20 @@ TEST_F(GameAnalyticsTest, AppOpenTellsTheLocalTimeAndWeekday) {
     // Sunday 2026-01-04 21:05 on the fixture's clock (local time is UTC there), then Monday 00:05.
     constexpr std::int64_t sunday = 1767560700000;
     engine.ManualWall()->Set(sunday);
-    Analytics::AppOpen();
+    Analytics::Get().AppOpen();
     EXPECT_EQ(Value<std::string>(Sent().back(), "time"), "21:05");
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "week"), 7);
     EXPECT_EQ(Value<std::string>(Sent().back(), "from"), "other");
     game::FoundationServices::Get().OpenedFromNotification = [] { return true; };
     engine.ManualWall()->Set(sunday + 3 * 3600000);
-    Analytics::AppOpen();
+    Analytics::Get().AppOpen();
     EXPECT_EQ(Value<std::string>(Sent().back(), "time"), "00:05");
     EXPECT_EQ(Value<std::int64_t>(Sent().back(), "week"), 1);
     EXPECT_EQ(Value<std::string>(Sent().back(), "from"), "local_push");
 }
 
 TEST_F(GameAnalyticsTest, LowMemoryIsLoggedAsAnErrorFirst) {
-    Analytics::SendEvent("lowMemory");
+    Analytics::Get().SendEvent("lowMemory");
     EXPECT_TRUE(console.Contains("SendEvent  lowMemory"));
     EXPECT_EQ(Sent().back().EventName, "lowMemory");
 }

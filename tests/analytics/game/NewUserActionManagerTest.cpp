@@ -134,16 +134,16 @@ TEST_F(NewUserActionManagerTest, RecordingFollowsMoveLevelMaxAndARetryCountsItsT
     auto& play = game::play::PlayServices::Get();
     game::ExperimentModule::moveLevelMax = 3;
     for (int level = 1; level <= 4; ++level) {
-        game::hooks::Call(play.NewUserStartLevel, level, false);
+        hooks::Call(play.NewUserStartLevel, level, false);
         EXPECT_EQ(Moves::isHave, level <= 3) << level;
     }
-    game::hooks::Call(play.NewUserStartLevel, 2, false);
-    EXPECT_FALSE(game::hooks::Ask(play.IsRetryTry));
-    game::hooks::Call(play.NewUserStartLevel, 2, true);
-    EXPECT_TRUE(game::hooks::Ask(play.IsRetryTry));
+    hooks::Call(play.NewUserStartLevel, 2, false);
+    EXPECT_FALSE(hooks::Ask(play.IsRetryTry));
+    hooks::Call(play.NewUserStartLevel, 2, true);
+    EXPECT_TRUE(hooks::Ask(play.IsRetryTry));
     EXPECT_EQ(Moves::TryCount, 2);
     game::ExperimentModule::moveLevelMax = 0;
-    game::hooks::Call(play.NewUserStartLevel, 1, false);
+    hooks::Call(play.NewUserStartLevel, 1, false);
     EXPECT_FALSE(Moves::isHave);
 }
 

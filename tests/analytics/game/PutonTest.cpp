@@ -119,7 +119,7 @@ TEST_F(PutonTest, CountsOnlyInTheFirstDay) {
     engine.ManualWall()->Set(FirstStart + PutonManager::WindowMs - 1);
     Start();
     EXPECT_TRUE(PutonManager::Instance().IsActive());
-    game::Analytics::SwitchBullt(1);
+    game::Analytics::Get().SwitchBullt(1);
     EXPECT_EQ(Count("conv_once"), 1);
 
     Restart();
@@ -135,8 +135,8 @@ TEST_F(PutonTest, EachConversionIsSentOnceAtItsLimit) {
     const auto& active = PutonManager::Instance().ActiveEvents();
     EXPECT_EQ(active.count("pause_dialog_pv"), 0u); // a limit of 0 is never active
     for (int i = 0; i < 4; ++i) {
-        game::Analytics::BoxShown(1);
-        game::Analytics::SwitchBullt(1);
+        game::Analytics::Get().BoxShown(1);
+        game::Analytics::Get().SwitchBullt(1);
         EXPECT_EQ(Count("conv_three"), i >= 2 ? 1 : 0);
     }
     EXPECT_EQ(Count("conv_once"), 1);
@@ -151,23 +151,23 @@ TEST_F(PutonTest, ARestartGoesOnFromTheSavedCounts) {
     StoreCounts({{"treasure_pv", 2}, {"level_switch_click", 1}});
     Start();
     EXPECT_EQ(PutonManager::Instance().ActiveEvents().count("level_switch_click"), 0u);
-    game::Analytics::BoxShown(1);
+    game::Analytics::Get().BoxShown(1);
     EXPECT_EQ(Count("conv_three"), 1);
-    game::Analytics::SwitchBullt(1);
+    game::Analytics::Get().SwitchBullt(1);
     EXPECT_EQ(Count("conv_once"), 0);
 }
 
 TEST_F(PutonTest, SavesAreThrottledButPauseSavesAtOnce) {
     Start();
     engine.StepFrames(40 * 60); // the unscaled clock counts frames of at most the engine's cap
-    game::Analytics::BoxShown(1);
+    game::Analytics::Get().BoxShown(1);
     EXPECT_EQ(Stored(), (std::vector<PutonConfig::MyTuple>{
                             {"level_switch_click", 0}, {"treasure_pv", 1}, {"pause_dialog_pv", 0}}));
     engine.StepFrames(10 * 60);
-    game::Analytics::BoxShown(1);
+    game::Analytics::Get().BoxShown(1);
     EXPECT_TRUE(PutonManager::Instance().IsDirty());
-    EXPECT_EQ(Stored()->at(1).m_Item2, 1);                                  // within 30 s of the last save
-    game::hooks::Call(game::FoundationServices::Get().CommitDerivedEvents); // the pause hook, as installed
+    EXPECT_EQ(Stored()->at(1).m_Item2, 1);                            // within 30 s of the last save
+    hooks::Call(game::FoundationServices::Get().CommitDerivedEvents); // the pause hook, as installed
     EXPECT_FALSE(PutonManager::Instance().IsDirty());
     EXPECT_EQ(Stored()->at(1).m_Item2, 2);
 }
@@ -175,7 +175,7 @@ TEST_F(PutonTest, SavesAreThrottledButPauseSavesAtOnce) {
 TEST_F(PutonTest, AFailedWriteKeepsTheCountsDirty) {
     engine::SaveFailures::Clear();
     Start();
-    game::Analytics::BoxShown(1);
+    game::Analytics::Get().BoxShown(1);
     engine::FaultyFileSystem faulty;
     {
         engine::ScopedFileSystemOverride disk(faulty);
@@ -210,7 +210,7 @@ TEST_F(PutonTest, TheRemoteRulesWinUnlessEmptyOrBroken) {
     Restart();
     FakeRemote remote(R"([{"puton_event_name":"remote_conv","origin_event_name":"spin_pv","pv_limit":1}])");
     Start(&remote);
-    game::Analytics::OnTurnTablePV();
+    game::Analytics::Get().OnTurnTablePV();
     EXPECT_EQ(Count("remote_conv"), 1);
 }
 
@@ -219,7 +219,7 @@ TEST_F(PutonTest, AnUnreadableCountFileStartsFromZero) {
     ASSERT_TRUE(engine::WriteFileAtomic(PutonConfig::SavePath(), std::string_view("not a stream")));
     Start();
     EXPECT_TRUE(console.Contains("puton user config load failed"));
-    game::Analytics::SwitchBullt(1);
+    game::Analytics::Get().SwitchBullt(1);
     EXPECT_EQ(Count("conv_once"), 1);
     // The damaged file is kept aside, never overwritten by the next save.
     std::filesystem::path aside = PutonConfig::SavePath();

@@ -13,6 +13,7 @@
 #include "game/field/FieldSession.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/ResourceLoad.h"
@@ -57,10 +58,10 @@ struct PlaygroundTest : ::testing::Test {
     void SetUp() override {
         engine::Application::SetIdentifier("com.bubble.shooter.test");
         Quenmark::Log::Reinitialize();
-        ResourceLoad::SetReleaser([this](engine::SceneObject* object) {
+        FoundationServices::Get().ReleaseSceneObject = [this](engine::SceneObject* object) {
             released.emplace_back(object);
             return false; // not the loader's own: destroyed
-        });
+        };
         InstallEffectsSeams(); // the playground's part of the composition root
         settings = DefaultSettings();
         GameManager::CreateHub();
@@ -69,7 +70,7 @@ struct PlaygroundTest : ::testing::Test {
     void TearDown() override {
         EndSession();
         engine::ResetRegistry::ResetAll();
-        ResourceLoad::SetReleaser(nullptr);
+        FoundationServices::Get().ReleaseSceneObject = nullptr;
     }
 
     ObjectPoolManager& Pools() {

@@ -134,7 +134,6 @@ inline void ResetHubStatics() {
     TestLoop().LoopSessionId = 0;
     TestLoop().onCancel = nullptr;
     FoundationServices::Get().Clear();
-    CoinLevelManager::Ins().IsCoinLevelEndHandler = nullptr;
     AdRulesDoor::isFirst = false;
     Session::isIgnoreOneLine = false;
     SkillGuide::SkillGuideType = 0;

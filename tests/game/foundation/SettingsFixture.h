@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/Quenmark.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -118,13 +120,18 @@ struct SettingsTest : ::testing::Test {
         Reset();
     }
     void TearDown() override { Reset(); }
+    using SettingsPlace = hooks::Seam<void(const GameSettings*)> FoundationServices::*;
+    /// The places of the higher layers' managers in the flush, in its order.
+    static std::array<SettingsPlace, 6> SettingsPlaces() {
+        return {&FoundationServices::SaveDailyTaskSettings,         &FoundationServices::SaveBoomSettings,
+                &FoundationServices::SaveFallingSettings,           &FoundationServices::SaveAttackWeightSettings,
+                &FoundationServices::SaveAbilityEvaluationSettings, &FoundationServices::SaveDifficultySettings};
+    }
     /// Also within a test: every manager empty again, as before a first flush.
     static void Reset() {
         Quenmark::ResetSettingsForTests();
-        for (auto slot : {Quenmark::SettingsSlot::DailyTask, Quenmark::SettingsSlot::Boom,
-                          Quenmark::SettingsSlot::Falling, Quenmark::SettingsSlot::AttackWeight,
-                          Quenmark::SettingsSlot::AbilityEvaluation, Quenmark::SettingsSlot::Difficulty}) {
-            Quenmark::SetSettingsSaver(slot, nullptr);
+        for (auto place : SettingsPlaces()) {
+            FoundationServices::Get().*place = nullptr;
         }
     }
 };

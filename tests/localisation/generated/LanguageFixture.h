@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
-#include "game/foundation/hub/Locale.h"
+#include "game/foundation/FoundationServices.h"
 #include "localisation/GlobalState.h"
 #include "localisation/IImageFetcher.h"
 #include "localisation/LocaleRuntime.h"
@@ -34,7 +34,10 @@ struct LanguageTest : ::testing::Test {
         Languages::Generated::Install();
         Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::English);
     }
-    void TearDown() override { game::Locale::Install({}); }
+    void TearDown() override {
+        game::FoundationServices::Get().LocalisedText = nullptr;
+        game::FoundationServices::Get().InitializeLocale = nullptr;
+    }
 
     static void Use(Languages::LocalLanguage language) {
         Languages::GlobalState::Instance().SetLocaleLanguage(language);

@@ -2,6 +2,7 @@
 
 #include "LanguageFixture.h"
 #include "game/foundation/hub/Language.h"
+#include "game/foundation/hub/Locale.h"
 #include "localisation/generated/LanguageEn.h"
 #include "localisation/generated/LanguageTh.h"
 #include "localisation/generated/LanguageTr.h"

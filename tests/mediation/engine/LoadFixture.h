@@ -149,9 +149,9 @@ struct LoadTest : MediationTest {
     LoadTest() {
         MediationBehavior::Instance();
         DatabaseHandler::GetInstance().Init();
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [](Core::Platform p) { return std::make_unique<FakePlatformClient>(p); };
-        FormatServices::Install(std::move(services));
         MediationController controller;
         controller.app_placement_id = "27245";
         controller.concurrent = 1024;

@@ -80,7 +80,8 @@ struct AdsLogTest : FormatsTest {
     AdsLogTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<OncePlatform>(p);
             platforms[p] = platform.get();
@@ -89,14 +90,9 @@ struct AdsLogTest : FormatsTest {
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             sent.push_back({std::move(name), std::move(parameters)});
         };
-        FormatServices::Install(std::move(services));
-        LogicServices::ResetForTests();
         Formats::Install();
     }
-    ~AdsLogTest() override {
-        LogicServices::ResetForTests();
-        engine::PlayerPrefs::Reload();
-    }
+    ~AdsLogTest() override { engine::PlayerPrefs::Reload(); }
     /// Frames until the ads-log queue is empty.
     void Flush() {
         for (int i = 0; i < 200 && AdsLogAnalyticsExecutor::Pending() > 0; ++i) {

@@ -107,9 +107,9 @@ TEST_F(AdObjects, ValueIsRevenueThenMonitoredThenConfiguredEcpm) {
     AdParameter param(nullptr, "u1", unit);
     EXPECT_EQ(AdValueTransformer::Transform(EmptyPluginAd::Instance(), param), 2.5);
     EXPECT_EQ(AdValueTransformer::Transform(std::make_shared<RevenuePluginAd>(7.0), param), 7.0);
-    FormatServices services;
+    FormatServices& services = FormatServices::Get();
+    services.Clear();
     services.IsMonitorAdOn = [] { return true; };
-    FormatServices::Install(std::move(services));
     EXPECT_EQ(AdValueTransformer::Transform(EmptyPluginAd::Instance(), param), 4.0);
 }
 

@@ -38,12 +38,11 @@ struct MediationAnalyticsTest : FormatsTest {
     std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> events;
 
     MediationAnalyticsTest() {
-        FormatServices services = FormatServices::Get();
+        FormatServices& services = FormatServices::Get();
         services.WithoutAndroidHalf = [] { return true; };
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             events.emplace_back(std::move(name), std::move(parameters));
         };
-        FormatServices::Install(std::move(services));
     }
 
     std::vector<std::string> Keys(std::size_t index) const {
@@ -367,10 +366,9 @@ TEST_F(MediationAnalyticsTest, AShownAdWritesItsLogLinesOnlyWithTheLogOn) {
 }
 
 TEST_F(MediationAnalyticsTest, TheFacadeTellsSingleClientsAndForwardsTheAdaptiveBanner) {
-    FormatServices services = FormatServices::Get();
+    FormatServices& services = FormatServices::Get();
     services.IsSingleAdClient = nullptr;
     services.AdaptiveBanner = nullptr;
-    FormatServices::Install(std::move(services));
     auto single = Make<SingleFullScreenClient>(ADStyle::Interstitial, Core::Platform::Admob);
     EXPECT_FALSE(SorvelMediation::IsSingleAdClient(single.get())); // nothing installed: no formats to ask
     EXPECT_FALSE(SorvelMediation::Instance().AdaptiveBanner());

@@ -10,6 +10,7 @@
 #include "engine/platform/MediationAndroidStandIn.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/formats/AdClients.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/EditorBridges.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/PlatformClients.h"
@@ -42,7 +43,10 @@ struct NetworkTest : MediationTest {
         };
     }
     ~NetworkTest() override { ResetFormats(); }
-    static void ResetFormats() { FormatHooks::ResetForTests(); }
+    static void ResetFormats() {
+        FormatHooks::ResetForTests();
+        game::ads::AdRulesServices::Get().OnAdActivity = nullptr;
+    }
 
     /// A unit of the network with its configured value and monitor extras.
     static AdParameter Unit(Core::Platform platform, const std::string& id, float ecpm, MediumExtras extras = {}) {

@@ -100,7 +100,7 @@ TEST_F(PluginManagers, EngineTwinsAnswerWithoutTheAndroidHalf) {
     EXPECT_EQ(AppInfo::GetDeviceVersionName(), "editor-ver");
     EXPECT_EQ(AppInfo::GetDeviceVersionCode(), 2141);
     EXPECT_GT(PluginManagerHelper::GetAdaptiveBannerHeightInPx(), 0);
-    EXPECT_EQ(FormatServices::Get().AppInfo().DeviceModel, "Mac-os-Device-Model");
+    EXPECT_EQ(hooks::Call(FormatServices::Get().AppInfo).DeviceModel, "Mac-os-Device-Model");
 }
 
 } // namespace

@@ -84,7 +84,8 @@ struct SessionTest : FormatsTest {
     std::map<Core::Platform, FormatPlatform*> platforms; ///< owned by the network registry
 
     SessionTest() {
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<FormatPlatform>(p);
             platform->make = [p](ADStyle style, bool) -> std::shared_ptr<IAccessProtocol> {
@@ -105,11 +106,9 @@ struct SessionTest : FormatsTest {
             platforms[p] = platform.get();
             return platform;
         };
-        FormatServices::Install(std::move(services));
         Formats::Install();
-        LogicServices::ResetForTests();
+        LogicServices::ResetForTests(); // the sessions run without the logic services the install filled
     }
-    ~SessionTest() override { LogicServices::ResetForTests(); }
 
     std::shared_ptr<AdParameter> Adp(Core::Platform platform, const std::string& id, float ecpm = 1.0f) {
         auto unit = loadtest::Unit(static_cast<std::int32_t>(platform), id, ecpm);

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "mediation/engine/core/Utils.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
+#include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/SimulatedAdViews.h"
 
 namespace networktest {
@@ -12,9 +13,8 @@ struct SimulatedAds : NetworkTest {
     bool monitor = true;
     SimulatedAds() {
         Formats::Install(Formats::AdBackend::Simulated);
-        FormatServices services = FormatServices::Get();
+        FormatServices& services = FormatServices::Get();
         services.IsMonitorAdOn = [this] { return monitor; };
-        FormatServices::Install(std::move(services));
         FormatHooks::Get().UsePrefabAd = [this] { return monitor; };
     }
 
@@ -281,7 +281,7 @@ TEST_F(SimulatedAds, NetworksStartAtOnceWithoutTheAndroidHalf) {
 TEST_F(SimulatedAds, EveryStepOfARewardedAdReachesTheActivityLine) {
     monitor = false;
     std::vector<std::string> lines;
-    FormatHooks::Get().OnAdActivity = [&](const std::string& line) { lines.push_back(line); };
+    game::ads::AdRulesServices::Get().OnAdActivity = [&](const std::string& line) { lines.push_back(line); };
     auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", {}, 1.0f);
     client->LoadAd("g1");
     Run(1.25);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/io/Addressables.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/Locale.h"
 #include "game/foundation/hub/LogicBase.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleLayoutKinds.h"
@@ -65,7 +65,8 @@ struct OffersTest : StoreGameTest {
     }
     ~OffersTest() override {
         ResetOffers();
-        game::Locale::Install({});
+        game::FoundationServices::Get().LocalisedText = nullptr;
+        game::FoundationServices::Get().InitializeLocale = nullptr;
     }
 
     static void ResetOffers() {

@@ -224,8 +224,8 @@ TEST_F(OffersTest, TheFoundationSeamReachesTheNoAdsTrigger) {
     StartStore();
     SetNow(2026, 3, 10, 8);
     const auto& seam = game::FoundationServices::Get().OnCloseInterAD;
-    EXPECT_FALSE(game::hooks::Ask(seam, [] {}));
-    EXPECT_TRUE(game::hooks::Ask(seam, [] {}));
+    EXPECT_FALSE(hooks::Ask(seam, [] {}));
+    EXPECT_TRUE(hooks::Ask(seam, [] {}));
 }
 
 TEST_F(OffersTest, TheNoAdsWindowRunsTheContinuationExactlyOnce) {

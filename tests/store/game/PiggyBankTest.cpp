@@ -68,8 +68,8 @@ TEST_F(PiggyBankTest, TheContentIsHeldToTheCapAndStored) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyGoldCount), 4000);
     // The backup's seams read and restore it.
     auto& foundation = game::FoundationServices::Get();
-    EXPECT_EQ(game::hooks::Call(foundation.PiggyGoldCount), 4000);
-    game::hooks::Call(foundation.RestorePiggyGoldCount, 1234);
+    EXPECT_EQ(hooks::Call(foundation.PiggyGoldCount), 4000);
+    hooks::Call(foundation.RestorePiggyGoldCount, 1234);
     EXPECT_EQ(Bank().GoldCount(), 1234);
     engine::PlayerPrefs::SetInt(PiggyBankManager::KeyGoldCount, -50); // a damaged store
     PiggyBankManager::ResetForTests();

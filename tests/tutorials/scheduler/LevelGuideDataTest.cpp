@@ -105,13 +105,13 @@ TEST_F(LevelGuideDataTest, SeamsRecordTheBoardAndTheIdleStateEmptiesIt) {
     LevelGuideData::InstallSeams();
     game::BubbleComponent bubble;
     bubble.ColorType = BubbleColor::PAINT;
-    game::hooks::Call(game::play::PlayServices::Get().AttachFlags, bubble);
+    hooks::Call(game::play::PlayServices::Get().AttachFlags, bubble);
     game::Level level;
     level.bubbles = {{Cell(BubbleColor::RED), 0, static_cast<int>(BubbleAttachment::MUD), 0, 0}};
-    EXPECT_FALSE(game::hooks::Ask(game::play::PlayServices::Get().LevelGuideAttachFlags, level));
+    EXPECT_FALSE(hooks::Ask(game::play::PlayServices::Get().LevelGuideAttachFlags, level));
     EXPECT_EQ(LevelGuideData::GuideKeys(), (std::set<FlagKey>{BubbleColor::PAINT, BubbleAttachment::MUD}));
     // Leaving or restarting the level goes IDLE before the board is built again.
-    game::hooks::Call(game::FoundationServices::Get().ClearLevelGuideFlags);
+    hooks::Call(game::FoundationServices::Get().ClearLevelGuideFlags);
     EXPECT_TRUE(LevelGuideData::GuideKeys().empty());
 }
 

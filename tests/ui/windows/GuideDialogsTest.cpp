@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -27,7 +28,7 @@ struct GuideDialogsTest : SoundTest {
         GameManager::CreateHub();
     }
     void TearDown() override {
-        Locale::SetLookup(nullptr);
+        FoundationServices::Get().LocalisedText = nullptr;
         engine::Time::SetTimeScale(1);
         SoundTest::TearDown();
     }

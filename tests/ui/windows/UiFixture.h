@@ -37,10 +37,11 @@ struct UiTest : ::testing::Test {
         Install();
     }
     void TearDown() override {
-        game::ResourceLoad::SetReleaser(nullptr);
-        game::Prefabs::SetInstantiator({});
+        game::FoundationServices::Get().ReleaseSceneObject = nullptr;
+        game::FoundationServices::Get().InstantiatePrefab = nullptr;
         FoundationServices::Get().MakeMainCamera = nullptr;
-        game::Locale::Install({});
+        game::FoundationServices::Get().LocalisedText = nullptr;
+        game::FoundationServices::Get().InitializeLocale = nullptr;
     }
     void WriteLayout(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(folder.Path() / "Layouts");

@@ -1,7 +1,6 @@
 #include "game/play/shooter/modes/ShootBombMode.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -9,6 +8,7 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ISkillController.h"
+#include "runtime/core/Hooks.h"
 
 #include <optional>
 #include <utility>
@@ -23,7 +23,7 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
     const RoleComponent* role = GameManager::Role();
     const int freeBombs = role != nullptr ? role->tempBlombCount : 0;
     if (freeBombs > 0) {
-        Analytics::UseFreeBmob(role->CurrentLevel + 1);
+        Analytics::Get().UseFreeBmob(role->CurrentLevel + 1);
     }
     if (freeBombs == 1) {
         Play().ClearBombComb(); // the last free bomb

@@ -8,7 +8,6 @@
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/board/BubbleColor.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -22,6 +21,7 @@
 #include "game/play/shooter/TrackRender2.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "runtime/core/Hooks.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 #include "game/play/shooter/modes/ShootNectarMode.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ISkillController.h"
+#include "runtime/core/Hooks.h"
 
 #include <optional>
 #include <utility>

@@ -4,7 +4,6 @@
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/common/Hooks.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -14,6 +13,7 @@
 #include "game/play/shooter/modes/IShootModePlay.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "runtime/core/Hooks.h"
 
 #include <utility>
 
@@ -35,7 +35,7 @@ bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     hooks::Call(Services().OnRocketFly);
     Play().ClearRocketComb();
     if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
-        Analytics::UseFreeRocket(role->CurrentLevel + 1);
+        Analytics::Get().UseFreeRocket(role->CurrentLevel + 1);
     }
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, false);

@@ -5,6 +5,7 @@
 #include "game/field/FieldServices.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/BubblesManager.h"
@@ -47,14 +48,14 @@ struct StaticBubbleComponentTest : CascadeTest {
     void SetUp() override {
         CascadeTest::SetUp();
         BubblesManager::SaveSettings(&settings);
-        ResourceLoad::SetReleaser([this](engine::SceneObject* object) {
+        FoundationServices::Get().ReleaseSceneObject = [this](engine::SceneObject* object) {
             released.emplace_back(object);
             return false;
-        });
+        };
         Start();
     }
     void TearDown() override {
-        ResourceLoad::SetReleaser(nullptr);
+        FoundationServices::Get().ReleaseSceneObject = nullptr;
         CascadeTest::TearDown();
     }
     static std::string Sprite(const StaticBubbleComponent* bubble) { return bubble->Render()->sprite; }

@@ -185,7 +185,6 @@ TEST_F(AttackTest, FirePowerTakesTurnsAndAvoidsChainsWhenSeveralAreReleased) {
     EXPECT_NE(quiet->Row() == 0 && quiet->Column() <= 1, true) << "not the fire power nor its group";
 
     // Two released in one round: both skip the fire-power step.
-    InstallAttackCounting();
     logic.OnReleased();
     logic.OnReleased();
     EXPECT_EQ(logic.ConcurrentFirePower(), 2);
@@ -196,7 +195,6 @@ TEST_F(AttackTest, FirePowerTakesTurnsAndAvoidsChainsWhenSeveralAreReleased) {
     }
     logic.ResetFirePowerData();
     EXPECT_EQ(logic.GetTarget(board.table), board.At(0, 0));
-    LoopManager::SetConcurrencyHook(nullptr);
 
     Board empty;
     EXPECT_EQ(logic.GetTarget(empty.table), nullptr);

@@ -1,6 +1,7 @@
 #include "game/field/cascade/LoopManager.h"
 
 #include "../CascadeFixture.h"
+#include "game/field/cascade/AttackLogics.h"
 #include "game/field/signals/AsyncSemaphore.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ struct LoopManagerTest : CascadeTest {
     LoopManager& loops = LoopManager::Instance();
 
     void TearDown() override {
-        LoopManager::SetConcurrencyHook(nullptr);
+        FirePowerAttackLogic::Instance().ResetFirePowerData();
+        MeteorAttackLogic::Instance().ResetMeteorData();
         CascadeTest::TearDown();
     }
 };
@@ -94,8 +96,10 @@ TEST_F(LoopManagerTest, SaveLoopSessionTiesTheLoopToThePlay) {
 
 TEST_F(LoopManagerTest, ReleasedSkillsAreConsumedAndCompleteTogether) {
     Start();
-    std::vector<LoopExplosionTarget> counted;
-    LoopManager::SetConcurrencyHook([&](LoopExplosionTarget target) { counted.push_back(target); });
+    FirePowerAttackLogic& firePower = FirePowerAttackLogic::Instance();
+    MeteorAttackLogic& meteor = MeteorAttackLogic::Instance();
+    const int firePowerBefore = firePower.ConcurrentFirePower();
+    const int meteorBefore = meteor.ConcurrentMeteor();
     BubbleLoop& loop = loops.StartLoop();
     LoopTransaction& transaction = loop.DefaultChain().Transaction();
     EXPECT_EQ(loops.ExecuteHangSkillRelease(transaction), CompletedSemaphore::Instance());
@@ -134,7 +138,9 @@ TEST_F(LoopManagerTest, ReleasedSkillsAreConsumedAndCompleteTogether) {
     engine::ConsoleCapture console;
     SemaphorePtr all = loops.ExecuteHangSkillRelease(transaction);
     EXPECT_EQ(ran, (std::vector<std::string>{"immediate", "waiting", "failing", "odd"}));
-    EXPECT_EQ(counted, (std::vector<LoopExplosionTarget>{LoopExplosionTarget::FirePower, LoopExplosionTarget::Meteor}));
+    // Each targeted release counts once on its picker; the untargeted ones count nowhere.
+    EXPECT_EQ(firePower.ConcurrentFirePower() - firePowerBefore, 1);
+    EXPECT_EQ(meteor.ConcurrentMeteor() - meteorBefore, 1);
     EXPECT_FALSE(loops.HasHangSkillReleases());
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "broken skill"));
     EXPECT_FALSE(all->IsCompleted()); // a failed skill counts as done; the slow one does not yet

@@ -218,7 +218,7 @@ TEST_F(FallingTest, AnEmptyOrMissingGroupChangesNothing) {
 
 TEST_F(FallingTest, BubblesBounceWithinTheWallsAndAboveTheDeadLineThenComplete) {
     int sounds = 0;
-    FallingMonitor::SetFallSound([&] { ++sounds; });
+    FieldServices::Get().OnBubbleFalled = [&] { ++sounds; };
     auto list = Bubbles(3);
     // The left one starts out past the wall and is drawn inside.
     static_cast<DroppingBubble*>(list[0])->at = {-BubbleScreen::PhysicWidth(), 3, 0};
@@ -239,7 +239,7 @@ TEST_F(FallingTest, BubblesBounceWithinTheWallsAndAboveTheDeadLineThenComplete) 
     EXPECT_EQ(sounds, 3); // one per bubble, at its first floor bounce
     EXPECT_EQ(groupsEnded, 1);
     EXPECT_FALSE(BubbleFallingAnimator::IsFalling());
-    FallingMonitor::SetFallSound({});
+    FieldServices::Get().OnBubbleFalled = nullptr;
 }
 
 TEST_F(FallingTest, WithoutWallsBubblesLeaveSideways) {

@@ -159,7 +159,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         game::FoundationServices::Get().Clear();
         game::TaskSystemManager::taskUserData = {};
         adRemoved = false;
-        game::Locale::SetLookup(nullptr);
+        game::FoundationServices::Get().LocalisedText = nullptr;
     }
     void InstallSeams() {
         game::FoundationServices& services = game::FoundationServices::Get();
@@ -370,7 +370,9 @@ TEST_F(BackupManagerTest, ReinstallChoosingTheCloudCopyRestoresIt) {
     copy.bombCount = 9;
     PutCloud(copy, 5);
     role->SetGoldAmount(100);
-    game::Locale::SetLookup([](std::string_view key) { return key == "RestoreLoading" ? "restoring..." : ""; });
+    game::FoundationServices::Get().LocalisedText = [](std::string_view key) {
+        return key == "RestoreLoading" ? "restoring..." : "";
+    };
     Start();
 
     bool guideDone = false;

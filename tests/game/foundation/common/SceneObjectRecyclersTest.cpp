@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/Recycles.h"
 #include "game/foundation/hub/ResourceLoad.h"
 
@@ -32,7 +33,7 @@ struct SceneObjectRecyclerTest : ::testing::Test {
             return object;
         };
     }
-    void TearDown() override { ResourceLoad::SetReleaser(nullptr); }
+    void TearDown() override { FoundationServices::Get().ReleaseSceneObject = nullptr; }
 };
 
 TEST_F(SceneObjectRecyclerTest, ComponentPoolParksAndReusesObjects) {
@@ -60,10 +61,10 @@ TEST_F(SceneObjectRecyclerTest, ComponentPoolParksAndReusesObjects) {
 
 TEST_F(SceneObjectRecyclerTest, ObjectsThatDoNotFitAreRemoved) {
     std::vector<engine::SceneObject*> released;
-    ResourceLoad::SetReleaser([&](engine::SceneObject* o) {
+    FoundationServices::Get().ReleaseSceneObject = [&](engine::SceneObject* o) {
         released.push_back(o);
         return false; // not made by the loader: destroyed
-    });
+    };
     auto pool = Recycles::NewComponentRecycler<Effect>(EffectTemplate(), 1, nullptr, nullptr, holding, nullptr);
     engine::Handle<Effect> a = pool->Retrieve(), b = pool->Retrieve();
     EXPECT_TRUE(pool->Recycle(a));
@@ -148,7 +149,7 @@ TEST_F(SceneObjectRecyclerTest, SceneObjectPoolTakesTheReuseParentFirst) {
 
 TEST_F(SceneObjectRecyclerTest, LoaderReleasesWhatItMade) {
     engine::SceneObject* loaded = engine::SceneObject::Create("loaded");
-    ResourceLoad::SetReleaser([&](engine::SceneObject* o) { return o == loaded; });
+    FoundationServices::Get().ReleaseSceneObject = [&](engine::SceneObject* o) { return o == loaded; };
     ResourceLoad::RemoveSceneObject(loaded);
     ResourceLoad::RemoveSceneObject(board);
     ResourceLoad::RemoveSceneObject(nullptr);

@@ -246,7 +246,7 @@ TEST_F(GameDataTest, CheckGameStateDecidesVictoryFirstThenDefeat) {
         {"unknown mode", static_cast<LevelMode>(7), 0, 0, 0, 0, 0, false, false, GameState::STARTED, 0},
     };
     bool coinEnded = false;
-    CoinLevelManager::Ins().IsCoinLevelEndHandler = [&] { return coinEnded; };
+    FoundationServices::Get().IsCoinLevelEnd = [&] { return coinEnded; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager::Role()->CurrentLevel = c.currentLevel;

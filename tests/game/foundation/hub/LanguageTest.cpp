@@ -1,5 +1,6 @@
 #include "game/foundation/hub/Language.h"
 
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/Locale.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@ namespace {
 struct LanguageTest : ::testing::Test {
     std::map<std::string, std::string, std::less<>> texts;
     LanguageTest() {
-        Locale::SetLookup([this](std::string_view key) {
+        FoundationServices::Get().LocalisedText = [this](std::string_view key) {
             auto it = texts.find(key);
             return it != texts.end() ? it->second : "[" + std::string(key) + "]";
-        });
+        };
     }
-    ~LanguageTest() override { Locale::SetLookup(nullptr); }
+    ~LanguageTest() override { FoundationServices::Get().LocalisedText = nullptr; }
 };
 
 TEST_F(LanguageTest, TextMembersReadTheirKeysInTheCurrentLanguage) {
@@ -74,7 +75,7 @@ TEST_F(LanguageTest, ANewLanguageShowsAtTheNextRead) {
     EXPECT_EQ(Language::Loading(), "Loading");
     texts["CommonLoading"] = "Chargement";
     EXPECT_EQ(Language::Loading(), "Chargement");
-    Locale::SetLookup(nullptr);
+    FoundationServices::Get().LocalisedText = nullptr;
     EXPECT_EQ(Language::Loading(), "CommonLoading"); // no localisation: the key itself
 }
 

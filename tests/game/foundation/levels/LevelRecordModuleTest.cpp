@@ -1,6 +1,7 @@
 #include "game/foundation/levels/LevelRecordModule.h"
 
 #include "NrbfBytes.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/LevelTestSupport.h"
 #include "game/foundation/levels/BinaryStore.h"
 #include "game/foundation/levels/DataPaths.h"
@@ -18,6 +19,7 @@ namespace {
 using engine::NrbfTypeInfo;
 using engine::NrbfValue;
 using game::BinaryStore;
+using game::FoundationServices;
 using game::GamePart;
 using game::LegacyLevelMeta;
 using game::LevelRecordModule;
@@ -78,7 +80,11 @@ struct ModuleFixture : level_test::LevelFixture<Base> {
     std::shared_ptr<LevelRecordModule> module = std::make_shared<LevelRecordModule>();
 
     void TearDown() override {
-        LevelRecordModule::followers = {};
+        auto& foundation = FoundationServices::Get();
+        foundation.LoadAbilityData = nullptr;
+        foundation.LoadDDAConfig = nullptr;
+        foundation.LoadDate = nullptr;
+        foundation.LoadUserData = nullptr;
         level_test::LevelFixture<Base>::TearDown();
     }
     void Run() { this->Await(module->LoadModule()); }
@@ -295,14 +301,14 @@ TEST_F(LevelRecordModuleTest, ADamagedFileEndsTheScanAndIsSetAside) {
 TEST_F(LevelRecordModuleTest, FollowingLoadsStartInOrder) {
     Catalogue(10);
     std::vector<std::string> order;
-    LevelRecordModule::followers.LoadAbilityData = [&] { order.push_back("ability"); };
-    LevelRecordModule::followers.LoadDDAConfig = [&] { order.push_back("dda"); };
-    LevelRecordModule::followers.LoadDate = [&]() -> engine::Task<void> {
+    FoundationServices::Get().LoadAbilityData = [&] { order.push_back("ability"); };
+    FoundationServices::Get().LoadDDAConfig = [&] { order.push_back("dda"); };
+    FoundationServices::Get().LoadDate = [&]() -> engine::Task<void> {
         order.push_back("records seen: " + std::to_string(Loaded() != nullptr));
         co_await engine::RunOnPool([] {});
         order.push_back("date");
     };
-    LevelRecordModule::followers.LoadUserData = [&]() -> engine::Task<void> {
+    FoundationServices::Get().LoadUserData = [&]() -> engine::Task<void> {
         order.push_back("tasks");
         co_return;
     };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/SettingsFixture.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/KeyNotFoundError.h"
@@ -32,15 +33,15 @@ struct Catalogues : testing::SettingsTest {
 
     void SetUp() override {
         SettingsTest::SetUp();
-        Prefabs::SetInstantiator([this](const PrefabRef& prefab) {
+        FoundationServices::Get().InstantiatePrefab = [this](const PrefabRef& prefab) {
             made.push_back(prefab);
             return engine::SceneObject::Create(prefab);
-        });
+        };
         BubblesManager::SetDefaultExplosionSource([] { return PrefabRef("prefab_fx_explosion_default"); });
         Fill(MinimalAsset());
     }
     void TearDown() override {
-        Prefabs::SetInstantiator(nullptr);
+        FoundationServices::Get().InstantiatePrefab = nullptr;
         BubblesManager::SetDefaultExplosionSource(nullptr);
         SettingsTest::TearDown();
     }
@@ -120,7 +121,7 @@ TEST_F(BubblesManagerTest, TwoColourPicturesAreKeyedByOrderedPair) {
 }
 
 TEST_F(BubblesManagerTest, DefaultTemplateWithoutInstantiatorMakesANamedObject) {
-    Prefabs::SetInstantiator(nullptr);
+    FoundationServices::Get().InstantiatePrefab = nullptr;
     engine::SceneObject* bubble = BubblesManager::InstantiateBubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->name(), "prefab_Bubble(Clone)");

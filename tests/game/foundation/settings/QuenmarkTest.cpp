@@ -22,7 +22,6 @@
 namespace game {
 namespace {
 
-using Quenmark::SettingsSlot;
 using testing::ErrorOf;
 using testing::MinimalAsset;
 using testing::ParseAsset;
@@ -32,15 +31,12 @@ struct QuenmarkSettings : testing::SettingsTest {
 
     /// Records the later layers' places in the order, with what they saw of the asset.
     void RecordSlots() {
-        const std::pair<SettingsSlot, const char*> slots[] = {
-            {SettingsSlot::DailyTask, "tasks"},           {SettingsSlot::Boom, "boom"},
-            {SettingsSlot::Falling, "falling"},           {SettingsSlot::AttackWeight, "attack"},
-            {SettingsSlot::AbilityEvaluation, "ability"}, {SettingsSlot::Difficulty, "dda"},
-        };
-        for (const auto& [slot, name] : slots) {
-            Quenmark::SetSettingsSaver(slot, [this, name = std::string(name)](const GameSettings* gs) {
+        const char* const names[] = {"tasks", "boom", "falling", "attack", "ability", "dda"};
+        const auto places = SettingsPlaces();
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            FoundationServices::Get().*places[i] = [this, name = std::string(names[i])](const GameSettings* gs) {
                 calls.push_back(name + (gs != nullptr ? "" : "(none)"));
-            });
+            };
         }
     }
 };
@@ -48,19 +44,19 @@ struct QuenmarkSettings : testing::SettingsTest {
 TEST_F(QuenmarkSettings, FlushCopiesTheNumbersAndRunsEveryPlaceInOrder) {
     RecordSlots();
     // Where each manager of this layer stands is told by which of them are filled when a saver runs.
-    Quenmark::SetSettingsSaver(SettingsSlot::Falling, [this](const GameSettings*) {
+    FoundationServices::Get().SaveFallingSettings = [this](const GameSettings*) {
         calls.push_back(std::string("falling extrusion=") +
                         (ExtrusionManager::ExtrusionConditions().empty() ? "0" : "1") +
                         " bubbles=" + (BubblesManager::DefaultPrefab().empty() ? "0" : "1") +
                         " props=" + (PropsManager::SelectionPrefab().empty() ? "0" : "1"));
-    });
-    Quenmark::SetSettingsSaver(SettingsSlot::AttackWeight, [this](const GameSettings*) {
+    };
+    FoundationServices::Get().SaveAttackWeightSettings = [this](const GameSettings*) {
         calls.push_back(std::string("attack sprites=") + (BubbleSpriteManager::taiji().empty() ? "0" : "1") +
                         " levelhard=" + (LevelHardManager::levelIds().empty() ? "0" : "1"));
-    });
-    Quenmark::SetSettingsSaver(SettingsSlot::Boom, [this](const GameSettings*) {
+    };
+    FoundationServices::Get().SaveBoomSettings = [this](const GameSettings*) {
         calls.push_back(std::string("boom extrusion=") + (ExtrusionManager::ExtrusionConditions().empty() ? "0" : "1"));
-    });
+    };
 
     GameSettings gs = ParseAsset(MinimalAsset());
     Quenmark::FlushSettings(&gs);

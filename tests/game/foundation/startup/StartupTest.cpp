@@ -136,7 +136,7 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
 
     // What the privacy window does on acceptance before it continues.
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
-    game::Analytics::PrivacyDialogAccept();
+    game::Analytics::Get().PrivacyDialogAccept();
     game::VersionHandler::SaveInstallVersion();
     accept();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));

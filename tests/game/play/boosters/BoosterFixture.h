@@ -10,6 +10,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/TrailRenderer.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/ElementSettings.h"
 #include "game/foundation/settings/GameSettings.h"
@@ -41,7 +42,7 @@ struct BoosterTest : CascadeTest {
                                               Prop(BubbleProp::Rocket, "rocket"), Prop(BubbleProp::Nectar, "nectar")};
         settings.propSettings = props;
         PropsManager::SaveSettings(&settings);
-        Prefabs::SetInstantiator([](const PrefabRef& prefab) {
+        FoundationServices::Get().InstantiatePrefab = [](const PrefabRef& prefab) {
             engine::SceneObject* object = engine::SceneObject::Create(prefab);
             const auto endsWith = [&](const std::string& tail) {
                 return prefab.size() >= tail.size() &&
@@ -60,7 +61,7 @@ struct BoosterTest : CascadeTest {
                 engine::SceneObject::Create("Circle")->SetParent(object);
             }
             return object;
-        });
+        };
         Services().Lock = [this] { calls.emplace_back("Lock"); };
         Services().UnLock = [this] { calls.emplace_back("UnLock"); };
         Services().SoundEnable = [this] { return soundOn; };
@@ -77,7 +78,7 @@ struct BoosterTest : CascadeTest {
             .StaticMethod("HapticFeedback", [](const engine::JavaArgs&) { return engine::JavaValue(true); });
     }
     void TearDown() override {
-        Prefabs::SetInstantiator(nullptr);
+        FoundationServices::Get().InstantiatePrefab = nullptr;
         CascadeTest::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/rounds/RoundSingleDispatcher.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/HubFixture.h"
 #include "game/foundation/board/BubbleData.h"
 #include "game/foundation/common/EventBus.h"
@@ -193,10 +194,10 @@ struct SessionTest : game::testing::HubTest {
         engine::Application::SetResourcesPath(dataDir.Path() / "no-resources"); // no shipped level parts
         ExperimentModule::isLevelIndexModify = false;
         ExperimentModule::OpenKill = true;
-        ResourceLoad::SetReleaser([this](engine::SceneObject* object) {
+        FoundationServices::Get().ReleaseSceneObject = [this](engine::SceneObject* object) {
             released.emplace_back(object);
             return false;
-        });
+        };
         manager = &CreateHub();
         auto* cameraObject = engine::SceneObject::Create("Main Camera");
         camera = cameraObject->AddComponent<engine::Camera>();
@@ -222,7 +223,7 @@ struct SessionTest : game::testing::HubTest {
         m_connections.clear();
         engine::ResetRegistry::ResetAll();
         RoundSingleDispatcher::DetachAllDispatchers();
-        ResourceLoad::SetReleaser(nullptr);
+        FoundationServices::Get().ReleaseSceneObject = nullptr;
         FieldContext::Reset();
         ExperimentModule::OpenKill = true;
         engine::Tweens::KillAll();

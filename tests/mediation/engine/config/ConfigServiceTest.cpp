@@ -211,7 +211,8 @@ TEST_F(ConfigServiceTest, TheCacheIsReadBackAndADamagedOneCountsAsAbsent) {
 }
 
 TEST_F(ConfigServiceTest, TheLoggedAddressHidesTheIdentifiers) {
-    FormatServices services;
+    FormatServices& services = FormatServices::Get();
+    services.Clear();
     services.AppInfo = [] {
         AppFacts facts;
         facts.DeviceId = "device-123";
@@ -221,7 +222,6 @@ TEST_F(ConfigServiceTest, TheLoggedAddressHidesTheIdentifiers) {
         facts.DeviceModel = "Pixel";
         return facts;
     };
-    FormatServices::Install(services);
     L::ForceShowLog();
     ASSERT_TRUE(std::holds_alternative<std::optional<ResponseData>>(Refresh()));
     EXPECT_NE(server.LastTarget().find("ad_app_uid=device-123"), std::string::npos);

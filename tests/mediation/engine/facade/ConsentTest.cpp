@@ -18,7 +18,8 @@ struct ConsentTest : MediationTest {
     int completions = 0;
 
     ConsentTest() {
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             std::string line = name;
             for (const auto& parameter : parameters) {
@@ -28,7 +29,6 @@ struct ConsentTest : MediationTest {
             }
             events.push_back(line);
         };
-        FormatServices::Install(std::move(services));
     }
     ~ConsentTest() override { Drain(); }
     void Gather(bool firstOpen) {

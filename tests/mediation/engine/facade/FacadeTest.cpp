@@ -86,9 +86,8 @@ std::string Network(int id) { return R"({"platformId":)" + std::to_string(id) + 
 
 /// The facade, first made (and its stored first-open flag read) with the engine-side preferences.
 SorvelMediation& Facade() {
-    FormatServices services = FormatServices::Get();
+    FormatServices& services = FormatServices::Get();
     services.WithoutAndroidHalf = [] { return true; };
-    FormatServices::Install(services);
     return SorvelMediation::Instance();
 }
 
@@ -106,7 +105,8 @@ struct FacadeTest : MediationTest {
         MediationConfigManager::SetSettings(service);
         MediationSwitches::SetTestModeForTests(false);
         Scripts().clear();
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [](Core::Platform platform) -> std::unique_ptr<IPlatformClient> {
             return std::make_unique<ScriptedNetwork>(platform);
         };
@@ -114,7 +114,6 @@ struct FacadeTest : MediationTest {
             events.emplace_back(std::move(name), std::move(parameters));
         };
         services.WithoutAndroidHalf = [] { return true; };
-        FormatServices::Install(std::move(services));
         facade.ClearForTests();
         engine::Resources::Override(BaseMediation::ConfigFileName, Settings(Network(50002) + "," + Network(50027)));
         engine::Resources::Override(BaseMediation::ControllerFileName, Answer("20466", "built-in"));

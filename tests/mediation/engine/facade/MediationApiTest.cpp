@@ -49,7 +49,7 @@ struct MediationApiTest : LoadTest {
         settings.BaseAddress = server.BaseAddress();
         MediationConfigManager::SetSettings(settings);
 
-        FormatServices services = FormatServices::Get();
+        FormatServices& services = FormatServices::Get();
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             events.emplace_back(std::move(name), std::move(parameters));
         };
@@ -59,7 +59,6 @@ struct MediationApiTest : LoadTest {
             sessions.push_back(session);
             return session;
         };
-        FormatServices::Install(services);
     }
     ~MediationApiTest() override {
         Drain();

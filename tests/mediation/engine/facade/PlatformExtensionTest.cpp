@@ -28,12 +28,12 @@ private:
 struct PlatformExtensionTest : MediationTest {
     int made = 0;
     PlatformExtensionTest() {
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform platform) {
             ++made;
             return std::make_unique<FakeClient>(platform);
         };
-        FormatServices::Install(std::move(services));
     }
 };
 

@@ -18,11 +18,11 @@ struct LogicTest : LoadTest {
     std::set<std::int32_t> validNetworks{50001, 50002, 50025, 50027};
 
     LogicTest() {
-        LogicServices services;
+        LogicServices& services = LogicServices::Get();
+        services.Clear();
         services.PlatformValid = [this](std::int32_t id) { return validNetworks.count(id) > 0; };
-        LogicServices::Install(std::move(services));
     }
-    ~LogicTest() override { LogicServices::ResetForTests(); }
+    ~LogicTest() override { LogicServices::ResetForTests(); } // the check above captures this fixture
 
     std::shared_ptr<RequestParameter> Request(std::int32_t code, std::vector<PlatformMedium> units,
                                               std::string adxSwitch = "") {

@@ -17,7 +17,8 @@ struct FillHistoryTest : MediationTest {
     std::vector<std::pair<std::string, std::vector<Kelvra::EventParameter>>> events;
 
     FillHistoryTest() {
-        FormatServices services;
+        FormatServices& services = FormatServices::Get();
+        services.Clear();
         services.RemoteConfigValue = [this](std::string_view key, int source) -> std::optional<std::string> {
             EXPECT_EQ(source, 1);
             if (key != "max_dynamic_bids_rate_interstitial") {
@@ -28,7 +29,6 @@ struct FillHistoryTest : MediationTest {
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             events.emplace_back(std::move(name), std::move(parameters));
         };
-        FormatServices::Install(std::move(services));
     }
     ~FillHistoryTest() override { Drain(); }
 

@@ -166,9 +166,8 @@ TEST_F(UnitRequestTest, MaxUnitsGetTheirApsIdsAndTheDynamicFloor) {
     request->Controller.concurrent = 1026;
     request->FloorPrice = 2.4;
     int cached = 1;
-    FormatServices services = FormatServices::Get();
+    FormatServices& services = FormatServices::Get();
     services.CachedCount = [&](ADStyle style) { return style == ADStyle::Interstitial ? cached : 0; };
-    FormatServices::Install(services);
 
     auto client = std::make_shared<RecordingClient>();
     auto unit = std::make_shared<ScriptedRequest>(client, request, Param(Unit(50027, "c", 3.0f)), nullptr);

@@ -50,14 +50,11 @@ struct TierTest : LoadTest {
     TierTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        LogicServices services;
+        LogicServices& services = LogicServices::Get();
+        services.Clear();
         services.PlatformValid = [](std::int32_t) { return true; };
-        LogicServices::Install(std::move(services));
     }
-    ~TierTest() override {
-        LogicServices::ResetForTests();
-        engine::PlayerPrefs::Reload();
-    }
+    ~TierTest() override { engine::PlayerPrefs::Reload(); }
 
     std::shared_ptr<RequestParameter> Request(std::int32_t code, std::vector<PlatformMedium> units,
                                               std::vector<CsIdValue> presets = {},
@@ -430,10 +427,9 @@ TEST_F(TierTest, TheOptimisedChoiceDecidesOnItsOwnUnits) {
 }
 
 TEST_F(TierTest, CsV11SteersAroundCachedAdMobUnitsAndItsUpdaterConfirmsOnThem) {
-    auto services = LogicServices::Get();
+    LogicServices& services = LogicServices::Get();
     services.L1CachedCount = [](ADStyle) { return 1; };
     services.CachedUnitIds = [](ADStyle, Core::Platform) { return std::vector<std::string>{"a4"}; };
-    LogicServices::Install(services);
     auto req = Request(1028, {});
     auto units = CsUnits(10);
     AdPrefs::UpdateCsLevel(CsConfProvider::GenerateCsConf(req, units, Core::Platform::Admob).LevelKey, 3);

@@ -1,4 +1,4 @@
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include "engine/core/ResetRegistry.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace game::hooks {
+namespace hooks {
 namespace {
 
 struct TestServices final : SeamSet {
@@ -68,4 +68,4 @@ TEST(Seam, PlainFunctionsGoThroughTheSameHelper) {
 }
 
 } // namespace
-} // namespace game::hooks
+} // namespace hooks

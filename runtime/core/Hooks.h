@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace game::hooks {
+namespace hooks {
 
 class SeamSet;
 
@@ -151,4 +151,4 @@ auto CallOr(const F& function, T&& fallback, Args&&... args) {
     return Call(function, std::forward<Args>(args)...);
 }
 
-} // namespace game::hooks
+} // namespace hooks

@@ -1,4 +1,4 @@
-#include "game/foundation/common/Hooks.h"
+#include "runtime/core/Hooks.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/ResetRegistry.h"
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-namespace game::hooks {
+namespace hooks {
 
 namespace {
 std::vector<SeamSet*>& Sets() {
@@ -39,4 +39,4 @@ void SeamSet::Clear() noexcept {
 
 const std::vector<SeamSet*>& SeamSet::All() noexcept { return Sets(); }
 
-} // namespace game::hooks
+} // namespace hooks
