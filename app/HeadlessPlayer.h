@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -218,6 +219,10 @@ private:
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
+    /// Taps the guide overlay's button at `path` and prints `line`, once `ready` has held for the
+    /// aim's hold frames, as a finger would wait. Answers false while it still waits.
+    bool TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,
+                        const std::string& line, bool ready);
     /// Steps frames while the level record's write is under way, so the result line follows it onto the disk.
     void AwaitLevelRecord(engine::Engine& engine);
     /// At a defeat: the "DefeatFreeOn" rewarded offer (from 3, 6 s), waited for and printed.

@@ -33,6 +33,10 @@ bool Locked() {
     return windows != nullptr && windows->isLock;
 }
 
+bool ShooterReady(const BubbleShooter& shooter) {
+    return shooter.State == BubbleShooter::ShooterState::PREPARED && !Locked();
+}
+
 } // namespace
 
 bool HeadlessPlayer::BoosterGuideUp(const play::Session& session) {
@@ -78,48 +82,41 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
         return 1;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::SwitchBubbleGuide::Template)) {
-        if (shooter->State != BubbleShooter::ShooterState::PREPARED || Locked()) {
-            m_tutorialReadyFrames = 0;
+        if (!TapGuideButton(engine, *overlay, tutorials::SwitchBubbleGuide::ButtonPath,
+                            "  tutorial SwitchBulletGuide: tap the next bullet", ShooterReady(*shooter))) {
             return 0;
-        }
-        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
-            return 0;
-        }
-        m_tutorialReadyFrames = 0;
-        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::SwitchBubbleGuide::ButtonPath))) {
-            Print("  tutorial SwitchBulletGuide: tap the next bullet");
-            // The tap lands in the next frame; the overlay is gone the frame after.
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
         }
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::SkillGuideOverlay::Template)) {
         // A booster's spotlight takes its tap once the shooter is ready (the laser's and the
         // rocket's only then) and the falling's hold is gone.
-        if (shooter->State != BubbleShooter::ShooterState::PREPARED || Locked()) {
-            m_tutorialReadyFrames = 0;
-            return 0;
-        }
-        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
-            return 0;
-        }
-        m_tutorialReadyFrames = 0;
-        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::SkillGuideOverlay::ButtonPath))) {
-            Print("  tutorial SkillGuide: tap the booster");
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
+        TapGuideButton(engine, *overlay, tutorials::SkillGuideOverlay::ButtonPath,
+                       "  tutorial SkillGuide: tap the booster", ShooterReady(*shooter));
         return 0;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::TreasureLevelGuide::Template)) {
-        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
-            return 0;
-        }
-        m_tutorialReadyFrames = 0;
-        if (TapObject(tutorials::GuideScreen::Find(*overlay, tutorials::TreasureLevelGuide::ButtonPath))) {
-            Print("  tutorial UIMask: tap the button");
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
+        TapGuideButton(engine, *overlay, tutorials::TreasureLevelGuide::ButtonPath, "  tutorial UIMask: tap the button",
+                       true);
     }
     return 0;
+}
+
+bool HeadlessPlayer::TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,
+                                    const std::string& line, bool ready) {
+    if (!ready) {
+        m_tutorialReadyFrames = 0;
+        return false;
+    }
+    if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
+        return false;
+    }
+    m_tutorialReadyFrames = 0;
+    if (TapObject(tutorials::GuideScreen::Find(overlay, path))) {
+        Print(line);
+        // The tap lands in the next frame; the overlay is gone the frame after.
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    return true;
 }
 
 } // namespace game::app

@@ -1,5 +1,6 @@
 // The booster guides in the play: the nectar and laser buttons spotlit at the start of their
 // levels and free for the rest of the play, and the first bomb and rocket charges explained.
+#include "GuideEvents.h"
 #include "PlayFixture.h"
 #include "engine/scene/Material.h"
 #include "engine/ui/Button.h"
@@ -46,29 +47,6 @@ constexpr int R = 1; // red
 constexpr int Y = 2; // yellow
 constexpr int B = 3; // blue
 constexpr double Frame = 1.0 / 60;
-
-/// "tutorial_start" (duration −1) and "tutorial_end" calls: which, level index, duration.
-struct GuideEvent {
-    std::string name;
-    std::string which;
-    int level = 0;
-    long duration = -1;
-    bool operator==(const GuideEvent&) const = default;
-};
-
-class RecordingFacade final : public IGameAnalytics {
-public:
-    explicit RecordingFacade(std::vector<GuideEvent>& events) : m_events(events) {}
-    void StartGuide(int level, std::string_view which) override {
-        m_events.push_back({"tutorial_start", std::string(which), level, -1});
-    }
-    void EndGuide(int level, std::string_view which, std::int64_t duration) override {
-        m_events.push_back({"tutorial_end", std::string(which), level, static_cast<long>(duration)});
-    }
-
-private:
-    std::vector<GuideEvent>& m_events;
-};
 
 struct BoosterGuides : PlayTest {
     std::vector<GuideEvent> events;

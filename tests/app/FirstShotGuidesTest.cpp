@@ -1,5 +1,6 @@
 // The first three levels' shot tutorials in the play: the gesture overlay on level indices 0 and
 // 1, the spotlight on the next bullet on index 2, driven by touches as a player gives them.
+#include "GuideEvents.h"
 #include "PlayFixture.h"
 #include "engine/core/Input.h"
 #include "engine/media/Animation.h"
@@ -46,29 +47,6 @@ constexpr int R = 1; // red
 constexpr int Y = 2; // yellow
 constexpr int B = 3; // blue
 constexpr double Frame = 1.0 / 60;
-
-/// The guides' analytics calls: "tutorial_start" or "tutorial_end", "which", the level index and
-/// the duration (−1 for a start).
-struct GuideEvent {
-    std::string name;
-    std::string which;
-    int level = 0;
-    long duration = -1;
-};
-
-class RecordingFacade final : public IGameAnalytics {
-public:
-    explicit RecordingFacade(std::vector<GuideEvent>& events) : m_events(events) {}
-    void StartGuide(int level, std::string_view which) override {
-        m_events.push_back({"tutorial_start", std::string(which), level, -1});
-    }
-    void EndGuide(int level, std::string_view which, std::int64_t duration) override {
-        m_events.push_back({"tutorial_end", std::string(which), level, static_cast<long>(duration)});
-    }
-
-private:
-    std::vector<GuideEvent>& m_events;
-};
 
 struct FirstShotGuides : PlayTest {
     std::vector<GuideEvent> events;

@@ -8,11 +8,13 @@
 #include "engine/sdl/FontChain.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -182,7 +184,9 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     }
     EXPECT_GT(bright, 20) << "the label drew nothing";
 
-    const auto path = std::filesystem::temp_directory_path() / "bubble_offscreen_test.png";
+    // Per process: the same suite may run twice at once (shuffled with two seeds).
+    const auto path =
+        std::filesystem::temp_directory_path() / ("bubble_offscreen_test-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(frames.SavePng(path));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -77,9 +78,9 @@ public:
     explicit ScopedResources(bool empty = false) {
         engine::Resources::UnloadAll();
         if (empty) {
-            m_dir =
-                std::filesystem::temp_directory_path() /
-                ("bubble-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            m_dir = std::filesystem::temp_directory_path() /
+                    ("bubble-resources-" + std::to_string(::getpid()) + "-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
             std::filesystem::create_directories(m_dir);
             engine::Application::SetResourcesPath(m_dir);
         }
