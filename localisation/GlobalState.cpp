@@ -1,6 +1,7 @@
 #include "localisation/GlobalState.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ResetRegistry.h"
 #include "localisation/DefaultImageFetcher.h"
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocaleRuntime.h"
@@ -79,5 +80,9 @@ void GlobalState::ResetForTests() {
     Slot().reset();
     Recognizer() = nullptr;
 }
+
+namespace {
+const engine::ResetOnce resetGlobalState{"Languages::GlobalState", [] { GlobalState::ResetForTests(); }};
+} // namespace
 
 } // namespace Languages

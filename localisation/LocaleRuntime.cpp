@@ -1,5 +1,6 @@
 #include "localisation/LocaleRuntime.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "localisation/LocalisationErrors.h"
 
 #include <algorithm>
@@ -227,5 +228,9 @@ void LocaleRuntime::ResetForTests() {
     Slot().reset();
     Registered().failed = false;
 }
+
+namespace {
+const engine::ResetOnce resetLocaleRuntime{"Languages::LocaleRuntime", [] { LocaleRuntime::ResetForTests(); }};
+} // namespace
 
 } // namespace Languages

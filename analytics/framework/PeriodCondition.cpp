@@ -2,6 +2,7 @@
 
 #include "analytics/framework/AnalysisModule.h"
 #include "analytics/framework/UserProfile.h"
+#include "engine/core/ResetRegistry.h"
 #include "runtime/archives/Archives.h"
 #include "runtime/core/TimeUtil.h"
 
@@ -42,6 +43,10 @@ std::int64_t PeriodCondition::GetTimestampByTickType(TickType type, std::string_
 }
 
 void PeriodCondition::ResetForTests() { _firstSendArchive.reset(); }
+
+namespace {
+const engine::ResetOnce resetPeriodCondition{"Kelvra::PeriodCondition", [] { PeriodCondition::ResetForTests(); }};
+} // namespace
 
 DynamicCondition::DynamicCondition(Module::AnalysisModule& module, ConditionFilter filter)
     : _filter(std::move(filter)), _module(module) {}

@@ -6,6 +6,7 @@
 #include "analytics/framework/NetworkWatcher.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/formats/Nrbf.h"
 #include "engine/io/Files.h"
@@ -300,6 +301,10 @@ engine::Task<void> UserProfile::Initialize() {
 }
 
 void UserProfile::ResetForTests() { Preference.reset(); }
+
+namespace {
+const engine::ResetOnce resetUserProfile{"Kelvra::Analysis::ICE::UserProfile", [] { UserProfile::ResetForTests(); }};
+} // namespace
 
 void IncidentalCoreEventClient::StartAnalysis(IAnalysisModule& analysis) {
     const IncidentalProperty* property = UserProfile::Loaded();

@@ -1,9 +1,12 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -50,6 +53,10 @@ struct Facts {
 
 std::mutex g_mutex;
 Facts g_facts;
+// The folders of the live ScopedTempDataDirs, innermost last: a reset within one (a test's "new start")
+// keeps the folder its owner still writes to.
+std::vector<fs::path> g_scopedDataDirs;
+const ResetOnce resetApplication{"engine::Application", [] { Application::ResetForTests(); }};
 
 /// A set, non-empty environment variable.
 std::optional<std::string> Env(const char* name) {
@@ -311,6 +318,9 @@ bool Application::isDebugBuild() {
 void Application::ResetForTests() {
     std::lock_guard lock(g_mutex);
     g_facts = Facts{};
+    if (!g_scopedDataDirs.empty()) {
+        g_facts.dataPath = g_scopedDataDirs.back();
+    }
     g_openedUrls.clear();
     g_urlRefuses = nullptr;
 }
@@ -322,9 +332,18 @@ ScopedTempDataDir::ScopedTempDataDir() : m_previous(ExplicitDataPath()) {
     }
     m_path = pattern;
     Application::SetPersistentDataPath(m_path);
+    std::lock_guard lock(g_mutex);
+    g_scopedDataDirs.push_back(m_path);
 }
 
 ScopedTempDataDir::~ScopedTempDataDir() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto found = std::find(g_scopedDataDirs.rbegin(), g_scopedDataDirs.rend(), m_path);
+            found != g_scopedDataDirs.rend()) {
+            g_scopedDataDirs.erase(std::next(found).base());
+        }
+    }
     Application::SetPersistentDataPath(m_previous.value_or(fs::path()));
     std::error_code ec;
     fs::remove_all(m_path, ec);

@@ -89,7 +89,8 @@ public:
     /// Links the device refuses from now on (tests); null refuses none.
     static void SetOpenURLFailure(std::function<bool(const std::string& url)> refuses);
 
-    /// Back to the facts at start (identifier, version, platform, screen, folders, links). For tests.
+    /// Back to the facts at start (identifier, version, platform, screen, folders, links); the folder of
+    /// a live ScopedTempDataDir stays the data folder. For tests.
     static void ResetForTests();
 };
 

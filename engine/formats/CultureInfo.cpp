@@ -1,5 +1,7 @@
 #include "engine/formats/CultureInfo.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -17,6 +19,9 @@ CultureInfo& Current() {
     static CultureInfo culture;
     return culture;
 }
+
+// At start-up, not on first use: the culture is read from worker threads.
+const ResetOnce resetCulture{"engine::CultureInfo", [] { CultureInfo::ResetForTests(); }};
 
 std::string WithSeparator(std::string text, const std::string& separator) {
     if (separator == ".") {

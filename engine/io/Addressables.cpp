@@ -30,6 +30,8 @@ Store& S() {
     return store;
 }
 
+const ResetOnce resetStore{"engine::Addressables", [] { Addressables::ResetForTests(); }};
+
 std::map<std::string, std::filesystem::path, std::less<>>& LayoutOverrides() {
     static std::map<std::string, std::filesystem::path, std::less<>> overrides;
     static const ResetOnce reset{"engine::Addressables::OverrideLayout", [] { overrides.clear(); }};

@@ -1,5 +1,7 @@
 #include "engine/media/Audio.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,6 +20,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ResetOnce resetAudio{"engine::Audio", [] { Audio::ResetForTests(); }};
 
 void Record(Audio::Event event) {
     auto& record = S().record;

@@ -1,6 +1,7 @@
 #include "engine/platform/GamesServices.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 
 #include <chrono>
@@ -76,6 +77,11 @@ GamesServices& GamesServices::Instance() {
     static GamesServices services;
     return services;
 }
+
+namespace {
+// At start-up, not on first use: the first use may be a worker's.
+const ResetOnce resetGamesServices{"engine::GamesServices", [] { GamesServices::Instance().ResetForTests(); }};
+} // namespace
 
 GamesServices::GamesServices()
     : m_state(std::make_unique<State>()), m_client(std::make_unique<SavedGameClient>(*this)) {}

@@ -1,5 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@ std::uint64_t StatusBytes(const std::string& name) {
     return 0;
 }
 std::optional<std::pair<std::string, std::string>> g_device;
+const ResetOnce resetSystemInfo{"engine::SystemInfo", [] { SystemInfo::ResetForTests(); }};
 
 std::pair<std::string, std::string> HostDevice() {
     struct utsname host {};

@@ -1,5 +1,7 @@
 #include "engine/platform/TelemetryPlugin.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <set>
 
 namespace engine {
@@ -15,6 +17,10 @@ TelemetryPlugin& TelemetryPlugin::Instance() {
     static TelemetryPlugin plugin;
     return plugin;
 }
+
+namespace {
+const ResetOnce resetTelemetryPlugin{"engine::TelemetryPlugin", [] { TelemetryPlugin::Instance().ResetForTests(); }};
+} // namespace
 
 TelemetryPlugin::ErrorCode TelemetryPlugin::Start() {
     switch (m_startMode) {

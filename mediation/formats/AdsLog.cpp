@@ -1,5 +1,6 @@
 #include "mediation/formats/AdsLog.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Routine.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/GameTime.h"
@@ -94,6 +95,11 @@ void AdsLogAnalyticsExecutor::ResetForTests() {
     }
     Running() = engine::RoutineHandle{};
 }
+
+namespace {
+const engine::ResetOnce resetAdsLogAnalyticsExecutor{"OrvanMediation::AdsLogAnalyticsExecutor",
+                                                     [] { AdsLogAnalyticsExecutor::ResetForTests(); }};
+} // namespace
 
 // AdsLogEventHandler --------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/Layout.h"
 #include "engine/ui/Button.h"
 #include "mediation/engine/FormatServices.h"
@@ -484,6 +485,11 @@ const std::shared_ptr<SingleFullScreenClient>& PlatformClientEditor::SingleRewar
     return TheEditorShared().reward;
 }
 void PlatformClientEditor::ResetForTests() { TheEditorShared() = EditorShared{}; }
+
+namespace {
+const engine::ResetOnce resetPlatformClientEditor{"OrvanMediation::PlatformClientEditor",
+                                                  [] { PlatformClientEditor::ResetForTests(); }};
+} // namespace
 
 bool PlatformClientEditor::OriginIsMax() const {
     return dynamic_cast<const ApplovinClient*>(_originPlatformClient.get()) != nullptr;

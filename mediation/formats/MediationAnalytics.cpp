@@ -79,11 +79,26 @@ EventParameter Scene(const MediationAd& ad) {
     return scene ? EventParameter("impression_scene", *scene) : EventParameter("impression_scene", nullptr);
 }
 
+// Never destroyed in the game: subscribers that outlive static destruction stay safe.
+MediationAnalyticApi*& AnalyticApiSlot() {
+    static MediationAnalyticApi* api = nullptr;
+    return api;
+}
+
 MediationAnalyticApi& AdAnalyticApi() {
-    // Made on first use, in front of the request API: the origin is the API in force then.
-    static MediationAnalyticApi* const api = new MediationAnalyticApi(SorvelMediation::Instance().ApiImpl());
+    // Made on first use (the start-up, main thread), in front of the request API: the origin is the
+    // API in force then.
+    MediationAnalyticApi*& api = AnalyticApiSlot();
+    if (api == nullptr) {
+        api = new MediationAnalyticApi(SorvelMediation::Instance().ApiImpl());
+    }
     return *api;
 }
+
+// The facade's reset makes a new request API: the decorator over the old one goes with it, and the
+// next start-up puts a new one in front.
+const engine::ResetOnce resetAnalyticApi{"OrvanMediation::MediationAnalyticApi",
+                                         [] { delete std::exchange(AnalyticApiSlot(), nullptr); }};
 
 } // namespace
 

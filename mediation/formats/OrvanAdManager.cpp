@@ -1,6 +1,7 @@
 #include "mediation/formats/OrvanAdManager.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Routine.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AndroidBridge.h"
@@ -114,6 +115,10 @@ void OrvanAdManager::ResetForTests() {
         g_winnerSubscription = 0;
     }
 }
+
+namespace {
+const engine::ResetOnce resetOrvanAdManager{"game::ads::OrvanAdManager", [] { OrvanAdManager::ResetForTests(); }};
+} // namespace
 
 void OrvanAdManager::Report(const std::string& line) { hooks::Call(AdRulesServices::Get().Report, line); }
 

@@ -1,5 +1,6 @@
 #include "mediation/formats/PlatformClients.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/formats/PluginManager.h"
@@ -248,6 +249,11 @@ std::string ApplovinPlatform::GetTestUnitId(ADStyle style, std::string_view unit
 }
 
 void ApplovinPlatform::ResetForTests() { TheMax() = MaxShared{}; }
+
+namespace {
+const engine::ResetOnce resetApplovinPlatform{"OrvanMediation::ApplovinPlatform",
+                                              [] { ApplovinPlatform::ResetForTests(); }};
+} // namespace
 
 // ---- APS ----
 

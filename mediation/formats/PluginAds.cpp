@@ -1,5 +1,6 @@
 #include "mediation/formats/PluginAds.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
@@ -200,6 +201,10 @@ FormatHooks& FormatHooks::Get() noexcept {
 }
 
 void FormatHooks::ResetForTests() { Get() = FormatHooks{}; }
+
+namespace {
+const engine::ResetOnce resetFormatHooks{"OrvanMediation::FormatHooks", [] { FormatHooks::ResetForTests(); }};
+} // namespace
 
 bool FormatHooks::NoAndroidHalf() { return hooks::Ask(FormatServices::Get().WithoutAndroidHalf); }
 

@@ -1,5 +1,6 @@
 #include "mediation/formats/PluginManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/core/Utils.h"
@@ -251,6 +252,11 @@ std::int64_t PluginManagerHelper::GetAppResumedTime() {
 
 void PluginManagerHelper::ResetForTests() { ManagerSlot().reset(); }
 
+namespace {
+const engine::ResetOnce resetPluginManagerHelper{"OrvanMediation::PluginManagerHelper",
+                                                 [] { PluginManagerHelper::ResetForTests(); }};
+} // namespace
+
 // ---- AppInfo ----
 
 IDeviceMirror& AppInfo::DeviceMirror() {
@@ -308,5 +314,9 @@ std::int64_t AppInfo::GetAppLastUpdateTime() {
 }
 
 void AppInfo::ResetForTests() { TheFacts() = Facts{}; }
+
+namespace {
+const engine::ResetOnce resetAppInfo{"OrvanMediation::AppInfo", [] { AppInfo::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -85,12 +85,8 @@ State& S() {
     return state;
 }
 
-// The record, the counters and the archive handle go between tests; the schedule stays, as the other
-// managers of the settings flush keep theirs: the flush runs once per process.
-const engine::ResetOnce resetTasks{"progression::TaskSystemManager", [] {
-                                       game::TaskSystemManager::ResetForTests();
-                                       S().archive.reset();
-                                   }};
+// The schedule goes with the settings flush that filled it: the next start flushes again.
+const engine::ResetOnce resetTasks{"progression::TaskSystemManager", [] { TaskSystemManager::ResetForTests(); }};
 
 template <typename T>
 std::optional<T> Field(const nlohmann::json& element, const char* key, const char* what) {

@@ -1,5 +1,6 @@
 #include "runtime/backup/GoogleCloudBackupService.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/backup/SaveMetaDataImpl.h"
 
@@ -9,6 +10,9 @@
 namespace runtime {
 
 namespace {
+
+const engine::ResetOnce resetLogins{"runtime::GoogleCloudBackupService",
+                                    [] { GoogleCloudBackupService::ResetForTests(); }};
 
 using engine::SavedGameMetadata;
 using engine::SavedGameStatus;

@@ -1,5 +1,6 @@
 #include "runtime/services/DynamicPerformance.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/platform/AndroidBuildStandIn.h"
 #include "engine/platform/ThermalNative.h"
 #include "runtime/async/OrvanSyncContext.h"
@@ -12,6 +13,8 @@ namespace runtime {
 
 namespace {
 MainAnalyticReporter g_analyticReporter; // _analyticReporter
+const engine::ResetOnce resetWatcher{"runtime::AndroidDynamicPerformanceWatcher",
+                                     [] { AndroidDynamicPerformanceWatcher::ResetForTests(); }};
 } // namespace
 
 ThermalCallbackImpl::ThermalCallbackImpl(std::function<void(int)> callback)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/AndroidBuildStandIn.h"
 #include "engine/platform/MemoryAdviceNative.h"
@@ -21,6 +22,9 @@ std::mutex g_listenersMutex;
 std::vector<MemoryAdvice::Listener> g_listeners; // MemoryWatcherListeners
 
 MainAnalyticReporter g_analyticReporter; // AnalyticReporter
+
+const engine::ResetOnce resetListeners{"runtime::MemoryAdvice", [] { MemoryAdvice::ResetForTests(); }};
+const engine::ResetOnce resetModule{"runtime::MemoryAdviceModule", [] { MemoryAdviceModule::ResetForTests(); }};
 
 } // namespace
 

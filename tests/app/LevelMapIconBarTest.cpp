@@ -35,7 +35,6 @@ TEST_F(LevelMapIconBar, TheMapShowsTheButtonsThatApply) {
     engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))->DestroyAll();
     engine.Step();
     engine::PlayerPrefs::DeleteAll();
-    PiggyBankManager::ResetForTests();
     PiggyBankLevelAction::action = nullptr;
 }
 

@@ -33,7 +33,6 @@ struct MapBootFixture : ::testing::Test {
     /// The window under test: the scripted answers leave it to the test.
     std::string windowUnderTest;
 
-    void SetUp() override { engine::ResetRegistry::ResetAll(); }
     void TearDown() override {
         if (owned) {
             GameRoot::Shutdown(*owned);

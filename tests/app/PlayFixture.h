@@ -79,23 +79,14 @@ struct PlayTest : ::testing::Test {
     std::ostringstream out;
     std::shared_ptr<RecordArchive> records;
 
-    /// The process-wide state a play leaves behind, back to its start.
+    /// The process-wide state a play leaves behind, back to its start: the seams and dispatchers
+    /// before the engine goes, as they point into it; the registered states also go before each test.
     static void ResetShared() {
-        runtime::Archives::ResetForTests();
-        ScenesExtension::ResetForTests();
-        LevelResources::ResetForTests();
         RoundSingleDispatcher::DetachAllDispatchers();
         FieldContext::Reset();
         EffectsContext::Reset();
         play::PlayServices::Get().Clear();
-        // A map left mid-way through its guides would keep the next test's map waiting for them.
-        GuideManager::ResetForTests();
         Session::isIgnoreOneLine = false;
-        // A won play opens the victory window: the windows go with the engine that made them.
-        ui::WindowUIManager::ResetForTests();
-        ui::ResourceLoad::Instance().ResetForTests();
-        // A shake keeps the camera and tween of the play that asked for it; both die with the engine.
-        ShakeManager::ResetForTests();
     }
 
     /// The first three levels' shot tutorials hold the shooter until a touch through their
@@ -135,16 +126,15 @@ struct PlayTest : ::testing::Test {
         FallingRandom::SetSource(nullptr);
     }
 
-    /// The shipped settings asset, flushed into the managers once per process as the start-up does.
+    /// The shipped settings asset (read once per process), flushed into the managers as the start-up
+    /// does; the reset before each test empties them again.
     static void LoadSettings() {
         static std::unique_ptr<GameSettings> settings = [] {
             std::optional<GameSettings> loaded = GameSettings::Load();
-            auto kept = loaded ? std::make_unique<GameSettings>(std::move(*loaded)) : nullptr;
-            Quenmark::LoadBubbleConfigs(kept.get());
-            return kept;
+            return loaded ? std::make_unique<GameSettings>(std::move(*loaded)) : nullptr;
         }();
         ASSERT_NE(settings, nullptr) << "the shipped settings asset did not load";
-        ShakeManager::SaveSettings(settings.get()); // dropped with the shake's state between tests
+        Quenmark::LoadBubbleConfigs(settings.get());
     }
 
     /// The catalogue, and the records' archive as the record load step hands it over (which makes

@@ -33,7 +33,6 @@ struct SeasonBoot : ::testing::Test {
     std::unique_ptr<engine::Engine> owned;
     runtime::StartupRegistry registry;
 
-    void SetUp() override { engine::ResetRegistry::ResetAll(); }
     void TearDown() override {
         if (owned) {
             owned->Quit();

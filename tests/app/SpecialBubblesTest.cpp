@@ -83,11 +83,7 @@ struct SpecialBubbles : BoardPlayTest {
         engine::Application::SetIdentifier("com.bubble.shooter.test"); // the developer log writes
         Quenmark::Log::Reinitialize();
     }
-    void TearDown() override {
-        PlayTest::TearDown();
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
-    }
+    void TearDown() override { PlayTest::TearDown(); }
 
     /// Lets the shot's round end.
     void Settle(const AsyncSemaphorePtr& signal, int row, int column) {

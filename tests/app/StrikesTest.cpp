@@ -73,14 +73,10 @@ struct Strikes : BoardPlayTest {
         PlayTest::SetUp();
         engine::Application::SetIdentifier("com.bubble.shooter.test"); // the developer log writes
         Quenmark::Log::Reinitialize();
-        FirePowerAttackLogic::Instance().ResetForTests();
-        MeteorAttackLogic::Instance().ResetForTests();
     }
     void TearDown() override {
         FieldRandom::SetSource({});
         PlayTest::TearDown();
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
     }
 
     int Bubbles() {

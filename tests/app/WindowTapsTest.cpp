@@ -39,10 +39,6 @@ struct WindowTapsTest : ui::test::UiTest {
               {"type": "engine::RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [200, 300], "sizeDelta": [200, 100]},
               {"type": "engine::Image"}, {"type": "engine::Button"}]}]}]})");
     }
-    void TearDown() override {
-        ui::WindowUIManager::ResetForTests();
-        UiTest::TearDown();
-    }
 };
 
 TEST_F(WindowTapsTest, TapsTheNamedButtonAtItsCentreOnceDuringTheClose) {

@@ -22,11 +22,7 @@ namespace devtools::test {
 /// An engine on a manual clock with the 1080 x 1920 screen; the overlay's host lives in its scene.
 /// Panels a test registers are unregistered with the fixture.
 struct DevtoolsTest : ::testing::Test {
-    DevtoolsTest() {
-        engine::ResetRegistry::ResetAll();
-        engine::Application::ResetForTests();
-        engine.emplace();
-    }
+    DevtoolsTest() { engine.emplace(); }
     ~DevtoolsTest() override {
         // A scan still running would find the next test's panels.
         for (int i = 0; i < 200 && !engine::ThreadPool::Shared().WaitForProgress(std::chrono::milliseconds(50)); ++i) {
@@ -36,7 +32,6 @@ struct DevtoolsTest : ::testing::Test {
         }
         engine.reset();
         engine::ResetRegistry::ResetAll();
-        engine::Application::ResetForTests();
     }
 
     template <typename T>

@@ -15,16 +15,7 @@ namespace {
 using Languages::GlobalState;
 using Languages::LocalLanguage;
 
-struct GlobalStateTest : ::testing::Test {
-    void SetUp() override {
-        engine::Application::ResetForTests();
-        GlobalState::ResetForTests();
-    }
-    void TearDown() override {
-        GlobalState::ResetForTests();
-        engine::Application::ResetForTests();
-    }
-};
+struct GlobalStateTest : ::testing::Test {};
 
 struct Listener {
     std::vector<engine::SystemLanguage> system;

@@ -71,14 +71,7 @@ TEST(PluralsExtension, Descriptions) {
 }
 
 struct GetLocaleLanguageTest : ::testing::Test {
-    void SetUp() override {
-        engine::Application::ResetForTests();
-        engine::AndroidPlayerStandIn::Register();
-    }
-    void TearDown() override {
-        engine::Application::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
-    }
+    void SetUp() override { engine::AndroidPlayerStandIn::Register(); }
     engine::ConsoleCapture console;
 };
 

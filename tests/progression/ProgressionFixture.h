@@ -22,8 +22,6 @@ struct ProgressionTest : ui::test::SoundTest {
         Install();
     }
     void TearDown() override {
-        ui::WindowUIManager::ResetForTests();
-        GuideManager::ResetForTests();
         engine::Time::SetTimeScale(1);
         SoundTest::TearDown();
     }

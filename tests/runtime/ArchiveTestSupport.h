@@ -18,11 +18,7 @@ namespace archive_test {
 
 /// A main thread (the engine's queue), a fresh persistent data folder and an empty registry.
 struct ArchiveTest : ::testing::Test {
-    void SetUp() override { runtime::Archives::ResetForTests(); }
-    void TearDown() override {
-        Settle();
-        runtime::Archives::ResetForTests();
-    }
+    void TearDown() override { Settle(); }
 
     /// Runs the main queue until the task is done, then gives its result.
     template <class T>

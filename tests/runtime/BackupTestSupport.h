@@ -22,15 +22,11 @@ struct CloudTest : archive_test::ArchiveTest {
 
     void SetUp() override {
         ArchiveTest::SetUp();
-        platform.ResetForTests();
         platform.SetSignedIn(true);
-        runtime::GoogleCloudBackupService::ResetForTests();
     }
     void TearDown() override {
         platform.ReleaseHeld();
         ArchiveTest::TearDown();
-        platform.ResetForTests();
-        runtime::GoogleCloudBackupService::ResetForTests();
     }
 };
 

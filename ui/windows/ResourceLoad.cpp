@@ -1,6 +1,7 @@
 #include "ui/windows/ResourceLoad.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
@@ -23,6 +24,10 @@ ResourceLoad& ResourceLoad::Instance() {
     static ResourceLoad instance;
     return instance;
 }
+
+namespace {
+const engine::ResetOnce resetResourceLoad{"game::ui::ResourceLoad", [] { ResourceLoad::Instance().ResetForTests(); }};
+} // namespace
 
 void ResourceLoad::Record(engine::SceneObject* instance, engine::AssetHandle handle) {
     if (auto it = asyncOperations.find(instance->InstanceId()); it != asyncOperations.end()) {

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/Layout.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
@@ -102,6 +103,10 @@ const FeedbackSettings& FeedbackSettings::Get() {
 }
 
 void FeedbackSettings::ResetForTests() { Cached().reset(); }
+
+namespace {
+const engine::ResetOnce resetFeedbackSettings{"game::ui::FeedbackSettings", [] { FeedbackSettings::ResetForTests(); }};
+} // namespace
 
 namespace FeedbackMail {
 

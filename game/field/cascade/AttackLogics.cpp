@@ -1,5 +1,6 @@
 #include "game/field/cascade/AttackLogics.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldRandom.h"
@@ -166,6 +167,11 @@ FirePowerAttackLogic& FirePowerAttackLogic::Instance() {
     return logic;
 }
 
+namespace {
+const engine::ResetOnce resetFirePowerAttackLogic{"game::FirePowerAttackLogic",
+                                                  [] { FirePowerAttackLogic::Instance().ResetForTests(); }};
+} // namespace
+
 BubbleComponent* FirePowerAttackLogic::GetTarget(const BubbleTable& table) {
     if (!_firePowerAttack && _concurrentFirePower <= 1) {
         if (BubbleComponent* other =
@@ -199,6 +205,11 @@ MeteorAttackLogic& MeteorAttackLogic::Instance() {
     static MeteorAttackLogic logic;
     return logic;
 }
+
+namespace {
+const engine::ResetOnce resetMeteorAttackLogic{"game::MeteorAttackLogic",
+                                               [] { MeteorAttackLogic::Instance().ResetForTests(); }};
+} // namespace
 
 BubbleComponent* MeteorAttackLogic::GetTarget(const BubbleTable& table) {
     if (BubbleComponent* iced =

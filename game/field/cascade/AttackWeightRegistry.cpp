@@ -1,6 +1,7 @@
 #include "game/field/cascade/AttackWeightRegistry.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/settings/EffectSettings.h"
@@ -130,5 +131,10 @@ void AttackWeightRegistry::ResetForTests() {
     BubbleWeights.clear();
     AttachmentWeights.clear();
 }
+
+namespace {
+const engine::ResetOnce resetAttackWeightRegistry{"game::AttackWeightRegistry",
+                                                  [] { AttackWeightRegistry::ResetForTests(); }};
+} // namespace
 
 } // namespace game

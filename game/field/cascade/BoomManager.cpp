@@ -1,5 +1,6 @@
 #include "game/field/cascade/BoomManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/field/FieldServices.h"
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -184,5 +185,9 @@ const std::map<Eliminate, BoomManager::BubbleExplosionDelegate>& BoomManager::De
 }
 
 void BoomManager::ResetForTests() { BoomState() = State{}; }
+
+namespace {
+const engine::ResetOnce resetBoomManager{"game::BoomManager", [] { BoomManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

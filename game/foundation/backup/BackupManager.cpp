@@ -1,5 +1,6 @@
 #include "game/foundation/backup/BackupManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
@@ -96,6 +97,10 @@ void BackupManager::ResetForTests() {
     BackupPreference.reset();
     BackupArchive.reset();
 }
+
+namespace {
+const engine::ResetOnce resetBackupManager{"game::BackupManager", [] { BackupManager::ResetForTests(); }};
+} // namespace
 
 void BackupManager::SetBackupServiceForTests(std::unique_ptr<runtime::IBackupService> service) {
     Service().made = true;

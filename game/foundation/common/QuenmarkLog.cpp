@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "runtime/core/OrvanRuntime.h"
 
@@ -20,6 +21,8 @@ constexpr bool BuiltForDebug = false;
 
 // -1 until first use, then 0 or 1.
 std::atomic<int> g_debug{-1};
+// Read again after a reset, so the package a test set is not kept for the next.
+const engine::ResetOnce resetDebug{"Quenmark::Log", [] { Log::Reinitialize(); }};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "game/foundation/hub/ShakeManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -129,5 +130,9 @@ void ShakeManager::ResetForTests() {
     s.camera.Reset();
     SyncEvent.Clear();
 }
+
+namespace {
+const engine::ResetOnce resetShakeManager{"game::ShakeManager", [] { ShakeManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/hub/EnumTaskType.h"
 
 #include <map>
@@ -55,5 +56,8 @@ private:
     static inline std::map<EnumTaskType, int> s_counts;
     static inline TaskData s_currentTask;
 };
+
+/// Registered by every file that reads the play's task state, so no test leaves it for the next.
+inline const engine::ResetOnce taskSystemReset{"game::TaskSystemManager", [] { TaskSystemManager::ResetForTests(); }};
 
 } // namespace game

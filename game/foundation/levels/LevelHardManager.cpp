@@ -1,6 +1,7 @@
 #include "game/foundation/levels/LevelHardManager.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
@@ -44,5 +45,9 @@ int LevelHardManager::GetLevelIndex(int levelIndex, int catalogueCount) {
 }
 
 void LevelHardManager::ResetForTests() { Ids().clear(); }
+
+namespace {
+const engine::ResetOnce resetLevelHardManager{"game::LevelHardManager", [] { LevelHardManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/AttachmentsManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/common/KeyNotFoundError.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
@@ -43,5 +44,10 @@ const AttachObject* AttachmentsManager::Config(int attach) {
 const std::map<BubbleAttachment, AttachObject>& AttachmentsManager::Attachments() noexcept { return Map(); }
 
 void AttachmentsManager::ResetForTests() { Map().clear(); }
+
+namespace {
+const engine::ResetOnce resetAttachmentsManager{"game::AttachmentsManager",
+                                                [] { AttachmentsManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

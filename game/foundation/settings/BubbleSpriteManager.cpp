@@ -1,5 +1,6 @@
 #include "game/foundation/settings/BubbleSpriteManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -84,5 +85,10 @@ void BubbleSpriteManager::ResetForTests() {
     s.taiji.clear();
     s.killBubble.clear();
 }
+
+namespace {
+const engine::ResetOnce resetBubbleSpriteManager{"game::BubbleSpriteManager",
+                                                 [] { BubbleSpriteManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/BubblesManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/KeyNotFoundError.h"
 #include "game/foundation/settings/Prefabs.h"
@@ -158,5 +159,9 @@ void BubblesManager::ResetForTests() {
     s.defaultPrefab.clear();
     s.taichiErasePrefab.clear();
 }
+
+namespace {
+const engine::ResetOnce resetBubblesManager{"game::BubblesManager", [] { BubblesManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

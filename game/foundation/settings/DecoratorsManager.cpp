@@ -1,5 +1,6 @@
 #include "game/foundation/settings/DecoratorsManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -36,5 +37,9 @@ const DecoratorObject* DecoratorsManager::Config(int decorator) {
 const std::map<BubbleDecorator, DecoratorObject>& DecoratorsManager::Decorators() noexcept { return Map(); }
 
 void DecoratorsManager::ResetForTests() { Map().clear(); }
+
+namespace {
+const engine::ResetOnce resetDecoratorsManager{"game::DecoratorsManager", [] { DecoratorsManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

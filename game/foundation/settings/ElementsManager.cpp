@@ -1,5 +1,6 @@
 #include "game/foundation/settings/ElementsManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -20,5 +21,9 @@ void ElementsManager::SaveSettings(const GameSettings* settings) {
 const std::optional<SpecialElementSettings>& ElementsManager::Settings() noexcept { return Stored(); }
 
 void ElementsManager::ResetForTests() { Stored().reset(); }
+
+namespace {
+const engine::ResetOnce resetElementsManager{"game::ElementsManager", [] { ElementsManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/ExtrusionManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 #include <stdexcept>
@@ -39,5 +40,9 @@ const ExtrusionCondition& ExtrusionManager::GetExtrusionCondition(int layer) {
 const std::vector<ExtrusionCondition>& ExtrusionManager::ExtrusionConditions() noexcept { return List(); }
 
 void ExtrusionManager::ResetForTests() { List().clear(); }
+
+namespace {
+const engine::ResetOnce resetExtrusionManager{"game::ExtrusionManager", [] { ExtrusionManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/KillSettingManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -23,5 +24,10 @@ void KillSettingManager::SaveSettings(const GameSettings* settings) {
 const std::optional<KillSetting>& KillSettingManager::condition() noexcept { return Stored(); }
 
 void KillSettingManager::ResetForTests() { Stored().reset(); }
+
+namespace {
+const engine::ResetOnce resetKillSettingManager{"game::KillSettingManager",
+                                                [] { KillSettingManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

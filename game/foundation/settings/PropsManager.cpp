@@ -1,5 +1,6 @@
 #include "game/foundation/settings/PropsManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -57,5 +58,9 @@ void PropsManager::ResetForTests() {
     s.selection.clear();
     s.commonClick.clear();
 }
+
+namespace {
+const engine::ResetOnce resetPropsManager{"game::PropsManager", [] { PropsManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/Quenmark.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/levels/LevelHardManager.h"
@@ -78,5 +79,10 @@ void ResetSettingsForTests() {
     BubbleSpriteManager::ResetForTests();
     LevelHardManager::ResetForTests();
 }
+
+namespace {
+// The loaded flag goes with the managers it filled: the next start flushes again.
+const engine::ResetOnce resetSettings{"Quenmark::Settings", [] { ResetSettingsForTests(); }};
+} // namespace
 
 } // namespace Quenmark

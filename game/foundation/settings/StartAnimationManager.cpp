@@ -1,5 +1,6 @@
 #include "game/foundation/settings/StartAnimationManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -23,5 +24,10 @@ void StartAnimationManager::SaveSettings(const GameSettings* settings) {
 const std::optional<StartAnimationSetting>& StartAnimationManager::Conditions() noexcept { return Stored(); }
 
 void StartAnimationManager::ResetForTests() { Stored().reset(); }
+
+namespace {
+const engine::ResetOnce resetStartAnimationManager{"game::StartAnimationManager",
+                                                   [] { StartAnimationManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

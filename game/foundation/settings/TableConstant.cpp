@@ -1,5 +1,6 @@
 #include "game/foundation/settings/TableConstant.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/TableStore.h"
 
 #include <nlohmann/json.hpp>
@@ -31,5 +32,9 @@ const TableConstant* TableConstant::Get(std::string_view id) { return data().Get
 std::vector<TableConstant> TableConstant::GetAll() { return data().GetAll(); }
 
 void TableConstant::ResetForTests() { data().Clear(); }
+
+namespace {
+const engine::ResetOnce resetTableConstant{"game::Table::TableConstant", [] { TableConstant::ResetForTests(); }};
+} // namespace
 
 } // namespace game::Table

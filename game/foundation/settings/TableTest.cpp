@@ -1,5 +1,6 @@
 #include "game/foundation/settings/TableTest.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/TableStore.h"
 
 #include <nlohmann/json.hpp>
@@ -29,5 +30,9 @@ const TableTest* TableTest::Get(std::string_view id) { return data().Get(id, kNa
 std::vector<TableTest> TableTest::GetAll() { return data().GetAll(); }
 
 void TableTest::ResetForTests() { data().Clear(); }
+
+namespace {
+const engine::ResetOnce resetTableTest{"game::Table::TableTest", [] { TableTest::ResetForTests(); }};
+} // namespace
 
 } // namespace game::Table

@@ -1,5 +1,6 @@
 #include "game/foundation/settings/TreasuresManager.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/settings/SettingsCheck.h"
 
 namespace game {
@@ -58,5 +59,9 @@ void TreasuresManager::ResetForTests() {
     s.bgImages.clear();
     s.treasurePrefab.clear();
 }
+
+namespace {
+const engine::ResetOnce resetTreasuresManager{"game::TreasuresManager", [] { TreasuresManager::ResetForTests(); }};
+} // namespace
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/foundation/startup/PerformanceEngine.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
 #include "runtime/async/OrvanContext.h"
@@ -43,6 +44,11 @@ void PerformanceServiceModule::ResetForTests() {
     CallbackOperation() = std::make_shared<runtime::CallbackOperation<void>>();
     engine::TelemetryPlugin::Instance().ResetForTests();
 }
+
+namespace {
+const engine::ResetOnce resetPerformanceServiceModule{"game::PerformanceServiceModule",
+                                                      [] { PerformanceServiceModule::ResetForTests(); }};
+} // namespace
 
 namespace {
 void Check(engine::TelemetryPlugin::ErrorCode code, const char* what) {

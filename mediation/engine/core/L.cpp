@@ -1,5 +1,6 @@
 #include "mediation/engine/core/L.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/core/AdValue.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/core/NumberText.h"
@@ -21,6 +22,10 @@ bool L::ShowLog() noexcept { return MediationSwitches::DebugMode() || g_showLog.
 void L::ForceShowLog() noexcept { g_showLog.store(true, std::memory_order_relaxed); }
 
 void L::ResetForTests() noexcept { g_showLog.store(false); }
+
+namespace {
+const engine::ResetOnce resetL{"OrvanMediation::L", [] { L::ResetForTests(); }};
+} // namespace
 
 runtime::IO::ILogger& L::Logger() {
     static const std::unique_ptr<runtime::IO::ILogger> logger = [] {

@@ -1,5 +1,6 @@
 #include "mediation/engine/core/MediationSwitches.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "runtime/core/OrvanRuntime.h"
 
 #include <atomic>
@@ -31,5 +32,10 @@ void MediationSwitches::ResetForTests() noexcept {
     g_debugMode.store(false);
     g_testMode.store(-1);
 }
+
+namespace {
+const engine::ResetOnce resetMediationSwitches{"OrvanMediation::MediationSwitches",
+                                               [] { MediationSwitches::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -1,5 +1,6 @@
 #include "mediation/engine/facade/CommandBridge.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
 #include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/FormatServices.h"
@@ -189,6 +190,11 @@ std::optional<std::string> BaseCommandBridge::OnExecuteCmdFromAndroid(const std:
 }
 
 void BaseCommandBridge::ResetForTests() noexcept { g_isInit.store(false); }
+
+namespace {
+const engine::ResetOnce resetBaseCommandBridge{"OrvanMediation::BaseCommandBridge",
+                                               [] { BaseCommandBridge::ResetForTests(); }};
+} // namespace
 
 std::optional<std::string> Android::CommandBridge::ExecuteCmdFromAndroidImpl(const std::string& command) {
     return OnExecuteCmdFromAndroid(command);

@@ -1,6 +1,7 @@
 #include "mediation/engine/facade/MediationBehavior.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "runtime/async/OrvanSyncContext.h"
@@ -123,5 +124,10 @@ void MediationBehavior::ResetForTests() {
     g_instance.Reset();
     FocusChangedEvent().Clear();
 }
+
+namespace {
+const engine::ResetOnce resetMediationBehavior{"OrvanMediation::MediationBehavior",
+                                               [] { MediationBehavior::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -1,5 +1,6 @@
 #include "mediation/engine/facade/PlatformExtension.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/IPlatformClient.h"
 
@@ -123,5 +124,10 @@ std::string PlatformExtension::GetAdClientClassName(Core::Platform platform, ADS
 }
 
 void PlatformExtension::ResetForTests() { PlatformClients().clear(); }
+
+namespace {
+const engine::ResetOnce resetPlatformExtension{"OrvanMediation::PlatformExtension",
+                                               [] { PlatformExtension::ResetForTests(); }};
+} // namespace
 
 } // namespace OrvanMediation

@@ -1,24 +1,43 @@
 #include "mediation/engine/facade/SorvelMediation.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/config/MediationConfig.h"
 #include "mediation/engine/config/MediationDebugger.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/facade/UmpController.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace OrvanMediation {
 
+namespace {
+std::atomic<SorvelMediation*> g_made{nullptr};
+} // namespace
+
 SorvelMediation& SorvelMediation::Instance() {
     // Never destroyed: subscribers that outlive static destruction (the framework's container) stay safe.
     static SorvelMediation* const instance = new SorvelMediation();
+    g_made.store(instance, std::memory_order_release);
     return *instance;
 }
+
+namespace {
+// The start-up state goes between tests, the subscribers stay (they come with the process). The
+// networks go first: the reset reads their status.
+const engine::ResetOnce resetFacade{"OrvanMediation::SorvelMediation", [] {
+                                        if (SorvelMediation* made = g_made.load(std::memory_order_acquire)) {
+                                            PlatformExtension::ResetForTests();
+                                            made->ResetForTests();
+                                        }
+                                    }};
+} // namespace
 
 template <typename F>
 int SorvelMediation::Add(List<F>& list, F handler) {

@@ -1,5 +1,6 @@
 #include "mediation/engine/requests/ControllerLogics.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/requests/AdFinder.h"
@@ -43,6 +44,10 @@ void LogicServices::ResetForTests() {
     Get().Clear();
     Get().PlatformValid = nullptr;
 }
+
+namespace {
+const engine::ResetOnce resetLogicServices{"OrvanMediation::LogicServices", [] { LogicServices::ResetForTests(); }};
+} // namespace
 
 bool LogicServices::Valid(std::int32_t platformId) {
     if (const auto& valid = Get().PlatformValid) {

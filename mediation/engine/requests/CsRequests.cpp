@@ -1,5 +1,6 @@
 #include "mediation/engine/requests/CsRequests.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
@@ -316,6 +317,10 @@ std::map<ADStyle, bool>& CsMaxV5Request::FirstRequest4AdStyleDict() {
 }
 
 void CsMaxV5Request::ResetForTests() { FirstRequest4AdStyleDict().clear(); }
+
+namespace {
+const engine::ResetOnce resetCsMaxV5Request{"OrvanMediation::CsMaxV5Request", [] { CsMaxV5Request::ResetForTests(); }};
+} // namespace
 
 CsMaxV5Request::CsMaxV5Request(IControllerLogic& logic, std::vector<AdParameterPtr> units,
                                const std::shared_ptr<CancelToken>& parent)

@@ -60,7 +60,6 @@ struct ExperimentClientTest : AnalyticsTest {
             FakeRemoteConfig::fetch->NotifyCompleted(FetchResult::Failure);
             Flush();
         }
-        ExperimentClient::ResetForTests();
         FakeRemoteConfig::fetch.reset();
     }
 

@@ -126,7 +126,6 @@ struct AnalyticsTest : ::testing::Test {
         ResetStatics();
         ServicePlan::Make() = nullptr;
         engine::Resources::UnloadAll();
-        engine::JavaRuntime::ResetForTests();
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
     }

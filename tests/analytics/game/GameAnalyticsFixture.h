@@ -22,8 +22,6 @@ struct GameAnalyticsTest : AnalyticsTest {
     game::RoleComponent* role = nullptr;
 
     GameAnalyticsTest() {
-        game::PutonManager::Instance().ResetForTests();
-        game::PutonConfig::ResetForTests();
         game::GameAnalytics::Install();
         WithFakeServices();
         BootReady();
@@ -35,10 +33,6 @@ struct GameAnalyticsTest : AnalyticsTest {
     ~GameAnalyticsTest() override {
         game::Analytics::Install(nullptr);
         game::FoundationServices::Get().Clear();
-        game::PutonManager::Instance().ResetForTests();
-        game::PutonConfig::ResetForTests();
-        engine::CultureInfo::ResetForTests();
-        engine::SystemInfo::ResetForTests();
     }
 
     /// The events the analytics backend received, without the two standard parameters.

@@ -21,7 +21,6 @@ using Moves = NewUserActionManager;
 struct NewUserActionManagerTest : GameAnalyticsTest {
     TelemetryBoard board;
 
-    NewUserActionManagerTest() { engine::ResetRegistry::ResetAll(); }
     ~NewUserActionManagerTest() override {
         game::FieldContext::SetCurrentTable(nullptr);
         game::ExperimentModule::moveLevelMax = 0;

@@ -27,14 +27,9 @@ using game::UIGameReplayLogic;
 struct UIGameReplayLogicTest : GameAnalyticsTest {
     UIGameReplayLogicTest() {
         engine::Application::SetResourcesPath({});
-        engine::Addressables::ResetForTests();
-        game::ui::ResourceLoad::Instance().ResetForTests();
         UIGameReplayLogic::RegisterLayoutKinds();
     }
-    ~UIGameReplayLogicTest() override {
-        game::LevelResources::ResetForTests();
-        engine::ResetRegistry::ResetAll();
-    }
+    ~UIGameReplayLogicTest() override { engine::ResetRegistry::ResetAll(); }
 
     /// A dump of one recorded round per level: (level, group letter, uuid, trimmed).
     static void WriteDump(const std::vector<std::tuple<int, const char*, const char*, bool>>& levels) {

@@ -11,7 +11,6 @@ namespace {
 using game::UserActionManager;
 
 struct UserActionManagerTest : GameAnalyticsTest {
-    UserActionManagerTest() { engine::ResetRegistry::ResetAll(); }
     ~UserActionManagerTest() override { game::GameManager::GameData().LevelMode = game::LevelMode::BUBBLE_EMIT; }
 
     static void Shot(int orphans, int connections, bool isSwitch, int reflexCount, int fallCount) {

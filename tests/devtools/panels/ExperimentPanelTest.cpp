@@ -24,7 +24,6 @@ TEST(ExperimentPanel, TheGroupLineShowsLetterCountAndSource) {
 }
 
 TEST_F(DevtoolsTest, TheExperimentPageWaitsForTheClient) {
-    Kelvra::ExperimentClient::ResetForTests();
     DebugBox::Run();
     Scanned();
     Step(2);
@@ -46,7 +45,6 @@ namespace {
 struct ExperimentPageTest : DevtoolsTest {
     engine::ScopedTempDataDir folder;
     ExperimentPageTest() {
-        Kelvra::ExperimentClient::ResetForTests();
         engine::Resources::Override(
             "ExperimentSettings",
             R"({"localExperiments": [{"id": 12, "experimentName": "local_one", "weights": [1, 1, 1]}]})");
@@ -54,10 +52,7 @@ struct ExperimentPageTest : DevtoolsTest {
         EXPECT_TRUE(engine->MainQueue().DrainUntil([&] { return task.IsDone(); }));
         task.Result();
     }
-    ~ExperimentPageTest() override {
-        Kelvra::ExperimentClient::ResetForTests();
-        engine::Resources::UnloadAll();
-    }
+    ~ExperimentPageTest() override { engine::Resources::UnloadAll(); }
     Kelvra::LocalExperiment& Experiment() { return *Kelvra::ExperimentClient::GetLocalExperiment("local_one"); }
     void Open() {
         DebugBox::Run();

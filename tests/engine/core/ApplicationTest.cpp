@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,10 +36,7 @@ private:
     std::optional<std::string> m_old;
 };
 
-struct ApplicationTest : ::testing::Test {
-    void SetUp() override { engine::Application::ResetForTests(); }
-    void TearDown() override { engine::Application::ResetForTests(); }
-};
+struct ApplicationTest : ::testing::Test {};
 
 } // namespace
 
@@ -119,4 +118,15 @@ TEST_F(ApplicationTest, ScopedTempDataDirGivesAFreshFolderAndRestoresTheSettingB
     }
     EXPECT_FALSE(fs::exists(first));
     EXPECT_EQ(engine::Application::persistentDataPath(), fs::path("/outer/setting"));
+}
+
+TEST_F(ApplicationTest, AResetWithinAScopedTempDataDirKeepsItsFolderAndForgetsTheRest) {
+    engine::ScopedTempDataDir outer;
+    engine::ScopedTempDataDir inner;
+    engine::Application::SetIdentifier("com.bubble.shooter.test");
+    engine::Application::SetResourcesPath("/elsewhere");
+    engine::ResetRegistry::ResetAll(); // as a test's new start of the game
+    EXPECT_EQ(engine::Application::persistentDataPath(), inner.Path());
+    EXPECT_EQ(engine::Application::identifier(), "com.bubble.shooter");
+    EXPECT_NE(engine::Application::resourcesPath(), fs::path("/elsewhere"));
 }

@@ -29,7 +29,6 @@ struct ResourcesTest : ::testing::Test {
     }
     void TearDown() override {
         engine::Resources::UnloadAll();
-        engine::Application::ResetForTests();
         fs::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& content) {

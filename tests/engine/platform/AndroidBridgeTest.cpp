@@ -20,13 +20,7 @@ using engine::JavaObjectStandIn;
 using engine::JavaRuntime;
 using engine::JavaValue;
 
-struct AndroidBridgeTest : ::testing::Test {
-    void SetUp() override {}
-    void TearDown() override {
-        JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
-    }
-};
+struct AndroidBridgeTest : ::testing::Test {};
 
 /// A listener that remembers what Java told it and on which thread.
 class StatusListener final : public AndroidJavaProxy {
@@ -236,7 +230,6 @@ TEST_F(AndroidBridgeTest, JavaValuesPrintReadably) {
 }
 
 TEST(NativeLibraries, EntriesAreFoundByLibraryNameAndSignature) {
-    engine::NativeLibraries::ResetForTests();
     using Println = int(int, std::string, std::string);
     std::vector<std::string> lines;
     engine::NativeLibraries::Register<Println>(
@@ -254,7 +247,6 @@ TEST(NativeLibraries, EntriesAreFoundByLibraryNameAndSignature) {
     EXPECT_THROW(engine::NativeLibraries::Find<int(int)>("logger", "_android_println"), engine::NativeLibraryException);
     engine::NativeLibraries::Unregister("logger", "_android_println");
     EXPECT_FALSE(engine::NativeLibraries::Has("logger", "_android_println"));
-    engine::NativeLibraries::ResetForTests();
 }
 
 TEST_F(AndroidBridgeTest, TheCallRecordKeepsOnlyTheLatestCalls) {

@@ -1,10 +1,8 @@
 #include "engine/ui/Gui.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
-#include "engine/core/ResetRegistry.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -15,15 +13,7 @@
 namespace {
 
 struct GuiTest : ::testing::Test {
-    GuiTest() {
-        engine::ResetRegistry::ResetAll();
-        engine::Application::ResetForTests();
-        engine.emplace();
-    }
-    ~GuiTest() override {
-        engine.reset();
-        engine::ResetRegistry::ResetAll();
-    }
+    GuiTest() { engine.emplace(); }
     std::optional<engine::Engine> engine;
 };
 

@@ -71,8 +71,6 @@ struct PlaygroundTest : ::testing::Test {
         EndSession();
         engine::ResetRegistry::ResetAll();
         FoundationServices::Get().ReleaseSceneObject = nullptr;
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
     }
 
     ObjectPoolManager& Pools() {

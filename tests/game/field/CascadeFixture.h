@@ -279,7 +279,6 @@ struct CascadeTest : PlayTest {
 
     void SetUp() override {
         PlayTest::SetUp();
-        BoomManager::ResetForTests();
         SaveRules({{99, 1, RingDelay}});
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().ClearLoopEvent();
@@ -298,7 +297,6 @@ struct CascadeTest : PlayTest {
         stages.reset();
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().ClearLoopEvent();
-        BoomManager::ResetForTests();
         s_pools = nullptr;
         PlayTest::TearDown();
     }

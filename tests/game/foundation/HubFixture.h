@@ -141,8 +141,6 @@ inline void ResetHubStatics() {
     GuideComponent::firstGuideRocketCollected = false;
     GuideComponent::boomGuideMessageTip = false;
     GuideComponent::rocketGuideMessageTip = false;
-    LevelHardManager::ResetForTests();
-    LevelResources::ResetForTests();
     ExperimentModule::NewTreasureFreq = 5;
     ExperimentModule::isLevelIndexModify = true;
 }

@@ -33,11 +33,7 @@ struct LevelFixture : Base {
     }
     void TearDown() override {
         Base::TearDown();
-        game::LevelResources::ResetForTests();
         engine::Resources::UnloadAll();
-        engine::Application::SetResourcesPath({});
-        engine::Application::SetIdentifier("com.bubble.shooter");
-        Quenmark::Log::Reinitialize();
     }
 
     /// The "levelRecord" archive as the registry loads it.

@@ -120,11 +120,7 @@ struct SettingsTest : ::testing::Test {
         Quenmark::Log::Reinitialize();
         Reset();
     }
-    void TearDown() override {
-        Reset();
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
-    }
+    void TearDown() override { Reset(); }
     using SettingsPlace = hooks::Seam<void(const GameSettings*)> FoundationServices::*;
     /// The places of the higher layers' managers in the flush, in its order.
     static std::array<SettingsPlace, 6> SettingsPlaces() {
@@ -132,6 +128,7 @@ struct SettingsTest : ::testing::Test {
                 &FoundationServices::SaveFallingSettings,           &FoundationServices::SaveAttackWeightSettings,
                 &FoundationServices::SaveAbilityEvaluationSettings, &FoundationServices::SaveDifficultySettings};
     }
+    /// Also within a test: every manager empty again, as before a first flush.
     static void Reset() {
         Quenmark::ResetSettingsForTests();
         for (auto place : SettingsPlaces()) {

@@ -31,18 +31,12 @@ private:
 /// The generated texts installed as the game installs them, English to start with.
 struct LanguageTest : ::testing::Test {
     void SetUp() override {
-        engine::Application::ResetForTests();
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
         Languages::Generated::Install();
         Languages::GlobalState::Instance().SetLocaleLanguage(Languages::LocalLanguage::English);
     }
     void TearDown() override {
         game::FoundationServices::Get().LocalisedText = nullptr;
         game::FoundationServices::Get().InitializeLocale = nullptr;
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
-        engine::Application::ResetForTests();
     }
 
     static void Use(Languages::LocalLanguage language) {

@@ -63,7 +63,7 @@ TEST_F(LocaleRuntimeTest, AnswersThroughTheGameRuntime) {
 }
 
 TEST_F(LocaleRuntimeTest, MissingRegistrationFailsEveryUse) {
-    LocaleRuntime::ResetForTests();
+    LocaleRuntime::ResetForTests(); // the runtime the fixture installed goes
     LocaleRuntime::Register(nullptr, {});
     for (int i = 0; i < 2; ++i) {
         try {

@@ -160,10 +160,7 @@ struct LoadTest : MediationTest {
         request = std::make_shared<RequestParameter>(ADStyle::Interstitial, "victory", "27245", api);
         logic = std::make_shared<FakeLogic>(request, transformer);
     }
-    ~LoadTest() override {
-        SettleDatabase();
-        DatabaseHandler::ResetForTests();
-    }
+    ~LoadTest() override { SettleDatabase(); }
     /// Every fill saved so far has reached the database and come back.
     void SettleDatabase() {
         auto task = DatabaseHandler::GetInstance().FindHighestValueAdFillRecordFromRecentNAsync(ADStyle::Banner, 1);

@@ -72,8 +72,8 @@ private:
     int m_hook = 0;
 };
 
-/// An engine on a manual clock with the main context installed, and the library's process-wide
-/// state reset before and after.
+/// An engine on a manual clock with the main context installed; the format services are emptied
+/// after (the registry resets the library's process-wide state before each test).
 struct MediationTest : ::testing::Test {
     engine::ConsoleCapture console; ///< silences the raw log output and keeps error lines
     engine::Engine engine;
@@ -82,19 +82,12 @@ struct MediationTest : ::testing::Test {
     MediationTest() {
         runtime::SyncContextUtil::Install();
         runtime::OrvanSyncContext::Install();
-        ResetLibrary();
     }
     ~MediationTest() override {
-        ResetLibrary();
+        // The services the tests fill capture their fixtures: nothing left behind may call into them.
+        OrvanMediation::FormatServices::ResetForTests();
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
-    }
-    static void ResetLibrary() {
-        OrvanMediation::MediationSwitches::ResetForTests();
-        OrvanMediation::L::ResetForTests();
-        OrvanMediation::PlatformExtension::ResetForTests();
-        OrvanMediation::FormatServices::ResetForTests();
-        OrvanMediation::MediationBehavior::ResetForTests();
     }
     void Drain() { engine.MainQueue().DrainUntilIdle(); }
     /// Runs the main queue until the task is done, then gives its result (rethrowing its error).

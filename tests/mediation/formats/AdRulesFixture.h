@@ -233,13 +233,9 @@ struct AdRulesTest : MediationTest {
     AdRulesTest() {
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         PluginManagerHelper::UsePluginManager(std::make_unique<Orvan::PluginManager>());
-        MediationDebugger::PlacementRequestStateControl::ResetForTests();
-        SorvelMediation::Instance().ResetForTests();
     }
     ~AdRulesTest() override {
-        AdCacheHolder::ResetForTests();
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        PluginManagerHelper::ResetForTests();
     }
     double Now() { return engine.RealtimeSinceStartup(); }
     /// Steps frames of `dt` until `seconds` of game time have passed.

@@ -80,8 +80,6 @@ struct AdsLogTest : FormatsTest {
     AdsLogTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        AdsLogAnalyticsExecutor::ResetForTests();
-        CsMaxV5Request::ResetForTests();
         FormatServices& services = FormatServices::Get();
         services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
@@ -92,17 +90,9 @@ struct AdsLogTest : FormatsTest {
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             sent.push_back({std::move(name), std::move(parameters)});
         };
-        PlatformExtension::ResetForTests();
-        LogicServices::ResetForTests();
         Formats::Install();
     }
-    ~AdsLogTest() override {
-        AdsLogAnalyticsExecutor::ResetForTests();
-        LogicServices::ResetForTests();
-        CsMaxV5Request::ResetForTests();
-        engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
-    }
+    ~AdsLogTest() override { engine::PlayerPrefs::Reload(); }
     /// Frames until the ads-log queue is empty.
     void Flush() {
         for (int i = 0; i < 200 && AdsLogAnalyticsExecutor::Pending() > 0; ++i) {

@@ -83,7 +83,6 @@ struct FormatsTest : loadtest::LoadTest {
     std::vector<PaidRecord> paid;
 
     FormatsTest() {
-        FormatHooks::ResetForTests();
         auto& hooks = FormatHooks::Get();
         hooks.CreateBridge = [this](BaseAdClient& client, const ImmutableConf&) {
             auto bridge = std::make_shared<ScriptedBridge>(client);
@@ -96,6 +95,7 @@ struct FormatsTest : loadtest::LoadTest {
             paid.push_back({unitId, style, platform, value, extra});
         };
     }
+    // The hooks above capture this fixture: no client left behind may call into it.
     ~FormatsTest() override { FormatHooks::ResetForTests(); }
 
     template <typename Client>

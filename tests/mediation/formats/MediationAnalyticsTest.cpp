@@ -43,9 +43,7 @@ struct MediationAnalyticsTest : FormatsTest {
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             events.emplace_back(std::move(name), std::move(parameters));
         };
-        AnalyticsEventHandler::ResetForTests();
     }
-    ~MediationAnalyticsTest() override { AnalyticsEventHandler::ResetForTests(); }
 
     std::vector<std::string> Keys(std::size_t index) const {
         std::vector<std::string> keys;

@@ -42,18 +42,10 @@ struct NetworkTest : MediationTest {
                            value.CurrencyCode);
         };
     }
-    ~NetworkTest() override {
-        ResetFormats();
-        engine::JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
-    }
+    ~NetworkTest() override { ResetFormats(); }
     static void ResetFormats() {
         FormatHooks::ResetForTests();
         game::ads::AdRulesServices::Get().OnAdActivity = nullptr;
-        PluginManagerHelper::ResetForTests();
-        AppInfo::ResetForTests();
-        ApplovinPlatform::ResetForTests();
-        PlatformClientEditor::ResetForTests();
     }
 
     /// A unit of the network with its configured value and monitor extras.

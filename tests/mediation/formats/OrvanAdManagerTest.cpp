@@ -79,7 +79,6 @@ struct RulesTest : AdRulesTest {
         game::Analytics::Install(std::move(sink));
         game::GameManager::CreateHub();
         game::LevelResources::Assets().LevelRecord = records;
-        OrvanAdManager::ResetForTests();
         OrvanAdManager::UseLoadersForTests(banner, interstitial, reward);
         game::AdRulesDoor::isFirst = true;
         ExperimentModule::ADExperiment = ExperimentGroup::B;
@@ -101,8 +100,6 @@ struct RulesTest : AdRulesTest {
     ~RulesTest() override {
         AdRulesServices::Get().Clear();
         game::FoundationServices::Get().OnCloseInterAD = nullptr;
-        OrvanAdManager::ResetForTests();
-        game::LevelResources::ResetForTests();
         ExperimentModule::ADExperiment = ExperimentGroup::Invalidate;
         game::AdRulesDoor::isFirst = true;
         game::Analytics::Install(nullptr);
@@ -364,7 +361,6 @@ TEST_F(RulesTest, TheCoolDownIsThirtySecondsInGroupAAndSixtyElsewhere) {
 
 // Neither has a caller in the game; both reach the engine player's current activity.
 TEST_F(RulesTest, ThePlayerActivityIsFinishedOnlyWhenThereIsOneAndTheObserverNamesIt) {
-    engine::JavaRuntime::ResetForTests();
     OrvanAdManager::ClosePlayerActivity(); // no player class at all: logged, nothing thrown
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "ClosePlayerActivity: "));
 
@@ -379,7 +375,6 @@ TEST_F(RulesTest, ThePlayerActivityIsFinishedOnlyWhenThereIsOneAndTheObserverNam
     OrvanAdManager::ClosePlayerActivity();
     EXPECT_TRUE(engine::JavaRuntime::CallsTo("android.app.Activity", "finish").empty());
     EXPECT_EQ(OrvanMediation::ActivityLifeObserver().GetId(), "null");
-    engine::JavaRuntime::ResetForTests();
 }
 
 } // namespace

@@ -106,11 +106,9 @@ struct SessionTest : FormatsTest {
             platforms[p] = platform.get();
             return platform;
         };
-        PlatformExtension::ResetForTests();
         Formats::Install();
-        LogicServices::ResetForTests();
+        LogicServices::ResetForTests(); // the sessions run without the logic services the install filled
     }
-    ~SessionTest() override { LogicServices::ResetForTests(); }
 
     std::shared_ptr<AdParameter> Adp(Core::Platform platform, const std::string& id, float ecpm = 1.0f) {
         auto unit = loadtest::Unit(static_cast<std::int32_t>(platform), id, ecpm);

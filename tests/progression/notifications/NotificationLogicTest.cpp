@@ -64,7 +64,6 @@ struct NotificationLogicTest : ::testing::Test {
     std::unique_ptr<engine::Engine> engine;
     Recorder host;
 
-    NotificationLogicTest() { engine::ResetRegistry::ResetAll(); }
     ~NotificationLogicTest() override { engine::ResetRegistry::ResetAll(); }
     /// An engine whose local time is `localMs` (local = UTC unless a zone is given).
     void Start(std::int64_t utcMs, std::unique_ptr<engine::TimeZone> zone = nullptr) {

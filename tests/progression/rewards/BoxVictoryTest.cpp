@@ -251,7 +251,6 @@ struct BoxGuideActionsTest : BoxVictoryTest {
     void TearDown() override {
         ExperimentModule::isLevelIndexModify = true;
         ExperimentModule::NewTreasureFreq = 5;
-        LevelResources::ResetForTests();
         BoxVictoryTest::TearDown();
     }
     ui::LevelLoader* OpenMap(int top) {

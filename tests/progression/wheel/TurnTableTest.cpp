@@ -74,7 +74,6 @@ struct Recorder final : IGameAnalytics {
 
 struct TableAlgorithmTest : ::testing::Test {
     engine::Engine engine;
-    TableAlgorithmTest() { engine::ResetRegistry::ResetAll(); }
     ~TableAlgorithmTest() override {
         FieldRandom::SetSource({});
         engine::ResetRegistry::ResetAll();
@@ -154,7 +153,6 @@ TEST_F(TableAlgorithmTest, SlotsLie45DegreesApartAndBothTablesPayTheSameForASlot
 struct TurnTableDaysTest : ::testing::Test {
     std::unique_ptr<engine::Engine> engine;
     engine::ManualWallClock* wall = nullptr;
-    TurnTableDaysTest() { engine::ResetRegistry::ResetAll(); }
     ~TurnTableDaysTest() override {
         engine.reset();
         engine::ResetRegistry::ResetAll();

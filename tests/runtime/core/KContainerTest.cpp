@@ -304,5 +304,4 @@ TEST_F(KContainerTest, InnerDebugFollowsTheIdentifierAndIsComputedOnce) {
         engine::Application::SetIdentifier("changed.later");
         EXPECT_EQ(K::IsInnerDebug(), c.inner);
     }
-    engine::Application::ResetForTests();
 }

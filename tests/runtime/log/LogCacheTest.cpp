@@ -18,10 +18,7 @@ using runtime::devtools::LogLevelExtension;
 
 class LogCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogCache::Clear();
-        engine::ResetRegistry::ResetAll();
-    }
+    void SetUp() override { LogCache::Clear(); }
     void TearDown() override { engine::ResetRegistry::ResetAll(); }
 
     static void Push(LogLevel level, std::string tag, std::string message) {

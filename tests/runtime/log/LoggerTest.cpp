@@ -63,7 +63,6 @@ struct LoggerTest : ::testing::Test {
     }
     ~LoggerTest() override {
         LogHandler::LogMessageReceived().Remove(hook);
-        engine::NativeLibraries::ResetForTests();
         LogCache::SetIsEnable(false);
         LogCache::Clear();
     }
@@ -276,7 +275,7 @@ TEST_F(LoggerTest, FailingOutputNeverReachesTheCallerAndTheLineIsPrintedRaw) {
 }
 
 TEST_F(LoggerTest, MissingNativeLibraryPrintsTheLineRawAndStillRaisesTheHook) {
-    engine::NativeLibraries::ResetForTests();
+    engine::NativeLibraries::ResetForTests(); // the fixture's native log goes
     engine::ConsoleCapture console;
     EXPECT_NO_THROW(Mediation()->W("d", "no native log"));
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "Mediation::d : no native log"));
@@ -284,13 +283,12 @@ TEST_F(LoggerTest, MissingNativeLibraryPrintsTheLineRawAndStillRaisesTheHook) {
 }
 
 TEST_F(LoggerTest, DeviceStandInWritesAndroidLinesToTheConsole) {
-    engine::NativeLibraries::ResetForTests();
+    engine::NativeLibraries::ResetForTests(); // the fixture's native log goes
     runtime::RegisterDeviceStandIns();
     engine::ConsoleCapture console;
     auto logger = Mediation();
     logger->W("d", "slow fill");
     logger->I("", "ready");
-    engine::JavaRuntime::ResetForTests();
     auto lines = console.Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].type, engine::LogType::Warning);

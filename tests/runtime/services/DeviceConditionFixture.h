@@ -26,14 +26,6 @@ struct DeviceConditionTest : FrameworkTest {
         SetApiLevel(33);
         Kelvra::K::Reset(RecordingAnalysis::Table());
     }
-    ~DeviceConditionTest() override {
-        runtime::MemoryAdvice::ResetForTests();
-        runtime::MemoryAdviceModule::ResetForTests();
-        runtime::AndroidDynamicPerformanceWatcher::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
-        engine::NativeLibraries::ResetForTests();
-        engine::Application::ResetForTests();
-    }
 
     static void SetApiLevel(int level) { engine::AndroidBuildStandIn::Register(level); }
 

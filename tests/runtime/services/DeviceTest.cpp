@@ -9,13 +9,7 @@
 #include <thread>
 
 namespace {
-struct DeviceTest : RuntimeTest {
-    DeviceTest() { engine::JavaRuntime::ResetForTests(); }
-    ~DeviceTest() override {
-        engine::JavaRuntime::ResetForTests();
-        engine::Application::ResetForTests();
-    }
-};
+struct DeviceTest : RuntimeTest {};
 } // namespace
 
 TEST_F(DeviceTest, IsDebugPackageByIdentifier) {

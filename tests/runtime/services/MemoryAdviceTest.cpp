@@ -71,6 +71,7 @@ TEST_F(DeviceConditionTest, MemoryAdviceThatCannotStartSendsNothing) {
 }
 
 TEST_F(DeviceConditionTest, MemoryAdviceWithoutTheDeviceLayerDoesNotBreakTheFrame) {
+    // The fixture's device stand-ins go.
     engine::JavaRuntime::ResetForTests();
     engine::NativeLibraries::ResetForTests();
     MemoryAdviceModule module;
@@ -82,7 +83,6 @@ TEST_F(DeviceConditionTest, MemoryAdviceWithoutTheDeviceLayerDoesNotBreakTheFram
 }
 
 TEST(MemoryAdvice, EveryListenerHearsTheWatcherInOrder) {
-    engine::NativeLibraries::ResetForTests();
     engine::MemoryAdviceNative::Register();
     ASSERT_EQ(runtime::MemoryAdvice::Init(), runtime::MemoryAdviceErrorCode::Ok);
     std::vector<std::string> heard;
@@ -92,6 +92,4 @@ TEST(MemoryAdvice, EveryListenerHearsTheWatcherInOrder) {
         100, [&](runtime::MemoryState s) { heard.push_back("b" + std::to_string(static_cast<int>(s))); });
     engine::MemoryAdviceNative::FireWatcher(3);
     EXPECT_EQ(heard, (std::vector<std::string>{"a3", "b3"}));
-    runtime::MemoryAdvice::ResetForTests();
-    engine::NativeLibraries::ResetForTests();
 }

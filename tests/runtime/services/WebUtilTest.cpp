@@ -40,7 +40,6 @@ struct WebUtilTest : FrameworkTest {
         WebUtil::Close();
         engine::WebRequest::SetHandler(nullptr);
         engine::SystemBrowser::Clear();
-        engine::Application::ResetForTests();
     }
 
     void Package(const std::string& name, std::string_view content) {

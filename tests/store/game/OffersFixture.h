@@ -67,16 +67,11 @@ struct OffersTest : StoreGameTest {
         ResetOffers();
         game::FoundationServices::Get().LocalisedText = nullptr;
         game::FoundationServices::Get().InitializeLocale = nullptr;
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
     }
 
     static void ResetOffers() {
-        game::PiggyBankManager::ResetForTests();
-        game::GuideManager::ResetForTests();
         game::PiggyBankLevelAction::action = nullptr;
         game::PiggyBankLevelAction::isfull = false;
-        game::ui::WindowUIManager::ResetForTests();
     }
 
     /// The small goods and the offers' own.

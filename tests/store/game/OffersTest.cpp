@@ -108,7 +108,6 @@ struct SpecialOfferTest : OffersTest {
     }
     ~SpecialOfferTest() override {
         game::ExperimentModule::isLevelIndexModify = remapWas;
-        game::LevelHardManager::ResetForTests();
         game::LevelResources::Assets().SetLevels({});
     }
     /// Enters a level index and answers whether the offer opened.

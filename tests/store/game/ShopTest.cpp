@@ -234,5 +234,4 @@ TEST_F(ShopTest, OfflineABuyButtonShowsTheToastOnly) {
     EXPECT_TRUE(log->lines.empty()) << "no purchase started";
     EXPECT_EQ(Kelvra::DebugStorePanel::Waiting(), nullptr);
     Frames(90); // the toast's second of real time ends
-    game::ui::WindowUIManager::ResetForTests();
 }

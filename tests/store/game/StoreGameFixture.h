@@ -105,7 +105,6 @@ struct StoreGameTest : ::testing::Test {
     std::shared_ptr<game::ui::PaySuccessData> lastPaySuccess;
 
     StoreGameTest() {
-        engine::ResetRegistry::ResetAll(); // the one-time flag words among them
         runtime::SyncContextUtil::Install();
         runtime::OrvanSyncContext::Install();
         engine::PlayerPrefs::DeleteAll();
@@ -132,7 +131,6 @@ struct StoreGameTest : ::testing::Test {
     }
     ~StoreGameTest() override {
         Settle();
-        game::PurchaseManager::ResetForTests();
         Kelvra::K::Reset(Kelvra::KTypeTable());
         Kelvra::PurchasingModule::AnalysisUtil.reset();
         engine::Resources::UnloadAll();

@@ -62,7 +62,6 @@ struct BridgeTest : store_test::StoreTest {
         Drain();
         PurchasingModule::AnalysisUtil.reset();
         BillingPluginStandIn::Uninstall();
-        engine::JavaRuntime::ResetForTests();
         engine::Resources::UnloadAll();
     }
     IPurchasing& Start(BillingPluginStandIn::Script script = Store()) {

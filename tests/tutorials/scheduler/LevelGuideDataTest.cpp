@@ -23,7 +23,6 @@ using game::FlagKey;
 using game::tutorials::LevelGuideData;
 
 struct LevelGuideDataTest : ::testing::Test {
-    LevelGuideDataTest() { engine::ResetRegistry::ResetAll(); }
     ~LevelGuideDataTest() override { engine::ResetRegistry::ResetAll(); }
 };
 

@@ -60,7 +60,6 @@ std::vector<Entry> Snapshot(GuideTrigger trigger) {
 }
 
 struct LevelGuideRegistryTest : ::testing::Test {
-    LevelGuideRegistryTest() { engine::ResetRegistry::ResetAll(); }
     ~LevelGuideRegistryTest() override { engine::ResetRegistry::ResetAll(); }
 };
 

@@ -34,7 +34,6 @@ struct HudTest : SoundTest {
     }
     void TearDown() override {
         WordsController::ResetStatics();
-        WindowUIManager::ResetForTests();
         SoundTest::TearDown();
     }
     static engine::SceneObject* Child(engine::SceneObject* parent, const std::string& name) {

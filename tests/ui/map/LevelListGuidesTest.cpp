@@ -43,7 +43,6 @@ struct LevelListGuidesTest : SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         UseShippedData();
-        GuideManager::ResetForTests();
         play::PlayServices& services = play::PlayServices::Get();
         services.BannerWithExtraLocalParams = [this](int level) { log.push_back("tag " + std::to_string(level)); };
         services.ShowBanner = [this](const std::string& scene) { log.push_back("banner " + scene); };
@@ -51,9 +50,7 @@ struct LevelListGuidesTest : SoundTest {
     void TearDown() override {
         play::PlayServices::Get().BannerWithExtraLocalParams = nullptr;
         play::PlayServices::Get().ShowBanner = nullptr;
-        GuideManager::ResetForTests();
         Launcher::LauncherGO.Reset();
-        WindowUIManager::ResetForTests();
         SoundTest::TearDown();
     }
     void RegisterWithLower(std::shared_ptr<IGuideAction> action) {

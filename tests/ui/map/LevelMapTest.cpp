@@ -23,7 +23,6 @@
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/settings/BubbleSpriteManager.h"
 #include "ui/map/GuideHandOvers.h"
@@ -58,9 +57,7 @@ struct LevelMapTest : SoundTest {
         Catalogue(20);
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
         ExperimentModule::isLevelIndexModify = true;
-        LevelResources::ResetForTests();
         SoundTest::TearDown();
     }
     static void Catalogue(int count) {
@@ -152,7 +149,6 @@ TEST_F(LevelMapTest, AStoredGuideStarLevelIsScrolledToAndTheLastWinLeavesNoCurre
 }
 
 TEST_F(LevelMapTest, ARecordOutOfTheCatalogueHidesItsStationAndTheRoadStillFinishes) {
-    LevelHardManager::ResetForTests();
     ExperimentModule::isLevelIndexModify = true; // the level order has no entries: every lookup is out of range
     LevelLoader* map = OpenMap(1);
     ASSERT_NE(map, nullptr);
@@ -490,7 +486,6 @@ struct ScriptedGuide final : IGuideAction {
 };
 
 TEST(GuideManagerTest, TriggerRunsHighestFirstGoesOnAfterRecursiveOnesAndCountsNeverGoNegative) {
-    GuideManager::ResetForTests();
     GuideManager& guides = GuideManager::Instance();
     std::vector<int> log;
     auto low = std::make_shared<ScriptedGuide>(10, false, true, &log);
@@ -523,7 +518,6 @@ TEST(GuideManagerTest, TriggerRunsHighestFirstGoesOnAfterRecursiveOnesAndCountsN
     guides.RemoveOverLayer(GuideTrigger::LEVEL_LIST);
     guides.RemoveOverLayer(GuideTrigger::LEVEL_LIST);
     EXPECT_FALSE(guides.HasOverLayers(GuideTrigger::LEVEL_LIST));
-    GuideManager::ResetForTests();
 }
 
 // The plainer station, the reveal and the repeating icon, built in code.
@@ -818,7 +812,6 @@ TEST_F(LevelMapTest, AfterAVictoryTheGuideLocksPlaysThenOpensTheStartWindowForTh
     Frames(60);
     EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_ConfirmDialog));
     EXPECT_EQ(after->asked, 2);
-    GuideManager::ResetForTests();
 }
 
 TEST_F(LevelMapTest, WithoutALevelToOfferTheGuideCompletesAtOnceWithoutLockOrWindow) {

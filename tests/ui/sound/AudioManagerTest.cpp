@@ -197,8 +197,6 @@ TEST_F(AudioManagerTest, FadesRunOnGameTimeAndTheAmbientCheckLogs) {
     engine::Application::SetIdentifier("com.bubble.shooter.test"); // a debug package writes the debug log
     Quenmark::Log::Reinitialize();
     manager.CheckingAmbient();
-    engine::Application::ResetForTests();
-    Quenmark::Log::Reinitialize();
     EXPECT_TRUE(console.Contains("[AudioManager]:Background music is playing?(True), the volumn is (0.5)."));
 }
 

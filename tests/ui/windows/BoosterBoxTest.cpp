@@ -58,7 +58,6 @@ struct BoosterBoxTest : SoundTest {
     void TearDown() override {
         Frames(240); // the opening's real-time delays and the closing routine run out
         propChanged.Disconnect();
-        WindowUIManager::ResetForTests();
         UiServices::Get().Clear();
         WindowNeighbours::RewardScript::Clear();
         SoundTest::TearDown();

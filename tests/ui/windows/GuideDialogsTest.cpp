@@ -28,8 +28,6 @@ struct GuideDialogsTest : SoundTest {
         GameManager::CreateHub();
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
-        GuideManager::ResetForTests();
         FoundationServices::Get().LocalisedText = nullptr;
         engine::Time::SetTimeScale(1);
         SoundTest::TearDown();

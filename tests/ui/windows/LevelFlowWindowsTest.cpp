@@ -131,7 +131,6 @@ struct LevelFlowWindowsTest : SoundTest {
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
         UiServices::Get().Clear();
         FoundationServices::Get().IsShopActive = nullptr;
         WindowNeighbours::RewardScript::Clear();
@@ -511,8 +510,6 @@ TEST_F(LevelFlowWindowsTest, WithoutVibrationTwoSwitchesShow) {
             Shut(name);
         }
     }
-    engine::JavaRuntime::ResetForTests();
-    VibratorHelper::ResetForTests();
 }
 
 // The switches of the pause and settings windows.
@@ -744,7 +741,6 @@ TEST_F(LevelFlowWindowsTest, BuyWithoutCoinsOrWithoutASession) {
     EXPECT_EQ(analytics->Count("coin_use"), 0);
     Frames(2);
     EXPECT_FALSE(Manager().IsShow(WindowUIConfig::UI_BuySkillDialog));
-    engine::JavaRuntime::ResetForTests();
 }
 
 // The scene-placed buy panel: the window's prices, its own texts, and the back key.

@@ -67,10 +67,6 @@ struct SceneBehavioursTest : SoundTest {
         WriteLayout("UI_CommonGet",
                     R"({"name": "UI_CommonGet", "components": [{"type": "engine::Canvas"}, {"type": "RewardLogic"}]})");
     }
-    void TearDown() override {
-        WindowUIManager::ResetForTests();
-        SoundTest::TearDown();
-    }
 };
 
 TEST_F(SceneBehavioursTest, EventSystemTurnsTheBusEventsIntoTheToastAndTheRewardWindow) {

@@ -22,14 +22,12 @@ struct SoundTest : UiTest {
 
     void SetUp() override {
         UiTest::SetUp();
-        engine::Audio::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
         AudioManager::ResetStatics();
     }
     void TearDown() override {
         AudioManager::ResetStatics();
         engine::PlayerPrefs::DeleteAll();
-        engine::Audio::ResetForTests();
         UiTest::TearDown();
     }
     /// A silent mono 16-bit clip of `seconds` at 8000 Hz as Sounds/<key>.wav.

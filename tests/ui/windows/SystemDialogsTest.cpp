@@ -50,14 +50,9 @@ struct SystemDialogsTest : SoundTest {
         GameManager::CreateHub();
         role = GameManager::Role();
         ASSERT_NE(role, nullptr);
-        engine::Application::ResetForTests();
-        FeedbackSettings::ResetForTests();
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
         UiServices::Get().Clear();
-        engine::Application::ResetForTests();
-        engine::SystemInfo::ResetForTests();
         Analytics::Install(nullptr);
         SoundTest::TearDown();
     }

@@ -33,8 +33,6 @@ struct UiTest : ::testing::Test {
 
     void SetUp() override {
         engine::Application::SetResourcesPath(folder.Path());
-        engine::Addressables::ResetForTests();
-        ResourceLoad::Instance().ResetForTests();
         Languages::Generated::Install(); // the layouts' localised labels read the texts
         Install();
     }
@@ -42,13 +40,8 @@ struct UiTest : ::testing::Test {
         game::FoundationServices::Get().ReleaseSceneObject = nullptr;
         game::FoundationServices::Get().InstantiatePrefab = nullptr;
         FoundationServices::Get().MakeMainCamera = nullptr;
-        ResourceLoad::Instance().ResetForTests();
-        engine::Addressables::ResetForTests();
-        engine::Application::SetResourcesPath({});
         game::FoundationServices::Get().LocalisedText = nullptr;
         game::FoundationServices::Get().InitializeLocale = nullptr;
-        Languages::GlobalState::ResetForTests();
-        Languages::LocaleRuntime::ResetForTests();
     }
     void WriteLayout(const std::string& name, const std::string& json) {
         std::filesystem::create_directories(folder.Path() / "Layouts");

@@ -98,17 +98,13 @@ struct VictoryWindowsTest : SoundTest {
         ASSERT_NE(role, nullptr);
         LevelResources::Assets().SetLevels(std::vector<Level>(LevelCount));
         GameManager::GameData().Reset();
-        TaskSystemManager::ResetForTests();
         ExperimentModule::isDailyTask = true;
         ExperimentModule::NewTreasureFreq = 5;
         CoinLevelManager::Ins().coinCount = 0;
     }
     void TearDown() override {
-        WindowUIManager::ResetForTests();
         UiServices::Get().Clear();
-        TaskSystemManager::ResetForTests();
         ExperimentModule::isDailyTask = true;
-        LevelResources::ResetForTests();
         Analytics::Install(nullptr);
         SoundTest::TearDown();
     }
@@ -251,7 +247,6 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
 
 TEST_F(VictoryWindowsTest, HandOverAddsToTheProgressStillPending) {
     // A retry straight from the victory window wins again before the map banks the first win.
-    TaskSystemManager::ResetForTests();
     ExperimentModule::isDailyTask = true;
     TaskSystemManager::hasTaskUserData = true;
     TaskSystemManager::taskUserData.isUnLock = true;

@@ -57,10 +57,6 @@ struct WindowUIManagerTest : SoundTest {
         WriteSound("sound_dialog", 0.2f);
         MakeAudioManager();
     }
-    void TearDown() override {
-        WindowUIManager::ResetForTests();
-        SoundTest::TearDown();
-    }
     WindowUIManager& Manager() { return WindowUIManager::Instance(); }
     int DialogSounds() const { return PlaysOf("sound_dialog"); }
     static bool Called(const std::string& call) {
@@ -295,10 +291,6 @@ namespace {
 
 struct ModuleManagerTest : WindowUIManagerTest {
     ModuleManager& Modules() { return ModuleManager::Instance(); }
-    void TearDown() override {
-        ModuleManager::ResetForTests();
-        WindowUIManagerTest::TearDown();
-    }
 };
 
 TEST_F(ModuleManagerTest, AReopenedNameLeavesTheHistoryAndGoBackReturns) {

@@ -53,13 +53,11 @@ TEST(LightningChain, APathCrossesOnlyOccupiedCells) {
 struct LightningTargets : FieldTest {
     void SetUp() override {
         FieldTest::SetUp();
-        AttackWeightRegistry::ResetForTests();
         AttackWeightRegistry::BubbleWeights = {{BubbleColor::BOOM, 8}};
         LoopManager::Instance().StartLoop();
         LoopManager::Instance().CurrentLoop().Reset();
     }
     void TearDown() override {
-        AttackWeightRegistry::ResetForTests();
         LoopManager::Instance().StartLoop();
         LoopManager::Instance().CurrentLoop().Reset();
         FieldTest::TearDown();

@@ -121,8 +121,6 @@ TEST_F(BubbleScreenTest, InitializeWritesTheStartupLineToTheDebugLog) {
     engine::Application::SetIdentifier("com.bubble.shooter.test");
     Quenmark::Log::Reinitialize();
     BubbleScreen::Initialize();
-    engine::Application::ResetForTests();
-    Quenmark::Log::Reinitialize();
     ASSERT_EQ(console.Lines().size(), 1u);
     const std::string line = console.Lines()[0].text;
     EXPECT_EQ(line.rfind("BubbleSize = 0.66,Screen[1080x1920],Physics[7.26x12.9066", 0), 0u) << line;
@@ -132,7 +130,6 @@ TEST_F(BubbleScreenTest, InitializeWritesTheStartupLineToTheDebugLog) {
 TEST_F(BubbleScreenTest, ApplicationScreenIsTheEngineScreen) {
     engine::Application::SetScreen(1440, 3200, 560);
     const ScreenFacts facts = BubbleScreen::ApplicationScreen();
-    engine::Application::ResetForTests();
     EXPECT_EQ(facts.width, 1440);
     EXPECT_EQ(facts.height, 3200);
     EXPECT_FLOAT_EQ(facts.dpi, 560);

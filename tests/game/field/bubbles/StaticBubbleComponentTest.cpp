@@ -56,7 +56,6 @@ struct StaticBubbleComponentTest : CascadeTest {
     }
     void TearDown() override {
         FoundationServices::Get().ReleaseSceneObject = nullptr;
-        BubblesManager::ResetForTests();
         CascadeTest::TearDown();
     }
     static std::string Sprite(const StaticBubbleComponent* bubble) { return bubble->Render()->sprite; }
@@ -146,8 +145,7 @@ TEST_F(StaticBubbleComponentTest, RecyclingDestroysTheAttachmentsLeftFromTheLast
 TEST_F(StaticBubbleComponentTest, ABurstChinawareBubbleVibratesWhetherSilentOrNot) {
     using engine::JavaRuntime;
     constexpr const char* client = runtime::AndroidVibrator::kClientClass;
-    JavaRuntime::ResetForTests();
-    VibratorHelper::ResetForTests();
+    VibratorHelper::ResetForTests(); // the worker starts again and finds the client registered here
     JavaRuntime::RegisterClass(client)
         ->StaticMethod("hasAmplitudeControl", [](const engine::JavaArgs&) { return engine::JavaValue(true); })
         .StaticMethod("HapticFeedback", [](const engine::JavaArgs&) { return engine::JavaValue(true); });
@@ -163,7 +161,6 @@ TEST_F(StaticBubbleComponentTest, ABurstChinawareBubbleVibratesWhetherSilentOrNo
     EXPECT_EQ(haptics(), 1u);
     Put(1, 2, BubbleColor::RED)->PlayBoomAnimation(false, 1);
     EXPECT_EQ(haptics(), 2u); // the explosion's
-    JavaRuntime::ResetForTests();
 }
 
 TEST_F(StaticBubbleComponentTest, AKindWithoutAnExplosionEffectStillBurstsAndGoesBack) {

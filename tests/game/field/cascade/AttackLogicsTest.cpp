@@ -34,16 +34,10 @@ GameSettings WeightSettings() {
 struct AttackTest : FieldTest {
     void SetUp() override {
         FieldTest::SetUp();
-        AttackWeightRegistry::ResetForTests();
-        FirePowerAttackLogic::Instance().ResetForTests();
-        MeteorAttackLogic::Instance().ResetForTests();
         LoopManager::Instance().StartLoop(); // empties the attack marks
         LoopManager::Instance().CurrentLoop().Reset();
     }
     void TearDown() override {
-        AttackWeightRegistry::ResetForTests();
-        FirePowerAttackLogic::Instance().ResetForTests();
-        MeteorAttackLogic::Instance().ResetForTests();
         LoopManager::Instance().StartLoop();
         LoopManager::Instance().CurrentLoop().Reset();
         FieldTest::TearDown();

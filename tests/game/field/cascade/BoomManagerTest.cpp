@@ -49,16 +49,7 @@ void Save(std::vector<BoomCondition> rules) {
     BoomManager::SaveBoomSettings(&s);
 }
 
-struct BoomManagerTest : FieldTest {
-    void SetUp() override {
-        FieldTest::SetUp();
-        BoomManager::ResetForTests();
-    }
-    void TearDown() override {
-        BoomManager::ResetForTests();
-        FieldTest::TearDown();
-    }
-};
+struct BoomManagerTest : FieldTest {};
 
 TEST_F(BoomManagerTest, FirstRuleCoveringTheRingCountWins) {
     struct Case {
@@ -320,7 +311,6 @@ struct BoomRoutingTest : PlayTest {
 
     void SetUp() override {
         PlayTest::SetUp();
-        BoomManager::ResetForTests();
         BoomSettings settings = ValidSettings();
         settings.eliminateHandles =
             std::vector<EliminateObject>{{ExplosionEffect::Lightning, Template()}, {ExplosionEffect::Mesh, nullptr}};
@@ -340,8 +330,6 @@ struct BoomRoutingTest : PlayTest {
         // The seams above capture this fixture: a later test must not call into it.
         FieldServices::Get().Clear();
         loop.Reset();
-        BoomManager::ResetForTests();
-        VibratorHelper::ResetForTests();
         PlayTest::TearDown();
     }
     FollowEvent Route(Eliminate kind, int color = 3) {

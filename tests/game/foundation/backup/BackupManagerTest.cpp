@@ -127,7 +127,6 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         LevelFixture::SetUp();
         game::testing::ResetHubStatics();
         ResetSeams();
-        BackupManager::ResetForTests();
         auto sink = std::make_unique<game::testing::RecordingAnalytics>();
         analytics = sink.get();
         game::Analytics::Install(std::move(sink));
@@ -153,7 +152,6 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         game::Analytics::Install(nullptr);
         ResetSeams();
         game::testing::ResetHubStatics();
-        BackupManager::ResetForTests();
         LevelFixture::TearDown();
     }
 

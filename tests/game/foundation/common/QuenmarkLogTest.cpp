@@ -19,10 +19,6 @@ using Quenmark::Log;
 struct QuenmarkLogTest : ::testing::Test {
     engine::ConsoleCapture console;
     void SetUp() override { Package("com.bubble.shooter.test"); }
-    void TearDown() override {
-        engine::Application::ResetForTests();
-        Log::Reinitialize();
-    }
     static void Package(const std::string& identifier) {
         engine::Application::SetIdentifier(identifier);
         Log::Reinitialize();

@@ -24,10 +24,7 @@ using game::ShooterMode;
 
 struct GuideComponentTest : ::testing::Test {
     engine::ScopedTempDataDir dataDir;
-    GuideComponentTest() {
-        engine::ResetRegistry::ResetAll();
-        engine::PlayerPrefs::DeleteAll();
-    }
+    GuideComponentTest() { engine::PlayerPrefs::DeleteAll(); }
     ~GuideComponentTest() override { engine::ResetRegistry::ResetAll(); }
 };
 

@@ -16,7 +16,6 @@ struct GuideEventBlockerTest : ::testing::Test {
     engine::Engine engine;
     GuideEventBlocker* blocker = nullptr;
     GuideEventBlockerTest() {
-        engine::ResetRegistry::ResetAll();
         blocker = engine::SceneObject::Create("GuideEventBlocker")->AddComponent<GuideEventBlocker>();
     }
     ~GuideEventBlockerTest() override { engine::ResetRegistry::ResetAll(); }

@@ -42,8 +42,6 @@ struct ScriptedGuide final : game::IGuideAction {
 
 struct GuideManagerTest : ::testing::Test {
     std::vector<std::string> trace;
-    GuideManagerTest() { GuideManager::ResetForTests(); }
-    ~GuideManagerTest() override { GuideManager::ResetForTests(); }
     std::shared_ptr<ScriptedGuide> Add(std::string name, int priority, bool should, bool recursion = true) {
         auto guide = std::make_shared<ScriptedGuide>(std::move(name), priority, should, recursion, trace);
         GuideManager::Instance().RegisterGuideAction(GuideTrigger::LEVEL_LIST, guide);

@@ -224,8 +224,6 @@ TEST_F(RoleComponentTest, GoldReportsChangesOnlyWhileLocksAlwaysWrite) {
         (role.*c.set)(false);
         EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 0);
     }
-    engine::Application::ResetForTests();
-    Quenmark::Log::Reinitialize();
 }
 
 TEST_F(RoleComponentTest, AppOpenCountStopsAtThree) {

@@ -162,7 +162,7 @@ TEST_F(ShakeManagerTest, LevelsWithoutAConfiguration) {
 }
 
 TEST_F(ShakeManagerTest, WithoutSettingsNothingHappens) {
-    ShakeManager::ResetForTests();
+    ShakeManager::ResetForTests(); // the fixture's settings go
     ShakeManager::ShakeScreen(3);
     ShakeManager::ShakeScreen(3);
     EXPECT_FALSE(ShakeManager::Session().has_value());

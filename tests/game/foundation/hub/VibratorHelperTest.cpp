@@ -36,9 +36,9 @@ struct VibratorHelperTest : ::testing::Test {
         Device(true);
     }
     ~VibratorHelperTest() override {
+        // The worker stops before the stand-ins it calls, which capture this fixture, go.
         VibratorHelper::ResetForTests();
         VibratorHelper::vibratorEnable = true;
-        JavaRuntime::ResetForTests();
     }
     void Device(bool amplitudeControl) {
         client->StaticMethod("hasAmplitudeControl",

@@ -21,10 +21,6 @@ struct DebutDataTest : ::testing::Test {
         engine::Application::SetIdentifier("com.bubble.shooter.test");
         Quenmark::Log::Reinitialize();
     }
-    void TearDown() override {
-        engine::Application::ResetForTests();
-        Quenmark::Log::Reinitialize();
-    }
 };
 
 TEST_F(DebutDataTest, PairsValuesWithLevels) {

@@ -18,15 +18,6 @@ namespace {
 
 struct Tables : ::testing::Test {
     engine::ConsoleCapture console;
-    void SetUp() override {
-        TableConstant::ResetForTests();
-        TableTest::ResetForTests();
-    }
-    void TearDown() override {
-        TableConstant::ResetForTests();
-        TableTest::ResetForTests();
-        engine::Application::ResetForTests();
-    }
 };
 
 TEST_F(Tables, LaterRowReplacesAnEarlierOneWithTheSameId) {

@@ -22,17 +22,12 @@ using game::ScenesExtension;
 
 struct ScenesTest : game::testing::HubTest {
     ScenesTest() {
-        game::PerformanceServiceModule::ResetForTests();
         game::PerformanceServiceModule::StartPlugin();
         engine.Scenes().RegisterScene("Level_B", [](engine::Scene&) { engine::SceneObject::Create("Map"); });
         engine.Scenes().RegisterScene("Playground", [](engine::Scene&) {
             engine::SceneObject::Create("Board");
             engine::SceneObject::Create("Tip")->SetTag("DefaultOff");
         });
-    }
-    ~ScenesTest() override {
-        ScenesExtension::ResetForTests();
-        game::PerformanceServiceModule::ResetForTests();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -128,7 +123,6 @@ TEST_F(ScenesTest, FirstSceneFollowsTheProfile) {
 TEST(PrefsMigrateModule, MovesOldFlagsIntoTheGuideWordsAndDropsSpentActionScores) {
     engine::ScopedTempDataDir dataDir;
     engine::Engine engine;
-    engine::ResetRegistry::ResetAll();
     engine::PlayerPrefs::DeleteAll();
     // The furnace's flag was set; its old key's 0 clears it.
     game::GuideComponent::OverrideFlags(std::vector<int>{0, 0x1000});

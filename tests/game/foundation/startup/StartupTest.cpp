@@ -35,12 +35,6 @@ using game::ScenesExtension;
 using game::testing::RecordingAnalytics;
 
 void ResetStartup() {
-    game::ScenesExtension::ResetForTests();
-    game::PerformanceServiceModule::ResetForTests();
-    game::BackupManager::ResetForTests();
-    game::LevelResources::ResetForTests();
-    Quenmark::ResetSettingsForTests();
-    runtime::Archives::ResetForTests();
     engine::Resources::UnloadAll();
     game::FoundationServices::Get().Clear();
     Launcher::LauncherGO.Reset();

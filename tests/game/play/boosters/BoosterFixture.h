@@ -78,10 +78,7 @@ struct BoosterTest : CascadeTest {
             .StaticMethod("HapticFeedback", [](const engine::JavaArgs&) { return engine::JavaValue(true); });
     }
     void TearDown() override {
-        VibratorHelper::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
         FoundationServices::Get().InstantiatePrefab = nullptr;
-        PropsManager::ResetForTests();
         CascadeTest::TearDown();
     }
 

@@ -23,7 +23,6 @@ struct FlurryTest : BoosterTest {
     }
     void TearDown() override {
         engine::PlayerPrefs::DeleteAll();
-        KillSettingManager::ResetForTests();
         BoosterTest::TearDown();
     }
     /// One cluster of the given cells, centred on the last one's cell.

@@ -44,7 +44,7 @@ TEST_F(BoosterTest, AControllerMakesItsObjectsInactiveUnderItself) {
 }
 
 TEST_F(BoosterTest, AControllerWithoutItsConfigurationRefusesToWake) {
-    PropsManager::ResetForTests();
+    PropsManager::ResetForTests(); // the fixture's booster settings go
     engine::SceneObject* object = engine::SceneObject::Create("Controller");
     EXPECT_THROW(object->AddComponent<BombController>(), std::invalid_argument);
 }

@@ -34,9 +34,6 @@ struct DifficultyTablesTest : ::testing::Test {
     void TearDown() override {
         Settle();
         engine.MainQueue().DrainUntilIdle();
-        DDA1Point0Manager::Reset();
-        AbilityEvaluation1Point0Manager::Reset();
-        runtime::Archives::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
         ExperimentModule::NewLevelGroup = ExperimentGroup::Invalidate;
         ExperimentModule::isNewDDABulletCount = true;

@@ -81,7 +81,6 @@ struct CascadeTest : SessionTest {
 
     void SetUp() override {
         SessionTest::SetUp();
-        BoomManager::ResetForTests();
         BoomSettings settings;
         settings.exploseAudio =
             std::vector<engine::AudioClipRef>{std::make_shared<engine::AudioClip>(engine::AudioClip{"a", 1})};
@@ -106,7 +105,6 @@ struct CascadeTest : SessionTest {
         stages.reset();
         LoopManager::Instance().CancelLoopEvent();
         LoopManager::Instance().ClearLoopEvent();
-        BoomManager::ResetForTests();
         SessionTest::TearDown();
     }
 

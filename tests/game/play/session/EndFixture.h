@@ -89,8 +89,6 @@ struct EndTest : SessionTest {
         PlayAnalytics::Uninstall();
         FallingManager::SetSettings(std::nullopt);
         BubbleFallingAnimator::ResetOnFallingOnceTime();
-        BackupManager::ResetForTests();
-        ScenesExtension::ResetForTests();
     }
 
     /// Keeps `count` level records (so the topmost level is `count` when the catalogue is longer).

@@ -45,7 +45,6 @@ struct SessionCombosTest : SessionTest {
 
     void SetUp() override {
         SessionTest::SetUp();
-        ExtrusionManager::ResetForTests();
         Catalogue(std::vector<Level>(11, MakeLevel(Rows(2))));
         RoleComponent& role = *GameManager::Role();
         role.BmobEnable = true;
@@ -72,8 +71,6 @@ struct SessionCombosTest : SessionTest {
         listeners.clear();
         play::PlayServices::Get().ObjectPools = nullptr;
         FieldServices::Get().Clear();
-        ExtrusionManager::ResetForTests();
-        GuideManager::ResetForTests();
         SessionTest::TearDown();
     }
 

@@ -189,7 +189,6 @@ struct SessionTest : game::testing::HubTest {
     void SetUp() override {
         BubbleScreen::Configure(ScreenFacts{});
         FieldContext::Reset();
-        StartAnimationManager::ResetForTests();
         RoundSingleDispatcher::DetachAllDispatchers();
         InstallPlaySeams(); // the level play's part of the composition root
         engine::Application::SetResourcesPath(dataDir.Path() / "no-resources"); // no shipped level parts
@@ -225,8 +224,6 @@ struct SessionTest : game::testing::HubTest {
         engine::ResetRegistry::ResetAll();
         RoundSingleDispatcher::DetachAllDispatchers();
         FoundationServices::Get().ReleaseSceneObject = nullptr;
-        LevelResources::ResetForTests();
-        StartAnimationManager::ResetForTests();
         FieldContext::Reset();
         ExperimentModule::OpenKill = true;
         engine::Tweens::KillAll();

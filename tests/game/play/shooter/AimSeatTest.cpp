@@ -94,8 +94,6 @@ TEST_F(AimSeatTest, SideWallsAreFoundByTagAndTheirAbsenceIsLogged) {
     engine.Step();
     EXPECT_TRUE(second->SideWalls().empty());
     EXPECT_TRUE(console.Contains("没找到SideWall"));
-    engine::Application::ResetForTests();
-    Quenmark::Log::Reinitialize();
 }
 
 } // namespace

@@ -49,7 +49,6 @@ struct BulletFactoryTest : ::testing::Test {
         FieldRandom::SetSource({});
         BulletFactory::OnNewLevelLoaded(false);
         FieldContext::SetCurrentTable(nullptr);
-        LevelResources::ResetForTests();
         ExperimentModule::isLevelIndexModify = indexModify;
     }
     void Presets(std::vector<std::int32_t> bullets) {

@@ -219,8 +219,6 @@ TEST_F(PreviewTest, TheVirtualSweepLogsItsRangeAndSeats) {
         ASSERT_FALSE(seats.Empty()) << "the empty top takes the straight aims";
         EXPECT_TRUE(console.Contains("Raycast seats are:\n" + std::to_string(seats.Items().front()) + ", "));
     }
-    engine::Application::ResetForTests();
-    Quenmark::Log::Reinitialize();
 }
 
 TEST_F(PreviewTest, GroupCountsFollowOnlyTheColourFromTheSeatsNeighbours) {

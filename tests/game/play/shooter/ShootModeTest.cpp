@@ -204,7 +204,6 @@ struct ShootModeTest : game::testing::HubTest {
         connections.clear();
         EventBus::Instance().DisableCall(Events::GetPropPosition);
         FallingManager::SetSettings(std::nullopt);
-        PropsManager::ResetForTests();
         play::PlayServices::Get().ObjectPools = nullptr;
         play::PlayServices::Get().Clear();
         engine::Tweens::KillAll();

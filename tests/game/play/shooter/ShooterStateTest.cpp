@@ -124,7 +124,6 @@ struct ShooterStateTest : ::testing::Test {
         BulletFactory::SetFloatSource({});
         BulletFactory::OnNewLevelLoaded(false);
         FieldContext::SetCurrentTable(nullptr);
-        LevelResources::ResetForTests();
         FieldContext::Reset();
         ExperimentModule::isLevelIndexModify = indexModify;
         ExperimentModule::isBulletAlgoOpen = true;

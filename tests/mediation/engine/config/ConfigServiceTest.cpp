@@ -50,10 +50,7 @@ struct ConfigServiceTest : MediationTest {
         MediationConfigManager::SetSettings(settings);
         MediationConfigManager::SetAppId("12");
     }
-    ~ConfigServiceTest() override {
-        server.Stop();
-        MediationConfigManager::ResetForTests();
-    }
+    ~ConfigServiceTest() override { server.Stop(); }
 
     /// One refresh to its end: the data, or the failure's message.
     std::variant<std::optional<ResponseData>, std::string> Refresh() {
@@ -281,7 +278,6 @@ TEST(MediationParameter, QueryGoldenStringWithHostileDeviceFacts) {
 }
 
 TEST(MediationParameter, RemoteUrlUsesTheServiceSettingAndTheEnginesLocale) {
-    MediationConfigManager::ResetForTests();
     engine::Application::SetDeviceLocale("th_TH.UTF-8");
     MediationServiceSettings settings;
     settings.BaseAddress = "https://service.example.invalid:8443/";

@@ -19,10 +19,7 @@ struct PrefsTest : MediationTest {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
     }
-    ~PrefsTest() override {
-        engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
-    }
+    ~PrefsTest() override { engine::PlayerPrefs::Reload(); }
 };
 } // namespace
 

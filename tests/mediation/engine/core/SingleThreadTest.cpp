@@ -39,7 +39,6 @@ private:
 };
 
 struct SingleThreadTest : ::testing::Test {
-    void SetUp() override { engine::ResetRegistry::ResetAll(); }
     void TearDown() override { engine::ResetRegistry::ResetAll(); }
 };
 

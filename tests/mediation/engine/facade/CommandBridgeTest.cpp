@@ -28,15 +28,11 @@ struct CommandBridgeTest : MediationTest {
 
     CommandBridgeTest() {
         engine::AdsPrefsStandIn::Register();
-        BaseCommandBridge::ResetForTests();
         MediationSwitches::SetTestModeForTests(true);
     }
     ~CommandBridgeTest() override {
         Drain();
-        MediationDebugger::ResetForTests();
-        BaseCommandBridge::ResetForTests();
         engine::Resources::UnloadAll();
-        engine::JavaRuntime::ResetForTests();
     }
     /// The command as the native library delivers it: from a thread of its own.
     std::optional<std::string> FromAndroid(const std::string& command) {

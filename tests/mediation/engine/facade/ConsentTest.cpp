@@ -18,7 +18,6 @@ struct ConsentTest : MediationTest {
     int completions = 0;
 
     ConsentTest() {
-        Sdk::ResetForTests();
         FormatServices& services = FormatServices::Get();
         services.Clear();
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
@@ -31,11 +30,7 @@ struct ConsentTest : MediationTest {
             events.push_back(line);
         };
     }
-    ~ConsentTest() override {
-        Drain();
-        Sdk::ResetForTests();
-        UmpController::ResetForTests();
-    }
+    ~ConsentTest() override { Drain(); }
     void Gather(bool firstOpen) {
         UmpController::GatherConsent(firstOpen,
                                      [this](const std::optional<UmpController::FormError>&) { ++completions; });

@@ -100,7 +100,6 @@ struct FacadeTest : MediationTest {
     FacadeTest() {
         engine::AdsPrefsStandIn::Register();
         engine::Resources::UnloadAll();
-        BaseCommandBridge::ResetForTests();
         MediationServiceSettings service;
         service.BaseAddress = "http://127.0.0.1:1"; // refused at once: the refresh after start-up fails
         MediationConfigManager::SetSettings(service);
@@ -115,21 +114,15 @@ struct FacadeTest : MediationTest {
             events.emplace_back(std::move(name), std::move(parameters));
         };
         services.WithoutAndroidHalf = [] { return true; };
-        facade.ResetForTests();
         facade.ClearForTests();
         engine::Resources::Override(BaseMediation::ConfigFileName, Settings(Network(50002) + "," + Network(50027)));
         engine::Resources::Override(BaseMediation::ControllerFileName, Answer("20466", "built-in"));
     }
     ~FacadeTest() override {
         Settle();
-        facade.ResetForTests();
-        facade.ClearForTests();
+        facade.ClearForTests(); // the subscribers above capture this fixture
         BaseMediation::SetStartupSettings({});
         engine::Resources::UnloadAll();
-        engine::UserConsentSdk::ResetForTests();
-        DatabaseHandler::ResetForTests();
-        MediationConfigManager::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
     }
 
     /// The worker work started here (the database's creation, the cache read, the refresh) has come
@@ -342,7 +335,6 @@ TEST_F(FacadeTest, MonitorModeTakesTheControllersOfTheMonitorFile) {
     Run(0.5);
     EXPECT_EQ(facade.MediationInitializeState(), MediationState::Initializing);
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "Mediation Monitor config file is not exist"));
-    AdMonitorHelper::ResetForTests();
 }
 
 // ---- revenue and winner reports ----

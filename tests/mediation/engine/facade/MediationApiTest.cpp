@@ -63,8 +63,6 @@ struct MediationApiTest : LoadTest {
     ~MediationApiTest() override {
         Drain();
         server.Stop();
-        MediationConfigManager::ResetForTests();
-        engine::JavaRuntime::ResetForTests();
     }
     MediationApiImpl MakeApi() {
         MediationApiImpl made([](const std::shared_ptr<RequestParameter>& r,

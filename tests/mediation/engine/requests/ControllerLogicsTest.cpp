@@ -22,7 +22,7 @@ struct LogicTest : LoadTest {
         services.Clear();
         services.PlatformValid = [this](std::int32_t id) { return validNetworks.count(id) > 0; };
     }
-    ~LogicTest() override { LogicServices::ResetForTests(); }
+    ~LogicTest() override { LogicServices::ResetForTests(); } // the check above captures this fixture
 
     std::shared_ptr<RequestParameter> Request(std::int32_t code, std::vector<PlatformMedium> units,
                                               std::string adxSwitch = "") {

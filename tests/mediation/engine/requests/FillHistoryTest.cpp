@@ -30,10 +30,7 @@ struct FillHistoryTest : MediationTest {
             events.emplace_back(std::move(name), std::move(parameters));
         };
     }
-    ~FillHistoryTest() override {
-        Drain();
-        DatabaseHandler::ResetForTests();
-    }
+    ~FillHistoryTest() override { Drain(); }
 
     static AdFillRecord Fill(ADStyle style, int platform, double value) {
         AdFillRecord record;

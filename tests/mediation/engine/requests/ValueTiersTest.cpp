@@ -50,17 +50,11 @@ struct TierTest : LoadTest {
     TierTest() {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
-        CsMaxV5Request::ResetForTests();
         LogicServices& services = LogicServices::Get();
         services.Clear();
         services.PlatformValid = [](std::int32_t) { return true; };
     }
-    ~TierTest() override {
-        LogicServices::ResetForTests();
-        CsMaxV5Request::ResetForTests();
-        engine::PlayerPrefs::Reload();
-        engine::JavaRuntime::ResetForTests();
-    }
+    ~TierTest() override { engine::PlayerPrefs::Reload(); }
 
     std::shared_ptr<RequestParameter> Request(std::int32_t code, std::vector<PlatformMedium> units,
                                               std::vector<CsIdValue> presets = {},
