@@ -30,6 +30,14 @@ run_shuffled() { # run_shuffled BUILD_DIR
 }
 # -- end shuffled whole runs --
 
+# -- disk: the test trees carry line tables only (enough for every sanitizer's stack), and under CI each
+# tree goes once its leg is done, since the machine's disk is shared. --
+lines_only=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+done_with() { # done_with BUILD_DIR
+    if [ "${CI:-}" = true ]; then rm -rf "${root:?}/$1"; fi
+}
+# -- end disk --
+
 echo "== include directions"
 "$root/scripts/check-includes.sh"
 
@@ -39,7 +47,7 @@ echo "== layout"
 # -- end layout --
 
 echo "== normal build"
-"$root/scripts/build.sh" build-test -DBUBBLE_BUILD_BENCH=ON
+"$root/scripts/build.sh" build-test -DBUBBLE_BUILD_BENCH=ON "${lines_only[@]}"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 echo "== normal build: each test executable whole and shuffled (seeds $shuffle_seeds)"
 run_shuffled "$root/build-test"
@@ -54,21 +62,24 @@ for bench in "$root"/build-test/bench/bubble_bench_*; do
         exit 1
     fi
 done
+done_with build-test
 # -- end benchmarks --
 
 echo "== address and undefined-behaviour sanitizers"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_SANITIZE=ON
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_SANITIZE=ON "${lines_only[@]}"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE 'replay|long'
 echo "== sanitizers: each test executable whole and shuffled (seeds $shuffle_seeds)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_shuffled "$root/build-asan"
+done_with build-asan
 
 echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation engine and formats, analytics, log watcher)"
-BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests bubble_mediation_engine_tests bubble_mediation_formats_tests bubble_analytics_tests bubble_devtools_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON
+BUILD_TARGETS="bubble_engine_tests bubble_runtime_tests bubble_game_foundation_tests bubble_game_field_tests bubble_mediation_engine_tests bubble_mediation_formats_tests bubble_analytics_tests bubble_devtools_tests" "$root/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DBUBBLE_TSAN=ON "${lines_only[@]}"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp" \
   ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
+done_with build-tsan
 
 # -- fuzzing: its own block. Every fuzz target builds with clang and runs a few seconds from its seeds.
 echo "== fuzz targets (clang, every parser of outside input, ${BUBBLE_FUZZ_SECONDS:-5} s each)"
@@ -79,6 +90,7 @@ fuzz_targets=$(sed -n 's/^bubble_fuzz_target(\([a-z]*\) .*/bubble_\1_fuzz/p; s/^
 BUILD_TARGETS="$fuzz_targets" "$root/scripts/build.sh" build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLE_FUZZ=ON \
   -DBUBBLE_WERROR=OFF -DBUBBLE_FUZZ_SECONDS="${BUBBLE_FUZZ_SECONDS:-5}"
 ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
+done_with build-fuzz
 # -- end of fuzzing
 
 echo "== release build (game, tests and benchmarks build; the tests ran above)"
