@@ -212,22 +212,9 @@ void PreferenceArchive::SyncSoon() {
         Sync();
         return;
     }
-    m_syncPosted = true;
     // A queue torn down before it runs the post (an engine ending) must not leave the archive
     // believing a writer is on its way: the flag is cleared when the post goes, run or not.
-    struct Posted {
-        std::shared_ptr<PreferenceArchive> self;
-        ~Posted() {
-            if (self) {
-                self->m_syncPosted = false;
-            }
-        }
-    };
-    auto posted = std::make_shared<Posted>();
-    posted->self = shared_from_this();
-    context->Post([posted = std::move(posted)] {
-        const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
-        self->m_syncPosted = false;
+    PostOnce(*context, &PreferenceArchive::m_syncPosted, false, [](const std::shared_ptr<PreferenceArchive>& self) {
         if (self->_syncing || self->_gcRunning || self->m_compactionPosted) {
             return; // a writer or a compaction started meanwhile, or one about to start, takes the pending writes
         }
@@ -321,24 +308,37 @@ void PreferenceArchive::StartCompactionSoon() {
         StartCompaction();
         return;
     }
-    m_compactionPosted = true;
     // The sets made until it starts queued nothing: a post torn down unrun (an engine ending) leaves
     // them in memory only, so the next change rewrites the file and a wait says the file lacks them.
-    struct Posted {
+    PostOnce(*context, &PreferenceArchive::m_compactionPosted, true,
+             [](const std::shared_ptr<PreferenceArchive>& self) { self->StartCompaction(); });
+}
+
+void PreferenceArchive::PostOnce(engine::DispatchContext& context, bool PreferenceArchive::*posted,
+                                 bool rewriteIfDropped, void (*run)(const std::shared_ptr<PreferenceArchive>&)) {
+    this->*posted = true;
+    // Clears the flag when the post goes unrun; a run spends it first.
+    struct Guard {
         std::shared_ptr<PreferenceArchive> self;
-        ~Posted() {
+        bool PreferenceArchive::*posted = nullptr;
+        bool rewriteIfDropped = false;
+        ~Guard() {
             if (self) {
-                self->m_compactionPosted = false;
-                self->m_rewriteNeeded = true;
+                (*self).*posted = false;
+                if (rewriteIfDropped) {
+                    self->m_rewriteNeeded = true;
+                }
             }
         }
     };
-    auto posted = std::make_shared<Posted>();
-    posted->self = shared_from_this();
-    context->Post([posted = std::move(posted)] {
-        const std::shared_ptr<PreferenceArchive> self = std::move(posted->self); // run: the guard is spent
-        self->m_compactionPosted = false;
-        self->StartCompaction();
+    auto guard = std::make_shared<Guard>(); // built in place: a copied guard would fire as its temporary dies
+    guard->self = shared_from_this();
+    guard->posted = posted;
+    guard->rewriteIfDropped = rewriteIfDropped;
+    context.Post([guard = std::move(guard), run] {
+        const std::shared_ptr<PreferenceArchive> self = std::move(guard->self);
+        (*self).*(guard->posted) = false;
+        run(self);
     });
 }
 

@@ -161,6 +161,10 @@ private:
     /// Starts the compaction once the work posted so far has run; at once when a writer or a
     /// compaction runs (each takes the request up itself) or there is no context to post to.
     void StartCompactionSoon();
+    /// Posts `run` to `context` with `*posted` set until the post goes, run or dropped unrun; a
+    /// dropped post also leaves the file to be rewritten when `rewriteIfDropped`.
+    void PostOnce(engine::DispatchContext& context, bool PreferenceArchive::*posted, bool rewriteIfDropped,
+                  void (*run)(const std::shared_ptr<PreferenceArchive>&));
     static engine::Task<void> CompactionLoop(std::shared_ptr<PreferenceArchive> self);
     /// Worker: writes the snapshot as a compact file, bracketed by the temporary copy.
     Rewrite RewriteTask(Snapshot snapshot);
