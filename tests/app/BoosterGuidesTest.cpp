@@ -1,7 +1,6 @@
 // The booster guides in the play: the nectar and laser buttons spotlit at the start of their
 // levels and free for the rest of the play, and the first bomb and rocket charges explained.
-#include "GuideEvents.h"
-#include "PlayFixture.h"
+#include "GuidePlay.h"
 #include "engine/scene/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
@@ -43,34 +42,10 @@ using tutorials::RocketGuideAction;
 using tutorials::SkillGuideOverlay;
 using State = BubbleShooter::ShooterState;
 
-constexpr int R = 1; // red
-constexpr int Y = 2; // yellow
-constexpr int B = 3; // blue
-constexpr double Frame = 1.0 / 60;
-
-struct BoosterGuides : PlayTest {
-    std::vector<GuideEvent> events;
-
-    void SetUp() override {
-        PlayTest::SetUp();
-        Analytics::Install(std::make_unique<RecordingFacade>(events));
-    }
-    void TearDown() override {
-        PlayTest::TearDown();
-        Analytics::Install(nullptr);
-    }
-
-    /// Nineteen levels of red and yellow with blue bullets: no shot bursts anything. `boss` makes
-    /// level index 13 a boss level.
+struct BoosterGuides : GuidePlayTest {
+    /// Nineteen still levels. `boss` makes level index 13 a boss level.
     void Levels(bool boss = false) {
-        std::vector<Level> levels;
-        for (int i = 0; i < 19; ++i) {
-            levels.push_back(MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y},
-                                        {R, Y, Y, R, R, Y, Y, R, R, Y},
-                                        {Y, R, R, Y, Y, R, R, Y, Y, R, R},
-                                        {Y, Y, R, R, Y, Y, R, R, Y, Y}},
-                                       {B, B, B}, 10));
-        }
+        std::vector<Level> levels = StillLevels(19);
         if (boss) {
             levels[13].levelMode = LevelMode::BEAT_BOSS;
         }
@@ -81,17 +56,6 @@ struct BoosterGuides : PlayTest {
         GameManager::Role()->CurrentLevel = index;
         GameManager::Role()->SetTopestLevel(index);
         return OpenPlay();
-    }
-    void Tick() {
-        engine.ManualWall()->Advance(17);
-        engine.Step(Frame);
-    }
-    template <class Until>
-    bool StepUntil(Until until, int frames = 60 * 20) {
-        for (int i = 0; i < frames && !until(); ++i) {
-            Tick();
-        }
-        return until();
     }
     static SkillGuideOverlay* Overlay() {
         play::Session* session = Current();
@@ -108,15 +72,6 @@ struct BoosterGuides : PlayTest {
     bool Ready(play::Session& session) {
         return StepUntil(
             [&session] { return !Guiding(GuideTrigger::PLAY_LEVEL) && session.Shooter()->State == State::PREPARED; });
-    }
-    std::vector<GuideEvent> Named(const std::string& name) const {
-        std::vector<GuideEvent> found;
-        for (const GuideEvent& event : events) {
-            if (event.name == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
     }
     /// The spot, the hand and the tap area stand on the booster's button.
     static void ExpectOnButton(LevelProps prop, float handScaleX) {

@@ -1,7 +1,6 @@
 // The first three levels' shot tutorials in the play: the gesture overlay on level indices 0 and
 // 1, the spotlight on the next bullet on index 2, driven by touches as a player gives them.
-#include "GuideEvents.h"
-#include "PlayFixture.h"
+#include "GuidePlay.h"
 #include "engine/core/Input.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/Art.h"
@@ -43,44 +42,13 @@ using tutorials::GestureGuideComponent;
 using tutorials::SwitchBubbleGuide;
 using State = BubbleShooter::ShooterState;
 
-constexpr int R = 1; // red
-constexpr int Y = 2; // yellow
-constexpr int B = 3; // blue
-constexpr double Frame = 1.0 / 60;
-
-struct FirstShotGuides : PlayTest {
-    std::vector<GuideEvent> events;
-
+struct FirstShotGuides : GuidePlayTest {
     FirstShotGuides() { keepFirstShotGuides = true; }
-    void SetUp() override {
-        PlayTest::SetUp();
-        Analytics::Install(std::make_unique<RecordingFacade>(events));
-    }
-    void TearDown() override {
-        PlayTest::TearDown();
-        Analytics::Install(nullptr);
-    }
 
-    /// Three levels of red and yellow with blue bullets: no shot bursts anything, so a bullet stays where it lands.
-    void ThreeLevels() {
-        std::vector<Level> levels;
-        for (int i = 0; i < 3; ++i) {
-            levels.push_back(MakeLevel({{R, R, Y, Y, R, R, Y, Y, R, R, Y},
-                                        {R, Y, Y, R, R, Y, Y, R, R, Y},
-                                        {Y, R, R, Y, Y, R, R, Y, Y, R, R},
-                                        {Y, Y, R, R, Y, Y, R, R, Y, Y}},
-                                       {B, B, B}, 10));
-        }
-        Catalogue(std::move(levels));
-    }
+    void ThreeLevels() { Catalogue(StillLevels(3)); }
     play::Session& OpenLevel(int index) {
         GameManager::Role()->CurrentLevel = index;
         return OpenPlay();
-    }
-    /// One frame; the wall clock the guides time themselves by moves with it.
-    void Tick() {
-        engine.ManualWall()->Advance(17);
-        engine.Step(Frame);
     }
     static engine::SceneObject* Overlay(const char* name) {
         play::Session* session = Current();
@@ -89,13 +57,6 @@ struct FirstShotGuides : PlayTest {
     static GestureGuideComponent* Gesture() {
         engine::SceneObject* overlay = Overlay(GestureGuideComponent::Template);
         return overlay != nullptr ? overlay->GetComponent<GestureGuideComponent>() : nullptr;
-    }
-    template <class Until>
-    bool StepUntil(Until until, int frames = 60 * 20) {
-        for (int i = 0; i < frames && !until(); ++i) {
-            Tick();
-        }
-        return until();
     }
     /// The finger demonstrates and the screen takes touches again.
     bool GestureReady() {
@@ -112,10 +73,8 @@ struct FirstShotGuides : PlayTest {
     /// The guide events of that name, as "which" and the duration.
     std::vector<std::pair<std::string, long>> Logged(const std::string& name) const {
         std::vector<std::pair<std::string, long>> found;
-        for (const GuideEvent& event : events) {
-            if (event.name == name) {
-                found.emplace_back(event.which, event.duration);
-            }
+        for (const GuideEvent& event : Named(name)) {
+            found.emplace_back(event.which, event.duration);
         }
         return found;
     }
