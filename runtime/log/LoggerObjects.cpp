@@ -64,6 +64,122 @@ void LoggerObjects::Echo(IPrinter* printer, std::int32_t priority, std::string_v
     printer->Printf(priority, tag, text, stackTrace);
 }
 
+namespace {
+
+// Depth over the brackets a demangled name nests: (), <>, {} and [].
+int Nesting(char c) {
+    switch (c) {
+    case '(':
+    case '<':
+    case '{':
+    case '[': return 1;
+    case ')':
+    case '>':
+    case '}':
+    case ']': return -1;
+    default: return 0;
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Where the last "::" outside any brackets starts, or npos.
+std::size_t LastTopLevelScope(std::string_view name) {
+    std::size_t found = std::string_view::npos;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        depth += Nesting(name[i]);
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') {
+            found = i;
+            ++i;
+        }
+    }
+    return found;
+}
+
+// A parameter's type without its outer qualifiers: "std::vector<int> const&" is "vector<int> const&".
+std::string ShortTypeName(std::string_view type) {
+    type = Trim(type);
+    std::size_t scope = LastTopLevelScope(type);
+    return std::string(scope == std::string_view::npos ? type : type.substr(scope + 2));
+}
+
+} // namespace
+
+std::string LoggerObjects::FormatFrame(std::string_view demangled) {
+    // ABI tags ("[abi:cxx11]") say nothing to a reader.
+    std::string untagged(demangled);
+    for (std::size_t tag = untagged.find("[abi:"); tag != std::string::npos; tag = untagged.find("[abi:", tag)) {
+        std::size_t end = untagged.find(']', tag);
+        untagged.erase(tag, end == std::string::npos ? std::string::npos : end - tag + 1);
+    }
+    std::string_view function = Trim(untagged);
+    // Drop what follows the parameter list (" const", " &&"), then find the list's opening bracket.
+    std::size_t close = function.rfind(')');
+    std::string_view name = function;
+    std::string_view params;
+    if (close != std::string_view::npos) {
+        int depth = 0;
+        std::size_t open = std::string_view::npos;
+        for (std::size_t i = close + 1; i-- > 0;) {
+            depth -= Nesting(function[i]);
+            if (depth == 0) {
+                open = i;
+                break;
+            }
+        }
+        if (open != std::string_view::npos && open > 0) {
+            name = function.substr(0, open);
+            params = function.substr(open + 1, close - open - 1);
+        }
+    }
+    // A template function's name starts with its return type: keep the part after the last blank.
+    int depth = 0;
+    std::size_t blank = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        depth += Nesting(name[i]);
+        if (depth == 0 && name[i] == ' ') {
+            blank = i;
+        }
+    }
+    if (blank != std::string_view::npos && name.substr(blank + 1).find("operator") != 0 &&
+        name.substr(0, blank).find("operator") == std::string_view::npos) {
+        name = name.substr(blank + 1);
+    }
+    std::size_t scope = LastTopLevelScope(name);
+    std::string text = scope == std::string_view::npos ? "Unknown" : std::string(name.substr(0, scope));
+    text += ':';
+    text += scope == std::string_view::npos ? name : name.substr(scope + 2);
+    text += " (";
+    depth = 0;
+    std::size_t from = 0;
+    bool first = true;
+    for (std::size_t i = 0; i <= params.size(); ++i) {
+        if (i < params.size()) {
+            depth += Nesting(params[i]);
+        }
+        if (i == params.size() || (depth == 0 && params[i] == ',')) {
+            std::string type = ShortTypeName(params.substr(from, i - from));
+            if (!type.empty() && type != "void") {
+                text += first ? "" : ",";
+                text += type;
+                first = false;
+            }
+            from = i + 1;
+        }
+    }
+    text += ") ";
+    return text;
+}
+
 std::optional<std::string> LoggerObjects::CaptureStackTrace() {
     try {
         void* frames[64];
@@ -74,23 +190,25 @@ std::optional<std::string> LoggerObjects::CaptureStackTrace() {
         }
         std::string text;
         for (int i = 0; i < count; ++i) {
-            std::string line = symbols.get()[i];
-            // "module(mangled+offset) [address]": demangle the function where the symbol is known.
-            auto open = line.find('(');
-            auto plus = line.find('+', open);
-            if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-                std::string mangled = line.substr(open + 1, plus - open - 1);
+            // "module(symbol+offset) [address]"; a frame without an exported symbol keeps that raw line.
+            std::string_view line = symbols.get()[i];
+            std::size_t open = line.find('(');
+            std::size_t plus = line.find('+', open);
+            std::string frame;
+            if (open != std::string_view::npos && plus != std::string_view::npos && plus > open + 1) {
+                std::string mangled(line.substr(open + 1, plus - open - 1));
                 int status = 0;
-                char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-                if (status == 0 && demangled != nullptr) {
-                    line = demangled;
+                std::unique_ptr<char, decltype(&std::free)> demangled(
+                    abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
+                std::string function = status == 0 && demangled ? std::string(demangled.get()) : mangled;
+                if (function.starts_with("runtime::IO::")) {
+                    continue; // the logger's own frames
                 }
-                std::free(demangled);
+                frame = FormatFrame(function);
+            } else {
+                frame = line;
             }
-            if (line.find("runtime::IO::") != std::string::npos) {
-                continue; // the logger's own frames
-            }
-            text += line;
+            text += frame;
             text += '\n';
         }
         return text;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace runtime::IO {
 
@@ -29,8 +30,12 @@ public:
     static void Echo(IPrinter* printer, std::int32_t priority, std::string_view tag, std::string_view message,
                      std::span<const LogArg> args) noexcept;
 
-    /// The calling thread's frames, innermost first, without the logger's own.
+    /// The calling thread's frames, innermost first, without the logger's own: each "Type:Method (params) ".
     static std::optional<std::string> CaptureStackTrace();
+
+    /// One frame's text from its demangled function: "ns::Type::Run(int, std::string const&)" is
+    /// "ns::Type:Run (int,string const&) "; a name with no scope has the type "Unknown".
+    static std::string FormatFrame(std::string_view demangled);
 };
 
 } // namespace runtime::IO

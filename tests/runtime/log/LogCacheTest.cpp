@@ -2,10 +2,21 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
+#include "runtime/log/LoggerObjects.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+
+// Outside the anonymous namespace, so the function has an exported name a captured stack can show.
+namespace logcache_stack {
+[[gnu::noinline]] std::optional<std::string> CaptureFromHere(int depth) {
+    auto stack = depth > 0 ? CaptureFromHere(depth - 1) : runtime::IO::LoggerObjects::CaptureStackTrace();
+    asm volatile("" ::: "memory"); // keeps the call from becoming a tail call
+    return stack;
+}
+} // namespace logcache_stack
 
 namespace {
 
@@ -129,6 +140,33 @@ TEST_F(LogCacheTest, LoggerLineWithoutStackTakesTheCallersStack) {
     EXPECT_FALSE(entries[0].debugLog);
     ASSERT_TRUE(entries[1].stacktrace.has_value());
     EXPECT_FALSE(entries[1].stacktrace->empty());
+}
+
+TEST(LogCacheStackTest, CapturedStackNamesTheCallersWithoutTheLoggersOwnFrames) {
+    volatile int depth = 1; // not a constant, so the function is not cloned for it
+    auto stack = logcache_stack::CaptureFromHere(depth);
+    ASSERT_TRUE(stack.has_value());
+    auto first = stack->find("logcache_stack:CaptureFromHere (int) \n");
+    ASSERT_NE(first, std::string::npos) << *stack;
+    EXPECT_NE(stack->find("logcache_stack:CaptureFromHere (int) \n", first + 1), std::string::npos) << *stack;
+    EXPECT_EQ(stack->find("runtime::IO"), std::string::npos) << *stack;
+}
+
+TEST(LogCacheStackTest, FrameTextIsTypeMethodAndShortParameterTypes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"game::ui::Window::Open(int, std::string const&)", "game::ui::Window:Open (int,string const&) "},
+        {"game::Run()", "game:Run () "},
+        {"main", "Unknown:main () "},
+        {"game::Pool::Take(std::vector<std::pair<int, int>, std::allocator<std::pair<int, int> > >&) const",
+         "game::Pool:Take (vector<std::pair<int, int>, std::allocator<std::pair<int, int> > >&) "},
+        {"void game::Queue::Post<int>(int&&)", "game::Queue:Post<int> (int&&) "},
+        {"game::Task::Run()::{lambda()#1}::operator()() const", "game::Task::Run()::{lambda()#1}:operator() () "},
+        {"game::Flag::operator bool() const", "game::Flag:operator bool () "},
+        {"game::Names[abi:cxx11](int)", "game:Names (int) "},
+    };
+    for (const auto& [function, text] : cases) {
+        EXPECT_EQ(runtime::IO::LoggerObjects::FormatFrame(function), text) << function;
+    }
 }
 
 TEST_F(LogCacheTest, StoreDropsOldestLinesWithTheirCounts) {
