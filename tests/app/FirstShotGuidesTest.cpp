@@ -306,6 +306,20 @@ TEST_F(FirstShotGuides, TheSpotlightNarrowsOnTheNextBulletAndOnlyATapWhenReadySw
     EXPECT_EQ(session.Shooter()->GetNextBulletColor(), current);
 }
 
+TEST_F(FirstShotGuides, ASwapOverlayGoneAfterTheNarrowingLeavesAnotherHoldersLock) {
+    ThreeLevels();
+    OpenLevel(2);
+    ASSERT_TRUE(StepUntil([] { return Overlay(SwitchBubbleGuide::Template) != nullptr; }));
+    ASSERT_TRUE(StepUntil([] { return !ui::WindowUIManager::Instance().isLock; }, 60));
+    ui::WindowUIManager::Instance().Lock(); // a window or guide that came since
+    ui::ResourceLoad::RemoveSceneObject(Overlay(SwitchBubbleGuide::Template));
+    Tick();
+    EXPECT_EQ(Overlay(SwitchBubbleGuide::Template), nullptr);
+    EXPECT_FALSE(PlayLevelGuiding());
+    EXPECT_TRUE(ui::WindowUIManager::Instance().isLock);
+    ui::WindowUIManager::Instance().UnLock();
+}
+
 TEST_F(FirstShotGuides, WithoutAPlayOrArgumentsTheGuidesCompleteFalseAtOnce) {
     ThreeLevels();
     std::vector<std::shared_ptr<IGuideAction>> guides = {std::make_shared<tutorials::DragGuide>(),

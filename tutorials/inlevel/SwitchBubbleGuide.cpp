@@ -99,8 +99,15 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
         finish(false);
         return;
     }
-    overlay->AddComponent<OverlayGuard>()->onGone = [finish] {
-        UnLock();
+    // This guide's lock goes once: a later release would free a lock another holder took since.
+    auto locked = std::make_shared<bool>(true);
+    auto release = [locked] {
+        if (std::exchange(*locked, false)) {
+            UnLock();
+        }
+    };
+    overlay->AddComponent<OverlayGuard>()->onGone = [finish, release] {
+        release();
         finish(false);
     };
     engine::SceneObject* hand = GuideScreen::Find(*overlay, HandPath);
@@ -131,8 +138,8 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
                        },
                        RadiusTo, RadiusSeconds)
         .SetTarget(overlay)
-        .OnComplete([heldHand] {
-            UnLock();
+        .OnComplete([heldHand, release] {
+            release();
             if (engine::SceneObject* h = heldHand.Get()) {
                 h->SetActive(true);
             }
@@ -156,7 +163,7 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
     if (button != nullptr) {
         const engine::Handle<engine::SceneObject> heldOverlay(overlay);
         const engine::Handle<BubbleShooter> heldShooter(shooter);
-        button->onClick.AddListener([heldOverlay, heldShooter, material, finish, level, startMs] {
+        button->onClick.AddListener([heldOverlay, heldShooter, material, finish, release, level, startMs] {
             BubbleShooter* s = heldShooter.Get();
             engine::SceneObject* o = heldOverlay.Get();
             if (s == nullptr || o == nullptr || s->State != BubbleShooter::ShooterState::PREPARED) {
@@ -165,7 +172,7 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
             if (material != nullptr) {
                 material->SetInt(LevelGuideData::Radius, RadiusFrom);
             }
-            UnLock(); // a tap before the tween's end kills it with the overlay
+            release(); // a tap before the tween's end kills it with the overlay
             Analytics::Get().EndGuide(level, EventName, ui::UI::GameTime::GetTimestamps() - startMs);
             if (auto* guard = o->GetComponent<OverlayGuard>()) {
                 guard->onGone = nullptr;
