@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <limits>
 
 namespace devtools {
 
@@ -184,7 +185,7 @@ int QuenmarkPanel::ParseNumber(std::string_view text, int previous) {
 }
 
 void QuenmarkPanel::EnterGame() {
-    const int index = std::max(0, _targetLevel - 1);
+    const int index = _targetLevel > 1 ? _targetLevel - 1 : 0; // the field takes any int
     if (!IsLevel(index)) {
         // Loading a level that is not there leaves the play empty; nothing starts.
         DebugBox::Alert("关卡不存在:" + std::to_string(_targetLevel), MessageType::Info);
@@ -239,7 +240,7 @@ void QuenmarkPanel::NumberRow(int& value) {
     Gui::BeginHorizontal(&row);
     Gui::Space(80);
     if (Gui::Button("-", &_textStyle, 40, 40)) {
-        value = std::max(value - 1, 1);
+        value = value > 1 ? value - 1 : 1;
     }
     const std::string text = std::to_string(value);
     const std::string field = Gui::TextField(text, 200);
@@ -247,7 +248,7 @@ void QuenmarkPanel::NumberRow(int& value) {
         value = ParseNumber(field, value);
     }
     if (Gui::Button("+", &_textStyle, 40, 40)) {
-        value = std::max(value + 1, 1);
+        value = value < 1 ? 1 : value + (value < std::numeric_limits<int>::max() ? 1 : 0);
     }
     Gui::FlexibleSpace();
     Gui::EndHorizontal();

@@ -226,6 +226,10 @@ TEST_F(QuenmarkPanelTest, EnterGameStartsIndexZeroForZeroOrLessAndNothingForAnUn
     panel.EnterGame();
     EXPECT_EQ(GameManager::Role()->CurrentLevel, 0);
     EXPECT_EQ(loads.size(), 1u) << "outside a level the map is asked to load it";
+    panel.TypeTargetLevel("-2147483648");
+    panel.EnterGame();
+    EXPECT_EQ(GameManager::Role()->CurrentLevel, 0) << "the smallest number the field takes";
+    EXPECT_EQ(loads.size(), 2u);
 
     panel.TypeTargetLevel("3");
     panel.EnterGame();
@@ -234,7 +238,7 @@ TEST_F(QuenmarkPanelTest, EnterGameStartsIndexZeroForZeroOrLessAndNothingForAnUn
     panel.TypeTargetLevel(std::to_string(game::LevelResources::LevelCount() + 1));
     panel.EnterGame();
     EXPECT_EQ(GameManager::Role()->CurrentLevel, 2) << "an unknown level starts nothing";
-    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads.size(), 3u);
     EXPECT_TRUE(
         console.Contains("[ODB] alert Info 关卡不存在:" + std::to_string(game::LevelResources::LevelCount() + 1)));
 }
