@@ -13,6 +13,7 @@ void InstallFieldSettingsSavers() {
     foundation.SaveBoomSettings = [](const GameSettings* gs) { BoomManager::SaveSettings(gs); };
     foundation.SaveFallingSettings = [](const GameSettings* gs) { FallingManager::SaveSettings(gs); };
     foundation.SaveAttackWeightSettings = [](const GameSettings* gs) { AttackWeightRegistry::SaveSettings(gs); };
+    foundation.DefaultExplosionPrefab = [] { return BoomManager::DefaultExplosionPrefabName(); };
 }
 
 } // namespace game

@@ -76,6 +76,8 @@ struct FoundationServices final : hooks::SeamSet {
     /// Gives an object the asset loader made back to it and answers true; false for any other
     /// object, which ResourceLoad::RemoveSceneObject then destroys.
     Seam<bool(engine::SceneObject*)> ReleaseSceneObject{*this, "ReleaseSceneObject"};
+    /// The boom settings' default explosion, for a bubble colour without its own; unfilled, none.
+    Seam<PrefabRef()> DefaultExplosionPrefab{*this, "DefaultExplosionPrefab"};
 
     // The coin level's big coin (CoinLevelManager); unfilled, both answer no.
     /// The big-coin main bubble is gone.

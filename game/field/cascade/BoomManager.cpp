@@ -23,6 +23,7 @@ struct State {
     std::map<ExplosionEffect, EliminateObject> configs;
     std::map<Eliminate, BoomManager::BubbleExplosionDelegate> delegates;
     SceneObjectTemplate defaultExplosionPrefab;
+    PrefabRef defaultExplosionPrefabName;
 };
 
 State& BoomState() {
@@ -56,6 +57,7 @@ void BoomManager::SaveBoomSettings(const BoomSettings* boomSettings) {
     }
     State& state = BoomState();
     state.defaultExplosionPrefab = boomSettings->defaultExplosionPrefab;
+    state.defaultExplosionPrefabName = boomSettings->defaultExplosionPrefabName;
     if (!state.defaultExplosionPrefab) {
         throw std::invalid_argument("参数错误！explosePrefab 不可为空!");
     }
@@ -176,6 +178,7 @@ engine::AudioClipRef BoomManager::GetCoidBoomAudio() {
 }
 
 const SceneObjectTemplate& BoomManager::DefaultExplosionPrefab() { return BoomState().defaultExplosionPrefab; }
+const PrefabRef& BoomManager::DefaultExplosionPrefabName() { return BoomState().defaultExplosionPrefabName; }
 const std::vector<BoomCondition>& BoomManager::BoomConditions() { return BoomState().conditions; }
 const std::vector<engine::AudioClipRef>& BoomManager::Audios() { return BoomState().audios; }
 const engine::AudioClipRef& BoomManager::CoinBoomAudio() { return BoomState().coinAudio; }

@@ -97,6 +97,7 @@ public:
     /// The coin sound, else a default one.
     static engine::AudioClipRef GetCoidBoomAudio();
     static const SceneObjectTemplate& DefaultExplosionPrefab();
+    static const PrefabRef& DefaultExplosionPrefabName();
 
     static const std::vector<BoomCondition>& BoomConditions();
     static const std::vector<engine::AudioClipRef>& Audios();

@@ -107,6 +107,7 @@ std::optional<BoomSettings> BoomSettings::FromJson(const nlohmann::json& piece, 
     }
     if (auto name = ReadName(piece, "defaultExplosionPrefab")) {
         settings.defaultExplosionPrefab = prefab(*name);
+        settings.defaultExplosionPrefabName = *name;
     } else {
         Reject("defaultExplosionPrefab is not a name");
     }

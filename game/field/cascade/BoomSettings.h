@@ -2,6 +2,7 @@
 
 #include "engine/media/AudioClip.h"
 #include "game/field/cascade/Eliminate.h"
+#include "game/foundation/settings/AssetRef.h"
 #include "game/foundation/settings/SceneObjectTemplate.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -50,6 +51,7 @@ struct BoomSettings {
 
     std::optional<std::vector<engine::AudioClipRef>> exploseAudio; ///< the default sounds, at least one
     SceneObjectTemplate defaultExplosionPrefab; ///< for a bubble colour without an explosion of its own
+    PrefabRef defaultExplosionPrefabName;       ///< the template's name
     std::optional<std::vector<EliminateObject>> eliminateHandles;
     std::optional<std::vector<BoomCondition>> boomConditions; ///< at least one, by rising maxTurns
     engine::AudioClipRef coinExploseAudio;                    ///< optional

@@ -1,6 +1,7 @@
 #include "game/foundation/settings/BubblesManager.h"
 
 #include "engine/core/ResetRegistry.h"
+#include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/KeyNotFoundError.h"
 #include "game/foundation/settings/Prefabs.h"
@@ -21,7 +22,6 @@ struct State {
     std::map<int, SpriteRef> taijiPools;
     PrefabRef defaultPrefab;
     PrefabRef taichiErasePrefab;
-    std::function<PrefabRef()> defaultExplosion;
 };
 
 State& S() {
@@ -100,8 +100,8 @@ PrefabRef BubblesManager::ExplosionPrefab(int color) {
     if (const Bubble* record = Find(color); record != nullptr && !record->explosePrefab.empty()) {
         return record->explosePrefab;
     }
-    const auto& fallback = S().defaultExplosion;
-    return fallback ? fallback() : PrefabRef{};
+    // The boom settings live in the field, above this layer.
+    return hooks::Call(FoundationServices::Get().DefaultExplosionPrefab);
 }
 
 SpriteRef BubblesManager::GetStaticSprite(int color) {
@@ -147,10 +147,6 @@ const PrefabRef& BubblesManager::TaichiErasePrefab() noexcept { return S().taich
 const std::map<int, std::unique_ptr<const Bubble>>& BubblesManager::BubbleCache() noexcept { return S().bubbleCache; }
 
 const std::map<int, SpriteRef>& BubblesManager::TaijiPools() noexcept { return S().taijiPools; }
-
-void BubblesManager::SetDefaultExplosionSource(std::function<PrefabRef()> source) {
-    S().defaultExplosion = std::move(source);
-}
 
 void BubblesManager::ResetForTests() {
     State& s = S();

@@ -4,7 +4,6 @@
 #include "game/foundation/settings/AssetRef.h"
 #include "game/foundation/settings/BubbleSettings.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -46,11 +45,7 @@ public:
     static const std::map<int, std::unique_ptr<const Bubble>>& BubbleCache() noexcept;
     static const std::map<int, SpriteRef>& TaijiPools() noexcept;
 
-    /// The explosion used for a colour without its own: the boom settings' default, which their
-    /// manager provides from a higher layer. Without a source the fallback is unset.
-    static void SetDefaultExplosionSource(std::function<PrefabRef()> source);
-
-    /// Empties every store (the source stays). For tests.
+    /// Empties every store. For tests.
     static void ResetForTests();
 };
 

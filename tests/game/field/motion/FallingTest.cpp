@@ -17,6 +17,7 @@
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/Quenmark.h"
 
@@ -507,4 +508,13 @@ TEST(FieldSettings, TheFlushHandsTheShippedBoomAndFallingPiecesToTheirManagers) 
     game::InstallFieldSettingsSavers();
     EXPECT_NO_THROW(Quenmark::FlushSettings(&*settings));
     EXPECT_NE(game::FallingManager::Settings(), nullptr);
+    // A colour without its own explosion takes the boom settings' default, through the foundation.
+    int plain = 0;
+    for (const auto& [colour, record] : game::BubblesManager::BubbleCache()) {
+        if (record->explosePrefab.empty()) {
+            plain = colour;
+        }
+    }
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(game::BubblesManager::ExplosionPrefab(plain), "prefab_fx_explosion_default");
 }

@@ -37,12 +37,12 @@ struct Catalogues : testing::SettingsTest {
             made.push_back(prefab);
             return engine::SceneObject::Create(prefab);
         };
-        BubblesManager::SetDefaultExplosionSource([] { return PrefabRef("prefab_fx_explosion_default"); });
+        FoundationServices::Get().DefaultExplosionPrefab = [] { return PrefabRef("prefab_fx_explosion_default"); };
         Fill(MinimalAsset());
     }
     void TearDown() override {
         FoundationServices::Get().InstantiatePrefab = nullptr;
-        BubblesManager::SetDefaultExplosionSource(nullptr);
+        FoundationServices::Get().DefaultExplosionPrefab = nullptr;
         SettingsTest::TearDown();
     }
     static void Fill(const nlohmann::json& asset) {
@@ -85,7 +85,7 @@ TEST_F(BubblesManagerTest, StaticAndDynamicColours) {
     EXPECT_EQ(BubblesManager::ExplosionPrefab(BLUE), "prefab_fx_explosion_default");
     EXPECT_EQ(BubblesManager::ExplosionPrefab(HLASER), "prefab_fx_explosion_default");
     EXPECT_EQ(BubblesManager::ExplosionPrefab(0), "");
-    BubblesManager::SetDefaultExplosionSource(nullptr);
+    FoundationServices::Get().DefaultExplosionPrefab = nullptr;
     EXPECT_EQ(BubblesManager::ExplosionPrefab(BLUE), "");
 }
 
