@@ -290,6 +290,31 @@ TEST_F(CalendarWindowTest, WithEverythingDoneTheCountdownShows) {
     EXPECT_EQ(window->PayingNothingAnswer().control, window->closeButton->gameObject());
 }
 
+TEST_F(CalendarWindowTest, MidnightIntoANewMonthWhileOpenStartsTheMonthAndOffersItsFirstDay) {
+    SetLocal(2024, 4, 30, 23, 59, 50);
+    auto& r = M::dailyChallengeCompleteData;
+    r.currentMonth = 4;
+    r.completeMonthCount = 30;
+    r.openBoxCount = 3;
+    M::GetMonthData(2024, 4).DayList = Days(1, 30);
+    M::GetMonthData(2024, 3).DayList = Days(1, 31);
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Active(window->timeRoot)) << "everything done: the countdown";
+    EXPECT_FALSE(Active(window->startGame));
+
+    SetLocal(2024, 5, 1, 0, 0, 5);
+    Frames(2);
+    EXPECT_EQ(r.currentMonth, 5);
+    EXPECT_EQ(r.completeMonthCount, 0);
+    EXPECT_EQ(r.openBoxCount, 0);
+    EXPECT_EQ(Find<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge), window);
+    EXPECT_EQ(window->allDayItem.size(), 3u + 31u) << "May 2024 starts on a Wednesday";
+    EXPECT_EQ(M::Day, 1);
+    EXPECT_TRUE(Active(window->startGame));
+    EXPECT_FALSE(Active(window->timeRoot));
+}
+
 TEST_F(CalendarWindowTest, TheSeventhWinOfTheMonthIsStampedBoxOneOpensAndTheCalendarClosesItself) {
     SetLocal(2024, 4, 12);
     auto& r = M::dailyChallengeCompleteData;
