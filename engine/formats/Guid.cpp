@@ -33,4 +33,9 @@ std::string NewN() {
     return text;
 }
 
+std::string NewD() {
+    const std::string n = NewN();
+    return n.substr(0, 8) + "-" + n.substr(8, 4) + "-" + n.substr(12, 4) + "-" + n.substr(16, 4) + "-" + n.substr(20);
+}
+
 } // namespace engine::Guid

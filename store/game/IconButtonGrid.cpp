@@ -20,7 +20,7 @@
 #include "store/game/PurchaseManager.h"
 #include "store/game/SignWeek.h"
 #include "store/game/StoreServices.h"
-#include "store/purchasing/LayoutNodes.h"
+#include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <algorithm>
@@ -374,7 +374,7 @@ void IconButtonGrid::OpenRemoveAd() {
 void IconButtonGrid::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<IconButtonGrid>(
         "game::IconButtonGrid", [](IconButtonGrid& bar, engine::LayoutFields& f) {
-            using namespace Kelvra::LayoutNodes;
+            using namespace game::ui::LayoutNodes;
             bar.turnTableBtn = Component<engine::Button>(f, "turnTableBtn");
             bar.piggyBankBtn = Component<engine::Button>(f, "piggyBankBtn");
             bar.txtPiggyBankCount = Component<engine::Text>(f, "txtPiggyBankCount");

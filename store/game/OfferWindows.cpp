@@ -15,7 +15,6 @@
 #include "store/game/OfferTime.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreServices.h"
-#include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -367,8 +366,8 @@ void UILevelClearWindowLogic::OnResult(Kelvra::PurchaseProcessingResult result) 
 
 namespace {
 
-using Kelvra::LayoutNodes::Component;
-using Kelvra::LayoutNodes::Node;
+using game::ui::LayoutNodes::Component;
+using game::ui::LayoutNodes::Node;
 
 void ReadOffer(OfferWindowLogic& logic, engine::LayoutFields& f) {
     logic.btnOk = Component<engine::Button>(f, "btnOk");

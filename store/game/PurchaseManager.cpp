@@ -1,6 +1,7 @@
 #include "store/game/PurchaseManager.h"
 
 #include "engine/core/ResetRegistry.h"
+#include "engine/formats/Guid.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/backup/BackupManager.h"
@@ -17,7 +18,6 @@
 #include "runtime/core/K.h"
 #include "store/game/PendingGrant.h"
 #include "store/game/StoreServices.h"
-#include "store/purchasing/Guid.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/PaySuccessData.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -222,7 +222,7 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         record.goodsId = goods.id;
         auto product = processor->Product();
         record.orderId = product != nullptr ? product->OrderId().value_or("") : std::string();
-        record.grantId = Kelvra::Purchasing::NewGuid();
+        record.grantId = engine::Guid::NewD();
         // Written before the store may consume the purchase: from here a crash still grants it.
         record.Write();
         Isolated("ProcessPurchase", [&] { processor->ProcessPurchase(PurchaseProcessingResult::Complete); });

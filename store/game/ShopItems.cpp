@@ -8,8 +8,8 @@
 #include "store/game/PurchaseManager.h"
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
-#include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <fmt/format.h>
@@ -104,7 +104,7 @@ void ShopNormalItem::SetData(const Goods& data) {
 void ShopNormalItem::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<ShopNormalItem>("game::ShopNormalItem",
                                                         [](ShopNormalItem& row, engine::LayoutFields& f) {
-                                                            using namespace Kelvra::LayoutNodes;
+                                                            using namespace game::ui::LayoutNodes;
                                                             row.icon = Component<engine::Image>(f, "icon");
                                                             row.count = Component<engine::Text>(f, "count");
                                                             row.freeAD = Node(f, "freeAD");
@@ -171,7 +171,7 @@ void ShopPackItem::SetData(const Goods& data) {
 void ShopPackItem::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<ShopPackItem>("game::ShopPackItem",
                                                       [](ShopPackItem& row, engine::LayoutFields& f) {
-                                                          using namespace Kelvra::LayoutNodes;
+                                                          using namespace game::ui::LayoutNodes;
                                                           row.bg1 = Node(f, "bg1");
                                                           row.bg2 = Node(f, "bg2");
                                                           row.icon = Component<engine::Image>(f, "icon");

@@ -1,7 +1,7 @@
 #include "store/game/UIPayFailLogic.h"
 
 #include "game/foundation/hub/VibratorHelper.h"
-#include "store/purchasing/LayoutNodes.h"
+#include "ui/windows/LayoutNodes.h"
 
 namespace game {
 
@@ -32,8 +32,8 @@ void UIPayFailLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<UIWaitingPayLogic>("game::UIWaitingPayLogic");
     engine::ComponentRegistry::Register<UIPayFailLogic>(
         "game::UIPayFailLogic", [](UIPayFailLogic& logic, engine::LayoutFields& f) {
-            logic.btnOk = Kelvra::LayoutNodes::Component<engine::Button>(f, "btnOk");
-            logic.closeButton = Kelvra::LayoutNodes::Component<engine::Button>(f, "closeButton");
+            logic.btnOk = game::ui::LayoutNodes::Component<engine::Button>(f, "btnOk");
+            logic.closeButton = game::ui::LayoutNodes::Component<engine::Button>(f, "closeButton");
         });
 }
 

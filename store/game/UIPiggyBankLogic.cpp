@@ -9,8 +9,8 @@
 #include "store/game/PiggyBankManager.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreServices.h"
-#include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "ui/windows/LayoutNodes.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <string>
@@ -178,7 +178,7 @@ void UIPiggyBankLogic::OnClose() {
 void UIPiggyBankLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIPiggyBankLogic>(
         "game::UIPiggyBankLogic", [](UIPiggyBankLogic& logic, engine::LayoutFields& f) {
-            using namespace Kelvra::LayoutNodes;
+            using namespace game::ui::LayoutNodes;
             logic.btnOk = Component<engine::Button>(f, "btnOk");
             logic.closeButton = Component<engine::Button>(f, "closeButton");
             logic.txtPrice = Component<engine::Text>(f, "txtPrice");

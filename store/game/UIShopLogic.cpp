@@ -12,8 +12,8 @@
 #include "store/game/ShopNormalItem.h"
 #include "store/game/ShopPackItem.h"
 #include "store/game/StoreServices.h"
-#include "store/purchasing/LayoutNodes.h"
 #include "ui/sound/AudioManager.h"
+#include "ui/windows/LayoutNodes.h"
 #include "ui/windows/Util.h"
 
 #include <fmt/format.h>
@@ -145,7 +145,7 @@ void UIShopLogic::OnUnload() {
 void UIShopLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIShopLogic>("game::UIShopLogic",
                                                      [](UIShopLogic& shop, engine::LayoutFields& f) {
-                                                         using namespace Kelvra::LayoutNodes;
+                                                         using namespace game::ui::LayoutNodes;
                                                          shop.closeButton = Component<engine::Button>(f, "closeButton");
                                                          shop.grid = Node(f, "grid");
                                                          shop.packTemplate = f.String("packTemplate", "");

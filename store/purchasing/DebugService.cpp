@@ -2,13 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Dispatch.h"
+#include "engine/formats/Guid.h"
 #include "engine/io/Addressables.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/scene/SceneObject.h"
 #include "runtime/async/CallbackOperation.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "store/purchasing/DebugStorePanel.h"
-#include "store/purchasing/Guid.h"
 
 #include <fmt/format.h>
 
@@ -163,7 +163,7 @@ engine::Task<Model::Transaction>
 DebugService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> productDefinition) {
     auto result = std::make_shared<runtime::CallbackOperation<Model::Transaction>>();
     if (!engine::Application::isPlaying()) {
-        result->NotifyCompleted(Answer(InitiatePurchaseResult::Paid, NewGuid()));
+        result->NotifyCompleted(Answer(InitiatePurchaseResult::Paid, engine::Guid::NewD()));
         return Await(result);
     }
     if (!Reachable()) {
@@ -197,7 +197,7 @@ DebugService::OnInitiatePurchaseAsync(std::shared_ptr<IProductDefinition> produc
     }
     object->SetActive(true);
     panel->SetProduct(*it->second)
-        .OnPaid([result] { result->NotifyCompleted(Answer(InitiatePurchaseResult::Paid, NewGuid())); })
+        .OnPaid([result] { result->NotifyCompleted(Answer(InitiatePurchaseResult::Paid, engine::Guid::NewD())); })
         .OnFailed([result] { result->NotifyCompleted(Answer(InitiatePurchaseResult::Unknown)); })
         .OnCancel([result] { result->NotifyCompleted(Answer(InitiatePurchaseResult::Cancelled)); });
     panel->Enter();

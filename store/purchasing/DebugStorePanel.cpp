@@ -1,8 +1,8 @@
 #include "store/purchasing/DebugStorePanel.h"
 
 #include "engine/core/Application.h"
-#include "store/purchasing/LayoutNodes.h"
 #include "store/purchasing/PurchasingModule.h"
+#include "ui/windows/LayoutNodes.h"
 
 namespace Kelvra {
 
@@ -159,8 +159,8 @@ void DebugStorePanel::RegisterLayoutKind() {
     }
     engine::ComponentRegistry::Register<DebugStorePanel>(
         "Kelvra::DebugStorePanel", [](DebugStorePanel& panel, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            panel.CanvasScaler = Component<engine::CanvasScaler>(f, "CanvasScaler");
+            using namespace game::ui::LayoutNodes;
+            panel.CanvasScaler = panel.gameObject()->GetComponent<engine::CanvasScaler>(); // the sheet's own
             panel.ProductIcon = Component<engine::Image>(f, "ProductIcon");
             panel.PayIcon = Component<engine::Image>(f, "PayIcon");
             panel.BuyText = Component<engine::Text>(f, "BuyText");

@@ -43,6 +43,13 @@ TEST(Guid, IsThirtyTwoLowerHexDigitsOfAVersionFourId) {
     EXPECT_EQ(id[12], '4');
     EXPECT_NE(std::string("89ab").find(id[16]), std::string::npos);
     EXPECT_NE(engine::Guid::NewN(), id);
+    const std::string d = engine::Guid::NewD();
+    ASSERT_EQ(d.size(), 36u);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        EXPECT_EQ(d[i] == '-', hyphen) << d;
+    }
+    EXPECT_EQ(d[14], '4');
 }
 
 } // namespace
