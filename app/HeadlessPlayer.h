@@ -219,6 +219,9 @@ private:
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);
     void Print(const std::string& line);
+    /// True once `ready` has held for the aim's hold frames, as a finger would wait (the count
+    /// starts again after); a frame that is not ready starts it again too.
+    bool HeldReady(bool ready);
     /// Taps the guide overlay's button at `path` and prints `line`, once `ready` has held for the
     /// aim's hold frames, as a finger would wait. Answers false while it still waits.
     bool TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,

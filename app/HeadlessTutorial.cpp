@@ -54,14 +54,9 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::GestureGuideComponent::Template)) {
         auto* gesture = overlay->GetComponent<tutorials::GestureGuideComponent>();
         // The finger fades in behind the input lock; the player waits for it to go.
-        if (gesture == nullptr || !gesture->DragStart || gesture->HoldsLock() || Locked()) {
-            m_tutorialReadyFrames = 0;
+        if (!HeldReady(gesture != nullptr && gesture->DragStart && !gesture->HoldsLock() && !Locked())) {
             return 0;
         }
-        if (m_tutorialReadyFrames++ < m_options.aimHoldFrames) {
-            return 0;
-        }
-        m_tutorialReadyFrames = 0;
         const std::optional<Aim> aim = ChooseAim(*shooter, session.DataSet());
         const float angle = aim ? aim->angle : 0.0f;
         const engine::Vector3 target = AimPoint(*shooter, angle);
@@ -101,8 +96,7 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
     return 0;
 }
 
-bool HeadlessPlayer::TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,
-                                    const std::string& line, bool ready) {
+bool HeadlessPlayer::HeldReady(bool ready) {
     if (!ready) {
         m_tutorialReadyFrames = 0;
         return false;
@@ -111,6 +105,14 @@ bool HeadlessPlayer::TapGuideButton(engine::Engine& engine, engine::SceneObject&
         return false;
     }
     m_tutorialReadyFrames = 0;
+    return true;
+}
+
+bool HeadlessPlayer::TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,
+                                    const std::string& line, bool ready) {
+    if (!HeldReady(ready)) {
+        return false;
+    }
     if (TapObject(tutorials::GuideScreen::Find(overlay, path))) {
         Print(line);
         // The tap lands in the next frame; the overlay is gone the frame after.

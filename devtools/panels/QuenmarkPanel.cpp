@@ -240,7 +240,7 @@ void QuenmarkPanel::NumberRow(int& value) {
     Gui::BeginHorizontal(&row);
     Gui::Space(80);
     if (Gui::Button("-", &_textStyle, 40, 40)) {
-        value = value > 1 ? value - 1 : 1;
+        value = std::max(value, 2) - 1;
     }
     const std::string text = std::to_string(value);
     const std::string field = Gui::TextField(text, 200);
@@ -248,7 +248,7 @@ void QuenmarkPanel::NumberRow(int& value) {
         value = ParseNumber(field, value);
     }
     if (Gui::Button("+", &_textStyle, 40, 40)) {
-        value = value < 1 ? 1 : value + (value < std::numeric_limits<int>::max() ? 1 : 0);
+        value = std::clamp(value, 0, std::numeric_limits<int>::max() - 1) + 1;
     }
     Gui::FlexibleSpace();
     Gui::EndHorizontal();

@@ -201,10 +201,11 @@ std::optional<std::string> LoggerObjects::CaptureStackTrace() {
                 std::unique_ptr<char, decltype(&std::free)> demangled(
                     abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
                 std::string function = status == 0 && demangled ? std::string(demangled.get()) : mangled;
-                if (function.starts_with("runtime::IO::")) {
-                    continue; // the logger's own frames
-                }
                 frame = FormatFrame(function);
+                // The logger's own frames; the frame text has a template's return type dropped.
+                if (frame.starts_with("runtime::IO:")) {
+                    continue;
+                }
             } else {
                 frame = line;
             }

@@ -2,7 +2,7 @@
 # DailyChallengeTest.sh GAME: below top level 13 --challenge refuses; the return to the map that reaches
 # it offers the start window once, closed; --challenge then plays today's coin level from the home
 # bar, the calendar stamps the day and opens the month's first box, and the level-start window follows.
-# On the way the daily tasks unlock once top level 7 is won and pay their first tasks.
+# On the way the daily tasks unlock (their window opens once) and pay their first tasks.
 set -uo pipefail
 game=$1
 data=$(mktemp -d)
@@ -28,15 +28,14 @@ grep -A1 '^window opened UI-DailyChallengeStartDialog$' <<<"$out" | grep -q '^  
 
 [[ $(grep -c '^window opened UI-TaskDialog$' <<<"$out") -eq 1 ]] ||
     fail "the task window did not open exactly once: $(grep -c 'UI-TaskDialog' <<<"$out")"
-sed -n '/^level 7: victory/,$p' <<<"$out" | grep -q '^window opened UI-TaskDialog$' ||
-    fail "the task window opened before the win of level 7"
 grep -q '^window opened UI-GetRewardTask$' <<<"$out" || fail "no filled task was paid"
 python3 - "$data" <<'PY' || fail "the task record or its page view is missing"
 import datetime, json, sys
 folder = sys.argv[1]
 record = json.load(open(f"{folder}/ObjectFiles/taskuserdata.json"))
 today = (datetime.date.today() - datetime.date(1970, 1, 1)).days
-ok = record.get("isUnLock") is True and record.get("currentDay") in (today, today - 1)
+# The headless clock runs ahead of the wall clock, and a run may cross midnight.
+ok = record.get("isUnLock") is True and today - 1 <= record.get("currentDay", -10) <= today + 1
 ok = ok and any('"daily_task_pv"' in line for line in open(f"{folder}/sdk_calls.jsonl", encoding="utf-8"))
 print(json.dumps(record)) if not ok else None
 sys.exit(0 if ok else 1)

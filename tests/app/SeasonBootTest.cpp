@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/ResetRegistry.h"
-#include "engine/core/ThreadPool.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "progression/season/SeasonData.h"
@@ -35,12 +34,7 @@ struct SeasonBoot : ::testing::Test {
 
     void TearDown() override {
         if (owned) {
-            owned->Quit();
-            for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-                const bool idle = engine::ThreadPool::Shared().Idle() && owned->MainQueue().Pending() == 0;
-                quiet = idle ? quiet + 1 : 0;
-                engine::StepAlongsideWorkers(*owned, 1.0 / 60);
-            }
+            GameRoot::Shutdown(*owned);
         }
         owned.reset();
         engine::ResetRegistry::ResetAll();

@@ -83,7 +83,6 @@ struct SpecialBubbles : BoardPlayTest {
         engine::Application::SetIdentifier("com.bubble.shooter.test"); // the developer log writes
         Quenmark::Log::Reinitialize();
     }
-    void TearDown() override { PlayTest::TearDown(); }
 
     /// Lets the shot's round end.
     void Settle(const AsyncSemaphorePtr& signal, int row, int column) {

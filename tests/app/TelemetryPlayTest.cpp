@@ -90,8 +90,6 @@ struct TelemetryPlay : PlayTest {
         }
         PlayTest::TearDown();
         Analytics::Install(nullptr);
-        ExperimentModule::moveLevelMax = 0;
-        ExperimentModule::stepLevelMax = 0;
         engine::ResetRegistry::ResetAll();
     }
 };

@@ -50,7 +50,6 @@ public:
     void RemoveHangSkillRelease(const LoopExplosionEvent& skill);
     void AddPostSkill(LoopExplosionEvent skill, LoopExplosionTarget target = LoopExplosionTarget::Other);
     void RemovePostSkill(const LoopExplosionEvent& skill);
-    /// Told of every fire-power and meteor skill as it is released (the attack logics count them).
 
     /// Clean-up of the effects for when the level is left.
     CallbackList<> CancelEvent;

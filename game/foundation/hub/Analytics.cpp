@@ -1,5 +1,7 @@
 #include "game/foundation/hub/Analytics.h"
 
+#include "engine/core/ResetRegistry.h"
+
 #include <utility>
 
 namespace game {
@@ -11,17 +13,17 @@ std::unique_ptr<IGameAnalytics>& Implementation() {
     return implementation;
 }
 
+const engine::ResetOnce resetAnalytics{"game::Analytics", [] { Implementation().reset(); }};
+
 } // namespace
 
 void Analytics::Install(std::unique_ptr<IGameAnalytics> implementation) {
     Implementation() = std::move(implementation);
 }
 
-IGameAnalytics* Analytics::Current() noexcept { return Implementation().get(); }
-
 IGameAnalytics& Analytics::Get() noexcept {
     static IGameAnalytics nothing;
-    IGameAnalytics* installed = Current();
+    IGameAnalytics* installed = Implementation().get();
     return installed != nullptr ? *installed : nothing;
 }
 

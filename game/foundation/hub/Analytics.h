@@ -13,8 +13,6 @@ class Analytics {
 public:
     /// Replaces what the calls go to; nullptr drops it.
     static void Install(std::unique_ptr<IGameAnalytics> implementation);
-    /// What the calls go to now, or nullptr.
-    static IGameAnalytics* Current() noexcept;
     /// The installed catalogue, or the null object.
     static IGameAnalytics& Get() noexcept;
 };

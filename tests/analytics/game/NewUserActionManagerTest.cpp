@@ -23,8 +23,6 @@ struct NewUserActionManagerTest : GameAnalyticsTest {
 
     ~NewUserActionManagerTest() override {
         game::FieldContext::SetCurrentTable(nullptr);
-        game::ExperimentModule::moveLevelMax = 0;
-        game::play::PlayServices::Get().Clear();
         engine::ResetRegistry::ResetAll();
     }
 

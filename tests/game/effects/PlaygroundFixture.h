@@ -70,7 +70,6 @@ struct PlaygroundTest : ::testing::Test {
     void TearDown() override {
         EndSession();
         engine::ResetRegistry::ResetAll();
-        FoundationServices::Get().ReleaseSceneObject = nullptr;
     }
 
     ObjectPoolManager& Pools() {

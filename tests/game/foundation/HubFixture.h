@@ -136,13 +136,6 @@ inline void ResetHubStatics() {
     FoundationServices::Get().Clear();
     AdRulesDoor::isFirst = false;
     Session::isIgnoreOneLine = false;
-    SkillGuide::SkillGuideType = 0;
-    GuideComponent::firstGuideBombCollected = false;
-    GuideComponent::firstGuideRocketCollected = false;
-    GuideComponent::boomGuideMessageTip = false;
-    GuideComponent::rocketGuideMessageTip = false;
-    ExperimentModule::NewTreasureFreq = 5;
-    ExperimentModule::isLevelIndexModify = true;
 }
 
 /// A fresh data folder (so empty stored preferences), a captured console, an engine on manual

@@ -150,7 +150,6 @@ struct LoadTest : MediationTest {
         MediationBehavior::Instance();
         DatabaseHandler::GetInstance().Init();
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.CreatePlatformClient = [](Core::Platform p) { return std::make_unique<FakePlatformClient>(p); };
         MediationController controller;
         controller.app_placement_id = "27245";

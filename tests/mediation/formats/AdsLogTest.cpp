@@ -81,7 +81,6 @@ struct AdsLogTest : FormatsTest {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<OncePlatform>(p);
             platforms[p] = platform.get();

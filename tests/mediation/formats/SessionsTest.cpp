@@ -85,7 +85,6 @@ struct SessionTest : FormatsTest {
 
     SessionTest() {
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform p) {
             auto platform = std::make_unique<FormatPlatform>(p);
             platform->make = [p](ADStyle style, bool) -> std::shared_ptr<IAccessProtocol> {

@@ -335,6 +335,7 @@ TEST_F(LoggerTest, ThreadAndStackAreTakenOnlyWhenAnOutputAsks) {
     EXPECT_EQ(curious->threads[0], engine::CurrentThreadId());
     ASSERT_TRUE(curious->stacks[0].has_value());
     EXPECT_FALSE(curious->stacks[0]->empty());
+    EXPECT_EQ(curious->stacks[0]->find("runtime::IO"), std::string::npos) << "the logger's own frames stay out";
     // The printer asks once for every output: the plain one sees what the curious one asked for.
     EXPECT_TRUE(plain->stacks[1].has_value());
 }

@@ -14,12 +14,6 @@ namespace {
 
 struct LoopManagerTest : CascadeTest {
     LoopManager& loops = LoopManager::Instance();
-
-    void TearDown() override {
-        FirePowerAttackLogic::Instance().ResetFirePowerData();
-        MeteorAttackLogic::Instance().ResetMeteorData();
-        CascadeTest::TearDown();
-    }
 };
 
 TEST_F(LoopManagerTest, StartingAStartedLoopKeepsItsBookkeeping) {

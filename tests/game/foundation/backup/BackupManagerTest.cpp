@@ -159,7 +159,6 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
         game::FoundationServices::Get().Clear();
         game::TaskSystemManager::taskUserData = {};
         adRemoved = false;
-        game::FoundationServices::Get().LocalisedText = nullptr;
     }
     void InstallSeams() {
         game::FoundationServices& services = game::FoundationServices::Get();

@@ -219,13 +219,10 @@ struct SessionTest : game::testing::HubTest {
         if (engine::SceneObject* object = m_sessionObject.Get(); object != nullptr) {
             engine::Object::DestroyImmediate(object);
         }
-        engine::Application::SetResourcesPath({});
         m_connections.clear();
         engine::ResetRegistry::ResetAll();
         RoundSingleDispatcher::DetachAllDispatchers();
-        FoundationServices::Get().ReleaseSceneObject = nullptr;
         FieldContext::Reset();
-        ExperimentModule::OpenKill = true;
         engine::Tweens::KillAll();
     }
 

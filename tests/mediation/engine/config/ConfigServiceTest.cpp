@@ -212,7 +212,6 @@ TEST_F(ConfigServiceTest, TheCacheIsReadBackAndADamagedOneCountsAsAbsent) {
 
 TEST_F(ConfigServiceTest, TheLoggedAddressHidesTheIdentifiers) {
     FormatServices& services = FormatServices::Get();
-    services.Clear();
     services.AppInfo = [] {
         AppFacts facts;
         facts.DeviceId = "device-123";

@@ -19,7 +19,6 @@ struct ConsentTest : MediationTest {
 
     ConsentTest() {
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             std::string line = name;
             for (const auto& parameter : parameters) {

@@ -106,14 +106,12 @@ struct FacadeTest : MediationTest {
         MediationSwitches::SetTestModeForTests(false);
         Scripts().clear();
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.CreatePlatformClient = [](Core::Platform platform) -> std::unique_ptr<IPlatformClient> {
             return std::make_unique<ScriptedNetwork>(platform);
         };
         services.SendEvent = [this](std::string name, std::vector<Kelvra::EventParameter> parameters) {
             events.emplace_back(std::move(name), std::move(parameters));
         };
-        services.WithoutAndroidHalf = [] { return true; };
         facade.ClearForTests();
         engine::Resources::Override(BaseMediation::ConfigFileName, Settings(Network(50002) + "," + Network(50027)));
         engine::Resources::Override(BaseMediation::ControllerFileName, Answer("20466", "built-in"));

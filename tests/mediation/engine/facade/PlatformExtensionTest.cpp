@@ -29,7 +29,6 @@ struct PlatformExtensionTest : MediationTest {
     int made = 0;
     PlatformExtensionTest() {
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.CreatePlatformClient = [this](Core::Platform platform) {
             ++made;
             return std::make_unique<FakeClient>(platform);

@@ -19,7 +19,6 @@ struct LogicTest : LoadTest {
 
     LogicTest() {
         LogicServices& services = LogicServices::Get();
-        services.Clear();
         services.PlatformValid = [this](std::int32_t id) { return validNetworks.count(id) > 0; };
     }
     ~LogicTest() override { LogicServices::ResetForTests(); } // the check above captures this fixture

@@ -18,7 +18,6 @@ struct FillHistoryTest : MediationTest {
 
     FillHistoryTest() {
         FormatServices& services = FormatServices::Get();
-        services.Clear();
         services.RemoteConfigValue = [this](std::string_view key, int source) -> std::optional<std::string> {
             EXPECT_EQ(source, 1);
             if (key != "max_dynamic_bids_rate_interstitial") {

@@ -51,7 +51,6 @@ struct TierTest : LoadTest {
         engine::AdsPrefsStandIn::Register();
         engine::PlayerPrefs::Reload();
         LogicServices& services = LogicServices::Get();
-        services.Clear();
         services.PlatformValid = [](std::int32_t) { return true; };
     }
     ~TierTest() override { engine::PlayerPrefs::Reload(); }
