@@ -16,18 +16,22 @@ int ParseOptions(int argc, char** argv, Options& options) {
                  "With --window the game shows in a window and the mouse is the finger.",
                  "bubble_game");
     cli.get_formatter()->column_width(26);
-    cli.add_option("--data-dir", options.dataDir, "the persistent data folder (default: $BUBBLE_DATA_DIR)")
+    // Each text fits a row of the README's option table, which a test holds to this help.
+    cli.add_option("--data-dir", options.dataDir,
+                   "the data folder; default $BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else ~/.local/share/bubble")
         ->group("Game")
+        ->option_text("DIR")
         ->check([](const std::string& value) {
             return value.empty() ? std::string("wants a folder, not an empty text") : std::string();
         });
-    cli.add_option(
-           "--levels", options.levels,
-           "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
+    cli.add_option("--levels", options.levels, "pass N levels in a row (default 1); a lost level is played again")
         ->group("Game")
+        ->option_text("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-    cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
+    cli.add_option("--seed", options.seed,
+                   "the seed of the player's and the game's draws: one seed plays one game (default 1)")
         ->group("Game")
+        ->option_text("S")
         ->check([](const std::string& value) {
             return value.empty() ? std::string("wants a number, not an empty text") : std::string();
         });
@@ -38,10 +42,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
         codes += (codes.empty() ? "" : " ") +
                  Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
     }
-    cli.add_option(
-           "--language", options.language,
-           "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the process locale)")
+    cli.add_option("--language", options.language,
+                   "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the locale)")
         ->group("Game")
+        ->option_text("CODE")
         ->check([codes](const std::string& value) {
             try {
                 Languages::LanguageExtension::LanguageCode2Enum(value);
@@ -51,9 +55,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
             }
         });
     cli.add_option("--remote-config", options.remoteConfig,
-                   "fetch the remote configuration from URL (https, or http to 127.0.0.1; default: the setting, "
-                   "none: the shipped defaults)")
+                   "fetch the remote values from URL (https, or http to 127.0.0.1); default: no fetch")
         ->group("Game")
+        ->option_text("URL")
         ->check([](const std::string& value) {
             return value.starts_with("https://") || value.starts_with("http://127.0.0.1:") ||
                            value.starts_with("http://127.0.0.1/")
@@ -62,29 +66,25 @@ int ParseOptions(int argc, char** argv, Options& options) {
         });
 
     cli.add_flag("--challenge", options.challenge,
-                 "tap the home bar's daily-challenge button, play the picked day's coin level and open the "
-                 "boxes it earns (from top level 13)")
+                 "play today's daily challenge from the level map's home bar (from top level 13)")
         ->group("Game");
 
     cli.add_option("--buy", options.buy,
-                   "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
-                   "approves or declines it; prints the outcome and what was granted")
+                   "buy the good GOODS_ID with the simulated store's test card instead of playing")
         ->group("Store")
         ->option_text("GOODS_ID");
     cli.add_flag("--spin", options.spin,
-                 "take today's next spin of the lucky wheel (from top level 20) from the level map's home bar "
-                 "instead of playing, and print the prize")
-        ->group("Game")
-        ->excludes("--buy");
+                 "spin the lucky wheel from the level map's home bar instead of playing (from top level 20)")
+        ->group("Game");
     cli.add_option("--ads", options.ads,
-                   "where ads load: simulated (the simulated bridges, as a build without the Android half) or "
-                   "network (the Android path over the networks' stand-ins); default simulated")
+                   "where ads load: simulated (default) or network (the Android path over stand-ins)")
         ->group("Game")
+        ->option_text("MODE")
         ->check(CLI::IsMember({"simulated", "network"}));
     cli.add_option("--ad-consent", options.adConsent,
-                   "what the player answers the ads' consent form: obtained, denied (no ads are requested) or "
-                   "not-required (no form; default)")
+                   "the player's answer to the ads' consent form: obtained, denied or not-required (default)")
         ->group("Game")
+        ->option_text("ANSWER")
         ->check(CLI::IsMember({"obtained", "denied", "not-required"}));
 
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
@@ -93,25 +93,28 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--window-scale", options.windowScale,
                    "the window's size against the 1080 x 1920 screen (default 0.5)")
         ->group("Display")
+        ->option_text("F")
         ->check(CLI::Range(0.1f, 2.0f));
     cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")
-        ->group("Display");
+        ->group("Display")
+        ->option_text("DIR");
     cli.add_option("--frame-every", options.frameEvery, "with --frames, the frames between two pictures (default 10)")
         ->group("Display")
+        ->option_text("N")
         ->check(CLI::Range(1, 100000));
     cli.add_option("--screenshot", options.screenshot,
                    "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
-        ->group("Display");
+        ->group("Display")
+        ->option_text("FILE");
 #if BUBBLE_DEVELOPER_TOOLS
-    cli.add_option("--replay", options.replay,
-                   "replay the recorded level UUID of \"data.json\" in the data folder and print how it ended")
+    cli.add_option("--replay", options.replay, "replay the recorded level UUID of \"data.json\" in the data folder")
         ->group("Developer")
+        ->option_text("UUID")
         ->check([](const std::string& value) {
             return value.empty() ? std::string("wants a level's uuid") : std::string();
         });
-    cli.add_flag(
-           "--export-replay", options.exportReplay,
-           "write the recorded shots (\"step_1\") of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
+    cli.add_flag("--export-replay", options.exportReplay,
+                 "write the recorded shots of sdk_calls.jsonl as \"data.json\" in the data folder and stop")
         ->group("Developer");
     cli.add_flag("--devtools", options.devtools, "open the developer overlay at the first scene (F12 in a window)")
         ->group("Developer");
@@ -121,9 +124,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->option_text("CAPTION")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_flag(
-           "--log-capture", options.logCapture,
-           "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
+    cli.add_flag("--log-capture", options.logCapture,
+                 "switch the device's log capture on: chosen log lines go to a file in the data folder")
         ->group("Developer");
 #endif
     try {
@@ -138,6 +140,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (!options.replay.empty() && (options.window || options.exportReplay || options.levels != 1)) {
         std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or "
                              "--levels (see --help)\n");
+        return 2;
+    }
+    if (options.spin && !options.buy.empty()) {
+        std::fprintf(stderr, "bubble_game: --spin and --buy do not go together (see --help)\n");
         return 2;
     }
     if (options.autoplay && !options.window) {

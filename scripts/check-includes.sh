@@ -1,6 +1,6 @@
 #!/bin/sh
-# A folder includes only its own layer and the layers below it, in the order of the architecture
-# page's layer picture (each folder stands on the ones before it in LAYERS). Exits 1 on a breach.
+# A folder includes only its own layer and the layers below it, in the order of the layer picture
+# in docs/architecture.md (each folder stands on the ones before it in LAYERS). Exits 1 on a breach.
 set -eu
 cd "$(dirname "$0")/.."
 LAYERS="engine runtime game/foundation game/field game/play game/effects localisation ui mediation/engine

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need. Safe to run again.
+# Installs every Debian package the build, the tests and the benchmarks need. Safe to run again: when
+# all are installed it does nothing. When one is missing it runs apt-get update and apt-get install,
+# which need the network, through sudo unless it runs as root.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -17,6 +19,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  echo "setup.sh: installing ${missing[*]} with ${sudo_cmd:+sudo }apt-get (network)" >&2
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq "${missing[@]}"
