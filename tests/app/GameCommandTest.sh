@@ -24,6 +24,8 @@ expect_usage_error --data-dir ""
 expect_usage_error --seed ""
 expect_usage_error --ads sdk
 expect_usage_error --ad-consent maybe
+expect_usage_error --spin --buy coins_small
+expect_usage_error --remote-config none
 
 help=$("$game" --help) || fail "--help failed"
 for option in --data-dir --levels --seed --show --accept-privacy --language --ads --ad-consent --window --autoplay --frames --screenshot; do
