@@ -19,6 +19,7 @@
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/TextStyles.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
 #include <fstream>
@@ -174,6 +175,10 @@ void RegisterEngineKinds(Registry& r) {
     Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) { ReadTextFields(t, f); });
     Add<Button>(r, "engine::Button",
                 [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<VerticalLayoutGroup>(r, "engine::VerticalLayoutGroup", [](VerticalLayoutGroup& g, LayoutFields& f) {
+        g.spacing = f.Float("spacing", g.spacing);
+        g.paddingTop = f.Float("paddingTop", g.paddingTop);
+    });
     Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
         // The content and the viewport are named by their paths from the layout's top object.
         auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {

@@ -145,4 +145,16 @@ std::vector<FontChain::Segment> FontChain::Split(std::string_view utf8, int pixe
     return segments;
 }
 
+int FontChain::Width(std::string_view utf8, int pixels, int style) {
+    int width = 0;
+    for (const Segment& segment : Split(utf8, pixels)) {
+        int w = 0;
+        if (TTF_Font* font = Font(segment.font, pixels, style);
+            font != nullptr && TTF_SizeUTF8(font, segment.text.c_str(), &w, nullptr) == 0) {
+            width += w;
+        }
+    }
+    return width;
+}
+
 } // namespace engine::sdl

@@ -52,6 +52,9 @@ public:
     /// TTF_STYLE_ bits) or an outline (pixels) it is a font of its own, so the plain one keeps its
     /// glyph cache.
     TTF_Font* Font(std::size_t index, int pixels, int style = 0, int outline = 0);
+    /// How wide `utf8` is drawn on one line at that size and style, in pixels, font by font as Split
+    /// cuts it.
+    int Width(std::string_view utf8, int pixels, int style = 0);
     std::size_t size() const noexcept { return m_files.size(); }
 
 private:
