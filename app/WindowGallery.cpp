@@ -38,17 +38,58 @@ engine::SceneObject* FindInScenes(std::string_view name) {
 const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
     static const std::vector<Entry> entries = [] {
         std::vector<Entry> all;
-        for (const char* name :
-             {"DebugStorePanel", "GestureGuide", "SeasonNotification", "SkillGuide", "SwitchBulletGuide", "UI-AD-Loading",
-              "UI-BackupDialog", "UI-ClearGameDialog", "UI-CoinVictoryDialog", "UI-ConfirmDialogBoss",
-              "UI-DailyChallengeDialog", "UI-DailyChallengeStartDialog", "UI-FailedDialog", "UI-FeedbackDialog",
-              "UI-GameReplay", "UI-GetBox", "UI-GetBoxTask", "UI-GetReward", "UI-GetRewardTask", "UI-IconButtonGrid",
-              "UI-LevelClearWindow", "UI-Load", "UI-Lock", "UI-MarkGameDialog", "UI-NewStarterPackWindow",
-              "UI-NoAdsWindow", "UI-PauseDialog", "UI-PayFail", "UI-PiggyBank", "UI-PrivacyDialog", "UI-QuitDialog",
-              "UI-SeasonDialog", "UI-SeasonPanel", "UI-SettingsDialog", "UI-Shop", "UI-SpecialOfferWindow", "UI-Splash",
-              "UI-TaskDialog", "UI-Toast", "UI-UMPSettingsDialog", "UI-VictoryDialog", "UI-WaitingPay",
-              "UI-WeekendSaleWindow", "UIMask", "UI_BigTurnTable", "UI_BuyProp", "UI_CommonGet", "UI_OutBubbles",
-              "UI_OutBubblesBuy", "UI_SevenDayLogin", "UI_SpecialGuideNew", "UI_Start"}) {
+        for (const char* name : {"DebugStorePanel",
+                                 "GestureGuide",
+                                 "SeasonNotification",
+                                 "SkillGuide",
+                                 "SwitchBulletGuide",
+                                 "UI-AD-Loading",
+                                 "UI-BackupDialog",
+                                 "UI-ClearGameDialog",
+                                 "UI-CoinVictoryDialog",
+                                 "UI-ConfirmDialogBoss",
+                                 "UI-DailyChallengeDialog",
+                                 "UI-DailyChallengeStartDialog",
+                                 "UI-FailedDialog",
+                                 "UI-FeedbackDialog",
+                                 "UI-GameReplay",
+                                 "UI-GetBox",
+                                 "UI-GetBoxTask",
+                                 "UI-GetReward",
+                                 "UI-GetRewardTask",
+                                 "UI-IconButtonGrid",
+                                 "UI-LevelClearWindow",
+                                 "UI-Load",
+                                 "UI-Lock",
+                                 "UI-MarkGameDialog",
+                                 "UI-NewStarterPackWindow",
+                                 "UI-NoAdsWindow",
+                                 "UI-PauseDialog",
+                                 "UI-PayFail",
+                                 "UI-PiggyBank",
+                                 "UI-PrivacyDialog",
+                                 "UI-QuitDialog",
+                                 "UI-SeasonDialog",
+                                 "UI-SeasonPanel",
+                                 "UI-SettingsDialog",
+                                 "UI-Shop",
+                                 "UI-SpecialOfferWindow",
+                                 "UI-Splash",
+                                 "UI-TaskDialog",
+                                 "UI-Toast",
+                                 "UI-UMPSettingsDialog",
+                                 "UI-VictoryDialog",
+                                 "UI-WaitingPay",
+                                 "UI-WeekendSaleWindow",
+                                 "UIMask",
+                                 "UI_BigTurnTable",
+                                 "UI_BuyProp",
+                                 "UI_CommonGet",
+                                 "UI_OutBubbles",
+                                 "UI_OutBubblesBuy",
+                                 "UI_SevenDayLogin",
+                                 "UI_SpecialGuideNew",
+                                 "UI_Start"}) {
             all.push_back({name, Kind::Window, {}});
         }
         all.push_back({"LevelMap", Kind::Screen, {}});
@@ -145,9 +186,7 @@ engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int heig
     BubbleScreen::Configure(facts);
     switch (entry.kind) {
     case Kind::NoPicture:
-    case Kind::Part:
-        error = "not shown alone";
-        return nullptr;
+    case Kind::Part: error = "not shown alone"; return nullptr;
     case Kind::Screen: {
         Step(2);
         engine::SceneObject* screen = FindInScenes(entry.name);

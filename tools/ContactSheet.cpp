@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         std::string error;
         if (gallery.Show(entry, width, height, error) == nullptr) {
             std::cerr << entry.name << ": " << error << "\n";
-            index << "<figure><figcaption>" << Escaped(entry.name) << ": " << Escaped(error) << "</figcaption></figure>\n";
+            index << "<figure><figcaption>" << Escaped(entry.name) << ": " << Escaped(error)
+                  << "</figcaption></figure>\n";
             ++failed;
             continue;
         }

@@ -649,6 +649,42 @@ def map_pictures(out, settings):
     out["map_goal"] = lambda: star_picture(96, (0.4, 0.85, 1.0))
 
 
+def wheel(size, rim):
+    """The lucky wheel's face: eight slices, slice i centred i x 45 degrees clockwise from the top (where
+    the pointer is when the wheel is turned 45 x i degrees), a rim with lamps and a hub."""
+    pic = Picture(size, size)
+    radius = size / 2 - 1
+    slices = [(0.98, 0.36, 0.36), (1.0, 0.82, 0.3), (0.36, 0.62, 0.98), (0.45, 0.85, 0.45)] * 2
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y)
+        cov = coverage(d, radius)
+        if cov <= 0:
+            return None
+        if d > radius * 0.9:
+            lamp = (math.degrees(math.atan2(x, -y)) + 22.5) % 22.5
+            lit = abs(lamp - 11.25) < 3 and abs(d - radius * 0.95) < radius * 0.03
+            return ((1, 1, 0.85) if lit else rim), cov
+        if d < radius * 0.16:
+            return mix(rim, (1, 1, 1), 0.3), cov
+        angle = math.degrees(math.atan2(x, -y)) % 360
+        index = int(((angle + 22.5) % 360) // 45)
+        edge = abs(((angle + 22.5) % 45) - 22.5)
+        base = slices[index]
+        if edge > 21.8:
+            return (1, 1, 1), cov
+        return mix(base, (1, 1, 1), 0.25 * (1 - d / radius)), cov
+
+    pic.shade(fn)
+    return pic
+
+
+def window_pictures(out):
+    """Pictures the windows need beyond frames and buttons."""
+    out["ui_wheel"] = lambda: wheel(512, (0.85, 0.55, 0.12))
+
+
 def sprites():
     settings = json.loads((DATA / "asset_GameSettings.json").read_text(encoding="utf-8"))
     out = {}
@@ -692,6 +728,7 @@ def sprites():
     # The in-level guides' finger and hand.
     out["ui_guide_finger"] = lambda: fingertip(128)
     map_pictures(out, settings)
+    window_pictures(out)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())
     return pictures

@@ -37,7 +37,8 @@ public:
             y += rect->sizeDelta.y;
         }
         // A box of its own height (not stretched with its parent) becomes as tall as its rows.
-        if (auto* own = gameObject()->GetComponent<RectTransform>(); own != nullptr && own->anchorMin.y == own->anchorMax.y) {
+        if (auto* own = gameObject()->GetComponent<RectTransform>();
+            own != nullptr && own->anchorMin.y == own->anchorMax.y) {
             own->sizeDelta.y = y;
         }
     }

@@ -67,7 +67,8 @@ struct Exception {
 // Intended: drawn so on purpose.
 constexpr Exception Intended[] = {
     {"*", Check::Aspect, "", "frames, buttons and bars are stretched to their boxes"},
-    {"DebugStorePanel", Check::Tappable, "Sheet/", "the simulated store's sheet shows only while a purchase waits on it"},
+    {"DebugStorePanel", Check::Tappable, "Sheet/",
+     "the simulated store's sheet shows only while a purchase waits on it"},
     {"GestureGuide", Check::Tappable, "", "the tutorial's touch area over the whole screen is invisible on purpose"},
     {"SeasonNotification", Check::OnScreen, "", "the season's notice hides itself after its time"},
 };
@@ -185,8 +186,8 @@ class LayoutChecker {
 public:
     LayoutChecker(const std::string& name, const engine::SceneObject& root, ScreenSize size,
                   engine::sdl::FontChain& fonts)
-        : m_name(name), m_root(root), m_size(size), m_fonts(fonts),
-          m_screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)} {
+        : m_name(name), m_root(root), m_size(size),
+          m_fonts(fonts), m_screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)} {
         for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
             const engine::Behaviour* b = graphic.graphic.Get();
             if (b != nullptr && IsAtOrBelow(b->gameObject(), &root)) {
@@ -310,9 +311,9 @@ private:
             const float tall = static_cast<float>(pixels) * static_cast<float>(c.lines.size());
             if (static_cast<float>(widest) > c.width + 2 || tall > c.height + 2) {
                 Add(Check::TextFits, *text->gameObject(),
-                    "\"" + text->text + "\" is " + std::to_string(widest) + "x" + std::to_string(static_cast<int>(tall)) +
-                        " in " + std::to_string(static_cast<int>(c.width)) + "x" +
-                        std::to_string(static_cast<int>(c.height)));
+                    "\"" + text->text + "\" is " + std::to_string(widest) + "x" +
+                        std::to_string(static_cast<int>(tall)) + " in " + std::to_string(static_cast<int>(c.width)) +
+                        "x" + std::to_string(static_cast<int>(c.height)));
             }
         }
     }
@@ -350,9 +351,9 @@ private:
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const engine::Rect& r = rows[i].second;
                 // A scrolled list's rows may lie beyond its viewport along the scroll; across it they lie inside.
-                const bool inside = !bounds || (scrolls ? r.x >= bounds->x - 1.5f &&
-                                                              r.x + r.width <= bounds->x + bounds->width + 1.5f
-                                                        : Inside(r, *bounds));
+                const bool inside =
+                    !bounds || (scrolls ? r.x >= bounds->x - 1.5f && r.x + r.width <= bounds->x + bounds->width + 1.5f
+                                        : Inside(r, *bounds));
                 if (!inside) {
                     Add(Check::RowsApart, *rows[i].first, Text(r) + " outside " + PathBelow(*within, m_root));
                 }
@@ -411,7 +412,8 @@ TEST(LayoutCheck, EveryTemplateIsInTheGallery) {
         shown.insert(entry.name);
         if (entry.kind == WindowGallery::Kind::Part) {
             const WindowGallery::Entry* host = WindowGallery::Find(entry.shownIn);
-            EXPECT_TRUE(entry.shownIn == "Playground" || host != nullptr) << entry.name << " is seen in " << entry.shownIn;
+            EXPECT_TRUE(entry.shownIn == "Playground" || host != nullptr)
+                << entry.name << " is seen in " << entry.shownIn;
         }
     }
     EXPECT_EQ(files, shown);
