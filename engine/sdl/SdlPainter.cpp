@@ -275,7 +275,10 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     std::vector<std::vector<Piece>> lines;
     std::vector<int> widths;
     int lineHeight = pixels;
-    for (const RichText::Line& line : c.lines) {
+    // A label wraps its text to its box, as the engine's labels do.
+    const std::vector<RichText::Line> wrapped =
+        m_fonts.Wrap(c.lines, pixels, style, static_cast<int>(std::floor(c.width)) - 2 * outline);
+    for (const RichText::Line& line : wrapped) {
         auto& pieces = lines.emplace_back();
         int width = 0;
         for (const RichText::Run& run : line) {

@@ -80,13 +80,6 @@ constexpr Exception NotYetWhole[] = {
     {"UIMask", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
     {"UI-AD-Loading", Check::OnScreen, "Panel", "the advertising page's canvas does not follow a tall screen"},
     {"UI-SeasonPanel", Check::Tappable, "Frame/", "a panel of the window's first opening lies over its controls"},
-    {"UI-NoAdsWindow", Check::TextFits, "Frame/Message", "long texts are not wrapped"},
-    {"UI-PayFail", Check::TextFits, "Frame/Message", "long texts are not wrapped"},
-    {"UI-PiggyBank", Check::TextFits, "Frame/Message0", "long texts are not wrapped"},
-    {"UI-PrivacyDialog", Check::TextFits, "Frame/Message", "long texts are not wrapped"},
-    {"UI-SeasonDialog", Check::TextFits, "Frame/Top", "long texts are not wrapped"},
-    {"UI-TaskDialog", Check::TextFits, "Frame/Task/TxtTaskName", "long texts are not wrapped"},
-    {"UI-Toast", Check::TextFits, "Panel/Text", "long texts are not wrapped"},
 };
 
 const std::vector<const Exception*>& Exceptions() {
@@ -301,14 +294,16 @@ private:
             const int style = (c.style.bold ? TTF_STYLE_BOLD : 0) | (c.style.italic ? TTF_STYLE_ITALIC : 0);
             const int ring = c.style.HasOutline() ? 2 * std::max(1, static_cast<int>(std::lround(c.style.outline))) : 0;
             int widest = 0;
-            for (const engine::RichText::Line& line : c.lines) {
+            const std::vector<engine::RichText::Line> lines =
+                m_fonts.Wrap(c.lines, pixels, style, static_cast<int>(std::floor(c.width)) - ring);
+            for (const engine::RichText::Line& line : lines) {
                 int width = ring;
                 for (const engine::RichText::Run& run : line) {
                     width += m_fonts.Width(run.text, pixels, style);
                 }
                 widest = std::max(widest, width);
             }
-            const float tall = static_cast<float>(pixels) * static_cast<float>(c.lines.size());
+            const float tall = static_cast<float>(pixels) * static_cast<float>(lines.size());
             if (static_cast<float>(widest) > c.width + 2 || tall > c.height + 2) {
                 Add(Check::TextFits, *text->gameObject(),
                     "\"" + text->text + "\" is " + std::to_string(widest) + "x" +
