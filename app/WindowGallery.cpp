@@ -10,11 +10,14 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/startup/Scenes.h"
+#include "progression/rewards/RewardData.h"
 #include "runtime/core/Hooks.h"
+#include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace game::app {
 
@@ -29,6 +32,26 @@ engine::SceneObject* FindInScenes(std::string_view name) {
                 return root;
             }
         }
+    }
+    return nullptr;
+}
+
+/// What a window shows is handed to it by the flow that opens it: the reward windows get a reward.
+std::shared_ptr<LogicData> SampleData(std::string_view name) {
+    using Rewards::RewardType;
+    if (name == ui::WindowUIConfig::UI_GetReward || name == ui::WindowUIConfig::UI_GetRewardTask) {
+        auto data = std::make_shared<progression::GetRewardData>();
+        auto head = std::make_unique<progression::RewardList>(Rewards::TaskRewards{RewardType::GOLD, 30});
+        head->Append(Rewards::TaskRewards{RewardType::BOMB, 2});
+        data->taskRewards = std::shared_ptr<const progression::RewardList>(std::move(head));
+        data->isTask = name == ui::WindowUIConfig::UI_GetRewardTask;
+        return data;
+    }
+    if (name == ui::WindowUIConfig::UI_GetBoxTask) {
+        auto data = std::make_shared<progression::GetBoxData>();
+        data->taskRewards = {progression::RewardData(RewardType::GOLD, 50),
+                             progression::RewardData(RewardType::BOMB, 1)};
+        return data;
     }
     return nullptr;
 }
@@ -198,7 +221,7 @@ engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int heig
     case Kind::Window: break;
     }
     ui::WindowUIManager& manager = ui::WindowUIManager::Instance();
-    manager.OpenWindow(entry.name);
+    manager.OpenWindow(entry.name, SampleData(entry.name));
     for (int i = 0; i < 600 && (!manager.IsShow(entry.name) || manager.isLock); ++i) {
         Step(1);
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -175,6 +176,11 @@ void RegisterEngineKinds(Registry& r) {
     Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) { ReadTextFields(t, f); });
     Add<Button>(r, "engine::Button",
                 [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<HorizontalLayoutGroup>(r, "engine::HorizontalLayoutGroup", [](HorizontalLayoutGroup& g, LayoutFields& f) {
+        g.spacing = f.Float("spacing", g.spacing);
+        g.paddingLeft = f.Float("paddingLeft", g.paddingLeft);
+        g.centre = f.Bool("centre", g.centre);
+    });
     Add<VerticalLayoutGroup>(r, "engine::VerticalLayoutGroup", [](VerticalLayoutGroup& g, LayoutFields& f) {
         g.spacing = f.Float("spacing", g.spacing);
         g.paddingTop = f.Float("paddingTop", g.paddingTop);

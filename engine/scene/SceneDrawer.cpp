@@ -293,6 +293,8 @@ struct UiWalker {
         }
     };
     Turn turn;
+    /// The objects' own scales above, so a label shrinks and grows with its row as its pictures do.
+    float textScale = 1;
 
     void Walk(const SceneObject& object, Rect parent, float alpha, bool blocks, bool interactable) {
         if (!object.activeSelf()) {
@@ -319,6 +321,8 @@ struct UiWalker {
         }
         ApplyCanvasGroup(object, alpha, blocks, interactable);
         const Turn outerTurn = turn;
+        const float outerTextScale = textScale;
+        textScale *= std::min(std::abs(s.x), std::abs(s.y));
         Rect screen = ToScreen(rect);
         if (object.localRotationZ != 0) {
             Vector2 pivot{0.5f, 0.5f};
@@ -352,11 +356,11 @@ struct UiWalker {
             }
         } else if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
-            if (commands != nullptr && !text->text.empty() && alpha > 0) {
+            if (commands != nullptr && !text->text.empty() && alpha > 0 && textScale > 0) {
                 DrawCommand c = Box(screen);
                 c.kind = DrawCommand::Kind::Text;
                 c.lines = RichText::Parse(text->text, text->color, text->richText);
-                c.fontPixels = static_cast<float>(text->fontSize) * scale;
+                c.fontPixels = static_cast<float>(text->fontSize) * scale * textScale;
                 c.alignment = text->alignment;
                 c.style = StyleOf(*text, scale);
                 c.color = {1, 1, 1, alpha};
@@ -376,6 +380,7 @@ struct UiWalker {
         }
         clip = outerClip;
         turn = outerTurn;
+        textScale = outerTextScale;
     }
 
     /// A screen point of a graphic's local coordinates, which are about its rectangle's centre, y up.
