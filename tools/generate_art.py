@@ -680,9 +680,57 @@ def wheel(size, rim):
     return pic
 
 
+def piggy(size, body, coins):
+    """The piggy bank: a round pink pig, ears, snout and a coin slot; `coins` fills the slot with gold."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y * 1.1 - size * 0.05)
+        ear = min(math.hypot(x - size * 0.24, y + size * 0.3), math.hypot(x + size * 0.24, y + size * 0.3))
+        cov = max(coverage(d, size * 0.4), coverage(ear, size * 0.11))
+        if cov <= 0:
+            return None
+        snout = math.hypot((x) / 1.3, y - size * 0.12)
+        if snout < size * 0.12:
+            nostril = min(math.hypot(x - size * 0.05, y - size * 0.12), math.hypot(x + size * 0.05, y - size * 0.12))
+            return (mix(body, (0.4, 0.1, 0.2), 0.6) if nostril < size * 0.025 else mix(body, (1, 1, 1), 0.25)), cov
+        eye = min(math.hypot(x - size * 0.14, y + size * 0.06), math.hypot(x + size * 0.14, y + size * 0.06))
+        if eye < size * 0.035:
+            return (0.15, 0.08, 0.12), cov
+        if abs(x) < size * 0.12 and abs(y + size * 0.22) < size * 0.025:
+            return ((1.0, 0.8, 0.2) if coins else (0.35, 0.12, 0.2)), cov
+        return mix(body, (1, 1, 1), 0.3 * max(0.0, -y / size)), cov
+
+    pic.shade(fn)
+    return pic
+
+
+def padlock(size, rgb):
+    """A padlock: a ring shackle over a rounded body with a keyhole."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        body = abs(x) < size * 0.32 and size * -0.05 < y < size * 0.4
+        ring_d = math.hypot(x, y + size * 0.05)
+        shackle = y < -size * 0.05 and size * 0.17 < ring_d < size * 0.27
+        if not (body or shackle):
+            return None
+        if body and math.hypot(x, y - size * 0.14) < size * 0.06 or body and abs(x) < size * 0.025 and size * 0.14 < y < size * 0.3:
+            return (0.15, 0.1, 0.05), 1.0
+        return (mix(rgb, (1, 1, 1), 0.2) if shackle else rgb), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
 def window_pictures(out):
     """Pictures the windows need beyond frames and buttons."""
     out["ui_wheel"] = lambda: wheel(512, (0.85, 0.55, 0.12))
+    out["ui_piggy"] = lambda: piggy(160, (0.98, 0.6, 0.72), False)
+    out["ui_piggy_full"] = lambda: piggy(160, (0.98, 0.6, 0.72), True)
+    out["ui_lock"] = lambda: padlock(120, (0.95, 0.75, 0.25))
 
 
 def sprites():
