@@ -21,8 +21,8 @@ constexpr int R = 1;
 struct LevelMapRoad : PlayTest {
     void SetUp() override {
         PlayTest::SetUp();
-        Catalogue({MakeLevel({{R, R, R}}, {R, R}, 3), MakeLevel({{R, R, R}}, {R, R}, 3),
-                   MakeLevel({{R, R, R}}, {R, R}, 3)});
+        Catalogue(
+            {MakeLevel({{R, R, R}}, {R, R}, 3), MakeLevel({{R, R, R}}, {R, R}, 3), MakeLevel({{R, R, R}}, {R, R}, 3)});
     }
     void TearDown() override {
         if (engine::Scene* map = engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))) {
