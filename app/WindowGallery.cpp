@@ -230,6 +230,22 @@ engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int heig
         return nullptr;
     }
     Step(60);
+    // A window the previous one opened as it closed (a reward after the season's window) is not this one's.
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::string> others;
+        for (const auto& [name, window] : manager.windows) {
+            if (name != entry.name) {
+                others.push_back(name);
+            }
+        }
+        if (others.empty()) {
+            break;
+        }
+        for (const auto& name : others) {
+            manager.CloseWindow(name);
+        }
+        Step(60);
+    }
     auto it = manager.windows.find(entry.name);
     engine::SceneObject* window = it != manager.windows.end() ? it->second.Get() : nullptr;
     if (window == nullptr) {

@@ -79,7 +79,6 @@ constexpr Exception NotYetWhole[] = {
     {"SwitchBulletGuide", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
     {"UIMask", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
     {"UI-AD-Loading", Check::OnScreen, "Panel", "the advertising page's canvas does not follow a tall screen"},
-    {"UI-SeasonPanel", Check::Tappable, "Frame/", "a panel of the window's first opening lies over its controls"},
 };
 
 const std::vector<const Exception*>& Exceptions() {

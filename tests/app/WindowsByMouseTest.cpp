@@ -178,8 +178,8 @@ TEST_F(WindowsByMouse, TheCalendarShopWheelAndSettingsOpenAndWorkByMouse) {
     FramesUntil([] { return false; }, 60);
     EXPECT_NE(table->localRotationZ, angle) << "the wheel turns on Spin";
     // The prize's window comes after the turn; its Get takes the prize, then the wheel's X closes it.
-    ASSERT_TRUE(FramesUntil([] { return Windows().IsShow(ui::WindowUIConfig::UI_GetReward) && !Windows().isLock; },
-                            60 * 10));
+    ASSERT_TRUE(
+        FramesUntil([] { return Windows().IsShow(ui::WindowUIConfig::UI_GetReward) && !Windows().isLock; }, 60 * 10));
     FramesUntil([] { return false; }, 60);
     Click(*Child(Windows().windows.at(ui::WindowUIConfig::UI_GetReward).Get(), {"Panel", "GetButton"}));
     ASSERT_TRUE(FramesUntil([] { return !Windows().IsShow(ui::WindowUIConfig::UI_GetReward); }, 60 * 10));
