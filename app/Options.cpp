@@ -91,7 +91,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Display");
     cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");
     cli.add_option("--window-scale", options.windowScale,
-                   "the window's size against the 1080 x 1920 screen (default 0.5)")
+                   "the window's size against the 1080 x 1920 screen (default 0.5), made smaller to fit the display")
         ->group("Display")
         ->option_text("F")
         ->check(CLI::Range(0.1f, 2.0f));

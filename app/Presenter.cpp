@@ -62,6 +62,10 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
     if (options.window) {
         m_window =
             std::make_unique<engine::sdl::SdlWindow>("Bubble Shooter", width, height, options.windowScale, *m_fonts);
+        if (!m_window->FitNote().empty()) {
+            std::printf("%s\n", m_window->FitNote().c_str());
+            std::fflush(stdout);
+        }
     }
     if (!options.framesDir.empty() || (!options.window && !options.screenshot.empty())) {
         if (!options.framesDir.empty()) {

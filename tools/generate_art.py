@@ -644,9 +644,180 @@ def map_pictures(out, settings):
     out["map_cloud"] = lambda: stripes(135, 38, (0.95, 0.97, 1.0), (0.8, 0.88, 0.98), (1, 1, 1), 0.2)
     out["map_backdrop"] = lambda: stripes(90, 160, (0.45, 0.75, 0.95), (0.3, 0.6, 0.35), (1, 1, 1), 0.08)
     out["map_coin"] = lambda: station(64, (1.0, 0.82, 0.2), (0.85, 0.55, 0.1))
-    out["map_settings"] = lambda: ring(96, (0.95, 0.95, 1.0), 0.18, 0.42)
+    out["map_settings"] = lambda: gear(96, (0.3, 0.38, 0.6), (0.95, 0.95, 1.0))
     out["map_button_superhard"] = lambda: framed_panel(240, 96, (0.6, 0.3, 0.85), (0.3, 0.1, 0.45), 40, 6)
     out["map_goal"] = lambda: star_picture(96, (0.4, 0.85, 1.0))
+
+
+def wheel(size, rim):
+    """The lucky wheel's face: eight slices, slice i centred i x 45 degrees clockwise from the top (where
+    the pointer is when the wheel is turned 45 x i degrees), a rim with lamps and a hub."""
+    pic = Picture(size, size)
+    radius = size / 2 - 1
+    slices = [(0.98, 0.36, 0.36), (1.0, 0.82, 0.3), (0.36, 0.62, 0.98), (0.45, 0.85, 0.45)] * 2
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y)
+        cov = coverage(d, radius)
+        if cov <= 0:
+            return None
+        if d > radius * 0.9:
+            lamp = (math.degrees(math.atan2(x, -y)) + 22.5) % 22.5
+            lit = abs(lamp - 11.25) < 3 and abs(d - radius * 0.95) < radius * 0.03
+            return ((1, 1, 0.85) if lit else rim), cov
+        if d < radius * 0.16:
+            return mix(rim, (1, 1, 1), 0.3), cov
+        angle = math.degrees(math.atan2(x, -y)) % 360
+        index = int(((angle + 22.5) % 360) // 45)
+        edge = abs(((angle + 22.5) % 45) - 22.5)
+        base = slices[index]
+        if edge > 21.8:
+            return (1, 1, 1), cov
+        return mix(base, (1, 1, 1), 0.25 * (1 - d / radius)), cov
+
+    pic.shade(fn)
+    return pic
+
+
+def piggy(size, body, coins):
+    """The piggy bank: a round pink pig, ears, snout and a coin slot; `coins` fills the slot with gold."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y * 1.1 - size * 0.05)
+        ear = min(math.hypot(x - size * 0.24, y + size * 0.3), math.hypot(x + size * 0.24, y + size * 0.3))
+        cov = max(coverage(d, size * 0.4), coverage(ear, size * 0.11))
+        if cov <= 0:
+            return None
+        snout = math.hypot((x) / 1.3, y - size * 0.12)
+        if snout < size * 0.12:
+            nostril = min(math.hypot(x - size * 0.05, y - size * 0.12), math.hypot(x + size * 0.05, y - size * 0.12))
+            return (mix(body, (0.4, 0.1, 0.2), 0.6) if nostril < size * 0.025 else mix(body, (1, 1, 1), 0.25)), cov
+        eye = min(math.hypot(x - size * 0.14, y + size * 0.06), math.hypot(x + size * 0.14, y + size * 0.06))
+        if eye < size * 0.035:
+            return (0.15, 0.08, 0.12), cov
+        if abs(x) < size * 0.12 and abs(y + size * 0.22) < size * 0.025:
+            return ((1.0, 0.8, 0.2) if coins else (0.35, 0.12, 0.2)), cov
+        return mix(body, (1, 1, 1), 0.3 * max(0.0, -y / size)), cov
+
+    pic.shade(fn)
+    return pic
+
+
+def padlock(size, rgb):
+    """A padlock: a ring shackle over a rounded body with a keyhole."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        body = abs(x) < size * 0.32 and size * -0.05 < y < size * 0.4
+        ring_d = math.hypot(x, y + size * 0.05)
+        shackle = y < -size * 0.05 and size * 0.17 < ring_d < size * 0.27
+        if not (body or shackle):
+            return None
+        if body and math.hypot(x, y - size * 0.14) < size * 0.06 or body and abs(x) < size * 0.025 and size * 0.14 < y < size * 0.3:
+            return (0.15, 0.1, 0.05), 1.0
+        return (mix(rgb, (1, 1, 1), 0.2) if shackle else rgb), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def gift(size, box, ribbon):
+    """A wrapped present: a box with a lid, a ribbon across and a bow."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        bow = min(math.hypot(x - size * 0.12, y + size * 0.3), math.hypot(x + size * 0.12, y + size * 0.3))
+        if bow < size * 0.1:
+            return ribbon, coverage(bow, size * 0.1)
+        lid = abs(x) < size * 0.42 and -size * 0.22 < y < -size * 0.06
+        body = abs(x) < size * 0.36 and -size * 0.06 <= y < size * 0.4
+        if not (lid or body):
+            return None
+        if abs(x) < size * 0.07:
+            return ribbon, 1.0
+        return (mix(box, (1, 1, 1), 0.2) if lid else box), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def calendar_page(size, top, ink):
+    """A calendar page: a coloured top band with rings and rows of day marks."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        if not (abs(x) < size * 0.4 and abs(y) < size * 0.38):
+            return None
+        if y < -size * 0.18:
+            ring = min(math.hypot(x - size * 0.2, y + size * 0.36), math.hypot(x + size * 0.2, y + size * 0.36))
+            return ((0.3, 0.3, 0.35) if ring < size * 0.05 else top), 1.0
+        cx = (x + size * 0.4) / (size * 0.8) * 4
+        cy = (y + size * 0.18) / (size * 0.56) * 3
+        if abs(cx - math.floor(cx) - 0.5) < 0.22 and abs(cy - math.floor(cy) - 0.5) < 0.22:
+            return ink, 1.0
+        return (0.97, 0.97, 1.0), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def no_ads(size):
+    """No advertisements: a screen crossed out by a red ring and bar."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y)
+        r = size * 0.44
+        if d > r + 1:
+            return None
+        band = abs(x + y) / math.sqrt(2) < size * 0.06
+        if d > r * 0.8 or band:
+            return (0.9, 0.2, 0.2), coverage(d, r)
+        if abs(x) < size * 0.24 and abs(y) < size * 0.16:
+            return (0.25, 0.55, 0.9), 1.0
+        return (1, 1, 1), 1.0
+
+    pic.shade(fn)
+    return pic
+
+
+def gear(size, rgb, rim):
+    """The settings button's gear: eight teeth round a ring, outlined so it shows on a light sky."""
+    pic = Picture(size, size)
+
+    def fn(u, v):
+        x, y = (u - 0.5) * size, (v - 0.5) * size
+        d = math.hypot(x, y)
+        angle = math.atan2(y, x)
+        teeth = size * (0.4 if math.cos(angle * 8) > 0.3 else 0.32)
+        if d > teeth + 1:
+            return None
+        if d < size * 0.12:
+            return None
+        edge = teeth - d < size * 0.04 or d - size * 0.12 < size * 0.04
+        return (rim if edge else rgb), coverage(d, teeth)
+
+    pic.shade(fn)
+    return pic
+
+
+def window_pictures(out):
+    """Pictures the windows need beyond frames and buttons."""
+    out["ui_wheel"] = lambda: wheel(512, (0.85, 0.55, 0.12))
+    out["ui_piggy"] = lambda: piggy(160, (0.98, 0.6, 0.72), False)
+    out["ui_piggy_full"] = lambda: piggy(160, (0.98, 0.6, 0.72), True)
+    out["ui_lock"] = lambda: padlock(120, (0.95, 0.75, 0.25))
+    # The home bar's buttons.
+    out["ui_gift"] = lambda: gift(120, (0.9, 0.3, 0.45), (1.0, 0.85, 0.3))
+    out["ui_calendar"] = lambda: calendar_page(120, (0.9, 0.3, 0.3), (0.35, 0.4, 0.6))
+    out["ui_noads"] = lambda: no_ads(120)
 
 
 def sprites():
@@ -692,6 +863,7 @@ def sprites():
     # The in-level guides' finger and hand.
     out["ui_guide_finger"] = lambda: fingertip(128)
     map_pictures(out, settings)
+    window_pictures(out)
     pictures = {"Art/" + name: draw for name, draw in out.items()}
     pictures.update(localised_pictures())
     return pictures

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/TextStyles.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
 #include <fstream>
@@ -174,6 +176,15 @@ void RegisterEngineKinds(Registry& r) {
     Add<GlyphLabel>(r, "engine::GlyphLabel", [](GlyphLabel& t, LayoutFields& f) { ReadTextFields(t, f); });
     Add<Button>(r, "engine::Button",
                 [](Button& b, LayoutFields& f) { b.interactable = f.Bool("interactable", b.interactable); });
+    Add<HorizontalLayoutGroup>(r, "engine::HorizontalLayoutGroup", [](HorizontalLayoutGroup& g, LayoutFields& f) {
+        g.spacing = f.Float("spacing", g.spacing);
+        g.paddingLeft = f.Float("paddingLeft", g.paddingLeft);
+        g.centre = f.Bool("centre", g.centre);
+    });
+    Add<VerticalLayoutGroup>(r, "engine::VerticalLayoutGroup", [](VerticalLayoutGroup& g, LayoutFields& f) {
+        g.spacing = f.Float("spacing", g.spacing);
+        g.paddingTop = f.Float("paddingTop", g.paddingTop);
+    });
     Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
         // The content and the viewport are named by their paths from the layout's top object.
         auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {

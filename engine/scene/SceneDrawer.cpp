@@ -267,6 +267,35 @@ struct UiWalker {
     /// Cut away outside the clip, when one is set.
     std::optional<Rect> clip;
 
+    /// The turn of the objects above (their z rotations about their pivots), in screen pixels, y up:
+    /// p -> R(degrees) p + offset. A turned object keeps its size; its centre moves and it is drawn turned.
+    struct Turn {
+        float degrees = 0;
+        Vector2 offset{};
+        Vector2 Apply(Vector2 p) const {
+            if (degrees == 0) {
+                return {p.x + offset.x, p.y + offset.y};
+            }
+            const float a = degrees * 0.017453292f;
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            return {c * p.x - s * p.y + offset.x, s * p.x + c * p.y + offset.y};
+        }
+        /// This turn after a turn of `by` degrees about `pivot`.
+        Turn About(float by, Vector2 pivot) const {
+            const float a = by * 0.017453292f;
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            const Vector2 shift{pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
+            const Vector2 moved = Apply(shift);
+            const Vector2 origin = Apply({0, 0});
+            return {degrees + by, {offset.x + (moved.x - origin.x), offset.y + (moved.y - origin.y)}};
+        }
+    };
+    Turn turn;
+    /// The objects' own scales above, so a label shrinks and grows with its row as its pictures do.
+    float textScale = 1;
+
     void Walk(const SceneObject& object, Rect parent, float alpha, bool blocks, bool interactable) {
         if (!object.activeSelf()) {
             return;
@@ -291,7 +320,23 @@ struct UiWalker {
             rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
         }
         ApplyCanvasGroup(object, alpha, blocks, interactable);
-        const Rect screen = ToScreen(rect);
+        const Turn outerTurn = turn;
+        const float outerTextScale = textScale;
+        textScale *= std::min(std::abs(s.x), std::abs(s.y));
+        Rect screen = ToScreen(rect);
+        if (object.localRotationZ != 0) {
+            Vector2 pivot{0.5f, 0.5f};
+            if (auto* transform = object.GetComponent<RectTransform>()) {
+                pivot = transform->pivot;
+            }
+            turn = turn.About(object.localRotationZ,
+                              {screen.x + screen.width * pivot.x, screen.y + screen.height * pivot.y});
+        }
+        if (turn.degrees != 0 || turn.offset.x != 0 || turn.offset.y != 0) {
+            const Vector2 centre = turn.Apply({screen.x + screen.width / 2, screen.y + screen.height / 2});
+            screen.x = centre.x - screen.width / 2;
+            screen.y = centre.y - screen.height / 2;
+        }
         Pictures(object, screen, alpha, blocks, interactable);
         if (IsViewport(object)) {
             clip = clip ? Intersect(*clip, screen) : screen;
@@ -311,11 +356,11 @@ struct UiWalker {
             }
         } else if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
-            if (commands != nullptr && !text->text.empty() && alpha > 0) {
+            if (commands != nullptr && !text->text.empty() && alpha > 0 && textScale > 0) {
                 DrawCommand c = Box(screen);
                 c.kind = DrawCommand::Kind::Text;
                 c.lines = RichText::Parse(text->text, text->color, text->richText);
-                c.fontPixels = static_cast<float>(text->fontSize) * scale;
+                c.fontPixels = static_cast<float>(text->fontSize) * scale * textScale;
                 c.alignment = text->alignment;
                 c.style = StyleOf(*text, scale);
                 c.color = {1, 1, 1, alpha};
@@ -334,6 +379,8 @@ struct UiWalker {
             Walk(*child, rect, alpha, blocks, interactable);
         }
         clip = outerClip;
+        turn = outerTurn;
+        textScale = outerTextScale;
     }
 
     /// A screen point of a graphic's local coordinates, which are about its rectangle's centre, y up.
@@ -546,6 +593,7 @@ struct UiWalker {
         c.y = screenHeight - screen.y - screen.height;
         c.width = screen.width;
         c.height = screen.height;
+        c.rotation = -turn.degrees; // counter-clockwise with y up is clockwise on a y-down screen
         if (clip) {
             c.clipped = true;
             c.clipX = clip->x;

@@ -145,4 +145,105 @@ std::vector<FontChain::Segment> FontChain::Split(std::string_view utf8, int pixe
     return segments;
 }
 
+int FontChain::Width(std::string_view utf8, int pixels, int style) {
+    int width = 0;
+    for (const Segment& segment : Split(utf8, pixels)) {
+        int w = 0;
+        if (TTF_Font* font = Font(segment.font, pixels, style);
+            font != nullptr && TTF_SizeUTF8(font, segment.text.c_str(), &w, nullptr) == 0) {
+            width += w;
+        }
+    }
+    return width;
+}
+
+std::vector<RichText::Line> FontChain::Wrap(const std::vector<RichText::Line>& lines, int pixels, int style,
+                                            int width) {
+    std::vector<RichText::Line> out;
+    for (const RichText::Line& line : lines) {
+        int whole = 0;
+        for (const RichText::Run& run : line) {
+            whole += Width(run.text, pixels, style);
+        }
+        if (width <= 0 || whole <= width) {
+            out.push_back(line);
+            continue;
+        }
+        // Pieces a line may end after: a word with the spaces behind it, or one wide character.
+        struct Piece {
+            std::string text;
+            Color color;
+        };
+        std::vector<Piece> pieces;
+        for (const RichText::Run& run : line) {
+            std::string piece;
+            bool spaces = false;
+            for (std::size_t i = 0; i < run.text.size();) {
+                const std::size_t start = i;
+                const std::uint32_t cp = Next(run.text, i);
+                const bool space = cp == ' ';
+                const bool wide = cp >= 0x2E80; // written without spaces: a break may come after any
+                if ((spaces && !space) || (wide && !piece.empty())) {
+                    pieces.push_back({piece, run.color});
+                    piece.clear();
+                }
+                piece.append(run.text, start, i - start);
+                spaces = space;
+                if (wide) {
+                    pieces.push_back({piece, run.color});
+                    piece.clear();
+                    spaces = false;
+                }
+            }
+            if (!piece.empty()) {
+                pieces.push_back({piece, run.color});
+            }
+        }
+        RichText::Line current;
+        int used = 0;
+        auto finish = [&] {
+            while (!current.empty()) {
+                std::string& last = current.back().text;
+                while (!last.empty() && last.back() == ' ') {
+                    last.pop_back();
+                }
+                if (!last.empty()) {
+                    break;
+                }
+                current.pop_back();
+            }
+            out.push_back(std::move(current));
+            current.clear();
+            used = 0;
+        };
+        for (Piece& piece : pieces) {
+            std::string word = piece.text;
+            while (!word.empty() && word.back() == ' ') {
+                word.pop_back();
+            }
+            if (used > 0 && used + Width(word, pixels, style) > width) {
+                finish();
+            }
+            if (used == 0) {
+                piece.text.erase(0, piece.text.find_first_not_of(' ') == std::string::npos
+                                        ? piece.text.size()
+                                        : piece.text.find_first_not_of(' '));
+                if (piece.text.empty()) {
+                    continue;
+                }
+            }
+            used += Width(piece.text, pixels, style);
+            if (!current.empty() && current.back().color == piece.color) {
+                current.back().text += piece.text;
+            } else {
+                current.push_back({piece.text, piece.color});
+            }
+        }
+        if (!current.empty()) {
+            finish();
+        }
+    }
+    return out;
+}
+
 } // namespace engine::sdl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/RichText.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -52,6 +54,13 @@ public:
     /// TTF_STYLE_ bits) or an outline (pixels) it is a font of its own, so the plain one keeps its
     /// glyph cache.
     TTF_Font* Font(std::size_t index, int pixels, int style = 0, int outline = 0);
+    /// How wide `utf8` is drawn on one line at that size and style, in pixels, font by font as Split
+    /// cuts it.
+    int Width(std::string_view utf8, int pixels, int style = 0);
+    /// The lines broken between words (and between the characters of scripts written without spaces)
+    /// so each fits `width` pixels, as a label wraps its text to its box; a word wider than the box
+    /// keeps a line of its own.
+    std::vector<RichText::Line> Wrap(const std::vector<RichText::Line>& lines, int pixels, int style, int width);
     std::size_t size() const noexcept { return m_files.size(); }
 
 private:

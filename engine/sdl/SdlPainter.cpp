@@ -27,6 +27,8 @@ std::uint32_t Packed(Color c) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontChain& fonts) : m_renderer(renderer), m_fonts(fonts) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_resamples = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -38,6 +40,9 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, text] : m_texts) {
         SDL_DestroyTexture(text.texture);
     }
+    for (auto& [key, picture] : m_resampled) {
+        SDL_DestroyTexture(picture.texture);
+    }
 }
 
 void SdlPainter::Draw(const DrawList& list) {
@@ -46,6 +51,9 @@ void SdlPainter::Draw(const DrawList& list) {
     SDL_RenderClear(m_renderer);
     for (auto& [key, text] : m_texts) {
         text.used = false;
+    }
+    for (auto& [key, picture] : m_resampled) {
+        picture.used = false;
     }
     bool clipping = false;
     for (const DrawCommand& command : list.commands) {
@@ -78,6 +86,14 @@ void SdlPainter::Draw(const DrawList& list) {
             ++it;
         }
     }
+    for (auto it = m_resampled.begin(); it != m_resampled.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_resampled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* SdlPainter::Picture(const std::string& sprite) {
@@ -90,10 +106,39 @@ SDL_Texture* SdlPainter::Picture(const std::string& sprite) {
     }
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Pictures are drawn larger and smaller than their files: filtered, a frame's rounded corner stays smooth.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     } else if (m_missing.insert(sprite).second) {
         Console::LogError("[draw] no picture for sprite " + sprite);
     }
     m_pictures.emplace(sprite, texture);
+    return texture;
+}
+
+SDL_Texture* SdlPainter::Resampled(const std::string& sprite, int width, int height) {
+    const auto key = std::make_tuple(sprite, width, height);
+    if (auto it = m_resampled.find(key); it != m_resampled.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    const auto path = Art::PathOf(sprite);
+    SDL_Surface* loaded = path ? IMG_Load(path->c_str()) : nullptr;
+    if (loaded == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    SDL_Surface* scaled =
+        source != nullptr ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Texture* texture = nullptr;
+    if (scaled != nullptr && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0) {
+        texture = SDL_CreateTextureFromSurface(m_renderer, scaled);
+    }
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(source);
+    if (texture != nullptr) {
+        m_resampled.emplace(key, TextTexture{texture, width, height, true});
+    }
     return texture;
 }
 
@@ -104,6 +149,20 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
         box.color = {1, 0, 1, c.color.a};
         DrawRect(box);
         return;
+    }
+    if (m_resamples && c.fillAmount >= 1) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const int width = static_cast<int>(std::lround(c.width));
+        const int height = static_cast<int>(std::lround(c.height));
+        // Only pictures drawn at another size, and no larger than a screen, are worth a filtered copy.
+        if ((width != w || height != h) && width > 0 && height > 0 && width <= 4096 && height <= 4096 &&
+            width * height <= 4096 * 2048) {
+            if (SDL_Texture* filtered = Resampled(c.sprite, width, height)) {
+                texture = filtered;
+            }
+        }
     }
     SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
@@ -216,7 +275,10 @@ void SdlPainter::DrawText(const DrawCommand& c) {
     std::vector<std::vector<Piece>> lines;
     std::vector<int> widths;
     int lineHeight = pixels;
-    for (const RichText::Line& line : c.lines) {
+    // A label wraps its text to its box, as the engine's labels do.
+    const std::vector<RichText::Line> wrapped =
+        m_fonts.Wrap(c.lines, pixels, style, static_cast<int>(std::floor(c.width)) - 2 * outline);
+    for (const RichText::Line& line : wrapped) {
         auto& pieces = lines.emplace_back();
         int width = 0;
         for (const RichText::Run& run : line) {

@@ -38,6 +38,9 @@ private:
     using TextKey = std::tuple<std::size_t, int, int, int, std::uint32_t, std::string>;
 
     SDL_Texture* Picture(const std::string& sprite);
+    /// The picture filtered to `width` x `height` pixels, for a renderer that only scales by the
+    /// nearest pixel when it blends; nullptr when it cannot be made.
+    SDL_Texture* Resampled(const std::string& sprite, int width, int height);
     void DrawSprite(const DrawCommand& command);
     void DrawRect(const DrawCommand& command);
     void DrawSpotlight(const DrawCommand& command);
@@ -51,6 +54,9 @@ private:
     std::map<std::string, SDL_Texture*> m_pictures;
     std::set<std::string> m_missing;
     std::map<TextKey, TextTexture> m_texts;
+    /// The software renderer scales blended pictures by the nearest pixel: they are filtered here.
+    bool m_resamples = false;
+    std::map<std::tuple<std::string, int, int>, TextTexture> m_resampled; ///< kept while drawn
 };
 
 } // namespace engine::sdl

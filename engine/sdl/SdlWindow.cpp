@@ -12,8 +12,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace engine::sdl {
 
@@ -41,8 +43,22 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, float scal
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("no display for a window: ") + SDL_GetError());
     }
-    const int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
-    const int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
+    int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));
+    // A window larger than the display could not be reached: it shrinks, keeping its shape, to fit.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
+        const float fit = std::min(static_cast<float>(usable.w) / static_cast<float>(w),
+                                   static_cast<float>(usable.h) / static_cast<float>(h));
+        const int fittedW = std::max(1, static_cast<int>(std::floor(static_cast<float>(w) * fit)));
+        const int fittedH = std::max(1, static_cast<int>(std::floor(static_cast<float>(h) * fit)));
+        m_fitNote = "the window of " + std::to_string(w) + "x" + std::to_string(h) + " is made " +
+                    std::to_string(fittedW) + "x" + std::to_string(fittedH) + " to fit the display's usable " +
+                    std::to_string(usable.w) + "x" + std::to_string(usable.h);
+        Console::Log("[window] " + m_fitNote);
+        w = fittedW;
+        h = fittedH;
+    }
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (m_window == nullptr) {

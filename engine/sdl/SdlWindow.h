@@ -40,6 +40,8 @@ public:
     bool IsOpen() const noexcept { return m_open; }
     /// The SDL id events for this window carry.
     unsigned WindowId() const;
+    /// Empty, or the line saying the window was made smaller than asked to fit the display.
+    const std::string& FitNote() const noexcept { return m_fitNote; }
 
 private:
     void FeedKey(const SDL_KeyboardEvent& event);
@@ -54,6 +56,7 @@ private:
     bool m_open = true;
     bool m_mouseDown = false;
     std::optional<DrawList> m_shown; ///< the frame on the screen
+    std::string m_fitNote;
 };
 
 } // namespace engine::sdl

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 /// Lays its active children out left to right, `spacing` canvas units apart, from its left edge
@@ -13,10 +15,25 @@ class HorizontalLayoutGroup : public Behaviour {
 public:
     float spacing = 0;
     float paddingLeft = 0;
+    /// The row centred in the group's width instead of starting at its left edge.
+    bool centre = false;
 
     /// Places the children now.
     void SetLayoutHorizontal() {
         float x = paddingLeft;
+        if (centre) {
+            float total = 0;
+            int shown = 0;
+            for (const auto& child : gameObject()->children()) {
+                if (auto* rect = child->GetComponent<RectTransform>(); rect != nullptr && child->activeSelf()) {
+                    total += rect->sizeDelta.x;
+                    ++shown;
+                }
+            }
+            total += spacing * static_cast<float>(std::max(0, shown - 1));
+            const auto* own = gameObject()->GetComponent<RectTransform>();
+            x = own != nullptr ? (own->sizeDelta.x - total) / 2 : 0;
+        }
         for (const auto& child : gameObject()->children()) {
             if (!child->activeSelf()) {
                 continue;

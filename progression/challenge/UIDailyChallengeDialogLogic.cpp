@@ -82,19 +82,27 @@ DatePickerDayItem* DatePickerDayItem::Create(engine::SceneObject* parent) {
     engine::SceneObject* cell = engine::SceneObject::Create("DayItem");
     cell->SetParent(parent);
     cell->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
-    cell->AddComponent<engine::Image>();
+    cell->AddComponent<engine::Image>()->color = {0.93f, 0.95f, 1.0f, 1.0f};
     cell->AddComponent<engine::Button>();
-    for (const char* mark : {"current", "selectItem", "complete"}) {
+    // Today's ring, the picked day and a played day: tints over the whole cell, under its number.
+    const std::pair<const char*, engine::Color> marks[] = {{"current", {1.0f, 0.78f, 0.2f, 0.85f}},
+                                                           {"selectItem", {0.3f, 0.75f, 0.4f, 0.85f}},
+                                                           {"complete", {0.55f, 0.6f, 0.7f, 0.9f}}};
+    for (const auto& [mark, tint] : marks) {
         engine::SceneObject* child = engine::SceneObject::Create(mark);
         child->SetParent(cell);
-        child->AddComponent<engine::RectTransform>();
-        child->AddComponent<engine::Image>();
+        child->AddComponent<engine::RectTransform>()->StretchToParent();
+        auto* image = child->AddComponent<engine::Image>();
+        image->color = tint;
+        image->raycastTarget = false;
         child->SetActive(false);
     }
     engine::SceneObject* label = engine::SceneObject::Create("Text");
     label->SetParent(cell);
-    label->AddComponent<engine::RectTransform>();
-    label->AddComponent<engine::Text>()->fontSize = 40;
+    label->AddComponent<engine::RectTransform>()->StretchToParent();
+    auto* number = label->AddComponent<engine::Text>();
+    number->fontSize = 40;
+    number->color = {0.12f, 0.16f, 0.32f, 1.0f};
     auto* item = cell->AddComponent<DatePickerDayItem>();
     cell->GetComponent<engine::Button>()->onClick.AddListener([item] { item->OnTap(); });
     return item;

@@ -1,6 +1,8 @@
 #include "store/game/UIShopLogic.h"
 
 #include "engine/io/Addressables.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideComponent.h"
@@ -120,6 +122,13 @@ void UIShopLogic::UpdateShow() {
         row->SetSiblingIndex(static_cast<int>(grid->children().size()) - 3);
     }
     grid->localPosition.y = 0.0f;
+    // The rows placed now, and the list back at its top, as a scroll view's content is moved.
+    if (auto* layout = grid->GetComponent<engine::VerticalLayoutGroup>()) {
+        layout->SetLayoutVertical();
+    }
+    if (auto* rect = grid->GetComponent<engine::RectTransform>()) {
+        rect->anchoredPosition.y = 0.0f;
+    }
 }
 
 void UIShopLogic::OnSwitch() {

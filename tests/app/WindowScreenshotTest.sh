@@ -17,3 +17,15 @@ SDL_VIDEODRIVER=dummy "$game" --accept-privacy --data-dir "$work/data2" --frames
     --frame-every 100 --screenshot "$work/offscreen.png" >/dev/null
 python3 "$here/check_screenshot.py" "$work/offscreen.png"
 ls "$work/frames"/frame_*.png >/dev/null
+# A window asked larger than the display is made to fit it, and says so.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$game" --window --autoplay --window-scale 2 --accept-privacy --data-dir "$work/data3" \
+    --screenshot "$work/fitted.png" >"$work/fitted.txt" 2>&1 || { cat "$work/fitted.txt"; exit 1; }
+grep -q "^the window of 2160x3840 is made 576x1024 to fit the display's usable 1280x1024$" "$work/fitted.txt" ||
+    { echo "no line about the fitted window"; exit 1; }
+python3 - "$work/fitted.png" <<'PY'
+import struct, sys
+header = open(sys.argv[1], "rb").read(24)
+size = struct.unpack(">II", header[16:24])
+sys.exit(0 if size == (576, 1024) else "the fitted window is %dx%d" % size)
+PY

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +30,8 @@ class ScrollListItem : public engine::Behaviour {
 public:
     int Index = -1;
     T Data{};
+    /// The entry last shown (its list's serial): a rebuilt list's entries are new ones, whatever they hold.
+    std::uint64_t Entry = 0;
 
     engine::RectTransform* SizeTransform() const {
         return gameObject()->template GetComponent<engine::RectTransform>();
@@ -54,6 +57,7 @@ struct ScrollListItemModel {
     T data{};
     float width = 0;
     float height = 0;
+    std::uint64_t entry = 0; ///< unique within its list
 };
 
 struct VerticalLayoutSettings {
@@ -353,7 +357,7 @@ protected:
         } else {
             for (auto it = _recycledItems.rbegin(); it != _recycledItems.rend(); ++it) {
                 Item* hidden = it->Get();
-                if (hidden->Index == dataIdx && hidden->Data == model.data) {
+                if (hidden->Index == dataIdx && hidden->Entry == model.entry) {
                     _recycledItems.erase(std::next(it).base());
                     hidden->gameObject()->SetActive(true);
                     RecyclerRenderCallback.Invoke(hidden, hidden->Data, false);
@@ -367,6 +371,7 @@ protected:
         item->gameObject()->SetName("item_" + std::to_string(dataIdx));
         item->Index = dataIdx;
         item->Data = model.data;
+        item->Entry = model.entry;
         item->SetWidth(model.width);
         item->SetHeight(model.height);
         if (!item->gameObject()->activeInHierarchy()) {
@@ -466,15 +471,17 @@ private:
             }
         }
     }
-    std::unique_ptr<Model> NewModel(const T& data) const {
+    std::unique_ptr<Model> NewModel(const T& data) {
         auto model = std::make_unique<Model>();
         model->data = data;
+        model->entry = ++m_lastEntry;
         model->width = RecyclerCellDefaultSize.x;
         model->height = RecyclerCellDefaultSize.y;
         return model;
     }
 
     SceneObjectTemplate m_makeCell;
+    std::uint64_t m_lastEntry = 0;
     engine::Handle<engine::ScrollRect> m_RecyclerRect;
     engine::Handle<engine::RectTransform> m_RecyclerContent;
     engine::Handle<engine::SceneObject> m_RecyclerCellTemplate;

@@ -1,6 +1,7 @@
 #include "ui/widgets/WidgetLayoutKinds.h"
 
 #include "engine/io/Layout.h"
+#include "ui/widgets/SmallWidgets.h"
 #include "ui/widgets/SwitchImages.h"
 
 namespace game::ui {
@@ -16,6 +17,12 @@ void ReadImage(engine::Image& image, engine::LayoutFields& f) {
 } // namespace
 
 void RegisterWidgetLayoutKinds() {
+    // The windows' canvases: the width on a phone, the height on a pad, decided when the window is made.
+    engine::ComponentRegistry::Register<UIScaler>("UIScaler", [](UIScaler& scaler, engine::LayoutFields& f) {
+        scaler.referenceResolution = f.Vec2("referenceResolution", scaler.referenceResolution);
+        scaler._Ratio = f.Float("_Ratio", scaler._Ratio);
+        scaler.CheckDeviceMode();
+    });
     engine::ComponentRegistry::Register<SwitchImage>("SwitchImage", [](SwitchImage& image, engine::LayoutFields& f) {
         ReadImage(image, f);
         image._CheckedSprite = f.String("_CheckedSprite", image._CheckedSprite);

@@ -1,6 +1,10 @@
 // The daily challenge's start window and its two level-list steps.
+#include "engine/core/Application.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/hub/GameManager.h"
@@ -17,6 +21,11 @@
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace game::progression::test {
 namespace {
@@ -216,6 +225,52 @@ TEST_F(CalendarWindowTest, TheGridStartsOnTheFirstsWeekdayAndTightensOverSixRows
         EXPECT_EQ(grid.spacing.x, 32) << c.y << "-" << c.m;
         EXPECT_EQ(grid.spacing.y, c.spacingY) << c.y << "-" << c.m;
     }
+}
+
+TEST_F(CalendarWindowTest, TheMonthIsDrawnAsSevenColumnsOfNumberedDaysInsideThePanel) {
+    SetLocal(2024, 6, 12); // June 2024: six blanks before Saturday the first, six rows
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    Frames(2);
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    engine::SceneObject* frame = window->gameObject()->FindChild("Frame");
+    const std::optional<engine::Rect> panel = engine::SceneDrawer::CanvasRect(*frame, width, height);
+    ASSERT_TRUE(panel);
+    std::set<int> columns;
+    std::set<int> rows;
+    ASSERT_EQ(window->allDayItem.size(), 36u);
+    for (std::size_t i = 0; i < window->allDayItem.size(); ++i) {
+        SCOPED_TRACE(i);
+        engine::SceneObject* cell = window->allDayItem[i]->gameObject();
+        const std::optional<engine::Rect> r = engine::SceneDrawer::CanvasRect(*cell, width, height);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->x >= panel->x && r->y >= panel->y && r->x + r->width <= panel->x + panel->width &&
+                    r->y + r->height <= panel->y + panel->height)
+            << "inside the panel";
+        columns.insert(static_cast<int>(std::lround(r->x)));
+        rows.insert(static_cast<int>(std::lround(r->y)));
+        if (i > 0) {
+            const std::optional<engine::Rect> before =
+                engine::SceneDrawer::CanvasRect(*window->allDayItem[i - 1]->gameObject(), width, height);
+            if (i % 7 == 0) {
+                EXPECT_LT(r->y, before->y) << "a new week starts a row below";
+            } else {
+                EXPECT_GT(r->x, before->x + before->width) << "the next day stands to the right";
+                EXPECT_EQ(r->y, before->y);
+            }
+        }
+        // The day's number, drawn over the whole cell in a colour that stands out from it.
+        engine::SceneObject* number = cell->FindChild("Text");
+        const auto* label = number->GetComponent<engine::Text>();
+        EXPECT_EQ(label->text, i < 6 ? std::string() : std::to_string(i - 5));
+        EXPECT_EQ(engine::SceneDrawer::CanvasRect(*number, width, height), r);
+        const engine::Color back = cell->GetComponent<engine::Image>()->color;
+        const auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+        EXPECT_GT(std::abs(light(back) - light(label->color)), 0.4f);
+    }
+    EXPECT_EQ(columns.size(), 7u);
+    EXPECT_EQ(rows.size(), 6u);
 }
 
 TEST_F(CalendarWindowTest, TheBarFillsToItsBoxesMarks) {

@@ -5,8 +5,10 @@
 #include "engine/core/TimeZone.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/field/board/FieldRandom.h"
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -398,6 +401,58 @@ TEST_F(TurnTableWindowTest, SlotThreeStopsAt135DegreesPlusQTurningBackTheWholeWa
         stop += 360.0f;
     }
     EXPECT_NEAR(stop, 135.0f + q, 1e-2);
+}
+
+TEST_F(TurnTableWindowTest, TheDrawnWheelStopsWithTheDrawnPrizeUnderThePointer) {
+    const struct {
+        int r;
+        const char* label;
+    } cases[] = {{10, "1 bomb"}, {28, "50 coins"}, {50, "20 coins"}, {99, "10 coins"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DrawAlways(c.r);
+        PlayerPrefs::DeleteAll();
+        auto* wheel = OpenWheel();
+        ASSERT_NE(wheel, nullptr);
+        wheel->spineButton->Click();
+        Frames(60 * 4); // the turn has stopped, the prize not yet paid
+        engine::SceneObject* window = wheel->gameObject();
+        const int width = engine::Application::screenWidth();
+        const int height = engine::Application::screenHeight();
+        // Where the labels are drawn now: the one nearest the pointer names the prize.
+        engine::SceneObject* mid = window->FindChild("UI_BigTurnTableAni")->FindChild("Mid");
+        const std::optional<engine::Rect> pointer =
+            engine::SceneDrawer::CanvasRect(*mid->FindChild("Pointer"), width, height);
+        ASSERT_TRUE(pointer);
+        std::string under;
+        float nearest = 1e9f;
+        for (const auto& graphic : engine::SceneDrawer::LayoutUi(width, height)) {
+            const auto* label = dynamic_cast<const engine::Text*>(graphic.graphic.Get());
+            if (label == nullptr || !label->gameObject()->name().starts_with("Slot")) {
+                continue;
+            }
+            const float scale =
+                engine::SceneDrawer::CanvasScale(*window->GetComponent<engine::Canvas>(), width, height);
+            const float dx =
+                graphic.screenRect.x + graphic.screenRect.width / 2 - (pointer->x + pointer->width / 2) * scale;
+            const float dy =
+                graphic.screenRect.y + graphic.screenRect.height / 2 - (pointer->y + pointer->height / 2) * scale;
+            if (std::hypot(dx, dy) < nearest) {
+                nearest = std::hypot(dx, dy);
+                under = label->text;
+            }
+        }
+        EXPECT_EQ(under, c.label);
+        SpinOut();
+        std::vector<std::string> open;
+        for (const auto& [name, shown] : Manager().windows) {
+            open.push_back(name);
+        }
+        for (const auto& name : open) {
+            Manager().CloseWindow(name);
+        }
+        Frames(60);
+    }
 }
 
 } // namespace

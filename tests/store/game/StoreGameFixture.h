@@ -17,6 +17,7 @@
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "tests/store/purchasing/StoreFixture.h"
+#include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/PaySuccessData.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,7 @@ struct StoreGameTest : ::testing::Test {
         game::Analytics::Install(std::move(sink));
         game::GameManager::CreateHub();
         game::InstallStore();
+        game::ui::RegisterWidgetLayoutKinds(); // the windows' templates name the interface's kinds (their scaler)
         auto& foundation = game::FoundationServices::Get();
         foundation.OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data,
                                        std::function<void(game::LogicBase*)>) {

@@ -219,6 +219,18 @@ TEST_F(ScrollListTest, ClearHidesEveryItemForReuse) {
     EXPECT_EQ(reused.size(), 2u);
 }
 
+TEST_F(ScrollListTest, ARebuiltListRendersItsEntriesAfreshEvenWhenTheyHoldTheSameValues) {
+    MakeList();
+    list->AddRange(std::vector<int>{5, 6});
+    Frame();
+    renders.clear();
+    // The owner rebuilds from new state (the map after a win): equal values are new entries.
+    list->Clear();
+    list->AddRange(std::vector<int>{5, 6});
+    Frame();
+    EXPECT_EQ(renders, (std::vector<Render>{{0, 5, true}, {1, 6, true}}));
+}
+
 TEST_F(ScrollListTest, AFingerDragScrollsTheListAndReportsItsStates) {
     MakeList();
     for (int i = 0; i < 20; ++i) {

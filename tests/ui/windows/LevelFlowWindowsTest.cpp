@@ -497,10 +497,13 @@ TEST_F(LevelFlowWindowsTest, WithoutVibrationTwoSwitchesShow) {
             Frames(2);
             engine::SceneObject* panel = Manager().windows.at(name)->FindChild("Panel");
             ASSERT_NE(panel, nullptr);
+            // The rows sit in their own strip above the window's buttons.
+            engine::SceneObject* rows = panel->FindChild("Switches");
+            ASSERT_NE(rows, nullptr);
             auto position = [&](const char* row) {
-                return panel->FindChild(row)->GetComponent<engine::RectTransform>()->anchoredPosition;
+                return rows->FindChild(row)->GetComponent<engine::RectTransform>()->anchoredPosition;
             };
-            EXPECT_EQ(panel->FindChild("Vibrate")->activeSelf(), vibrator);
+            EXPECT_EQ(rows->FindChild("Vibrate")->activeSelf(), vibrator);
             if (!vibrator) {
                 EXPECT_EQ(position("Music"), (engine::Vector2{-220, -30}));
                 EXPECT_EQ(position("Sound"), (engine::Vector2{220, -30}));

@@ -1,0 +1,257 @@
+#include "app/WindowGallery.h"
+
+#include "app/HeadlessPlayer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Task.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/field/board/BubbleScreen.h"
+#include "game/foundation/FoundationServices.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/startup/Scenes.h"
+#include "progression/rewards/RewardData.h"
+#include "runtime/core/Hooks.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace game::app {
+
+namespace {
+
+using Kind = WindowGallery::Kind;
+
+engine::SceneObject* FindInScenes(std::string_view name) {
+    for (engine::Scene* scene : engine::Engine::Current().Scenes().LoadedScenes()) {
+        for (engine::SceneObject* root : scene->GetRootGameObjects()) {
+            if (root->name() == name) {
+                return root;
+            }
+        }
+    }
+    return nullptr;
+}
+
+/// What a window shows is handed to it by the flow that opens it: the reward windows get a reward.
+std::shared_ptr<LogicData> SampleData(std::string_view name) {
+    using Rewards::RewardType;
+    if (name == ui::WindowUIConfig::UI_GetReward || name == ui::WindowUIConfig::UI_GetRewardTask) {
+        auto data = std::make_shared<progression::GetRewardData>();
+        auto head = std::make_unique<progression::RewardList>(Rewards::TaskRewards{RewardType::GOLD, 30});
+        head->Append(Rewards::TaskRewards{RewardType::BOMB, 2});
+        data->taskRewards = std::shared_ptr<const progression::RewardList>(std::move(head));
+        data->isTask = name == ui::WindowUIConfig::UI_GetRewardTask;
+        return data;
+    }
+    if (name == ui::WindowUIConfig::UI_GetBoxTask) {
+        auto data = std::make_shared<progression::GetBoxData>();
+        data->taskRewards = {progression::RewardData(RewardType::GOLD, 50),
+                             progression::RewardData(RewardType::BOMB, 1)};
+        return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> all;
+        for (const char* name : {"DebugStorePanel",
+                                 "GestureGuide",
+                                 "SeasonNotification",
+                                 "SkillGuide",
+                                 "SwitchBulletGuide",
+                                 "UI-AD-Loading",
+                                 "UI-BackupDialog",
+                                 "UI-ClearGameDialog",
+                                 "UI-CoinVictoryDialog",
+                                 "UI-ConfirmDialogBoss",
+                                 "UI-DailyChallengeDialog",
+                                 "UI-DailyChallengeStartDialog",
+                                 "UI-FailedDialog",
+                                 "UI-FeedbackDialog",
+                                 "UI-GameReplay",
+                                 "UI-GetBox",
+                                 "UI-GetBoxTask",
+                                 "UI-GetReward",
+                                 "UI-GetRewardTask",
+                                 "UI-IconButtonGrid",
+                                 "UI-LevelClearWindow",
+                                 "UI-Load",
+                                 "UI-Lock",
+                                 "UI-MarkGameDialog",
+                                 "UI-NewStarterPackWindow",
+                                 "UI-NoAdsWindow",
+                                 "UI-PauseDialog",
+                                 "UI-PayFail",
+                                 "UI-PiggyBank",
+                                 "UI-PrivacyDialog",
+                                 "UI-QuitDialog",
+                                 "UI-SeasonDialog",
+                                 "UI-SeasonPanel",
+                                 "UI-SettingsDialog",
+                                 "UI-Shop",
+                                 "UI-SpecialOfferWindow",
+                                 "UI-Splash",
+                                 "UI-TaskDialog",
+                                 "UI-Toast",
+                                 "UI-UMPSettingsDialog",
+                                 "UI-VictoryDialog",
+                                 "UI-WaitingPay",
+                                 "UI-WeekendSaleWindow",
+                                 "UIMask",
+                                 "UI_BigTurnTable",
+                                 "UI_BuyProp",
+                                 "UI_CommonGet",
+                                 "UI_OutBubbles",
+                                 "UI_OutBubblesBuy",
+                                 "UI_SevenDayLogin",
+                                 "UI_SpecialGuideNew",
+                                 "UI_Start"}) {
+            all.push_back({name, Kind::Window, {}});
+        }
+        all.push_back({"LevelMap", Kind::Screen, {}});
+        all.push_back({"AudioManager", Kind::NoPicture, {}});
+        // Made by the components that place them, and seen there.
+        for (const auto& [name, in] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"LevelCell", "LevelMap"},
+                 {"LevelBoxFly", "LevelMap"},
+                 {"LevelGetStar", "LevelMap"},
+                 {"LevelGetStarBao", "LevelMap"},
+                 {"LevelGoNextEffect", "LevelMap"},
+                 {"SeasonBanner", "LevelMap"},
+                 {"TaskBanner", "LevelMap"},
+                 {"PlayHud", "Playground"},
+                 {"UI-GameReplayItem", "UI-GameReplay"},
+                 {"UI-SeasonTaskItem", "UI-SeasonPanel"},
+                 {"UI-ShopNormalRow", "UI-Shop"},
+                 {"UI-ShopPackRow", "UI-Shop"},
+                 {"UI-ShopPackRowFirst", "UI-Shop"},
+             }) {
+            all.push_back({name, Kind::Part, in});
+        }
+        std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        return all;
+    }();
+    return entries;
+}
+
+const WindowGallery::Entry* WindowGallery::Find(std::string_view name) {
+    for (const Entry& entry : Entries()) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+WindowGallery::WindowGallery(int topLevel) : m_game(1) {
+    if (!m_game.Ready()) {
+        return;
+    }
+    // What the start-up chain loads beside the catalogue: the store's goods and the season.
+    hooks::Call(FoundationServices::Get().LoadGoodsConfigs);
+    engine::Task<void> season = hooks::CallOr(FoundationServices::Get().LoadSeasonData, engine::CompletedTask());
+    m_game.Engine().MainQueue().DrainUntil([&] { return season.IsDone(); });
+    GameManager::Role()->SetTopestLevel(topLevel);
+    // The windows open over the level map, as most of them do in the game.
+    ScenesExtension::OpenScene(Scenes::Level_B, nullptr, true);
+    for (int i = 0; i < 600 && FindInScenes("LevelMap") == nullptr; ++i) {
+        Step(1);
+    }
+    Step(60);
+    CloseAll();
+}
+
+void WindowGallery::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_game.Engine().Step(HeadlessPlayer::FrameSeconds);
+    }
+}
+
+void WindowGallery::CloseAll() {
+    ui::WindowUIManager& manager = ui::WindowUIManager::Instance();
+    for (int round = 0; round < 10 && manager.isShowWindow(); ++round) {
+        std::vector<std::string> open;
+        for (const auto& [name, window] : manager.windows) {
+            open.push_back(name);
+        }
+        for (const auto& name : open) {
+            manager.CloseWindow(name);
+        }
+        for (int i = 0; i < 120 && manager.isShowWindow(); ++i) {
+            Step(1);
+        }
+    }
+    manager.UnLock();
+}
+
+engine::SceneObject* WindowGallery::Show(const Entry& entry, int width, int height, std::string& error) {
+    try {
+        return Open(entry, width, height, error);
+    } catch (const std::exception& e) {
+        error = entry.name + " threw: " + e.what();
+        return nullptr;
+    }
+}
+
+engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int height, std::string& error) {
+    CloseAll();
+    engine::Application::SetScreen(width, height, 480.0f);
+    ScreenFacts facts;
+    facts.width = facts.resolutionWidth = width;
+    facts.height = facts.resolutionHeight = height;
+    BubbleScreen::Configure(facts);
+    switch (entry.kind) {
+    case Kind::NoPicture:
+    case Kind::Part: error = "not shown alone"; return nullptr;
+    case Kind::Screen: {
+        Step(2);
+        engine::SceneObject* screen = FindInScenes(entry.name);
+        if (screen == nullptr) {
+            error = "the screen " + entry.name + " is not loaded";
+        }
+        return screen;
+    }
+    case Kind::Window: break;
+    }
+    ui::WindowUIManager& manager = ui::WindowUIManager::Instance();
+    manager.OpenWindow(entry.name, SampleData(entry.name));
+    for (int i = 0; i < 600 && (!manager.IsShow(entry.name) || manager.isLock); ++i) {
+        Step(1);
+    }
+    if (!manager.IsShow(entry.name)) {
+        error = entry.name + " did not open";
+        return nullptr;
+    }
+    Step(60);
+    // A window the previous one opened as it closed (a reward after the season's window) is not this one's.
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::string> others;
+        for (const auto& [name, window] : manager.windows) {
+            if (name != entry.name) {
+                others.push_back(name);
+            }
+        }
+        if (others.empty()) {
+            break;
+        }
+        for (const auto& name : others) {
+            manager.CloseWindow(name);
+        }
+        Step(60);
+    }
+    auto it = manager.windows.find(entry.name);
+    engine::SceneObject* window = it != manager.windows.end() ? it->second.Get() : nullptr;
+    if (window == nullptr) {
+        error = entry.name + " closed by itself";
+    }
+    return window;
+}
+
+} // namespace game::app

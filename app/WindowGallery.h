@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/HeadlessGame.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game::app {
+
+/// Every layout template of the game, shown one at a time over the play scene as a player would
+/// see it at a given screen size: for the layout check and the contact sheet. Main thread only.
+class WindowGallery {
+public:
+    enum class Kind {
+        Window,    ///< opened by name through the window manager
+        Part,      ///< made by another template's component (a row, a cell, a bar): seen in `shownIn`
+        Screen,    ///< a scene's own screen: the play scene under every window, the level map
+        NoPicture, ///< draws nothing (a sound player)
+    };
+    struct Entry {
+        std::string name;
+        Kind kind = Kind::Window;
+        std::string shownIn; ///< Part: the template it is seen in
+    };
+
+    /// One entry per file under data/Layouts.
+    static const std::vector<Entry>& Entries();
+    static const Entry* Find(std::string_view name);
+
+    /// The game set up at once, the player's top level `topLevel` (so the map shows what it unlocks).
+    explicit WindowGallery(int topLevel = 25);
+    bool Ready() const noexcept { return m_game.Ready(); }
+    engine::Engine& Engine() noexcept { return m_game.Engine(); }
+
+    /// The screen at that size, then the entry opened alone on it with its show clip ended and a
+    /// second of play after: the root of what it shows, or nullptr with `error` saying why.
+    engine::SceneObject* Show(const Entry& entry, int width, int height, std::string& error);
+    /// Closes every open window and lets the closes finish.
+    void CloseAll();
+
+private:
+    engine::SceneObject* Open(const Entry& entry, int width, int height, std::string& error);
+    void Step(int frames);
+
+    HeadlessGame m_game;
+};
+
+} // namespace game::app

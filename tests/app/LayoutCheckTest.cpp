@@ -1,0 +1,465 @@
+// Every layout template opened as a player sees it, at the shipped screen sizes: what is drawn lies on
+// the screen, each control can be tapped and none overlaps another, texts fit their boxes, the rows of
+// lists and grids lie apart inside them, and pictures keep their shape.
+#include "app/WindowGallery.h"
+#include "engine/scene/Art.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGlyphs.h"
+#include "engine/ui/Visibility.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game::app::test {
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+/// A phone at the reference size, a tall phone, a pad.
+constexpr ScreenSize Sizes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
+
+enum class Check { OnScreen, Tappable, ControlsApart, TextFits, RowsApart, Aspect };
+
+const char* NameOf(Check check) {
+    switch (check) {
+    case Check::OnScreen: return "off the screen";
+    case Check::Tappable: return "cannot be tapped";
+    case Check::ControlsApart: return "overlaps another control";
+    case Check::TextFits: return "text does not fit";
+    case Check::RowsApart: return "rows not apart";
+    case Check::Aspect: return "picture out of shape";
+    }
+    return "";
+}
+
+/// A finding the check expects: the template, the check, and the element's path below the
+/// template's root (a prefix; "" is every element).
+struct Exception {
+    const char* templateName;
+    Check check;
+    const char* element;
+    const char* reason;
+};
+
+// Intended: drawn so on purpose.
+constexpr Exception Intended[] = {
+    {"*", Check::Aspect, "", "frames, buttons and bars are stretched to their boxes"},
+    {"DebugStorePanel", Check::Tappable, "Sheet/",
+     "the simulated store's sheet shows only while a purchase waits on it"},
+    {"GestureGuide", Check::Tappable, "", "the tutorial's touch area over the whole screen is invisible on purpose"},
+    {"SeasonNotification", Check::OnScreen, "", "the season's notice hides itself after its time"},
+};
+
+// Not yet whole: still wrong, to be mended (the play screen's guides and ad pages are mended with the play screen).
+constexpr Exception NotYetWhole[] = {
+    {"SwitchBulletGuide", Check::Tappable, "Image/Button", "the guide's button is drawn with no picture"},
+    {"SwitchBulletGuide", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
+    {"UIMask", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
+    {"UI-AD-Loading", Check::OnScreen, "Panel", "the advertising page's canvas does not follow a tall screen"},
+};
+
+const std::vector<const Exception*>& Exceptions() {
+    static const std::vector<const Exception*> all = [] {
+        std::vector<const Exception*> list;
+        for (const Exception& e : Intended) {
+            list.push_back(&e);
+        }
+        for (const Exception& e : NotYetWhole) {
+            list.push_back(&e);
+        }
+        return list;
+    }();
+    return all;
+}
+
+struct Finding {
+    std::string templateName;
+    Check check;
+    std::string element;
+    std::string detail;
+};
+
+bool Matches(const Exception& e, const Finding& f) {
+    return (std::string_view(e.templateName) == "*" || f.templateName == e.templateName) && e.check == f.check &&
+           std::string_view(f.element).starts_with(e.element);
+}
+
+std::string PathBelow(const engine::SceneObject& object, const engine::SceneObject& root) {
+    std::string path;
+    for (const engine::SceneObject* o = &object; o != nullptr && o != &root; o = o->parent()) {
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    }
+    return path;
+}
+
+bool IsAtOrBelow(const engine::SceneObject* object, const engine::SceneObject* top) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+bool Empty(const engine::Rect& r) { return r.width <= 0 || r.height <= 0; }
+/// Inside with a pixel of slack for rounding.
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 1.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+/// Overlapping by more than a sliver.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect both = Intersect(a, b);
+    return both.width > 2 && both.height > 2;
+}
+std::string Text(const engine::Rect& r) {
+    return "[" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + "]";
+}
+
+bool IsControl(const engine::SceneObject& object) {
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) {
+            continue;
+        }
+        if (auto* button = dynamic_cast<const engine::Button*>(component.get()); button != nullptr) {
+            return button->interactable;
+        }
+        if (dynamic_cast<const engine::IPointerClickHandler*>(component.get()) != nullptr ||
+            dynamic_cast<const engine::IPointerDownHandler*>(component.get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UnderScrollView(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = object.parent(); o != nullptr; o = o->parent()) {
+        if (auto* scroll = o->GetComponent<engine::ScrollRect>(); scroll != nullptr && scroll->enabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What one template shows at one screen size, checked.
+class LayoutChecker {
+public:
+    LayoutChecker(const std::string& name, const engine::SceneObject& root, ScreenSize size,
+                  engine::sdl::FontChain& fonts)
+        : m_name(name), m_root(root), m_size(size),
+          m_fonts(fonts), m_screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)} {
+        for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
+            const engine::Behaviour* b = graphic.graphic.Get();
+            if (b != nullptr && IsAtOrBelow(b->gameObject(), &root)) {
+                m_graphics.push_back(graphic);
+            }
+        }
+        for (const engine::DrawCommand& c : engine::SceneDrawer::Build(size.width, size.height).commands) {
+            m_commands.emplace(c.source, c);
+        }
+    }
+
+    std::vector<Finding> Run() {
+        OnScreen();
+        Controls();
+        Texts();
+        Rows(m_root);
+        Pictures();
+        return std::move(m_findings);
+    }
+
+private:
+    void Add(Check check, const engine::SceneObject& object, std::string detail) {
+        m_findings.push_back({m_name, check, PathBelow(object, m_root), std::move(detail)});
+    }
+
+    /// The part of a graphic a player sees; empty when it is not drawn or scrolled away.
+    engine::Rect Seen(const engine::SceneDrawer::UiGraphic& graphic) const {
+        if (engine::Visibility::DrawnAlpha(*graphic.graphic.Get()) <= 0) {
+            return {};
+        }
+        return Intersect(graphic.screenRect, graphic.clip);
+    }
+
+    void OnScreen() {
+        for (const auto& graphic : m_graphics) {
+            const engine::Rect seen = Seen(graphic);
+            if (!Empty(seen) && !Inside(seen, m_screen)) {
+                Add(Check::OnScreen, *graphic.graphic.Get()->gameObject(), Text(seen));
+            }
+        }
+    }
+
+    void Controls() {
+        struct Control {
+            const engine::SceneObject* object;
+            engine::Rect area;
+        };
+        std::vector<Control> controls;
+        std::vector<const engine::SceneObject*> objects;
+        Collect(m_root, objects);
+        for (const engine::SceneObject* object : objects) {
+            const engine::TapVisibility seen = engine::Visibility::OfControl(*object, m_size.width, m_size.height);
+            if (!seen.Visible()) {
+                // A row scrolled out of its viewport is reached by scrolling.
+                if (!(seen.reason == engine::TapVisibility::Reason::OffScreen && UnderScrollView(*object))) {
+                    Add(Check::Tappable, *object, seen.Why());
+                }
+                continue;
+            }
+            engine::Rect area{};
+            for (const auto& graphic : m_graphics) {
+                if (graphic.graphic.Get()->gameObject() == object && graphic.raycastTarget) {
+                    area = Intersect(graphic.screenRect, graphic.clip);
+                    break;
+                }
+            }
+            if (!Empty(area)) {
+                controls.push_back({object, area});
+            }
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const Control& a = controls[i];
+                const Control& b = controls[j];
+                if (IsAtOrBelow(a.object, b.object) || IsAtOrBelow(b.object, a.object) || !Overlap(a.area, b.area)) {
+                    continue;
+                }
+                Add(Check::ControlsApart, *b.object, "with " + PathBelow(*a.object, m_root));
+            }
+        }
+    }
+    static void Collect(const engine::SceneObject& object, std::vector<const engine::SceneObject*>& out) {
+        if (!object.activeSelf()) {
+            return;
+        }
+        if (IsControl(object)) {
+            out.push_back(&object);
+        }
+        for (const auto& child : object.children()) {
+            Collect(*child, out);
+        }
+    }
+
+    void Texts() {
+        for (const auto& graphic : m_graphics) {
+            const auto* text = dynamic_cast<const engine::Text*>(graphic.graphic.Get());
+            if (text == nullptr || dynamic_cast<const engine::GlyphLabel*>(text) != nullptr ||
+                engine::Visibility::DrawnAlpha(*text) <= 0) {
+                continue;
+            }
+            // Scrolled out of its viewport; a label with no box at all is still checked.
+            if (!Empty(graphic.screenRect) && Empty(Seen(graphic))) {
+                continue;
+            }
+            auto it = m_commands.find(text->InstanceId());
+            if (it == m_commands.end()) {
+                continue;
+            }
+            const engine::DrawCommand& c = it->second;
+            const int pixels = std::max(4, static_cast<int>(std::lround(c.fontPixels)));
+            const int style = (c.style.bold ? TTF_STYLE_BOLD : 0) | (c.style.italic ? TTF_STYLE_ITALIC : 0);
+            const int ring = c.style.HasOutline() ? 2 * std::max(1, static_cast<int>(std::lround(c.style.outline))) : 0;
+            int widest = 0;
+            const std::vector<engine::RichText::Line> lines =
+                m_fonts.Wrap(c.lines, pixels, style, static_cast<int>(std::floor(c.width)) - ring);
+            for (const engine::RichText::Line& line : lines) {
+                int width = ring;
+                for (const engine::RichText::Run& run : line) {
+                    width += m_fonts.Width(run.text, pixels, style);
+                }
+                widest = std::max(widest, width);
+            }
+            const float tall = static_cast<float>(pixels) * static_cast<float>(lines.size());
+            if (static_cast<float>(widest) > c.width + 2 || tall > c.height + 2) {
+                Add(Check::TextFits, *text->gameObject(),
+                    "\"" + text->text + "\" is " + std::to_string(widest) + "x" +
+                        std::to_string(static_cast<int>(tall)) + " in " + std::to_string(static_cast<int>(c.width)) +
+                        "x" + std::to_string(static_cast<int>(c.height)));
+            }
+        }
+    }
+
+    std::optional<engine::Rect> RectOf(const engine::SceneObject& object) const {
+        return engine::SceneDrawer::CanvasRect(object, m_size.width, m_size.height);
+    }
+
+    void Rows(const engine::SceneObject& object) {
+        if (!object.activeInHierarchy()) {
+            return;
+        }
+        const engine::SceneObject* list = nullptr;
+        const engine::SceneObject* within = nullptr;
+        if (auto* scroll = object.GetComponent<engine::ScrollRect>(); scroll != nullptr && scroll->enabled()) {
+            list = scroll->content ? scroll->content->gameObject() : nullptr;
+            within = scroll->viewport ? scroll->viewport->gameObject() : &object;
+        } else if (object.GetComponent<engine::GridLayoutGroup>() != nullptr ||
+                   object.GetComponent<engine::HorizontalLayoutGroup>() != nullptr) {
+            list = &object;
+            within = object.parent();
+        }
+        if (list != nullptr && within != nullptr) {
+            const std::optional<engine::Rect> bounds = RectOf(*within);
+            const bool scrolls = list != &object;
+            std::vector<std::pair<const engine::SceneObject*, engine::Rect>> rows;
+            for (const auto& child : list->children()) {
+                if (!child->activeSelf()) {
+                    continue;
+                }
+                if (std::optional<engine::Rect> r = RectOf(*child)) {
+                    rows.emplace_back(child.get(), *r);
+                }
+            }
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const engine::Rect& r = rows[i].second;
+                // A scrolled list's rows may lie beyond its viewport along the scroll; across it they lie inside.
+                const bool inside =
+                    !bounds || (scrolls ? r.x >= bounds->x - 1.5f && r.x + r.width <= bounds->x + bounds->width + 1.5f
+                                        : Inside(r, *bounds));
+                if (!inside) {
+                    Add(Check::RowsApart, *rows[i].first, Text(r) + " outside " + PathBelow(*within, m_root));
+                }
+                for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                    if (Overlap(r, rows[j].second)) {
+                        Add(Check::RowsApart, *rows[j].first, "on " + PathBelow(*rows[i].first, m_root));
+                    }
+                }
+            }
+        }
+        for (const auto& child : object.children()) {
+            Rows(*child);
+        }
+    }
+
+    void Pictures() {
+        for (const auto& graphic : m_graphics) {
+            const auto* image = dynamic_cast<const engine::Image*>(graphic.graphic.Get());
+            if (image == nullptr || image->type != engine::Image::Type::Simple || image->activeSprite().empty() ||
+                Empty(Seen(graphic))) {
+                continue;
+            }
+            const std::optional<engine::Art::Size> size = engine::Art::SizeOf(image->activeSprite());
+            if (!size || size->width <= 0 || size->height <= 0 || graphic.screenRect.height <= 0) {
+                continue;
+            }
+            const float drawn = graphic.screenRect.width / graphic.screenRect.height;
+            const float own = static_cast<float>(size->width) / static_cast<float>(size->height);
+            if (std::abs(std::log(drawn / own)) > std::log(1.15f)) {
+                Add(Check::Aspect, *image->gameObject(),
+                    image->activeSprite() + " " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+                        " drawn " + Text(graphic.screenRect));
+            }
+        }
+    }
+
+    std::string m_name;
+    const engine::SceneObject& m_root;
+    ScreenSize m_size;
+    engine::sdl::FontChain& m_fonts;
+    engine::Rect m_screen;
+    std::vector<engine::SceneDrawer::UiGraphic> m_graphics;
+    std::multimap<std::uint64_t, engine::DrawCommand> m_commands;
+    std::vector<Finding> m_findings;
+};
+
+TEST(LayoutCheck, EveryTemplateIsInTheGallery) {
+    std::set<std::string> files;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(BUBBLE_DATA_DIR) / "Layouts")) {
+        if (file.path().extension() == ".json") {
+            files.insert(file.path().stem().string());
+        }
+    }
+    std::set<std::string> shown;
+    for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
+        shown.insert(entry.name);
+        if (entry.kind == WindowGallery::Kind::Part) {
+            const WindowGallery::Entry* host = WindowGallery::Find(entry.shownIn);
+            EXPECT_TRUE(entry.shownIn == "Playground" || host != nullptr)
+                << entry.name << " is seen in " << entry.shownIn;
+        }
+    }
+    EXPECT_EQ(files, shown);
+}
+
+TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    std::vector<Finding> findings;
+    for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
+        if (entry.kind == WindowGallery::Kind::Part || entry.kind == WindowGallery::Kind::NoPicture) {
+            continue;
+        }
+        for (const ScreenSize size : Sizes) {
+            std::string error;
+            const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
+            if (root == nullptr) {
+                findings.push_back({entry.name, Check::OnScreen, "", error});
+                continue;
+            }
+            for (Finding& f : LayoutChecker(entry.name, *root, size, fonts).Run()) {
+                f.detail += " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+                findings.push_back(std::move(f));
+            }
+        }
+    }
+    gallery.CloseAll();
+
+    std::set<const Exception*> used;
+    std::set<std::string> reported;
+    for (const Finding& f : findings) {
+        const Exception* excused = nullptr;
+        for (const Exception* e : Exceptions()) {
+            if (excused == nullptr && Matches(*e, f)) {
+                excused = e;
+            }
+        }
+        if (excused != nullptr) {
+            used.insert(excused);
+            continue;
+        }
+        const std::string line = f.templateName + " " + f.element + ": " + NameOf(f.check) + " (" + f.detail + ")";
+        if (reported.insert(line).second) {
+            ADD_FAILURE() << line;
+        }
+    }
+    for (const Exception* e : Exceptions()) {
+        EXPECT_TRUE(used.contains(e)) << "the exception for " << e->templateName << " " << e->element << " ("
+                                      << NameOf(e->check) << ") is no longer needed";
+    }
+}
+
+} // namespace
+} // namespace game::app::test

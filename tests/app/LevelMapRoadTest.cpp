@@ -1,0 +1,91 @@
+// The level map of the composed game after a level is won in the same launch: the road is built anew
+// from the records and the top level, on the map's own stations.
+#include "PlayFixture.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/startup/Scenes.h"
+#include "ui/map/LevelLoader.h"
+#include "ui/map/LevelOperators.h"
+#include "ui/map/RoadList.h"
+
+#include <gtest/gtest.h>
+
+namespace game::app::test {
+namespace {
+
+constexpr int R = 1;
+
+struct LevelMapRoad : PlayTest {
+    void SetUp() override {
+        PlayTest::SetUp();
+        Catalogue(
+            {MakeLevel({{R, R, R}}, {R, R}, 3), MakeLevel({{R, R, R}}, {R, R}, 3), MakeLevel({{R, R, R}}, {R, R}, 3)});
+    }
+    void TearDown() override {
+        if (engine::Scene* map = engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))) {
+            map->DestroyAll();
+        }
+        engine.Step();
+        PlayTest::TearDown();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.Step(1.0 / 60);
+        }
+    }
+    /// The station of a level on the bottom page (the first six levels).
+    static ui::NewLevelOperator* StationOf(int level) {
+        ui::LevelLoader* map = ui::LevelLoader::Current();
+        if (map == nullptr) {
+            return nullptr;
+        }
+        for (const auto& child : map->scrollView->ListView->RecyclerRect()->content->gameObject()->children()) {
+            auto* cell = child->GetComponent<ui::Cell>();
+            if (cell != nullptr && child->activeSelf() && cell->Index == map->ItemCount() - 1) {
+                return dynamic_cast<ui::NewLevelOperator*>(cell->Station(level));
+            }
+        }
+        return nullptr;
+    }
+    static int StarsShown(const ui::NewLevelOperator& station) {
+        int shown = 0;
+        for (const auto& star : station.Stars) {
+            shown += star && star->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    }
+    static bool Shown(const engine::Handle<engine::Text>& label) {
+        return label.Get() != nullptr && label->gameObject()->activeSelf();
+    }
+};
+
+TEST_F(LevelMapRoad, ALevelWonInTheSameLaunchShowsItsStarsAndUnlocksTheNextStation) {
+    engine.Scenes().LoadScene(ScenesExtension::Name(Scenes::Level_B));
+    Frames(3);
+    ui::NewLevelOperator* first = StationOf(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Shown(first->txting)) << "the first level is the current one";
+    EXPECT_TRUE(Shown(StationOf(1)->txt)) << "the second is locked";
+
+    // The play's end stores the win and moves the top level on; the map is then rebuilt.
+    LevelResources::SaveLevelInfo(0, 3, 1000);
+    Settle();
+    GameManager::Role()->SetTopestLevel(1);
+    EventBus::Instance().PostEvent<>(Events::ID_REFRESH_LEVEL_LIST);
+    Frames(3);
+
+    first = StationOf(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Shown(first->txted)) << "the won level is passed";
+    EXPECT_EQ(StarsShown(*first), 3);
+    ui::NewLevelOperator* second = StationOf(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Shown(second->txting)) << "the next level is unlocked and current";
+    EXPECT_FALSE(Shown(second->txt));
+}
+
+} // namespace
+} // namespace game::app::test

@@ -1,0 +1,113 @@
+// Draws every window of the game offscreen, one picture each, so a person can look at all of them
+// at once.
+//
+//   bubble_contact_sheet DIR [--size WIDTHxHEIGHT]
+//       writes DIR/NAME.png for every template shown alone (1080x1920 unless --size says) and
+//       DIR/index.html with all of them, the templates seen inside another named beside them
+//
+// Reads the shipped data folder (BUBBLE_RESOURCES_DIR, else the repository's data/); needs no display.
+#include "app/WindowGallery.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/sdl/FontChain.h"
+#include "engine/sdl/OffscreenFrames.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using game::app::WindowGallery;
+
+int Usage() {
+    std::cerr << "usage: bubble_contact_sheet DIR [--size WIDTHxHEIGHT]\n";
+    return 2;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) {
+        return Usage();
+    }
+    const std::filesystem::path dir = argv[1];
+    int width = 1080;
+    int height = 1920;
+    if (argc == 4) {
+        if (std::string_view(argv[2]) != "--size" || std::sscanf(argv[3], "%dx%d", &width, &height) != 2 ||
+            width < 100 || height < 100 || width > 4096 || height > 4096) {
+            return Usage();
+        }
+    }
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made) {
+        std::cerr << "cannot make " << dir << ": " << made.message() << "\n";
+        return 1;
+    }
+    // Headless: SDL draws into memory.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowGallery gallery;
+    if (!gallery.Ready()) {
+        std::cerr << "the game did not set up\n";
+        return 1;
+    }
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(width, height, fonts);
+    std::ofstream index(dir / "index.html");
+    index << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Windows at " << width << "x" << height
+          << "</title>\n<style>body{font-family:sans-serif;background:#333;color:#eee}"
+             "figure{display:inline-block;margin:8px;vertical-align:top}img{width:270px;border:1px solid #888}"
+             "</style>\n<h1>Windows at "
+          << width << "x" << height << "</h1>\n";
+    int failed = 0;
+    std::string others;
+    for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
+        if (entry.kind == WindowGallery::Kind::Part) {
+            others += "<li>" + Escaped(entry.name) + ": seen in " + Escaped(entry.shownIn) + "</li>\n";
+            continue;
+        }
+        if (entry.kind == WindowGallery::Kind::NoPicture) {
+            others += "<li>" + Escaped(entry.name) + ": draws nothing</li>\n";
+            continue;
+        }
+        std::string error;
+        if (gallery.Show(entry, width, height, error) == nullptr) {
+            std::cerr << entry.name << ": " << error << "\n";
+            index << "<figure><figcaption>" << Escaped(entry.name) << ": " << Escaped(error)
+                  << "</figcaption></figure>\n";
+            ++failed;
+            continue;
+        }
+        frames.Draw(engine::SceneDrawer::Build(width, height));
+        const std::string file = entry.name + ".png";
+        if (!frames.SavePng(dir / file)) {
+            ++failed;
+            continue;
+        }
+        index << "<figure><a href=\"" << Escaped(file) << "\"><img src=\"" << Escaped(file) << "\" alt=\""
+              << Escaped(entry.name) << "\"></a><figcaption>" << Escaped(entry.name) << "</figcaption></figure>\n";
+    }
+    gallery.CloseAll();
+    index << "<h2>Seen inside others</h2>\n<ul>\n" << others << "</ul>\n";
+    std::cout << "wrote " << (dir / "index.html").string() << "\n";
+    return failed == 0 ? 0 : 1;
+}
