@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/levels/LevelResources.h"
+#include "ui/widgets/WidgetLayoutKinds.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -27,6 +28,7 @@ using game::UIGameReplayLogic;
 struct UIGameReplayLogicTest : GameAnalyticsTest {
     UIGameReplayLogicTest() {
         engine::Application::SetResourcesPath({});
+        game::ui::RegisterWidgetLayoutKinds(); // the window's template names the interface's scaler
         UIGameReplayLogic::RegisterLayoutKinds();
     }
     ~UIGameReplayLogicTest() override { engine::ResetRegistry::ResetAll(); }
