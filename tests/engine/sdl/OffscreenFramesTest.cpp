@@ -36,6 +36,15 @@ DrawCommand Command(DrawCommand::Kind kind, float x, float y, float w, float h, 
     return c;
 }
 
+/// An empty list for a 200 x 100 frame cleared to `clear`.
+DrawList Frame(Color clear) {
+    DrawList list;
+    list.width = 200;
+    list.height = 100;
+    list.clear = clear;
+    return list;
+}
+
 /// The brightest red over a black frame inside the box: how strongly a white glyph showed.
 float Brightest(const engine::sdl::OffscreenFrames& frames, int x0, int y0, int x1, int y1) {
     float most = 0;
@@ -50,10 +59,7 @@ float Brightest(const engine::sdl::OffscreenFrames& frames, int x0, int y0, int 
 TEST(OffscreenFrames, ARunsOwnAlphaFadesItsGlyphsAndAnAdditiveSpriteAdds) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {0, 0, 0, 1};
+    DrawList list = Frame({0, 0, 0, 1});
     DrawCommand text = Command(DrawCommand::Kind::Text, 0, 0, 200, 50, Color::white());
     text.lines = engine::RichText::Parse("MM <color=#FFFFFF40>MM</color>", Color::white());
     text.fontPixels = 40;
@@ -153,10 +159,7 @@ TEST(OffscreenFrames, ALabelsBoldOutlineAndShadowShowAroundItsGlyphs) {
 TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {0, 0, 1, 1};
+    DrawList list = Frame({0, 0, 1, 1});
     list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 50, 50, {0, 1, 0, 1}));
     list.commands.push_back(Command(DrawCommand::Kind::Sprite, 100, 0, 66, 66, Color::white(), "bubble_red"));
     list.commands.push_back(Command(DrawCommand::Kind::Sprite, 0, 60, 30, 30, Color::white(), "no_such_sprite"));
@@ -198,10 +201,7 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
 TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhatIsUnder) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {0, 0, 1, 1};
+    DrawList list = Frame({0, 0, 1, 1});
     // An opaque backdrop shrunk to half its size, over green and over red; the same faded and
     // tinted; a bubble with clear corners.
     list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 100, 100, {0, 1, 0, 1}));
@@ -258,10 +258,7 @@ TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhat
 TEST(OffscreenFrames, ASpotlightDarkensAllButItsCircle) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {1, 1, 1, 1};
+    DrawList list = Frame({1, 1, 1, 1});
     DrawCommand veil = Command(DrawCommand::Kind::Rect, 0, 0, 200, 100, {0, 0, 0, 0.75f});
     veil.spotlight = engine::Spotlight{150, 40, 20};
     list.commands.push_back(veil);
