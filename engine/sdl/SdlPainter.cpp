@@ -27,6 +27,9 @@ std::uint32_t Packed(Color c) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontChain& fonts) : m_renderer(renderer), m_fonts(fonts) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // A renderer on the graphics card scales as it draws; only the software one gains from copies.
+    SDL_RendererInfo info{};
+    m_scaledCopies = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -211,7 +214,7 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
     const int width = static_cast<int>(std::lround(c.width));
     const int height = static_cast<int>(std::lround(c.height));
     SDL_FRect dst{c.x, c.y, c.width, c.height};
-    if (whole && width > 0 && height > 0 && (width != picture->width || height != picture->height)) {
+    if (m_scaledCopies && whole && width > 0 && height > 0 && (width != picture->width || height != picture->height)) {
         if (SDL_Texture* scaled = ScaledCopy(*picture, width, height)) {
             texture = scaled;
             dst.w = static_cast<float>(width);

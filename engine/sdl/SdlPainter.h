@@ -18,10 +18,10 @@ class FontChain;
 
 /// Draws the drawing path's frames with an SDL renderer (a window's, or a software one over a
 /// picture). Pictures are loaded from the art folder once; a sprite with no picture is drawn as a
-/// magenta box and reported once. A picture drawn at another size in two frames in a row is
-/// scaled once (linear filtering) and kept at that size while it is drawn so; a picture with no
-/// see-through pixel is drawn without blending while it is fully opaque. Texts are rendered
-/// through the font chain and kept while they are shown.
+/// magenta box and reported once. Pictures are scaled with linear filtering; with a software
+/// renderer, a picture drawn at another size in two frames in a row is scaled once and kept at
+/// that size while it is drawn so. A picture with no see-through pixel is drawn without blending
+/// while it is fully opaque. Texts are rendered through the font chain and kept while they are shown.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, FontChain& fonts);
@@ -69,6 +69,7 @@ private:
     SDL_Renderer* m_renderer;
     FontChain& m_fonts;
     std::map<std::string, Loaded> m_pictures;
+    bool m_scaledCopies = false; ///< the renderer draws in software
     std::uint64_t m_frame = 0;
     std::size_t m_scaledPixels = 0;
     std::set<std::string> m_missing;
