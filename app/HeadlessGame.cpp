@@ -4,6 +4,7 @@
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 #include "engine/core/Console.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
@@ -25,9 +26,17 @@ namespace game::app {
 
 namespace {
 struct Host final : engine::Behaviour {};
+
+// Worker work (record loads and saves) lands between frames, as in the game's own run: a play's
+// frames do not follow how fast the workers happened to be.
+engine::EngineOptions LockstepOptions() {
+    engine::EngineOptions options;
+    options.lockstepPool = &engine::ThreadPool::Shared();
+    return options;
+}
 } // namespace
 
-HeadlessGame::HeadlessGame(int levels) {
+HeadlessGame::HeadlessGame(int levels) : m_engine(LockstepOptions()) {
     engine::Console::SetPrintEnabled(false);
     BubbleScreen::Configure(ScreenFacts{});
     GameRoot::Install(m_engine); // the seams, savers and scenes the game installs
@@ -64,6 +73,7 @@ HeadlessGame::HeadlessGame(int levels) {
         // this one cannot, from a play that has ended: the same seed then plays the same way.
         HeadlessPlayer::Options options;
         options.seed = 0;
+        HeadlessPlayer::SeedGame(options.seed);
         HeadlessPlayer(options).Play(m_engine, 1, HeadlessPlayer::Continue::Stop);
     }
 }

@@ -281,8 +281,8 @@ int StartReplay(engine::Engine& engine, const game::GameReplayManager::LevelData
 
 #endif
 /// The simulated full-screen page asks to be closed with its last text; the player taps its close button.
-void TapClosedPages(engine::Engine& engine) {
-    auto* page = engine.FindObjectOfType<OrvanMediation::FullScreenComponent>();
+void TapClosedPages() {
+    auto* page = OrvanMediation::FullScreenComponent::FirstLive();
     if (page != nullptr && page->isActiveAndEnabled() && !page->Counting() && page->adDescription != nullptr &&
         page->adDescription->text == "点击右上角关闭" && page->closeButton != nullptr) {
         page->closeButton->Click();
@@ -437,7 +437,7 @@ int main(int argc, char** argv) {
     game::ads::AdRulesServices::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
     game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
-        engine.AddFrameHook(engine::FramePhase::Update, [&engine] { TapClosedPages(engine); });
+        engine.AddFrameHook(engine::FramePhase::Update, [] { TapClosedPages(); });
     }
 
     // Each change of the ad library's start-up state is printed, with the networks it started.

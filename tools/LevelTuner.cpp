@@ -3,13 +3,14 @@
 //
 //   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
 //       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or
-//       N; one JSON line per play on standard output
+//       N; one JSON line per play on standard output, with the frames it took
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
 //
 // Reads the shipped data folder (BUBBLE_RESOURCES_DIR, else the repository's data/). Nothing is timed.
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
+#include "engine/core/Time.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
@@ -43,6 +44,7 @@ bool InCatalogue(long level) {
 struct Play {
     bool finished = false;
     HeadlessPlayer::Result result;
+    int frames = 0; ///< from the level's load to the play's end
 };
 
 Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<int> bullets) {
@@ -51,6 +53,7 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     if (bullets) {
         data.bulletCount = *bullets;
     }
+    const int before = engine::Time::frameCount();
     game.LoadLevel(level - 1, seed);
     HeadlessPlayer::Options options;
     options.seed = seed;
@@ -59,6 +62,7 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     const HeadlessPlayer::Outcome outcome = player.Play(game.Engine(), 1, HeadlessPlayer::Continue::Stop);
     data.bulletCount = shipped;
     Play play;
+    play.frames = engine::Time::frameCount() - before;
     play.finished = outcome.Finished() && !outcome.results.empty();
     if (play.finished) {
         play.result = outcome.results.front();
@@ -121,7 +125,8 @@ int Measure(int argc, char** argv) {
                                 {"bulletsUsed", play.result.bulletsUsed},
                                 {"shots", play.result.shots},
                                 {"stars", play.result.stars},
-                                {"score", play.result.score}};
+                                {"score", play.result.score},
+                                {"frames", play.frames}};
             std::cout << line.dump() << '\n' << std::flush;
         }
     }

@@ -1,6 +1,7 @@
 // Whole headless plays of the first 20 shipped levels by the scripted player, frames stepped as
 // fast as they run (1/60 s of game time each). One iteration plays the 20 levels once, each from
-// its load to its victory or defeat; items are plays, so items_per_second is plays per second.
+// its load to its victory or defeat; items are plays, so items_per_second is plays per second, and
+// frames/s and shots/s beside it are the same work in units a re-tuned catalogue does not change.
 //
 // Set up once as the start-up chain leaves the game: the shipped settings and catalogue, the hub
 // and the play scene. Level records are not opened: nothing is written to disk while timing.
@@ -21,8 +22,15 @@ using game::app::HeadlessPlayer;
 
 constexpr int Levels = 20;
 
+/// One game for every run and repetition: the scene bookkeeping is process-wide, so a second game
+/// would not load its play scene again.
+HeadlessGame& TheGame() {
+    static HeadlessGame game(Levels);
+    return game;
+}
+
 void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
-    HeadlessGame game(Levels);
+    HeadlessGame& game = TheGame();
     if (!game.Ready()) {
         state.SkipWithError("the play scene or the shipped catalogue did not load");
         return;
@@ -33,6 +41,7 @@ void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
     int victories = 0;
     int plays = 0;
     std::int64_t frames = 0;
+    std::int64_t shots = 0;
     for (auto _ : state) {
         for (int level = 0; level < Levels; ++level) {
             const int before = engine::Time::frameCount();
@@ -43,6 +52,7 @@ void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
                 return;
             }
             victories += outcome.results.front().victory ? 1 : 0;
+            shots += outcome.results.front().shots;
             ++plays;
             frames += engine::Time::frameCount() - before;
         }
@@ -50,6 +60,9 @@ void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
     state.SetItemsProcessed(plays);
     state.counters["victory_pct"] = benchmark::Counter(100.0 * victories / std::max(plays, 1));
     state.counters["frames/play"] = benchmark::Counter(static_cast<double>(frames) / std::max(plays, 1));
+    state.counters["shots/play"] = benchmark::Counter(static_cast<double>(shots) / std::max(plays, 1));
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["shots/s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessPlayFirst20Levels)->Unit(benchmark::kMillisecond)->Iterations(3);
 

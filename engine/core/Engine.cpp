@@ -193,10 +193,13 @@ void Engine::RunFrame() {
     m_routines.ResumeAtEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);
     FlushDestroys();
-    std::erase(m_behaviours, nullptr);
-    std::erase(m_fixedUpdates, nullptr);
-    std::erase(m_updates, nullptr);
-    std::erase(m_lateUpdates, nullptr);
+    if (m_behaviourNulled) {
+        m_behaviourNulled = false;
+        std::erase(m_behaviours, nullptr);
+        std::erase(m_fixedUpdates, nullptr);
+        std::erase(m_updates, nullptr);
+        std::erase(m_lateUpdates, nullptr);
+    }
 }
 
 void Engine::RunHooks(FramePhase phase) {
@@ -306,6 +309,7 @@ void Engine::UnregisterBehaviour(Behaviour* behaviour) {
         auto it = std::find(list->begin(), list->end(), behaviour);
         if (it != list->end()) {
             *it = nullptr;
+            m_behaviourNulled = true;
         }
     }
 }

@@ -153,6 +153,7 @@ private:
     std::vector<Behaviour*> m_fixedUpdates;
     std::vector<Behaviour*> m_updates;
     std::vector<Behaviour*> m_lateUpdates;
+    bool m_behaviourNulled = false; ///< a list above holds a removed behaviour's null
     std::vector<std::uint64_t> m_pendingDestroy;
     std::vector<std::function<void()>> m_input;
     struct FrameHook {

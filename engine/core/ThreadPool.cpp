@@ -70,7 +70,8 @@ bool ThreadPool::Lockstep() {
 
 void ThreadPool::RunHeldWork(std::chrono::steady_clock::duration limit) {
     std::unique_lock lock(m_mutex);
-    if (!m_lockstep) {
+    // Most frames hold nothing: the workers are not woken for them.
+    if (!m_lockstep || (m_queue.empty() && m_running == 0)) {
         return;
     }
     m_open = true;

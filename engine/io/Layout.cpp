@@ -24,7 +24,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -516,18 +519,52 @@ std::string ComponentRegistry::NameOf(std::type_index type) {
     return it == R().names.end() ? std::string() : it->second;
 }
 
-SceneObject* Layout::Instantiate(const std::filesystem::path& file, SceneObject* parent) {
-    const std::string fileName = file.filename().string();
+namespace {
+
+/// A layout file as last read, kept while the file stays as it was: a list instantiates the same
+/// cell layout many times.
+struct ParsedLayout {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const nlohmann::json> spec;
+};
+
+std::shared_ptr<const nlohmann::json> ParsedLayoutOf(const std::filesystem::path& file, const std::string& fileName) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, ParsedLayout> parsed;
+    const std::lock_guard lock(mutex);
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    const auto size = error ? 0 : std::filesystem::file_size(file, error);
+    if (error) {
+        parsed.erase(file);
+        throw LayoutError(fileName + ": no such layout file");
+    }
+    if (auto it = parsed.find(file); it != parsed.end() && it->second.written == written && it->second.size == size) {
+        return it->second.spec;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw LayoutError(fileName + ": no such layout file");
     }
-    nlohmann::json spec;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::shared_ptr<const nlohmann::json> spec;
     try {
-        spec = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& error) {
-        throw LayoutError(fileName + ": does not parse: " + error.what());
+        spec = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception& failure) {
+        parsed.erase(file);
+        throw LayoutError(fileName + ": does not parse: " + failure.what());
     }
+    parsed[file] = ParsedLayout{written, size, spec};
+    return spec;
+}
+
+} // namespace
+
+SceneObject* Layout::Instantiate(const std::filesystem::path& file, SceneObject* parent) {
+    const std::string fileName = file.filename().string();
+    const std::shared_ptr<const nlohmann::json> parsed = ParsedLayoutOf(file, fileName);
+    const nlohmann::json& spec = *parsed;
     std::vector<Node> nodes;
     SceneObject* top = nullptr;
     try {

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -72,6 +73,16 @@ HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& options,
     bool loopbackHttp = scheme == "http" && host == "127.0.0.1";
     if (scheme != "https" && !loopbackHttp) {
         response.error = "refused: only https (plain http to 127.0.0.1 only)";
+        return response;
+    }
+
+    // A reserved name that never resolves (the default server addresses use it): no lookup, which
+    // a resolver may leave waiting for seconds.
+    std::string lowered = host;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lowered == "invalid" || lowered.ends_with(".invalid")) {
+        response.error = "Could not resolve host: " + host;
         return response;
     }
 

@@ -54,8 +54,47 @@ struct Scratch {
 };
 static_assert(std::is_trivially_copyable_v<Vec2d> && std::is_trivially_destructible_v<Vec2d>);
 
+/// The hull below for a round `target` (one point) and a `mover` that is an upright box (as Box
+/// makes one turned by 0): the box's corners around the point, bottom left first, counter-clockwise.
+/// Taken only where each test the hull below makes on those four points comes out as for any
+/// proper box (none merged, none collinear), so the hull is the same, to the bit; false otherwise.
+bool UprightBoxAroundPoint(const ConvexShape2D& target, const ConvexShape2D& mover, ConvexShape2D& hull) {
+    if (target.count != 1 || mover.count != 4) {
+        return false;
+    }
+    const auto& m = mover.points;
+    if (!(m[0].y == m[1].y && m[1].x == m[2].x && m[2].y == m[3].y && m[3].x == m[0].x)) {
+        return false;
+    }
+    const Vec2d p = target.points[0];
+    // The four differences in the order the sort below gives them when the box is proper.
+    const Vec2d a = p - m[2];
+    const Vec2d b = p - m[1];
+    const Vec2d c = p - m[3];
+    const Vec2d d = p - m[0];
+    const auto before = [](Vec2d u, Vec2d v) { return u.x < v.x || (u.x == v.x && u.y < v.y); };
+    const auto same = [](Vec2d u, Vec2d v) {
+        return std::abs(u.x - v.x) < kHullTolerance && std::abs(u.y - v.y) < kHullTolerance;
+    };
+    const auto left = [](Vec2d from, Vec2d to, Vec2d q) { return Vec2d::Cross(to - from, q - from) > kHullTolerance; };
+    if (!before(a, b) || !before(b, c) || !before(c, d) || same(a, b) || same(b, c) || same(c, d) || left(a, b, c) ||
+        !left(a, c, d) || left(d, c, b) || !left(d, b, a)) {
+        return false;
+    }
+    hull.radius = target.radius + mover.radius;
+    hull.points[0] = a;
+    hull.points[1] = c;
+    hull.points[2] = d;
+    hull.points[3] = b;
+    hull.count = 4;
+    return true;
+}
+
 /// The convex hull of `target` minus `mover`: the origin lies in it exactly when they overlap.
 ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover) {
+    if (ConvexShape2D upright; UprightBoxAroundPoint(target, mover, upright)) {
+        return upright;
+    }
     // Only the first n entries of either buffer are ever read, so neither is cleared first.
     Scratch<ConvexShape2D::kMaxPoints * ConvexShape2D::kMaxPoints> input;
     std::size_t n = 0;

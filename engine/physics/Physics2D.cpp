@@ -784,57 +784,91 @@ void Notify(TriggerEvent event, const TriggerContact& contact) {
     NotifyListeners(event, contact.b, contact.a);
 }
 
+/// An in-world collider in a trigger pass; its shapes are made the first time a pair needs them.
+struct TriggerEntry {
+    Collider2D* collider = nullptr;
+    Rigidbody2D* body = nullptr;
+    bool shaped = false;
+    std::vector<ConvexShape2D> shapes;
+    Box2 bounds;
+
+    /// False when the collider has no shape, so touches nothing.
+    bool Shape() {
+        if (!shaped) {
+            shaped = true;
+            shapes.clear();
+            collider->AppendShapes(shapes);
+            if (!shapes.empty()) {
+                bounds = Box2::Of(shapes.front());
+                for (const auto& shape : shapes) {
+                    bounds = bounds.Union(Box2::Of(shape));
+                }
+            }
+        }
+        return !shapes.empty();
+    }
+};
+
+/// Whether the pair of entries `a` (the older collider) and `b` touch as triggers do.
+bool TriggerTouch(TriggerEntry& a, TriggerEntry& b) {
+    // A trigger needs a trigger on one side and a body on at least one; a body's own colliders
+    // never trigger each other.
+    if (!(a.collider->isTrigger || b.collider->isTrigger) || (a.body == nullptr && b.body == nullptr) ||
+        a.body == b.body || !LayersCollide(a.collider->layer(), b.collider->layer()) || !a.Shape() || !b.Shape() ||
+        !a.bounds.Overlaps(b.bounds)) {
+        return false;
+    }
+    for (const auto& pa : a.shapes) {
+        for (const auto& pb : b.shapes) {
+            if (detail::Separate(pa, pb).distance <= kTouchTolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 /// Finds the trigger pairs overlapping now and reports what changed since the last step.
 void UpdateTriggers() {
     World& world = TheWorld();
-    struct Entry {
-        Collider2D* collider;
-        Rigidbody2D* body;
-        std::vector<ConvexShape2D> shapes;
-        Box2 bounds;
-    };
-    std::vector<Entry> entries;
+    static std::vector<TriggerEntry> entries; // main thread only; kept to save its allocations
+    static std::vector<std::uint32_t> withBody;
+    std::size_t used = 0;
+    withBody.clear();
     for (Collider2D* collider : world.colliders) {
-        if (!collider->IsInWorld()) {
+        // In the world, as IsInWorld says, with the body looked up once.
+        if (!collider->isActiveAndEnabled()) {
             continue;
         }
-        Entry entry{collider, collider->attachedRigidbody(), {}, {}};
-        collider->AppendShapes(entry.shapes);
-        if (entry.shapes.empty()) {
+        Rigidbody2D* body = collider->attachedRigidbody();
+        if (body != nullptr && !body->IsSimulating()) {
             continue;
         }
-        entry.bounds = Box2::Of(entry.shapes.front());
-        for (const auto& shape : entry.shapes) {
-            entry.bounds = entry.bounds.Union(Box2::Of(shape));
+        if (used == entries.size()) {
+            entries.emplace_back();
         }
-        entries.push_back(std::move(entry));
+        TriggerEntry& entry = entries[used];
+        entry.collider = collider;
+        entry.body = body;
+        entry.shaped = false;
+        if (body != nullptr) {
+            withBody.push_back(static_cast<std::uint32_t>(used));
+        }
+        ++used;
     }
+    entries.resize(used);
 
+    // Every pair has a body on one side, and bodies are few: each pair is met from its bodies'
+    // side, once (from the older one when both have one).
     std::map<ContactKey, TriggerContact> now;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& a = entries[i];
-        for (std::size_t j = i + 1; j < entries.size(); ++j) {
-            const Entry& b = entries[j];
-            // A trigger needs a trigger on one side and a body on at least one; a body's own
-            // colliders never trigger each other.
-            if (!(a.collider->isTrigger || b.collider->isTrigger) || (a.body == nullptr && b.body == nullptr) ||
-                a.body == b.body || !LayersCollide(a.collider->layer(), b.collider->layer()) ||
-                !a.bounds.Overlaps(b.bounds)) {
+    for (const std::uint32_t side : withBody) {
+        for (std::uint32_t other = 0; other < entries.size(); ++other) {
+            if (other == side || (other < side && entries[other].body != nullptr)) {
                 continue;
             }
-            bool touching = false;
-            for (const auto& pa : a.shapes) {
-                for (const auto& pb : b.shapes) {
-                    if (detail::Separate(pa, pb).distance <= kTouchTolerance) {
-                        touching = true;
-                        break;
-                    }
-                }
-                if (touching) {
-                    break;
-                }
-            }
-            if (touching) {
+            TriggerEntry& a = entries[std::min(side, other)];
+            TriggerEntry& b = entries[std::max(side, other)];
+            if (TriggerTouch(a, b)) {
                 now.emplace(ContactKey{a.collider->InstanceId(), b.collider->InstanceId()},
                             TriggerContact{a.collider, b.collider});
             }

@@ -15,7 +15,8 @@ namespace engine::sdl {
 
 OffscreenFrames::OffscreenFrames(int width, int height, FontChain& fonts) : m_width(width), m_height(height) {
     EnsureLibraries();
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The pictures' own layout: their blits take the plain 32-bit paths.
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (m_surface == nullptr) {
         throw std::runtime_error(std::string("no offscreen picture: ") + SDL_GetError());
     }

@@ -27,33 +27,35 @@ std::uint32_t Packed(Color c) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, FontChain& fonts) : m_renderer(renderer), m_fonts(fonts) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    // A renderer on the graphics card scales as it draws; only the software one gains from copies.
     SDL_RendererInfo info{};
-    m_resamples = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_scaledCopies = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
-    for (auto& [name, texture] : m_pictures) {
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
+    for (auto& [name, picture] : m_pictures) {
+        for (auto& [size, scaled] : picture.sizes) {
+            if (scaled.texture != nullptr) {
+                SDL_DestroyTexture(scaled.texture);
+            }
         }
+        if (picture.texture != nullptr) {
+            SDL_DestroyTexture(picture.texture);
+        }
+        SDL_FreeSurface(picture.surface);
     }
     for (auto& [key, text] : m_texts) {
         SDL_DestroyTexture(text.texture);
     }
-    for (auto& [key, picture] : m_resampled) {
-        SDL_DestroyTexture(picture.texture);
-    }
 }
 
 void SdlPainter::Draw(const DrawList& list) {
+    ++m_frame;
     SDL_SetRenderDrawColor(m_renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
                            Channel(list.clear.a));
     SDL_RenderClear(m_renderer);
     for (auto& [key, text] : m_texts) {
         text.used = false;
-    }
-    for (auto& [key, picture] : m_resampled) {
-        picture.used = false;
     }
     bool clipping = false;
     for (const DrawCommand& command : list.commands) {
@@ -77,6 +79,22 @@ void SdlPainter::Draw(const DrawList& list) {
     if (clipping) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
     }
+    // Sizes a picture was not drawn at this frame are let go: a growing bubble keeps no copy of
+    // every size it passed through.
+    for (auto& [name, picture] : m_pictures) {
+        for (auto it = picture.sizes.begin(); it != picture.sizes.end();) {
+            if (it->second.lastFrame != m_frame) {
+                if (it->second.texture != nullptr) {
+                    SDL_DestroyTexture(it->second.texture);
+                    m_scaledPixels -=
+                        static_cast<std::size_t>(it->first.first) * static_cast<std::size_t>(it->first.second);
+                }
+                it = picture.sizes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     // Texts not shown this frame are let go, so a counting label does not pile up textures.
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (!it->second.used) {
@@ -86,101 +104,140 @@ void SdlPainter::Draw(const DrawList& list) {
             ++it;
         }
     }
-    for (auto it = m_resampled.begin(); it != m_resampled.end();) {
-        if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_resampled.erase(it);
-        } else {
-            ++it;
+}
+
+namespace {
+
+/// Every pixel of a 32-bit picture is fully opaque.
+bool Opaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) {
+        return true;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                return false;
+            }
         }
     }
+    return true;
+}
+
+/// Scaled copies kept at most, in pixels (4 bytes each): about six full 1080 x 1920 screens.
+constexpr std::size_t ScaledPixelBudget = std::size_t{12} << 20;
+
+} // namespace
+
+SdlPainter::Loaded* SdlPainter::Load(const std::string& sprite) {
+    if (auto it = m_pictures.find(sprite); it != m_pictures.end()) {
+        return it->second.texture != nullptr ? &it->second : nullptr;
+    }
+    Loaded& picture = m_pictures[sprite];
+    if (const auto path = Art::PathOf(sprite)) {
+        if (SDL_Surface* loaded = IMG_Load(path->c_str())) {
+            // One layout for every picture and the frame, so blits take the plain 32-bit paths.
+            picture.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    if (picture.surface != nullptr) {
+        picture.texture = SDL_CreateTextureFromSurface(m_renderer, picture.surface);
+    }
+    if (picture.texture == nullptr) {
+        SDL_FreeSurface(picture.surface);
+        picture.surface = nullptr;
+        if (m_missing.insert(sprite).second) {
+            Console::LogError("[draw] no picture for sprite " + sprite);
+        }
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    picture.width = picture.surface->w;
+    picture.height = picture.surface->h;
+    picture.opaque = Opaque(picture.surface);
+    return &picture;
 }
 
 SDL_Texture* SdlPainter::Picture(const std::string& sprite) {
-    if (auto it = m_pictures.find(sprite); it != m_pictures.end()) {
-        return it->second;
-    }
-    SDL_Texture* texture = nullptr;
-    if (const auto path = Art::PathOf(sprite)) {
-        texture = IMG_LoadTexture(m_renderer, path->c_str());
-    }
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        // Pictures are drawn larger and smaller than their files: filtered, a frame's rounded corner stays smooth.
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else if (m_missing.insert(sprite).second) {
-        Console::LogError("[draw] no picture for sprite " + sprite);
-    }
-    m_pictures.emplace(sprite, texture);
-    return texture;
+    Loaded* picture = Load(sprite);
+    return picture != nullptr ? picture->texture : nullptr;
 }
 
-SDL_Texture* SdlPainter::Resampled(const std::string& sprite, int width, int height) {
-    const auto key = std::make_tuple(sprite, width, height);
-    if (auto it = m_resampled.find(key); it != m_resampled.end()) {
-        it->second.used = true;
-        return it->second.texture;
+SDL_Texture* SdlPainter::ScaledCopy(Loaded& picture, int width, int height) {
+    auto [it, made] = picture.sizes.try_emplace({width, height});
+    Scaled& scaled = it->second;
+    if (scaled.lastFrame == m_frame) {
+        return scaled.texture; // drawn at this size before in this frame
     }
-    const auto path = Art::PathOf(sprite);
-    SDL_Surface* loaded = path ? IMG_Load(path->c_str()) : nullptr;
-    if (loaded == nullptr) {
+    // Sizes not drawn in a frame are let go at its end, so a size kept from before was drawn in the last one.
+    const bool drawnLastFrame = !made;
+    scaled.lastFrame = m_frame;
+    if (scaled.texture != nullptr || !drawnLastFrame) {
+        return scaled.texture;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (m_scaledPixels + pixels > ScaledPixelBudget) {
         return nullptr;
     }
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    SDL_Surface* scaled =
-        source != nullptr ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy == nullptr) {
+        return nullptr;
+    }
     SDL_Texture* texture = nullptr;
-    if (scaled != nullptr && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0) {
-        texture = SDL_CreateTextureFromSurface(m_renderer, scaled);
+    if (SDL_SoftStretchLinear(picture.surface, nullptr, copy, nullptr) == 0) {
+        texture = SDL_CreateTextureFromSurface(m_renderer, copy);
     }
-    SDL_FreeSurface(scaled);
-    SDL_FreeSurface(source);
-    if (texture != nullptr) {
-        m_resampled.emplace(key, TextTexture{texture, width, height, true});
+    SDL_FreeSurface(copy);
+    if (texture == nullptr) {
+        return nullptr;
     }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    scaled.texture = texture;
+    m_scaledPixels += pixels;
     return texture;
 }
 
 void SdlPainter::DrawSprite(const DrawCommand& c) {
-    SDL_Texture* texture = Picture(c.sprite);
-    if (texture == nullptr) {
+    Loaded* picture = Load(c.sprite);
+    if (picture == nullptr) {
         DrawCommand box = c;
         box.color = {1, 0, 1, c.color.a};
         DrawRect(box);
         return;
     }
-    if (m_resamples && c.fillAmount >= 1) {
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        const int width = static_cast<int>(std::lround(c.width));
-        const int height = static_cast<int>(std::lround(c.height));
-        // Only pictures drawn at another size, and no larger than a screen, are worth a filtered copy.
-        if ((width != w || height != h) && width > 0 && height > 0 && width <= 4096 && height <= 4096 &&
-            width * height <= 4096 * 2048) {
-            if (SDL_Texture* filtered = Resampled(c.sprite, width, height)) {
-                texture = filtered;
-            }
+    SDL_Texture* texture = picture->texture;
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool whole = c.fillAmount >= 1 && c.rotation == 0 && flip == 0;
+    const int width = static_cast<int>(std::lround(c.width));
+    const int height = static_cast<int>(std::lround(c.height));
+    SDL_FRect dst{c.x, c.y, c.width, c.height};
+    if (m_scaledCopies && whole && width > 0 && height > 0 && (width != picture->width || height != picture->height)) {
+        if (SDL_Texture* scaled = ScaledCopy(*picture, width, height)) {
+            texture = scaled;
+            dst.w = static_cast<float>(width);
+            dst.h = static_cast<float>(height);
         }
     }
+    const Uint8 alpha = Channel(c.color.a);
     SDL_SetTextureColorMod(texture, Channel(c.color.r), Channel(c.color.g), Channel(c.color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(c.color.a));
-    SDL_SetTextureBlendMode(texture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureBlendMode(texture, c.additive                        ? SDL_BLENDMODE_ADD
+                                     : picture->opaque && alpha == 255 ? SDL_BLENDMODE_NONE
+                                                                       : SDL_BLENDMODE_BLEND);
     if (c.fillAmount < 1) {
         if (c.fillAmount <= 0) {
             return;
         }
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * c.fillAmount))), h};
+        const SDL_Rect src{
+            0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(picture->width) * c.fillAmount))),
+            picture->height};
         const SDL_FRect part{c.x, c.y, c.width * c.fillAmount, c.height};
         SDL_RenderCopyF(m_renderer, texture, &src, &part);
         return;
     }
-    const SDL_FRect dst{c.x, c.y, c.width, c.height};
-    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.rotation == 0 && flip == 0) {
         SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
     } else {

@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::sdl {
@@ -16,8 +18,10 @@ class FontChain;
 
 /// Draws the drawing path's frames with an SDL renderer (a window's, or a software one over a
 /// picture). Pictures are loaded from the art folder once; a sprite with no picture is drawn as a
-/// magenta box and reported once. Texts are rendered through the font chain and kept while they
-/// are shown.
+/// magenta box and reported once. Pictures are scaled with linear filtering; with a software
+/// renderer, a picture drawn at another size in two frames in a row is scaled once and kept at
+/// that size while it is drawn so. A picture with no see-through pixel is drawn without blending
+/// while it is fully opaque. Texts are rendered through the font chain and kept while they are shown.
 class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, FontChain& fonts);
@@ -37,10 +41,23 @@ private:
     /// Font, pixels, SDL_ttf style bits, outline pixels (0: the glyphs themselves), packed colour, text.
     using TextKey = std::tuple<std::size_t, int, int, int, std::uint32_t, std::string>;
 
+    struct Scaled {
+        SDL_Texture* texture = nullptr; ///< none until the size is drawn a second frame in a row
+        std::uint64_t lastFrame = 0;
+    };
+    struct Loaded {
+        SDL_Surface* surface = nullptr; ///< the picture as loaded, for its scaled copies
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        std::map<std::pair<int, int>, Scaled> sizes;
+    };
+
     SDL_Texture* Picture(const std::string& sprite);
-    /// The picture filtered to `width` x `height` pixels, for a renderer that only scales by the
-    /// nearest pixel when it blends; nullptr when it cannot be made.
-    SDL_Texture* Resampled(const std::string& sprite, int width, int height);
+    Loaded* Load(const std::string& sprite);
+    /// The picture at `width` x `height` pixels, or nullptr when it is to be scaled as drawn.
+    SDL_Texture* ScaledCopy(Loaded& picture, int width, int height);
     void DrawSprite(const DrawCommand& command);
     void DrawRect(const DrawCommand& command);
     void DrawSpotlight(const DrawCommand& command);
@@ -51,12 +68,12 @@ private:
 
     SDL_Renderer* m_renderer;
     FontChain& m_fonts;
-    std::map<std::string, SDL_Texture*> m_pictures;
+    std::map<std::string, Loaded> m_pictures;
+    bool m_scaledCopies = false; ///< the renderer draws in software
+    std::uint64_t m_frame = 0;
+    std::size_t m_scaledPixels = 0;
     std::set<std::string> m_missing;
     std::map<TextKey, TextTexture> m_texts;
-    /// The software renderer scales blended pictures by the nearest pixel: they are filtered here.
-    bool m_resamples = false;
-    std::map<std::tuple<std::string, int, int>, TextTexture> m_resampled; ///< kept while drawn
 };
 
 } // namespace engine::sdl

@@ -88,6 +88,27 @@ void BannerComponent::SetAdPosition(const ADSize& adSize, ADPosition position) {
 
 // ---- FullScreenComponent ----
 
+namespace {
+// The live pages in the order they were made; a page leaves the list as it is freed.
+std::vector<FullScreenComponent*>& LivePages() {
+    static std::vector<FullScreenComponent*> pages;
+    return pages;
+}
+} // namespace
+
+FullScreenComponent::FullScreenComponent() { LivePages().push_back(this); }
+
+FullScreenComponent::~FullScreenComponent() { std::erase(LivePages(), this); }
+
+FullScreenComponent* FullScreenComponent::FirstLive() noexcept {
+    for (FullScreenComponent* page : LivePages()) {
+        if (!page->IsDestroying()) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
 void FullScreenComponent::Awake() {
     if (triggerFailToShowButton != nullptr) {
         triggerFailToShowButton->onClick.AddListener([this] {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The views of the simulated ads, on the templates "Prefabs/BannerView" and "Prefabs/FullScreenPage"
 // of the built-in resources. Main thread.
@@ -46,6 +47,15 @@ public:
     PlainEvent OnAdClickEvent;
     PlainEvent OnAdClosedEvent;
     RewardEvent OnUserEarnedReward;
+
+    FullScreenComponent();
+    ~FullScreenComponent() override;
+    FullScreenComponent(const FullScreenComponent&) = delete;
+    FullScreenComponent& operator=(const FullScreenComponent&) = delete;
+
+    /// The first page made that is still alive and not being destroyed itself, or nullptr: found without a search of
+    /// the scene, for a caller that looks every frame.
+    static FullScreenComponent* FirstLive() noexcept;
 
     void Awake() override;
     void OnAttachParams(const std::string& sdkUnitId, ADStyle adStyle, Core::Platform platform);

@@ -612,6 +612,24 @@ TEST_F(TriggerTest, ABodyHearsContactsOfItsChildColliders) {
     EXPECT_EQ(log, (std::vector<std::string>{"Bubble enter Nose", "Bullet enter Bubble"}));
 }
 
+TEST_F(TriggerTest, TwoBodiesMeetOnceAndBodilessPairsNever) {
+    // A drop on a body of its own, made after the bubble, waits where the bullet passes; a
+    // bodiless trigger lies on the bubble.
+    auto* drop = Circle("Drop", {2, 0}, 0.25f);
+    drop->gameObject()->AddComponent<engine::Rigidbody2D>()->bodyType = engine::RigidbodyType2D::Kinematic;
+    Listen(drop->gameObject());
+    auto* mark = Circle("Mark", {1, 0.1f}, 0.25f);
+    mark->isTrigger = true;
+    Listen(mark->gameObject());
+    Steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Bullet enter Bubble", "Bubble enter Bullet", "Bullet enter Mark",
+                                             "Mark enter Bullet"}));
+    log.clear();
+    Steps(5); // x = 1.6: the bullet has left the bubble and the mark, and meets the drop
+    EXPECT_EQ(log, (std::vector<std::string>{"Bullet exit Bubble", "Bubble exit Bullet", "Bullet exit Mark",
+                                             "Mark exit Bullet", "Bullet enter Drop", "Drop enter Bullet"}));
+}
+
 TEST_F(Physics2DTest, DynamicBodyBouncesWithinTheStep) {
     struct Case {
         const char* name;

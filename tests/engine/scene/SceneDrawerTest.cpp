@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -233,6 +235,25 @@ TEST_F(SceneDrawerTest, ALayoutsFontStyleOutlineAndShadowReachTheLabelsCommandIn
     } catch (const engine::LayoutError& error) {
         EXPECT_NE(std::string(error.what()).find("fontStyle"), std::string::npos) << error.what();
     }
+}
+
+TEST_F(SceneDrawerTest, ALayoutFileIsReadAgainOnceRewrittenAndMissedOnceGone) {
+    engine::ScopedTempDataDir folder;
+    const auto file = folder.Path() / "Cell.json";
+    std::ofstream(file) << R"({"name": "One", "children": [{"name": "Dot"}]})";
+    engine::SceneObject* first = engine::Layout::Instantiate(file, nullptr);
+    first->FindChild("Dot")->SetName("Moved");
+    engine::SceneObject* second = engine::Layout::Instantiate(file, nullptr);
+    EXPECT_EQ(second->name(), "One");
+    EXPECT_NE(second->FindChild("Dot"), nullptr) << "each copy is made afresh";
+
+    // The same length, written later.
+    std::ofstream(file) << R"({"name": "Two", "children": [{"name": "Dot"}]})";
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    EXPECT_EQ(engine::Layout::Instantiate(file, nullptr)->name(), "Two");
+
+    std::filesystem::remove(file);
+    EXPECT_THROW(engine::Layout::Instantiate(file, nullptr), engine::LayoutError);
 }
 
 TEST(RectTransform, LayoutFollowsAnchorsPivotAndSize) {

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,15 @@ DrawCommand Command(DrawCommand::Kind kind, float x, float y, float w, float h, 
     return c;
 }
 
+/// An empty list for a 200 x 100 frame cleared to `clear`.
+DrawList Frame(Color clear) {
+    DrawList list;
+    list.width = 200;
+    list.height = 100;
+    list.clear = clear;
+    return list;
+}
+
 /// The brightest red over a black frame inside the box: how strongly a white glyph showed.
 float Brightest(const engine::sdl::OffscreenFrames& frames, int x0, int y0, int x1, int y1) {
     float most = 0;
@@ -48,10 +59,7 @@ float Brightest(const engine::sdl::OffscreenFrames& frames, int x0, int y0, int 
 TEST(OffscreenFrames, ARunsOwnAlphaFadesItsGlyphsAndAnAdditiveSpriteAdds) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {0, 0, 0, 1};
+    DrawList list = Frame({0, 0, 0, 1});
     DrawCommand text = Command(DrawCommand::Kind::Text, 0, 0, 200, 50, Color::white());
     text.lines = engine::RichText::Parse("MM <color=#FFFFFF40>MM</color>", Color::white());
     text.fontPixels = 40;
@@ -151,10 +159,7 @@ TEST(OffscreenFrames, ALabelsBoldOutlineAndShadowShowAroundItsGlyphs) {
 TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {0, 0, 1, 1};
+    DrawList list = Frame({0, 0, 1, 1});
     list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 50, 50, {0, 1, 0, 1}));
     list.commands.push_back(Command(DrawCommand::Kind::Sprite, 100, 0, 66, 66, Color::white(), "bubble_red"));
     list.commands.push_back(Command(DrawCommand::Kind::Sprite, 0, 60, 30, 30, Color::white(), "no_such_sprite"));
@@ -193,13 +198,67 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     EXPECT_FALSE(frames.SavePng("/nonexistent-folder/x.png"));
 }
 
+TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhatIsUnder) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(200, 100, fonts);
+    DrawList list = Frame({0, 0, 1, 1});
+    // An opaque backdrop shrunk to half its size, over green and over red; the same faded and
+    // tinted; a bubble with clear corners.
+    list.commands.push_back(Command(DrawCommand::Kind::Rect, 0, 0, 100, 100, {0, 1, 0, 1}));
+    list.commands.push_back(Command(DrawCommand::Kind::Rect, 100, 0, 100, 100, {1, 0, 0, 1}));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 5, 5, 45, 80, Color::white(), "map_backdrop"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 105, 5, 45, 80, Color::white(), "map_backdrop"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 55, 5, 40, 80, {1, 1, 1, 0.5f}, "map_backdrop"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 155, 5, 40, 80, {1, 1, 1, 0.5f}, "map_backdrop"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 150, 60, 40, 40, Color::white(), "bubble_red"));
+    list.commands.push_back(Command(DrawCommand::Kind::Sprite, 55, 88, 40, 10, {1, 0, 0, 1}, "map_backdrop"));
+    auto pixels = [&] {
+        std::vector<Color> all;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                all.push_back(frames.PixelAt(x, y));
+            }
+        }
+        return all;
+    };
+    auto near = [](const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) <= 3 / 255.0f && std::abs(a.g - b.g) <= 3 / 255.0f &&
+               std::abs(a.b - b.b) <= 3 / 255.0f;
+    };
+    frames.Draw(list);
+    const std::vector<Color> first = pixels();
+    // The second frame draws the sizes from scaled copies: it looks as the first.
+    frames.Draw(list);
+    const std::vector<Color> second = pixels();
+    int apart = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        apart += near(first[i], second[i]) ? 0 : 1;
+    }
+    EXPECT_EQ(apart, 0);
+
+    for (int y = 5; y < 85; y += 7) {
+        for (int x = 5; x < 50; x += 5) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_TRUE(near(frames.PixelAt(x, y), frames.PixelAt(x + 100, y))) << "nothing shows through";
+        }
+    }
+    const Color onGreen = frames.PixelAt(75, 45);
+    const Color onRed = frames.PixelAt(175, 45);
+    EXPECT_GT(onGreen.g - onRed.g, 0.3f) << "a faded copy still lets what is under show";
+    EXPECT_LT(frames.PixelAt(4, 45).r, 0.1f) << "the copy keeps to its rectangle";
+    EXPECT_GT(frames.PixelAt(50, 45).g, 0.9f);
+    const Color tinted = frames.PixelAt(75, 93);
+    EXPECT_LT(tinted.g, 0.05f) << "an opaque picture is still tinted";
+    EXPECT_LT(tinted.b, 0.05f);
+    const Color corner = frames.PixelAt(151, 98);
+    EXPECT_GT(corner.r, 0.9f);
+    EXPECT_LT(corner.g, 0.1f) << "a bubble's clear corner shows the red under it";
+}
+
 TEST(OffscreenFrames, ASpotlightDarkensAllButItsCircle) {
     engine::sdl::FontChain fonts;
     engine::sdl::OffscreenFrames frames(200, 100, fonts);
-    DrawList list;
-    list.width = 200;
-    list.height = 100;
-    list.clear = {1, 1, 1, 1};
+    DrawList list = Frame({1, 1, 1, 1});
     DrawCommand veil = Command(DrawCommand::Kind::Rect, 0, 0, 200, 100, {0, 0, 0, 0.75f});
     veil.spotlight = engine::Spotlight{150, 40, 20};
     list.commands.push_back(veil);

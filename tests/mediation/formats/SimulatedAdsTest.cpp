@@ -84,6 +84,30 @@ TEST_F(SimulatedAds, MaxInterstitialPageReportsImpressionAtFourAndItsValueAtSeve
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(SimulatedAds, TheFirstLivePageIsTheOldestNotBeingDestroyed) {
+    auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Interstitial, "g1", Monitor(1));
+    auto other = Configured<TimesFullScreenClient>(Core::Platform::Adx, ADStyle::Interstitial, "x1", Monitor(1));
+    EXPECT_EQ(FullScreenComponent::FirstLive(), nullptr);
+    client->LoadAd("g1");
+    other->LoadAd("x1");
+    Run(1.5);
+    client->Show("g1");
+    other->Show("x1");
+    FullScreenComponent* first = PageOf(*client);
+    FullScreenComponent* second = PageOf(*other);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FullScreenComponent::FirstLive(), first);
+
+    // A closed page is freed as the frame ends; the next one made comes first then.
+    first->closeButton->Click();
+    Run(0.2);
+    EXPECT_EQ(FullScreenComponent::FirstLive(), second);
+    second->triggerFailToShowButton->Click();
+    Run(0.2);
+    EXPECT_EQ(FullScreenComponent::FirstLive(), nullptr);
+}
+
 TEST_F(SimulatedAds, ClosingBeforeFourSecondsReportsNoImpression) {
     auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
     Watch(*client);
