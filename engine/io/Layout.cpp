@@ -116,6 +116,126 @@ void ReadTextEffect(Effect& e, LayoutFields& f) {
     e.useGraphicAlpha = f.Bool("useGraphicAlpha", e.useGraphicAlpha);
 }
 
+void ReadRawImage(RawImage& i, LayoutFields& f) {
+    i.texture = f.String("texture", i.texture);
+    i.color = f.Colour("color", i.color);
+    i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
+    // A material of its own, made with the shader of that name.
+    if (const std::string shader = f.String("shader", ""); !shader.empty()) {
+        i.material = std::make_shared<Material>(shader);
+    }
+    // Integer properties the material is authored with ("_Radius" of a spotlight).
+    if (const nlohmann::json& ints = f.Raw("materialInts"); !ints.is_null()) {
+        if (!ints.is_object() || i.material == nullptr) {
+            f.Fail("materialInts", "wants an object of integers beside a shader");
+        }
+        for (const auto& [name, value] : ints.items()) {
+            if (!value.is_number_integer()) {
+                f.Fail("materialInts", "wants an integer for " + name);
+            }
+            i.material->SetInt(name, value.get<int>());
+        }
+    }
+}
+
+void ReadScrollRect(ScrollRect& s, LayoutFields& f) {
+    // The content and the viewport are named by their paths from the layout's top object.
+    auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {
+        const std::string path = f.String(field, "");
+        if (path.empty()) {
+            return {};
+        }
+        auto* rect = f.ObjectAt(path, field).GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            f.Fail(field, "names an object without a rect transform: " + path);
+        }
+        return rect;
+    };
+    s.content = rectAt("content");
+    s.viewport = rectAt("viewport");
+    s.horizontal = f.Bool("horizontal", s.horizontal);
+    s.vertical = f.Bool("vertical", s.vertical);
+    s.inertia = f.Bool("inertia", s.inertia);
+}
+
+/// One clip of an Animation's "clips", named `name`.
+AnimationClip ReadClip(const nlohmann::json& clip, const std::string& name, LayoutFields& f) {
+    auto number = [&](const char* key, float fallback) {
+        const auto it = clip.find(key);
+        if (it == clip.end()) {
+            return fallback;
+        }
+        if (!it->is_number()) {
+            f.Fail("clips", std::string("has a non-number ") + key + " in " + name);
+        }
+        return it->get<float>();
+    };
+    AnimationClip made;
+    made.length = number("length", 0);
+    made.scaleFrom = number("scaleFrom", 1);
+    made.scaleTo = number("scaleTo", 1);
+    made.alphaFrom = number("alphaFrom", 1);
+    made.alphaTo = number("alphaTo", 1);
+    if (const auto path = clip.find("path"); path != clip.end()) {
+        if (!path->is_array()) {
+            f.Fail("clips", "has a path that is not a list of points in " + name);
+        }
+        for (const auto& point : *path) {
+            if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
+                f.Fail("clips", "has a path point that is not two numbers in " + name);
+            }
+            made.path.push_back({point[0].get<float>(), point[1].get<float>()});
+        }
+    }
+    if (const auto loop = clip.find("loop"); loop != clip.end()) {
+        if (!loop->is_boolean()) {
+            f.Fail("clips", "has a loop that is not true or false in " + name);
+        }
+        made.loop = loop->get<bool>();
+    }
+    return made;
+}
+
+// "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, ...}, ...}, or a list of clips each with its "name"
+void ReadAnimation(Animation& a, LayoutFields& f) {
+    const nlohmann::json& clips = f.Raw("clips");
+    if (clips.is_null()) {
+        return;
+    }
+    if (!clips.is_object() && !clips.is_array()) {
+        f.Fail("clips", "is neither an object nor a list of clips");
+    }
+    if (clips.is_object()) {
+        for (const auto& [name, clip] : clips.items()) {
+            if (!clip.is_object()) {
+                f.Fail("clips", "has a clip that is not an object: " + name);
+            }
+            a.AddClip(ReadClip(clip, name, f), name);
+        }
+        return;
+    }
+    for (const auto& clip : clips) {
+        if (!clip.is_object() || !clip.contains("name") || !clip["name"].is_string()) {
+            f.Fail("clips", "holds a clip without a name");
+        }
+        const std::string name = clip["name"].get<std::string>();
+        a.AddClip(ReadClip(clip, name, f), name);
+    }
+}
+
+// "padding": [left, bottom, right, top]
+void ReadRectMask2D(RectMask2D& m, LayoutFields& f) {
+    const nlohmann::json& padding = f.Raw("padding");
+    if (padding.is_null()) {
+        return;
+    }
+    if (!padding.is_array() || padding.size() != 4 ||
+        !std::all_of(padding.begin(), padding.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+        f.Fail("padding", "is not four numbers");
+    }
+    m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(), padding[3].get<float>()};
+}
+
 void RegisterEngineKinds(Registry& r) {
     Add<RectTransform>(r, "engine::RectTransform", [](RectTransform& t, LayoutFields& f) {
         if (f.Bool("stretch", false)) {
@@ -152,27 +272,7 @@ void RegisterEngineKinds(Registry& r) {
         i.type = type == "Filled" ? Image::Type::Filled : Image::Type::Simple;
         i.fillAmount = f.Float("fillAmount", i.fillAmount);
     });
-    Add<RawImage>(r, "engine::RawImage", [](RawImage& i, LayoutFields& f) {
-        i.texture = f.String("texture", i.texture);
-        i.color = f.Colour("color", i.color);
-        i.raycastTarget = f.Bool("raycastTarget", i.raycastTarget);
-        // A material of its own, made with the shader of that name.
-        if (const std::string shader = f.String("shader", ""); !shader.empty()) {
-            i.material = std::make_shared<Material>(shader);
-        }
-        // Integer properties the material is authored with ("_Radius" of a spotlight).
-        if (const nlohmann::json& ints = f.Raw("materialInts"); !ints.is_null()) {
-            if (!ints.is_object() || i.material == nullptr) {
-                f.Fail("materialInts", "wants an object of integers beside a shader");
-            }
-            for (const auto& [name, value] : ints.items()) {
-                if (!value.is_number_integer()) {
-                    f.Fail("materialInts", "wants an integer for " + name);
-                }
-                i.material->SetInt(name, value.get<int>());
-            }
-        }
-    });
+    Add<RawImage>(r, "engine::RawImage", ReadRawImage);
     Add<Text>(r, "engine::Text", ReadTextFields);
     Add<Outline>(r, "engine::Outline", ReadTextEffect<Outline>);
     Add<Shadow>(r, "engine::Shadow", ReadTextEffect<Shadow>);
@@ -188,25 +288,7 @@ void RegisterEngineKinds(Registry& r) {
         g.spacing = f.Float("spacing", g.spacing);
         g.paddingTop = f.Float("paddingTop", g.paddingTop);
     });
-    Add<ScrollRect>(r, "engine::ScrollRect", [](ScrollRect& s, LayoutFields& f) {
-        // The content and the viewport are named by their paths from the layout's top object.
-        auto rectAt = [&f](std::string_view field) -> Handle<RectTransform> {
-            const std::string path = f.String(field, "");
-            if (path.empty()) {
-                return {};
-            }
-            auto* rect = f.ObjectAt(path, field).GetComponent<RectTransform>();
-            if (rect == nullptr) {
-                f.Fail(field, "names an object without a rect transform: " + path);
-            }
-            return rect;
-        };
-        s.content = rectAt("content");
-        s.viewport = rectAt("viewport");
-        s.horizontal = f.Bool("horizontal", s.horizontal);
-        s.vertical = f.Bool("vertical", s.vertical);
-        s.inertia = f.Bool("inertia", s.inertia);
-    });
+    Add<ScrollRect>(r, "engine::ScrollRect", ReadScrollRect);
     Add<Toggle>(r, "engine::Toggle", [](Toggle& t, LayoutFields& f) {
         t.interactable = f.Bool("interactable", t.interactable);
         if (const std::string path = f.String("graphic", ""); !path.empty()) {
@@ -229,80 +311,8 @@ void RegisterEngineKinds(Registry& r) {
         a.SetVolume(f.Float("volume", a.volume()));
     });
     Add<Animator>(r, "engine::Animator", [](Animator&, LayoutFields&) {});
-    // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, ...}, ...}, or a list of clips each with its "name"
-    Add<Animation>(r, "engine::Animation", [](Animation& a, LayoutFields& f) {
-        const nlohmann::json& clips = f.Raw("clips");
-        if (clips.is_null()) {
-            return;
-        }
-        if (!clips.is_object() && !clips.is_array()) {
-            f.Fail("clips", "is neither an object nor a list of clips");
-        }
-        auto add = [&](const nlohmann::json& clip, const std::string& name) {
-            auto number = [&](const char* key, float fallback) {
-                const auto it = clip.find(key);
-                if (it == clip.end()) {
-                    return fallback;
-                }
-                if (!it->is_number()) {
-                    f.Fail("clips", std::string("has a non-number ") + key + " in " + name);
-                }
-                return it->get<float>();
-            };
-            AnimationClip made;
-            made.length = number("length", 0);
-            made.scaleFrom = number("scaleFrom", 1);
-            made.scaleTo = number("scaleTo", 1);
-            made.alphaFrom = number("alphaFrom", 1);
-            made.alphaTo = number("alphaTo", 1);
-            if (const auto path = clip.find("path"); path != clip.end()) {
-                if (!path->is_array()) {
-                    f.Fail("clips", "has a path that is not a list of points in " + name);
-                }
-                for (const auto& point : *path) {
-                    if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number()) {
-                        f.Fail("clips", "has a path point that is not two numbers in " + name);
-                    }
-                    made.path.push_back({point[0].get<float>(), point[1].get<float>()});
-                }
-            }
-            if (const auto loop = clip.find("loop"); loop != clip.end()) {
-                if (!loop->is_boolean()) {
-                    f.Fail("clips", "has a loop that is not true or false in " + name);
-                }
-                made.loop = loop->get<bool>();
-            }
-            a.AddClip(made, name);
-        };
-        if (clips.is_object()) {
-            for (const auto& [name, clip] : clips.items()) {
-                if (!clip.is_object()) {
-                    f.Fail("clips", "has a clip that is not an object: " + name);
-                }
-                add(clip, name);
-            }
-            return;
-        }
-        for (const auto& clip : clips) {
-            if (!clip.is_object() || !clip.contains("name") || !clip["name"].is_string()) {
-                f.Fail("clips", "holds a clip without a name");
-            }
-            add(clip, clip["name"].get<std::string>());
-        }
-    });
-    // "padding": [left, bottom, right, top]
-    Add<RectMask2D>(r, "engine::RectMask2D", [](RectMask2D& m, LayoutFields& f) {
-        const nlohmann::json& padding = f.Raw("padding");
-        if (padding.is_null()) {
-            return;
-        }
-        if (!padding.is_array() || padding.size() != 4 ||
-            !std::all_of(padding.begin(), padding.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-            f.Fail("padding", "is not four numbers");
-        }
-        m.padding = {padding[0].get<float>(), padding[1].get<float>(), padding[2].get<float>(),
-                     padding[3].get<float>()};
-    });
+    Add<Animation>(r, "engine::Animation", ReadAnimation);
+    Add<RectMask2D>(r, "engine::RectMask2D", ReadRectMask2D);
 }
 
 std::string JoinPath(const std::string& base, const std::string& part) {

@@ -4,52 +4,26 @@
 
 namespace engine {
 
+/// The system languages with their numbers, written once for every enumeration that numbers its
+/// languages as the engine does: `X(name, number)` for each.
+// clang-format off
+#define BUBBLE_SYSTEM_LANGUAGES(X) \
+    X(Afrikaans, 0) X(Arabic, 1) X(Basque, 2) X(Belarusian, 3) X(Bulgarian, 4) X(Catalan, 5) \
+    X(Chinese, 6) X(Czech, 7) X(Danish, 8) X(Dutch, 9) X(English, 10) X(Estonian, 11) \
+    X(Faroese, 12) X(Finnish, 13) X(French, 14) X(German, 15) X(Greek, 16) X(Hebrew, 17) \
+    X(Hungarian, 18) X(Icelandic, 19) X(Indonesian, 20) X(Italian, 21) X(Japanese, 22) X(Korean, 23) \
+    X(Latvian, 24) X(Lithuanian, 25) X(Norwegian, 26) X(Polish, 27) X(Portuguese, 28) X(Romanian, 29) \
+    X(Russian, 30) X(SerboCroatian, 31) X(Slovak, 32) X(Slovenian, 33) X(Spanish, 34) X(Swedish, 35) \
+    X(Thai, 36) X(Turkish, 37) X(Ukrainian, 38) X(Vietnamese, 39) X(ChineseSimplified, 40) X(ChineseTraditional, 41)
+// clang-format on
+
 /// The engine's system languages, by number. Languages without a value of their own (Malay, Hindi
 /// and many more) report Unknown.
 enum class SystemLanguage {
-    Afrikaans = 0,
-    Arabic = 1,
-    Basque = 2,
-    Belarusian = 3,
-    Bulgarian = 4,
-    Catalan = 5,
-    Chinese = 6,
-    Czech = 7,
-    Danish = 8,
-    Dutch = 9,
-    English = 10,
-    Estonian = 11,
-    Faroese = 12,
-    Finnish = 13,
-    French = 14,
-    German = 15,
-    Greek = 16,
-    Hebrew = 17,
-    Hungarian = 18,
-    Icelandic = 19,
-    Indonesian = 20,
-    Italian = 21,
-    Japanese = 22,
-    Korean = 23,
-    Latvian = 24,
-    Lithuanian = 25,
-    Norwegian = 26,
-    Polish = 27,
-    Portuguese = 28,
-    Romanian = 29,
-    Russian = 30,
-    SerboCroatian = 31,
-    Slovak = 32,
-    Slovenian = 33,
-    Spanish = 34,
-    Swedish = 35,
-    Thai = 36,
-    Turkish = 37,
-    Ukrainian = 38,
-    Vietnamese = 39,
-    ChineseSimplified = 40,
-    ChineseTraditional = 41,
     Unknown = 42,
+#define BUBBLE_SYSTEM_LANGUAGE(name, number) name = number,
+    BUBBLE_SYSTEM_LANGUAGES(BUBBLE_SYSTEM_LANGUAGE)
+#undef BUBBLE_SYSTEM_LANGUAGE
 };
 
 /// The system language of a device locale such as "de", "pt_BR", "zh-HK" or "de_DE.UTF-8": the

@@ -78,6 +78,58 @@ void OpenPayFail(const PurchaseManager::Close& close) {
     OpenWindow(ui::WindowUIConfig::UI_PayFail, data);
 }
 
+/// The end of a purchase that was not paid: the failure told to analytics, the store, the caller
+/// and the player, each once even when one of them throws.
+void EndUnpaid(const Goods& goods, Kelvra::IPurchaseProcessor* processor, const std::string& error,
+               const PurchaseManager::Action& action, const PurchaseManager::Close& close, bool fromeStore) {
+    bool actionCalled = false;
+    bool failShown = false;
+    try {
+        CloseWindow(ui::WindowUIConfig::UI_WaitingPay);
+        if (processor == nullptr) {
+            throw std::runtime_error(error.empty() ? "no answer" : error);
+        }
+        const InitiatePurchaseResult result = processor->InitiatePurchaseResult();
+        if (!fromeStore) {
+            if (result == InitiatePurchaseResult::Cancelled) {
+                Analytics::Get().BuyCancled(goods.googleId);
+            } else {
+                Analytics::Get().BuyFail(goods.googleId);
+            }
+        }
+        Analytics::Get().PurchaseFailed(goods.id, goods.googleId, fromeStore, ResultName(result));
+        if (auto product = processor->Product()) {
+            Analytics::Get().PurchaseFailed1(goods.id, goods.googleId, fromeStore, product.get());
+            processor->ProcessPurchase(PurchaseProcessingResult::Failed);
+        } else {
+            Quenmark::Log::E(std::string("PurchaseItem error :") + ResultName(result));
+        }
+        actionCalled = true;
+        if (action) {
+            action(PurchaseProcessingResult::Failed);
+        }
+        failShown = true;
+        OpenPayFail(close);
+    } catch (const std::exception& e) {
+        Quenmark::Log::E(std::string("PurchaseItem error :") + e.what());
+        if (processor != nullptr) {
+            // A purchase left unsettled would block every later one.
+            Isolated("ProcessPurchase", [&] { processor->ProcessPurchase(PurchaseProcessingResult::Failed); });
+        }
+        Isolated("UI-WaitingPay", [] { CloseWindow(ui::WindowUIConfig::UI_WaitingPay); });
+        if (!actionCalled) {
+            Isolated("action", [&] {
+                if (action) {
+                    action(PurchaseProcessingResult::Failed);
+                }
+            });
+        }
+        if (!failShown) {
+            Isolated("UI-PayFail", [&] { OpenPayFail(close); });
+        }
+    }
+}
+
 } // namespace
 
 PurchaseManager& PurchaseManager::Instance() {
@@ -199,8 +251,6 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         co_return;
     }
     const Goods goods = *found;
-    bool actionCalled = false;
-    bool failShown = false;
     std::string error;
     std::shared_ptr<Kelvra::IPurchaseProcessor> processor;
     try {
@@ -217,90 +267,52 @@ engine::Task<void> PurchaseManager::RunPurchase(std::string id, Action action, C
         error = e.what();
     }
     if (processor != nullptr && processor->InitiatePurchaseResult() == InitiatePurchaseResult::Paid) {
-        CloseWindow(ui::WindowUIConfig::UI_WaitingPay);
-        PendingGrant record;
-        record.goodsId = goods.id;
-        auto product = processor->Product();
-        record.orderId = product != nullptr ? product->OrderId().value_or("") : std::string();
-        record.grantId = engine::Guid::NewD();
-        // Written before the store may consume the purchase: from here a crash still grants it.
-        record.Write();
-        Isolated("ProcessPurchase", [&] { processor->ProcessPurchase(PurchaseProcessingResult::Complete); });
-        Granted granted;
-        Isolated("grant", [&] { granted = Instance().Grant(goods, record.grantId); });
-        Isolated("analytics", [&] {
-            Analytics::Get().PurchaseSuccess(goods.id, goods.googleId, fromeStore, product.get(), granted.count);
-            Analytics::Get().PurchaseSuccess1(goods.id, goods.googleId, fromeStore, product.get());
-            if (!fromeStore) {
-                Analytics::Get().BuySuccess(goods.googleId);
-            }
-            Analytics::Get().SetUserPurchaseTimes(granted.count);
-            Analytics::Get().SetUserPurchaseVol(granted.volume);
-            if (granted.count > 0) {
-                Analytics::Get().SetUserPurchaseAvgVol(granted.volume / static_cast<float>(granted.count));
-            }
-        });
-        Isolated("AddProp", [&] { Announce(goods); });
-        Isolated("action", [&] {
-            if (action) {
-                action(PurchaseProcessingResult::Complete);
-            }
-        });
-        Isolated("UI_CommonGet", [&] {
-            auto data = std::make_shared<ui::PaySuccessData>();
-            data->OnClose = close;
-            data->productID = goods.id;
-            data->isPay = true;
-            OpenWindow(ui::WindowUIConfig::UI_PaySuccess, data);
-        });
-        Isolated("OnBuySuccess", [&] { Instance().OnBuySuccess.Invoke(goods.id); });
-        Isolated("BackupCoreData", [] { BackupManager::BackupCoreData(); });
+        Deliver(goods, *processor, action, close, fromeStore);
         co_return;
     }
-    try {
-        CloseWindow(ui::WindowUIConfig::UI_WaitingPay);
-        if (processor == nullptr) {
-            throw std::runtime_error(error.empty() ? "no answer" : error);
-        }
-        const InitiatePurchaseResult result = processor->InitiatePurchaseResult();
+    EndUnpaid(goods, processor.get(), error, action, close, fromeStore);
+}
+
+void PurchaseManager::Deliver(const Goods& goods, Kelvra::IPurchaseProcessor& processor, const Action& action,
+                              const Close& close, bool fromeStore) {
+    CloseWindow(ui::WindowUIConfig::UI_WaitingPay);
+    PendingGrant record;
+    record.goodsId = goods.id;
+    auto product = processor.Product();
+    record.orderId = product != nullptr ? product->OrderId().value_or("") : std::string();
+    record.grantId = engine::Guid::NewD();
+    // Written before the store may consume the purchase: from here a crash still grants it.
+    record.Write();
+    Isolated("ProcessPurchase", [&] { processor.ProcessPurchase(PurchaseProcessingResult::Complete); });
+    Granted granted;
+    Isolated("grant", [&] { granted = Instance().Grant(goods, record.grantId); });
+    Isolated("analytics", [&] {
+        Analytics::Get().PurchaseSuccess(goods.id, goods.googleId, fromeStore, product.get(), granted.count);
+        Analytics::Get().PurchaseSuccess1(goods.id, goods.googleId, fromeStore, product.get());
         if (!fromeStore) {
-            if (result == InitiatePurchaseResult::Cancelled) {
-                Analytics::Get().BuyCancled(goods.googleId);
-            } else {
-                Analytics::Get().BuyFail(goods.googleId);
-            }
+            Analytics::Get().BuySuccess(goods.googleId);
         }
-        Analytics::Get().PurchaseFailed(goods.id, goods.googleId, fromeStore, ResultName(result));
-        if (auto product = processor->Product()) {
-            Analytics::Get().PurchaseFailed1(goods.id, goods.googleId, fromeStore, product.get());
-            processor->ProcessPurchase(PurchaseProcessingResult::Failed);
-        } else {
-            Quenmark::Log::E(std::string("PurchaseItem error :") + ResultName(result));
+        Analytics::Get().SetUserPurchaseTimes(granted.count);
+        Analytics::Get().SetUserPurchaseVol(granted.volume);
+        if (granted.count > 0) {
+            Analytics::Get().SetUserPurchaseAvgVol(granted.volume / static_cast<float>(granted.count));
         }
-        actionCalled = true;
+    });
+    Isolated("AddProp", [&] { Announce(goods); });
+    Isolated("action", [&] {
         if (action) {
-            action(PurchaseProcessingResult::Failed);
+            action(PurchaseProcessingResult::Complete);
         }
-        failShown = true;
-        OpenPayFail(close);
-    } catch (const std::exception& e) {
-        Quenmark::Log::E(std::string("PurchaseItem error :") + e.what());
-        if (processor != nullptr) {
-            // A purchase left unsettled would block every later one.
-            Isolated("ProcessPurchase", [&] { processor->ProcessPurchase(PurchaseProcessingResult::Failed); });
-        }
-        Isolated("UI-WaitingPay", [] { CloseWindow(ui::WindowUIConfig::UI_WaitingPay); });
-        if (!actionCalled) {
-            Isolated("action", [&] {
-                if (action) {
-                    action(PurchaseProcessingResult::Failed);
-                }
-            });
-        }
-        if (!failShown) {
-            Isolated("UI-PayFail", [&] { OpenPayFail(close); });
-        }
-    }
+    });
+    Isolated("UI_CommonGet", [&] {
+        auto data = std::make_shared<ui::PaySuccessData>();
+        data->OnClose = close;
+        data->productID = goods.id;
+        data->isPay = true;
+        OpenWindow(ui::WindowUIConfig::UI_PaySuccess, data);
+    });
+    Isolated("OnBuySuccess", [&] { Instance().OnBuySuccess.Invoke(goods.id); });
+    Isolated("BackupCoreData", [] { BackupManager::BackupCoreData(); });
 }
 
 PurchaseManager::Granted PurchaseManager::Grant(const Goods& goods, const std::string& grantId) {

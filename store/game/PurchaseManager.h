@@ -12,6 +12,7 @@
 
 namespace Kelvra {
 class IPurchasing;
+class IPurchaseProcessor;
 enum class PurchaseProcessingResult : std::int32_t;
 } // namespace Kelvra
 
@@ -98,6 +99,9 @@ private:
     static void Announce(const Goods& goods);
 
     static engine::Task<void> RunPurchase(std::string id, Action action, Close close, bool fromeStore);
+    /// The rest of a paid purchase: recorded, settled, granted and told, each step isolated.
+    static void Deliver(const Goods& goods, Kelvra::IPurchaseProcessor& processor, const Action& action,
+                        const Close& close, bool fromeStore);
 };
 
 } // namespace game

@@ -2,16 +2,7 @@
 # BoxAndWheelTest.sh GAME: the victory treasure box opens on the map after the first box level and the
 # map previews the next box; the second box ends in the rating window; from top level 20 --spin takes
 # the day's free spin, then the advertised one, and a third is refused.
-set -uo pipefail
-game=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/GameScript.sh" "$1"
 
 pref() { grep -A1 "\"$1\"" "$data/playerprefs.json" | sed -n 's/.*"int": \(-\?[0-9]*\).*/\1/p'; }
 

@@ -3,16 +3,7 @@
 # it offers the start window once, closed; --challenge then plays today's coin level from the home
 # bar, the calendar stamps the day and opens the month's first box, and the level-start window follows.
 # On the way the daily tasks unlock (their window opens once) and pay their first tasks.
-set -uo pipefail
-game=$1
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/GameScript.sh" "$1"
 
 err=$("$game" --accept-privacy --data-dir "$data" --challenge 2>&1 >/dev/null)
 rc=$?

@@ -3,17 +3,9 @@
 # order, the pictures taken while the panel is open show its dark page, the player then plays, the
 # log console's pictures show the run's lines, and a caption the overlay does not show ends the run
 # with status 1.
-set -uo pipefail
-game=$1
+source "$(dirname "$0")/GameScript.sh" "$1"
 root=$(cd "$(dirname "$0")/../.." && pwd)
-data=$(mktemp -d)
-frames=$(mktemp -d)
-trap 'rm -rf "$data" "$frames"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+frames=$work
 
 out=$("$game" --accept-privacy --data-dir "$data" --devtools-tap FPS --devtools-tap 开发环境 --frames "$frames") ||
     fail "the tapped run failed"

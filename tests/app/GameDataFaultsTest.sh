@@ -2,21 +2,14 @@
 # GameDataFaultsTest.sh GAME: the player's data under faults. A second game on a folder, or a folder
 # the game cannot use, is refused before play with one line; a damaged record file keeps what parses,
 # is set aside and said once; a save that fails makes the run fail and says what was not saved.
-set -uo pipefail
-game=$1
-root=$(mktemp -d)
+source "$(dirname "$0")/GameScript.sh" "$1"
+root=$work
 cleanup() {
     chattr -R -i "$root" 2>/dev/null
     chmod -R u+w "$root" 2>/dev/null
-    rm -rf "$root"
+    remove_folders
 }
 trap cleanup EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # run NAME ARGS...: runs the game, leaving its status in $rc, its output in $out and $err.
 run() {

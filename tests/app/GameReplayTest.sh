@@ -2,17 +2,9 @@
 # GameReplayTest.sh GAME: a play recorded through the remote configuration's "step_level_max",
 # exported from the call log as "data.json" and replayed by the executable ends as it ended; a
 # missing, damaged or unknown replay exits non-zero with one line naming the file.
-set -uo pipefail
-game=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/GameScript.sh" "$1"
 server_pid=
-trap '[[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+trap '[[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null; remove_folders' EXIT
 
 # One line on stderr naming the file, and a non-zero exit. Warnings the libraries print while the game
 # boots (an analytics queue not yet served, say, which depends on timing) are not the fault's report.

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # GuideFlagsMigrationTest.sh GAME: flags an older build stored as integers of their own ("ReviveFree",
 # "CLOUD_guide") are folded into the guide flag words by one run, and the old keys are gone.
-set -uo pipefail
-game=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-data=$root/data
-mkdir -p "$data"
+source "$(dirname "$0")/GameScript.sh" "$1"
+root=$work
 cat >"$data/playerprefs.json" <<'JSON'
 {
  "entries": {

@@ -1,15 +1,8 @@
 #!/usr/bin/env bash
 # LongRunTest.sh GAME [LEVELS]: from a fresh folder the scripted player plays LEVELS (60) levels in a
 # row for seeds 1 to 3 and finishes: every window on the road is answered, and nothing stalls.
-set -uo pipefail
-game=$1
+source "$(dirname "$0")/GameScript.sh" "$1"
 levels=${2:-60}
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 for seed in 1 2 3; do
     data=$(mktemp -d)

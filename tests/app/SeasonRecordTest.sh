@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # SeasonRecordTest.sh GAME: a damaged "season.save" does not stop the game; it stays byte for byte as
 # it was while a level is played, and no debug line reaches the player's output.
-set -uo pipefail
-game=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-data=$root/data
-mkdir -p "$data"
+source "$(dirname "$0")/GameScript.sh" "$1"
+root=$work
 printf 'not a season record\x00\xff' >"$data/season.save"
 cp "$data/season.save" "$root/before"
 if ! "$game" --accept-privacy --data-dir "$data" --levels 1 >"$root/out" 2>"$root/err"; then

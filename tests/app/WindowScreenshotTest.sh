@@ -2,11 +2,9 @@
 # WindowScreenshotTest.sh GAME: plays in a real window under a virtual X display and checks the
 # window's screenshot by its properties (the bubbles' colours at their seats, a background that is
 # not flat). Needs xvfb-run (Debian's xvfb).
-set -euo pipefail
-game=$1
+source "$(dirname "$0")/GameScript.sh" "$1"
+set -e
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # The X client libraries keep allocations to the end of the process; they are not the game's leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$game" --window --autoplay --window-scale 0.5 --accept-privacy --data-dir "$work/data" \

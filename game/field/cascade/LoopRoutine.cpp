@@ -1,6 +1,7 @@
 #include "game/field/cascade/LoopRoutine.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/TaskCheckpoint.h"
 #include "engine/scene/Object.h"
 #include "game/field/FieldSession.h"
 #include "game/field/cascade/BoomManager.h"
@@ -29,6 +30,9 @@ struct PlayWatch {
         return manager != nullptr && manager->CurrentSessionUnChanged() && play.IsAlive() &&
                FieldSession::Current() == play.Get() && LoopManager::Instance().CancelSerial() == cancelSerial;
     }
+
+    /// The routine ends here when the play changed or the loop was cancelled.
+    engine::TaskCheckpoint Checkpoint() const { return engine::TaskCheckpoint(Unchanged()); }
 };
 
 /// One step of a chain; false, with the error logged and the chain's queue dropped, when it failed.
@@ -52,6 +56,58 @@ void Report(const char* what, std::exception_ptr error) {
         engine::Console::LogError(std::string("[LoopRoutine]:") + what + " failed: " + e.what());
     } catch (...) {
         engine::Console::LogError(std::string("[LoopRoutine]:") + what + " failed");
+    }
+}
+
+/// One loop of a shot's cascade: its default chain is stepped by the loop routine, the extra
+/// chains step themselves.
+struct OpenedLoop {
+    BubbleLoop& loop;
+    Chain& chain;
+    SemaphorePtr stageSignal;
+    SemaphorePtr skillSignal; ///< the held or post skills released into the loop, if any
+    BoomCondition condition;  ///< the pacing of this loop
+};
+
+/// Starts the next loop, releases the held skills (or else the post skills) into it, and takes
+/// the first step of what is queued already; for a shot's first loop nothing is queued yet.
+OpenedLoop OpenLoop(LoopManager& manager, RoundManager& rounds, bool isHangSkill, bool shouldPostSkill,
+                    bool& hadPostSkill) {
+    BubbleLoop& loop = manager.StartLoop();
+    Chain& chain = loop.DefaultChain();
+    LoopTransaction& transaction = chain.Transaction();
+    SemaphorePtr stageSignal = rounds.SyncRoundState(RoundLifecycle::StartLoop);
+    SemaphorePtr skillSignal;
+    if (isHangSkill) {
+        skillSignal = manager.ExecuteHangSkillRelease(transaction);
+    } else if (shouldPostSkill) {
+        skillSignal = manager.ExecutePostSkill(transaction);
+        hadPostSkill = true;
+    }
+    const BoomCondition condition = BoomManager::GetBoomCondition(transaction.GetRingTurns());
+    if (transaction.HasNext()) {
+        Step(chain, condition.RingsPerStep());
+    }
+    return OpenedLoop{loop, chain, std::move(stageSignal), std::move(skillSignal), condition};
+}
+
+/// The round end of a failed cascade, so the shooter is handed the next bullet: after the shot
+/// lands, the open loop closed and the post-effect phase run. A failure in it is logged.
+engine::Task<void> EndRound(FieldSession& session, LoopManager& manager, PlayWatch watch, SemaphorePtr chainSignal) {
+    try {
+        if (chainSignal != nullptr) {
+            // The shot has not landed yet: its round ends after it.
+            SemaphorePtr signal = std::move(chainSignal);
+            co_await signal;
+            co_await watch.Checkpoint();
+        }
+        if (manager.CurrentLoop().IsStarted()) {
+            co_await manager.EndLoop();
+            co_await watch.Checkpoint();
+        }
+        co_await session.PostEffect();
+    } catch (...) {
+        Report("round end", std::current_exception());
     }
 }
 
@@ -111,41 +167,24 @@ engine::Task<void> LoopRoutine::StartLoop(FieldSession& session, SemaphorePtr ch
     std::exception_ptr failure;
     try {
         for (;;) {
-            // A loop: its default chain is stepped here, the extra chains step themselves.
-            BubbleLoop& loop = manager.StartLoop();
-            chain = &loop.DefaultChain();
+            OpenedLoop opened = OpenLoop(manager, rounds, isHangSkill, shouldPostSkill, hadPostSkill);
+            BubbleLoop& loop = opened.loop;
+            chain = &opened.chain;
             LoopTransaction& transaction = chain->Transaction();
-            SemaphorePtr stageSignal = rounds.SyncRoundState(RoundLifecycle::StartLoop);
-            SemaphorePtr skillSignal;
-            if (isHangSkill) {
-                skillSignal = manager.ExecuteHangSkillRelease(transaction);
-            } else if (shouldPostSkill) {
-                skillSignal = manager.ExecutePostSkill(transaction);
-                hadPostSkill = true;
-            }
-            // The pacing of this loop: for a shot's first loop nothing is queued yet.
-            const BoomCondition condition = BoomManager::GetBoomCondition(transaction.GetRingTurns());
+            SemaphorePtr& skillSignal = opened.skillSignal;
+            const BoomCondition& condition = opened.condition;
             const int rings = condition.RingsPerStep();
-            if (transaction.HasNext()) {
-                Step(*chain, rings);
-            }
             for (;;) {
                 while (transaction.HasNext()) {
                     co_await WaitForStep(condition.Delay());
-                    if (!watch.Unchanged()) {
-                        co_return;
-                    }
+                    co_await watch.Checkpoint();
                     Step(*chain, rings);
                 }
-                if (!watch.Unchanged()) {
-                    co_return;
-                }
+                co_await watch.Checkpoint();
                 if (skillSignal != nullptr && !skillSignal->IsCompleted()) {
                     co_await skillSignal;
                     skillSignal = nullptr;
-                    if (!watch.Unchanged()) {
-                        co_return;
-                    }
+                    co_await watch.Checkpoint();
                     if (transaction.HasNext()) {
                         continue;
                     }
@@ -154,51 +193,37 @@ engine::Task<void> LoopRoutine::StartLoop(FieldSession& session, SemaphorePtr ch
                     SemaphorePtr signal = std::move(chainSignal);
                     chainSignal = nullptr;
                     co_await signal;
-                    if (!watch.Unchanged()) {
-                        co_return;
-                    }
+                    co_await watch.Checkpoint();
                     if (transaction.HasNext()) {
                         continue;
                     }
                 }
                 chain->End();
                 co_await loop;
-                if (!watch.Unchanged()) {
-                    co_return;
-                }
+                co_await watch.Checkpoint();
                 session.CheckParasitic(*chain, transaction);
                 if (transaction.HasNext()) {
                     continue;
                 }
                 break;
             }
-            co_await stageSignal;
-            if (!watch.Unchanged()) {
-                co_return;
-            }
+            co_await opened.stageSignal;
+            co_await watch.Checkpoint();
             co_await session.LoopChecking(collected);
-            if (!watch.Unchanged()) {
-                co_return;
-            }
+            co_await watch.Checkpoint();
             co_await manager.EndLoop();
-            if (!watch.Unchanged()) {
-                co_return;
-            }
+            co_await watch.Checkpoint();
             if (manager.HasHangSkillReleases()) {
                 isHangSkill = true;
                 shouldPostSkill = false;
                 co_await rounds.SyncRoundState(RoundLifecycle::HangSkill);
-                if (!watch.Unchanged()) {
-                    co_return;
-                }
+                co_await watch.Checkpoint();
                 continue;
             }
             if (!hadPostSkill) {
                 isHangSkill = false;
                 co_await rounds.SyncRoundState(RoundLifecycle::PostSkill);
-                if (!watch.Unchanged()) {
-                    co_return;
-                }
+                co_await watch.Checkpoint();
                 if (manager.HasPostSkills()) {
                     shouldPostSkill = true;
                     continue;
@@ -219,28 +244,11 @@ engine::Task<void> LoopRoutine::StartLoop(FieldSession& session, SemaphorePtr ch
     Report("cascade", failure);
     // A failed cascade still ends its round, so the shooter is handed the next bullet. The round
     // end runs once: a failure inside it or after it ends the routine.
-    if (postEffectStarted || !watch.Unchanged()) {
+    if (postEffectStarted) {
         co_return;
     }
-    try {
-        if (chainSignal != nullptr) {
-            // The shot has not landed yet: its round ends after it.
-            SemaphorePtr signal = std::move(chainSignal);
-            co_await signal;
-            if (!watch.Unchanged()) {
-                co_return;
-            }
-        }
-        if (manager.CurrentLoop().IsStarted()) {
-            co_await manager.EndLoop();
-            if (!watch.Unchanged()) {
-                co_return;
-            }
-        }
-        co_await session.PostEffect();
-    } catch (...) {
-        Report("round end", std::current_exception());
-    }
+    co_await watch.Checkpoint();
+    co_await EndRound(session, manager, watch, std::move(chainSignal));
 }
 
 } // namespace game

@@ -255,118 +255,132 @@ int ConnectionController::CalculateLocalConnection(std::span<const BubbleData> b
     return total;
 }
 
-std::vector<ConnectionController::Change> ConnectionController::ChangeConnection(std::span<BubbleData> datas,
-                                                                                 int vector) {
-    std::vector<Change> changes;
-    changes.reserve(MaxPicks);
-    Quenmark::Log::I("[v1.2.1Dynamic]欲调整的连接数为：" + std::to_string(vector));
-    if (vector == 0) {
-        return changes;
-    }
-    const int len = static_cast<int>(datas.size());
-    auto cell = [&](int id) -> BubbleData& { return datas[static_cast<std::size_t>(id)]; };
-    auto recolour = [&](int id, int color) {
+namespace {
+
+/// The cells a change of the census recolours, and the changes made so far.
+struct Recolouring {
+    std::span<BubbleData> datas;
+    std::vector<ConnectionController::Change>& changes;
+
+    int Len() const noexcept { return static_cast<int>(datas.size()); }
+    BubbleData& Cell(int id) const { return datas[static_cast<std::size_t>(id)]; }
+    void Recolour(int id, int color) const {
         changes.emplace_back(id, color);
         BubbleExtension::SetColor(datas, id, color);
-    };
-    auto votable = [&](int n) { return Plain(Primary(cell(n))) && !Nest(cell(n)); };
-
-    if (vector < 0) {
-        std::string colours = "[v1.2.1Dynamic] in color set, colors are:\n";
-        for (const auto& [color, total] : colorSet) {
-            colours += "[" + std::to_string(color) + ", " + std::to_string(total) + "]";
-        }
-        Quenmark::Log::I(colours);
-
-        // Singles, from the last to the first: removing the current one leaves those before it in place.
-        for (std::size_t i = orphans.size(); i-- > 0;) {
-            DynamicConnection* single = orphans[i];
-            if (single->Count() == 0) {
-                continue;
-            }
-            const int id = *single->bubbles.begin();
-            std::array<int, 8> votes{};
-            ForInRange(id, len, [&](int n) {
-                if (votable(n)) {
-                    ++votes[static_cast<std::size_t>(Primary(cell(n)))];
-                }
-            });
-            const int chosen = FewestVoted(votes);
-            if (chosen < 0 || ColorTotal(chosen) <= 0 || !HasColor(colorSet, chosen) ||
-                Primary(cell(id)) == Second(cell(id))) {
-                continue;
-            }
-            int targetCell = -1;
-            ForInRange(id, len, [&](int n) {
-                if (targetCell < 0 && cell(n).colors == chosen) {
-                    targetCell = n;
-                }
-            });
-            DynamicConnection* target = targetCell >= 0 ? FindConnectionByID(targetCell) : nullptr;
-            if (target == nullptr) {
-                continue; // no single-colour neighbour of that colour: nothing to merge into
-            }
-            recolour(id, chosen);
-            target->AddBubble(id);
-            vector += 2;
-            RemoveOrphan(single);
-            if (vector >= 0) {
-                return changes;
-            }
-        }
-
-        // Groups, picked at random; a board where nothing merges ends after MaxPicks picks.
-        for (int pick = 0; pick < MaxPicks && !connections.empty(); ++pick) {
-            DynamicConnection* group = connections[PickGroup(connections.size())];
-            const std::vector<int> members = group->GetBubbles();
-            std::array<int, 8> votes{};
-            IntSet around;
-            for (int member : members) {
-                ForInRange(member, len, [&](int n) {
-                    if (!group->Contains(n) && votable(n)) {
-                        ++votes[static_cast<std::size_t>(Primary(cell(n)))];
-                        around.Add(n);
-                    }
-                });
-            }
-            const int chosen = FewestVoted(votes);
-            if (chosen < 0 || !HasColor(colorSet, chosen) || ColorTotal(chosen) <= group->Count()) {
-                continue;
-            }
-            int targetCell = -1;
-            for (int n : around) {
-                if (cell(n).colors == chosen) {
-                    targetCell = n;
-                    break;
-                }
-            }
-            DynamicConnection* target = targetCell >= 0 ? FindConnectionByID(targetCell) : nullptr;
-            if (target == nullptr) {
-                continue;
-            }
-            bool whole = true;
-            for (int member : members) {
-                if (Primary(cell(member)) == Second(cell(member))) {
-                    whole = false;
-                    break;
-                }
-                recolour(member, chosen);
-                target->AddBubble(member);
-            }
-            if (!whole) {
-                continue;
-            }
-            vector += 1;
-            RemoveConnection(group);
-            if (vector >= 0) {
-                return changes;
-            }
-        }
-        return changes;
     }
+    /// A neighbour whose colour counts: plain, no NEST.
+    bool Votable(int n) const { return Plain(Primary(Cell(n))) && !Nest(Cell(n)); }
+};
 
-    // Single-cell splits of the largest group.
-    for (int pick = 0; pick < MaxPicks && colorSet.size() >= 2 && !connections.empty() && vector >= 2; ++pick) {
+void LogColours(const std::vector<std::pair<int, int>>& colorSet) {
+    std::string colours = "[v1.2.1Dynamic] in color set, colors are:\n";
+    for (const auto& [color, total] : colorSet) {
+        colours += "[" + std::to_string(color) + ", " + std::to_string(total) + "]";
+    }
+    Quenmark::Log::I(colours);
+}
+
+/// Singles, from the last to the first: removing the current one leaves those before it in place.
+/// True once `vector` has come up to 0.
+bool MergeSingles(ConnectionController& census, const Recolouring& board, int& vector) {
+    const int len = board.Len();
+    for (std::size_t i = census.orphans.size(); i-- > 0;) {
+        DynamicConnection* single = census.orphans[i];
+        if (single->Count() == 0) {
+            continue;
+        }
+        const int id = *single->bubbles.begin();
+        std::array<int, 8> votes{};
+        ForInRange(id, len, [&](int n) {
+            if (board.Votable(n)) {
+                ++votes[static_cast<std::size_t>(Primary(board.Cell(n)))];
+            }
+        });
+        const int chosen = FewestVoted(votes);
+        if (chosen < 0 || census.ColorTotal(chosen) <= 0 || !HasColor(census.colorSet, chosen) ||
+            Primary(board.Cell(id)) == Second(board.Cell(id))) {
+            continue;
+        }
+        int targetCell = -1;
+        ForInRange(id, len, [&](int n) {
+            if (targetCell < 0 && board.Cell(n).colors == chosen) {
+                targetCell = n;
+            }
+        });
+        DynamicConnection* target = targetCell >= 0 ? census.FindConnectionByID(targetCell) : nullptr;
+        if (target == nullptr) {
+            continue; // no single-colour neighbour of that colour: nothing to merge into
+        }
+        board.Recolour(id, chosen);
+        target->AddBubble(id);
+        vector += 2;
+        census.RemoveOrphan(single);
+        if (vector >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Groups, picked at random; a board where nothing merges ends after MaxPicks picks.
+void MergeGroups(ConnectionController& census, const Recolouring& board, int& vector) {
+    const int len = board.Len();
+    std::vector<DynamicConnection*>& connections = census.connections;
+    for (int pick = 0; pick < ConnectionController::MaxPicks && !connections.empty(); ++pick) {
+        DynamicConnection* group = connections[PickGroup(connections.size())];
+        const std::vector<int> members = group->GetBubbles();
+        std::array<int, 8> votes{};
+        IntSet around;
+        for (int member : members) {
+            ForInRange(member, len, [&](int n) {
+                if (!group->Contains(n) && board.Votable(n)) {
+                    ++votes[static_cast<std::size_t>(Primary(board.Cell(n)))];
+                    around.Add(n);
+                }
+            });
+        }
+        const int chosen = FewestVoted(votes);
+        if (chosen < 0 || !HasColor(census.colorSet, chosen) || census.ColorTotal(chosen) <= group->Count()) {
+            continue;
+        }
+        int targetCell = -1;
+        for (int n : around) {
+            if (board.Cell(n).colors == chosen) {
+                targetCell = n;
+                break;
+            }
+        }
+        DynamicConnection* target = targetCell >= 0 ? census.FindConnectionByID(targetCell) : nullptr;
+        if (target == nullptr) {
+            continue;
+        }
+        bool whole = true;
+        for (int member : members) {
+            if (Primary(board.Cell(member)) == Second(board.Cell(member))) {
+                whole = false;
+                break;
+            }
+            board.Recolour(member, chosen);
+            target->AddBubble(member);
+        }
+        if (!whole) {
+            continue;
+        }
+        vector += 1;
+        census.RemoveConnection(group);
+        if (vector >= 0) {
+            return;
+        }
+    }
+}
+
+/// Single-cell splits of the largest group.
+void SplitCells(ConnectionController& census, const Recolouring& board, int& vector) {
+    const int len = board.Len();
+    std::vector<DynamicConnection*>& connections = census.connections;
+    for (int pick = 0;
+         pick < ConnectionController::MaxPicks && census.colorSet.size() >= 2 && !connections.empty() && vector >= 2;
+         ++pick) {
         std::stable_sort(
             connections.begin(), connections.end(),
             [](const DynamicConnection* a, const DynamicConnection* b) { return a->Count() < b->Count(); });
@@ -375,75 +389,101 @@ std::vector<ConnectionController::Change> ConnectionController::ChangeConnection
         const int id = members[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(members.size())))];
         std::vector<int> excluded{group->color};
         ForInRange(id, len, [&](int n) {
-            if (votable(n) && !group->Contains(n)) {
-                excluded.push_back(Primary(cell(n)));
+            if (board.Votable(n) && !group->Contains(n)) {
+                excluded.push_back(Primary(board.Cell(n)));
             }
         });
-        const std::vector<int> candidates = Candidates(colorSet, excluded);
-        if (candidates.empty() || candidates.front() <= 0 || candidates.front() == Second(cell(id))) {
+        const std::vector<int> candidates = Candidates(census.colorSet, excluded);
+        if (candidates.empty() || candidates.front() <= 0 || candidates.front() == Second(board.Cell(id))) {
             continue;
         }
-        recolour(id, candidates.front());
-        RemoveConnection(group);
-        const int total = CalculateLocalConnection(datas, members);
+        board.Recolour(id, candidates.front());
+        census.RemoveConnection(group);
+        const int total = census.CalculateLocalConnection(board.datas, members);
         Quenmark::Log::I("[v1.2.1Dynamic]本次增加单连接后局部连接数变化为：" + std::to_string(total));
         vector = vector - total + 1;
     }
+}
 
-    // Multi-cell splits: a walk of n cells inside a random group takes a colour none of its
-    // neighbours has.
-    if (vector != 0 && colorSet.size() >= 2 && vector >= 1) {
-        for (int pick = 0; pick < MaxPicks && !connections.empty() && vector >= 1; ++pick) {
-            DynamicConnection* group = connections[PickGroup(connections.size())];
-            const std::vector<int> members = group->GetBubbles();
-            std::vector<int> excluded{group->color};
-            for (int member : members) {
-                ForInRange(member, len, [&](int n) {
-                    if (votable(n) && !group->Contains(n)) {
-                        excluded.push_back(Primary(cell(n)));
-                    }
-                });
-            }
-            const std::vector<int> candidates = Candidates(colorSet, excluded);
-            if (candidates.empty() || candidates.front() <= 0) {
-                continue;
-            }
-            const int color = candidates.front();
-            const int n = FieldRandom::Range(0, static_cast<int>(members.size()) - 2);
-            int current = members[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(members.size())))];
-            if (Second(cell(current)) == color) {
-                continue;
-            }
-            recolour(current, color);
-            bool finished = true;
-            for (int step = 1; step < n; ++step) {
-                int next = -1;
-                for (int m :
-                     BubbleExtension::GetNeighbors(CellExtension::Row(current), CellExtension::Column(current))) {
-                    if (group->Contains(m)) {
-                        next = m;
-                        break;
-                    }
+/// Multi-cell splits: a walk of n cells inside a random group takes a colour none of its
+/// neighbours has.
+void SplitWalks(ConnectionController& census, const Recolouring& board, int& vector) {
+    const int len = board.Len();
+    std::vector<DynamicConnection*>& connections = census.connections;
+    if (vector == 0 || census.colorSet.size() < 2 || vector < 1) {
+        return;
+    }
+    for (int pick = 0; pick < ConnectionController::MaxPicks && !connections.empty() && vector >= 1; ++pick) {
+        DynamicConnection* group = connections[PickGroup(connections.size())];
+        const std::vector<int> members = group->GetBubbles();
+        std::vector<int> excluded{group->color};
+        for (int member : members) {
+            ForInRange(member, len, [&](int n) {
+                if (board.Votable(n) && !group->Contains(n)) {
+                    excluded.push_back(Primary(board.Cell(n)));
                 }
-                if (next < 0) {
-                    break; // the walk has nowhere to go: it ends here
-                }
-                if (Second(cell(next)) == color) {
-                    finished = false;
+            });
+        }
+        const std::vector<int> candidates = Candidates(census.colorSet, excluded);
+        if (candidates.empty() || candidates.front() <= 0) {
+            continue;
+        }
+        const int color = candidates.front();
+        const int n = FieldRandom::Range(0, static_cast<int>(members.size()) - 2);
+        int current = members[static_cast<std::size_t>(FieldRandom::Range(0, static_cast<int>(members.size())))];
+        if (Second(board.Cell(current)) == color) {
+            continue;
+        }
+        board.Recolour(current, color);
+        bool finished = true;
+        for (int step = 1; step < n; ++step) {
+            int next = -1;
+            for (int m : BubbleExtension::GetNeighbors(CellExtension::Row(current), CellExtension::Column(current))) {
+                if (group->Contains(m)) {
+                    next = m;
                     break;
                 }
-                recolour(next, color);
-                current = next;
             }
-            if (!finished) {
-                continue;
+            if (next < 0) {
+                break; // the walk has nowhere to go: it ends here
             }
-            RemoveConnection(group);
-            const int total = CalculateLocalConnection(datas, members);
-            Quenmark::Log::I("[v1.2.1Dynamic]本次增加多连接后局部连接数变化为：" + std::to_string(total));
-            vector -= 1;
+            if (Second(board.Cell(next)) == color) {
+                finished = false;
+                break;
+            }
+            board.Recolour(next, color);
+            current = next;
         }
+        if (!finished) {
+            continue;
+        }
+        census.RemoveConnection(group);
+        const int total = census.CalculateLocalConnection(board.datas, members);
+        Quenmark::Log::I("[v1.2.1Dynamic]本次增加多连接后局部连接数变化为：" + std::to_string(total));
+        vector -= 1;
     }
+}
+
+} // namespace
+
+std::vector<ConnectionController::Change> ConnectionController::ChangeConnection(std::span<BubbleData> datas,
+                                                                                 int vector) {
+    std::vector<Change> changes;
+    changes.reserve(MaxPicks);
+    Quenmark::Log::I("[v1.2.1Dynamic]欲调整的连接数为：" + std::to_string(vector));
+    if (vector == 0) {
+        return changes;
+    }
+    const Recolouring board{datas, changes};
+    if (vector < 0) {
+        LogColours(colorSet);
+        if (!MergeSingles(*this, board, vector)) {
+            MergeGroups(*this, board, vector);
+        }
+        return changes;
+    }
+    SplitCells(*this, board, vector);
+    SplitWalks(*this, board, vector);
     return changes;
 }
 

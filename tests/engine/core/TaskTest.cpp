@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TaskCheckpoint.h"
 #include "engine/core/ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,74 @@ TEST_F(TaskTest, AForgottenTaskWhoseContextGoesEndsWithoutResuming) {
 TEST(BrokenTask, AwaitingAnEmptyTaskThrows) {
     engine::Task<int> empty;
     EXPECT_THROW(empty.Result(), engine::BrokenTask);
+}
+
+namespace {
+
+// Counts its instances alive, so a test sees a frame's locals go.
+struct Local {
+    int& alive;
+    explicit Local(int& count) : alive(count) { ++alive; }
+    ~Local() { --alive; }
+    Local(const Local&) = delete;
+    Local& operator=(const Local&) = delete;
+};
+
+engine::Task<void> Checkpointed(Gate& gate, const bool& goOn, int& alive, int& reached) {
+    Local local(alive);
+    co_await engine::TaskCheckpoint(goOn);
+    reached = 1;
+    co_await gate;
+    co_await engine::TaskCheckpoint(goOn);
+    reached = 2;
+}
+
+engine::Task<void> AwaitCheckpointed(engine::Task<void> inner, bool& resumed) {
+    co_await std::move(inner);
+    resumed = true;
+}
+
+} // namespace
+
+TEST_F(TaskTest, ACheckpointEndsTheTaskOnlyWhenItsConditionFails) {
+    struct Case {
+        const char* name;
+        bool atStart;
+        bool afterGate;
+        int reached;
+    };
+    for (const Case& c : {Case{"goes on", true, true, 2}, Case{"ends before the first await", false, false, 0},
+                          Case{"ends after a suspension", true, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        bool goOn = c.atStart;
+        int alive = 0;
+        int reached = 0;
+        bool resumed = false;
+        auto outer = AwaitCheckpointed(Checkpointed(gate, goOn, alive, reached), resumed);
+        if (gate.waiting) {
+            goOn = c.afterGate;
+            gate.waiting.resume();
+        }
+        EXPECT_TRUE(outer.IsDone());
+        EXPECT_TRUE(resumed);
+        EXPECT_EQ(reached, c.reached);
+        EXPECT_NO_THROW(outer.Result());
+        outer = {};
+        EXPECT_EQ(alive, 0);
+    }
+}
+
+TEST_F(TaskTest, AForgottenTaskEndedAtACheckpointFreesItsFrameAtOnce) {
+    Gate gate;
+    bool goOn = true;
+    int alive = 0;
+    int reached = 0;
+    engine::Forget(Checkpointed(gate, goOn, alive, reached));
+    ASSERT_TRUE(gate.waiting);
+    EXPECT_EQ(alive, 1);
+    goOn = false;
+    gate.waiting.resume();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(alive, 0);
 }
