@@ -203,6 +203,8 @@ public:
     /// A world point on the aim line at `degrees` from the gun, far enough out to lie above the
     /// gun's up line (a press below it would bend the aim).
     static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
+    /// Where a world point shows on the application's screen (pixels, origin bottom-left).
+    static engine::Vector2 ScreenOf(engine::Vector3 world);
 
     /// While a level-start guide runs, its own steps instead of an ordinary shot: on the gesture
     /// overlay, once its lock is gone, a touch that drags to the chosen aim and lifts through the
