@@ -5,15 +5,22 @@
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
 #include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace game::app::test {
@@ -104,6 +111,41 @@ TEST_F(WindowMouse, ALevelIsWonByMouseAndTheVictoryWindowLeftByClickingNext) {
         },
         60 * 10))
         << "next leads back to the level map";
+}
+
+TEST_F(WindowMouse, ABoosterIsArmedByClickingItsButtonAndFiredByMouse) {
+    constexpr int Y = 2; // yellow
+    Level level = MakeLevel(
+        {{R, Y, R, Y, R, Y, R, Y, R, Y, R}, {Y, R, Y, R, Y, R, Y, R, Y, R}, {R, Y, R, Y, R, Y, R, Y, R, Y, R}},
+        {Y, Y, Y, Y, Y}, 3);
+    level.propsMask = static_cast<int>(LevelProps::Bomb);
+    Catalogue({level});
+    GameManager::Role()->SetBoomCount(1);
+    GameManager::Role()->SetTopestLevel(ui::BottomUIComponent::ShownFromTopLevel); // the bar shows
+    play::Session& session = OpenPlay();
+    engine::Handle<play::Session> held(&session);
+    auto prepared = [&] {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
+    };
+    ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
+
+    // The bomb's button, where a player sees it on the bottom bar above the banner.
+    ui::SkillButton* bomb = ui::BottomUIComponent::Current()->GetSkillButton(LevelProps::Bomb);
+    ASSERT_NE(bomb, nullptr);
+    std::optional<engine::Vector2> at;
+    ASSERT_TRUE(FramesUntil([&] { return (at = SeenTapPoint(bomb->gameObject())).has_value(); }, 60 * 2))
+        << UnseenFailure();
+    Push(SDL_MOUSEBUTTONDOWN, WindowPixel(*at));
+    Push(SDL_MOUSEBUTTONUP, WindowPixel(*at));
+    auto armed = [&] {
+        const BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->shootModeStateMachine->CurrentMode() == ShooterMode::Bomb && prepared();
+    };
+    ASSERT_TRUE(FramesUntil(armed, 60 * 5)) << "the click armed no bomb";
+
+    ShootByMouse(*held, 0);
+    EXPECT_TRUE(FramesUntil([&] { return GameManager::Role()->BoomCount() == 0; }, 60 * 5)) << "the bomb was fired";
 }
 
 TEST_F(WindowMouse, AClickOnTheBoardFiresNothing) {
