@@ -34,6 +34,11 @@ struct WindowMouse : WindowTest {
         const GameManager* manager = GameManager::Instance();
         return manager != nullptr && manager->Running();
     }
+    /// The gun is ready for a shot in a running play.
+    static bool Prepared(const engine::Handle<play::Session>& held) {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
+    }
     /// Screen pixels (origin bottom-left) as the window's own pixels (origin top-left, scaled).
     static SDL_Point WindowPixel(engine::Vector2 screen) {
         return {static_cast<int>(screen.x * Scale),
@@ -73,10 +78,7 @@ TEST_F(WindowMouse, ALevelIsWonByMouseAndTheVictoryWindowLeftByClickingNext) {
     Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
     play::Session& session = OpenPlay();
     engine::Handle<play::Session> held(&session);
-    auto prepared = [&] {
-        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
-        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
-    };
+    auto prepared = [&] { return Prepared(held); };
     ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
 
     auto& windows = ui::WindowUIManager::Instance();
@@ -124,10 +126,7 @@ TEST_F(WindowMouse, ABoosterIsArmedByClickingItsButtonAndFiredByMouse) {
     GameManager::Role()->SetTopestLevel(ui::BottomUIComponent::ShownFromTopLevel); // the bar shows
     play::Session& session = OpenPlay();
     engine::Handle<play::Session> held(&session);
-    auto prepared = [&] {
-        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
-        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
-    };
+    auto prepared = [&] { return Prepared(held); };
     ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
 
     // The bomb's button, where a player sees it on the bottom bar above the banner.

@@ -44,6 +44,16 @@ struct SimulatedAds : NetworkTest {
     static EditorFullScreenAdClientBridge& PageBridgeOf(IProxyClient& client) {
         return dynamic_cast<EditorFullScreenAdClientBridge&>(*client.GetProxyClient());
     }
+    /// A loaded rewarded page of the Admob unit "g1", shown, its events watched from the show on.
+    std::shared_ptr<TimesFullScreenClient> ShownRewardPage() {
+        auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
+        Watch(*client);
+        client->LoadAd("g1");
+        Run(1.1);
+        events.clear();
+        client->Show("g1");
+        return client;
+    }
     static FullScreenComponent* PageOf(IProxyClient& client) {
         auto* page = PageBridgeOf(client).PageObject();
         return page != nullptr ? page->GetComponent<FullScreenComponent>() : nullptr;
@@ -92,12 +102,7 @@ TEST_F(SimulatedAds, ARewardedPageIsTitledCountsDownToItsRewardAndTheBackKeyClos
         BackKey() { game::GameManager::EnableQuit = true; }
         ~BackKey() { game::GameManager::EnableQuit = false; }
     } backKey;
-    auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
-    Watch(*client);
-    client->LoadAd("g1");
-    Run(1.1);
-    events.clear();
-    client->Show("g1");
+    auto client = ShownRewardPage();
     FullScreenComponent* page = PageOf(*client);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->adTitle->text, "Werbung\nAdmob · Rewarded");
@@ -121,12 +126,7 @@ TEST_F(SimulatedAds, ARewardedPageIsTitledCountsDownToItsRewardAndTheBackKeyClos
 }
 
 TEST_F(SimulatedAds, ClosingBeforeFourSecondsReportsNoImpression) {
-    auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
-    Watch(*client);
-    client->LoadAd("g1");
-    Run(1.1);
-    events.clear();
-    client->Show("g1");
+    auto client = ShownRewardPage();
     Run(3.5);
     PageOf(*client)->closeButton->Click();
     Run(5);
