@@ -402,6 +402,22 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
         FailUnseen(PlayArea, PlayScreen, open.Why());
         return;
     }
+    if (HasPlayerTouchSink()) {
+        // A window played by the script: the drag goes as the mouse's, through the play area's input.
+        FeedPlayerTouch({0, ScreenOf(press), engine::TouchPhase::Began});
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        for (int i = 0; i < 2; ++i) {
+            FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+        for (int i = 0; i < m_options.aimHoldFrames; ++i) {
+            engine::StepAlongsideWorkers(engine, FrameSeconds);
+        }
+        FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        return;
+    }
     session.InputswitchDown(press);
     engine::StepAlongsideWorkers(engine, FrameSeconds);
     // The first move past the drag threshold starts the aim, the second follows it.

@@ -61,16 +61,16 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
         Print("  tutorial GestureGuide: drag and release");
         m_lastShot = fmt::format("the tutorial's drag ({:.1f} degrees)", angle);
         // Down near the gun, then past the drag threshold to the aim, and up there.
-        engine::Input::FeedTouch({0, ScreenOf(gun + (target - gun) * 0.1f), engine::TouchPhase::Began});
+        FeedPlayerTouch({0, ScreenOf(gun + (target - gun) * 0.1f), engine::TouchPhase::Began});
         engine::StepAlongsideWorkers(engine, FrameSeconds);
         for (int i = 0; i < 2; ++i) {
-            engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
+            FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
             engine::StepAlongsideWorkers(engine, FrameSeconds);
         }
         for (int i = 0; i < m_options.aimHoldFrames; ++i) {
             engine::StepAlongsideWorkers(engine, FrameSeconds);
         }
-        engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
         return 1;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::SwitchBubbleGuide::Template)) {

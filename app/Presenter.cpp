@@ -1,5 +1,6 @@
 #include "app/Presenter.h"
 
+#include "app/WindowTaps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlWindow.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -62,6 +64,32 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
     if (options.window) {
         m_window =
             std::make_unique<engine::sdl::SdlWindow>("Bubble Shooter", width, height, options.windowScale, *m_fonts);
+        if (options.autoplay) {
+            // The scripted player's touches go through the window as mouse events, as a player's would.
+            const unsigned id = m_window->WindowId();
+            const float scale = options.windowScale;
+            SetPlayerTouchSink([id, scale, height](const engine::Touch& touch) {
+                SDL_Event event{};
+                const int x = static_cast<int>(touch.position.x * scale);
+                const int y = static_cast<int>((static_cast<float>(height) - touch.position.y) * scale);
+                if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
+                    event.type = SDL_MOUSEMOTION;
+                    event.motion.windowID = id;
+                    event.motion.state = SDL_BUTTON_LMASK;
+                    event.motion.x = x;
+                    event.motion.y = y;
+                } else {
+                    event.type = touch.phase == engine::TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                    event.button.windowID = id;
+                    event.button.button = SDL_BUTTON_LEFT;
+                    event.button.state = event.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    event.button.clicks = 1;
+                    event.button.x = x;
+                    event.button.y = y;
+                }
+                SDL_PushEvent(&event);
+            });
+        }
     }
     if (!options.framesDir.empty() || (!options.window && !options.screenshot.empty())) {
         if (!options.framesDir.empty()) {
@@ -79,6 +107,7 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
 }
 
 Presenter::~Presenter() {
+    SetPlayerTouchSink(nullptr);
     engine::Console::RemoveSink(m_windowLines);
     if (m_hook != 0) {
         m_engine.RemoveFrameHook(m_hook);

@@ -105,7 +105,25 @@ bool DrawsSomething(const engine::SceneObject& object, int width, int height) {
     return false;
 }
 
+std::function<void(const engine::Touch&)>& Sink() {
+    static std::function<void(const engine::Touch&)> sink;
+    static const engine::ResetOnce once{"app::PlayerTouchSink", [] { sink = nullptr; }};
+    return sink;
+}
+
 } // namespace
+
+void FeedPlayerTouch(const engine::Touch& touch) {
+    if (Sink()) {
+        Sink()(touch);
+    } else {
+        engine::Input::FeedTouch(touch);
+    }
+}
+
+void SetPlayerTouchSink(std::function<void(const engine::Touch&)> sink) { Sink() = std::move(sink); }
+
+bool HasPlayerTouchSink() { return static_cast<bool>(Sink()); }
 
 const std::string& UnseenFailure() { return State().failure; }
 
@@ -189,8 +207,8 @@ bool TapObject(const engine::SceneObject* object, std::string_view window) {
     if (!point) {
         return false;
     }
-    engine::Input::FeedTouch({0, *point, engine::TouchPhase::Began});
-    engine::Input::FeedTouch({0, *point, engine::TouchPhase::Ended});
+    FeedPlayerTouch({0, *point, engine::TouchPhase::Began});
+    FeedPlayerTouch({0, *point, engine::TouchPhase::Ended});
     return true;
 }
 
@@ -199,8 +217,8 @@ bool TapWindowButton(const std::string& window, const std::string& button) {
     if (!point) {
         return false;
     }
-    engine::Input::FeedTouch({0, *point, engine::TouchPhase::Began});
-    engine::Input::FeedTouch({0, *point, engine::TouchPhase::Ended});
+    FeedPlayerTouch({0, *point, engine::TouchPhase::Began});
+    FeedPlayerTouch({0, *point, engine::TouchPhase::Ended});
     return true;
 }
 

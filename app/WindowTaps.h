@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/Input.h"
 #include "engine/scene/Vector.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,12 @@ namespace game::app {
 
 /// Frames a control may stay unseen while the player waits for it.
 constexpr int UnseenGraceFrames = 120;
+
+/// Where the scripted player's touches go: into the input for the next frame, or, once a window
+/// sets a sink, through it (a window played by the script turns them into mouse events).
+void FeedPlayerTouch(const engine::Touch& touch);
+void SetPlayerTouchSink(std::function<void(const engine::Touch&)> sink);
+bool HasPlayerTouchSink();
 
 /// The line of the first tap the player could not make, or empty.
 const std::string& UnseenFailure();
