@@ -404,16 +404,7 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
     }
     if (HasPlayerTouchSink()) {
         // A window played by the script: the drag goes as the mouse's, through the play area's input.
-        FeedPlayerTouch({0, ScreenOf(press), engine::TouchPhase::Began});
-        engine::StepAlongsideWorkers(engine, FrameSeconds);
-        for (int i = 0; i < 2; ++i) {
-            FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        for (int i = 0; i < m_options.aimHoldFrames; ++i) {
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        Drag(engine, ScreenOf(press), ScreenOf(target));
         engine::StepAlongsideWorkers(engine, FrameSeconds);
         engine::StepAlongsideWorkers(engine, FrameSeconds);
         return;
@@ -433,6 +424,20 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
         held->InputswitchUp(target);
     }
     engine::StepAlongsideWorkers(engine, FrameSeconds);
+}
+
+void HeadlessPlayer::Drag(engine::Engine& engine, engine::Vector2 from, engine::Vector2 to) {
+    // Down, then past the drag threshold to the aim, held a moment as a finger would, and up there.
+    FeedPlayerTouch({0, from, engine::TouchPhase::Began});
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
+    for (int i = 0; i < 2; ++i) {
+        FeedPlayerTouch({0, to, engine::TouchPhase::Moved});
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    for (int i = 0; i < m_options.aimHoldFrames; ++i) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    FeedPlayerTouch({0, to, engine::TouchPhase::Ended});
 }
 
 std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {

@@ -217,6 +217,9 @@ public:
 
 private:
     void Shoot(engine::Engine& engine, play::Session& session, float angle);
+    /// A finger's drag through the player's touches: down at `from`, over to `to` and held there
+    /// for the aim's hold frames, then lifted (the lift lands in the next frame).
+    void Drag(engine::Engine& engine, engine::Vector2 from, engine::Vector2 to);
     /// Posts the booster's button event and steps until the shooter is ready in that mode.
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);

@@ -60,17 +60,8 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
         }
         Print("  tutorial GestureGuide: drag and release");
         m_lastShot = fmt::format("the tutorial's drag ({:.1f} degrees)", angle);
-        // Down near the gun, then past the drag threshold to the aim, and up there.
-        FeedPlayerTouch({0, ScreenOf(gun + (target - gun) * 0.1f), engine::TouchPhase::Began});
-        engine::StepAlongsideWorkers(engine, FrameSeconds);
-        for (int i = 0; i < 2; ++i) {
-            FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        for (int i = 0; i < m_options.aimHoldFrames; ++i) {
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        FeedPlayerTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        // Down near the gun, up at the aim.
+        Drag(engine, ScreenOf(gun + (target - gun) * 0.1f), ScreenOf(target));
         return 1;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::SwitchBubbleGuide::Template)) {
