@@ -1,10 +1,12 @@
 #include "app/DevtoolsTaps.h"
 
 #include "app/HeadlessPlayer.h"
+#include "app/WindowTaps.h"
 #include "devtools/logwatch/LoggerWatcher.h"
 #include "devtools/overlay/AlertWindow.h"
 #include "devtools/overlay/DebugBox.h"
 #include "devtools/overlay/DebugWindow.h"
+#include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
@@ -24,6 +26,31 @@ namespace {
 /// Frames a control may take to show: the panel scan runs on a worker, and a new window is laid out
 /// unseen in its first frame.
 constexpr int ShowFrames = 600;
+
+/// Why a player could not tap the overlay's control as the last pass drew it; empty when they could.
+std::string Unseen(const engine::GuiControl& control) {
+    const engine::GuiRect& r = control.screenRect;
+    if (r.width <= 0 || r.height <= 0) {
+        return "not drawn";
+    }
+    const float x = r.x + r.width / 2;
+    const float y = r.y + r.height / 2;
+    if (x < 0 || y < 0 || x > static_cast<float>(engine::Application::screenWidth()) ||
+        y > static_cast<float>(engine::Application::screenHeight())) {
+        return "off screen";
+    }
+    return {};
+}
+
+/// Taps the control, or fails the run naming it when a player could not.
+bool Tap(const std::string& caption) {
+    const auto control = engine::Gui::FindControl(caption);
+    if (const std::string why = control ? Unseen(*control) : "not drawn"; !why.empty()) {
+        FailUnseen(caption, "the developer overlay", why); // the run's one line, printed at its end
+        return false;
+    }
+    return engine::Gui::TapControl(caption);
+}
 
 /// On the terminal, and as a line of the run (the log console shows it).
 void Tapped(const std::string& caption) {
@@ -89,7 +116,9 @@ bool DevtoolsTaps::AtFirstScene() {
                          caption.c_str());
             return false;
         }
-        engine::Gui::TapControl(caption);
+        if (!Tap(caption)) {
+            return false;
+        }
         Tapped(caption);
         for (int i = 0; i < settle; ++i) {
             step();
@@ -102,7 +131,9 @@ bool DevtoolsTaps::AtFirstScene() {
             const auto& messages = devtools::DebugBox::Get()->FindWindow<devtools::AlertWindow>()->Manager().Messages();
             if (!messages.empty() && engine::Gui::FindControl(messages.top().Menus().front().Title)) {
                 const std::string caption = messages.top().Menus().front().Title;
-                engine::Gui::TapControl(caption);
+                if (!Tap(caption)) {
+                    return false;
+                }
                 Tapped(caption);
                 step(); // pressed; lifted in the step below
             }

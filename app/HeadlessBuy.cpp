@@ -1,6 +1,7 @@
 #include "app/HeadlessBuy.h"
 
 #include "app/HeadlessPlayer.h"
+#include "app/WindowTaps.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/io/PlayerPrefs.h"
@@ -67,16 +68,22 @@ int BuyHeadless(engine::Engine& engine, const std::string& goodsId, std::ostream
     engine::Forget(store.PurchaseItem(
         goods->id, [&outcome](Kelvra::PurchaseProcessingResult result) { outcome = result; }, [](bool) {}, true));
     int shown = 0;
+    [[maybe_unused]] bool pressed = false;
     for (int frame = 0; frame < MaxFrames && !outcome; ++frame) {
 #if BUBBLE_SIMULATED_STORE
         // Pressed a frame after it appeared, once the sheet has started and shows its test card.
         Kelvra::DebugStorePanel* panel = Kelvra::DebugStorePanel::Waiting();
         shown = panel != nullptr ? shown + 1 : 0;
-        if (shown > 1) {
+        if (!UnseenFailure().empty()) {
+            return 1;
+        }
+        // Its Buy button tapped once, where the sheet shows it.
+        if (shown > 1 && !pressed && panel->BuyButton.Get() != nullptr &&
+            TapObject(panel->BuyButton->gameObject(), "the store sheet")) {
+            pressed = true;
             out << "store sheet: " << (panel->TitleText ? panel->TitleText->text : "") << ", "
                 << (panel->PriceText ? panel->PriceText->text : "") << ", "
                 << (panel->TextCardText ? panel->TextCardText->text : "") << "; Buy pressed\n";
-            panel->OnBuyClick();
         }
 #endif
         Step(engine);

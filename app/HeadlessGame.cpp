@@ -3,6 +3,7 @@
 #include "app/GameRoot.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
+#include "app/WindowTaps.h"
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/scene/Behaviour.h"
@@ -92,7 +93,11 @@ void HeadlessGame::LoadLevel(int level, std::uint32_t seed) {
         }
     }
     HeadlessPlayer::SeedGame(seed);
-    GameManager::Role()->CurrentLevel = level;
+    // A player on this level has reached it: the bottom bar and its boosters show.
+    RoleComponent* role = GameManager::Role();
+    role->CurrentLevel = level;
+    role->SetTopestLevel(level);
+    ClearUnseenTaps(); // each play answers for its own taps
     m_session->LoadLevel(level, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/PlayScene.h"
 #include "app/WindowTaps.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/Time.h"
@@ -9,8 +10,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Visibility.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
@@ -39,6 +42,8 @@
 #include "progression/rewards/UIGetRewardLogic.h"
 #include "store/game/IconButtonGrid.h"
 #include "ui/UiServices.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/map/LevelLoader.h"
 #include "ui/windows/UIConfirmDialogLogic.h"
@@ -103,6 +108,9 @@ const char* BoosterName(ShooterMode mode) {
 
 /// Frames a booster's entry may take before the player gives up arming it.
 constexpr int ArmFrameCap = 60 * 10;
+constexpr const char* PlayArea = "the play area";
+constexpr const char* PlayScreen = "the play screen";
+
 /// Frames the result waits for falling bubbles to land.
 constexpr int FallSettleFrameCap = 60 * 8;
 
@@ -138,6 +146,11 @@ void HeadlessPlayer::Print(const std::string& line) {
         *m_options.out << line << '\n';
         m_options.out->flush();
     }
+}
+
+engine::Vector2 HeadlessPlayer::ScreenOf(engine::Vector3 world) {
+    return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
+                                              engine::Application::screenHeight());
 }
 
 engine::Vector3 HeadlessPlayer::AimPoint(const BubbleShooter& shooter, float degrees) {
@@ -265,9 +278,24 @@ std::optional<HeadlessPlayer::BoosterAim> HeadlessPlayer::ChooseBooster(BubbleSh
 }
 
 bool HeadlessPlayer::Arm(engine::Engine& engine, play::Session& session, ShooterMode mode) {
-    // What the bottom bar's booster button posts.
-    EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, mode);
+    // A tap on the bottom bar's button, as a finger arms it.
+    ui::BottomUIComponent* bar = ui::BottomUIComponent::Current();
+    ui::SkillButton* button = bar != nullptr ? bar->GetSkillButton(ui::BottomUIComponent::PropOf(mode)) : nullptr;
     engine::Handle<play::Session> held(&session);
+    for (int frame = 0; !TapObject(button != nullptr ? button->gameObject() : nullptr); ++frame) {
+        if (frame >= UnseenGraceFrames || !UnseenFailure().empty() || button == nullptr) {
+            if (UnseenFailure().empty()) {
+                FailUnseen(button != nullptr ? button->gameObject()->name() : BoosterName(mode), "the play screen",
+                           "not drawn");
+            }
+            return false;
+        }
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        if (held.Get() == nullptr) {
+            return false;
+        }
+    }
+    engine::StepAlongsideWorkers(engine, FrameSeconds); // the tap lands
     for (int frame = 0; frame < ArmFrameCap; ++frame) {
         BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
         const ShootModeStateMachine* machine = shooter != nullptr ? shooter->shootModeStateMachine.Get() : nullptr;
@@ -329,6 +357,11 @@ bool HeadlessPlayer::TakeShot(engine::Engine& engine, play::Session& session) {
     if (shooter == nullptr) {
         return false;
     }
+    // The finger goes down just above the gun: the player waits while something lies over it.
+    if (!TouchReaches(ScreenOf(shooter->gameObject()->position() + engine::Vector3{0, PressOffset, 0}), nullptr,
+                      PlayArea, PlayScreen)) {
+        return false;
+    }
     std::optional<Aim> aim = ChooseAim(*shooter, session.DataSet());
     if (!aim.has_value()) {
         return false;
@@ -362,6 +395,20 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
     const engine::Vector2 towards = (target - gun).xy().normalized();
     const engine::Vector3 press = gun + engine::Vector3{towards.x, towards.y, 0} * PressOffset;
     engine::Handle<play::Session> held(&session);
+    // The aim's own press point: the wait for an open play area was before the aim was chosen.
+    if (const engine::TapVisibility open = engine::Visibility::OfOpenPoint(
+            ScreenOf(press), engine::Application::screenWidth(), engine::Application::screenHeight());
+        !open.Visible()) {
+        FailUnseen(PlayArea, PlayScreen, open.Why());
+        return;
+    }
+    if (HasPlayerTouchSink()) {
+        // A window played by the script: the drag goes as the mouse's, through the play area's input.
+        Drag(engine, ScreenOf(press), ScreenOf(target));
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        return;
+    }
     session.InputswitchDown(press);
     engine::StepAlongsideWorkers(engine, FrameSeconds);
     // The first move past the drag threshold starts the aim, the second follows it.
@@ -377,6 +424,20 @@ void HeadlessPlayer::Shoot(engine::Engine& engine, play::Session& session, float
         held->InputswitchUp(target);
     }
     engine::StepAlongsideWorkers(engine, FrameSeconds);
+}
+
+void HeadlessPlayer::Drag(engine::Engine& engine, engine::Vector2 from, engine::Vector2 to) {
+    // Down, then past the drag threshold to the aim, held a moment as a finger would, and up there.
+    FeedPlayerTouch({0, from, engine::TouchPhase::Began});
+    engine::StepAlongsideWorkers(engine, FrameSeconds);
+    for (int i = 0; i < 2; ++i) {
+        FeedPlayerTouch({0, to, engine::TouchPhase::Moved});
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    for (int i = 0; i < m_options.aimHoldFrames; ++i) {
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
+    FeedPlayerTouch({0, to, engine::TouchPhase::Ended});
 }
 
 std::string HeadlessPlayer::BoardText(const BubbleTable& table, bool ansi) {
@@ -642,6 +703,10 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
             outcome.error = fmt::format(
                 "level {} did not end within {} frames ({:.1f} s of game time); open windows: {}", CurrentLevel() + 1,
                 m_options.frameCap, m_options.frameCap * FrameSeconds, OpenWindowsText());
+            break;
+        }
+        if (!UnseenFailure().empty()) {
+            outcome.error = UnseenFailure();
             break;
         }
         if (const WindowStep window = AnswerWindows(); window.kind == WindowStep::Kind::Unanswerable) {

@@ -203,6 +203,8 @@ public:
     /// A world point on the aim line at `degrees` from the gun, far enough out to lie above the
     /// gun's up line (a press below it would bend the aim).
     static engine::Vector3 AimPoint(const BubbleShooter& shooter, float degrees);
+    /// Where a world point shows on the application's screen (pixels, origin bottom-left).
+    static engine::Vector2 ScreenOf(engine::Vector3 world);
 
     /// While a level-start guide runs, its own steps instead of an ordinary shot: on the gesture
     /// overlay, once its lock is gone, a touch that drags to the chosen aim and lifts through the
@@ -215,6 +217,9 @@ public:
 
 private:
     void Shoot(engine::Engine& engine, play::Session& session, float angle);
+    /// A finger's drag through the player's touches: down at `from`, over to `to` and held there
+    /// for the aim's hold frames, then lifted (the lift lands in the next frame).
+    void Drag(engine::Engine& engine, engine::Vector2 from, engine::Vector2 to);
     /// Posts the booster's button event and steps until the shooter is ready in that mode.
     bool Arm(engine::Engine& engine, play::Session& session, ShooterMode mode);
     void Show(const play::Session& session, const std::string& heading);

@@ -48,7 +48,7 @@ T* Open(const char* window) {
 
 /// Steps until `done`, answering the windows on the way by the player's one rule; false after the cap.
 bool StepUntil(engine::Engine& engine, HeadlessPlayer& player, const std::function<bool(int)>& done, bool answer) {
-    for (int frame = 0; frame < StepFrameCap; ++frame) {
+    for (int frame = 0; frame < StepFrameCap && UnseenFailure().empty(); ++frame) {
         if (done(frame)) {
             return true;
         }
@@ -72,6 +72,9 @@ const char* PrizeName(Rewards::RewardType type, int count) {
 }
 
 int Fail(const std::string& why) {
+    if (!UnseenFailure().empty()) {
+        return 1; // the unseen control is the run's one line
+    }
     std::fprintf(stderr, "bubble_game: --spin: %s\n", why.c_str());
     return 1;
 }

@@ -1,11 +1,9 @@
 // The scripted player's answers to the level-start guides that hold the shooter.
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/Input.h"
-#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/play/session/Session.h"
@@ -22,11 +20,6 @@
 namespace game::app {
 
 namespace {
-
-engine::Vector2 ScreenOf(engine::Vector3 world) {
-    return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
-                                              engine::Application::screenHeight());
-}
 
 bool Locked() {
     const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
@@ -61,19 +54,14 @@ int HeadlessPlayer::AnswerTutorial(engine::Engine& engine, play::Session& sessio
         const float angle = aim ? aim->angle : 0.0f;
         const engine::Vector3 target = AimPoint(*shooter, angle);
         const engine::Vector3 gun = shooter->gameObject()->position();
+        // The finger goes down on the overlay's touch area, where the player sees the guide.
+        if (!TouchReaches(ScreenOf(gun + (target - gun) * 0.1f), overlay, overlay->name(), WindowOf(overlay))) {
+            return 0;
+        }
         Print("  tutorial GestureGuide: drag and release");
         m_lastShot = fmt::format("the tutorial's drag ({:.1f} degrees)", angle);
-        // Down near the gun, then past the drag threshold to the aim, and up there.
-        engine::Input::FeedTouch({0, ScreenOf(gun + (target - gun) * 0.1f), engine::TouchPhase::Began});
-        engine::StepAlongsideWorkers(engine, FrameSeconds);
-        for (int i = 0; i < 2; ++i) {
-            engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Moved});
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        for (int i = 0; i < m_options.aimHoldFrames; ++i) {
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-        }
-        engine::Input::FeedTouch({0, ScreenOf(target), engine::TouchPhase::Ended});
+        // Down near the gun, up at the aim.
+        Drag(engine, ScreenOf(gun + (target - gun) * 0.1f), ScreenOf(target));
         return 1;
     }
     if (engine::SceneObject* overlay = parent->FindChild(tutorials::SwitchBubbleGuide::Template)) {
@@ -113,7 +101,7 @@ bool HeadlessPlayer::TapGuideButton(engine::Engine& engine, engine::SceneObject&
     if (!HeldReady(ready)) {
         return false;
     }
-    if (TapObject(tutorials::GuideScreen::Find(overlay, path))) {
+    if (TapObject(tutorials::GuideScreen::Find(overlay, path), overlay.name())) {
         Print(line);
         // The tap lands in the next frame; the overlay is gone the frame after.
         engine::StepAlongsideWorkers(engine, FrameSeconds);

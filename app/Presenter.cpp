@@ -1,5 +1,6 @@
 #include "app/Presenter.h"
 
+#include "app/WindowTaps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlWindow.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -66,6 +68,36 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
             std::printf("%s\n", m_window->FitNote().c_str());
             std::fflush(stdout);
         }
+        if (options.autoplay) {
+            // The scripted player's touches go through the window as mouse events, as a player's would.
+            const unsigned id = m_window->WindowId();
+            SetPlayerTouchSink([id, width, height](const engine::Touch& touch) {
+                // The window's own size: it may have been made smaller to fit the display, or resized.
+                int windowWidth = width;
+                int windowHeight = height;
+                SDL_GetWindowSize(SDL_GetWindowFromID(id), &windowWidth, &windowHeight);
+                const float scale = static_cast<float>(windowWidth) / static_cast<float>(width);
+                SDL_Event event{};
+                const int x = static_cast<int>(touch.position.x * scale);
+                const int y = static_cast<int>((static_cast<float>(height) - touch.position.y) * scale);
+                if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
+                    event.type = SDL_MOUSEMOTION;
+                    event.motion.windowID = id;
+                    event.motion.state = SDL_BUTTON_LMASK;
+                    event.motion.x = x;
+                    event.motion.y = y;
+                } else {
+                    event.type = touch.phase == engine::TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                    event.button.windowID = id;
+                    event.button.button = SDL_BUTTON_LEFT;
+                    event.button.state = event.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    event.button.clicks = 1;
+                    event.button.x = x;
+                    event.button.y = y;
+                }
+                SDL_PushEvent(&event);
+            });
+        }
     }
     if (!options.framesDir.empty() || (!options.window && !options.screenshot.empty())) {
         if (!options.framesDir.empty()) {
@@ -83,6 +115,7 @@ Presenter::Presenter(engine::Engine& engine, const Options& options) : m_engine(
 }
 
 Presenter::~Presenter() {
+    SetPlayerTouchSink(nullptr);
     engine::Console::RemoveSink(m_windowLines);
     if (m_hook != 0) {
         m_engine.RemoveFrameHook(m_hook);

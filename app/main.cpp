@@ -285,7 +285,7 @@ void TapClosedPages() {
     auto* page = OrvanMediation::FullScreenComponent::FirstLive();
     if (page != nullptr && page->isActiveAndEnabled() && !page->Counting() && page->adDescription != nullptr &&
         page->adDescription->text == "点击右上角关闭" && page->closeButton != nullptr) {
-        page->closeButton->Click();
+        game::app::TapObject(page->closeButton->gameObject());
     }
 }
 
@@ -469,7 +469,8 @@ int main(int argc, char** argv) {
         display.Line("hook " + name);
     }
     const auto startupDeadline = std::chrono::steady_clock::now() + StartupRealLimit;
-    while (!firstScene && !declined && std::chrono::steady_clock::now() < startupDeadline) {
+    while (!firstScene && !declined && game::app::UnseenFailure().empty() &&
+           std::chrono::steady_clock::now() < startupDeadline) {
         engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
@@ -477,6 +478,9 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (declined) {
         rc = 3;
+    } else if (!firstScene && !game::app::UnseenFailure().empty()) {
+        std::fprintf(stderr, "bubble_game: %s\n", game::app::UnseenFailure().c_str());
+        rc = 1;
     } else if (!firstScene) {
         std::fprintf(stderr, "bubble_game: no first scene after %lld s (%d frames, %.1f s of game time)\n",
                      static_cast<long long>(StartupRealLimit.count()), engine::Time::frameCount(),
@@ -532,7 +536,10 @@ int main(int argc, char** argv) {
         const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty() && !options.spin
                                  ? player.Play(engine, options.levels)
                                  : game::app::HeadlessPlayer::Outcome{};
-        if (!outcome.Finished()) {
+        if (!game::app::UnseenFailure().empty()) {
+            std::fprintf(stderr, "bubble_game: %s\n", game::app::UnseenFailure().c_str());
+            rc = 1;
+        } else if (!outcome.Finished()) {
             std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
             rc = 1;
         }

@@ -554,6 +554,27 @@ def star_picture(size, rgb):
     return pic
 
 
+def tick_picture(size, rgb):
+    """A check mark: a short stroke down to the left, a long one up to the right, with a dark rim."""
+    pic = Picture(size, size)
+    a, b, c = (0.18, 0.52), (0.42, 0.76), (0.84, 0.26)
+
+    def segment(u, v, p, q):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        t = max(0.0, min(1.0, ((u - p[0]) * dx + (v - p[1]) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(u - p[0] - t * dx, v - p[1] - t * dy) * size
+
+    def fn(u, v):
+        d = min(segment(u, v, a, b), segment(u, v, b, c))
+        cov = coverage(d, 0.11 * size)
+        if cov <= 0:
+            return None
+        return mix(rgb, (0.05, 0.25, 0.05), 1 - coverage(d, 0.075 * size)), cov
+
+    pic.shade(fn)
+    return pic
+
+
 def treasure_box(width, height):
     """A chest: a brown body with a gold band and lock."""
     pic = Picture(width, height)
@@ -860,6 +881,9 @@ def sprites():
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
+    # The top bar's star markers (tinted grey or gold) and the goal's done mark.
+    out["ui_star"] = lambda: star_picture(96, (1.0, 1.0, 1.0))
+    out["ui_tick"] = lambda: tick_picture(96, (0.4, 0.95, 0.4))
     # The in-level guides' finger and hand.
     out["ui_guide_finger"] = lambda: fingertip(128)
     map_pictures(out, settings)

@@ -1,16 +1,21 @@
 #include "mediation/formats/SimulatedAdViews.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/hub/GameManager.h"
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/Utils.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/PluginManager.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <stdexcept>
@@ -25,6 +30,47 @@ float Canvas(float dp) { return Utils::Utils::Dp2CanvasDimension(dp, PadDevice()
 
 } // namespace
 
+namespace {
+
+struct PageWords {
+    const char* language;
+    const char* advertisement;
+    const char* close;
+    const char* reward; ///< before the seconds left to the reward
+};
+
+// The page's own words, by the device language's code; English for any other.
+constexpr std::array<PageWords, 15> kPageWords{{
+    {"en", "Advertisement", "Close", "Reward in"},
+    {"de", "Werbung", "Schließen", "Belohnung in"},
+    {"es", "Anuncio", "Cerrar", "Recompensa en"},
+    {"fr", "Publicité", "Fermer", "Récompense dans"},
+    {"id", "Iklan", "Tutup", "Hadiah dalam"},
+    {"in", "Iklan", "Tutup", "Hadiah dalam"},
+    {"it", "Pubblicità", "Chiudi", "Premio tra"},
+    {"ja", "広告", "閉じる", "報酬まで"},
+    {"ko", "광고", "닫기", "보상까지"},
+    {"ms", "Iklan", "Tutup", "Ganjaran dalam"},
+    {"pt", "Anúncio", "Fechar", "Recompensa em"},
+    {"ru", "Реклама", "Закрыть", "Награда через"},
+    {"th", "โฆษณา", "ปิด", "รางวัลใน"},
+    {"vi", "Quảng cáo", "Đóng", "Phần thưởng sau"},
+    {"zh", "廣告", "關閉", "獎勵倒數"},
+}};
+
+const PageWords& Words() {
+    const std::string locale = engine::Application::deviceLocale();
+    const std::string code = locale.substr(0, std::min(locale.find_first_of("_-."), locale.size()));
+    for (const PageWords& words : kPageWords) {
+        if (code == words.language) {
+            return words;
+        }
+    }
+    return kPageWords[0];
+}
+
+} // namespace
+
 // ---- BannerComponent ----
 
 void BannerComponent::Awake() {
@@ -36,6 +82,23 @@ void BannerComponent::Awake() {
         {0.5f, 0.5f, 0.5f, 1},               // gray
         {0, 0, 0, 1},                        // black
     }};
+    // Its sizes and margins are in the design canvas's units (1452 wide on a phone, 2581 high on a
+    // pad): its canvas is scaled to them, so the banner fits the screen as the network's would.
+    for (engine::SceneObject* o = gameObject(); o != nullptr; o = o->parent()) {
+        if (o->GetComponent<engine::Canvas>() != nullptr) {
+            auto* scaler = o->GetComponent<engine::CanvasScaler>();
+            scaler = scaler != nullptr ? scaler : o->AddComponent<engine::CanvasScaler>();
+            scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = {1452, 2581};
+            scaler->matchWidthOrHeight = PadDevice() ? 1.0f : 0.0f;
+            break;
+        }
+    }
+    if (engine::SceneObject* label = gameObject()->FindChild("Label")) {
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->text = Words().advertisement;
+        }
+    }
     thread_local std::mt19937 random{std::random_device{}()};
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
         image->color = kColours[std::uniform_int_distribution<std::size_t>(0, kColours.size() - 1)(random)];
@@ -129,9 +192,46 @@ void FullScreenComponent::Awake() {
     }
 }
 
+void FullScreenComponent::OnEnable() {
+    // The page lies over the game: the back key is the page's while it shows.
+    if (!_holdsBackKey) {
+        _gameBackKey = game::GameManager::EnableQuit;
+        _holdsBackKey = true;
+        game::GameManager::EnableQuit = false;
+    }
+}
+
+void FullScreenComponent::OnDisable() {
+    if (_holdsBackKey) {
+        _holdsBackKey = false;
+        game::GameManager::EnableQuit = _gameBackKey;
+    }
+}
+
+void FullScreenComponent::Update() {
+    if (closeButton != nullptr && (engine::Input::GetKeyUp(engine::KeyCode::Escape))) {
+        closeButton->Click();
+    }
+}
+
+void FullScreenComponent::ShowCountdown(int seconds) {
+    if (adCountdown != nullptr) {
+        adCountdown->text = _adStyle == ADStyle::Reward && seconds > 0
+                                ? std::string(Words().reward) + " " + std::to_string(seconds) + " s"
+                                : "";
+    }
+}
+
 void FullScreenComponent::OnAttachParams(const std::string& sdkUnitId, ADStyle adStyle, Core::Platform platform) {
     _adStyle = adStyle;
     _platform = platform;
+    if (adTitle != nullptr) {
+        adTitle->text = std::string(Words().advertisement) + "\n" + OrvanMediation::ToString(platform) + " · " +
+                        (adStyle == ADStyle::Reward ? "Rewarded" : "Interstitial");
+    }
+    if (closeCaption != nullptr) {
+        closeCaption->text = Words().close;
+    }
     if (adContent != nullptr) {
         adContent->text = std::string(adStyle == ADStyle::Reward ? "激励视频广告" : "插屏广告") + "\n广告平台：" +
                           OrvanMediation::ToString(platform) + "\n广告单元：" + sdkUnitId;
@@ -154,27 +254,36 @@ void FullScreenComponent::SetDescription(const char* text) {
 }
 
 engine::Routine FullScreenComponent::CountToTip() {
+    // The bidding network reports no payment of its own, so its reward comes 3 s sooner.
+    const int total = _platform != Core::Platform::Facebook ? 7 : 4;
+    ShowCountdown(total);
     co_yield engine::WaitForSecondsRealtime{1};
     SetDescription("3秒后回调展示记录");
+    ShowCountdown(total - 1);
     co_yield engine::WaitForSecondsRealtime{1};
     SetDescription("2秒后回调展示记录");
+    ShowCountdown(total - 2);
     co_yield engine::WaitForSecondsRealtime{1};
     SetDescription("1秒后回调展示记录");
+    ShowCountdown(total - 3);
     co_yield engine::WaitForSecondsRealtime{1};
     OnAdImpressionEvent.Raise();
-    // The bidding network reports no payment of its own.
     if (_platform != Core::Platform::Facebook) {
         SetDescription("3秒后回调赚调预估");
+        ShowCountdown(3);
         co_yield engine::WaitForSecondsRealtime{1};
         SetDescription("2秒后回调赚调预估");
+        ShowCountdown(2);
         co_yield engine::WaitForSecondsRealtime{1};
         SetDescription("1秒后回调赚调预估");
+        ShowCountdown(1);
         co_yield engine::WaitForSecondsRealtime{1};
         AdValue value;
         value.Value = 200;
         value.CurrencyCode = "USD";
         OnAdPaidEvent.Raise(value);
     }
+    ShowCountdown(0);
     if (_adStyle == ADStyle::Reward) {
         OnUserEarnedReward.Raise(Reward::KReward());
     }
@@ -207,6 +316,9 @@ void SimulatedAdTemplates::RegisterComponents() {
                 auto* found = object(field);
                 return found != nullptr ? found->GetComponent<engine::Button>() : nullptr;
             };
+            page.adTitle = text("adTitle");
+            page.adCountdown = text("adCountdown");
+            page.closeCaption = text("closeCaption");
             page.adContent = text("adContent");
             page.adDescription = text("adDescription");
             page.triggerFailToShowButton = button("triggerFailToShowButton");

@@ -32,9 +32,14 @@ public:
 };
 
 /// The simulated full-screen page: its texts and a countdown that reports the impression at 4 s, the
-/// payment at 7 s and the reward at the end.
+/// payment at 7 s and the reward at the end. Like a network's page it is titled in the device's
+/// language ("Advertisement", the network and the format), shows a rewarded page's seconds to its
+/// reward, and closes on the back key (Escape), which then does not reach the game.
 class FullScreenComponent final : public engine::Behaviour {
 public:
+    engine::Text* adTitle = nullptr;
+    engine::Text* adCountdown = nullptr;
+    engine::Text* closeCaption = nullptr;
     engine::Text* adContent = nullptr;
     engine::Text* adDescription = nullptr;
     engine::Button* triggerFailToShowButton = nullptr;
@@ -58,6 +63,9 @@ public:
     static FullScreenComponent* FirstLive() noexcept;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
     void OnAttachParams(const std::string& sdkUnitId, ADStyle adStyle, Core::Platform platform);
     void StartCounter();
     /// The countdown is running.
@@ -68,6 +76,11 @@ private:
     void StopCounter();
     void SetDescription(const char* text);
 
+    void ShowCountdown(int seconds);
+
+    /// The game's back key as it was before the page took it.
+    bool _gameBackKey = false;
+    bool _holdsBackKey = false;
     ADStyle _adStyle = ADStyle::Interstitial;
     Core::Platform _platform = Core::Platform::CoreFramework;
     engine::RoutineHandle _counterCoroutine;

@@ -1,10 +1,14 @@
 // The booster guides in the play: the nectar and laser buttons spotlit at the start of their
 // levels and free for the rest of the play, and the first bomb and rocket charges explained.
 #include "GuidePlay.h"
+#include "engine/core/Application.h"
 #include "engine/scene/Material.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
@@ -89,7 +93,22 @@ struct BoosterGuides : GuidePlayTest {
         EXPECT_NEAR(at.x, button.x, 0.01f);
         EXPECT_NEAR(at.y, button.y, 0.01f);
         EXPECT_EQ(Part(SkillGuideOverlay::PicturePath)->localScale, (engine::Vector3{handScaleX, 1.5f, 1.5f}));
+        // What a player sees there: the tap area drawn and topmost on the button, in the veil's clear
+        // circle, with the hand drawn beside it.
+        const engine::TapVisibility seen = engine::Visibility::OfControl(*tap);
+        ASSERT_TRUE(seen.Visible()) << seen.Why();
+        const engine::Vector2 shown = SceneDrawerScreenOf(button);
+        EXPECT_NEAR(seen.point.x, shown.x, 130 * ScreenPixelsPerGuideUnit());
+        EXPECT_NEAR(seen.point.y, shown.y, 130 * ScreenPixelsPerGuideUnit());
+        const auto* hand = Part(SkillGuideOverlay::PicturePath)->GetComponent<engine::Image>();
+        EXPECT_GT(engine::Visibility::DrawnAlpha(*hand), 0.0f) << "the hand is drawn";
     }
+    static engine::Vector2 SceneDrawerScreenOf(engine::Vector3 world) {
+        return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
+                                                  engine::Application::screenHeight());
+    }
+    /// The guide's canvas is laid out in design units, 2581 to the screen's height.
+    static float ScreenPixelsPerGuideUnit() { return static_cast<float>(engine::Application::screenHeight()) / 2581; }
     static void Tap() { Part(SkillGuideOverlay::ButtonPath)->GetComponent<engine::Button>()->Click(); }
 };
 

@@ -11,6 +11,7 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/LevelEndController.h"
+#include "ui/hud/BottomUIComponent.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -191,6 +192,8 @@ TEST_P(HeadlessBoosters, AnOfferedBoosterThatBeatsEveryBubbleShotIsArmedAndFired
     level.propsMask = c.propsMask;
     Catalogue({level});
     GameManager::Role()->SetBoomCount(c.bombs);
+    // The bottom bar, whose button arms the booster, shows from this top level on.
+    GameManager::Role()->SetTopestLevel(ui::BottomUIComponent::ShownFromTopLevel);
     OpenPlay();
     HeadlessPlayer::Options options;
     options.out = &out;

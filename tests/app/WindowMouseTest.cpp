@@ -5,15 +5,22 @@
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
 #include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace game::app::test {
@@ -26,6 +33,11 @@ struct WindowMouse : WindowTest {
     static bool Running() {
         const GameManager* manager = GameManager::Instance();
         return manager != nullptr && manager->Running();
+    }
+    /// The gun is ready for a shot in a running play.
+    static bool Prepared(const engine::Handle<play::Session>& held) {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
     }
     /// Screen pixels (origin bottom-left) as the window's own pixels (origin top-left, scaled).
     static SDL_Point WindowPixel(engine::Vector2 screen) {
@@ -66,10 +78,7 @@ TEST_F(WindowMouse, ALevelIsWonByMouseAndTheVictoryWindowLeftByClickingNext) {
     Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
     play::Session& session = OpenPlay();
     engine::Handle<play::Session> held(&session);
-    auto prepared = [&] {
-        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
-        return shooter != nullptr && shooter->State == BubbleShooter::ShooterState::PREPARED && Running();
-    };
+    auto prepared = [&] { return Prepared(held); };
     ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
 
     auto& windows = ui::WindowUIManager::Instance();
@@ -104,6 +113,38 @@ TEST_F(WindowMouse, ALevelIsWonByMouseAndTheVictoryWindowLeftByClickingNext) {
         },
         60 * 10))
         << "next leads back to the level map";
+}
+
+TEST_F(WindowMouse, ABoosterIsArmedByClickingItsButtonAndFiredByMouse) {
+    constexpr int Y = 2; // yellow
+    Level level = MakeLevel(
+        {{R, Y, R, Y, R, Y, R, Y, R, Y, R}, {Y, R, Y, R, Y, R, Y, R, Y, R}, {R, Y, R, Y, R, Y, R, Y, R, Y, R}},
+        {Y, Y, Y, Y, Y}, 3);
+    level.propsMask = static_cast<int>(LevelProps::Bomb);
+    Catalogue({level});
+    GameManager::Role()->SetBoomCount(1);
+    GameManager::Role()->SetTopestLevel(ui::BottomUIComponent::ShownFromTopLevel); // the bar shows
+    play::Session& session = OpenPlay();
+    engine::Handle<play::Session> held(&session);
+    auto prepared = [&] { return Prepared(held); };
+    ASSERT_TRUE(FramesUntil(prepared, 60 * 20)) << "the gun never got ready";
+
+    // The bomb's button, where a player sees it on the bottom bar above the banner.
+    ui::SkillButton* bomb = ui::BottomUIComponent::Current()->GetSkillButton(LevelProps::Bomb);
+    ASSERT_NE(bomb, nullptr);
+    std::optional<engine::Vector2> at;
+    ASSERT_TRUE(FramesUntil([&] { return (at = SeenTapPoint(bomb->gameObject())).has_value(); }, 60 * 2))
+        << UnseenFailure();
+    Push(SDL_MOUSEBUTTONDOWN, WindowPixel(*at));
+    Push(SDL_MOUSEBUTTONUP, WindowPixel(*at));
+    auto armed = [&] {
+        const BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        return shooter != nullptr && shooter->shootModeStateMachine->CurrentMode() == ShooterMode::Bomb && prepared();
+    };
+    ASSERT_TRUE(FramesUntil(armed, 60 * 5)) << "the click armed no bomb";
+
+    ShootByMouse(*held, 0);
+    EXPECT_TRUE(FramesUntil([&] { return GameManager::Role()->BoomCount() == 0; }, 60 * 5)) << "the bomb was fired";
 }
 
 TEST_F(WindowMouse, AClickOnTheBoardFiresNothing) {

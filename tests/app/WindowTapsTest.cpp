@@ -61,5 +61,27 @@ TEST_F(WindowTapsTest, TapsTheNamedButtonAtItsCentreOnceDuringTheClose) {
     EXPECT_FALSE(ui::WindowUIManager::Instance().IsShow("UI-Tapped"));
 }
 
+TEST_F(WindowTapsTest, AButtonAPlayerCannotSeeIsWaitedForAndThenFailsTheRunWithOneLine) {
+    WriteLayout("UI-Covered", R"({"name": "UI-Covered", "components": [
+        {"type": "engine::Canvas", "sortingLayerName": "UI"}, {"type": "engine::RectTransform", "stretch": true},
+        {"type": "TappedLogic"},
+        {"type": "RefDicObj", "Refs": [{"type": "engine::Button", "keys": ["CloseButton"], "values": ["CloseButton"]}]}],
+      "children": [
+        {"name": "CloseButton", "tag": "ExposedReference", "components": [
+          {"type": "engine::RectTransform", "sizeDelta": [200, 100]}, {"type": "engine::Image"}, {"type": "engine::Button"}]},
+        {"name": "Cover", "components": [
+          {"type": "engine::RectTransform", "sizeDelta": [400, 400]}, {"type": "engine::Image"}]}]})");
+    ui::WindowUIManager::Instance().OpenWindow("UI-Covered");
+    engine.StepFrames(2, 1.0 / 60.0);
+    int frames = 0;
+    for (; frames <= UnseenGraceFrames + 1 && UnseenFailure().empty(); ++frames) {
+        EXPECT_FALSE(TapWindowButton("UI-Covered", "CloseButton")) << "nothing is fed under the cover";
+        engine.StepFrames(1, 1.0 / 60.0);
+    }
+    EXPECT_GE(frames, UnseenGraceFrames) << "the player waits a while first";
+    EXPECT_EQ(UnseenFailure(), "the player cannot see CloseButton in UI-Covered (reason: covered by Cover)");
+    EXPECT_EQ(TappedLogic::clicks, 0);
+}
+
 } // namespace
 } // namespace game::app::test

@@ -1,12 +1,16 @@
 #include "ui/hud/BottomUIComponent.h"
 
+#include "engine/core/Application.h"
 #include "engine/media/Animation.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/field/board/BubbleScreen.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/guides/SkillGuide.h"
@@ -78,6 +82,25 @@ LevelProps BottomUIComponent::PropOf(ShooterMode mode) noexcept {
     }
 }
 
+namespace {
+
+/// Units of the object's canvas per unit of the design canvas: their pixel sizes on this screen.
+float DesignUnitsToCanvas(const engine::SceneObject& object) {
+    const engine::Canvas* canvas = nullptr;
+    for (const engine::SceneObject* o = &object; o != nullptr && canvas == nullptr; o = o->parent()) {
+        canvas = o->GetComponent<engine::Canvas>();
+    }
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const float design = BubbleScreen::GetCanvasSize().x;
+    if (canvas == nullptr || design <= 0 || width <= 0) {
+        return 1;
+    }
+    return static_cast<float>(width) / design / engine::SceneDrawer::CanvasScale(*canvas, width, height);
+}
+
+} // namespace
+
 void BottomUIComponent::Awake() {
     s_current = this;
     engine::SceneObject* self = gameObject();
@@ -99,21 +122,23 @@ void BottomUIComponent::Awake() {
         _arrowTransform = tip->FindChild("Arrow");
     }
 
-    // Laid out from the parent's top edge, below the shooter line.
+    // Laid out from the parent's top edge, below the shooter line. The shooter line's height is
+    // in the design canvas's units (1452 wide on a phone); the bar's canvas may use others.
+    const float units = DesignUnitsToCanvas(*self);
     const float uiY = BubbleShooter::GetUIY();
     if (auto* rect = self->GetComponent<engine::RectTransform>(); rect != nullptr) {
         rect->anchorMin = {rect->anchorMin.x, 1};
         rect->anchorMax = {rect->anchorMax.x, 1};
         rect->pivot = {rect->pivot.x, 1};
-        rect->anchoredPosition = {rect->anchoredPosition.x, -(uiY + 120)};
-        rect->sizeDelta = {rect->sizeDelta.x, 240};
+        rect->anchoredPosition = {rect->anchoredPosition.x, -(uiY + 120) * units};
+        rect->sizeDelta = {rect->sizeDelta.x, 240 * units};
     }
     if (engine::RectTransform* area = input.Get(); area != nullptr) {
         area->anchorMin = {area->anchorMin.x, 1};
         area->anchorMax = {area->anchorMax.x, 1};
         area->pivot = {area->pivot.x, 1};
-        area->anchoredPosition = {area->anchoredPosition.x, -156};
-        area->sizeDelta = {area->sizeDelta.x, uiY - 156 + 20};
+        area->anchoredPosition = {area->anchoredPosition.x, -156 * units};
+        area->sizeDelta = {area->sizeDelta.x, (uiY - 156 + 20) * units};
     }
 
     // The click handlers of the template's buttons.

@@ -1,6 +1,8 @@
 #include "NetworkFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/hub/GameManager.h"
 #include "mediation/engine/core/Utils.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/AdRulesServices.h"
@@ -41,6 +43,16 @@ struct SimulatedAds : NetworkTest {
     }
     static EditorFullScreenAdClientBridge& PageBridgeOf(IProxyClient& client) {
         return dynamic_cast<EditorFullScreenAdClientBridge&>(*client.GetProxyClient());
+    }
+    /// A loaded rewarded page of the Admob unit "g1", shown, its events watched from the show on.
+    std::shared_ptr<TimesFullScreenClient> ShownRewardPage() {
+        auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
+        Watch(*client);
+        client->LoadAd("g1");
+        Run(1.1);
+        events.clear();
+        client->Show("g1");
+        return client;
     }
     static FullScreenComponent* PageOf(IProxyClient& client) {
         auto* page = PageBridgeOf(client).PageObject();
@@ -108,13 +120,37 @@ TEST_F(SimulatedAds, TheFirstLivePageIsTheOldestNotBeingDestroyed) {
     EXPECT_EQ(FullScreenComponent::FirstLive(), nullptr);
 }
 
+TEST_F(SimulatedAds, ARewardedPageIsTitledCountsDownToItsRewardAndTheBackKeyClosesIt) {
+    engine::Application::SetDeviceLocale("de_DE.UTF-8");
+    struct BackKey {
+        BackKey() { game::GameManager::EnableQuit = true; }
+        ~BackKey() { game::GameManager::EnableQuit = false; }
+    } backKey;
+    auto client = ShownRewardPage();
+    FullScreenComponent* page = PageOf(*client);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->adTitle->text, "Werbung\nAdmob · Rewarded");
+    EXPECT_EQ(page->closeCaption->text, "Schließen");
+    EXPECT_FALSE(game::GameManager::EnableQuit) << "the back key is the page's while it shows";
+    Run(0.1);
+    EXPECT_EQ(page->adCountdown->text, "Belohnung in 7 s");
+    Run(5.0);
+    EXPECT_EQ(page->adCountdown->text, "Belohnung in 2 s");
+    Run(2.0);
+    EXPECT_EQ(page->adCountdown->text, "") << "the reward is earned";
+    EXPECT_EQ(events.back(), "reward");
+
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    Run(0.05);
+    engine::Input::ReleaseKey(engine::KeyCode::Escape);
+    Run(0.1);
+    EXPECT_EQ(events.back(), "closed");
+    EXPECT_EQ(PageBridgeOf(*client).PageObject(), nullptr);
+    EXPECT_TRUE(game::GameManager::EnableQuit) << "the game has its back key again";
+}
+
 TEST_F(SimulatedAds, ClosingBeforeFourSecondsReportsNoImpression) {
-    auto client = Configured<TimesFullScreenClient>(Core::Platform::Admob, ADStyle::Reward, "g1", Monitor(1));
-    Watch(*client);
-    client->LoadAd("g1");
-    Run(1.1);
-    events.clear();
-    client->Show("g1");
+    auto client = ShownRewardPage();
     Run(3.5);
     PageOf(*client)->closeButton->Click();
     Run(5);
