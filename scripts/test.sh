@@ -41,6 +41,9 @@ done_with() { # done_with BUILD_DIR
 echo "== include directions"
 "$root/scripts/check-includes.sh"
 
+echo "== process state: no mutable static without a reset"
+"$root/scripts/check-statics.py"
+
 # -- layout: every C++ file as .clang-format lays it out (scripts/format.sh fixes it) --
 echo "== layout"
 "$root/scripts/format.sh" --check
