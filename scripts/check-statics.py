@@ -8,6 +8,7 @@ state a test (or a second boot in one process) inherits from the one before.
 
   check-statics.py            names each bare one as file:line and exits 1 if there is any
   check-statics.py --all      lists every mutable static, each with where its reset is (a count)
+  check-statics.py --prune    takes the moved ones off the list of those waiting
 """
 import os
 import re
@@ -232,6 +233,8 @@ class Scanner:
         if "operator" in hw:
             return
         outer = outside_angles(hw)
+        if kind == "function" and "(" in outer and len(head) < len(toks) and toks[len(head)][0] == "{}":
+            return  # a local class's static member function
         if "(" in outer:
             i = outer.index("(")
             pointer = i + 1 < len(outer) and outer[i + 1] in ("*", "&", "&&")
@@ -367,6 +370,12 @@ def main():
                 print(f"{path}:{line}: '{name}' is mutable process state without a reset: hold it in an "
                       "engine::ProcessState (or a mutex or an atomic)")
                 bare += 1
+    if "--prune" in sys.argv[1:]:
+        with open(BACKLOG, encoding="utf-8") as backlog:
+            kept = [line for line in backlog if line.startswith("#") or line.strip() in seen]
+        with open(BACKLOG, "w", encoding="utf-8") as backlog:
+            backlog.writelines(kept)
+        waiting &= seen
     for key in sorted(waiting - seen):
         if not listing:
             print(f"{BACKLOG}: {key} is gone: take it off the list")

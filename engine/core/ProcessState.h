@@ -20,15 +20,13 @@ template <class T>
 class ProcessState {
 public:
     /// Starts as, and resets to, `T{}`.
-    explicit ProcessState(std::string name)
-        requires std::default_initializable<T>
-        : m_name(std::move(name)), m_initial([] { return T{}; }) {
+    explicit ProcessState(std::string name) requires std::default_initializable<T> : m_name(std::move(name)),
+                                                                                     m_initial([] { return T{}; }) {
         Register();
     }
 
     /// Starts as, and resets to, a copy of `initial`.
-    ProcessState(std::string name, T initial)
-        requires std::copy_constructible<T>
+    ProcessState(std::string name, T initial) requires std::copy_constructible<T>
         : m_name(std::move(name)), m_value(initial), m_initial([initial] { return initial; }) {
         Register();
     }
@@ -43,22 +41,24 @@ public:
     const T& operator*() const noexcept { return m_value; }
     T* operator->() noexcept { return &m_value; }
     const T* operator->() const noexcept { return &m_value; }
+    /// Reads (and, for a number or a flag, counts up) as the value where a T is expected.
+    operator T&() noexcept { return m_value; }
+    operator const T&() const noexcept { return m_value; }
 
     template <class U>
-        requires std::assignable_from<T&, U&&>
-    ProcessState& operator=(U&& value) {
+    requires std::assignable_from<T&, U&&> ProcessState& operator=(U&& value) {
         m_value = std::forward<U>(value);
         return *this;
     }
 
     /// Back to the value it was made with (what the registry does before each test).
-    void Reset() { m_value = m_initial(); }
+    void ResetToStart() { m_value = m_initial(); }
 
     const std::string& Name() const noexcept { return m_name; }
 
 private:
     void Register() {
-        ResetRegistry::AddNew(m_name, [this] { Reset(); });
+        ResetRegistry::AddNew(m_name, [this] { ResetToStart(); });
     }
 
     std::string m_name;

@@ -54,7 +54,7 @@ TEST(ProcessState, EveryKindGoesBackToWhatItWasMadeWithOnTheRegistrysReset) {
     };
     const std::vector<Row> rows{
         {"flag", [] { flag = false; }, [] { return *flag; }},
-        {"counter", [] { ++*counter; }, [] { return *counter == 0; }},
+        {"counter", [] { counter += 2; }, [] { return counter == 0; }}, // reads and counts as an int
         {"text", [] { text->append("ed"); }, [] { return *text == "start"; }},
         {"callbacks", [] { callbacks->push_back([] {}); }, [] { return callbacks->empty(); }},
         {"pool", [] { pool->push_back(std::make_shared<int>(3)); }, [] { return pool->empty(); }},
@@ -83,7 +83,7 @@ TEST(ProcessState, StateThatGoesAwayLeavesTheRegistry) {
         ProcessState<int> local{"test::local", 7};
         EXPECT_TRUE(Registered("test::local"));
         local = 8;
-        local.Reset();
+        local.ResetToStart();
         EXPECT_EQ(*local, 7);
     }
     EXPECT_FALSE(Registered("test::local"));
