@@ -403,7 +403,7 @@ void UIFailedDialogLogic::SetInfo() {
     SetShown(txtbg1, isHard);
     SetShown(txtbg, !isSuper && !isHard);
     const std::string title = CoinLevelManager::Ins().isCoinLevel()
-                                  ? DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
+                                  ? *DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
                                   : Language::Common_Level() + " " + std::to_string(CurrentLevel() + 1);
     for (const auto& label : {txt, txt1, txt2}) {
         SetText(label, title);
