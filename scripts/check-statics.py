@@ -24,6 +24,14 @@ ALLOWED = {
     "engine/scene/Object.cpp:registry": "the live objects",
     "engine/scene/Object.cpp:g_nextId": "ids unique in the process",
     "game/field/bubbles/IHittable.h:live": "the live hittables",
+    "game/field/rounds/RoundSingleDispatcher.cpp:list": "the live dispatchers",
+    # Scratch space emptied at the start of every use: nothing is carried from one call to the next.
+    "game/field/board/TableAlgorithm.cpp:stack": "scratch",
+    "game/play/session/SessionCombos.cpp:discarded": "scratch",
+    # Holds no data: it forwards to the current play's pools.
+    "game/effects/EffectsServices.cpp:pool": "stateless",
+    # The settings managers keep pointers into the loaded asset, so it lives for the process.
+    "game/foundation/startup/LoadModules.cpp:loaded": "outlives its readers",
 }
 
 # The bare ones still waiting for their move, one path:name a line; the list only shrinks.
