@@ -8,17 +8,22 @@ jobs=$(nproc)
 # The window and frame tests hear nothing: SDL's dummy audio driver plays into nothing at the same pace.
 export SDL_AUDIODRIVER=dummy
 
-# -- shuffled whole runs: each test executable run whole, in two random orders (CTest's one process
-# per test hides a test that leaves state behind for the next). BUBBLE_SHUFFLE_SEEDS overrides the
+# -- shuffled whole runs: each test executable run whole in random orders (CTest's one process per
+# test hides a test that leaves state behind for the next): five fixed seeds and three that move on
+# with the day; a seed costs at most two seconds per executable in the normal build, more under the
+# sanitizers, which take the first fixed and the first moving one. BUBBLE_SHUFFLE_SEEDS overrides the
 # seeds; a failure names the executable and seed to rerun with --gtest_shuffle --gtest_random_seed=N. --
-shuffle_seeds=${BUBBLE_SHUFFLE_SEEDS:-"1 $((10#$(date +%j) + 1))"}
-run_shuffled() { # run_shuffled BUILD_DIR
+day=$((10#$(date +%j) * 3 + 5))
+shuffle_seeds=${BUBBLE_SHUFFLE_SEEDS:-"1 2 3 4 5 $day $((day + 1)) $((day + 2))"}
+sanitizer_seeds=${BUBBLE_SHUFFLE_SEEDS:-"1 $day"}
+run_shuffled() { # run_shuffled BUILD_DIR [SEEDS]
     local dir=$1/tests
+    local seeds=${2:-$shuffle_seeds}
     local logs
     logs=$(mktemp -d)
     local failed=0
     for exe in "$dir"/bubble_*_tests; do
-        for seed in $shuffle_seeds; do
+        for seed in $seeds; do
             echo "$exe $seed"
         done
     done | xargs -P "$jobs" -L 1 sh -c 'log="$1/$(basename "$3").$4.log"
@@ -40,6 +45,9 @@ done_with() { # done_with BUILD_DIR
 
 echo "== include directions"
 "$root/scripts/check-includes.sh"
+
+echo "== process state: no mutable static without a reset"
+"$root/scripts/check-statics.py"
 
 # -- layout: every C++ file as .clang-format lays it out (scripts/format.sh fixes it) --
 echo "== layout"
@@ -70,9 +78,9 @@ echo "== address and undefined-behaviour sanitizers"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE 'replay|long'
-echo "== sanitizers: each test executable whole and shuffled (seeds $shuffle_seeds)"
+echo "== sanitizers: each test executable whole and shuffled (seeds $sanitizer_seeds)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_shuffled "$root/build-asan"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_shuffled "$root/build-asan" "$sanitizer_seeds"
 done_with build-asan
 
 echo "== thread sanitizer (engine, runtime, haptics worker, completion signals, mediation engine and formats, analytics, log watcher)"

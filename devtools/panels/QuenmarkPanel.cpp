@@ -79,7 +79,7 @@ void FinishTask() {
     engine::PlayerPrefs::SetInt(game::progression::TaskSystemManager::KeyTaskSystemAddCount, 1000);
     auto& guides = game::GuideManager::Instance();
     // Inside a running level-list sequence the count waits for the next return to the level list.
-    if (game::progression::TaskBanner::Ins.Get() != nullptr && !guides.HasOverLayers(game::GuideTrigger::LEVEL_LIST) &&
+    if (game::progression::TaskBanner::Ins->Get() != nullptr && !guides.HasOverLayers(game::GuideTrigger::LEVEL_LIST) &&
         !guides.Guiding(game::GuideTrigger::LEVEL_LIST)) {
         guides.TriggerGuide(game::GuideTrigger::LEVEL_LIST);
     }

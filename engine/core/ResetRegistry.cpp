@@ -31,6 +31,17 @@ void ResetRegistry::Add(std::string name, std::function<void()> reset) {
     Entries().push_back({std::move(name), std::move(reset)});
 }
 
+void ResetRegistry::AddNew(std::string name, std::function<void()> reset) {
+    for (const Entry& entry : Entries()) {
+        BUBBLE_ASSERT(entry.name != name, "a reset name is held twice");
+    }
+    Add(std::move(name), std::move(reset));
+}
+
+void ResetRegistry::Remove(const std::string& name) {
+    std::erase_if(Entries(), [&](const Entry& entry) { return entry.name == name; });
+}
+
 void ResetRegistry::ResetAll() {
     // By index: a reset may touch state that registers itself on first use.
     for (std::size_t i = 0; i < Entries().size(); ++i) {

@@ -14,6 +14,10 @@ class ResetRegistry {
 public:
     /// Adds a reset; a name already registered is replaced, so registering twice is harmless.
     static void Add(std::string name, std::function<void()> reset);
+    /// Adds a reset under a name nobody holds yet; a second holder of the name is a programming error.
+    static void AddNew(std::string name, std::function<void()> reset);
+    /// Forgets a reset (its state is gone).
+    static void Remove(const std::string& name);
     /// Runs every reset in the order of registration. A reset may register further ones; they
     /// run in the same pass.
     static void ResetAll();

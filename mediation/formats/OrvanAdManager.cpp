@@ -55,7 +55,7 @@ std::map<int, EventCallback<bool>>& FocusHandlers() {
 int g_nextFocusId = 1;
 int g_winnerSubscription = 0;
 
-bool& IsFirst() { return game::AdRulesDoor::isFirst; }
+bool& IsFirst() { return *game::AdRulesDoor::isFirst; }
 
 std::string ErrorText(const ErrorPtr& error) {
     return error ? std::to_string(error->GetCode()) + " " + error->GetMessage() : std::string();

@@ -560,8 +560,7 @@ void DailyChallengeManager::InstallSeams() {
 void DailyChallengeManager::ResetForTests() {
     dailyChallengeCompleteData = {};
     ArchiveHandle().reset();
-    Year = Month = Day = 0;
-    MonthStr.clear();
+    Year = Month = 0;
     bubbleExploseList.clear();
     ShouldShowDailyDialog = true;
     OpenDailyChallengeDialog = false;

@@ -1,6 +1,5 @@
 #include "progression/rewards/BoxOpenAction.h"
 
-#include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
 #include "engine/scene/SceneObject.h"
 #include "progression/rewards/ShowBoxAction.h"
@@ -15,11 +14,6 @@
 namespace game::progression {
 
 namespace {
-
-const engine::ResetOnce reset{"progression::BoxGuideActions", [] {
-                                  ShowBoxAction::isShow = false;
-                                  UIBoxVictoryLogic::OpenBoxAction = nullptr;
-                              }};
 
 /// The once-only form of a completion: the scheduler hears one answer whatever path reaches it.
 std::function<void(bool)> Once(std::function<void(bool)> completion) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/foundation/guides/IGuideAction.h"
 
 #include <functional>
@@ -14,9 +15,9 @@ public:
 
     /// Armed by the box's opening when a next box level exists; not stored, so only the same stay
     /// on the map previews.
-    static inline bool isShow = false;
+    static inline engine::ProcessState<bool> isShow{"progression::ShowBoxAction::isShow"};
 
-    bool ShouldGuide(const GuideArgs& /*args*/) override { return isShow; }
+    bool ShouldGuide(const GuideArgs& /*args*/) override { return *isShow; }
     bool Recursion() override { return true; }
     int Priority() override { return 100; }
     void StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& args) override;

@@ -167,8 +167,8 @@ void UIBoxVictoryLogic::OnLoad(LogicData& /*data*/) {
             engine::Tweens::MoveTo(alive->boxPropGo.Get(), alive->skillParent->position(), 0.3f);
         }
     });
-    if (OpenBoxAction) {
-        OpenBoxAction();
+    if (*OpenBoxAction) {
+        (*OpenBoxAction)();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/board/LevelProps.h"
@@ -38,7 +39,8 @@ public:
     /// The id of the animator parameter "GetDouble".
     static const std::int32_t GetDouble;
     /// Set by the box guide before it opens the window; called at the end of loading.
-    static inline std::function<void()> OpenBoxAction;
+    static inline engine::ProcessState<std::function<void()>> OpenBoxAction{
+        "progression::UIBoxVictoryLogic::OpenBoxAction"};
 
     std::vector<std::string> propSprites; ///< Bomb, Nectar, Laser, Rocket (LevelPropsExtension::Index), then the coin
     engine::Handle<engine::Animator> animator;

@@ -60,7 +60,7 @@ public:
 // The change clip's event.
 
 void TaskChangeAniEvent::OnEvent() {
-    auto run = std::exchange(action, nullptr);
+    auto run = std::exchange(*action, nullptr);
     if (run) {
         run();
     }
@@ -144,8 +144,8 @@ void TaskBanner::OnDisable() { m_taskInit.Disconnect(); }
 
 void TaskBanner::OnDestroy() {
     m_taskInit.Disconnect();
-    if (Ins.Get() == this) {
-        Ins.Reset();
+    if (Ins->Get() == this) {
+        Ins->Reset();
     }
 }
 
@@ -383,7 +383,7 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
     auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
     if (clip == nullptr || !clip->Play(ChangeClip)) {
         // Without the clip nothing would call back: the change happens at once.
-        if (auto run = std::exchange(TaskChangeAniEvent::action, nullptr)) {
+        if (auto run = std::exchange(*TaskChangeAniEvent::action, nullptr)) {
             run();
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -19,7 +20,7 @@ namespace game::progression {
 /// Lets the task panel's change clip call back into code: each PlayTaskChange runs its action once.
 class TaskChangeAniEvent : public engine::Behaviour, public engine::IAnimationEventReceiver {
 public:
-    static inline std::function<void()> action;
+    static inline engine::ProcessState<std::function<void()>> action{"progression::TaskChangeAniEvent::action"};
 
     void OnEvent();
     bool OnAnimationEvent(std::string_view functionName) override;
@@ -36,7 +37,7 @@ public:
     static constexpr const char* ChangeClip = "Default";
 
     /// The last banner created.
-    static inline engine::Handle<TaskBanner> Ins;
+    static inline engine::ProcessState<engine::Handle<TaskBanner>> Ins{"progression::TaskBanner::Ins"};
 
     engine::Handle<engine::SceneObject> TaskNormal, TaskLock, TaskComplete, box, TaskBannerFly, RewardIconFly;
     /// The slide clip's player: the root's, set by Attach.

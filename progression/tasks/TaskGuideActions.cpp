@@ -113,7 +113,7 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
         record.count = number;
     }
     TaskSystemManager::SendDailyTask_PV();
-    if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+    if (TaskBanner* banner = TaskBanner::Ins->Get()) {
         const engine::Handle<TaskBanner> held(banner);
         co_await Await([held, start, &record, number](Done done) {
             if (TaskBanner* alive = held.Get()) {
@@ -156,7 +156,7 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
         co_return;
     }
     Windows().Lock();
-    if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+    if (TaskBanner* banner = TaskBanner::Ins->Get()) {
         const engine::Handle<TaskBanner> held(banner);
         co_await Await([held](Done done) {
             if (TaskBanner* alive = held.Get()) {
@@ -172,7 +172,7 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
     data->taskRewards = ShownList(*rewards);
     data->isTask = true;
     data->OnGet = [] {
-        if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
             banner->DestroyRewardIconFly();
         }
     };
@@ -201,12 +201,12 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
                 box->OnClose = [completedGuide](bool) { TaskAction::EndGuideAsync(completedGuide, false); };
                 // The task box takes the banner's flying copy away as it opens.
                 Windows().OpenWindow(ui::WindowUIConfig::UI_GetBoxTask, box, [](LogicBase*) {
-                    if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+                    if (TaskBanner* banner = TaskBanner::Ins->Get()) {
                         banner->DestroyBoxIconFly();
                     }
                 });
             };
-            if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+            if (TaskBanner* banner = TaskBanner::Ins->Get()) {
                 banner->FlyBoxIcon(openBox);
             } else {
                 openBox();
@@ -223,14 +223,14 @@ void TaskUnLockAction::StartGuide(std::function<void(bool)> completedGuide, cons
     auto data = std::make_shared<LogicData>();
     data->actionBool = [this, completedGuide](bool closed) {
         isRecursion = closed;
-        if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
             banner->UnLock();
         }
         completedGuide(true);
     };
     // The scheduler must hear back even when the window cannot be made; the banner comes back too.
     data->loadFailed = [completedGuide] {
-        if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
             banner->UnLock();
         }
         completedGuide(false);
@@ -258,7 +258,7 @@ void TaskAction::StartGuide(std::function<void(bool)> completedGuide, const Guid
 
 void TaskAction::EndGuideAsync(std::function<void(bool)> completedGuide, bool changed) {
     auto finish = [completedGuide] {
-        if (TaskBanner* banner = TaskBanner::Ins.Get()) {
+        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
             banner->InitTask(-1);
         }
         AfterScaled(0.5f, [completedGuide] {
@@ -266,7 +266,7 @@ void TaskAction::EndGuideAsync(std::function<void(bool)> completedGuide, bool ch
             completedGuide(true);
         });
     };
-    TaskBanner* banner = TaskBanner::Ins.Get();
+    TaskBanner* banner = TaskBanner::Ins->Get();
     if (banner == nullptr) {
         finish();
         return;

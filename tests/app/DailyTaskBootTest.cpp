@@ -60,7 +60,7 @@ TEST_F(DailyTaskBoot, TheTasksUnlockOnTheMapWithTheirWindowOnceAndTheRecordIsSto
         }
     }
     ASSERT_TRUE(shown) << "no task window on the map";
-    progression::TaskBanner* banner = progression::TaskBanner::Ins.Get();
+    progression::TaskBanner* banner = progression::TaskBanner::Ins->Get();
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->gameObject()->activeSelf()) << "the banner waits for the window";
     Dialog()->closeBtn->Click();

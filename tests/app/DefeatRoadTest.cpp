@@ -61,8 +61,8 @@ TEST_F(DefeatRoad, TheReviveIsDeclinedAndTheFailedWindowRetries) {
     EXPECT_NE(LineOf(console, "[WindowUIManager] closed UI-FailedDialog", failed), std::string::npos);
     EXPECT_TRUE(GuideComponent::ReviveFree()) << "the first offer was the free one";
     // The retry started the level again: the second play's offer is the first paid one.
-    EXPECT_EQ(ui::UIDefeatDialogLogic::count, 1);
-    EXPECT_EQ(ui::UIDefeatDialogLogic::price, 400);
+    EXPECT_EQ(*ui::UIDefeatDialogLogic::count, 1);
+    EXPECT_EQ(*ui::UIDefeatDialogLogic::price, 400);
 }
 
 TEST_F(DefeatRoad, CountingLevelsPassedRetriesALostLevelUntilTheStreakCap) {
@@ -91,7 +91,7 @@ TEST_F(DefeatRoad, PayingRevivesOnceWithTheOffersBullets) {
         engine.Step(1.0 / 60);
     }
     ASSERT_TRUE(Windows().IsShow(ui::WindowUIConfig::UI_DefeatDialog));
-    EXPECT_EQ(ui::UIDefeatDialogLogic::price, 400);
+    EXPECT_EQ(*ui::UIDefeatDialogLogic::price, 400);
     const int playOns = GameManager::GameData().PlayOnCount;
 
     ASSERT_TRUE(TapWindowButton(ui::WindowUIConfig::UI_DefeatDialog, "playOnBtn"));

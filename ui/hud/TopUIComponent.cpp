@@ -239,7 +239,7 @@ void TopUIComponent::UpdateRatingStar() {
 engine::Routine TopUIComponent::PlayStarAnimationing(int stars, int newStars) {
     isEnd = false;
     co_yield engine::WaitForEndOfFrame{};
-    if (WordsController::isShowMessage) {
+    if (*WordsController::isShowMessage) {
         // The flight waits for the word queue; a bar gone by then is not called.
         engine::Handle<TopUIComponent> self(this);
         WordsController::AddOnMessageEnd([self, stars, newStars] {

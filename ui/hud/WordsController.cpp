@@ -43,18 +43,18 @@ play::Session* CurrentSession() { return dynamic_cast<play::Session*>(GameManage
 
 void WordsController::AddOnMessageEnd(std::function<void()> action) {
     if (action) {
-        s_onMessageEnd.push_back(std::move(action));
+        s_onMessageEnd->push_back(std::move(action));
     }
 }
 
 int WordsController::InspireCommand() {
-    const int pending = _inspireCommand;
+    const int pending = *_inspireCommand;
     _inspireCommand = -1;
     return pending;
 }
 
 void WordsController::SetInspireCommand(int command) {
-    if (command > _inspireCommand) {
+    if (command > *_inspireCommand) {
         _inspireCommand = command;
     }
 }
@@ -86,12 +86,6 @@ void WordsController::InspireEliminate(int count) { SetInspireCommand(EliminateC
 
 void WordsController::InspireDrop(int count) { SetInspireCommand(DropCommand(count)); }
 
-void WordsController::ResetStatics() {
-    isShowMessage = false;
-    s_onMessageEnd.clear();
-    _inspireCommand = -1;
-}
-
 void WordsController::Awake() {
     if (engine::SceneObject* words = _Words.Get(); words != nullptr) {
         _Animation = words->GetComponent<engine::Animation>();
@@ -118,7 +112,7 @@ void WordsController::OnDestroy() {
     m_task.Disconnect();
     // The screen goes: nothing of it waits for the queue any more.
     isShowMessage = false;
-    s_onMessageEnd.clear();
+    s_onMessageEnd->clear();
 }
 
 engine::Animation* WordsController::ComboAnimation() {
@@ -155,7 +149,7 @@ void WordsController::EnqueueMessage(int command) {
 void WordsController::FireOnMessageEnd() {
     // Taken out first: an action may add to the list for the next drain.
     std::vector<std::function<void()>> actions;
-    actions.swap(s_onMessageEnd);
+    actions.swap(*s_onMessageEnd);
     for (auto& action : actions) {
         action();
     }

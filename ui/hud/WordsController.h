@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -49,11 +50,11 @@ public:
     static constexpr int BulletOfferLevel = 37;
 
     /// The queue is busy.
-    static inline bool isShowMessage = false;
+    static inline engine::ProcessState<bool> isShowMessage{"ui::WordsController::isShowMessage"};
     /// Fired once when the queue drains, then cleared. Whoever adds to it must hold handles, not
     /// raw pointers: the play screen may be gone when it fires.
     static void AddOnMessageEnd(std::function<void()> action);
-    static bool HasOnMessageEnd() noexcept { return !s_onMessageEnd.empty(); }
+    static bool HasOnMessageEnd() noexcept { return !s_onMessageEnd->empty(); }
 
     static int InspireCommand();
     /// Raises the pending word: kept only when greater than the one pending.
@@ -63,8 +64,6 @@ public:
     /// The words' command for a shot's hits, and for its falling bubbles.
     static int EliminateCommand(int count) noexcept;
     static int DropCommand(int count) noexcept;
-    /// Forgets the static state (tests and a new play screen).
-    static void ResetStatics();
 
     void EnqueueMessage(int command);
     void LoopMessage();
@@ -101,8 +100,9 @@ private:
     void FireOnMessageEnd();
     void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
 
-    static inline std::vector<std::function<void()>> s_onMessageEnd;
-    static inline int _inspireCommand = -1;
+    static inline engine::ProcessState<std::vector<std::function<void()>>> s_onMessageEnd{
+        "ui::WordsController::s_onMessageEnd"};
+    static inline engine::ProcessState<int> _inspireCommand{"ui::WordsController::_inspireCommand", -1};
 
     engine::Handle<engine::Animation> _Animation;
     engine::Handle<engine::SpriteRenderer> _Render;

@@ -16,7 +16,7 @@ namespace game::ui {
 
 void AdLoadingController::TriggerVictory() {
     auto& services = UiServices::Get();
-    const bool isFirst = AdRulesDoor::isFirst;
+    const bool isFirst = *AdRulesDoor::isFirst;
     if (!hooks::Ask(services.ShouldInterstitial, isFirst)) {
         OnAdClosing();
         return;

@@ -97,7 +97,7 @@ void UICoinVictoryDialogLogic::OnLoad(LogicData& /*data*/) {
         paid->text = "+" + std::to_string(coins.coinCount);
     }
     if (engine::Text* title = titleTxt.Get()) {
-        title->text = DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day);
+        title->text = *DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day);
     }
     if (role != nullptr) {
         role->SetGoldAmount(role->GoldAmount() + coins.coinCount);

@@ -157,7 +157,7 @@ engine::Routine UIDefeatDialogLogic::Opening() {
         }
     }
     SetPrice();
-    SetText(priceTxt, std::to_string(price));
+    SetText(priceTxt, std::to_string(*price));
 
     co_yield engine::WaitForEndOfFrame{};
 
@@ -189,10 +189,10 @@ void UIDefeatDialogLogic::SetPrice() {
         price = 0;
         HideAd();
     } else {
-        count += 1;
-        price = PaidPrice(count);
+        *count += 1;
+        price = PaidPrice(*count);
     }
-    zidancount = Bullets(count);
+    zidancount = Bullets(*count);
 }
 
 void UIDefeatDialogLogic::HideAd() {
@@ -237,7 +237,7 @@ void UIDefeatDialogLogic::PlayOn() {
     Haptic();
     RoleComponent* role = GameManager::Role();
     const int level = CurrentLevel() + 1;
-    if (role == nullptr || role->GoldAmount() < price) {
+    if (role == nullptr || role->GoldAmount() < *price) {
         WindowNeighbours::OpenShop();
         Analytics::Get().OutofCoinDialogShown(level, "revive_playon");
         return;
@@ -249,8 +249,8 @@ void UIDefeatDialogLogic::PlayOn() {
     Leave();
     SendDailyChallengeDone(2);
     Analytics::Get().PlayOnRecovery(level);
-    role->SetGoldAmount(role->GoldAmount() - price);
-    Analytics::Get().SendCoinUse("revive", price, role->GoldAmount());
+    role->SetGoldAmount(role->GoldAmount() - *price);
+    Analytics::Get().SendCoinUse("revive", *price, role->GoldAmount());
     session->Recovery(zidancount);
     WindowUIManager::Instance().CloseWindow(WindowUIConfig::UI_DefeatDialog);
 }
@@ -267,7 +267,7 @@ void UIDefeatDialogLogic::Free() {
     _canceled = false;
     _waiting = true;
     const int level = CurrentLevel() + 1;
-    Analytics::Get().RewardVideoRecovery(level, Gold() < price);
+    Analytics::Get().RewardVideoRecovery(level, Gold() < *price);
     ShowProgress(true);
     WindowNeighbours::RewardWithExtraLocalParams("rid_" + std::to_string(level));
     const engine::Handle<UIDefeatDialogLogic> self(this);
@@ -384,7 +384,7 @@ void UIFailedDialogLogic::OnLoad(LogicData& /*data*/) {
     if (engine::Button* button = retryBtn.Get()) {
         button->onClick.AddListener([this] { Retry(); });
     }
-    Analytics::Get().RetryDialogShown(CurrentLevel() + 1, Gold() < UIDefeatDialogLogic::price);
+    Analytics::Get().RetryDialogShown(CurrentLevel() + 1, Gold() < *UIDefeatDialogLogic::price);
     SetInfo();
     const GameData& data = GameManager::GameData();
     SetDifficultyLook(_switchesImages, data.ExHard, !data.ExHard && data.Difficult);
@@ -403,7 +403,7 @@ void UIFailedDialogLogic::SetInfo() {
     SetShown(txtbg1, isHard);
     SetShown(txtbg, !isSuper && !isHard);
     const std::string title = CoinLevelManager::Ins().isCoinLevel()
-                                  ? DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
+                                  ? *DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
                                   : Language::Common_Level() + " " + std::to_string(CurrentLevel() + 1);
     for (const auto& label : {txt, txt1, txt2}) {
         SetText(label, title);

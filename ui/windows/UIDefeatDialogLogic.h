@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/EventBus.h"
@@ -37,9 +38,9 @@ public:
     static constexpr const char* OfferColour = "#FF652F";
 
     /// Paid offers made in the current play; the play session sets it to 0 at every level start.
-    static inline int count = 0;
+    static inline engine::ProcessState<int> count{"ui::UIDefeatDialogLogic::count"};
     /// The price of the last offer; the failed window reads it.
-    static inline int price = 0;
+    static inline engine::ProcessState<int> price{"ui::UIDefeatDialogLogic::price"};
 
     /// The price of the next paid offer (count already raised): 200 × count + 200, at most 800.
     static int PaidPrice(int paidOffers) noexcept;

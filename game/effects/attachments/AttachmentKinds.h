@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/effects/attachments/RoundAttachments.h"
 #include "game/effects/pools/AttachExploseComponent.h"
@@ -38,7 +39,8 @@ public:
     using AttachmentHandle::AttachmentHandle;
     static constexpr float AudioInterval = 0.1f;
     /// The game time of the last snow sound of any snow attachment.
-    static inline float _lastPlayAudioTime = -std::numeric_limits<float>::infinity();
+    static inline engine::ProcessState<float> _lastPlayAudioTime{"game::SnowAttachment::_lastPlayAudioTime",
+                                                                 -std::numeric_limits<float>::infinity()};
 
     void OnHit() override;
     using AttachmentHandle::OnRecycle;

@@ -1,5 +1,7 @@
 #include "game/field/board/CellMarks.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <algorithm>
 
 namespace game {
@@ -12,12 +14,11 @@ constexpr std::size_t PoolSize = 3;
 constexpr std::size_t KeptStamps = 8192;
 
 std::vector<std::unique_ptr<CellMarks>>& Pool() {
-    static std::vector<std::unique_ptr<CellMarks>> idle = [] {
-        std::vector<std::unique_ptr<CellMarks>> v;
-        v.reserve(PoolSize); // so that handing back never allocates
-        return v;
-    }();
-    return idle;
+    static engine::ProcessState<std::vector<std::unique_ptr<CellMarks>>> idle{"game::CellMarks::Pool"};
+    if (idle->capacity() < PoolSize) {
+        idle->reserve(PoolSize); // so that handing back never allocates, also after a reset
+    }
+    return *idle;
 }
 
 } // namespace

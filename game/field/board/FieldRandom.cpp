@@ -1,5 +1,7 @@
 #include "game/field/board/FieldRandom.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <random>
 
 namespace game {
@@ -7,13 +9,14 @@ namespace game {
 namespace {
 
 std::mt19937& Engine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    static engine::ProcessState<std::mt19937> generator{"game::FieldRandom::Engine",
+                                                        std::mt19937{std::random_device{}()}};
+    return *generator;
 }
 
 FieldRandom::Source& Override() {
-    static FieldRandom::Source source;
-    return source;
+    static engine::ProcessState<FieldRandom::Source> source{"game::FieldRandom::Override"};
+    return *source;
 }
 
 } // namespace

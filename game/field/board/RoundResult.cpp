@@ -1,5 +1,6 @@
 #include "game/field/board/RoundResult.h"
 
+#include "engine/core/ProcessState.h"
 #include "game/field/FieldServices.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -10,8 +11,8 @@ namespace game::Algorithm {
 namespace {
 
 std::vector<std::unique_ptr<RoundResult>>& Pool() {
-    static std::vector<std::unique_ptr<RoundResult>> idle;
-    return idle;
+    static engine::ProcessState<std::vector<std::unique_ptr<RoundResult>>> idle{"game::RoundResult::Pool"};
+    return *idle;
 }
 
 bool Present(const BubbleComponent* bubble) noexcept { return bubble != nullptr && !bubble->IsDestroyed(); }

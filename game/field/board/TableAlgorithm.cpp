@@ -1,5 +1,6 @@
 #include "game/field/board/TableAlgorithm.h"
 
+#include "engine/core/ProcessState.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
@@ -25,8 +26,8 @@ struct WavePair {
 };
 
 std::vector<std::unique_ptr<WavePair>>& WavePool() {
-    static std::vector<std::unique_ptr<WavePair>> idle;
-    return idle;
+    static engine::ProcessState<std::vector<std::unique_ptr<WavePair>>> idle{"game::TableAlgorithm::WavePool"};
+    return *idle;
 }
 
 } // namespace

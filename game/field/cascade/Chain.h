@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/signals/Semaphore.h"
 
@@ -51,7 +52,7 @@ public:
     static int NextChainId() noexcept { return s_chainId + 1; }
 
 private:
-    static inline int s_chainId = -1;
+    static inline engine::ProcessState<int> s_chainId{"game::Chain::s_chainId", -1};
 
     BubbleLoop* _loop;
     LoopTransaction _transaction;

@@ -1,5 +1,6 @@
 #include "game/field/motion/FallingMonitor.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
@@ -20,8 +21,8 @@ namespace game {
 namespace {
 
 FallingMonitor::Selection& SelectionSource() {
-    static FallingMonitor::Selection selection;
-    return selection;
+    static engine::ProcessState<FallingMonitor::Selection> selection{"game::FallingMonitor::Selection"};
+    return *selection;
 }
 
 bool SessionUnchanged() {

@@ -1,6 +1,7 @@
 #include "game/field/motion/FallingSettings.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/common/ArgumentError.h"
@@ -20,13 +21,14 @@ namespace {
 using nlohmann::json;
 
 FallingRandom::Source& RandomSource() {
-    static FallingRandom::Source source;
-    return source;
+    static engine::ProcessState<FallingRandom::Source> source{"game::FallingRandom::Source"};
+    return *source;
 }
 
 std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    static engine::ProcessState<std::mt19937> generator{"game::FallingRandom::Generator",
+                                                        std::mt19937{std::random_device{}()}};
+    return *generator;
 }
 
 std::optional<FallingSettings>& Stored() {

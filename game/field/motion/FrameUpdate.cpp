@@ -1,6 +1,7 @@
 #include "game/field/motion/FrameUpdate.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/hub/GUIHandler.h"
 #include "game/foundation/hub/GameManager.h"
@@ -70,8 +71,8 @@ private:
 };
 
 std::vector<std::unique_ptr<Runner>>& Runners() {
-    static std::vector<std::unique_ptr<Runner>> runners;
-    return runners;
+    static engine::ProcessState<std::vector<std::unique_ptr<Runner>>> runners{"game::FrameUpdate::Runners"};
+    return *runners;
 }
 
 bool Start(engine::Behaviour* owner, Runner::ListOf listOf, FrameUpdate::Step step, std::function<void()> then) {

@@ -1,10 +1,13 @@
 #include "game/field/signals/AsyncSemaphore.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace game {
 
 std::vector<std::shared_ptr<AsyncSemaphore>>& AsyncSemaphore::AsyncSemaphores() {
-    static std::vector<std::shared_ptr<AsyncSemaphore>> pool;
-    return pool;
+    // An idle semaphore left by one test would be handed to the next one.
+    static engine::ProcessState<std::vector<std::shared_ptr<AsyncSemaphore>>> pool{"game::AsyncSemaphore::Pool"};
+    return *pool;
 }
 
 std::shared_ptr<AsyncSemaphore> AsyncSemaphore::Await() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/foundation/FoundationServices.h"
 
 namespace game {
@@ -9,11 +10,11 @@ namespace game {
 struct AdRulesDoor {
     /// True from start-up, and again whenever the application pauses, until a full-screen ad of the
     /// run succeeds: the next victory interstitial then skips the cool-down.
-    static inline bool isFirst = true;
+    static inline engine::ProcessState<bool> isFirst{"game::AdRulesDoor::isFirst", true};
     /// Times the banner was asked to hide (the loading screen, the no-ads grant).
-    static inline int bannerDisabledCount = 0;
+    static inline engine::ProcessState<int> bannerDisabledCount{"game::AdRulesDoor::bannerDisabledCount"};
     static void DisableBanner() {
-        ++bannerDisabledCount;
+        ++*bannerDisabledCount;
         hooks::Call(FoundationServices::Get().DisableBanner);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
+
 #include <string>
 
 namespace game {
@@ -8,10 +10,13 @@ namespace game {
 /// the challenge.
 class DailyChallengeManager {
 public:
-    static inline int Day = 0;          ///< the day of the month of today's challenge
-    static inline std::string MonthStr; ///< the month's name shown with it
+    static inline engine::ProcessState<int> Day{"game::DailyChallengeManager::Day",
+                                                0}; ///< the day of the month of today's challenge
+    static inline engine::ProcessState<std::string> MonthStr{
+        "game::DailyChallengeManager::MonthStr"}; ///< the month's name shown with it
     /// A one-shot request for the level-start guide of the level map (the daily-challenge windows).
-    static inline bool OpenLevelDialogGuide = false;
+    static inline engine::ProcessState<bool> OpenLevelDialogGuide{"game::DailyChallengeManager::OpenLevelDialogGuide",
+                                                                  false};
 };
 
 } // namespace game

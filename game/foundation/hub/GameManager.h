@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -66,10 +67,10 @@ public:
     /// The persistent main camera's object.
     static inline engine::Handle<engine::SceneObject> MainCamera;
     /// The back key is listened to only once the level map or the in-level top bar was shown.
-    static inline bool EnableQuit = false;
+    static inline engine::ProcessState<bool> EnableQuit{"game::GameManager::EnableQuit", false};
     /// Score of one burst and one falling bubble; each level start rewrites them.
-    static inline int BubbleScore = 10;
-    static inline int FallingScore = 20;
+    static inline engine::ProcessState<int> BubbleScore{"game::GameManager::BubbleScore", 10};
+    static inline engine::ProcessState<int> FallingScore{"game::GameManager::FallingScore", 20};
 
     /// Builds the persistent hub: the "GameManager" object with its "Role" child holding the profile
     /// (loaded from stored preferences), the manager itself and the drawing host (disabled). Start-up

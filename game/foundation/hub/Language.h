@@ -82,17 +82,16 @@ public:
     static constexpr std::string_view CLOUD_MACHINE() { return "PlaygroundPromptBubbleCloudMachine"; }
     static constexpr std::string_view TREE_HOLE_GUIDE() { return "PlaygroundPromptAttachTreeHole"; }
 
-    // Writable, but nothing changes them.
-    static inline std::string CHAIN_LIGHTING_GUIDE = "PlaygroundPromptBubbleChainLighting";
-    static inline std::string BOUND_ELECTRIC_GUIDE = "PlaygroundPromptBubbleBoundElectric";
-    static inline std::string FURNACE_GUIDE = "PlaygroundPromptBubbleFurnace";
-    static inline std::string EARTH_DRAGON_GUIDE = "PlaygroundPromptAttachEarthDargon";
-    static inline std::string VINE_GUIDE = "PlaygroundPromptAttachKnot";
-    static inline std::string METAL_GUIDE = "PlaygroundPromptBubbleMetal";
-    static inline std::string CANARY_GUIDE = "PlaygroundPromptAttachCanary";
-    static inline std::string FLUTTER_GUIDE = "PlaygroundPromptBubbleFlutterCloud";
-    static inline std::string ENERGY_GUIDE = "BubbleGuideEnergy";
-    static inline std::string FLURRYZONE_GUIDE = "Flurryzoneguide";
+    static inline const std::string CHAIN_LIGHTING_GUIDE = "PlaygroundPromptBubbleChainLighting";
+    static inline const std::string BOUND_ELECTRIC_GUIDE = "PlaygroundPromptBubbleBoundElectric";
+    static inline const std::string FURNACE_GUIDE = "PlaygroundPromptBubbleFurnace";
+    static inline const std::string EARTH_DRAGON_GUIDE = "PlaygroundPromptAttachEarthDargon";
+    static inline const std::string VINE_GUIDE = "PlaygroundPromptAttachKnot";
+    static inline const std::string METAL_GUIDE = "PlaygroundPromptBubbleMetal";
+    static inline const std::string CANARY_GUIDE = "PlaygroundPromptAttachCanary";
+    static inline const std::string FLUTTER_GUIDE = "PlaygroundPromptBubbleFlutterCloud";
+    static inline const std::string ENERGY_GUIDE = "BubbleGuideEnergy";
+    static inline const std::string FLURRYZONE_GUIDE = "Flurryzoneguide";
 
     /// Unicode lower case of UTF-8 text (language-neutral rules).
     static std::string ToLower(std::string_view utf8);

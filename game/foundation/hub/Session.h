@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 
 namespace game {
@@ -11,7 +12,7 @@ public:
     ~Session() override = default;
 
     /// Row 1 acts as the ceiling row (the layout's row 0 is empty); cleared by every level reset.
-    static inline bool isIgnoreOneLine = false;
+    static inline engine::ProcessState<bool> isIgnoreOneLine{"game::Session::isIgnoreOneLine", false};
 
 protected:
     Session() = default;

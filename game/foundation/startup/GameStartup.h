@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -25,7 +26,7 @@ public:
     static constexpr int Version319 = 109;
     static constexpr std::string_view KeyVersionCode = "app_ver__code";
     /// The installed package's version code.
-    static inline int VersionCode = 110;
+    static inline engine::ProcessState<int> VersionCode{"game::GameStartup::VersionCode", 110};
     /// The application's version text.
     static std::string VersionDescription();
     static void SaveInstallVersion();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
@@ -73,7 +74,7 @@ public:
     static LevelScores ComputeLevelScores(int level, int star3, int placed);
 
     /// A revive was just granted; the shooter's round end skips its five-bullets warning once.
-    static inline bool isRevice = false;
+    static inline engine::ProcessState<bool> isRevice{"game::play::Session::isRevice", false};
 
     Session();
     ~Session() override;

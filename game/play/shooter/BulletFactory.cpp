@@ -37,13 +37,14 @@ using namespace BubbleColorExtension;
 namespace {
 
 std::mt19937& Engine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    static engine::ProcessState<std::mt19937> generator{"game::BulletFactory::Engine",
+                                                        std::mt19937{std::random_device{}()}};
+    return *generator;
 }
 
 BulletFactory::FloatSource& Source() {
-    static BulletFactory::FloatSource source;
-    return source;
+    static engine::ProcessState<BulletFactory::FloatSource> source{"game::BulletFactory::Source"};
+    return *source;
 }
 
 bool IsCoin(int color) noexcept { return color >= SMALL_GOLDCOIN_1_VALUE && color <= SMALL_GOLDCOIN_1_VALUE + 4; }
@@ -96,7 +97,7 @@ float BulletFactory::RandomRange(float min, float max) {
 }
 
 const std::vector<std::int32_t>* BulletFactory::GetPresetBullet(int level) {
-    if (TestPreset || level < 0) {
+    if (*TestPreset || level < 0) {
         return nullptr;
     }
     int index = level;
@@ -119,10 +120,10 @@ const std::vector<std::int32_t>* BulletFactory::GetPresetBullet(int level) {
 int BulletFactory::TakePreset() {
     const RoleComponent* role = GameManager::Role();
     const std::vector<std::int32_t>* list = role != nullptr ? GetPresetBullet(role->CurrentLevel) : nullptr;
-    if (list == nullptr || BulletIndex < 0 || BulletIndex >= static_cast<int>(list->size())) {
+    if (list == nullptr || *BulletIndex < 0 || *BulletIndex >= static_cast<int>(list->size())) {
         return 0;
     }
-    const int entry = (*list)[static_cast<std::size_t>(BulletIndex++)];
+    const int entry = (*list)[static_cast<std::size_t>((*BulletIndex)++)];
     // A preset outside the plain colours would make an unshootable bullet: drawn instead.
     return SimpleColorBubble(entry) ? entry : 0;
 }
@@ -147,13 +148,13 @@ std::vector<float> BulletFactory::GetWeightArray() {
     const float ratio = config.max_score != 0 ? static_cast<float>(s) / static_cast<float>(config.max_score) : 0.0f;
     // A weight list shorter than the 11 rows it is read for repeats its last entry.
     auto at = [](const std::vector<float>& list, std::size_t j) { return list[std::min(j, list.size() - 1)]; };
-    RowWeight.assign(static_cast<std::size_t>(std::max(BubbleScreen::VisibleLines(), 0)), 0.0f);
-    for (std::size_t i = 0; i < RowWeight.size(); ++i) {
+    RowWeight->assign(static_cast<std::size_t>(std::max(BubbleScreen::VisibleLines(), 0)), 0.0f);
+    for (std::size_t i = 0; i < RowWeight->size(); ++i) {
         const std::size_t j = std::min<std::size_t>(i, 10);
-        RowWeight[i] = at(base, j) + ratio * (at(hard, j) - at(base, j));
+        (*RowWeight)[i] = at(base, j) + ratio * (at(hard, j) - at(base, j));
     }
     ValidPercent = 0;
-    return RowWeight;
+    return *RowWeight;
 }
 
 int BulletFactory::GetValidColor() {
@@ -161,7 +162,7 @@ int BulletFactory::GetValidColor() {
     if (!difficulty.IsActive) {
         return -1;
     }
-    if (ValidPercent > static_cast<float>(FieldRandom::Range(0, 100)) / 100.0f) {
+    if (*ValidPercent > static_cast<float>(FieldRandom::Range(0, 100)) / 100.0f) {
         const int color = difficulty.GetValidColor();
         Quenmark::Log::I("[v1.2.1Dynamic Bullet]Get Max Valued Color" + std::to_string(color));
         return color;
@@ -460,13 +461,13 @@ int BulletFactory::newProductBubble(int& currentColor, int nextColor, engine::Ve
     if (nextColor < 1) {
         const RoleComponent* role = GameManager::Role();
         const std::vector<std::int32_t>* list = role != nullptr ? GetPresetBullet(role->CurrentLevel) : nullptr;
-        if (list != nullptr && BulletIndex >= 0 && BulletIndex < static_cast<int>(list->size())) {
-            const int entry = (*list)[static_cast<std::size_t>(BulletIndex)];
+        if (list != nullptr && *BulletIndex >= 0 && *BulletIndex < static_cast<int>(list->size())) {
+            const int entry = (*list)[static_cast<std::size_t>(*BulletIndex)];
             if (SimpleColorBubble(entry)) {
                 nextColor = entry;
             }
         }
-        ++BulletIndex;
+        ++*BulletIndex;
     }
     if (FieldContext::CurrentTable() == nullptr) {
         return nextColor > 0 ? nextColor : 1;

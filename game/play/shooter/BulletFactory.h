@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Vector.h"
 
 #include <array>
@@ -22,10 +23,10 @@ public:
     /// A uniform float in [min, max].
     using FloatSource = std::function<float(float min, float max)>;
 
-    static inline int BulletIndex = 0;
-    static inline bool TestPreset = false;
-    static inline float ValidPercent = 0;
-    static inline std::vector<float> RowWeight{};
+    static inline engine::ProcessState<int> BulletIndex{"game::BulletFactory::BulletIndex"};
+    static inline engine::ProcessState<bool> TestPreset{"game::BulletFactory::TestPreset"};
+    static inline engine::ProcessState<float> ValidPercent{"game::BulletFactory::ValidPercent"};
+    static inline engine::ProcessState<std::vector<float>> RowWeight{"game::BulletFactory::RowWeight"};
     /// Default row weights, bottom row first.
     static constexpr std::array<float, 11> EasyRowWeight{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f,
                                                          0.4f, 0.3f, 0.2f, 0.2f, 0.2f};

@@ -280,7 +280,6 @@ TEST_F(QuenmarkPanelTest, TheFinishTaskCheatRunsTheLevelListGuidesOnlyWhenFree) 
 
     panel.Click(Index("完成任务"));
     EXPECT_EQ(guide->asked, 1) << "free: the level-list guides run at once";
-    game::progression::TaskBanner::Ins = {};
 }
 
 TEST_F(QuenmarkPanelTest, TheOverlayPageRunsOneActionPerClick) {

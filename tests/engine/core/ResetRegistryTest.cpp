@@ -1,9 +1,14 @@
 #include "engine/core/ResetRegistry.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/ProcessState.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,69 @@ TEST(ResetRegistry, RunsEachResetOnceInOrderAndReplacesByName) {
     for (const char* name : {"test-a", "test-b", "test-c"}) {
         ResetRegistry::Add(name, nullptr);
     }
+}
+
+bool Registered(const std::string& name) {
+    const std::vector<std::string> names = ResetRegistry::Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The kinds of state the game holds: flags and counters made with a value, strings, callback lists,
+// pools of shared objects and owned singletons.
+ProcessState<bool> flag{"test::flag", true};
+ProcessState<int> counter{"test::counter"};
+ProcessState<std::string> text{"test::text", "start"};
+ProcessState<std::vector<std::function<void()>>> callbacks{"test::callbacks"};
+ProcessState<std::vector<std::shared_ptr<int>>> pool{"test::pool"};
+ProcessState<std::unique_ptr<int>> owned{"test::owned"};
+ProcessState<std::map<std::string, int>> table{"test::table", {{"a", 1}}};
+
+TEST(ProcessState, EveryKindGoesBackToWhatItWasMadeWithOnTheRegistrysReset) {
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> atStart;
+    };
+    const std::vector<Row> rows{
+        {"flag", [] { flag = false; }, [] { return *flag; }},
+        {"counter", [] { counter += 2; }, [] { return counter == 0; }}, // reads and counts as an int
+        {"text", [] { text->append("ed"); }, [] { return *text == "start"; }},
+        {"callbacks", [] { callbacks->push_back([] {}); }, [] { return callbacks->empty(); }},
+        {"pool", [] { pool->push_back(std::make_shared<int>(3)); }, [] { return pool->empty(); }},
+        {"owned", [] { owned = std::make_unique<int>(4); }, [] { return *owned == nullptr; }},
+        {"table", [] { (*table)["b"] = 2; },
+         [] {
+             return *table == std::map<std::string, int>{{"a", 1}};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(Registered(std::string("test::") + row.name));
+        ASSERT_TRUE(row.atStart());
+        row.change();
+        EXPECT_FALSE(row.atStart());
+        ResetRegistry::ResetAll();
+        EXPECT_TRUE(row.atStart());
+        row.change();
+        ResetRegistry::ResetAll();
+        EXPECT_TRUE(row.atStart()) << "a second reset starts from the same value";
+    }
+}
+
+TEST(ProcessState, StateThatGoesAwayLeavesTheRegistry) {
+    {
+        ProcessState<int> local{"test::local", 7};
+        EXPECT_TRUE(Registered("test::local"));
+        local = 8;
+        local.ResetToStart();
+        EXPECT_EQ(*local, 7);
+    }
+    EXPECT_FALSE(Registered("test::local"));
+    ResetRegistry::ResetAll(); // nothing points at the finished one
+}
+
+TEST(ProcessStateDeathTest, TwoStatesUnderOneNameAreAProgrammingError) {
+    EXPECT_DEATH(ProcessState<int>("test::counter"), "a reset name is held twice");
 }
 
 TEST(ResetRegistryDeathTest, ANamelessResetIsAProgrammingError) {

@@ -225,7 +225,7 @@ TEST_F(RulesTest, TheVictoryContinuationRunsExactlyOnceInEveryOutcome) {
         EXPECT_FALSE(OrvanAdManager::WaitingForResult());
         EXPECT_FALSE(closed.empty()) << "the loading window closes";
         const bool shown = outcome == Outcome::FocusBeforeClose || outcome == Outcome::CloseThenFocus;
-        EXPECT_EQ(game::AdRulesDoor::isFirst, !shown);
+        EXPECT_EQ(*game::AdRulesDoor::isFirst, !shown);
     }
 }
 
@@ -284,7 +284,7 @@ TEST_F(RulesTest, ARewardReportedTwiceReachesTheGameOnceAndIsSentAsRewardTwice) 
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(analytics->events,
               (std::vector<std::string>{"motivate_success 3 4", "RewardTwice arg=TriggerWithProgress"}));
-    EXPECT_FALSE(game::AdRulesDoor::isFirst);
+    EXPECT_FALSE(*game::AdRulesDoor::isFirst);
     Player(7, 7);
     EXPECT_FALSE(OrvanAdManager::ShouldInterstitial(false)) << "an earned reward restarts the cool-down";
 }
@@ -298,7 +298,7 @@ TEST_F(RulesTest, AnUnearnedRewardIsFalseAndLeavesTheFlags) {
         "VictoryBox", 6.0f, nullptr, [&](bool earned) { results.push_back(earned); }, true);
     ad->Close();
     EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_TRUE(game::AdRulesDoor::isFirst);
+    EXPECT_TRUE(*game::AdRulesDoor::isFirst);
     EXPECT_EQ(OrvanAdManager::IntersBegin(), 0);
 }
 

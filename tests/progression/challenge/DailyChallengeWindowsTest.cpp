@@ -114,7 +114,7 @@ TEST_F(DailyChallengeWindowsTest, StartingPlaysTodayEvenWithOlderDaysOpenAndEnds
     EXPECT_EQ(M::Year, 2024);
     EXPECT_EQ(M::Month, 4);
     EXPECT_EQ(M::Day, 12);
-    EXPECT_EQ(M::MonthStr, "APR");
+    EXPECT_EQ(*M::MonthStr, "APR");
     EXPECT_EQ(GameManager::Role()->CurrentLevel, 1000002);
     EXPECT_EQ(Events("daily_challenge_popup"),
               (std::vector<std::string>{"daily_challenge_popup_pv popup_times:2", "daily_challenge_popup_done how:1"}));

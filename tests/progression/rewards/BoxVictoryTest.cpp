@@ -287,7 +287,7 @@ TEST_F(BoxGuideActionsTest, AWonBoxFliesOffOpensTheBoxThenPreviewsTheNextBoxLeve
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(station->BoxIconFlyTemp(), nullptr) << "the box window removed the flying copy";
     EXPECT_EQ(PlayerPrefs::GetInt("OpenBoxLevel", -1), 0);
-    EXPECT_TRUE(ShowBoxAction::isShow);
+    EXPECT_TRUE(*ShowBoxAction::isShow);
     Settle();
     box->singleButton->Click();
     for (int frame = 0; frame < 600 && Box() != nullptr; ++frame) {
@@ -296,7 +296,7 @@ TEST_F(BoxGuideActionsTest, AWonBoxFliesOffOpensTheBoxThenPreviewsTheNextBoxLeve
     ASSERT_EQ(Box(), nullptr);
     // The preview: to index 33 over 0.5 s, hold 1.5 s, back over 0.5 s, then the lock goes.
     Frames(1);
-    EXPECT_FALSE(ShowBoxAction::isShow);
+    EXPECT_FALSE(*ShowBoxAction::isShow);
     EXPECT_TRUE(Manager().isLock);
     Frames(60 * 2);
     EXPECT_TRUE(Manager().isLock) << "still holding on the next box";
@@ -321,7 +321,7 @@ TEST_F(BoxGuideActionsTest, WithoutABoxLevelLeftTheBoxOpensAndNothingIsPreviewed
     Frames(2);
     auto* box = Box();
     ASSERT_NE(box, nullptr) << "without the map's station the box opens at once";
-    EXPECT_FALSE(ShowBoxAction::isShow);
+    EXPECT_FALSE(*ShowBoxAction::isShow);
     Settle();
     box->singleButton->Click();
     FlyOut();

@@ -30,11 +30,6 @@ struct HudTest : SoundTest {
         GameManager::CreateHub();
         role = GameManager::Role();
         GameManager::GameData().Reset();
-        WordsController::ResetStatics();
-    }
-    void TearDown() override {
-        WordsController::ResetStatics();
-        SoundTest::TearDown();
     }
     static engine::SceneObject* Child(engine::SceneObject* parent, const std::string& name) {
         engine::SceneObject* child = engine::SceneObject::Create(name);
@@ -121,7 +116,7 @@ TEST_F(HudTest, AFlightWaitsForTheWordQueueAndAGoneBarIsNotCalled) {
     // The bar goes (a retry or home) before the queue drains: the deferred flight is dropped.
     engine::Object::DestroyImmediate(top);
     words->LoopMessage();
-    EXPECT_FALSE(WordsController::isShowMessage);
+    EXPECT_FALSE(*WordsController::isShowMessage);
     EXPECT_FALSE(WordsController::HasOnMessageEnd());
 }
 
@@ -168,7 +163,7 @@ TEST_F(HudTest, ChargedBoostersShowOneAfterAnotherWithTheirRings) {
     EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, WordsController::COMMAND_BOOM);
     EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, WordsController::COMMAND_GREAT); // shows nothing
     EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, WordsController::COMMAND_ROCKET);
-    EXPECT_TRUE(WordsController::isShowMessage);
+    EXPECT_TRUE(*WordsController::isShowMessage);
     Frames(90); // 1.5 s
     EXPECT_EQ(bombRings, 0);
     Frames(12); // past 1.6 s: the bomb's ring, the rocket's effect starts
@@ -178,7 +173,7 @@ TEST_F(HudTest, ChargedBoostersShowOneAfterAnotherWithTheirRings) {
     Frames(100);
     EXPECT_EQ(rocketRings, 1);
     EXPECT_TRUE(drained);
-    EXPECT_FALSE(WordsController::isShowMessage);
+    EXPECT_FALSE(*WordsController::isShowMessage);
     (void)words;
     bomb.Disconnect();
     rocket.Disconnect();

@@ -126,8 +126,6 @@ struct LevelFlowWindowsTest : SoundTest {
         role->CurrentLevel = 3;
         GameManager::GameData().Reset();
         WindowNeighbours::RewardScript::Clear();
-        UIDefeatDialogLogic::count = 0;
-        UIDefeatDialogLogic::price = 0;
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
@@ -177,7 +175,7 @@ TEST_F(LevelFlowWindowsTest, OffersOfOnePlayThenANewLevel) {
         SCOPED_TRACE(offer.price);
         auto* window = Open<UIDefeatDialogLogic>(WindowUIConfig::UI_DefeatDialog);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(UIDefeatDialogLogic::price, offer.price);
+        EXPECT_EQ(*UIDefeatDialogLogic::price, offer.price);
         EXPECT_EQ(window->zidancount, offer.bullets);
         EXPECT_EQ(TextOf(window->priceTxt), std::to_string(offer.price));
         EXPECT_EQ(window->freeBtn->gameObject()->activeSelf(), !offer.free) << "the free offer has no ad button";
@@ -199,7 +197,7 @@ TEST_F(LevelFlowWindowsTest, OffersOfOnePlayThenANewLevel) {
     hooks::Call(play::PlayServices::Get().ResetDefeatReviveCount);
     auto* window = Open<UIDefeatDialogLogic>(WindowUIConfig::UI_DefeatDialog);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(UIDefeatDialogLogic::price, 400);
+    EXPECT_EQ(*UIDefeatDialogLogic::price, 400);
     EXPECT_EQ(window->zidancount, 5);
 }
 

@@ -248,13 +248,13 @@ TEST_F(WindowUIManagerTest, TheShippedToastSaysTheNetworkErrorInTheDisplayLangua
 TEST_F(WindowUIManagerTest, TheLoadingScreenCoversAndUncovers) {
     UseShippedData();
     WindowUIManager::ResetForTests();
-    const int banners = AdRulesDoor::bannerDisabledCount;
+    const int banners = *AdRulesDoor::bannerDisabledCount;
     int covered = 0;
     int gone = 0;
     Manager().CloseLoadUI([&] { ++gone; });
     EXPECT_EQ(gone, 1) << "down already: at once";
     Manager().OpenLoadUI([&] { ++covered; });
-    EXPECT_EQ(AdRulesDoor::bannerDisabledCount, banners + 1);
+    EXPECT_EQ(*AdRulesDoor::bannerDisabledCount, banners + 1);
     EXPECT_TRUE(Manager().isLoad);
     Frames(35);
     EXPECT_EQ(covered, 1);

@@ -1,5 +1,6 @@
 #include "game/field/signals/Semaphore.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
 #include "game/field/signals/AsyncSemaphore.h"
 #include "game/field/signals/CombineSemaphore.h"
@@ -173,14 +174,15 @@ TEST(CombineSemaphore, ALateCompletionAfterTheCombineIsGoneIsIgnored) {
     EXPECT_NO_THROW(pending->Sync()); // ASan would report a use after free here
 }
 
-struct AsyncSemaphoreTest : ::testing::Test {
-    // The pool is process-wide: start every test with it empty.
-    void SetUp() override {
-        while (AsyncSemaphore::PooledCount() > 0) {
-            AsyncSemaphore::Await();
-        }
-    }
-};
+// The pool is process-wide; the reset registry empties it before each test.
+struct AsyncSemaphoreTest : ::testing::Test {};
+
+TEST_F(AsyncSemaphoreTest, TheResetEmptiesThePool) {
+    AsyncSemaphore::Await()->NotifyAndRecycle();
+    ASSERT_EQ(AsyncSemaphore::PooledCount(), 1);
+    engine::ResetRegistry::ResetAll();
+    EXPECT_EQ(AsyncSemaphore::PooledCount(), 0);
+}
 
 TEST_F(AsyncSemaphoreTest, NotifyRunsTheContinuationOnceWithoutPooling) {
     auto semaphore = AsyncSemaphore::Await();

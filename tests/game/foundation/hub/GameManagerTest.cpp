@@ -351,10 +351,10 @@ TEST_F(GameManagerTest, ApplicationEventsReachTheirServices) {
     FoundationServices::Get().CommitDerivedEvents = [&] { ++commits; };
     engine.SetApplicationPause(false);
     EXPECT_EQ(commits, 1);
-    EXPECT_FALSE(AdRulesDoor::isFirst);
+    EXPECT_FALSE(*AdRulesDoor::isFirst);
     engine.SetApplicationPause(true);
     EXPECT_EQ(commits, 2);
-    EXPECT_TRUE(AdRulesDoor::isFirst);
+    EXPECT_TRUE(*AdRulesDoor::isFirst);
     engine.Quit();
     EXPECT_EQ(commits, 3);
 

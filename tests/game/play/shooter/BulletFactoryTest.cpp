@@ -78,13 +78,13 @@ TEST_F(BulletFactoryTest, PresetsComeFirstAndAnEmptyEntryUsesUpItsIndex) {
         drawn.push_back(BulletFactory::Product(current, 0));
     }
     EXPECT_EQ(drawn, (std::vector<int>{3, 2, 5, 2}));
-    EXPECT_EQ(BulletFactory::BulletIndex, 3);
+    EXPECT_EQ(*BulletFactory::BulletIndex, 3);
 
     FieldContext::SetCurrentTable(&table);
     BulletFactory::OnNewLevelLoaded(true); // presets off, index back to 0
     int current = 0;
     EXPECT_EQ(BulletFactory::Product(current, 0), 2);
-    EXPECT_EQ(BulletFactory::BulletIndex, 0);
+    EXPECT_EQ(*BulletFactory::BulletIndex, 0);
 }
 
 TEST_F(BulletFactoryTest, StandardDrawReadsTheWeightedBottomRows) {

@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""Lists the mutable process-wide variables of the source folders and fails on a bare one.
+
+A variable with static storage (namespace scope, a class's static member, a function's static) that
+can change must be an engine::ProcessState (it registers its reset where it is made), a mutex, an
+atomic, a thread_local, or sit in a file that registers its own reset with the reset registry. Anything else is
+state a test (or a second boot in one process) inherits from the one before.
+
+  check-statics.py            names each bare one as file:line and exits 1 if there is any
+  check-statics.py --all      lists every mutable static, each with where its reset is (a count)
+  check-statics.py --prune    takes the moved ones off the list of those waiting
+"""
+import os
+import re
+import sys
+
+FOLDERS = ["engine", "runtime", "game", "localisation", "ui", "mediation", "analytics", "store",
+           "progression", "tutorials", "devtools", "app"]
+
+# The few that stay bare, each with its reason.
+ALLOWED = {
+    # Registries of the objects alive: each removes itself in its destructor, so a reset would
+    # leave it pointing nowhere; ids keep counting so no two objects of a process share one.
+    "engine/scene/Object.cpp:registry": "the live objects",
+    "engine/scene/Object.cpp:g_nextId": "ids unique in the process",
+    "game/field/bubbles/IHittable.h:live": "the live hittables",
+    "game/field/rounds/RoundSingleDispatcher.cpp:list": "the live dispatchers",
+    # Scratch space emptied at the start of every use: nothing is carried from one call to the next.
+    "game/field/board/TableAlgorithm.cpp:stack": "scratch",
+    "game/play/session/SessionCombos.cpp:discarded": "scratch",
+    # Holds no data: it forwards to the current play's pools.
+    "game/effects/EffectsServices.cpp:pool": "stateless",
+    # The settings managers keep pointers into the loaded asset, so it lives for the process.
+    "game/foundation/startup/LoadModules.cpp:loaded": "outlives its readers",
+}
+
+# The bare ones still waiting for their move, one path:name a line; the list only shrinks.
+BACKLOG = "scripts/statics-to-move.txt"
+
+# Types that are safe across tests or threads on their own.
+SAFE_TYPES = re.compile(r"\b(ProcessState|ResetOnce|mutex|shared_mutex|recursive_mutex|timed_mutex|"
+                        r"atomic|atomic_flag|atomic_bool|atomic_int|once_flag|condition_variable|"
+                        r"condition_variable_any)\b")
+RESET_MARK = re.compile(r"\bResetOnce\b|\bResetRegistry::Add\b")
+TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|&&|\|\||<<=|>>=|[<>=!+\-*/%&|^]=|\S")
+
+
+def strip(text):
+    """Comments, strings and preprocessor lines out; newlines kept so lines still count."""
+    out = []
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c == "#":
+            # a directive runs to the end of the line, continued by backslashes
+            while i < n and text[i] != "\n":
+                if text[i] == "\\" and i + 1 < n and text[i + 1] == "\n":
+                    out.append("\n")
+                    i += 2
+                    continue
+                i += 1
+            continue
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+            continue
+        if not c.isspace():
+            line_start = False
+        if text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                i += 1
+            continue
+        if text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.append("\n" * text.count("\n", i, end))
+            i = end
+            continue
+        m = re.match(r'R"([^(\s]*)\(', text[i:i + 20])
+        if m and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            close = ")" + m.group(1) + '"'
+            end = text.find(close, i + len(m.group(0)))
+            end = n if end < 0 else end + len(close)
+            out.append('""' + "\n" * text.count("\n", i, end))
+            i = end
+            continue
+        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+            continue
+        out.append(c)
+        i += 1
+    return "".join(out)
+
+
+def tokens(text):
+    result = []
+    for number, line in enumerate(text.split("\n"), 1):
+        for m in TOKEN.finditer(line):
+            result.append((m.group(0), number))
+    return result
+
+
+class Scanner:
+    def __init__(self, toks):
+        self.toks = toks
+        self.pos = 0
+        self.found = []  # (line, name, kind)
+
+    def scope(self, kind):
+        """Reads the declarations of a namespace or class body up to its closing brace."""
+        stmt = []
+        while self.pos < len(self.toks):
+            tok, line = self.toks[self.pos]
+            self.pos += 1
+            if tok == "}":
+                return
+            if tok == ";":
+                self.declaration(stmt, kind)
+                stmt = []
+                continue
+            if tok == ":" and kind == "class" and len(stmt) == 1 and stmt[0][0] in ("public", "private", "protected"):
+                stmt = []
+                continue
+            if tok == "{":
+                words = [t for t, _ in stmt]
+                open_parens = words.count("(") - words.count(")")
+                what = "init" if open_parens > 0 else self.opening(stmt)
+                if what == "namespace":
+                    self.scope("namespace")
+                    stmt = []
+                elif what == "class":
+                    self.scope("class")
+                    stmt.append(("{}", line))
+                elif what == "function":
+                    self.body()
+                    stmt = []
+                else:  # an initialiser or an enumeration
+                    self.skip()
+                    stmt.append(("{}", line))
+                continue
+            stmt.append((tok, line))
+
+    def opening(self, stmt):
+        words = [t for t, _ in drop_attributes(drop_template(stmt))]
+        if not words or words[0] in ("namespace", "extern") or words[:2] == ["inline", "namespace"]:
+            return "namespace"
+        if "enum" in words:
+            return "enum"
+        if "operator" in words:
+            return "function"
+        outer = outside_angles(words)
+        if "=" in top_level(words):
+            return "init"
+        if any(w in ("class", "struct", "union") for w in outer) and "(" not in outer:
+            return "class"
+        if "(" not in outer:
+            return "init"
+        after = outer[outer.index("("):]
+        if ":" in after and outer[-1] not in (")", "{}", "const", "noexcept", "override", "final"):
+            return "init"  # a constructor's member initialiser `: m{...}`
+        return "function"
+
+    def skip(self):
+        depth = 1
+        while self.pos < len(self.toks) and depth:
+            tok = self.toks[self.pos][0]
+            depth += tok == "{"
+            depth -= tok == "}"
+            self.pos += 1
+
+    def body(self):
+        """A function body: only its `static` locals matter."""
+        depth = 1
+        prev = "{"
+        while self.pos < len(self.toks) and depth:
+            tok, line = self.toks[self.pos]
+            self.pos += 1
+            if tok == "{":
+                depth += 1
+            elif tok == "}":
+                depth -= 1
+            elif tok in ("static", "thread_local") and prev in (";", "{", "}", ")", ":", "else"):
+                stmt = [(tok, line)]
+                inner = 0
+                while self.pos < len(self.toks):
+                    t, l = self.toks[self.pos]
+                    self.pos += 1
+                    if t == "{":
+                        inner += 1
+                    elif t == "}":
+                        inner -= 1
+                    elif t == ";" and inner == 0:
+                        break
+                    if inner == 0 or (t == "{" and inner == 1):
+                        stmt.append(("{}" if t == "{" else t, l))
+                self.declaration(stmt, "function")
+                tok = ";"
+            prev = tok
+
+    def declaration(self, stmt, kind):
+        toks = [(t, l) for t, l in drop_template(stmt) if t != "}"]
+        toks = drop_attributes(toks)
+        if not toks:
+            return
+        words = [t for t, _ in toks]
+        if "{}" in words and any(w in ("class", "struct", "union", "enum") for w in words[:words.index("{}")]):
+            # a type's definition; what follows its body declares a variable of it
+            last = len(words) - 1 - words[::-1].index("{}")
+            if last == len(words) - 1:
+                return
+            static = [t for t in toks[:words.index("{}")] if t[0] in ("static", "thread_local", "inline")]
+            toks = static + [("struct", toks[last][1])] + toks[last + 1:]
+            words = [t for t, _ in toks]
+        if words[0] in ("using", "typedef", "friend", "static_assert", "namespace", "extern", "return",
+                        "template", "enum", "concept", "export", "module", "import"):
+            return
+        # the part before the initialiser
+        head = []
+        depth = 0
+        for t, l in toks:
+            if t in ("(", "["):
+                depth += 1
+            elif t in (")", "]"):
+                depth -= 1
+            if depth == 0 and t in ("=", "{}"):
+                break
+            head.append((t, l))
+        hw = [t for t, _ in head]
+        flat = top_level(hw)
+        is_static = "static" in flat
+        if kind == "class" and not is_static:
+            return
+        if kind == "function" and not is_static and "thread_local" not in flat:
+            return
+        if "operator" in hw:
+            return
+        outer = outside_angles(hw)
+        if kind == "function" and "(" in outer and len(head) < len(toks) and toks[len(head)][0] == "{}":
+            return  # a local class's static member function
+        if "(" in outer:
+            i = outer.index("(")
+            pointer = i + 1 < len(outer) and outer[i + 1] in ("*", "&", "&&")
+            if kind != "function" and not pointer:
+                return  # a function
+        if hw[0] in ("class", "struct", "union") and len(flat) <= 2:
+            return  # a forward declaration
+        if any(w in ("const", "constexpr") for w in flat):
+            return
+        if "&" in flat or "&&" in flat:
+            return  # a reference names state held elsewhere
+        if SAFE_TYPES.search(" ".join(hw)) or "thread_local" in flat:
+            return  # a thread's own state is its thread's to keep; the registry runs on the main thread
+        names = [t for t in flat if re.match(r"[A-Za-z_]\w*$", t) and t not in KEYWORDS]
+        if not names:
+            return
+        name = names[-1]
+        if len([t for t in flat if t not in SPECIFIERS and t not in ("*", "::")]) < 2:
+            return  # a lone name: an expression, not a declaration
+        self.found.append((head[0][1], name, kind))
+
+
+KEYWORDS = {"static", "inline", "thread_local", "mutable", "volatile", "unsigned", "signed", "long", "short",
+            "int", "char", "bool", "float", "double", "auto", "void", "constinit", "struct", "class", "typename",
+            "std", "size_t"}
+
+
+SPECIFIERS = {"static", "inline", "thread_local", "mutable", "volatile", "constinit"}
+
+
+def outside_angles(words):
+    out = []
+    angle = 0
+    for w in words:
+        if w == "<":
+            angle += 1
+        elif w == ">" and angle:
+            angle -= 1
+        elif angle == 0:
+            out.append(w)
+    return out
+
+
+def top_level(words):
+    """The words outside template arguments and brackets."""
+    out = []
+    angle = paren = 0
+    for w in words:
+        if w == "<":
+            angle += 1
+        elif w == ">" and angle:
+            angle -= 1
+        elif w in ("(", "["):
+            paren += 1
+        elif w in (")", "]"):
+            paren -= 1
+        elif angle == 0 and paren == 0:
+            out.append(w)
+    return out
+
+
+def drop_template(stmt):
+    toks = list(stmt)
+    while toks and toks[0][0] == "template" and len(toks) > 1 and toks[1][0] == "<":
+        depth = 0
+        for i, (t, _) in enumerate(toks[1:], 1):
+            depth += t == "<"
+            depth -= t == ">"
+            if depth == 0:
+                toks = toks[i + 1:]
+                break
+        else:
+            return []
+    return toks
+
+
+def drop_attributes(toks):
+    out = []
+    i = 0
+    while i < len(toks):
+        if toks[i][0] == "[" and i + 1 < len(toks) and toks[i + 1][0] == "[":
+            j = i
+            while j < len(toks) and not (toks[j][0] == "]" and j + 1 < len(toks) and toks[j + 1][0] == "]"):
+                j += 1
+            i = j + 2
+            continue
+        out.append(toks[i])
+        i += 1
+    return out
+
+
+def scan(path):
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    scanner = Scanner(tokens(strip(text)))
+    while scanner.pos < len(scanner.toks):
+        scanner.scope("namespace")
+    return scanner.found, bool(RESET_MARK.search(text))
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    os.chdir(root)
+    files = []
+    for folder in FOLDERS:
+        for dirpath, _, names in os.walk(folder):
+            files += [os.path.join(dirpath, n) for n in names if n.endswith((".h", ".cpp"))]
+    files.sort()
+    found = {}
+    resets = set()
+    for path in files:
+        statics, has_reset = scan(path)
+        found[path] = statics
+        if has_reset:
+            resets.add(os.path.splitext(path)[0])
+    listing = "--all" in sys.argv[1:]
+    with open(BACKLOG, encoding="utf-8") as backlog:
+        waiting = {line.strip() for line in backlog if line.strip() and not line.startswith("#")}
+    bare = 0
+    total = 0
+    seen = set()
+    for path in files:
+        for line, name, kind in found[path]:
+            total += 1
+            key = f"{path}:{name}"
+            seen.add(key)
+            covered = os.path.splitext(path)[0] in resets
+            if listing:
+                notes = [kind] + (["file resets"] if covered else []) + (["allowed"] if key in ALLOWED else []) \
+                    + (["to move"] if key in waiting else [])
+                print(f"{path}:{line}: {name} ({', '.join(notes)})")
+            elif not covered and key not in ALLOWED and key not in waiting:
+                print(f"{path}:{line}: '{name}' is mutable process state without a reset: hold it in an "
+                      "engine::ProcessState (or a mutex or an atomic)")
+                bare += 1
+    if "--prune" in sys.argv[1:]:
+        with open(BACKLOG, encoding="utf-8") as backlog:
+            kept = [line for line in backlog if line.startswith("#") or line.strip() in seen]
+        with open(BACKLOG, "w", encoding="utf-8") as backlog:
+            backlog.writelines(kept)
+        waiting &= seen
+    for key in sorted(waiting - seen):
+        if not listing:
+            print(f"{BACKLOG}: {key} is gone: take it off the list")
+            bare += 1
+    if listing:
+        print(f"{total} mutable statics")
+    return 1 if bare else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
