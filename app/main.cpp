@@ -519,6 +519,9 @@ int main(int argc, char** argv) {
         if (rc == 0 && options.challenge && !game::progression::DailyChallengeManager::Unlocked()) {
             std::fprintf(stderr, "bubble_game: the daily challenge opens at top level 13; play more levels first\n");
             rc = 1;
+        } else if (rc == 0 && options.challenge && game::progression::DailyChallengeManager::IsCompleteToday()) {
+            std::fprintf(stderr, "bubble_game: today's challenge is done; the next opens at 00:00\n");
+            rc = 1;
         }
 #if BUBBLE_DEVELOPER_TOOLS
         if (replay) {
