@@ -129,6 +129,14 @@ again=$("$game" --accept-privacy --data-dir "$store_data" --buy coins_small) || 
 grep -q '^before: coins 2000,' <<<"$again" || fail "the second run did not start from the saved purchase: $again"
 grep -q '^after: coins 2500,' <<<"$again" || fail "the second purchase was not added: $again"
 [[ ! -e $store_data/store_pending_grant.json ]] || fail "a pending grant was left after the purchases"
+# A one-time good is sold once: the second --buy charges nothing.
+"$game" --data-dir "$store_data" --buy removepopupads | grep -q '^purchases 3$' || fail "--buy removepopupads was not the third purchase"
+err=$("$game" --data-dir "$store_data" --buy removepopupads 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 1 ]] || fail "--buy of an owned one-time good exited $rc, not 1"
+[[ $err == "bubble_game: --buy: removepopupads is sold once and this player owns it; nothing was charged" ]] ||
+    fail "--buy of an owned one-time good said: $err"
+grep -A1 '"purchaseCount"' "$store_data/playerprefs.json" | grep -q '"int": 3' || fail "the owned good was charged again"
 err=$("$game" --accept-privacy --data-dir "$store_data" --buy no_such_goods 2>&1 >/dev/null)
 rc=$?
 [[ $rc -eq 2 ]] || fail "--buy of an unknown good exited $rc, not 2"
