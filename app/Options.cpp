@@ -1,14 +1,82 @@
 #include "app/Options.h"
 
+#include "engine/platform/SystemLanguage.h"
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocalisationErrors.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace game::app {
+
+namespace {
+
+using Check = std::function<std::string(const std::string&)>;
+
+/// Refuses an empty value: an option given without one is a mistake, not a request for the default.
+Check NonEmpty(std::string wants) {
+    return [wants = std::move(wants)](const std::string& value) {
+        return value.empty() ? "wants " + wants + ", not an empty text" : std::string();
+    };
+}
+
+/// Decimal digits only: the number converter would take "0x10" as sixteen.
+std::string DecimalDigits(const std::string& value) {
+    const bool digits =
+        !value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return digits ? std::string() : "wants a number in decimal digits, not '" + value + "'";
+}
+
+/// A range check lets NaN through (every comparison with it is false).
+std::string NotNan(const std::string& value) {
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    return end != value.c_str() && std::isnan(number) ? "wants a number, not '" + value + "'" : std::string();
+}
+
+/// Why no file can be written at `path`, or empty; the probe leaves nothing behind.
+std::string CannotWrite(const std::string& path) {
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return {};
+    }
+    if (errno == EEXIST) {
+        // An existing file is opened without truncating it: the run replaces it only at its end.
+        if (const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+    }
+    return std::strerror(errno);
+}
+
+/// Whether the game takes a language from the locale text, as the device's language or its code.
+bool KnownLocale(const std::string& locale) {
+    if (engine::SystemLanguageOfLocale(locale) != engine::SystemLanguage::Unknown) {
+        return true;
+    }
+    try {
+        Languages::LanguageExtension::LanguageCode2Enum(std::string(engine::LanguagePartOfLocale(locale)));
+        return true;
+    } catch (const Languages::NotSupportedError&) {
+        return false;
+    }
+}
+
+} // namespace
 
 int ParseOptions(int argc, char** argv, Options& options) {
     CLI::App cli("Boots the game and plays the player's current level to its end with a scripted player, then\n"
@@ -18,19 +86,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.get_formatter()->column_width(26);
     cli.add_option("--data-dir", options.dataDir, "the persistent data folder (default: $BUBBLE_DATA_DIR)")
         ->group("Game")
-        ->check([](const std::string& value) {
-            return value.empty() ? std::string("wants a folder, not an empty text") : std::string();
-        });
+        ->check(NonEmpty("a folder"));
     cli.add_option(
            "--levels", options.levels,
            "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
         ->group("Game")
+        ->check(DecimalDigits)
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
         ->group("Game")
-        ->check([](const std::string& value) {
-            return value.empty() ? std::string("wants a number, not an empty text") : std::string();
-        });
+        ->check(DecimalDigits);
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
     std::string codes;
@@ -70,7 +135,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
                    "approves or declines it; prints the outcome and what was granted")
         ->group("Store")
-        ->option_text("GOODS_ID");
+        ->option_text("GOODS_ID")
+        ->check(NonEmpty("a goods id"));
     cli.add_flag("--spin", options.spin,
                  "take today's next spin of the lucky wheel (from top level 20) from the level map's home bar "
                  "instead of playing, and print the prize")
@@ -93,15 +159,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--window-scale", options.windowScale,
                    "the window's size against the 1080 x 1920 screen (default 0.5)")
         ->group("Display")
+        ->check(NotNan)
         ->check(CLI::Range(0.1f, 2.0f));
     cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")
-        ->group("Display");
+        ->group("Display")
+        ->check(NonEmpty("a folder"));
     cli.add_option("--frame-every", options.frameEvery, "with --frames, the frames between two pictures (default 10)")
         ->group("Display")
+        ->check(DecimalDigits)
         ->check(CLI::Range(1, 100000));
     cli.add_option("--screenshot", options.screenshot,
                    "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
-        ->group("Display");
+        ->group("Display")
+        ->check(NonEmpty("a file"));
 #if BUBBLE_DEVELOPER_TOOLS
     cli.add_option("--replay", options.replay,
                    "replay the recorded level UUID of \"data.json\" in the data folder and print how it ended")
@@ -120,7 +190,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Developer")
         ->option_text("CAPTION")
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(NonEmpty("a control's caption"));
     cli.add_flag(
            "--log-capture", options.logCapture,
            "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
@@ -143,6 +214,23 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (options.autoplay && !options.window) {
         std::fprintf(stderr, "bubble_game: --autoplay goes with --window (see --help)\n");
         return 2;
+    }
+    // Checked before the play, which would otherwise end with nothing written.
+    if (!options.screenshot.empty()) {
+        if (const std::string why = CannotWrite(options.screenshot); !why.empty()) {
+            std::fprintf(stderr, "bubble_game: --screenshot: %s cannot be written: %s (see --help)\n",
+                         options.screenshot.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    // A variable is not refused as an option is, but said once instead of the language lookup's error.
+    if (const char* variable = std::getenv("BUBBLE_LANGUAGE");
+        options.language.empty() && variable != nullptr && *variable != '\0' && !KnownLocale(variable)) {
+        std::fprintf(stderr,
+                     "bubble_game: warning: BUBBLE_LANGUAGE wants one of %s, not '%s'; the game plays in "
+                     "English\n",
+                     codes.c_str(), variable);
+        options.language = "en";
     }
     return -1;
 }
