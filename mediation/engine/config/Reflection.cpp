@@ -39,7 +39,10 @@ ReflectedParameter Parameter(std::string name, std::size_t kind, std::optional<R
 
 /// One of the pause control's questions about a placement.
 ReflectedMethod PlacementQuery(std::string name, bool (*query)(const std::string&)) {
-    return {std::move(name), true, true, {Parameter("placementId", TextKind)},
+    return {std::move(name),
+            true,
+            true,
+            {Parameter("placementId", TextKind)},
             [query](const std::any&, const std::vector<ReflectedValue>& args) -> ReflectedValue {
                 return query(Text(args[0]));
             }};
@@ -55,16 +58,25 @@ std::vector<std::unique_ptr<ReflectedType>> BuildRegistry() {
          "OrvanMediation.MediationDebugger",
          Assembly,
          {},
-         {{"ForceShowLog", true, true, {},
+         {{"ForceShowLog",
+           true,
+           true,
+           {},
            [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
                MediationDebugger::ForceShowLog();
                return {};
            }},
-          {"ReadMediationConfig", true, true, {},
+          {"ReadMediationConfig",
+           true,
+           true,
+           {},
            [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
                return MediationDebugger::ReadMediationConfig();
            }},
-          {"ChangeAdMonitorMode", true, true, {Parameter("mode", IntKind)},
+          {"ChangeAdMonitorMode",
+           true,
+           true,
+           {Parameter("mode", IntKind)},
            [](const std::any&, const std::vector<ReflectedValue>& args) -> ReflectedValue {
                const auto mode = Argument<std::int32_t>(args[0], "mode");
                if (mode < 0 || mode > static_cast<std::int32_t>(AdMonitorMode::NormalAd)) {
@@ -80,12 +92,18 @@ std::vector<std::unique_ptr<ReflectedType>> BuildRegistry() {
          {PlacementQuery("IsPauseState", &Control::IsPauseState),
           PlacementQuery("IsResumeState", &Control::IsResumeState),
           PlacementQuery("IsResumeOnceState", &Control::IsResumeOnceState),
-          {"ChangeToPauseState", true, true, {Parameter("placementId", TextKind)},
+          {"ChangeToPauseState",
+           true,
+           true,
+           {Parameter("placementId", TextKind)},
            [](const std::any&, const std::vector<ReflectedValue>& args) -> ReflectedValue {
                Control::ChangeToPauseState(Text(args[0]));
                return {};
            }},
-          {"ChangeToResumeState", true, true, {Parameter("placementId", TextKind), Parameter("forever", BoolKind)},
+          {"ChangeToResumeState",
+           true,
+           true,
+           {Parameter("placementId", TextKind), Parameter("forever", BoolKind)},
            [](const std::any&, const std::vector<ReflectedValue>& args) -> ReflectedValue {
                Control::ChangeToResumeState(Text(args[0]), Argument<bool>(args[1], "forever"));
                return {};
@@ -94,21 +112,26 @@ std::vector<std::unique_ptr<ReflectedType>> BuildRegistry() {
          "OrvanMediation.AdMonitorHelper",
          Assembly,
          {{"MonitorMode", true, true,
-           [](const std::any&) -> ReflectedValue { return static_cast<std::int32_t>(AdMonitorHelper::MonitorMode()); }}},
-         {{"IsMonitorAdOn", true, true, {},
+           [](const std::any&) -> ReflectedValue {
+               return static_cast<std::int32_t>(AdMonitorHelper::MonitorMode());
+           }}},
+         {{"IsMonitorAdOn",
+           true,
+           true,
+           {},
            [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
                return AdMonitorHelper::IsMonitorAdOn();
            }},
-          {"UsePrefabAd", true, true, {},
-           [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
+          {"UsePrefabAd", true, true, {}, [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
                return AdMonitorHelper::UsePrefabAd();
            }}}});
     add({"L",
          "OrvanMediation.L",
          Assembly,
          {},
-         {{"ShowLog", true, true, {},
-           [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue { return L::ShowLog(); }}}});
+         {{"ShowLog", true, true, {}, [](const std::any&, const std::vector<ReflectedValue>&) -> ReflectedValue {
+               return L::ShowLog();
+           }}}});
     // The report's record: its instances are the values MediationDebugger::DebuggerInfo gives.
     auto info = [](const std::any& instance) -> const MediationDebuggerInfo& {
         const auto* const* held = std::any_cast<const MediationDebuggerInfo*>(&instance);
@@ -125,8 +148,7 @@ std::vector<std::unique_ptr<ReflectedType>> BuildRegistry() {
           {"ad_monitor_mode", false, true,
            [info](const std::any& o) -> ReflectedValue { return info(o).ad_monitor_mode; }},
           {"version_code", false, true, [info](const std::any& o) -> ReflectedValue { return info(o).version_code; }},
-          {"version_name", false, true,
-           [info](const std::any& o) -> ReflectedValue { return info(o).version_name; }}},
+          {"version_name", false, true, [info](const std::any& o) -> ReflectedValue { return info(o).version_name; }}},
          {}});
     return types;
 }
