@@ -12,7 +12,9 @@
 #include "game/foundation/levels/Level.h"
 #include "progression/challenge/DailyChallengeManager.h"
 #include "runtime/archives/Archives.h"
+#include "runtime/core/Hooks.h"
 #include "tests/progression/tasks/TaskFixture.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,12 @@ TEST_F(DailyChallengeModelTest, TheEventsCarryTheirParametersInOrder) {
     const auto failed = Last("daily_challenge_failed_pv");
     ASSERT_FALSE(failed.empty());
     EXPECT_EQ(failed[0], (Kelvra::EventParameter{"complete_rate", 0.25f}));
+    // The defeat window's choice on a coin level reaches it through its seam.
+    M::InstallSeams();
+    hooks::Call(ui::UiServices::Get().SendDailyChallengeFailedDone, 2);
+    const auto failedDone = Last("daily_challenge_failed_done");
+    ASSERT_FALSE(failedDone.empty());
+    EXPECT_EQ(failedDone[0], (Kelvra::EventParameter{"how", 2}));
 
     M::GetMonthData(2024, 5).DayList = {3, 1};
     M::GetMonthData(2024, 4).DayList = {7};
