@@ -84,6 +84,12 @@ struct TaskWindowsTest : TaskTest {
         return Find<Logic>(name);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    /// The task window's data: what its buttons report goes to `results`.
+    static std::shared_ptr<LogicData> TaskWindowData(std::vector<bool>& results) {
+        auto data = std::make_shared<LogicData>();
+        data->actionBool = [&results](bool r) { results.push_back(r); };
+        return data;
+    }
     /// Takes the reward window's reward and lets it fly home and close.
     void TakeReward() {
         auto* window = Find<UIGetRewardLogic>(ui::WindowUIConfig::UI_GetRewardTask);
@@ -276,8 +282,7 @@ TEST_F(TaskWindowsTest, TheChangeClipRunsItsActionOnceHoweverOftenItsEventFires)
 TEST_F(TaskWindowsTest, TheTaskWindowShowsTheBigPrizeSentenceAndReportsWhichButtonClosedIt) {
     Record({Today(), 1, 0, 4, 1, true, false});
     std::vector<bool> results;
-    auto data = std::make_shared<LogicData>();
-    data->actionBool = [&results](bool r) { results.push_back(r); };
+    auto data = TaskWindowData(results);
     auto* dialog = Open<UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog, data);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Text(dialog->txtTaskIndex), "After <color=#FBAB02>3</color> tasks to get Big-Prize.");
@@ -304,9 +309,7 @@ TEST_F(TaskWindowsTest, TheStartButtonOpensTheOfferedLevelAndTheWindowCountsDown
     SetLocal(2026, 5, 20, 21, 15, 5);
     Record({Today(), 1, 0, 4, 1, true, false});
     std::vector<bool> results;
-    auto data = std::make_shared<LogicData>();
-    data->actionBool = [&results](bool r) { results.push_back(r); };
-    auto* dialog = Open<UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog, data);
+    auto* dialog = Open<UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog, TaskWindowData(results));
     ASSERT_NE(dialog, nullptr);
     Frames(7);
     EXPECT_EQ(Text(dialog->TxtTime), "02:44:55");
