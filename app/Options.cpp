@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace game::app {
 
@@ -86,16 +87,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.get_formatter()->column_width(26);
     cli.add_option("--data-dir", options.dataDir, "the persistent data folder (default: $BUBBLE_DATA_DIR)")
         ->group("Game")
-        ->check(NonEmpty("a folder"));
+        ->check([](const std::string& value) {
+            return value.empty() ? std::string("wants a folder, not an empty text") : std::string();
+        });
     cli.add_option(
            "--levels", options.levels,
            "pass N levels in a row (default 1): after a victory the next level, after a defeat the same level again")
         ->group("Game")
-        ->check(DecimalDigits)
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option("--seed", options.seed, "the player's seed for choosing among equally good shots (default 1)")
         ->group("Game")
-        ->check(DecimalDigits);
+        ->check([](const std::string& value) {
+            return value.empty() ? std::string("wants a number, not an empty text") : std::string();
+        });
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
     std::string codes;
@@ -135,8 +139,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "buy the good GOODS_ID in the store instead of playing: the simulated store's test card "
                    "approves or declines it; prints the outcome and what was granted")
         ->group("Store")
-        ->option_text("GOODS_ID")
-        ->check(NonEmpty("a goods id"));
+        ->option_text("GOODS_ID");
     cli.add_flag("--spin", options.spin,
                  "take today's next spin of the lucky wheel (from top level 20) from the level map's home bar "
                  "instead of playing, and print the prize")
@@ -159,19 +162,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--window-scale", options.windowScale,
                    "the window's size against the 1080 x 1920 screen (default 0.5)")
         ->group("Display")
-        ->check(NotNan)
         ->check(CLI::Range(0.1f, 2.0f));
     cli.add_option("--frames", options.framesDir, "write every --frame-every'th frame as a PNG into DIR")
-        ->group("Display")
-        ->check(NonEmpty("a folder"));
+        ->group("Display");
     cli.add_option("--frame-every", options.frameEvery, "with --frames, the frames between two pictures (default 10)")
         ->group("Display")
-        ->check(DecimalDigits)
         ->check(CLI::Range(1, 100000));
     cli.add_option("--screenshot", options.screenshot,
                    "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
-        ->group("Display")
-        ->check(NonEmpty("a file"));
+        ->group("Display");
 #if BUBBLE_DEVELOPER_TOOLS
     cli.add_option("--replay", options.replay,
                    "replay the recorded level UUID of \"data.json\" in the data folder and print how it ended")
@@ -190,13 +189,25 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Developer")
         ->option_text("CAPTION")
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(NonEmpty("a control's caption"));
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_flag(
            "--log-capture", options.logCapture,
            "switch the device's log capture on: chosen log lines go to \"<package>_<version>.txt\" in the data folder")
         ->group("Developer");
 #endif
+    // An empty text the run would ignore, or a number the converters would read another way, is
+    // refused as any other bad value.
+    const std::pair<const char*, const char*> nonEmpty[] = {
+        {"--frames", "a folder"}, {"--screenshot", "a file"}, {"--buy", "a goods id"}, {"--devtools-tap", "a caption"}};
+    for (const auto& [name, wants] : nonEmpty) {
+        if (CLI::Option* option = cli.get_option_no_throw(name); option != nullptr) {
+            option->check(NonEmpty(wants));
+        }
+    }
+    for (const char* name : {"--levels", "--seed", "--frame-every"}) {
+        cli.get_option(name)->check(DecimalDigits);
+    }
+    cli.get_option("--window-scale")->check(NotNan);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
