@@ -11,6 +11,18 @@ expect_usage_error() {
     [[ $(printf '%s\n' "$err" | wc -l) -eq 1 && -n $err ]] || fail "'$*' did not say one line: $err"
 }
 
+# An option given an empty or odd value is a mistake, not a request for the default.
+expect_usage_error --frames ""
+expect_usage_error --screenshot ""
+expect_usage_error --buy ""
+expect_usage_error --window-scale nan
+expect_usage_error --levels 0x10
+expect_usage_error --levels +2
+expect_usage_error --seed 0x10
+expect_usage_error --screenshot /nonexistent-folder/shot.png
+if "$game" --help | grep -q -- --devtools-tap; then
+    expect_usage_error --devtools-tap ""
+fi
 expect_usage_error --levels 0
 expect_usage_error --levels two
 expect_usage_error --levels
@@ -24,18 +36,6 @@ expect_usage_error --data-dir ""
 expect_usage_error --seed ""
 expect_usage_error --ads sdk
 expect_usage_error --ad-consent maybe
-# An option given an empty or odd value is a mistake, not a request for the default.
-expect_usage_error --frames ""
-expect_usage_error --screenshot ""
-expect_usage_error --buy ""
-expect_usage_error --window-scale nan
-expect_usage_error --levels 0x10
-expect_usage_error --levels +2
-expect_usage_error --seed 0x10
-expect_usage_error --screenshot /nonexistent-folder/shot.png
-if "$game" --help | grep -q -- --devtools-tap; then
-    expect_usage_error --devtools-tap ""
-fi
 
 help=$("$game" --help) || fail "--help failed"
 for option in --data-dir --levels --seed --show --accept-privacy --language --ads --ad-consent --window --autoplay --frames --screenshot; do
