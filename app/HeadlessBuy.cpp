@@ -56,6 +56,11 @@ int BuyHeadless(engine::Engine& engine, const std::string& goodsId, std::ostream
         std::fprintf(stderr, "bubble_game: --buy: the store sells no goods '%s'\n", goodsId.c_str());
         return 2;
     }
+    if (PurchaseManager::IsOwned(*goods)) {
+        std::fprintf(stderr, "bubble_game: --buy: %s is sold once and this player owns it; nothing was charged\n",
+                     goods->id.c_str());
+        return 1;
+    }
     out << "buying " << goods->id << " (" << goods->GetPrice() << ")";
     if (Kelvra::PurchasingModule::AnalysisUtil != nullptr) {
         out << " from the " << (Kelvra::PurchasingData::GetPayMethod() ? "approving" : "declining")

@@ -723,8 +723,8 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
         const bool playing = session != nullptr && session->gameObject()->activeInHierarchy();
 
         if (won || lost) {
-            // Bubbles still falling score as they land, after the victory's start: the result
-            // waits for them, so it is the level's whole score whatever the falls' draws.
+            // Bubbles still falling score as they land (a defeat's last drops; a victory scores
+            // them when its bonus starts): the result waits for them, so it is the level's whole score.
             for (int frame = 0; frame < FallSettleFrameCap && BubbleFallingAnimator::GroupsInFlight() > 0; ++frame) {
                 engine::StepAlongsideWorkers(engine, FrameSeconds);
             }

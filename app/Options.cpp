@@ -1,14 +1,83 @@
 #include "app/Options.h"
 
+#include "engine/platform/SystemLanguage.h"
 #include "localisation/LanguageExtension.h"
 #include "localisation/LocalisationErrors.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace game::app {
+
+namespace {
+
+using Check = std::function<std::string(const std::string&)>;
+
+/// Refuses an empty value: an option given without one is a mistake, not a request for the default.
+Check NonEmpty(std::string wants) {
+    return [wants = std::move(wants)](const std::string& value) {
+        return value.empty() ? "wants " + wants + ", not an empty text" : std::string();
+    };
+}
+
+/// Decimal digits only: the number converter would take "0x10" as sixteen.
+std::string DecimalDigits(const std::string& value) {
+    const bool digits =
+        !value.empty() && std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return digits ? std::string() : "wants a number in decimal digits, not '" + value + "'";
+}
+
+/// A range check lets NaN through (every comparison with it is false).
+std::string NotNan(const std::string& value) {
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    return end != value.c_str() && std::isnan(number) ? "wants a number, not '" + value + "'" : std::string();
+}
+
+/// Why no file can be written at `path`, or empty; the probe leaves nothing behind.
+std::string CannotWrite(const std::string& path) {
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return {};
+    }
+    if (errno == EEXIST) {
+        // An existing file is opened without truncating it: the run replaces it only at its end.
+        if (const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+            ::close(fd);
+            return {};
+        }
+    }
+    return std::strerror(errno);
+}
+
+/// Whether the game takes a language from the locale text, as the device's language or its code.
+bool KnownLocale(const std::string& locale) {
+    if (engine::SystemLanguageOfLocale(locale) != engine::SystemLanguage::Unknown) {
+        return true;
+    }
+    try {
+        Languages::LanguageExtension::LanguageCode2Enum(std::string(engine::LanguagePartOfLocale(locale)));
+        return true;
+    } catch (const Languages::NotSupportedError&) {
+        return false;
+    }
+}
+
+} // namespace
 
 int ParseOptions(int argc, char** argv, Options& options) {
     CLI::App cli("Boots the game and plays the player's current level to its end with a scripted player, then\n"
@@ -128,6 +197,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
                  "switch the device's log capture on: chosen log lines go to a file in the data folder")
         ->group("Developer");
 #endif
+    // An empty text the run would ignore, or a number the converters would read another way, is
+    // refused as any other bad value.
+    const std::pair<const char*, const char*> nonEmpty[] = {
+        {"--frames", "a folder"}, {"--screenshot", "a file"}, {"--buy", "a goods id"}, {"--devtools-tap", "a caption"}};
+    for (const auto& [name, wants] : nonEmpty) {
+        if (CLI::Option* option = cli.get_option_no_throw(name); option != nullptr) {
+            option->check(NonEmpty(wants));
+        }
+    }
+    for (const char* name : {"--levels", "--seed", "--frame-every"}) {
+        cli.get_option(name)->check(DecimalDigits);
+    }
+    cli.get_option("--window-scale")->check(NotNan);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -149,6 +231,23 @@ int ParseOptions(int argc, char** argv, Options& options) {
     if (options.autoplay && !options.window) {
         std::fprintf(stderr, "bubble_game: --autoplay goes with --window (see --help)\n");
         return 2;
+    }
+    // Checked before the play, which would otherwise end with nothing written.
+    if (!options.screenshot.empty()) {
+        if (const std::string why = CannotWrite(options.screenshot); !why.empty()) {
+            std::fprintf(stderr, "bubble_game: --screenshot: %s cannot be written: %s (see --help)\n",
+                         options.screenshot.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    // A variable is not refused as an option is, but said once instead of the language lookup's error.
+    if (const char* variable = std::getenv("BUBBLE_LANGUAGE");
+        options.language.empty() && variable != nullptr && *variable != '\0' && !KnownLocale(variable)) {
+        std::fprintf(stderr,
+                     "bubble_game: warning: BUBBLE_LANGUAGE wants one of %s, not '%s'; the game plays in "
+                     "English\n",
+                     codes.c_str(), variable);
+        options.language = "en";
     }
     return -1;
 }

@@ -34,6 +34,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/startup/Scenes.h"
 #include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/DatabaseHandler.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -45,6 +46,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -155,7 +157,9 @@ std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
     }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
     engine::DataFolderRefusal refusal;
-    auto lock = engine::DataFolderLock::Take(folder, refusal);
+    auto lock = engine::DataFolderLock::Take(
+        folder, refusal,
+        std::min(engine::DataFolderLock::LongestPath, OrvanMediation::DatabaseHandler::LongestFolderPath()));
     if (!lock) {
         if (refusal.inUse) {
             std::fprintf(stderr, "bubble_game: the data folder %s is in use by another game; nothing was played\n",
@@ -522,6 +526,9 @@ int main(int argc, char** argv) {
         playerOptions.challenge = options.challenge;
         if (rc == 0 && options.challenge && !game::progression::DailyChallengeManager::Unlocked()) {
             std::fprintf(stderr, "bubble_game: the daily challenge opens at top level 13; play more levels first\n");
+            rc = 1;
+        } else if (rc == 0 && options.challenge && game::progression::DailyChallengeManager::IsCompleteToday()) {
+            std::fprintf(stderr, "bubble_game: today's challenge is done; the next opens at 00:00\n");
             rc = 1;
         }
 #if BUBBLE_DEVELOPER_TOOLS

@@ -67,9 +67,6 @@ void ConsolePanel::OnDestroy() {
 void ConsolePanel::GetLogEntries() {
     _modifyCount.store(0);
     LogCache::GetLogEntries(_listEntries, _logLevel, _isRegex, SearchFilter);
-    if (_selectedEntry && *_selectedEntry >= _listEntries.size()) {
-        _selectedEntry.reset();
-    }
 }
 
 void ConsolePanel::Clear() {
@@ -190,8 +187,8 @@ void ConsolePanel::OnDraw() {
         if (event.type == ListEventType::MouseDown && event.mouse.x >= element.Position.x &&
             event.mouse.x < element.Position.x + element.Position.width && event.mouse.y >= element.Position.y &&
             event.mouse.y < element.Position.y + element.Position.height) {
-            if (_selectedEntry != r) {
-                _selectedEntry = r;
+            if (!_selectedEntry || _selectedEntry->sequence != entry.sequence) {
+                _selectedEntry = entry;
                 _stackScrollPosition = {0, 0};
             }
         }
@@ -203,10 +200,9 @@ void ConsolePanel::OnDraw() {
     // Detail box.
     Gui::BeginVertical(&box);
     _stackScrollPosition = Gui::BeginScrollView(_stackScrollPosition, 180, false, true);
-    if (_selectedEntry && *_selectedEntry < _listEntries.size()) {
-        const LogEntry& entry = _listEntries[*_selectedEntry];
-        if (Gui::Button(DetailCaption(entry), &stackTrace)) {
-            CopyToClipboard(DetailCopy(entry));
+    if (_selectedEntry) {
+        if (Gui::Button(DetailCaption(*_selectedEntry), &stackTrace)) {
+            CopyToClipboard(DetailCopy(*_selectedEntry));
         }
     }
     Gui::EndScrollView();

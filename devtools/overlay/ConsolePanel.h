@@ -49,7 +49,8 @@ public:
     bool _lockScroll = false;
     std::vector<runtime::devtools::LogEntry> _listEntries;
     std::atomic<int> _modifyCount{1};
-    std::optional<std::size_t> _selectedEntry; ///< index into _listEntries
+    /// A copy of the line shown in the detail box: it stays that line when the list is rebuilt.
+    std::optional<runtime::devtools::LogEntry> _selectedEntry;
     engine::Vector2 _stackScrollPosition{0, 0};
     ListViewState _listViewState;
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 #include <system_error>
 
@@ -14,10 +13,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-/// Room the game's own names need below the folder ("Preferences/backup_preference.prefs" and its
-/// scratch names): a folder that leaves less would take the lock and then fail every save.
-constexpr std::size_t NamesBelowFolder = 128;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -46,16 +41,17 @@ std::unique_ptr<DataFolderLock> Refuse(DataFolderRefusal& refusal, std::string r
 
 } // namespace
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Take(const fs::path& folder, DataFolderRefusal& refusal) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Take(const fs::path& folder, DataFolderRefusal& refusal,
+                                                     std::size_t longestPath) {
     std::error_code ec;
     const fs::path path = fs::absolute(folder, ec).lexically_normal();
     if (ec || folder.empty()) {
         return Refuse(refusal, "it is not a usable path");
     }
-    if (path.native().size() + NamesBelowFolder >= PATH_MAX) {
+    if (path.native().size() > longestPath) {
         return Refuse(refusal, "its path is too long (" + std::to_string(path.native().size()) +
-                                   " bytes; the game's files need it shorter than " +
-                                   std::to_string(PATH_MAX - NamesBelowFolder) + ")");
+                                   " bytes; every file of the folder can be written only under a path of at most " +
+                                   std::to_string(longestPath) + " bytes)");
     }
     if (fs::path file = FileInTheWay(path); !file.empty()) {
         return Refuse(refusal,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +24,15 @@ public:
     /// is opening it now lock a file nobody else sees.
     static constexpr std::string_view LockFileName = ".lock";
 
+    /// The longest folder path that leaves the system's path limit room for the game's own names
+    /// below it ("Preferences/backup_preference.prefs" and its scratch names).
+    static constexpr std::size_t LongestPath = PATH_MAX - 1 - 128;
+
     /// Takes the folder, or returns nullptr with the refusal filled in. Uses the real disk.
-    static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder, DataFolderRefusal& refusal);
+    /// `longestPath`: the longest absolute folder path under which every file the game keeps there can
+    /// be written; a longer one is refused before anything is made, as it would fail every save.
+    static std::unique_ptr<DataFolderLock> Take(const std::filesystem::path& folder, DataFolderRefusal& refusal,
+                                                std::size_t longestPath = LongestPath);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -40,8 +41,21 @@ constexpr GameKey GameKeys[] = {
 SdlWindow::SdlWindow(const std::string& title, int width, int height, float scale, FontChain& fonts)
     : m_width(width), m_height(height) {
     EnsureLibraries();
+    // Without a display the library falls back to a driver that shows nothing, and the window would
+    // wait unseen; only a driver asked for by name (SDL_VIDEODRIVER) is meant.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool named = asked != nullptr && *asked != '\0';
+    auto unset = [](const char* name) { return std::getenv(name) == nullptr || *std::getenv(name) == '\0'; };
+    if (!named && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        throw std::runtime_error("no display for a window: DISPLAY and WAYLAND_DISPLAY are not set");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("no display for a window: ") + SDL_GetError());
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!named && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display for a window: the video driver could not open one");
     }
     int w = static_cast<int>(std::lround(static_cast<float>(width) * scale));
     int h = static_cast<int>(std::lround(static_cast<float>(height) * scale));

@@ -3,6 +3,7 @@
 #include "mediation/engine/config/RequestParameter.h"
 #include "mediation/engine/core/L.h"
 #include "mediation/engine/core/MediationSwitches.h"
+#include "mediation/engine/core/NumberText.h"
 #include "mediation/engine/core/Preconditions.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "runtime/async/OrvanSyncContext.h"
@@ -41,19 +42,6 @@ void Trace(const BaseAdClient& client, const char* what, const std::string& unit
         hooks::Call(activity, std::string("ad ") + what + ": " + OrvanMediation::ToString(client.AdStyle()) + " " +
                                   OrvanMediation::ToString(client.Platform()) + " " + unitId + extra);
     }
-}
-
-/// Micros as an amount of the currency, exactly and without trailing zeros: 300 is "0.0003".
-std::string MicrosAsAmount(std::int64_t micros) {
-    const bool negative = micros < 0;
-    // Unsigned, so the most negative value has a magnitude too.
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 1000000);
-    std::string fraction = std::to_string(magnitude % 1000000);
-    fraction.insert(0, 6 - fraction.size(), '0');
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    return fraction.empty() ? text : text + "." + fraction;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/AdRevenuePaidInfo.h"
 #include "mediation/engine/core/GameTime.h"
+#include "mediation/engine/core/NumberText.h"
 #include "mediation/engine/facade/MediationBehavior.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/formats/ActivityLifeObserver.h"
@@ -482,9 +483,9 @@ void OrvanAdManager::Instance_OnAdLoadedEvent(const OrvanMediation::AdInfo& info
     const auto added = static_cast<std::int32_t>(sum + info.AdValue->Value / 1000);
     engine::PlayerPrefs::SetInt(KeyAdAllValue, added);
     engine::PlayerPrefs::SetInt(KeyAdValueCount, count + 1);
-    Report("ad value " + std::to_string(info.AdValue->Value) + " micros of " + OrvanMediation::ToString(info.AdStyle) +
-           " " + OrvanMediation::ToString(info.PlatformId) + ": AdAllValue " + std::to_string(added) +
-           ", AdValueCount " + std::to_string(count + 1));
+    Report("ad value " + OrvanMediation::MicrosAsAmount(info.AdValue->Value) + " " + info.AdValue->CurrencyCode +
+           " of " + OrvanMediation::ToString(info.AdStyle) + " " + OrvanMediation::ToString(info.PlatformId) +
+           ": AdAllValue " + std::to_string(added) + ", AdValueCount " + std::to_string(count + 1));
 }
 
 } // namespace game::ads

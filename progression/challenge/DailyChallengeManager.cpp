@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/TimeZone.h"
+#include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/field/FieldServices.h"
 #include "game/field/board/FieldRandom.h"
@@ -185,6 +186,37 @@ int BumpTodaysCount(std::string_view key) {
     return count;
 }
 
+/// The stored record with what a record started anew (after its read failed) gained since: the
+/// days it won, its completions, and its month when it moved on to a later one.
+DailyChallengeCompleteData Merge(DailyChallengeCompleteData stored, const DailyChallengeCompleteData& since) {
+    for (const DailyChallengeMonthData& month : since.dailyChallengeMonthDatas) {
+        DailyChallengeMonthData& into = stored.GetMonthData(month.Year, month.Month);
+        for (const std::int32_t day : month.DayList) {
+            if (!Contains(into.DayList, day)) {
+                into.DayList.push_back(day);
+            }
+        }
+        for (const std::int32_t day : month.DayAdList) {
+            if (!Contains(into.DayAdList, day)) {
+                into.DayAdList.push_back(day);
+            }
+        }
+    }
+    stored.completeAllCount += since.completeAllCount;
+    if (since.currentMonth == stored.currentMonth) {
+        stored.completeMonthCount += since.completeMonthCount;
+        stored.openBoxCount += since.openBoxCount;
+    } else if (since.currentMonth != 0) {
+        stored.currentMonth = since.currentMonth;
+        stored.completeMonthCount = since.completeMonthCount;
+        stored.openBoxCount = since.openBoxCount;
+    }
+    if (stored.levels.empty()) {
+        stored.levels = since.levels;
+    }
+    return stored;
+}
+
 void StartNewMonth(int month) {
     DailyChallengeCompleteData& r = Manager::dailyChallengeCompleteData;
     r.currentMonth = month;
@@ -243,6 +275,11 @@ engine::Task<void> DailyChallengeManager::LoadDate() {
         // The start-up goes on with a new record; the archive reads again at the first save.
         engine::Console::LogError(std::string("[DailyChallengeManager] challenge_info did not read: ") + error.what());
     }
+    if (archive && !archive->Value() && engine::FileSystem::Default().Exists(archive->FilePath())) {
+        // The file is there but did not read: like a failed load, it is read again at the first save.
+        runtime::Archives::ReleaseArchive<Archive>(ArchiveName);
+        archive = nullptr;
+    }
     ArchiveHandle() = archive;
     dailyChallengeCompleteData =
         archive ? archive->Value().value_or(DailyChallengeCompleteData{}) : DailyChallengeCompleteData{};
@@ -250,13 +287,20 @@ engine::Task<void> DailyChallengeManager::LoadDate() {
 
 void DailyChallengeManager::SaveDate() {
     engine::Forget([]() -> engine::Task<void> {
-        const DailyChallengeCompleteData snapshot = dailyChallengeCompleteData;
         std::shared_ptr<Archive> archive = ArchiveHandle();
         if (!archive) {
             archive = co_await runtime::Archives::GetArchiveAsync<Archive>(std::string(ArchiveName));
-            ArchiveHandle() = archive;
+            // The start-up's read failed and the record began anew: a record this read finds is the
+            // player's, and the new one only adds to it (once, whichever save gets here first).
+            if (!ArchiveHandle()) {
+                ArchiveHandle() = archive;
+                if (const std::optional<DailyChallengeCompleteData> stored = archive->Value()) {
+                    dailyChallengeCompleteData = Merge(*stored, dailyChallengeCompleteData);
+                }
+            }
         }
-        archive->SetValue(snapshot);
+        // The record as it stands when the archive is at hand: a later change has its own save.
+        archive->SetValue(dailyChallengeCompleteData);
         if (!co_await archive->Save()) {
             engine::Console::LogError("[DailyChallengeManager] challenge_info was not saved: " +
                                       archive->LastSaveError().value_or("unknown error"));

@@ -16,6 +16,15 @@ DBConnectionImpl::DBConnectionImpl(const std::string& path) {
     sqlite3_extended_result_codes(m_db, 1);
 }
 
+std::size_t DBConnectionImpl::LongestPath() {
+    // The rollback journal's name is the database's path plus "-journal", and the library refuses any
+    // path longer than its limit: the first write of a longer database fails, not its opening.
+    constexpr std::size_t JournalSuffix = 8;
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const auto limit = static_cast<std::size_t>(vfs != nullptr ? vfs->mxPathname : 0);
+    return limit > JournalSuffix ? limit - JournalSuffix : 0;
+}
+
 DBConnectionImpl::~DBConnectionImpl() { Dispose(); }
 
 void DBConnectionImpl::Dispose() {

@@ -149,6 +149,8 @@ public:
 
     /// Opens (and creates when missing) the database at path. Throws SqliteError.
     explicit DBConnectionImpl(const std::string& path);
+    /// The longest absolute path a database file can take: the library's limit, less its journal's suffix.
+    static std::size_t LongestPath();
     ~DBConnectionImpl() override;
     DBConnectionImpl(const DBConnectionImpl&) = delete;
     DBConnectionImpl& operator=(const DBConnectionImpl&) = delete;

@@ -27,6 +27,7 @@ struct Store {
     int subscription = 0;
     bool initialized = false;
     std::map<LogLevel, int> counts;
+    std::uint64_t sequence = 0; ///< the last line's; not reset by a clear, so no two lines share one
     HandlerList<> dataChanged;
 };
 
@@ -112,6 +113,7 @@ void LogCache::PushLog(LogEntry entry) {
     {
         std::lock_guard lock(store.mutex);
         ++store.counts[entry.level];
+        entry.sequence = ++store.sequence;
         store.entries.push_back(std::move(entry));
         while (store.entries.size() > kMaxEntries) {
             auto dropped = store.counts.find(store.entries.front().level);

@@ -24,7 +24,8 @@ struct LogEntry {
     std::string datetime; ///< local time of capture, "HH:mm:ss.fff"
     std::string message;
     std::optional<std::string> stacktrace;
-    bool debugLog = false; ///< true for engine lines, false for logger lines
+    bool debugLog = false;      ///< true for engine lines, false for logger lines
+    std::uint64_t sequence = 0; ///< set by the store: capture order, never reused, so copies know their line
 };
 
 /// An argument outside its range; names the argument, as callers and tests check it.

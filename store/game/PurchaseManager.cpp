@@ -315,6 +315,14 @@ void PurchaseManager::Deliver(const Goods& goods, Kelvra::IPurchaseProcessor& pr
     Isolated("BackupCoreData", [] { BackupManager::BackupCoreData(); });
 }
 
+bool PurchaseManager::IsOwned(const Goods& goods) {
+    if (!goods.isOnce) {
+        return false;
+    }
+    const std::string mark = std::string(KeyPurchaseID) + goods.id;
+    return IsGuideMark(goods.id) ? GuideComponent::HasFlag(mark) : engine::PlayerPrefs::GetInt(mark, 0) != 0;
+}
+
 PurchaseManager::Granted PurchaseManager::Grant(const Goods& goods, const std::string& grantId) {
     Granted granted;
     granted.count = engine::PlayerPrefs::GetInt(KeyPurchaseCount, 0) + 1;

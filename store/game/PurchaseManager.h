@@ -66,6 +66,8 @@ public:
     engine::Task<void> PurchaseItem(std::string PurchaseProductId, Action action, Close close, bool fromeStore);
     /// Grants the contents of the good of that id in the player's tier.
     void AddProp(const std::string& id);
+    /// A one-time good whose bought mark is set: it is not sold again.
+    static bool IsOwned(const Goods& goods);
     /// Grants the good a crash left pending, once; keeps the record while it cannot be granted.
     void GrantPending();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # DailyChallengeTest.sh GAME: below top level 13 --challenge refuses; the return to the map that reaches
 # it offers the start window once, closed; --challenge then plays today's coin level from the home
-# bar, the calendar stamps the day and opens the month's first box, and the level-start window follows.
+# bar, the calendar stamps the day and opens the month's first box, and the level-start window follows;
+# a second --challenge that day refuses.
 # On the way the daily tasks unlock (their window opens once) and pay their first tasks.
 source "$(dirname "$0")/GameScript.sh" "$1"
 
@@ -51,6 +52,13 @@ for event in daily_challenge_popup_pv daily_challenge_popup_done daily_challenge
     daily_challenge_info_done daily_challenge_level_pv daily_challenge_success_pv daily_challenge_reward_get; do
     grep -q "\"name\":\"$event\"" "$data/sdk_calls.jsonl" || fail "no $event in sdk_calls.jsonl"
 done
+
+# A second challenge on the day it was won plays nothing.
+err=$("$game" --data-dir "$data" --challenge 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 1 ]] || fail "--challenge on a finished day exited $rc, not 1"
+[[ $err == "bubble_game: today's challenge is done; the next opens at 00:00" ]] ||
+    fail "--challenge on a finished day said: $err"
 
 [[ $failures -eq 0 ]] && echo "daily challenge: ok"
 exit $((failures > 0))

@@ -11,6 +11,18 @@ expect_usage_error() {
     [[ $(printf '%s\n' "$err" | wc -l) -eq 1 && -n $err ]] || fail "'$*' did not say one line: $err"
 }
 
+# An option given an empty or odd value is a mistake, not a request for the default.
+expect_usage_error --frames ""
+expect_usage_error --screenshot ""
+expect_usage_error --buy ""
+expect_usage_error --window-scale nan
+expect_usage_error --levels 0x10
+expect_usage_error --levels +2
+expect_usage_error --seed 0x10
+expect_usage_error --screenshot /nonexistent-folder/shot.png
+if "$game" --help | grep -q -- --devtools-tap; then
+    expect_usage_error --devtools-tap ""
+fi
 expect_usage_error --levels 0
 expect_usage_error --levels two
 expect_usage_error --levels
@@ -131,6 +143,14 @@ again=$("$game" --accept-privacy --data-dir "$store_data" --buy coins_small) || 
 grep -q '^before: coins 2000,' <<<"$again" || fail "the second run did not start from the saved purchase: $again"
 grep -q '^after: coins 2500,' <<<"$again" || fail "the second purchase was not added: $again"
 [[ ! -e $store_data/store_pending_grant.json ]] || fail "a pending grant was left after the purchases"
+# A one-time good is sold once: the second --buy charges nothing.
+"$game" --data-dir "$store_data" --buy removepopupads | grep -q '^purchases 3$' || fail "--buy removepopupads was not the third purchase"
+err=$("$game" --data-dir "$store_data" --buy removepopupads 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 1 ]] || fail "--buy of an owned one-time good exited $rc, not 1"
+[[ $err == "bubble_game: --buy: removepopupads is sold once and this player owns it; nothing was charged" ]] ||
+    fail "--buy of an owned one-time good said: $err"
+grep -A1 '"purchaseCount"' "$store_data/playerprefs.json" | grep -q '"int": 3' || fail "the owned good was charged again"
 err=$("$game" --accept-privacy --data-dir "$store_data" --buy no_such_goods 2>&1 >/dev/null)
 rc=$?
 [[ $rc -eq 2 ]] || fail "--buy of an unknown good exited $rc, not 2"
@@ -175,5 +195,32 @@ rc=$?
 [[ $(wc -l <<<"$err") -eq 1 && $err == *"no data folder"* ]] || fail "a run with no data folder named did not say one line: $err"
 [[ -z $(ls -A "$home") ]] || fail "a run with no data folder named wrote where it was started: $(ls -A "$home")"
 rm -rf "$home"
+
+# A data folder too long for the files it keeps is refused before anything is played or made.
+long_root=$(mktemp -d)
+long_dir=$long_root/$(printf 'a%.0s' {1..200})/$(printf 'b%.0s' {1..200})/$(printf 'c%.0s' {1..120})
+err=$("$game" --accept-privacy --data-dir "$long_dir" 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 4 ]] || fail "a data folder of ${#long_dir} bytes exited $rc, not 4"
+[[ $(wc -l <<<"$err") -eq 1 && $err =~ "its path is too long (${#long_dir} bytes; every file of the folder can be written only under a path of at most "[0-9]+" bytes)" ]] ||
+    fail "a data folder of ${#long_dir} bytes did not say one line with the longest path: $err"
+[[ -z $(ls -A "$long_root") ]] || fail "the refused data folder was made"
+rm -rf "$long_root"
+
+# A window with no display to show it in stops at once.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$game" --window --accept-privacy \
+    --data-dir "$data" 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 1 ]] || fail "--window without a display exited $rc, not 1"
+[[ $(wc -l <<<"$err") -eq 1 && $err == "bubble_game: no display for a window: "* ]] ||
+    fail "--window without a display did not say one line: $err"
+
+# A language variable the game does not know is said once, and the game plays in English.
+lang_data=$(mktemp -d)
+err=$(BUBBLE_LANGUAGE=xx "$game" --accept-privacy --data-dir "$lang_data" 2>&1 >/dev/null) ||
+    fail "a run with BUBBLE_LANGUAGE=xx failed: $err"
+[[ $err == "bubble_game: warning: BUBBLE_LANGUAGE wants one of "*", not 'xx'; the game plays in English" ]] ||
+    fail "BUBBLE_LANGUAGE=xx did not say one warning line: $err"
+rm -rf "$lang_data"
 
 finish

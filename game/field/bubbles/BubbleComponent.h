@@ -111,6 +111,8 @@ public:
     virtual IHittable* FindHittable(BubbleAttachment kind) const noexcept;
     /// The first attachment that moves its bubble instead of letting it fall (a canary), else nullptr.
     virtual IFallingReLocator* GetFallingReLocator() const noexcept;
+    /// Whether the end of its drop adds to the play's score (its Explosion scores).
+    virtual bool ScoresOnLanding() const noexcept { return true; }
     /// The first attachment handle of class T, else nullptr.
     template <typename T>
     std::shared_ptr<T> FindAttach() const {

@@ -30,6 +30,7 @@ public:
     bool StartFalling(int fallingStreak) override;
     /// Nothing: the cloud scores through PlayBoomAnimation.
     void Explosion(bool falling, bool silent, int score, int turnInRound) override;
+    bool ScoresOnLanding() const noexcept override { return false; }
     /// Plays the bird's death, scores at once and, after the death clip, recycles. A silent burst
     /// does the same without the sound, effect and haptic.
     void PlayBoomAnimation(bool silent, int turnInRound) override;

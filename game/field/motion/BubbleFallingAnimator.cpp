@@ -34,7 +34,15 @@ struct FallingGroupCount {
     static void Ended() noexcept {
         BubbleFallingAnimator::s_groupsInFlight = std::max(0, BubbleFallingAnimator::s_groupsInFlight - 1);
     }
-    static void Reset() noexcept { BubbleFallingAnimator::s_groupsInFlight = 0; }
+    static void Reset() noexcept {
+        BubbleFallingAnimator::s_groupsInFlight = 0;
+        BubbleFallingAnimator::s_groups.clear();
+    }
+    static void Track(const std::shared_ptr<FallingGroup>& list) {
+        auto& groups = BubbleFallingAnimator::s_groups;
+        std::erase_if(groups, [](const std::weak_ptr<FallingGroup>& group) { return group.expired(); });
+        groups.push_back(list);
+    }
 };
 
 namespace {
@@ -184,6 +192,18 @@ void BubbleFallingAnimator::ResetOnFallingOnceTime() noexcept {
     s_isFalling = false;
 }
 
+int BubbleFallingAnimator::ScoringBubblesInFlight() {
+    int count = 0;
+    for (const auto& weak : s_groups) {
+        if (const auto group = weak.lock()) {
+            for (const FallingBubble& ref : *group) {
+                count += ref.Exists() && ref.Bubble->State == BubbleState::FALLING && ref.Bubble->ScoresOnLanding();
+            }
+        }
+    }
+    return count;
+}
+
 void BubbleFallingAnimator::RecycleTrail() {
     int count = 0;
     for (const auto& handle : s_trails) {
@@ -290,6 +310,7 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
     BubbleTable* table = FieldContext::CurrentTable();
     const int totalRows = table != nullptr ? table->Count() : 0;
     FallingGroupCount::Started();
+    FallingGroupCount::Track(group->list);
     FallingMonitor::DoParabolaGroup(
         group->list, [group](BubbleComponent* bubble, bool fly) { OnDead(group, bubble, fly); },
         [group](bool cancelled) { OnEnd(group, cancelled); }, totalRows, planY, group->collects);

@@ -7,6 +7,7 @@
 #include "game/foundation/common/CallbackList.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     /// Falling groups not yet ended. Unlike IsFalling, the victory's reset leaves it: bubbles that
     /// land after the victory still score.
     static int GroupsInFlight() noexcept { return s_groupsInFlight; }
+    /// Bubbles still falling whose landing will score.
+    static int ScoringBubblesInFlight();
 
     /// A full bomb in the first-bomb guide.
     static constexpr int GuideFullCount = 20;
@@ -52,6 +55,7 @@ private:
     static inline CallbackList<> s_onceCompleted;
     static inline std::vector<engine::Handle<engine::SceneObject>> s_trails;
     static inline int s_groupsInFlight = 0;
+    static inline std::vector<std::weak_ptr<FallingGroup>> s_groups;
     friend struct FallingGroupCount;
 };
 

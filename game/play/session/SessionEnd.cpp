@@ -128,7 +128,15 @@ engine::Routine Session::Victory() {
     co_yield engine::WaitForSeconds{1};
 
     // The bubbles left are worth the bomb gauge's count plus one each; they fall without scoring again.
+    // The last shot's drops still in the air are scored now, as their landing would: landing after
+    // the victory has taken its score, they would show the player more than the level keeps.
     ResetShooterRotation();
+    const int landing = BubbleFallingAnimator::ScoringBubblesInFlight();
+    if (landing > 0) {
+        _victoryAddScore = true;
+        _gameData->Scores += landing * GameManager::FallingScore;
+        Post(Events::ID_SCORE_CHANGED);
+    }
     if (_dataSet.Count() > 0) {
         _victoryAddScore = true;
         const int multiple = ++_fallingCount;

@@ -160,13 +160,19 @@ std::string MediationDebugger::ReadMediationConfig() {
                   {"cached", ToJson(ParseNonEmpty(ReadFile(BaseMediation::CacheFilePath())))},
                   {"monitor", ToJson(GetPhoneMonitorConfig())},
                   {"monitor_file_path", monitorPath.string()}};
-    Json report{{"log_on", L::ShowLog()},
-                {"ads_app_id", MediationConfigManager::AppId()},
-                {"ad_monitor_mode", static_cast<int>(AdMonitorHelper::MonitorMode())},
-                {"version_code", SorvelMediation::VersionCode},
-                {"version_name", SorvelMediation::VersionName},
+    const MediationDebuggerInfo info = DebuggerInfo();
+    Json report{{"log_on", info.log_on},
+                {"ads_app_id", info.ads_app_id},
+                {"ad_monitor_mode", info.ad_monitor_mode},
+                {"version_code", info.version_code},
+                {"version_name", info.version_name},
                 {"ad_config", adConfig}};
     return report.dump();
+}
+
+MediationDebuggerInfo MediationDebugger::DebuggerInfo() {
+    return {L::ShowLog(), MediationConfigManager::AppId(), static_cast<std::int32_t>(AdMonitorHelper::MonitorMode()),
+            SorvelMediation::VersionCode, SorvelMediation::VersionName};
 }
 
 std::optional<Response> MediationDebugger::GetPhoneMonitorConfig() {

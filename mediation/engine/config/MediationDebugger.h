@@ -4,6 +4,7 @@
 #include "mediation/engine/config/AdPrefs.h"
 #include "mediation/engine/config/MediationConfig.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,15 @@ public:
     static void ResetForTests() noexcept;
 };
 
+/// The configuration report's plain fields, in the report's order (its "ad_config" follows them).
+struct MediationDebuggerInfo {
+    bool log_on = false;
+    std::string ads_app_id;
+    std::int32_t ad_monitor_mode = 0;
+    std::int32_t version_code = 0;
+    std::string version_name;
+};
+
 /// The testers' tools behind the debug commands. Main thread unless said otherwise.
 class MediationDebugger {
 public:
@@ -35,6 +45,8 @@ public:
     /// version_name, ad_config {default_, cached, monitor, monitor_file_path}. Any thread: it reads
     /// files and the built-in configuration remembered at the channel's start.
     static std::string ReadMediationConfig();
+    /// The report's plain fields as they stand now. Any thread.
+    static MediationDebuggerInfo DebuggerInfo();
     /// The monitor file "_monitor_config_m.json" parsed as a service answer, or nothing. Any thread.
     static std::optional<Response> GetPhoneMonitorConfig();
     /// The monitor file's text read on a worker, or nothing when there is no file.

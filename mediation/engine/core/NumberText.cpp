@@ -75,4 +75,16 @@ std::string Format(T value) {
 std::string FormatNumber(double value) { return Format(value); }
 std::string FormatNumber(float value) { return Format(value); }
 
+std::string MicrosAsAmount(std::int64_t micros) {
+    const bool negative = micros < 0;
+    // Unsigned, so the most negative value has a magnitude too.
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(micros) : static_cast<std::uint64_t>(micros);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 1000000);
+    std::string fraction = std::to_string(magnitude % 1000000);
+    fraction.insert(0, 6 - fraction.size(), '0');
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return fraction.empty() ? text : text + "." + fraction;
+}
+
 } // namespace OrvanMediation

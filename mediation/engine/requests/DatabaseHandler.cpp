@@ -88,6 +88,12 @@ DatabaseHandler::DatabaseHandler(std::shared_ptr<State> state) : m_state(std::mo
 
 DatabaseHandler::~DatabaseHandler() = default;
 
+std::size_t DatabaseHandler::LongestFolderPath() {
+    const std::size_t file = runtime::DBConnectionImpl::LongestPath();
+    const std::size_t name = 1 + DatabaseName.size(); // the separator and the file's name
+    return file > name ? file - name : 0;
+}
+
 DatabaseHandler& DatabaseHandler::GetInstance() {
     std::lock_guard lock(g_instanceLock);
     if (!g_instance) {

@@ -4,6 +4,7 @@
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/engine/requests/AdFillRecord.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ public:
 
     /// Made on first use, which must be on the main thread.
     static DatabaseHandler& GetInstance();
+    /// The longest data-folder path under which the database can be written.
+    static std::size_t LongestFolderPath();
 
     /// Opens the database and creates (or brings up to date) the table, once. A failure sends "odb_err".
     void Init();

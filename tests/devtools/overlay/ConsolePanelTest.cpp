@@ -97,6 +97,46 @@ TEST_F(ConsolePanelTest, ClickingARowShowsItsDetailAndTheDetailCopies) {
     EXPECT_EQ(engine::Clipboard::GetText(), "boom\n\nat Demo");
 }
 
+TEST_F(ConsolePanelTest, TheSelectedLineStaysItselfWhenTheListChanges) {
+    ConsolePanel& panel = Open();
+    Tap("清除");
+    LogCache::PushLog(3, "t", "first", std::string("s1"));  // debug
+    LogCache::PushLog(5, "t", "picked", std::string("s2")); // warning
+    LogCache::PushLog(5, "t", "third", std::string("s3"));
+    Step(2);
+    ASSERT_EQ(panel._listEntries.size(), 3u);
+    const LogEntry picked = panel._listEntries[1];
+    Tap(ConsolePanel::RowText(picked));
+    Step();
+    const std::string caption = ConsolePanel::DetailCaption(picked);
+    ASSERT_TRUE(Drawn(caption));
+    auto showsPicked = [&](const char* after) {
+        SCOPED_TRACE(after);
+        Step(2);
+        EXPECT_TRUE(Drawn(caption));
+        engine::Clipboard::SetText("");
+        Tap(caption);
+        EXPECT_EQ(engine::Clipboard::GetText(), "picked\n\ns2");
+    };
+
+    // Each change moves the picked line to another place in the list, or out of it.
+    Tap("✔Debug[1]");
+    showsPicked("a level switched off");
+    Tap("  Debug[1]");
+    Step();
+    panel.SearchFilter = "third";
+    panel.GetLogEntries();
+    showsPicked("a filter");
+    panel.SearchFilter.reset();
+    panel.GetLogEntries();
+    for (std::size_t i = panel._listEntries.size(); i < LogCache::kMaxEntries; ++i) {
+        LogCache::PushLog(3, "t", "filler", std::string());
+    }
+    Step(2);
+    LogCache::PushLog(3, "t", "one more", std::string());
+    showsPicked("a line pushed into the full store");
+}
+
 TEST_F(ConsolePanelTest, KeysMoveTheRowOnceTheListWasClicked) {
     ConsolePanel& panel = Open();
     Tap("清除");

@@ -78,18 +78,24 @@ TEST(DataFolderLock, RefusesAFolderItCannotUse) {
         {"a file", temp.path / "file", "it is a file, not a folder"},
         {"under a file", temp.path / "file" / "data", (temp.path / "file").string() + " is a file, not a folder"},
         {"path too long", tooLong, "its path is too long"},
+        {"longer than its files allow", temp.path / std::string(40, 'n'),
+         "its path is too long (" + std::to_string(temp.path.native().size() + 41) +
+             " bytes; every file of the folder can be written only under a path of at most " +
+             std::to_string(temp.path.native().size() + 20) + " bytes)"},
         // sysfs takes no new files, not even from the superuser.
         {"not writable", "/sys", "the game cannot write into it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::DataFolderRefusal refusal;
-        EXPECT_EQ(engine::DataFolderLock::Take(c.folder, refusal), nullptr);
+        // Its files take at most as long a folder path as the temporary folder's own.
+        EXPECT_EQ(engine::DataFolderLock::Take(c.folder, refusal, temp.path.native().size() + 20), nullptr);
         EXPECT_FALSE(refusal.inUse);
         EXPECT_EQ(refusal.reason.rfind(c.reason, 0), 0u) << refusal.reason;
     }
     std::error_code ec;
     EXPECT_FALSE(fs::exists(temp.path / longName, ec)) << "nothing was created for the long path";
+    EXPECT_FALSE(fs::exists(temp.path / std::string(40, 'n'), ec)) << "nothing was created for the long path";
 }
 
 TEST(RemoveStaleScratchFiles, RemovesOtherProcessesScratchFilesAtEveryDepth) {

@@ -309,6 +309,8 @@ TEST_F(RulesTest, TheValueRecorderSumsTheFirstTwoWinnersAndRanksAtTheThird) {
         value.CurrencyCode = "USD";
         return AdInfo(ADStyle::Interstitial, Core::Platform::Admob, "u", value);
     };
+    std::vector<std::string> lines;
+    AdRulesServices::Get().Report = [&](const std::string& line) { lines.push_back(line); };
     OrvanAdManager::Instance_OnAdLoadedEvent(winner(0));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("AdValueCount")) << "a winner without value changes nothing";
     OrvanAdManager::Instance_OnAdLoadedEvent(winner(2500));
@@ -317,6 +319,10 @@ TEST_F(RulesTest, TheValueRecorderSumsTheFirstTwoWinnersAndRanksAtTheThird) {
     OrvanAdManager::Instance_OnAdLoadedEvent(winner(4200));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AdAllValue"), 6);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AdValueCount"), 2);
+    // The money in its currency for the reader, the stored keys as they are kept.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"ad value 0.0025 USD of Interstitial Admob: AdAllValue 2, AdValueCount 1",
+                                        "ad value 0.0042 USD of Interstitial Admob: AdAllValue 6, AdValueCount 2"}));
     OrvanAdManager::Instance_OnAdLoadedEvent(winner(900));
     EXPECT_EQ(ranked, 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AdAllValue"), 6);

@@ -2,7 +2,9 @@
 // counters, the backup fields and the stored record.
 #include "engine/core/Calendar.h"
 #include "engine/core/FramePacing.h"
+#include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveFailures.h"
 #include "game/foundation/backup/BackupData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -10,7 +12,9 @@
 #include "game/foundation/levels/Level.h"
 #include "progression/challenge/DailyChallengeManager.h"
 #include "runtime/archives/Archives.h"
+#include "runtime/core/Hooks.h"
 #include "tests/progression/tasks/TaskFixture.h"
+#include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +312,38 @@ TEST_F(DailyChallengeModelTest, TheRecordIsStoredWithItsKeysAndADamagedOneIsSetA
     EXPECT_EQ(ReadFile(RecordFile().string() + ".corrupt"), damaged);
 }
 
+TEST_F(DailyChallengeModelTest, ARecordReadAfterAFailedFirstReadKeepsItsDaysAndGainsTheNewOnes) {
+    engine::FaultyFileSystem files;
+    engine::ScopedFileSystemOverride disk(files);
+    using Archive = runtime::IJsonArchive<DailyChallengeCompleteData>;
+    SetLocal(2024, 4, 9);
+    M::dailyChallengeCompleteData = {4, 1, 1, 6, {5, 8}, {{2024, 4, {7}, {}}}};
+    M::SaveDate();
+    Settle();
+    runtime::Archives::ReleaseArchive<Archive>("challenge_info");
+
+    // The start-up cannot read the file: the record begins anew.
+    files.FailNext(engine::FaultyFileSystem::Op::Read, 1, "challenge_info");
+    M::dailyChallengeCompleteData = {};
+    auto load = M::LoadDate();
+    Settle();
+    ASSERT_TRUE(load.IsDone());
+    ASSERT_EQ(M::dailyChallengeCompleteData, DailyChallengeCompleteData{});
+    engine::SaveFailures::Clear();
+
+    // The first save reads the record again, now successfully: the day won meanwhile joins it.
+    Complete(2024, 4, 9);
+    Settle();
+    const DailyChallengeCompleteData merged{4, 2, 1, 7, {5, 8}, {{2024, 4, {7, 9}, {}}}};
+    EXPECT_EQ(M::dailyChallengeCompleteData, merged);
+    runtime::Archives::ReleaseArchive<Archive>("challenge_info");
+    M::dailyChallengeCompleteData = {};
+    auto reread = M::LoadDate();
+    Settle();
+    ASSERT_TRUE(reread.IsDone());
+    EXPECT_EQ(M::dailyChallengeCompleteData, merged) << "as stored";
+}
+
 TEST_F(DailyChallengeModelTest, TheEventsCarryTheirParametersInOrder) {
     SetLocal(2024, 5, 3);
     M::SetChallengeDate({2024, 4, 7});
@@ -326,6 +362,12 @@ TEST_F(DailyChallengeModelTest, TheEventsCarryTheirParametersInOrder) {
     const auto failed = Last("daily_challenge_failed_pv");
     ASSERT_FALSE(failed.empty());
     EXPECT_EQ(failed[0], (Kelvra::EventParameter{"complete_rate", 0.25f}));
+    // The defeat window's choice on a coin level reaches it through its seam.
+    M::InstallSeams();
+    hooks::Call(ui::UiServices::Get().SendDailyChallengeFailedDone, 2);
+    const auto failedDone = Last("daily_challenge_failed_done");
+    ASSERT_FALSE(failedDone.empty());
+    EXPECT_EQ(failedDone[0], (Kelvra::EventParameter{"how", 2}));
 
     M::GetMonthData(2024, 5).DayList = {3, 1};
     M::GetMonthData(2024, 4).DayList = {7};

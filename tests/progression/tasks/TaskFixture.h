@@ -114,10 +114,12 @@ struct TaskTest : ProgressionTest {
         engine.ManualWall()->Set(UtcMs(y, m, d, h, min, s));
     }
     /// The "daily_task_pv" events sent so far, each as its parameters' text.
-    std::vector<std::string> PageViews() const {
+    std::vector<std::string> PageViews() const { return Sent("daily_task_pv"); }
+    /// The events of that name sent so far, each as its parameters' text.
+    std::vector<std::string> Sent(const std::string& name) const {
         std::vector<std::string> views;
         for (const auto& sent : analysis.Sent()) {
-            if (sent.event.EventName != "daily_task_pv") {
+            if (sent.event.EventName != name) {
                 continue;
             }
             std::string text;

@@ -255,6 +255,19 @@ TEST_F(TaskSystemManagerTest, ThePageViewCarriesTheCurrentEntryInItsOrder) {
               "taskid: rewardid:c20,bomb,c20,rock which:8 progress_x:4 progress_y:0 group:B2 day:8 time:1");
 }
 
+TEST_F(TaskSystemManagerTest, TheInfoAndRewardEventsCarryTheCurrentEntry) {
+    TaskSystemManager::taskUserData = {0, 8, T(G::B2), 2, 4, true, false};
+    TaskSystemManager::SendDailyTaskInfo_PV();
+    TaskSystemManager::SendDailyTaskInfoDone("close");
+    TaskSystemManager::SendDailyRewardGet(true);
+    TaskSystemManager::SendDailyRewardGet(false);
+    EXPECT_EQ(Sent("daily_task_info_pv"),
+              std::vector<std::string>{"taskid:drop5 rewardid:c20 which:3 progress_x:4 progress_y:5 group:B2 day:8"});
+    EXPECT_EQ(Sent("daily_task_info_done"), std::vector<std::string>{"how:close"});
+    EXPECT_EQ(Sent("daily_reward_get"), (std::vector<std::string>{"taskid:drop5 rewardid:c20 which:3 group:B2 day:8",
+                                                                  "taskid:drop5 rewardid:c20 which:2 group:B2 day:8"}));
+}
+
 TEST_F(TaskSystemManagerTest, TheSeamsFeedTheCountersAndStartLevelZeroesThem) {
     auto& field = FieldServices::Get();
     hooks::Call(field.AddTaskCount, 1, EnumTaskType::Eliminate);

@@ -10,6 +10,8 @@
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/Level.h"
+#include "game/foundation/levels/LevelInfo.h"
 #include "progression/rewards/UIGetBoxTaskLogic.h"
 #include "progression/rewards/UIGetRewardLogic.h"
 #include "progression/tasks/TaskBanner.h"
@@ -17,6 +19,7 @@
 #include "progression/tasks/UITaskDialogLogic.h"
 #include "tests/progression/tasks/TaskFixture.h"
 #include "ui/map/GuideHandOvers.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,12 @@ struct TaskWindowsTest : TaskTest {
         return Find<Logic>(name);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    /// The task window's data: what its buttons report goes to `results`.
+    static std::shared_ptr<LogicData> TaskWindowData(std::vector<bool>& results) {
+        auto data = std::make_shared<LogicData>();
+        data->actionBool = [&results](bool r) { results.push_back(r); };
+        return data;
+    }
     /// Takes the reward window's reward and lets it fly home and close.
     void TakeReward() {
         auto* window = Find<UIGetRewardLogic>(ui::WindowUIConfig::UI_GetRewardTask);
@@ -273,8 +282,7 @@ TEST_F(TaskWindowsTest, TheChangeClipRunsItsActionOnceHoweverOftenItsEventFires)
 TEST_F(TaskWindowsTest, TheTaskWindowShowsTheBigPrizeSentenceAndReportsWhichButtonClosedIt) {
     Record({Today(), 1, 0, 4, 1, true, false});
     std::vector<bool> results;
-    auto data = std::make_shared<LogicData>();
-    data->actionBool = [&results](bool r) { results.push_back(r); };
+    auto data = TaskWindowData(results);
     auto* dialog = Open<UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog, data);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Text(dialog->txtTaskIndex), "After <color=#FBAB02>3</color> tasks to get Big-Prize.");
@@ -295,6 +303,31 @@ TEST_F(TaskWindowsTest, TheTaskWindowShowsTheBigPrizeSentenceAndReportsWhichButt
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
     EXPECT_FALSE(Manager().IsShow(ui::WindowUIConfig::UI_TaskDialog));
     EXPECT_FALSE(Manager().IsShow(ui::WindowUIConfig::UI_ConfirmDialog));
+}
+
+TEST_F(TaskWindowsTest, TheStartButtonOpensTheOfferedLevelAndTheWindowCountsDownToMidnight) {
+    SetLocal(2026, 5, 20, 21, 15, 5);
+    Record({Today(), 1, 0, 4, 1, true, false});
+    std::vector<bool> results;
+    auto* dialog = Open<UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog, TaskWindowData(results));
+    ASSERT_NE(dialog, nullptr);
+    Frames(7);
+    EXPECT_EQ(Text(dialog->TxtTime), "02:44:55");
+    engine.ManualWall()->Advance(65'000);
+    Frames(7);
+    EXPECT_EQ(Text(dialog->TxtTime), "02:43:50");
+
+    ui::LevelDialogGuideAction::levelInfo.emplace(6, Level{}, std::nullopt);
+    dialog->startBtn->Click();
+    auto* start = WaitFor<ui::UIConfirmDialogLogic>(ui::WindowUIConfig::UI_ConfirmDialog);
+    ASSERT_NE(start, nullptr) << "the level-start window opened";
+    ASSERT_TRUE(start->levelInfo.has_value());
+    EXPECT_EQ(start->levelInfo->LevelIndex(), 6) << "the level the map offered";
+    EXPECT_EQ(results, std::vector<bool>{false});
+    Frames(30);
+    EXPECT_FALSE(Manager().IsShow(ui::WindowUIConfig::UI_TaskDialog));
+    EXPECT_TRUE(Manager().IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) << "it stays open for the level";
+    ui::LevelDialogGuideAction::levelInfo.reset();
 }
 
 TEST_F(TaskWindowsTest, PendingProgressFillsTheBarPaysTheTaskAndShowsTheNext) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -113,6 +114,34 @@ TEST_F(DBConnectionTest, AddsColumnsARecordGainedLater) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Unit, "old");
     EXPECT_EQ(rows[0].Network, std::nullopt);
+}
+
+TEST_F(DBConnectionTest, WritesADatabaseAtItsLongestPathAndNoLonger) {
+    const std::size_t longest = runtime::DBConnectionImpl::LongestPath();
+    ASSERT_GT(longest, dir.native().size() + 10);
+    // A database at `length` bytes of path, under nested folders of at most 200 bytes a name.
+    auto at = [&](std::size_t length) {
+        std::filesystem::path folder = dir;
+        std::size_t left = length - dir.native().size() - std::string_view("/x.db").size();
+        for (char name = 'a'; left > 0; ++name) {
+            const std::size_t part = std::min<std::size_t>(200, left - 1);
+            folder /= std::string(std::max<std::size_t>(part, 1), name);
+            left -= std::min(left, part + 1);
+        }
+        std::filesystem::create_directories(folder);
+        return (folder / "x.db").string();
+    };
+    auto write = [](const std::string& path) {
+        runtime::DBConnectionImpl db(path);
+        db.CreateTable<FillRecord>();
+        db.Insert(FillRecord{0, "a", 1, true, std::nullopt, {}});
+    };
+    const std::string fits = at(longest);
+    ASSERT_EQ(fits.size(), longest);
+    EXPECT_NO_THROW(write(fits));
+    const std::string over = at(longest + 1);
+    ASSERT_EQ(over.size(), longest + 1);
+    EXPECT_THROW(write(over), runtime::SqliteError) << "the journal's path is past the library's limit";
 }
 
 TEST_F(DBConnectionTest, RefusesANameThatIsNotAPlainIdentifier) {

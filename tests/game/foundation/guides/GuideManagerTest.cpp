@@ -85,6 +85,26 @@ TEST_F(GuideManagerTest, AnActionWithoutRecursionEndsTheSequenceWithItsAnswer) {
     EXPECT_EQ(trace, (std::vector<std::string>{"ask second", "start second"}));
 }
 
+TEST_F(GuideManagerTest, ALateSecondCompletionDoesNotReachTheNextFiring) {
+    auto last = Add("last", 10, true, false);
+    std::vector<bool> results;
+    GuideManager::Instance().TriggerGuide(GuideTrigger::LEVEL_LIST, [&results](bool r) { results.push_back(r); });
+    const std::function<void(bool)> first = last->completed;
+    first(true);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST));
+
+    GuideManager::Instance().TriggerGuide(GuideTrigger::LEVEL_LIST, [&results](bool r) { results.push_back(r); });
+    ASSERT_TRUE(GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST));
+    trace.clear();
+    first(false); // the first firing's completion, called again
+    EXPECT_TRUE(trace.empty()) << "nothing asked, started or completed";
+    EXPECT_EQ(results, std::vector<bool>{true}) << "neither firing answered again";
+    EXPECT_TRUE(GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST)) << "the second firing runs on";
+    last->completed(false);
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+}
+
 TEST_F(GuideManagerTest, ATriggerWithoutActionsAnswersFalseAtOnce) {
     std::vector<bool> results;
     std::vector<bool> guidingAtCallback;

@@ -7,6 +7,8 @@
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/startup/GameStartup.h"
 #include "game/play/difficulty/AbilityEvaluation1Point0Manager.h"
@@ -272,6 +274,25 @@ TEST_F(DifficultyTablesTest, TheWindowKeepsTheTenNewestLevelsAndReplaysReplaceIn
     ASSERT_TRUE(AbilityEvaluation1Point0Manager::Record().has_value());
     EXPECT_EQ(AbilityEvaluation1Point0Manager::Record()->data.size(), 10u);
     EXPECT_EQ(AbilityEvaluation1Point0Manager::Record()->data.back(), (LevelAbilityInfo::Info{20, 90}));
+}
+
+/// The values the "userSkill" property was given, in order.
+struct SkillRecorder final : IGameAnalytics {
+    std::vector<int>* set;
+    explicit SkillRecorder(std::vector<int>* s) : set(s) {}
+    void AbilityScoreProperty(int score) override { set->push_back(score); }
+};
+
+TEST_F(DifficultyTablesTest, EveryAverageSetsTheUserSkillProperty) {
+    std::vector<int> skill;
+    Analytics::Install(std::make_unique<SkillRecorder>(&skill));
+    Start();
+    EXPECT_EQ(AbilityEvaluation1Point0Manager::CalculateAverage(), 0);
+    EXPECT_TRUE(skill.empty()) << "an empty window reports nothing";
+    AbilityEvaluation1Point0Manager::SaveData(0, 5);  // 90
+    AbilityEvaluation1Point0Manager::SaveData(1, 11); // 30
+    EXPECT_EQ(AbilityEvaluation1Point0Manager::CalculateAverage(), 60);
+    EXPECT_EQ(skill, (std::vector<int>{90, 60, 60})) << "each evaluation and each asking refreshes it";
 }
 
 TEST_F(DifficultyTablesTest, TheAverageRoundsHalvesToEven) {

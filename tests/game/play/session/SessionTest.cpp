@@ -1,10 +1,15 @@
 #include "SessionFixture.h"
 #include "engine/core/Time.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/field/rounds/SwitchArrowDispatcher.h"
 #include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/startup/GameStartup.h"
+#include "game/play/difficulty/DDA1Point0Manager.h"
 #include "runtime/archives/ArchiveErrors.h"
 
 #include <algorithm>
@@ -200,6 +205,52 @@ TEST_F(SessionTest, LoadCountsTheGoalsAndSetsTheLevelScores) {
     EXPECT_EQ(GameManager::FallingScore, 1440); // 1.6 × 600 × 1.5
     EXPECT_EQ(manager->State, GameState::START);
     EXPECT_EQ(posted.front(), Events::ID_NEW_LEVEL);
+}
+
+TEST_F(SessionTest, GroupBTakesItsBulletCountFromTheTableOnceAndKeepsIt) {
+    // Group B from an install of version 110: level 10's counts by ability bracket, 9 with no ability yet.
+    ExperimentModule::NewLevelGroup = ExperimentGroup::B;
+    engine::PlayerPrefs::SetInt(VersionHandler::KeyVersionCode, 110);
+    nlohmann::json tableB = nlohmann::json::array();
+    for (int i = 0; i < 11; ++i) {
+        tableB.push_back({{"bullets", {7, 8, 9}}});
+    }
+    GameSettings settings;
+    settings.ddaConfig10Settings = {{"abilityScore_200", {10, 20}}, {"ddaCongfigListB", tableB}};
+    DDA1Point0Manager::SaveSettings(&settings);
+    engine::Task<void> load = DDA1Point0Manager::LoadDDAConfigAsync();
+    ASSERT_TRUE(engine.MainQueue().DrainUntil([&] { return load.IsDone(); }));
+    std::vector<Level> levels(11, MakeLevel(Rows(2), 3000));
+    Catalogue(levels);
+    CoinLevelManager::Ins().Assets = {MakeLevel(Rows(2), 3000)};
+
+    struct Case {
+        const char* name;
+        int level;
+        int stored; ///< a count the record holds for the level before the load; 0: none
+        int bullets;
+    };
+    const Case cases[] = {
+        {"the table's count, stored", 10, 0, 9},
+        {"the stored count, whatever the table says", 9, 4, 4},
+        {"a coin level keeps its own", LevelResources::CoinLevelStart, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored != 0) {
+            DDA1Point0Manager::SaveDDAConfig(c.level, c.stored);
+        }
+        StartLevel(c.level);
+        EXPECT_EQ(Data().BulletCount, c.bullets);
+        const auto& record = DDA1Point0Manager::Record();
+        ASSERT_TRUE(record.has_value());
+        const bool remembered = std::any_of(record->data.begin(), record->data.end(), [&](const auto& info) {
+            return info.level == c.level && info.bullets == c.bullets;
+        });
+        EXPECT_EQ(remembered, c.level < LevelResources::CoinLevelStart);
+        engine::Object::DestroyImmediate(sessionObject);
+    }
+    EXPECT_TRUE(engine.MainQueue().DrainUntil([] { return DDA1Point0Manager::PendingSaves() == 0; }));
 }
 
 TEST_F(SessionTest, ALevelWithoutCellsStopsTheLoadBeforeAnyStateChange) {

@@ -98,6 +98,27 @@ TEST_F(ConsentTest, DeniedConsentKeepsTheGateClosedAndAGatheringDuringAnUpdateIs
                       }));
 }
 
+TEST_F(ConsentTest, ThePrivacyOptionsAreOfferedWhenRequiredAndTheirFormComesFromTheSdk) {
+    for (const auto& [status, required] : {std::pair{Sdk::PrivacyOptionsRequirementStatus::Required, true},
+                                           std::pair{Sdk::PrivacyOptionsRequirementStatus::NotRequired, false},
+                                           std::pair{Sdk::PrivacyOptionsRequirementStatus::Unknown, false}}) {
+        Sdk::Script script = Sdk::ScriptFor("obtained");
+        script.privacyOptions = status;
+        Sdk::SetScript(script);
+        EXPECT_EQ(UmpController::PrivacyOptionsRequired(), required) << static_cast<int>(status);
+    }
+
+    std::vector<bool> dismissed; // with an error or not
+    UmpController::ShowPrivacyOptionsForm(
+        [&dismissed](const std::optional<UmpController::FormError>& error) { dismissed.push_back(error.has_value()); });
+    EXPECT_TRUE(dismissed.empty()) << "the form answers after the call returns";
+    Drain();
+    EXPECT_EQ(dismissed, std::vector<bool>{false});
+    EXPECT_EQ(Sdk::Calls(), std::vector<std::string>{"privacy"});
+    EXPECT_TRUE(console.Contains("Showing privacy options form."));
+    EXPECT_TRUE(events.empty()) << "the form sends no consent event";
+}
+
 TEST(AnalysisParamsBuilder, KeepsFirstKeyOrderAndLeavesOutMissingValues) {
     auto params = AnalysisParamsBuilder::Create()
                       .ConsentStatus(2)
