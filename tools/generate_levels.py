@@ -102,15 +102,19 @@ COLOUR_DEBUTS, ATTACHMENT_DEBUTS = debuts()
 
 
 def tuning():
-    """Level number (1-based) -> the tuned bullet count, from the tuner's table when it exists."""
+    """Level number (1-based) -> its entry of the tuner's table (bullet count, star thresholds)."""
     path = DATA / "LevelTuning.json"
     if not path.exists():
         return {}
     table = json.loads(path.read_text(encoding="utf-8"))
-    return {entry["level"]: entry["bulletCount"] for entry in table.get("levels", [])}
+    return {entry["level"]: entry for entry in table.get("levels", [])}
 
 
 TUNED = tuning()
+
+
+def tuned(level, key, default):
+    return TUNED.get(level, {}).get(key, default)
 
 
 def slots(row):
@@ -148,7 +152,7 @@ def shape(rng, kind, rows):
                 inset = row * 4 // (rows + 1)
                 take = inset <= col < width - inset
             elif kind == "hourglass":
-                inset = min(row, rows - 1 - row) * 3 // max(1, rows // 2)
+                inset = min(row, rows - 1 - row) * 2 // max(1, rows // 2)
                 take = inset <= col < width - inset
             elif kind == "pillars":
                 take = row < 2 or (col // 2) % 2 == 0
@@ -156,6 +160,16 @@ def shape(rng, kind, rows):
                 take = row < 2 or row == rows - 1 or col % 4 in (0, 3)
             elif kind == "holes":
                 take = row == 0 or rng.random() > 0.18
+            elif kind == "diamond":  # widest across the middle row, under a full ceiling band
+                inset = abs(row - rows // 2) * 3 // max(1, rows // 2)
+                take = row < 2 or inset <= col < width - inset
+            elif kind == "wedge":  # widens towards the bottom
+                inset = (rows - 1 - row) * 4 // (rows + 1)
+                take = row == 0 or inset <= col < width - inset
+            elif kind == "frame":  # a ring round an empty middle
+                take = row < 2 or row >= rows - 2 or col < 2 or col >= width - 2
+            elif kind == "zigzag":  # diagonal bands
+                take = row < 2 or ((col + row) // 2) % 3 != 2
             else:
                 raise ValueError(kind)
             if take:
@@ -299,7 +313,8 @@ def sprinkle(rng, colours, level, t):
     return specials, attached, decorated, badge
 
 
-def normal_level(index):
+def tutorial_level(index):
+    """The short boards the first guides were made on, as they have always been."""
     rng = random.Random(SEED * 1009 + index)
     level = index + 1
     t = index / (NORMAL_LEVELS - 1)
@@ -318,10 +333,69 @@ def normal_level(index):
     ratio = 0.55 - 0.2 * t
     if difficult or ex_hard:
         ratio *= 0.9
-    bullets = TUNED.get(level, max(10, int(math.ceil(count * ratio))))
+    bullets = tuned(level, "bulletCount", max(10, int(math.ceil(count * ratio))))
     return record(rng, colours, rows, bullets, props=0 if index < 3 else ALL_PROPS,
                   difficult=difficult, ex_hard=ex_hard, specials=specials, attached=attached, decorated=decorated,
-                  badge=badge)
+                  badge=badge, number=level)
+
+
+# Levels whose guides need their short board: the gesture guides and the bullet swap (indices 0-2),
+# the bomb charged by falls (3), the rocket charged by a streak (10), the nectar (13) and the laser (18).
+TUTORIAL_LEVELS = (0, 1, 2, 3, 10, 13, 18)
+# One level in five collects gems from the first gem level on, where the treasure spotlight shows the goal.
+FIRST_GEM_LEVEL = 7
+GEM_EVERY = 5
+TREASURE = 1  # the gem a plain bubble carries (a decorator bit)
+SHAPES = ("full", "funnel", "hourglass", "pillars", "arches", "holes", "diamond", "wedge", "frame", "zigzag")
+
+
+def difficult_level(index):
+    """One level in ten, from index 19 on, is marked hard; every fifth of those extra-hard."""
+    return index >= 15 and index % 10 == 9
+
+
+def ex_hard_level(index):
+    return difficult_level(index) and index % 50 == 49
+
+
+def gem_level(index):
+    return index >= FIRST_GEM_LEVEL and (index - FIRST_GEM_LEVEL) % GEM_EVERY == 0 and index not in TUTORIAL_LEVELS
+
+
+def gems(rng, colours, rows, specials, attached, count):
+    """Cells of plain bubbles below the top row that carry a gem, spread over the board."""
+    plain = [cell for cell in sorted(colours) if cell not in specials and cell not in attached and cell[0] >= 1]
+    rng.shuffle(plain)
+    return plain[:count]
+
+
+def normal_level(index):
+    if index in TUTORIAL_LEVELS:
+        return tutorial_level(index)
+    rng = random.Random(SEED * 1013 + index)
+    level = index + 1
+    t = index / (NORMAL_LEVELS - 1)
+    rows = max(6, min(14 if index >= 20 else 9, round(9.4 + 4.6 * t) + rng.choice((-1, 0, 0, 1))))
+    kind = rng.choice(SHAPES)
+    difficult = difficult_level(index)
+    ex_hard = ex_hard_level(index)
+    ready = [c for c in PLAIN if COLOUR_DEBUTS.get(c, 1) <= level]
+    size = min(len(ready), 4 + int(t * 2.6 + rng.random() * 0.9))
+    newest = [c for c in ready if COLOUR_DEBUTS.get(c, 1) == level]
+    rng.shuffle(ready)
+    palette = (newest + [c for c in ready if c not in newest])[:max(size, len(newest))]
+    cells = shape(rng, kind, rows)
+    # Colours mixed cell by cell: big one-colour blobs would let one shot drop half the board.
+    colours = colour(rng, cells, palette, cohesion=0.05)
+    specials, attached, decorated, badge = sprinkle(rng, colours, level, t)
+    mode = 0
+    if gem_level(index):
+        mode = 1
+        for cell in gems(rng, colours, rows, specials, attached, 3 + round(t * 5)):
+            decorated[cell] = decorated.get(cell, 0) | TREASURE
+    bullets = tuned(level, "bulletCount", max(10, int(math.ceil(len(colours) * 0.45))))
+    return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=difficult, ex_hard=ex_hard,
+                  specials=specials, attached=attached, decorated=decorated, badge=badge, number=level, mode=mode)
 
 
 def big_coin(rng, cells, rows):
@@ -348,18 +422,22 @@ def coin_level(index):
         cells = shape(rng, "full", rows)
         coin = big_coin(rng, cells, rows)
     colours = colour(rng, cells, palette, cohesion=0.7)
-    bullets = TUNED.get(COIN_LEVEL_START + index + 1, max(12, int(math.ceil(len(colours) * 0.5))))
-    return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False, specials=coin)
+    number = COIN_LEVEL_START + index + 1
+    bullets = tuned(number, "bulletCount", max(12, int(math.ceil(len(colours) * 0.5))))
+    return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=False, ex_hard=False, specials=coin,
+                  number=number)
 
 
 def record(rng, colours, rows, bullets, props, difficult, ex_hard, specials=None, attached=None, decorated=None,
-           badge=0):
+           badge=0, number=0, mode=0):
     specials = specials or {}
     attached = attached or {}
     decorated = decorated or {}
-    star1, star2, star3 = stars(len(colours), bullets)
+    # The tuner sets the thresholds from the scores of its plays; until then they follow the board.
+    star1, star2, star3 = (tuned(number, key, made) for key, made in zip(("star1", "star2", "star3"),
+                                                                          stars(len(colours), bullets)))
     level = {
-        "levelMode": 0,
+        "levelMode": mode,
         "bulletCount": bullets,
         "star1": star1,
         "star2": star2,

@@ -7,7 +7,7 @@ source "$(dirname "$0")/GameScript.sh" "$1"
 pref() { grep -A1 "\"$1\"" "$data/playerprefs.json" | sed -n 's/.*"int": \(-\?[0-9]*\).*/\1/p'; }
 
 out=$("$game" --accept-privacy --data-dir "$data" --levels 10) || fail "--levels 10 failed"
-grep -A1 '^level 9: victory' <<<"$out" | grep -q '^window closed UI-VictoryDialog$' || fail "level 9 was not won: $out"
+grep -A2 '^level 9: victory' <<<"$out" | grep -q '^window closed UI-VictoryDialog$' || fail "level 9 was not won: $out"
 sed -n '/^level 9: victory/,/^level 10:/p' <<<"$out" | grep -q '^window opened UI-GetBox$' ||
     fail "the map did not open the box after the first box level"
 sed -n '/^window closed UI-GetBox$/,/^level 10:/p' <<<"$out" | grep -q '^  level map: previews the box of level 14$' ||

@@ -77,12 +77,19 @@ struct DecoratorDebut {
 };
 const std::map<int, DecoratorDebut> PlacedDecorators{{static_cast<int>(game::BubbleDecorator::FirePower), {230, 1000}}};
 
-/// What a level holds, for the debut checks.
+/// What a level holds, for the debut and shape checks.
 struct Contents {
     std::set<int> kinds;
     std::set<int> attachments;
     std::set<int> decorators;
+    int gems = 0;     ///< plain bubbles carrying a gem
+    int lostGems = 0; ///< gems on cells that drop them as the level loads (only plain bubbles keep theirs)
 };
+
+constexpr int Treasure = static_cast<int>(game::BubbleDecorator::Treasure);
+/// The level indices whose guides keep their short boards (the shot tutorials, the booster charges
+/// and spotlights).
+const std::set<int> TutorialLevels{0, 1, 2, 3, 10, 13, 18};
 
 struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
     void SetUp() override {
@@ -130,11 +137,15 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
                 contents->kinds.insert(value);
             }
             const int decorators = static_cast<int>(cell->decorators);
-            EXPECT_TRUE(decorators == 0 || (PlacedDecorators.contains(decorators) &&
-                                            game::BubbleColorExtension::SimpleColorBubble(cell->color)))
+            const bool plain = game::BubbleColorExtension::SimpleColorBubble(cell->color);
+            const int placed = decorators & ~Treasure;
+            EXPECT_TRUE(placed == 0 || (PlacedDecorators.contains(placed) && plain))
                 << "cell " << id << " carries decorators " << decorators;
-            if (contents != nullptr && decorators != 0) {
-                contents->decorators.insert(decorators);
+            if (contents != nullptr && placed != 0) {
+                contents->decorators.insert(placed);
+            }
+            if (contents != nullptr && (decorators & Treasure) != 0) {
+                ++(plain ? contents->gems : contents->lostGems);
             }
             for (game::BubbleAttachment attachment : cell->attachments) {
                 const int bits = game::BubbleAttachExtension::Value(attachment);
@@ -153,7 +164,8 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
         EXPECT_LT(0, level.Star1());
         EXPECT_LT(level.Star1(), level.Star2());
         EXPECT_LT(level.Star2(), level.Star3());
-        EXPECT_EQ(level.LevelMode(), game::LevelMode::BUBBLE_EMIT);
+        EXPECT_TRUE(level.LevelMode() == game::LevelMode::BUBBLE_EMIT ||
+                    level.LevelMode() == game::LevelMode::DIAMOND_COLLECT);
         for (int bullet : level.Bullets()) {
             EXPECT_GT(bullet, 0);
             EXPECT_TRUE(colours.contains(bullet)) << "a preset bullet of a colour on the board";
@@ -172,8 +184,8 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         std::set<int> colours;
         int rows = 0;
         Check(number, colours, rows, &levels.emplace_back());
-        if (number < 6) {
-            EXPECT_LE(colours.size(), 3u) << "the first levels keep to two or three colours";
+        if (number < 4) {
+            EXPECT_LE(colours.size(), 3u) << "the shot tutorials keep to two or three colours";
             EXPECT_LE(rows, 5);
         }
         maxColours = std::max(maxColours, static_cast<int>(colours.size()));
@@ -270,4 +282,74 @@ TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
         }
         EXPECT_EQ(mains, 1);
     }
+}
+
+/// Levels in bands of 30: the boards grow, the colours rise, one level in five from the first gem
+/// level collects gems a player can reach, and few levels are marked hard.
+TEST_F(ShippedLevelsTest, TheCatalogueGrowsBandByBandWithGemLevels) {
+    constexpr int Band = 30;
+    const int count = LevelResources::LevelCount();
+    ASSERT_GE(count, 4 * Band);
+    int firstGemLevel = -1;
+    int marked = 0;
+    std::vector<double> bandRows;
+    std::vector<double> bandColours;
+    for (int first = 0; first < count; first += Band) {
+        SCOPED_TRACE("levels " + std::to_string(first + 1) + " to " + std::to_string(first + Band));
+        std::vector<int> rowsOf;
+        std::vector<int> coloursOf;
+        int gemLevels = 0;
+        for (int number = first; number < std::min(count, first + Band); ++number) {
+            SCOPED_TRACE("level index " + std::to_string(number));
+            std::set<int> colours;
+            int rows = 0;
+            Contents contents;
+            Check(number, colours, rows, &contents);
+            const Level& level = LevelResources::GetLevelData(number);
+            marked += level.IsDifficultLevel() ? 1 : 0;
+            EXPECT_TRUE(!level.IsExHardLevel() || level.IsDifficultLevel()) << "an extra-hard level is marked hard";
+            EXPECT_EQ(contents.lostGems, 0) << "a gem on a special kind is dropped at load: the goal could not be met";
+            if (level.LevelMode() == game::LevelMode::DIAMOND_COLLECT) {
+                EXPECT_GE(contents.gems, 3) << "a gem level's goal";
+                EXPECT_FALSE(TutorialLevels.contains(number)) << "a guide's level keeps its bubble goal";
+                firstGemLevel = firstGemLevel < 0 ? number : firstGemLevel;
+                ++gemLevels;
+            } else {
+                EXPECT_EQ(contents.gems, 0) << "gems only on gem levels";
+            }
+            if (TutorialLevels.contains(number)) {
+                continue;
+            }
+            EXPECT_GE(rows, 6);
+            EXPECT_LE(rows, number < 20 ? 9 : 14);
+            EXPECT_GE(colours.size(), 3u);
+            EXPECT_LE(colours.size(), 6u);
+            rowsOf.push_back(rows);
+            coloursOf.push_back(static_cast<int>(colours.size()));
+        }
+        if (firstGemLevel >= 0 && first > firstGemLevel) {
+            EXPECT_GE(gemLevels, Band / 5 - 1) << "about one level in five collects gems";
+            EXPECT_LE(gemLevels, Band / 5 + 1);
+        }
+        auto mean = [](const std::vector<int>& values) {
+            double sum = 0;
+            for (int v : values) {
+                sum += v;
+            }
+            return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+        };
+        bandRows.push_back(mean(rowsOf));
+        bandColours.push_back(mean(coloursOf));
+    }
+    ASSERT_GE(firstGemLevel, 4) << "the first gem level comes after the shot tutorials";
+    EXPECT_LE(firstGemLevel, Band);
+    EXPECT_LE(marked * 10, count) << "at most one level in ten is marked hard";
+    for (std::size_t band = 1; band < bandRows.size(); ++band) {
+        EXPECT_GE(bandRows[band] + 0.5, bandRows[band - 1]) << "band " << band << ": the boards do not shrink";
+        EXPECT_GE(bandColours[band] + 0.3, bandColours[band - 1]) << "band " << band << ": nor their colours";
+    }
+    EXPECT_LE(bandRows.front(), 10.0);
+    EXPECT_GE(bandRows.back(), 11.0);
+    EXPECT_LE(bandColours.front(), 4.5);
+    EXPECT_GE(bandColours.back(), 5.5);
 }
