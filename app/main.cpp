@@ -43,6 +43,7 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -289,9 +290,29 @@ void TapClosedPages(engine::Engine& engine) {
     }
 }
 
+/// A standard stream closed by the caller (`>&-`) leaves its descriptor free, and the next file the
+/// game opens (the folder's lock, the call log, a save's scratch file) would take it and receive
+/// the game's lines: each closed one is opened on /dev/null first. False when that fails.
+bool OpenClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!OpenClosedStandardStreams()) {
+        return 1;
+    }
     // A closed reader (`| head -1`) fails the writes instead of killing the game mid-save.
     std::signal(SIGPIPE, SIG_IGN);
     game::app::Options options;
