@@ -136,6 +136,20 @@ for file in CoreEventRecord UserValueRecord K_Storage_IAPRecord K_Storage_MixRec
         fail "the damaged $file was not kept whole"
 done
 
+# Garbage in the install records and the fill history: the same, and the run saves.
+fresh install-garbage
+for file in android_package.json _puton.save lib_ad_mediation_v2.db; do
+    printf 'garbage' >"$case/$file"
+done
+run install-garbage --data-dir "$case" --seed 3
+[[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+    fail "the run over damaged install records did not save: $rc $(tail -n 1 <<<"$err")"
+for file in android_package.json _puton.save lib_ad_mediation_v2.db; do
+    [[ $err == *"$case/$file is damaged ("*"the damaged file is kept as $case/$file.corrupt"* ]] ||
+        fail "the damaged $file was not said: $err"
+    [[ $(cat "$case/$file.corrupt" 2>/dev/null) == garbage ]] || fail "the damaged $file was not kept whole"
+done
+
 # A folder left where the level records' scratch copy goes is moved aside at start; saves go on.
 fresh blocked-tmp
 mkdir -p "$case/ObjectFiles/levelRecord.bytes.tmp/inner"
