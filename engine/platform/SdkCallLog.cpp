@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/SaveFailures.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +28,14 @@ namespace {
 
 class Writer;
 Writer& TheWriter();
+
+std::atomic<int (*)(int)> g_syncForTests{nullptr};
+const ResetOnce resetSync{"SdkCallLog sync", [] { g_syncForTests = nullptr; }};
+
+int SyncFile(int fd) {
+    auto* sync = g_syncForTests.load();
+    return sync != nullptr ? sync(fd) : ::fsync(fd);
+}
 
 std::int64_t NowMs() {
     if (Engine::HasCurrent()) {
@@ -150,10 +160,7 @@ private:
                 Write(entry);
             }
             if (syncNow && m_dirty) {
-                if (m_fd >= 0) {
-                    ::fsync(m_fd);
-                }
-                m_dirty = false;
+                Sync();
             }
             if (syncNow) {
                 lastSync = clock::now();
@@ -168,9 +175,22 @@ private:
         }
     }
 
+    /// Flushes the written lines to the device; a failure is a failed save, as a failed write is.
+    void Sync() {
+        m_dirty = false;
+        if (m_fd < 0 || SyncFile(m_fd) == 0) {
+            return;
+        }
+        const std::string why = std::strerror(errno);
+        Console::LogError("sdk_calls.jsonl: a sync failed: " + why);
+        SaveFailures::Failed(m_file, "a sync failed: " + why);
+    }
+
     void Close() {
         if (m_fd >= 0) {
-            ::fsync(m_fd);
+            if (m_dirty) {
+                Sync();
+            }
             ::close(m_fd);
             m_fd = -1;
         }
@@ -292,6 +312,8 @@ void SdkCallLog::Record(std::string_view sdk, std::string_view call, std::functi
     TheWriter().Push(
         {Application::persistentDataPath(), NowMs(), std::string(sdk), std::string(call), {}, std::move(fields)});
 }
+
+void SdkCallLog::SetSyncForTests(int (*sync)(int fd)) { g_syncForTests = sync; }
 
 void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }
 void SdkCallLog::WaitIdle() { TheWriter().WaitIdle(); }

@@ -44,6 +44,9 @@ public:
     /// The file in the current data folder.
     static std::filesystem::path CurrentFile();
     static std::size_t DroppedCount();
+
+    /// Replaces the file sync (fsync) the writer calls, to make it fail (tests); nullptr restores it.
+    static void SetSyncForTests(int (*sync)(int fd));
 };
 
 } // namespace engine

@@ -3,11 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/platform/SdkStandIns.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,6 +90,27 @@ TEST(SdkCallLog, AWriterStoppedAtAnyByteLeavesEveryWholeLineAndTheNextSeq) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(whole + 1));
     }
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "a torn last line"));
+}
+
+TEST(SdkCallLog, AFailedSyncIsAFailedSave) {
+    engine::ScopedTempDataDir dir;
+    engine::ConsoleCapture console;
+    engine::AnalyticsSdk::SetCrashUserId("a");
+    engine::SdkCallLog::WaitIdle();
+    engine::SaveFailures::Clear();
+    engine::SdkCallLog::SetSyncForTests([](int) {
+        errno = EIO;
+        return -1;
+    });
+    engine::AnalyticsSdk::SetCrashUserId("b");
+    engine::SdkCallLog::WaitIdle();
+    engine::SdkCallLog::SetSyncForTests(nullptr);
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run must not say its calls were saved";
+    EXPECT_EQ(unsaved[0].first, engine::SdkCallLog::CurrentFile().lexically_normal());
+    EXPECT_EQ(unsaved[0].second, std::string("a sync failed: ") + std::strerror(EIO));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "sdk_calls.jsonl: a sync failed"));
+    engine::SaveFailures::Clear();
 }
 
 // Pool workers still record while the process exits (the pool is torn down after the log): the log
