@@ -169,14 +169,20 @@ run empty --data-dir "$empty" --seed 3
 [[ $err == *"is damaged (it is empty); kept 0 level records; the damaged file is kept as"* ]] || fail "the empty file was not said: $err"
 grep -q '^level 1: ' <<<"$out" || fail "an empty record file did not start again at level 1"
 
-# A save that fails: a folder where the record file goes.
-broken=$root/broken
-mkdir -p "$broken/ObjectFiles/levelRecord.bytes"
-run broken --accept-privacy --data-dir "$broken" --seed 3
-[[ $rc -ne 0 ]] || fail "a run whose save failed exited 0"
-[[ $out != *"progress saved"* ]] || fail "a run whose save failed said it saved"
-[[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $broken: ObjectFiles/levelRecord.bytes ("* ]] ||
-    fail "the last line does not say what was not saved: $(tail -n 1 <<<"$err")"
+# A folder where the record file goes is moved aside as the scratch copy's is; the won level is saved.
+fresh blocked-record
+rm -f "$case/ObjectFiles/levelRecord.bytes"
+mkdir -p "$case/ObjectFiles/levelRecord.bytes/inner"
+run blocked-record --data-dir "$case" --seed 3
+[[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+    fail "a folder at levelRecord.bytes blocked the save: $rc $(tail -n 1 <<<"$err")"
+[[ -d $case/ObjectFiles/levelRecord.bytes.corrupt/inner && -f $case/ObjectFiles/levelRecord.bytes ]] ||
+    fail "the folder at levelRecord.bytes was not moved aside"
+[[ $err == *"levelRecord.bytes is damaged (it is not a file)"*"kept as $case/ObjectFiles/levelRecord.bytes.corrupt"* ]] ||
+    fail "the folder at levelRecord.bytes was not said: $err"
+grep -q '^level 1: ' <<<"$out" || fail "without its records the run did not start at level 1: $(grep '^level' <<<"$out")"
+run blocked-record-again --data-dir "$case" --seed 3
+grep -q '^level 2: ' <<<"$out" || fail "the level won after the move was not kept: $(grep '^level' <<<"$out")"
 
 # A record file that cannot be replaced (immutable), where the system allows it: the won level is not saved.
 stuck=$root/stuck
