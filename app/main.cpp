@@ -565,7 +565,12 @@ int main(int argc, char** argv) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }
     if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
-        std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        if (!presenter->ScreenshotError().empty()) {
+            std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
+                         presenter->ScreenshotError().c_str());
+        } else {
+            std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        }
         rc = 1;
     }
     return ReportOutput(ReportSaves(rc));

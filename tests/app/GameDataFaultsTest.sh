@@ -195,5 +195,14 @@ if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
         fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
 fi
 
+# A screenshot whose file cannot be written fails the run with the reason.
+if [[ -w /dev/full ]]; then
+    fresh screenshot-full
+    run screenshot-full --data-dir "$case" --seed 3 --screenshot /dev/full
+    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a screenshot into /dev/full: exited $rc or said it saved"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot /dev/full was not written: "*"No space left on device" ]] ||
+        fail "a screenshot into /dev/full: the last line does not give the reason: $(tail -n 1 <<<"$err")"
+fi
+
 [[ $failures -eq 0 ]] && echo "all passed"
 exit $((failures > 0))
