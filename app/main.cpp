@@ -149,9 +149,11 @@ constexpr int DataFolderRefused = 4;
 /// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
 /// after saying in one line why the game cannot use the folder.
 std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
-    if (!engine::Application::persistentDataPathNamed()) {
-        std::fprintf(stderr, "bubble_game: no data folder: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME; "
-                             "nothing was played\n");
+    if (const std::string refusal = engine::Application::persistentDataPathRefusal(); !refusal.empty()) {
+        std::fprintf(stderr,
+                     "bubble_game: %s: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME to an absolute path; "
+                     "nothing was played\n",
+                     refusal.c_str());
         return nullptr;
     }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
