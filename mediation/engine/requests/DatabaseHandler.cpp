@@ -214,9 +214,7 @@ engine::Task<double> DatabaseHandler::FindHighestValueAdFillRecordFromRecentNAsy
         co_return -1.0;
     }
     auto work = [state, style = static_cast<std::int64_t>(adStyle), n] {
-        auto rows = state->db->Query<AdFillRecord>(
-            "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
-            {style, static_cast<std::int64_t>(n)});
+        auto rows = state->db->Query<AdFillRecord>(RecentOfStyleQuery, {style, static_cast<std::int64_t>(n)});
         return rows.empty() ? 0.0 : rows.front().Value;
     };
     double highest = co_await engine::RunOnPool(std::move(work), state->worker);
@@ -231,9 +229,7 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
     }
     auto work = [state, style = static_cast<std::int64_t>(adStyle), n, platform] {
         return state->db->Query<AdFillRecord>(
-            "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? AND platform = "
-            "?  ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
-            {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
+            RecentOfStyleAndPlatformQuery, {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
     };
     std::vector<AdFillRecord> rows = co_await engine::RunOnPool(std::move(work), state->worker);
     co_return rows;
