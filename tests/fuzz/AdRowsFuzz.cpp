@@ -74,10 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (std::int64_t style = 0; style < 4; ++style) {
-        const auto recent = db.Query<OrvanMediation::AdFillRecord>(
-            OrvanMediation::DatabaseHandler::RecentOfStyleQuery, {style, std::int64_t{20}});
-        const auto ofPlatform = db.Query<OrvanMediation::AdFillRecord>(
-            OrvanMediation::DatabaseHandler::RecentOfStyleAndPlatformQuery, {style, std::int64_t{50027}, std::int64_t{3}});
+        const auto recent = db.Query<OrvanMediation::AdFillRecord>(OrvanMediation::DatabaseHandler::RecentOfStyleQuery,
+                                                                   {style, std::int64_t{20}});
+        const auto ofPlatform =
+            db.Query<OrvanMediation::AdFillRecord>(OrvanMediation::DatabaseHandler::RecentOfStyleAndPlatformQuery,
+                                                   {style, std::int64_t{50027}, std::int64_t{3}});
         if (recent.size() > 20 || ofPlatform.size() > 3) {
             std::abort();
         }

@@ -10,7 +10,6 @@
 #include "engine/platform/SdkCallLog.h"
 
 #include <nlohmann/json.hpp>
-
 #include <unistd.h>
 
 #include <cstdint>

@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: {
         const auto file = put(Folder / engine::AdsPrefsStandIn::FileName);
         engine::AdsPrefsStandIn::Register();
-        (void)engine::JavaRuntime::CallStatic(engine::AdsPrefsStandIn::kClass, "getString",
-                                              {engine::JavaValue(std::string("key")), engine::JavaValue(std::string())});
+        (void)engine::JavaRuntime::CallStatic(
+            engine::AdsPrefsStandIn::kClass, "getString",
+            {engine::JavaValue(std::string("key")), engine::JavaValue(std::string())});
         (void)engine::JavaRuntime::CallStatic(engine::AdsPrefsStandIn::kClass, "getInt",
                                               {engine::JavaValue(std::string("count")), engine::JavaValue(0)});
         (void)fuzz::SetAsideWhole(files, file, text);

@@ -10,7 +10,6 @@
 #include "mediation/engine/facade/BaseMediation.h"
 
 #include <nlohmann/json.hpp>
-
 #include <unistd.h>
 
 #include <cstdint>
