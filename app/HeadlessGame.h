@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace game {
-class GameSettings;
+struct GameSettings;
 namespace play {
 class Session;
 }

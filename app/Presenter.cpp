@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/io/Files.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
@@ -17,11 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -132,7 +135,7 @@ void Presenter::OnFrame() {
     ++m_frameIndex;
 
     bool screenshotNow = false;
-    if (!m_options.screenshot.empty() && !m_screenshotWritten) {
+    if (!m_options.screenshot.empty() && !m_screenshotWritten && m_screenshotError.empty()) {
         int bubbles = 0;
         for (const auto& c : list.commands) {
             bubbles += IsBubble(c) ? 1 : 0;
@@ -145,6 +148,9 @@ void Presenter::OnFrame() {
     if (m_window != nullptr) {
         if (m_window->IsOpen()) {
             written = m_window->Present(list, screenshotNow ? &screenshot : nullptr) && screenshotNow;
+            if (screenshotNow && !written) {
+                m_screenshotError = m_window->ScreenshotError();
+            }
             // As fast as the player can play is too fast to watch, and an idle map would spin a
             // core. A vsync present waits for the display, but an unchanged frame is not presented
             // and a virtual display has no vsync: the limiter holds the loop to 60 a second, and
@@ -175,7 +181,9 @@ void Presenter::OnFrame() {
             m_frames->SavePng(std::filesystem::path(m_options.framesDir) / name);
         }
         if (shotDue) {
-            written = m_frames->SavePng(screenshot);
+            const engine::FileResult saved = m_frames->SavePng(screenshot);
+            written = saved.ok;
+            m_screenshotError = saved.error;
         }
     }
     if (written) {
@@ -189,8 +197,14 @@ void Presenter::OnFrame() {
                                    {"radius", c.width / 2}});
             }
         }
-        std::ofstream(screenshot.string() + ".json")
-            << nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) << '\n';
+        const std::string text =
+            nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) + '\n';
+        const engine::FileResult listed = engine::FileSystem::Posix().WriteAll(
+            screenshot.string() + ".json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        if (!listed) {
+            m_screenshotWritten = false;
+            m_screenshotError = listed.error;
+        }
     }
 }
 

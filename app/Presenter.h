@@ -4,6 +4,7 @@
 #include "engine/core/FramePacing.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -32,6 +33,8 @@ public:
     bool WindowOpen() const;
     /// Whether the screenshot asked for has been written.
     bool ScreenshotWritten() const noexcept { return m_screenshotWritten; }
+    /// Why the screenshot could not be written (it is not tried again); empty when nothing failed.
+    const std::string& ScreenshotError() const noexcept { return m_screenshotError; }
 
 private:
     void OnFrame();
@@ -46,6 +49,7 @@ private:
     int m_frameIndex = 0;
     int m_framesWithBubbles = 0;
     bool m_screenshotWritten = false;
+    std::string m_screenshotError;
     engine::FrameLimiter m_limiter;
 };
 

@@ -44,6 +44,7 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,9 +151,11 @@ constexpr int DataFolderRefused = 4;
 /// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
 /// after saying in one line why the game cannot use the folder.
 std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
-    if (!engine::Application::persistentDataPathNamed()) {
-        std::fprintf(stderr, "bubble_game: no data folder: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME; "
-                             "nothing was played\n");
+    if (const std::string refusal = engine::Application::persistentDataPathRefusal(); !refusal.empty()) {
+        std::fprintf(stderr,
+                     "bubble_game: %s: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME to an absolute path; "
+                     "nothing was played\n",
+                     refusal.c_str());
         return nullptr;
     }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
@@ -293,9 +296,29 @@ void TapClosedPages() {
     }
 }
 
+/// A standard stream closed by the caller (`>&-`) leaves its descriptor free, and the next file the
+/// game opens (the folder's lock, the call log, a save's scratch file) would take it and receive
+/// the game's lines: each closed one is opened on /dev/null first. False when that fails.
+bool OpenClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!OpenClosedStandardStreams()) {
+        return 1;
+    }
     // A closed reader (`| head -1`) fails the writes instead of killing the game mid-save.
     std::signal(SIGPIPE, SIG_IGN);
     game::app::Options options;
@@ -558,7 +581,12 @@ int main(int argc, char** argv) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }
     if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
-        std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        if (!presenter->ScreenshotError().empty()) {
+            std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
+                         presenter->ScreenshotError().c_str());
+        } else {
+            std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+        }
         rc = 1;
     }
     return ReportOutput(ReportSaves(rc));

@@ -93,10 +93,9 @@ done_with build-tsan
 echo "== fuzz targets (clang, every parser of outside input, ${BUBBLE_FUZZ_SECONDS:-5} s each)"
 fuzz_targets=$(sed -n 's/^bubble_fuzz_target(\([a-z]*\) .*/bubble_\1_fuzz/p; s/^add_executable(\(bubble_[a-z]*_fuzz\) .*/\1/p' \
   "$root/tests/fuzz/CMakeLists.txt" | tr '\n' ' ')
-# The libraries build with clang's warnings shown, not as errors (g++ is the compiler they are held to);
-# the fuzz targets themselves keep -Werror.
+# The libraries are held to clang's warnings as to g++'s: -Werror here too.
 BUILD_TARGETS="$fuzz_targets" "$root/scripts/build.sh" build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLE_FUZZ=ON \
-  -DBUBBLE_WERROR=OFF -DBUBBLE_FUZZ_SECONDS="${BUBBLE_FUZZ_SECONDS:-5}"
+  -DBUBBLE_FUZZ_SECONDS="${BUBBLE_FUZZ_SECONDS:-5}"
 ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" -L fuzz
 done_with build-fuzz
 # -- end of fuzzing

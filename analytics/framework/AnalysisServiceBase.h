@@ -18,6 +18,7 @@ namespace Kelvra {
 /// emptied when the backend fails to start, and a disabled service keeps nothing.
 class AnalysisServiceBase : public ServiceBase<IAnalysisModule>, public IAnalysisService {
 public:
+    using ServiceBase<IAnalysisModule>::Init; // the module's call, beside the service's own Init below
     static constexpr std::size_t MaxWaitQueue = 1000;
 
     AnalysisServiceBase();

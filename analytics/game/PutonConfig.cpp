@@ -39,10 +39,13 @@ struct Writes {
     std::mutex mutex;
     std::uint64_t written = 0;
     std::atomic<std::uint64_t> issued{0};
+    /// The count file could not be read this run: it still holds the counts, so nothing replaces it.
+    std::atomic<bool> unreadable{false};
 };
 
 Writes& SaveWrites() {
     static Writes writes;
+    static const engine::ResetOnce reset{"PutonConfig writes", [] { writes.unreadable = false; }};
     return writes;
 }
 
@@ -97,7 +100,10 @@ std::string PutonEvent::ToString() const {
 
 bool PutonConfig::remoted() noexcept { return Config().remoted; }
 
-void PutonConfig::ResetForTests() { Config() = State{}; }
+void PutonConfig::ResetForTests() {
+    Config() = State{};
+    SaveWrites().unreadable = false;
+}
 
 std::filesystem::path PutonConfig::SavePath() { return DataPaths::DataFolderPath() / SaveFileName; }
 
@@ -249,6 +255,7 @@ std::optional<std::vector<PutonConfig::MyTuple>> PutonConfig::DeSerializeAsync()
         // Left in place, and the run says it kept no counts: a later save must not pass for one.
         engine::Console::Log("Load puton data " + path.string() + " failed!");
         engine::SaveFailures::Failed(path, "it cannot be read");
+        SaveWrites().unreadable = true;
         return std::nullopt;
     }
     if (!size) {
@@ -297,7 +304,9 @@ void PutonConfig::SerializeAsync(std::optional<std::vector<MyTuple>> data, std::
             {
                 Writes& writes = SaveWrites();
                 std::lock_guard lock(writes.mutex);
-                if (generation > writes.written) {
+                if (writes.unreadable) {
+                    ok = false; // the failure of the read stands for this save
+                } else if (generation > writes.written) {
                     engine::FileSystem& files = engine::FileSystem::Default();
                     engine::FileResult result = files.CreateDirectories(path.parent_path());
                     if (result) {

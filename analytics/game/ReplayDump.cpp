@@ -99,7 +99,7 @@ std::string ImportData::DumpText() const {
 
 ImportData ImportData::FromCallLog(const std::filesystem::path& callLog) {
     ImportData data;
-    for (const Json& line : engine::SdkCallLog::ReadLines(callLog)) {
+    for (const Json& line : engine::SdkCallLog::ReadLinesWithOlder(callLog)) {
         if (line.value("sdk", "") != "analytics" || line.value("call", "") != "logEvent" ||
             line.value("name", "") != "step_1") {
             continue;

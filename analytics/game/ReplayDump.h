@@ -33,8 +33,8 @@ struct ImportData {
     /// The events as the dump's array text.
     std::string DumpText() const;
 
-    /// The "step_1" events the analytics stand-in logged in a call log ("sdk_calls.jsonl"), in
-    /// order, with their text parameters.
+    /// The "step_1" events the analytics stand-in logged in a call log ("sdk_calls.jsonl", after
+    /// the older file it was rotated into), in order, with their text parameters.
     static ImportData FromCallLog(const std::filesystem::path& callLog);
 };
 

@@ -8,12 +8,16 @@ namespace {
 
 int g_lastWindowId = 1014;
 
+/// The panel's own kind, or void's for none.
+std::type_index TypeOf(const IDebugPanel* panel) {
+    return panel != nullptr ? std::type_index(typeid(*panel)) : std::type_index(typeid(void));
+}
+
 } // namespace
 
 SingleWindow::SingleWindow(std::unique_ptr<IDebugPanel> panel)
-    : Panel(std::move(panel)),
-      PanelType(Panel != nullptr ? std::type_index(typeid(*Panel)) : std::type_index(typeid(void))),
-      m_windowId(++g_lastWindowId), m_title(Panel != nullptr ? Panel->Title() : std::string()) {}
+    : Panel(std::move(panel)), PanelType(TypeOf(Panel.get())), m_windowId(++g_lastWindowId),
+      m_title(Panel != nullptr ? Panel->Title() : std::string()) {}
 
 void SingleWindow::OnInitialized() {
     const float height = static_cast<float>(Panel->Height());

@@ -166,8 +166,9 @@ void QuenmarkPanel::CreateLanguageMenu() {
         {"ms", LocalLanguage::Malay},
         {"it", LocalLanguage::Italian},
     };
-    for (const auto& [code, language] : Entries) {
-        _menus.push_back({code, [language] { Languages::GlobalState::Instance().SetLocaleLanguage(language); }});
+    for (const auto& entry : Entries) {
+        const auto language = entry.second;
+        _menus.push_back({entry.first, [language] { Languages::GlobalState::Instance().SetLocaleLanguage(language); }});
     }
 }
 

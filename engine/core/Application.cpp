@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -74,26 +77,47 @@ std::optional<fs::path> ExplicitDataPath() {
 
 } // namespace
 
+namespace {
+/// The first of the environment variables that name the folder's root which is set, with its value.
+std::optional<std::pair<const char*, std::string>> EnvironmentRoot() {
+    for (const char* name : {"BUBBLE_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        if (auto value = Env(name)) {
+            return std::pair{name, std::move(*value)};
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
 fs::path Application::persistentDataPath() {
     if (auto set = ExplicitDataPath()) {
         return std::move(*set);
     }
-    if (auto env = Env("BUBBLE_DATA_DIR")) {
-        return fs::path(*env);
-    }
     // Only absolute roots: a relative one would make the folder depend on where the game was started.
-    if (auto xdg = Env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-        return fs::path(*xdg) / "bubble";
-    }
-    if (auto home = Env("HOME")) {
-        return fs::path(*home) / ".local" / "share" / "bubble";
+    if (auto root = EnvironmentRoot(); root && fs::path(root->second).is_absolute()) {
+        const std::string_view name = root->first;
+        const fs::path value(root->second);
+        return name == "BUBBLE_DATA_DIR" ? value
+               : name == "XDG_DATA_HOME" ? value / "bubble"
+                                         : value / ".local" / "share" / "bubble";
     }
     return fs::current_path() / ".bubble-data";
 }
 
-bool Application::persistentDataPathNamed() {
-    return ExplicitDataPath() || Env("BUBBLE_DATA_DIR") || Env("HOME") ||
-           (Env("XDG_DATA_HOME") && fs::path(*Env("XDG_DATA_HOME")).is_absolute());
+bool Application::persistentDataPathNamed() { return persistentDataPathRefusal().empty(); }
+
+std::string Application::persistentDataPathRefusal() {
+    if (ExplicitDataPath()) {
+        return {};
+    }
+    auto root = EnvironmentRoot();
+    if (!root) {
+        return "no data folder";
+    }
+    if (!fs::path(root->second).is_absolute()) {
+        return std::string(root->first) + " is not an absolute path (" + root->second + ")";
+    }
+    return {};
 }
 
 void Application::SetPersistentDataPath(fs::path path) {

@@ -18,11 +18,15 @@ class Application {
 public:
     /// The folder whose content survives restarts. Set by SetPersistentDataPath (the --data-dir option),
     /// else the environment variable BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else
-    /// $HOME/.local/share/bubble. Not created here: whoever writes into it creates it.
+    /// $HOME/.local/share/bubble; the first of those variables that is set decides, and only when it
+    /// is an absolute path. Not created here: whoever writes into it creates it.
     static std::filesystem::path persistentDataPath();
     /// Whether the setting or the environment names the folder; when not, persistentDataPath() is a
     /// last resort in the current directory that a game should refuse rather than write into.
     static bool persistentDataPathNamed();
+    /// Why the folder is not named ("no data folder", or the variable that is not an absolute path);
+    /// empty when it is.
+    static std::string persistentDataPathRefusal();
     /// Empty path: back to the environment and the default.
     static void SetPersistentDataPath(std::filesystem::path path);
 

@@ -1,9 +1,11 @@
 #include "engine/platform/AppUsageStandIns.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/platform/AndroidBridge.h"
 
 #include <nlohmann/json.hpp>
@@ -64,15 +66,35 @@ std::pair<std::int64_t, std::int64_t> PackageTimes() {
     }
     const auto path = Application::persistentDataPath() / AppUsageStandIns::PackageFileName;
     FileSystem& files = FileSystem::Default();
-    if (auto bytes = files.ReadAll(path)) {
+    const std::int64_t now = NowMs();
+    if (files.Exists(path)) {
+        auto bytes = files.ReadAll(path);
+        if (!bytes) {
+            // The installation's times are still in it: this run goes on from now, and nothing
+            // overwrites the file.
+            SaveFailures::Failed(path, "it cannot be read");
+            state.times = {now, now};
+            return *state.times;
+        }
         auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (json.is_object() && json.value("firstInstallTime", nlohmann::json()).is_number_integer() &&
             json.value("lastUpdateTime", nlohmann::json()).is_number_integer()) {
             state.times = {json["firstInstallTime"].get<std::int64_t>(), json["lastUpdateTime"].get<std::int64_t>()};
             return *state.times;
         }
+        const auto moved = MoveAside(path, files);
+        Console::LogError(path.string() + " is damaged (" +
+                          (json.is_discarded() ? "it is not JSON"
+                           : json.is_object()  ? "its install times do not read"
+                                               : "it is not an object") +
+                          "); a new record starts; " +
+                          (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                        : "it could not be set aside: " + moved.result.error));
+        if (!moved.result) {
+            state.times = {now, now};
+            return *state.times;
+        }
     }
-    const std::int64_t now = NowMs();
     state.times = {now, now};
     files.CreateDirectories(path.parent_path());
     const std::string text = nlohmann::json{{"firstInstallTime", now}, {"lastUpdateTime", now}}.dump();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/io/SaveFailures.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +20,9 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +30,18 @@ namespace {
 
 class Writer;
 Writer& TheWriter();
+
+std::atomic<int (*)(int)> g_syncForTests{nullptr};
+std::atomic<std::uint64_t> g_rotateBytes{SdkCallLog::RotateBytes};
+const ResetOnce resetSync{"SdkCallLog sync", [] {
+                              g_syncForTests = nullptr;
+                              g_rotateBytes = SdkCallLog::RotateBytes;
+                          }};
+
+int SyncFile(int fd) {
+    auto* sync = g_syncForTests.load();
+    return sync != nullptr ? sync(fd) : ::fsync(fd);
+}
 
 std::int64_t NowMs() {
     if (Engine::HasCurrent()) {
@@ -62,6 +78,32 @@ nlohmann::ordered_json Line(Entry& entry) {
     line["call"] = std::move(entry.call);
     Merge(line, entry.makeFields ? entry.makeFields() : std::move(entry.fields));
     return line;
+}
+
+/// The seq of the last whole line of `tail` that reads, if any (the tail may begin inside a line).
+std::optional<std::uint64_t> LastSeq(const std::string& tail) {
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    for (std::size_t begin = 0, end; (end = tail.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        lines.emplace_back(begin, end);
+    }
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        auto line = nlohmann::json::parse(tail.begin() + static_cast<std::ptrdiff_t>(it->first),
+                                          tail.begin() + static_cast<std::ptrdiff_t>(it->second), nullptr, false);
+        if (line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned()) {
+            return line["seq"].get<std::uint64_t>();
+        }
+    }
+    return std::nullopt;
+}
+
+/// Up to the last 64 KiB of an open file (only the tail holds the last seq); nothing when unreadable.
+std::optional<std::string> ReadTail(int fd, off_t size) {
+    const off_t start = size > 65536 ? size - 65536 : 0;
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    if (::pread(fd, tail.data(), tail.size(), start) != static_cast<ssize_t>(tail.size())) {
+        return std::nullopt;
+    }
+    return tail;
 }
 
 /// The writer: owns the open file, its next seq and the thread.
@@ -150,10 +192,7 @@ private:
                 Write(entry);
             }
             if (syncNow && m_dirty) {
-                if (m_fd >= 0) {
-                    ::fsync(m_fd);
-                }
-                m_dirty = false;
+                Sync();
             }
             if (syncNow) {
                 lastSync = clock::now();
@@ -168,9 +207,22 @@ private:
         }
     }
 
+    /// Flushes the written lines to the device; a failure is a failed save, as a failed write is.
+    void Sync() {
+        m_dirty = false;
+        if (m_fd < 0 || SyncFile(m_fd) == 0) {
+            return;
+        }
+        const std::string why = std::strerror(errno);
+        Console::LogError("sdk_calls.jsonl: a sync failed: " + why);
+        SaveFailures::Failed(m_file, "a sync failed: " + why);
+    }
+
     void Close() {
         if (m_fd >= 0) {
-            ::fsync(m_fd);
+            if (m_dirty) {
+                Sync();
+            }
             ::close(m_fd);
             m_fd = -1;
         }
@@ -194,40 +246,82 @@ private:
         m_file = file;
         m_dataDir = dataDir;
         m_nextSeq = 1;
+        m_size = 0;
+        m_rotateFailed = false;
         struct stat info {};
-        if (::fstat(m_fd, &info) != 0 || info.st_size == 0) {
+        if (::fstat(m_fd, &info) != 0) {
             return true;
         }
-        // Only the tail matters: the last whole line holds the last seq.
         const off_t size = info.st_size;
-        off_t start = size > 65536 ? size - 65536 : 0;
-        std::string tail(static_cast<std::size_t>(size - start), '\0');
-        if (::pread(m_fd, tail.data(), tail.size(), start) != static_cast<ssize_t>(tail.size())) {
+        std::optional<std::string> tail = size > 0 ? ReadTail(m_fd, size) : std::nullopt;
+        m_size = static_cast<std::uint64_t>(size);
+        if (!tail) {
+            // Empty, or just rotated: the older file's last line holds the last seq.
+            m_nextSeq = OlderLastSeq().value_or(0) + 1;
             return true;
         }
-        const std::size_t lastNewline = tail.rfind('\n');
+        const off_t start = size - static_cast<off_t>(tail->size());
+        const std::size_t lastNewline = tail->rfind('\n');
         const off_t whole = lastNewline == std::string::npos ? start : start + static_cast<off_t>(lastNewline) + 1;
         if (whole < size) {
             if (::ftruncate(m_fd, whole) == 0) {
+                m_size = static_cast<std::uint64_t>(whole);
                 Console::LogWarning("sdk_calls.jsonl: a torn last line of " + std::to_string(size - whole) +
                                     " bytes was cut off");
             }
-            tail.resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
+            tail->resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
         }
-        // The last whole line that reads gives the seq (the tail may begin inside a line).
-        std::vector<std::pair<std::size_t, std::size_t>> lines;
-        for (std::size_t begin = 0, end; (end = tail.find('\n', begin)) != std::string::npos; begin = end + 1) {
-            lines.emplace_back(begin, end);
-        }
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            auto line = nlohmann::json::parse(tail.begin() + static_cast<std::ptrdiff_t>(it->first),
-                                              tail.begin() + static_cast<std::ptrdiff_t>(it->second), nullptr, false);
-            if (line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned()) {
-                m_nextSeq = line["seq"].get<std::uint64_t>() + 1;
-                break;
-            }
-        }
+        auto last = LastSeq(*tail);
+        m_nextSeq = (last ? last : m_size == 0 ? OlderLastSeq() : std::nullopt).value_or(0) + 1;
         return true;
+    }
+
+    std::optional<std::uint64_t> OlderLastSeq() const {
+        const std::filesystem::path older = SdkCallLog::OlderFile(m_file);
+        const int fd = ::open(older.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return std::nullopt;
+        }
+        struct stat info {};
+        std::optional<std::string> tail;
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            tail = ReadTail(fd, info.st_size);
+        }
+        ::close(fd);
+        return tail ? LastSeq(*tail) : std::nullopt;
+    }
+
+    /// Past the size limit the file becomes the older one (replacing the one before) and a new file
+    /// starts, its seq going on. A failure leaves the lines going into the current file.
+    void Rotate() {
+        const std::filesystem::path older = SdkCallLog::OlderFile(m_file);
+        if (m_dirty) {
+            Sync(); // whole on the device before it takes the older name
+        }
+        if (::rename(m_file.c_str(), older.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            Console::LogWarning("sdk_calls.jsonl: cannot move it to " + older.string() + ": " + why +
+                                "; it goes on growing");
+            m_rotateFailed = true;
+            return;
+        }
+        ::close(m_fd);
+        m_fd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        m_size = 0;
+        if (m_fd < 0) {
+            const std::string why = std::strerror(errno);
+            Console::LogError("sdk_calls.jsonl: cannot open " + m_file.string() + ": " + why);
+            SaveFailures::Failed(m_file, "cannot open it: " + why);
+            m_file.clear();
+            m_dataDir.clear();
+            return;
+        }
+        // The new name and the new file reach the device with the folder.
+        const int folder = ::open(m_dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
 
     void Write(Entry& entry) {
@@ -239,6 +333,12 @@ private:
         std::string line = "{\"seq\":" + std::to_string(m_nextSeq) + ",";
         line.append(body, 1);
         line += '\n';
+        if (m_size > 0 && m_size + line.size() > g_rotateBytes.load() && !m_rotateFailed) {
+            Rotate();
+            if (m_fd < 0) {
+                return;
+            }
+        }
         // One write per line: with O_APPEND a line is never interleaved, and a crash can only tear the last.
         const ssize_t written = ::write(m_fd, line.data(), line.size());
         if (written != static_cast<ssize_t>(line.size())) {
@@ -250,6 +350,7 @@ private:
             return;
         }
         ++m_nextSeq;
+        m_size += line.size();
         m_dirty = true;
     }
 
@@ -269,7 +370,9 @@ private:
     std::filesystem::path m_file;
     std::filesystem::path m_dataDir; ///< the folder m_file is in
     std::uint64_t m_nextSeq = 1;
+    std::uint64_t m_size = 0; ///< bytes in m_file
     bool m_dirty = false;
+    bool m_rotateFailed = false;
 };
 
 Writer& TheWriter() {
@@ -291,6 +394,24 @@ void SdkCallLog::Record(std::string_view sdk, std::string_view call, nlohmann::o
 void SdkCallLog::Record(std::string_view sdk, std::string_view call, std::function<nlohmann::ordered_json()> fields) {
     TheWriter().Push(
         {Application::persistentDataPath(), NowMs(), std::string(sdk), std::string(call), {}, std::move(fields)});
+}
+
+void SdkCallLog::SetSyncForTests(int (*sync)(int fd)) { g_syncForTests = sync; }
+
+void SdkCallLog::SetRotateBytesForTests(std::uint64_t bytes) { g_rotateBytes = bytes != 0 ? bytes : RotateBytes; }
+
+std::filesystem::path SdkCallLog::OlderFile(const std::filesystem::path& file) {
+    std::filesystem::path older = file;
+    older += ".1";
+    return older;
+}
+
+std::vector<nlohmann::ordered_json> SdkCallLog::ReadLinesWithOlder(const std::filesystem::path& file) {
+    std::vector<nlohmann::ordered_json> lines = ReadLines(OlderFile(file));
+    for (auto& line : ReadLines(file)) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 void SdkCallLog::RequestSync() { TheWriter().RequestSync(); }

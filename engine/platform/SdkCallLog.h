@@ -18,11 +18,14 @@ namespace engine {
 ///
 /// One writer thread appends each line with a single write and syncs the file each second, on pause
 /// and on quit; callers only queue (the queue is bounded: a full queue drops the new line and warns).
-/// A torn last line left by a crash is cut off at the next open, with a warning. Safe from any thread.
+/// A torn last line left by a crash is cut off at the next open, with a warning. A line that would take
+/// the file past RotateBytes first moves it to OlderFile ("sdk_calls.jsonl.1", replacing the one
+/// before) and starts a new file: at most two files are kept. Safe from any thread.
 class SdkCallLog {
 public:
     static constexpr std::string_view FileName = "sdk_calls.jsonl";
     static constexpr std::size_t MaxQueued = 4096;
+    static constexpr std::uint64_t RotateBytes = 4 * 1024 * 1024;
 
     /// Queues one line; `fields` (an object) follow "sdk" and "call" in their order.
     static void Record(std::string_view sdk, std::string_view call, nlohmann::ordered_json fields = {});
@@ -41,9 +44,18 @@ public:
 
     /// The whole lines of a log file, parsed (a torn or unreadable line is skipped).
     static std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file);
+    /// The lines of the older file (the log before its last rotation), then those of `file`.
+    static std::vector<nlohmann::ordered_json> ReadLinesWithOlder(const std::filesystem::path& file);
+    /// Where the file goes when it is rotated: the name + ".1".
+    static std::filesystem::path OlderFile(const std::filesystem::path& file);
     /// The file in the current data folder.
     static std::filesystem::path CurrentFile();
     static std::size_t DroppedCount();
+
+    /// Replaces the file sync (fsync) the writer calls, to make it fail (tests); nullptr restores it.
+    static void SetSyncForTests(int (*sync)(int fd));
+    /// Another size to rotate at (tests); 0 restores RotateBytes.
+    static void SetRotateBytesForTests(std::uint64_t bytes);
 };
 
 } // namespace engine

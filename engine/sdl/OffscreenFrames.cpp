@@ -42,12 +42,12 @@ void OffscreenFrames::Draw(const DrawList& list) {
     SDL_RenderPresent(m_renderer);
 }
 
-bool OffscreenFrames::SavePng(const std::filesystem::path& path) const {
-    if (IMG_SavePNG(m_surface, path.c_str()) != 0) {
-        Console::LogError("[frames] " + path.string() + " was not written: " + IMG_GetError());
-        return false;
+FileResult OffscreenFrames::SavePng(const std::filesystem::path& path) const {
+    FileResult written = WritePng(m_surface, path);
+    if (!written) {
+        Console::LogError("[frames] " + path.string() + " was not written: " + written.error);
     }
-    return true;
+    return written;
 }
 
 Color OffscreenFrames::PixelAt(int x, int y) const {

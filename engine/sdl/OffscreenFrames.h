@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/io/Files.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/DrawList.h"
 
@@ -27,8 +28,8 @@ public:
 
     /// Draws the list, then the immediate-mode interface's last pass over it.
     void Draw(const DrawList& list);
-    /// Writes the last frame; false (with SDL's reason on the console) when the file is not written.
-    bool SavePng(const std::filesystem::path& path) const;
+    /// Writes the last frame; a failure (with its reason, also on the console) when the file is not written.
+    FileResult SavePng(const std::filesystem::path& path) const;
     /// A pixel of the last frame, origin top-left; transparent black outside the picture.
     Color PixelAt(int x, int y) const;
     int width() const noexcept { return m_width; }

@@ -192,13 +192,14 @@ bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* scree
         int h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        written =
-            surface != nullptr &&
-            SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
-            IMG_SavePNG(surface, screenshot->c_str()) == 0;
+        const FileResult saved = surface != nullptr && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                                            surface->pixels, surface->pitch) == 0
+                                     ? WritePng(surface, *screenshot)
+                                     : FileResult::Failure(SDL_GetError());
+        written = saved.ok;
         if (!written) {
-            Console::LogError("[window] the screenshot " + screenshot->string() +
-                              " was not written: " + SDL_GetError());
+            m_screenshotError = saved.error;
+            Console::LogError("[window] the screenshot " + screenshot->string() + " was not written: " + saved.error);
         }
         SDL_FreeSurface(surface);
     }

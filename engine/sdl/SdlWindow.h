@@ -37,6 +37,8 @@ public:
     /// (false when it could not). A frame equal to the one shown is not drawn again (an idle screen
     /// costs next to nothing) unless the window was exposed or resized since.
     bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
+    /// Why the last screenshot that failed was not written.
+    const std::string& ScreenshotError() const noexcept { return m_screenshotError; }
     bool IsOpen() const noexcept { return m_open; }
     /// The SDL id events for this window carry.
     unsigned WindowId() const;
@@ -57,6 +59,7 @@ private:
     bool m_mouseDown = false;
     std::optional<DrawList> m_shown; ///< the frame on the screen
     std::string m_fitNote;
+    std::string m_screenshotError;
 };
 
 } // namespace engine::sdl

@@ -16,7 +16,7 @@
 
 namespace game {
 class IBubbleExplose;
-struct BackupData;
+class BackupData;
 } // namespace game
 
 namespace game::progression {

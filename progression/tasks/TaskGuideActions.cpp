@@ -115,9 +115,10 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
     TaskSystemManager::SendDailyTask_PV();
     if (TaskBanner* banner = TaskBanner::Ins->Get()) {
         const engine::Handle<TaskBanner> held(banner);
-        co_await Await([held, start, &record, number](Done done) {
+        co_await Await([held, start, number](Done done) {
             if (TaskBanner* alive = held.Get()) {
-                alive->LoadProgress(static_cast<float>(start), static_cast<float>(record.count),
+                alive->LoadProgress(static_cast<float>(start),
+                                    static_cast<float>(TaskSystemManager::taskUserData.count),
                                     static_cast<float>(number), std::move(done));
             } else {
                 done();

@@ -400,7 +400,7 @@ engine::Task<void> TaskSystemManager::RefreshDayTask() {
     r.count = 0;
     r.indexTask = 0;
     using G = EnumSystemDataType;
-    const auto is = [&r](G g) { return r.taskType == static_cast<int>(g); };
+    const auto is = [&](G g) { return r.taskType == static_cast<int>(g); };
     if (r.isTaskFinish) {
         r.isTaskFinish = false;
         ++r.rank;

@@ -275,6 +275,10 @@ std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
         detail::SetAsideUndecodable(*m_fs, m_tempPath, "it is not a file");
         tempExisted = false;
     }
+    if (m_fs->Exists(m_filePath) && !m_fs->FileSize(m_filePath)) {
+        // The same for the main file: the copy, if any, is read below.
+        detail::SetAsideUndecodable(*m_fs, m_filePath, "it is not a file");
+    }
     if (m_fs->Exists(m_filePath)) {
         if (std::optional<Bytes> image = m_fs->ReadAll(m_filePath); !image) {
             // Left as it is: the next save fails on it too, and the run says so.

@@ -80,4 +80,16 @@ std::vector<std::string> DBConnectionImpl::TableColumns(std::string_view table) 
     return names;
 }
 
+std::string DBConnectionImpl::QuickCheck() {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(Handle(), "PRAGMA quick_check(1)");
+    std::string finding = statement.Step() ? statement.ColumnText(0) : std::string("no answer");
+    return finding == "ok" ? std::string() : finding;
+}
+
+bool IsDamagedDatabase(const SqliteError& error) noexcept {
+    const int primary = error.Code() & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 } // namespace runtime

@@ -119,6 +119,9 @@ bool IsInserted(const Column& column) {
 
 } // namespace detail
 
+/// True for the errors of a file that is not, or no longer, a database (garbage, a cut file).
+bool IsDamagedDatabase(const SqliteError& error) noexcept;
+
 /// What CreateTable did.
 enum class CreateTableResult { Created, Migrated };
 
@@ -175,6 +178,10 @@ public:
 
     /// Column names of a table, in their order (empty when the table does not exist).
     std::vector<std::string> TableColumns(std::string_view table);
+
+    /// SQLite's quick integrity check: empty when the file reads as a sound database, else its first
+    /// finding. Throws SqliteError when the file cannot be read as a database at all.
+    std::string QuickCheck();
 
     /// Runs a query with bound parameters; each row becomes a T, its mapped members read from the
     /// result columns of the same name (compared without case); other columns are ignored.

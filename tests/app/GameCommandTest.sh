@@ -194,6 +194,15 @@ rc=$?
 [[ $rc -eq 4 ]] || fail "a run with no data folder named exited $rc, not 4"
 [[ $(wc -l <<<"$err") -eq 1 && $err == *"no data folder"* ]] || fail "a run with no data folder named did not say one line: $err"
 [[ -z $(ls -A "$home") ]] || fail "a run with no data folder named wrote where it was started: $(ls -A "$home")"
+# A relative root in the environment would move the folder with the directory the game starts in.
+for variable in BUBBLE_DATA_DIR XDG_DATA_HOME HOME; do
+    err=$(cd "$home" && env -u XDG_DATA_HOME -u BUBBLE_DATA_DIR HOME=/nonexistent "$variable=rel" "$game" --accept-privacy 2>&1 >/dev/null)
+    rc=$?
+    [[ $rc -eq 4 ]] || fail "a run with a relative $variable exited $rc, not 4"
+    [[ $(wc -l <<<"$err") -eq 1 && $err == *"$variable is not an absolute path (rel)"* ]] ||
+        fail "a run with a relative $variable did not say one line naming it: $err"
+    [[ -z $(ls -A "$home") ]] || fail "a run with a relative $variable wrote where it was started: $(ls -A "$home")"
+done
 rm -rf "$home"
 
 # A data folder too long for the files it keeps is refused before anything is played or made.

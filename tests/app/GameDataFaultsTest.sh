@@ -129,6 +129,20 @@ for file in CoreEventRecord UserValueRecord K_Storage_IAPRecord K_Storage_MixRec
         fail "the damaged $file was not kept whole"
 done
 
+# Garbage in the install records and the fill history: the same, and the run saves.
+fresh install-garbage
+for file in android_package.json _puton.save lib_ad_mediation_v2.db; do
+    printf 'garbage' >"$case/$file"
+done
+run install-garbage --data-dir "$case" --seed 3
+[[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+    fail "the run over damaged install records did not save: $rc $(tail -n 1 <<<"$err")"
+for file in android_package.json _puton.save lib_ad_mediation_v2.db; do
+    [[ $err == *"$case/$file is damaged ("*"the damaged file is kept as $case/$file.corrupt"* ]] ||
+        fail "the damaged $file was not said: $err"
+    [[ $(cat "$case/$file.corrupt" 2>/dev/null) == garbage ]] || fail "the damaged $file was not kept whole"
+done
+
 # A folder left where the level records' scratch copy goes is moved aside at start; saves go on.
 fresh blocked-tmp
 mkdir -p "$case/ObjectFiles/levelRecord.bytes.tmp/inner"
@@ -148,14 +162,20 @@ run empty --data-dir "$empty" --seed 3
 [[ $err == *"is damaged (it is empty); kept 0 level records; the damaged file is kept as"* ]] || fail "the empty file was not said: $err"
 grep -q '^level 1: ' <<<"$out" || fail "an empty record file did not start again at level 1"
 
-# A save that fails: a folder where the record file goes.
-broken=$root/broken
-mkdir -p "$broken/ObjectFiles/levelRecord.bytes"
-run broken --accept-privacy --data-dir "$broken" --seed 3
-[[ $rc -ne 0 ]] || fail "a run whose save failed exited 0"
-[[ $out != *"progress saved"* ]] || fail "a run whose save failed said it saved"
-[[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $broken: ObjectFiles/levelRecord.bytes ("* ]] ||
-    fail "the last line does not say what was not saved: $(tail -n 1 <<<"$err")"
+# A folder where the record file goes is moved aside as the scratch copy's is; the won level is saved.
+fresh blocked-record
+rm -f "$case/ObjectFiles/levelRecord.bytes"
+mkdir -p "$case/ObjectFiles/levelRecord.bytes/inner"
+run blocked-record --data-dir "$case" --seed 3
+[[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+    fail "a folder at levelRecord.bytes blocked the save: $rc $(tail -n 1 <<<"$err")"
+[[ -d $case/ObjectFiles/levelRecord.bytes.corrupt/inner && -f $case/ObjectFiles/levelRecord.bytes ]] ||
+    fail "the folder at levelRecord.bytes was not moved aside"
+[[ $err == *"levelRecord.bytes is damaged (it is not a file)"*"kept as $case/ObjectFiles/levelRecord.bytes.corrupt"* ]] ||
+    fail "the folder at levelRecord.bytes was not said: $err"
+grep -q '^level 1: ' <<<"$out" || fail "without its records the run did not start at level 1: $(grep '^level' <<<"$out")"
+run blocked-record-again --data-dir "$case" --seed 3
+grep -q '^level 2: ' <<<"$out" || fail "the level won after the move was not kept: $(grep '^level' <<<"$out")"
 
 # A record file that cannot be replaced (immutable), where the system allows it: the won level is not saved.
 stuck=$root/stuck
@@ -166,6 +186,15 @@ if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
     chattr -i "$stuck/ObjectFiles/levelRecord.bytes"
     [[ $rc -ne 0 && $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $stuck: ObjectFiles/levelRecord.bytes ("* ]] ||
         fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
+fi
+
+# A screenshot whose file cannot be written fails the run with the reason.
+if [[ -w /dev/full ]]; then
+    fresh screenshot-full
+    run screenshot-full --data-dir "$case" --seed 3 --screenshot /dev/full
+    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a screenshot into /dev/full: exited $rc or said it saved"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot /dev/full was not written: "*"No space left on device" ]] ||
+        fail "a screenshot into /dev/full: the last line does not give the reason: $(tail -n 1 <<<"$err")"
 fi
 
 [[ $failures -eq 0 ]] && echo "all passed"

@@ -155,7 +155,8 @@ void RefDicObj::RegisterLayoutKind() {
                 engine::Behaviour* value = nullptr;
                 for (const auto& component : node.components()) {
                     // The kind by its registered name: the same text lookups use.
-                    if (engine::ComponentRegistry::NameOf(typeid(*component)) == dic.type) {
+                    const engine::Behaviour& held = *component;
+                    if (engine::ComponentRegistry::NameOf(typeid(held)) == dic.type) {
                         value = component.get();
                         break;
                     }

@@ -13,6 +13,7 @@ namespace game {
 /// stop; without a session or pool manager it is removed.
 class TaijiExplosionComponent : public AutomicParticleSystemOwner {
 public:
+    using AutomicParticleSystemOwner::Play;
     /// Marks the effect started, tints the ring and the sparks with `color` fading from opaque to
     /// clear (rebuilt on every play), moves it to the world position and shows it.
     void Play(engine::Color color, engine::Vector3 position);

@@ -25,10 +25,9 @@ void Animators::DoAlpha(engine::SpriteRenderer* renderer, float starAlpha, float
                         AnimatorEvent callback) {
     engine::Handle<engine::SpriteRenderer> target(renderer);
     FrameUpdate::Run(
-        [target, starAlpha, endAlpha, duration, elapsed = 0.0f, gone = false]() mutable {
+        [target, starAlpha, endAlpha, duration, elapsed = 0.0f]() mutable {
             engine::SpriteRenderer* sprite = target.Get();
             if (sprite == nullptr || sprite->IsDestroying()) {
-                gone = true;
                 return true;
             }
             elapsed += detail::ScaledDelta();

@@ -57,6 +57,7 @@ private:
 /// The pooled burst of a rainbow bullet, tinted by colour.
 class BulletExposeComponent : public AutomicParticleSystemOwner {
 public:
+    using AutomicParticleSystemOwner::Play;
     void Play(engine::Vector3 vector, engine::Color color);
     void RecycleSceneObject() override { Recycle(); }
     void Recycle();

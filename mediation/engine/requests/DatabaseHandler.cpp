@@ -1,8 +1,10 @@
 #include "mediation/engine/requests/DatabaseHandler.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/core/NumberText.h"
@@ -13,6 +15,9 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace OrvanMediation {
 
@@ -43,7 +48,8 @@ engine::Task<bool> Ready(std::shared_ptr<DatabaseHandler::State> state) {
     co_return !state->isException.load(std::memory_order_acquire);
 }
 
-/// Runs a write on the database thread and keeps its outcome in the record of failed saves.
+/// Runs a write on the database thread; a failure stays among the failed saves for the rest of the
+/// run: a later insert that lands does not bring back the row that was lost.
 template <class Write>
 void Recorded(DatabaseHandler::State& state, Write&& write) {
     try {
@@ -52,15 +58,62 @@ void Recorded(DatabaseHandler::State& state, Write&& write) {
         engine::SaveFailures::Failed(state.path, failure.what());
         throw;
     }
-    engine::SaveFailures::Saved(state.path);
+}
+
+/// Opens the database and brings its table up to date; the reason when the file is not a sound
+/// database (garbage, a cut file, another kind of file), nothing when it is. Other failures throw.
+std::optional<std::string> OpenDatabase(DatabaseHandler::State& state) {
+    try {
+        state.db = std::make_shared<runtime::DBConnectionImpl>(state.path.string());
+        if (std::string finding = state.db->QuickCheck(); !finding.empty()) {
+            return finding;
+        }
+        state.db->CreateTable<AdFillRecord>();
+        return std::nullopt;
+    } catch (const runtime::SqliteError& failure) {
+        if (!runtime::IsDamagedDatabase(failure)) {
+            throw;
+        }
+        return std::string(failure.what());
+    }
+}
+
+/// Moves a damaged database (and the journal that belongs to it) aside and says so in one line, so
+/// the next open starts a new one and the damaged file is kept. False when it could not be moved.
+bool SetAsideDamaged(DatabaseHandler::State& state, const std::string& why) {
+    state.db.reset();
+    // SQLite reads and writes the real disk, whatever file layer the rest of the game is given.
+    engine::FileSystem& files = engine::FileSystem::Posix();
+    const auto moved = engine::MoveAside(state.path, files);
+    engine::Console::LogError(state.path.string() + " is damaged (" + why + "); a new database starts; " +
+                              (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                            : "it could not be set aside: " + moved.result.error));
+    if (!moved.result) {
+        return false;
+    }
+    // A journal left beside the damaged file would be played into the new one.
+    std::filesystem::path journal = state.path;
+    journal += "-journal";
+    if (files.Exists(journal)) {
+        std::filesystem::path journalAside = moved.aside;
+        journalAside += "-journal";
+        files.Rename(journal, journalAside);
+    }
+    return true;
 }
 
 engine::Task<void> CreateTable(std::shared_ptr<DatabaseHandler::State> state) {
     std::string error;
     try {
         auto work = [state] {
-            state->db = std::make_shared<runtime::DBConnectionImpl>(state->path.string());
-            state->db->CreateTable<AdFillRecord>();
+            if (auto damage = OpenDatabase(*state)) {
+                if (!SetAsideDamaged(*state, *damage)) {
+                    throw std::runtime_error(*damage);
+                }
+                if (auto again = OpenDatabase(*state)) {
+                    throw std::runtime_error(*again);
+                }
+            }
         };
         co_await engine::RunOnPool(std::move(work), state->worker);
     } catch (const std::exception& failure) {
@@ -167,9 +220,7 @@ engine::Task<double> DatabaseHandler::FindHighestValueAdFillRecordFromRecentNAsy
         co_return -1.0;
     }
     auto work = [state, style = static_cast<std::int64_t>(adStyle), n] {
-        auto rows = state->db->Query<AdFillRecord>(
-            "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
-            {style, static_cast<std::int64_t>(n)});
+        auto rows = state->db->Query<AdFillRecord>(RecentOfStyleQuery, {style, static_cast<std::int64_t>(n)});
         return rows.empty() ? 0.0 : rows.front().Value;
     };
     double highest = co_await engine::RunOnPool(std::move(work), state->worker);
@@ -184,9 +235,7 @@ DatabaseHandler::QueryLatestNFillRecordWithPlatformDescAsync(ADStyle adStyle, in
     }
     auto work = [state, style = static_cast<std::int64_t>(adStyle), n, platform] {
         return state->db->Query<AdFillRecord>(
-            "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? AND platform = "
-            "?  ORDER BY Id DESC LIMIT ?) ORDER BY value DESC",
-            {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
+            RecentOfStyleAndPlatformQuery, {style, static_cast<std::int64_t>(platform), static_cast<std::int64_t>(n)});
     };
     std::vector<AdFillRecord> rows = co_await engine::RunOnPool(std::move(work), state->worker);
     co_return rows;

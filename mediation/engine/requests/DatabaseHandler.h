@@ -18,6 +18,12 @@ class DatabaseHandler {
 public:
     static constexpr std::string_view DatabaseName = "lib_ad_mediation_v2.db";
     static constexpr std::string_view TABLE_NAME_AD_FILL_RECORD = "AdFillRecord";
+    /// The queries of the two reads, with their parameters in order: (style, n) and (style, platform, n).
+    static constexpr std::string_view RecentOfStyleQuery =
+        "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? ORDER BY Id DESC LIMIT ?) ORDER BY value DESC";
+    static constexpr std::string_view RecentOfStyleAndPlatformQuery =
+        "SELECT * FROM (SELECT * FROM AdFillRecord WHERE style = ? AND platform = "
+        "?  ORDER BY Id DESC LIMIT ?) ORDER BY value DESC";
 
     /// Made on first use, which must be on the main thread.
     static DatabaseHandler& GetInstance();

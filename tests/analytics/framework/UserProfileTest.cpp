@@ -110,12 +110,14 @@ TEST_F(UserProfileTest, AnOlderInstallVersionMakesTheUserOldForGood) {
 TEST_F(UserProfileTest, TheLegacyFileIsMigratedAndDeletedOnlyAfterTheNewProfileIsSaved) {
     IncidentalProperty legacy{4, 20450, Start - 4 * Day, "1.0.0", 100, Start - 5 * Day, Start - 5 * Day};
     WriteLegacy(legacy);
-    // The save fails (a folder stands where the profile goes): the legacy file stays for the next start.
-    std::filesystem::create_directories(ProfilePath());
+    // The save fails (a file stands where the archives' folder goes): the legacy file stays for the next start.
+    const auto objects = ProfilePath().parent_path();
+    std::filesystem::remove_all(objects);
+    std::ofstream(objects) << "not a folder";
     BootReady();
     EXPECT_TRUE(std::filesystem::exists(LegacyPath()));
-    EXPECT_TRUE(std::filesystem::is_directory(ProfilePath()));
-    std::filesystem::remove(ProfilePath());
+    EXPECT_TRUE(std::filesystem::is_regular_file(objects));
+    std::filesystem::remove(objects);
     Restart();
 
     BootReady();

@@ -6,6 +6,7 @@
 #include "engine/core/ResetRegistry.h"
 #include "engine/formats/Base64.h"
 #include "engine/io/Files.h"
+#include "engine/platform/SdkCallLog.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/levels/LevelResources.h"
 
@@ -256,6 +257,17 @@ TEST_F(GameReplayManagerTest, TheCallLogsRecordedShotsBecomeTheDump) {
     ASSERT_TRUE(Replay::ImportText(data.DumpText())) << Replay::LastError();
     ASSERT_EQ(Replay::levelDatas.size(), 1u);
     EXPECT_EQ(Replay::levelDatas[0].roundDatas[0].commands[0].clickType, Click::Switch);
+
+    // The shots logged before the log was last rotated come first.
+    ASSERT_TRUE(engine::WriteFileAtomic(
+        engine::SdkCallLog::OlderFile(log),
+        std::string_view(
+            R"({"seq":0,"sdk":"analytics","call":"logEvent","name":"step_1","params":[["info","older"]]}
+)")));
+    const game::ImportData both = game::ImportData::FromCallLog(log);
+    ASSERT_EQ(both.event_list.size(), 2u);
+    ASSERT_EQ(both.event_list[0].event_params.size(), 1u);
+    EXPECT_EQ(both.event_list[0].event_params[0].value.string_value, "older");
 }
 
 TEST_F(GameReplayManagerTest, OnlyALevelOfTheCatalogueIsReplayed) {

@@ -231,5 +231,28 @@ TEST_F(PutonTest, AnUnreadableCountFileStartsFromZero) {
                                  PutonConfig::SavePath().string() + " is damaged (it does not decode)"));
 }
 
+TEST_F(PutonTest, ACountFileThatCannotBeReadIsNeverReplaced) {
+    StoreCounts({{"level_switch_click", 1}, {"treasure_pv", 2}});
+    const auto stored = engine::FileSystem::Default().ReadAll(PutonConfig::SavePath());
+    engine::SaveFailures::Clear();
+    engine::FaultyFileSystem faulty(std::make_unique<engine::MemoryFileSystem>());
+    {
+        engine::ScopedFileSystemOverride disk(faulty);
+        ASSERT_TRUE(faulty.Inner().CreateDirectories(PutonConfig::SavePath().parent_path()));
+        ASSERT_TRUE(faulty.Inner().WriteAll(PutonConfig::SavePath(), *stored));
+        faulty.FailNext(engine::FaultyFileSystem::Op::Read, 1, "_puton");
+        Start();
+        game::Analytics::Get().BoxShown(1);
+        PutonManager::Instance().CommitNow();
+        Flush();
+        EXPECT_EQ(faulty.Inner().ReadAll(PutonConfig::SavePath()), stored) << "the stored counts stay";
+    }
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run's last line must say the counts were not kept";
+    EXPECT_EQ(unsaved[0].first, PutonConfig::SavePath());
+    EXPECT_EQ(unsaved[0].second, "it cannot be read");
+    engine::SaveFailures::Clear();
+}
+
 } // namespace
 } // namespace analytics_test

@@ -52,7 +52,6 @@ TEST_F(ApplicationTest, PersistentDataPathPrefersTheSettingThenTheEnvironmentThe
         {"setting wins", "/set/here", "/env/data", "/xdg", "/set/here"},
         {"environment", nullptr, "/env/data", "/xdg", "/env/data"},
         {"xdg data home", nullptr, nullptr, "/xdg", "/xdg/bubble"},
-        {"relative xdg is ignored", nullptr, nullptr, "relative", "/home/player/.local/share/bubble"},
         {"home", nullptr, nullptr, nullptr, "/home/player/.local/share/bubble"},
         {"empty environment counts as unset", nullptr, "", nullptr, "/home/player/.local/share/bubble"},
     };
@@ -63,6 +62,38 @@ TEST_F(ApplicationTest, PersistentDataPathPrefersTheSettingThenTheEnvironmentThe
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
         engine::Application::SetPersistentDataPath(c.set ? fs::path(c.set) : fs::path());
         EXPECT_EQ(engine::Application::persistentDataPath(), fs::path(c.expected));
+    }
+}
+
+TEST_F(ApplicationTest, ARelativeRootFromTheEnvironmentNamesNoFolder) {
+    struct Case {
+        const char* dataDir;
+        const char* xdg;
+        const char* home;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"data", "/xdg", "/home/player", "BUBBLE_DATA_DIR is not an absolute path (data)"},
+        {nullptr, "./share", "/home/player", "XDG_DATA_HOME is not an absolute path (./share)"},
+        {nullptr, nullptr, "player", "HOME is not an absolute path (player)"},
+        {nullptr, nullptr, nullptr, "no data folder"},
+        {"/env/data", "relative", "relative", ""}, // the first one set decides
+    };
+    engine::Application::SetPersistentDataPath({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        auto value = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
+        ScopedEnv dataDir("BUBBLE_DATA_DIR", value(c.dataDir));
+        ScopedEnv xdg("XDG_DATA_HOME", value(c.xdg));
+        ScopedEnv home("HOME", value(c.home));
+        EXPECT_EQ(engine::Application::persistentDataPathRefusal(), c.refusal);
+        EXPECT_EQ(engine::Application::persistentDataPathNamed(), std::string(c.refusal).empty());
+        if (!std::string(c.refusal).empty()) {
+            EXPECT_EQ(engine::Application::persistentDataPath(), fs::current_path() / ".bubble-data");
+        }
+        engine::Application::SetPersistentDataPath("relative/option");
+        EXPECT_TRUE(engine::Application::persistentDataPathNamed()) << "--data-dir may be relative";
+        engine::Application::SetPersistentDataPath({});
     }
 }
 

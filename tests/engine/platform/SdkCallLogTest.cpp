@@ -3,13 +3,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/platform/SdkStandIns.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -87,6 +91,64 @@ TEST(SdkCallLog, AWriterStoppedAtAnyByteLeavesEveryWholeLineAndTheNextSeq) {
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(whole + 1));
     }
     EXPECT_TRUE(console.Contains(engine::LogType::Warning, "a torn last line"));
+}
+
+TEST(SdkCallLog, AFailedSyncIsAFailedSave) {
+    engine::ScopedTempDataDir dir;
+    engine::ConsoleCapture console;
+    engine::AnalyticsSdk::SetCrashUserId("a");
+    engine::SdkCallLog::WaitIdle();
+    engine::SaveFailures::Clear();
+    engine::SdkCallLog::SetSyncForTests([](int) {
+        errno = EIO;
+        return -1;
+    });
+    engine::AnalyticsSdk::SetCrashUserId("b");
+    engine::SdkCallLog::WaitIdle();
+    engine::SdkCallLog::SetSyncForTests(nullptr);
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run must not say its calls were saved";
+    EXPECT_EQ(unsaved[0].first, engine::SdkCallLog::CurrentFile().lexically_normal());
+    EXPECT_EQ(unsaved[0].second, std::string("a sync failed: ") + std::strerror(EIO));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "sdk_calls.jsonl: a sync failed"));
+    engine::SaveFailures::Clear();
+}
+
+TEST(SdkCallLog, PastItsSizeTheLogRotatesKeepingOneOlderFileAndItsSeq) {
+    engine::ScopedTempDataDir dir;
+    engine::SdkCallLog::SetRotateBytesForTests(400);
+    for (int i = 0; i < 40; ++i) {
+        engine::AnalyticsSdk::SetCrashUserId("user-" + std::to_string(i));
+    }
+    engine::SdkCallLog::WaitIdle();
+    const auto current = engine::SdkCallLog::CurrentFile();
+    const auto older = engine::SdkCallLog::OlderFile(current);
+    EXPECT_EQ(older.filename(), "sdk_calls.jsonl.1");
+    EXPECT_LE(std::filesystem::file_size(current), 400u);
+    EXPECT_LE(std::filesystem::file_size(older), 400u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "one older file only";
+    // The two files hold the latest lines, whole and numbered on.
+    auto lines = engine::SdkCallLog::ReadLinesWithOlder(current);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_GT(engine::SdkCallLog::ReadLines(older).size(), 0u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["seq"], 40 - lines.size() + 1 + i);
+    }
+    EXPECT_EQ(lines.back()["id"], "user-39");
+
+    // A start after a rotation (the new file still empty) goes on from the older file's seq.
+    std::filesystem::resize_file(current, 0);
+    {
+        engine::ScopedTempDataDir elsewhere;
+        engine::AnalyticsSdk::SetCrashUserId("elsewhere");
+        engine::SdkCallLog::WaitIdle();
+    }
+    engine::AnalyticsSdk::SetCrashUserId("after");
+    engine::SdkCallLog::WaitIdle();
+    const auto after = engine::SdkCallLog::ReadLines(current);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0]["seq"], engine::SdkCallLog::ReadLines(older).back()["seq"].get<int>() + 1);
+    engine::SdkCallLog::SetRotateBytesForTests(0);
 }
 
 // Pool workers still record while the process exits (the pool is torn down after the log): the log

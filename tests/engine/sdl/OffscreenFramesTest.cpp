@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -196,6 +198,12 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);
     EXPECT_FALSE(frames.SavePng("/nonexistent-folder/x.png"));
+    if (std::filesystem::exists("/dev/full")) {
+        // Every write fails there: the failure, with its reason, is not hidden by the encoder.
+        const engine::FileResult full = frames.SavePng("/dev/full");
+        EXPECT_FALSE(full);
+        EXPECT_NE(full.error.find(std::strerror(ENOSPC)), std::string::npos) << full.error;
+    }
 }
 
 TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhatIsUnder) {

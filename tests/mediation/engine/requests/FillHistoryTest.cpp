@@ -3,9 +3,11 @@
 #include "engine/io/SaveFailures.h"
 #include "mediation/engine/requests/DataLayer.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
+#include "runtime/archives/DBConnection.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace OrvanMediation;
 
@@ -45,6 +47,9 @@ struct FillHistoryTest : MediationTest {
     void Insert(const AdFillRecord& record) {
         auto task = DatabaseHandler::GetInstance().InsertAsync(record);
         EXPECT_EQ(Await(task), 1);
+    }
+    static std::filesystem::path Database() {
+        return engine::Application::persistentDataPath() / "lib_ad_mediation_v2.db";
     }
     double Floor(ADStyle style) {
         auto task = DataLayer::GetInstance().FindHighestValueAdFillRecordFromRecent20Async(style);
@@ -164,4 +169,80 @@ TEST_F(FillHistoryTest, AnExistingOlderTableIsBroughtUpToDate) {
     EXPECT_DOUBLE_EQ(Floor(ADStyle::Interstitial), 5.5);
     Insert(Fill(ADStyle::Interstitial, 50027, 6.5));
     EXPECT_DOUBLE_EQ(Floor(ADStyle::Interstitial), 6.5);
+}
+
+TEST_F(FillHistoryTest, AnInsertThatFailedStaysAmongTheFailedSavesAfterALaterOneLands) {
+    // The table refuses the value 13 as a full disk would refuse the row.
+    {
+        runtime::DBConnectionImpl db(Database().string());
+        db.CreateTable<AdFillRecord>();
+        db.Execute("CREATE TRIGGER full BEFORE INSERT ON AdFillRecord WHEN NEW.value = 13 "
+                   "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+    }
+    engine::SaveFailures::Clear();
+    DatabaseHandler::GetInstance().Init();
+    auto lost = DatabaseHandler::GetInstance().InsertAsync(Fill(ADStyle::Reward, 50027, 13.0));
+    EXPECT_THROW(Await(lost), std::exception);
+    Insert(Fill(ADStyle::Reward, 50027, 1.0));
+    auto batch = DatabaseHandler::GetInstance().InsertAsync(std::vector{Fill(ADStyle::Reward, 50027, 2.0)});
+    EXPECT_EQ(Await(batch), 1);
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the lost row did not come back: the run must not say it saved";
+    EXPECT_EQ(unsaved[0].first, Database().lexically_normal());
+    EXPECT_NE(unsaved[0].second.find("database or disk is full"), std::string::npos);
+    engine::SaveFailures::Clear();
+}
+
+TEST_F(FillHistoryTest, ADamagedDatabaseIsSetAsideAndANewOneStarts) {
+    // A real database of a few pages, to cut in half.
+    std::string whole;
+    {
+        runtime::DBConnectionImpl db(Database().string());
+        db.CreateTable<AdFillRecord>();
+        for (int i = 0; i < 400; ++i) {
+            db.Insert(Fill(ADStyle::Reward, 50027, 1.0 + i));
+        }
+    }
+    {
+        std::ifstream in(Database(), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(Database());
+    ASSERT_GT(whole.size(), 8192u);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", std::string(3000, '\x5a')},
+        {"a half file", whole.substr(0, whole.size() / 2)},
+        {"another file", R"({"firstInstallTime":1,"lastUpdateTime":1})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(Database(), std::ios::binary);
+            out << c.bytes;
+        }
+        engine::SaveFailures::Clear();
+        console.Clear();
+        events.clear();
+        DatabaseHandler::GetInstance().Init();
+        Insert(Fill(ADStyle::Reward, 50027, 7.0));
+        EXPECT_FALSE(DatabaseHandler::GetInstance().IsException());
+        auto highest = DatabaseHandler::GetInstance().FindHighestValueAdFillRecordFromRecentNAsync(ADStyle::Reward, 20);
+        EXPECT_DOUBLE_EQ(Await(highest), 7.0) << "the new database holds only the new fill";
+        EXPECT_TRUE(engine::SaveFailures::Outstanding().empty());
+        EXPECT_TRUE(events.empty()) << "no database error was reported";
+        auto aside = Database();
+        aside += ".corrupt";
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.bytes) << "kept whole";
+        EXPECT_EQ(console.Count(engine::LogType::Error), 1u);
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, Database().string() + " is damaged ("));
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "the damaged file is kept as " + aside.string()));
+        Drain();
+        DatabaseHandler::ResetForTests();
+        std::filesystem::remove(aside);
+        std::filesystem::remove(Database());
+    }
 }
