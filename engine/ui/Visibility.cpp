@@ -148,7 +148,8 @@ TapVisibility Visibility::OfControl(const SceneObject& control, int width, int h
     std::optional<TapVisibility> covered;
     for (const Rect& area : touchAreas) {
         for (const Vector2 point : Spread(area)) {
-            const bool shows = std::any_of(drawn.begin(), drawn.end(), [&](const Rect& r) { return r.Contains(point); });
+            const bool shows =
+                std::any_of(drawn.begin(), drawn.end(), [&](const Rect& r) { return r.Contains(point); });
             if (!shows) {
                 continue;
             }

@@ -111,17 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         Unseen{"TransparentGraphic",
                [](VisibilityTest&, engine::SceneObject* b) { b->GetComponent<engine::Image>()->color.a = 0; },
                "not drawn"},
-        Unseen{"FadedCanvasGroup",
-               [](VisibilityTest& t, engine::SceneObject*) {
-                   t.canvas->AddComponent<engine::CanvasGroup>()->alpha = 0;
-               },
-               "not drawn"},
+        Unseen{
+            "FadedCanvasGroup",
+            [](VisibilityTest& t, engine::SceneObject*) { t.canvas->AddComponent<engine::CanvasGroup>()->alpha = 0; },
+            "not drawn"},
         Unseen{"Inactive", [](VisibilityTest&, engine::SceneObject* b) { b->SetActive(false); }, "not drawn"},
         Unseen{"CatchesNoTouch",
                [](VisibilityTest&, engine::SceneObject* b) { b->GetComponent<engine::Image>()->raycastTarget = false; },
                "not drawn"},
         Unseen{"CoveredByALaterPicture",
-               [](VisibilityTest& t, engine::SceneObject*) { t.Picture("Veil", t.canvas, {0, 0}, {1080, 1920}); },
+               [](VisibilityTest& t, engine::SceneObject*) {
+                   t.Picture("Veil", t.canvas, {0, 0}, {1080, 1920});
+               },
                "covered by Veil"},
         Unseen{"CoveredByATransparentBlocker",
                [](VisibilityTest& t, engine::SceneObject*) {
