@@ -603,7 +603,7 @@ def glow(size, rgb):
 # the road runs through them in level order and leaves both page edges at the middle, where the
 # pages above and below take it on.
 PAGE_SIZE = (1080, 960)
-PAGE_STATIONS = [(0, -73), (-300, 96), (300, 96), (300, 297), (-300, 297), (0, 473)]
+PAGE_STATIONS = [(0, -73), (-210, 96), (210, 96), (210, 297), (-210, 297), (0, 473)]
 
 
 def distance_to_segment(p, a, b):
