@@ -205,7 +205,10 @@ void ConsolePanel::OnDraw() {
     _stackScrollPosition = Gui::BeginScrollView(_stackScrollPosition, 180, false, true);
     if (_selectedEntry && *_selectedEntry < _listEntries.size()) {
         const LogEntry& entry = _listEntries[*_selectedEntry];
-        if (Gui::Button(DetailCaption(entry), &stackTrace)) {
+        // The interface draws no markup: the detail shows the plain text in the level's colour.
+        engine::GuiStyle detail = stackTrace;
+        detail.textColor = ToColor(LogLevelExtension::Color(entry.level));
+        if (Gui::Button(DetailCopy(entry), &detail)) {
             CopyToClipboard(DetailCopy(entry));
         }
     }
