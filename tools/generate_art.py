@@ -620,15 +620,39 @@ def glow(size, rgb):
     return pic
 
 
+# The six stations of a page (data/Layouts/LevelCell.json), from its centre in layout units, y up;
+# the road runs through them in level order and leaves both page edges at the middle, where the
+# pages above and below take it on.
+PAGE_SIZE = (1080, 960)
+PAGE_STATIONS = [(0, -73), (-210, 96), (210, 96), (210, 297), (-210, 297), (0, 473)]
+
+
+def distance_to_segment(p, a, b):
+    ax, ay = a
+    bx, by = b
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / length))
+    return math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy)
+
+
 def road_page(width, height):
-    """The road's page: a meadow with a winding path."""
+    """The road's page: a meadow with a path from station to station."""
     pic = Picture(width, height)
+    w, h = PAGE_SIZE
+    points = [(0, -h / 2)] + PAGE_STATIONS + [(0, h / 2)]
+    half = 34
+    edge = 6
 
     def fn(u, v):
-        path = abs(u - 0.5 - 0.3 * math.sin(v * math.pi * 2)) < 0.06
-        if path:
+        at = ((u - 0.5) * w, (0.5 - v) * h)
+        d = min(distance_to_segment(at, a, b) for a, b in zip(points, points[1:]))
+        grass = mix((0.36, 0.66, 0.32), (0.26, 0.52, 0.28), 0.5 + 0.5 * math.sin(u * 13 + v * 7))
+        if d < half - edge:
             return (0.86, 0.74, 0.52), 1.0
-        return mix((0.36, 0.66, 0.32), (0.26, 0.52, 0.28), 0.5 + 0.5 * math.sin(u * 13 + v * 7)), 1.0
+        if d < half:
+            return mix((0.86, 0.74, 0.52), (0.6, 0.45, 0.25), 0.7), 1.0
+        return grass, 1.0
 
     pic.shade(fn)
     return pic
@@ -659,7 +683,7 @@ def map_pictures(out, settings):
     out["map_box"] = lambda: treasure_box(96, 96)
     out["map_finish"] = lambda: finish_flag(96)
     out["map_glow"] = lambda: glow(96, (1.0, 1.0, 0.85))
-    out["map_page"] = lambda: road_page(135, 120)
+    out["map_page"] = lambda: road_page(270, 240)
     out["map_road_join"] = lambda: bar(135, 10, (0.3, 0.58, 0.3))
     out["map_road_end"] = lambda: framed_panel(140, 24, (0.86, 0.74, 0.52), (0.6, 0.45, 0.25), 10, 3)
     out["map_cloud"] = lambda: stripes(135, 38, (0.95, 0.97, 1.0), (0.8, 0.88, 0.98), (1, 1, 1), 0.2)

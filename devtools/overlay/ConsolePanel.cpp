@@ -201,8 +201,12 @@ void ConsolePanel::OnDraw() {
     Gui::BeginVertical(&box);
     _stackScrollPosition = Gui::BeginScrollView(_stackScrollPosition, 180, false, true);
     if (_selectedEntry) {
-        if (Gui::Button(DetailCaption(*_selectedEntry), &stackTrace)) {
-            CopyToClipboard(DetailCopy(*_selectedEntry));
+        const LogEntry& entry = *_selectedEntry;
+        // The interface draws no markup: the detail shows the plain text in the level's colour.
+        engine::GuiStyle detail = stackTrace;
+        detail.textColor = ToColor(LogLevelExtension::Color(entry.level));
+        if (Gui::Button(DetailCopy(entry), &detail)) {
+            CopyToClipboard(DetailCopy(entry));
         }
     }
     Gui::EndScrollView();

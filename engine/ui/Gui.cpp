@@ -755,7 +755,25 @@ bool Gui::Button(std::string_view caption, const GuiStyle* style, float width, f
     if (aligned) {
         ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {style->textAlign->x, style->textAlign->y});
     }
+    // A caption larger than a fixed box is drawn smaller to fit it, where the box would clip it.
+    bool shrunk = false;
+    const float before = Font()->Scale;
+    if (style != nullptr && width > 0 && height > 0) {
+        const ImVec2 text = ImGui::CalcTextSize(caption.data(), caption.data() + caption.size());
+        const ImVec2 pad = ImGui::GetStyle().FramePadding;
+        const float fit =
+            std::min((width - pad.x * 2) / std::max(text.x, 1.0f), (height - pad.y * 2) / std::max(text.y, 1.0f));
+        if (fit < 1 && fit > 0) {
+            Font()->Scale = before * fit;
+            ImGui::PushFont(Font());
+            shrunk = true;
+        }
+    }
     const bool clicked = ImGui::Button(IdLabel(caption).c_str(), {width, height});
+    if (shrunk) {
+        Font()->Scale = before;
+        ImGui::PopFont();
+    }
     if (aligned) {
         ImGui::PopStyleVar();
     }

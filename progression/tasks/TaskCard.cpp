@@ -97,7 +97,13 @@ std::vector<engine::Handle<engine::SceneObject>> TaskCard::MakeSlots(engine::Sce
     templ->SetActive(false);
     for (int i = 0; i < TaskSystemManager::DayTaskCount; ++i) {
         engine::SceneObject* slot = CopyTree(*templ, parent != nullptr ? parent : templ->parent());
-        slot->localPosition = templ->localPosition + engine::Vector3{static_cast<float>(i) * 80.0f, 0, 0};
+        const float step = static_cast<float>(i) * 80.0f;
+        // A laid-out slot is placed by its anchored position, which its local position does not move.
+        if (auto* rect = slot->GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition.x += step;
+        } else {
+            slot->localPosition = templ->localPosition + engine::Vector3{step, 0, 0};
+        }
         slot->SetActive(true);
         slots.emplace_back(slot);
     }

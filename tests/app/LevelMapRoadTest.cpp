@@ -1,6 +1,7 @@
 // The level map of the composed game after a level is won in the same launch: the road is built anew
 // from the records and the top level, on the map's own stations.
 #include "PlayFixture.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -12,6 +13,8 @@
 #include "ui/map/RoadList.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -85,6 +88,45 @@ TEST_F(LevelMapRoad, ALevelWonInTheSameLaunchShowsItsStarsAndUnlocksTheNextStati
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(Shown(second->txting)) << "the next level is unlocked and current";
     EXPECT_FALSE(Shown(second->txt));
+}
+
+TEST_F(LevelMapRoad, APageShownAgainWhereItWasShowsItsGround) {
+    const auto pages = [] {
+        std::vector<ui::Cell*> shown;
+        for (const auto& child :
+             ui::LevelLoader::Current()->scrollView->ListView->RecyclerRect()->content->gameObject()->children()) {
+            auto* cell = child->GetComponent<ui::Cell>();
+            if (cell != nullptr && child->activeInHierarchy()) {
+                shown.push_back(cell);
+            }
+        }
+        return shown;
+    };
+    const auto groundHidden = [](const ui::Cell& page) {
+        const engine::Vector4 padding = page.bg->padding;
+        return padding.w == ui::Cell::HiddenTop && padding.x == 0 && padding.y == 0 && padding.z == 0;
+    };
+    Catalogue(std::vector<Level>(30, MakeLevel({{R, R, R}}, {R, R}, 3)));
+    GameManager::Role()->SetTopestLevel(14);
+    ScenesExtension::OpenScene(Scenes::Level_B, nullptr, true);
+    Frames(10);
+    ASSERT_NE(ui::LevelLoader::Current(), nullptr);
+    const std::vector<ui::Cell*> shown = pages();
+    ASSERT_GE(shown.size(), 2u);
+    for (ui::Cell* page : shown) {
+        EXPECT_FALSE(groundHidden(*page)) << "page " << page->Index;
+    }
+
+    // Hidden and shown again without moving (a way back to the map shows its pages again): the
+    // ground comes back without a drag.
+    for (ui::Cell* page : shown) {
+        page->gameObject()->SetActive(false);
+        page->gameObject()->SetActive(true);
+    }
+    Frames(2);
+    for (ui::Cell* page : shown) {
+        EXPECT_FALSE(groundHidden(*page)) << "page " << page->Index;
+    }
 }
 
 } // namespace

@@ -183,6 +183,8 @@ void Cell::OnEnable() {
     if (engine::RectMask2D* mask = bg.Get()) {
         mask->padding = {0, 0, 0, HiddenTop};
     }
+    // The mask was just hidden: the next frame works it out again even where the page did not move.
+    tempy = std::numeric_limits<float>::lowest();
 }
 
 void Cell::UpdateContent(LevelLoader* loader, const CellItem& itemData, int nextLevel, int guidestar) {

@@ -93,7 +93,9 @@ TEST_F(ConsolePanelTest, ClickingARowShowsItsDetailAndTheDetailCopies) {
     ASSERT_TRUE(panel._selectedEntry.has_value());
     const std::string caption = ConsolePanel::DetailCaption(panel._listEntries[0]);
     EXPECT_EQ(caption, "<color=#ff0000ff><b>boom</b></color>\n\nat Demo");
-    Tap(caption);
+    EXPECT_FALSE(engine::Gui::FindControl(caption).has_value()) << "no markup on screen";
+    ASSERT_TRUE(engine::Gui::FindControl("boom\n\nat Demo").has_value());
+    Tap("boom\n\nat Demo");
     EXPECT_EQ(engine::Clipboard::GetText(), "boom\n\nat Demo");
 }
 

@@ -86,6 +86,39 @@ TEST_F(GuiTest, TheMatrixMapsTrianglesAndControlsToPixels) {
     EXPECT_NEAR(label->screenRect.width, label->rect.width * 2, 1e-3);
 }
 
+TEST_F(GuiTest, ACaptionLargerThanItsFixedButtonIsDrawnWholeInsideIt) {
+    engine::GuiStyle big;
+    big.fontSize = 60;
+    big.textColor = {1, 0, 0, 1}; // picks the glyphs out of the frame's triangles
+    engine::Gui::AddOnGUI([&] {
+        engine::Gui::Window(4, {100, 100, 120, 120}, [&](int) { engine::Gui::Button("+", &big, 40, 40); }, std::nullopt,
+                            {});
+    });
+    engine->StepFrames(2);
+    const auto plus = engine::Gui::FindControl("+");
+    ASSERT_TRUE(plus);
+    ImDrawData* data = engine::Gui::DrawData();
+    ASSERT_NE(data, nullptr);
+    float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        for (const ImDrawVert& v : data->CmdLists[n]->VtxBuffer) {
+            if (v.col == IM_COL32(255, 0, 0, 255)) {
+                minX = std::min(minX, v.pos.x);
+                maxX = std::max(maxX, v.pos.x);
+                minY = std::min(minY, v.pos.y);
+                maxY = std::max(maxY, v.pos.y);
+            }
+        }
+    }
+    ASSERT_LT(minY, maxY) << "the glyph is drawn";
+    // Whole and centred: a clipped glyph is cut at the box's edge, off its middle.
+    const float middleX = plus->screenRect.x + plus->screenRect.width / 2;
+    const float middleY = plus->screenRect.y + plus->screenRect.height / 2;
+    EXPECT_NEAR((minX + maxX) / 2, middleX, 3);
+    EXPECT_NEAR((minY + maxY) / 2, middleY, 3);
+    EXPECT_NEAR(maxX - minX, maxY - minY, 3) << "the plus is as wide as it is high";
+}
+
 TEST_F(GuiTest, AListenerThatThrowsInsideAWindowLeavesTheOthersDrawing) {
     engine::ConsoleCapture console;
     engine::Gui::AddOnGUI([] {
