@@ -879,16 +879,10 @@ HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels,
     }
     // The last play's closing presentation ends on delays (the victory's fire power hides 1 to
     // 2.2 s after the bullet show): let them run out, so nothing waits on a clock that stops.
-    if (m_options.closingPresentation) {
-        ClosingPresentation(engine);
-    }
-    return outcome;
-}
-
-void HeadlessPlayer::ClosingPresentation(engine::Engine& engine) {
     for (int frame = 0; frame < static_cast<int>(EndOfPlaySeconds / FrameSeconds); ++frame) {
         engine.Step(FrameSeconds);
     }
+    return outcome;
 }
 
 } // namespace game::app

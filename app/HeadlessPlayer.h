@@ -71,9 +71,6 @@ public:
         Stop,        ///< the run ends with the first play that ends
     };
 
-    /// Steps the closing presentation of a play that ended without it.
-    static void ClosingPresentation(engine::Engine& engine);
-
     struct Options {
         std::uint32_t seed = 1;
         bool show = false; ///< print the board after every shot
@@ -87,10 +84,6 @@ public:
         bool countLevelsWon = false;
         int defeatsInARowCap = 100;
         std::ostream* out = nullptr; ///< result lines and boards; nowhere when null
-        /// False: the run ends as soon as its last play has ended, without stepping that play's closing
-        /// presentation (EndOfPlaySeconds). A next play without guides loaded then plays as it would
-        /// after it; a guide's play waits on what it ends (ClosingPresentation steps it then).
-        bool closingPresentation = true;
         /// The first play is the daily challenge, from the home bar's button; the run ends on the map
         /// once its windows and guides are done.
         bool challenge = false;

@@ -157,7 +157,10 @@ WindowGallery::WindowGallery(int topLevel) : m_game(1) {
     // What the start-up chain loads beside the catalogue: the store's goods and the season.
     hooks::Call(FoundationServices::Get().LoadGoodsConfigs);
     engine::Task<void> season = hooks::CallOr(FoundationServices::Get().LoadSeasonData, engine::CompletedTask());
-    m_game.Engine().MainQueue().DrainUntil([&] { return season.IsDone(); });
+    // The pool runs its work between frames, so the load is waited for frame by frame.
+    for (int i = 0; i < 600 && !season.IsDone(); ++i) {
+        Step(1);
+    }
     GameManager::Role()->SetTopestLevel(topLevel);
     // The windows open over the level map, as most of them do in the game.
     ScenesExtension::OpenScene(Scenes::Level_B, nullptr, true);

@@ -1,12 +1,10 @@
 // Plays shipped levels with the scripted player, many seeds each, for tuning the catalogue's bullet
 // counts (tools/tune_levels.py drives it) and for checking that every level can be won.
 //
-//   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N] [--closing-presentation]
+//   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
 //       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or
-//       N; one JSON line per play on standard output, with the frames it took. A play's closing presentation (the victory's or
-//       defeat's sequence after its result) is stepped only before a play whose level runs a guide,
-//       which waits on what it ends; any other play plays the same either way. --closing-presentation
-//       steps it after every play, as the game's own run does.
+//       N; one JSON line per play on standard output, with the frames it took. Each play's closing
+//       presentation is stepped, as the game's own run does: its windows would cover the next play.
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
 //
@@ -57,11 +55,8 @@ bool RunsAGuide(int index, const game::Level& data) {
            data.levelMode == game::LevelMode::DIAMOND_COLLECT || data.newBubble != 0;
 }
 
-Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<int> bullets, bool closing) {
+Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<int> bullets) {
     game::Level& data = game::LevelResources::GetLevelData(level - 1);
-    if (!closing && RunsAGuide(level - 1, data)) {
-        HeadlessPlayer::ClosingPresentation(game.Engine());
-    }
     const int shipped = data.bulletCount;
     if (bullets) {
         data.bulletCount = *bullets;
@@ -71,13 +66,15 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     HeadlessPlayer::Options options;
     options.seed = seed;
     options.frameCap = FrameCap;
-    options.closingPresentation = closing;
     HeadlessPlayer player(options);
     const HeadlessPlayer::Outcome outcome = player.Play(game.Engine(), 1, HeadlessPlayer::Continue::Stop);
     data.bulletCount = shipped;
     Play play;
     play.frames = engine::Time::frameCount() - before;
     play.finished = outcome.Finished() && !outcome.results.empty();
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "level %d, seed %u: %s\n", level, seed, outcome.error.c_str());
+    }
     if (play.finished) {
         play.result = outcome.results.front();
     }
@@ -85,8 +82,7 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
 }
 
 int Usage() {
-    std::fputs("usage: bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N] "
-               "[--closing-presentation]\n"
+    std::fputs("usage: bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]\n"
                "       bubble_level_tuner verify --table FILE\n",
                stderr);
     return 2;
@@ -104,14 +100,8 @@ std::optional<long> Number(const char* text) {
 int Measure(int argc, char** argv) {
     long from = 1, to = 1, seeds = 1, firstSeed = 1;
     std::optional<int> bullets;
-    bool closing = false;
     for (int i = 2; i < argc; i += 2) {
         const std::string_view option = argv[i];
-        if (option == "--closing-presentation") {
-            closing = true;
-            --i;
-            continue;
-        }
         const std::optional<long> value = i + 1 < argc ? Number(argv[i + 1]) : std::nullopt;
         if (!value) {
             return Usage();
@@ -138,8 +128,7 @@ int Measure(int argc, char** argv) {
     }
     for (long level = from; level <= to; ++level) {
         for (long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-            const Play play =
-                PlayOnce(game, static_cast<int>(level), static_cast<std::uint32_t>(seed), bullets, closing);
+            const Play play = PlayOnce(game, static_cast<int>(level), static_cast<std::uint32_t>(seed), bullets);
             nlohmann::json line{{"level", level},
                                 {"seed", seed},
                                 {"finished", play.finished},
@@ -189,9 +178,9 @@ int Verify(int argc, char** argv) {
         // A new element's window runs in a level's first play only: a winning seed after the first
         // was played after it in the tuning, so it is here too.
         if (seed != 1 && RunsAGuide(level - 1, game::LevelResources::GetLevelData(level - 1))) {
-            PlayOnce(game, level, 1, std::nullopt, false);
+            PlayOnce(game, level, 1, std::nullopt);
         }
-        const Play play = PlayOnce(game, level, seed, std::nullopt, false);
+        const Play play = PlayOnce(game, level, seed, std::nullopt);
         if (!play.finished || !play.result.victory) {
             std::fprintf(stderr, "level %d: seed %u %s\n", level, seed, play.finished ? "loses" : "never ends");
             ++failures;

@@ -75,7 +75,6 @@ constexpr Exception Intended[] = {
 
 // Not yet whole: still wrong, to be mended (the play screen's guides and ad pages are mended with the play screen).
 constexpr Exception NotYetWhole[] = {
-    {"SwitchBulletGuide", Check::Tappable, "Image/Button", "the guide's button is drawn with no picture"},
     {"SwitchBulletGuide", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
     {"UIMask", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
     {"UI-AD-Loading", Check::OnScreen, "Panel", "the advertising page's canvas does not follow a tall screen"},

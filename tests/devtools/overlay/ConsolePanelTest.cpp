@@ -110,7 +110,7 @@ TEST_F(ConsolePanelTest, TheSelectedLineStaysItselfWhenTheListChanges) {
     const LogEntry picked = panel._listEntries[1];
     Tap(ConsolePanel::RowText(picked));
     Step();
-    const std::string caption = ConsolePanel::DetailCaption(picked);
+    const std::string caption = ConsolePanel::DetailCopy(picked); // the detail shows the plain text
     ASSERT_TRUE(Drawn(caption));
     auto showsPicked = [&](const char* after) {
         SCOPED_TRACE(after);
