@@ -25,9 +25,14 @@ ALLOWED = {
     "engine/scene/Object.cpp:g_nextId": "ids unique in the process",
     "game/field/bubbles/IHittable.h:live": "the live hittables",
     "game/field/rounds/RoundSingleDispatcher.cpp:list": "the live dispatchers",
+    "mediation/formats/SimulatedAdViews.cpp:pages": "the live ad pages",
     # Scratch space emptied at the start of every use: nothing is carried from one call to the next.
     "game/field/board/TableAlgorithm.cpp:stack": "scratch",
     "game/play/session/SessionCombos.cpp:discarded": "scratch",
+    "engine/physics/Physics2D.cpp:entries": "scratch",
+    "engine/physics/Physics2D.cpp:withBody": "scratch",
+    # A cache of the layout files as parsed, checked against each file's time and size on every read.
+    "engine/io/Layout.cpp:parsed": "a cache that follows its files",
     # Holds no data: it forwards to the current play's pools.
     "game/effects/EffectsServices.cpp:pool": "stateless",
     # The settings managers keep pointers into the loaded asset, so it lives for the process.
