@@ -26,22 +26,19 @@ const std::filesystem::path Folder = "/fuzz";
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::ConsoleCapture* quiet = new engine::ConsoleCapture(true);
-    quiet->Clear();
+    fuzz::QuietConsole();
     if (size == 0) {
         return 0;
     }
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    engine::MemoryFileSystem files;
-    engine::ScopedFileSystemOverride useMemory(files);
-    engine::Application::SetPersistentDataPath(Folder);
-    files.CreateDirectories(Folder);
+    fuzz::DataFolderInput input(data, size, Folder);
+    engine::MemoryFileSystem& files = input.files;
+    const std::string& text = input.text;
     const auto put = [&](const std::filesystem::path& file) {
         files.WriteAll(file, std::span(data + 1, size - 1));
         return file;
     };
 
-    switch (data[0] % 3) {
+    switch (input.pick % 3) {
     case 0: {
         const auto file = put(Folder / engine::AppUsageStandIns::PackageFileName);
         engine::AppUsageStandIns::Register();

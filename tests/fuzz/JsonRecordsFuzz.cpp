@@ -50,19 +50,16 @@ void Storage(engine::MemoryFileSystem& files, const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::ConsoleCapture* quiet = new engine::ConsoleCapture(true);
-    quiet->Clear();
+    fuzz::QuietConsole();
     if (size == 0) {
         return 0;
     }
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    engine::MemoryFileSystem files;
-    engine::ScopedFileSystemOverride useMemory(files);
-    engine::Application::SetPersistentDataPath(Folder);
-    files.CreateDirectories(Folder);
+    fuzz::DataFolderInput input(data, size, Folder);
+    engine::MemoryFileSystem& files = input.files;
+    const std::string& text = input.text;
     files.WriteAll(File, std::span<const std::uint8_t>(data + 1, size - 1));
 
-    switch (data[0] % 8) {
+    switch (input.pick % 8) {
     case 0: Storage<Kelvra::CoreEvent::CoreEventRecord>(files, text); break;
     case 1: Storage<Kelvra::CoreEvent::CoreEventConditions>(files, text); break;
     case 2: Storage<Kelvra::UserValueEvent::UserValueRecord>(files, text); break;

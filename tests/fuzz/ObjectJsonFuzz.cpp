@@ -50,18 +50,16 @@ void Archive(engine::MemoryFileSystem& files, const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::ConsoleCapture* quiet = new engine::ConsoleCapture(true);
-    quiet->Clear();
+    fuzz::QuietConsole();
     if (size == 0) {
         return 0;
     }
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    engine::MemoryFileSystem files;
-    engine::ScopedFileSystemOverride useMemory(files);
-    engine::Application::SetPersistentDataPath(Folder);
+    fuzz::DataFolderInput input(data, size, Folder);
+    engine::MemoryFileSystem& files = input.files;
+    const std::string& text = input.text;
     files.CreateDirectories(Objects);
 
-    switch (data[0] % 10) {
+    switch (input.pick % 10) {
     case 0: Archive<Kelvra::Analysis::ICE::IncidentalProperty>(files, text); break;
     case 1: Archive<Kelvra::LocalExperiment>(files, text); break;
     case 2: Archive<Kelvra::RemoteExperiment>(files, text); break;
