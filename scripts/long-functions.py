@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Lists the functions longer than a number of lines in the source folders, longest first.
+
+    scripts/long-functions.py [--over N] [--fail-over M] [FILE_OR_FOLDER...]
+
+A function's length is the line of its closing brace less the line of its opening one, as clang-tidy's
+readability-function-size counts it; lambdas count in the function that holds them. The scan reads the
+text (comments, strings and preprocessor lines set aside), so it takes a second and needs no build: it
+relies on the layout scripts/format.sh gives. --fail-over M exits 1 when a function is longer than M.
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SOURCE_FOLDERS = ["analytics", "app", "devtools", "engine", "game", "localisation", "mediation", "progression",
+                  "runtime", "store", "tutorials", "ui"]
+QUALIFIERS = {"const", "noexcept", "override", "final", "mutable", "try", "volatile", "&", "&&"}
+
+
+def blank_out(text):
+    """The text with comments, string and character literals and preprocessor lines replaced by spaces;
+    line breaks stay, so positions keep their line numbers."""
+    out = []
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c == "#":
+            while i < n and (text[i] != "\n" or text[i - 1] == "\\"):
+                out.append("\n" if text[i] == "\n" else " ")
+                i += 1
+            continue
+        if c == "\n":
+            line_start = True
+            out.append(c)
+            i += 1
+            continue
+        if not c.isspace():
+            line_start = False
+        if text.startswith("//", i):
+            while i < n and text[i] != "\n":
+                out.append(" ")
+                i += 1
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.extend("\n" if ch == "\n" else " " for ch in text[i:end])
+            i = end
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i)
+            delimiter = text[i + 2:open_paren]
+            end = text.find(")" + delimiter + '"', open_paren)
+            end = n if end < 0 else end + len(delimiter) + 2
+            out.extend("\n" if ch == "\n" else " " for ch in text[i:end])
+            out[-1] = '"'
+            i = end
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):  # 1'000 is a digit separator
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c)
+            out.extend(" " * (min(j, n) - i - 1))
+            out.append(c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def strip_template_prefix(head):
+    """The declaration without its leading `template <...>` clauses."""
+    while True:
+        m = re.match(r"\s*template\s*<", head)
+        if not m:
+            return head
+        depth, i = 1, m.end()
+        while i < len(head) and depth:
+            depth += {"<": 1, ">": -1}.get(head[i], 0)
+            i += 1
+        head = head[i:]
+
+
+def depth_zero(head):
+    """The head with everything inside parentheses, brackets and braces removed."""
+    out, depth = [], 0
+    for ch in head:
+        if ch in "([{":
+            depth += 1
+        elif ch in ")]}":
+            depth -= 1
+        elif depth == 0:
+            out.append(ch)
+    return "".join(out)
+
+
+def function_name(head):
+    m = re.search(r"([\w:~]*operator\b\s*(\(\)|[^\s(]+))\s*\(", head)
+    if m:
+        return m.group(1)
+    depth = 0
+    for i, ch in enumerate(head):
+        if ch == "(" and depth == 0:
+            m = re.search(r"([\w:~]+)\s*$", head[:i])
+            return m.group(1) if m else "?"
+        depth += {"<": 1, ">": -1}.get(ch, 0)
+    return "?"
+
+
+def classify(head, previous):
+    """What a `{` opens at namespace or class level: 'scope' (namespace, class, enum, extern block),
+    'function' (a body), 'init' (a brace in a constructor's initialiser list) or 'other'."""
+    decl = strip_template_prefix(head)
+    flat = depth_zero(decl)
+    if re.search(r"\b(namespace|extern)\b", flat) or re.search(r"\b(class|struct|union|enum)\b", flat):
+        if "(" not in decl.split("{")[0] or re.match(r"\s*(class|struct|union|enum)\b", flat.strip() + " "):
+            return "scope"
+    if "=" in re.sub(r"operator\s*\S+?\s*\(", "", flat + "(").replace("==", "") or "(" not in decl:
+        return "other"
+    tail = re.sub(r"->.*$", "", decl.rstrip())  # a trailing return type
+    if re.search(r"\)\s*:\s*\w", tail):
+        # A constructor with an initialiser list: its body opens after `)` or `}`, a member's brace after a name.
+        if previous in ")}":
+            return "function"
+        return "init"
+    words = tail.split()
+    while words and words[-1] in QUALIFIERS:
+        words.pop()
+    if words and (words[-1].endswith(")") or re.search(r"\)\s*$", " ".join(words))):
+        return "function"
+    if re.search(r"\b(requires)\b", tail):
+        return "function"
+    return "other"
+
+
+def scan(path):
+    text = blank_out(path.read_text(encoding="utf-8", errors="replace"))
+    functions = []
+    stack = []  # kinds of the open braces
+    head_start = 0
+    line = 1
+    open_line = 0
+    init_head = None
+    for i, ch in enumerate(text):
+        if ch == "\n":
+            line += 1
+            continue
+        if ch not in "{};":
+            continue
+        in_body = any(kind in ("function", "other") for kind in stack)
+        if in_body:
+            if ch == "{":
+                stack.append("block")
+            elif ch == "}":
+                kind = stack.pop() if stack else None
+                if kind == "function":
+                    functions.append((line - open_line, str(path.relative_to(ROOT)), open_line, name))
+                if kind in ("function", "other"):
+                    head_start = i + 1
+            continue
+        if ch == ";":
+            head_start = i + 1
+            init_head = None
+            continue
+        if ch == "}":
+            kind = stack.pop() if stack else None
+            if kind != "init":
+                head_start = i + 1
+            continue
+        head = init_head if init_head is not None else text[head_start:i]
+        stripped = text[head_start:i].rstrip()
+        previous = stripped[-1] if stripped else ""
+        kind = classify(head, previous)
+        if kind == "function":
+            name = function_name(strip_template_prefix(head))
+            open_line = line
+            init_head = None
+        elif kind == "init":
+            init_head = head
+        else:
+            head_start = i + 1
+            init_head = None
+        stack.append(kind)
+    return functions
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--over", type=int, default=80, help="list functions longer than this (default 80)")
+    parser.add_argument("--fail-over", type=int, help="exit 1 when a function is longer than this")
+    parser.add_argument("paths", nargs="*", help="files or folders (default: the source folders)")
+    args = parser.parse_args()
+    roots = [pathlib.Path(p).resolve() for p in args.paths] or [ROOT / f for f in SOURCE_FOLDERS]
+    files = []
+    for root in roots:
+        files.extend([root] if root.is_file() else sorted(p for p in root.rglob("*") if p.suffix in (".h", ".cpp")))
+    found = []
+    for path in files:
+        found.extend(scan(path))
+    found.sort(key=lambda f: (-f[0], f[1], f[2]))
+    listed = [f for f in found if f[0] > args.over]
+    for length, file, line, name in listed:
+        print(f"{file}:{line}: {name} {length} lines")
+    print(f"{len(listed)} functions over {args.over} lines", file=sys.stderr)
+    if args.fail_over is not None:
+        too_long = [f for f in found if f[0] > args.fail_over]
+        if too_long:
+            print(f"{len(too_long)} functions over {args.fail_over} lines: split them where a piece has a name",
+                  file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
