@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Lists the functions longer than a number of lines in the source folders, longest first.
 
-    scripts/long-functions.py [--over N] [--fail-over M] [FILE_OR_FOLDER...]
+    scripts/long-functions.py [--over N] [--fail-over M [--allow FILE:NAME]...] [FILE_OR_FOLDER...]
 
 A function's length is the line of its closing brace less the line of its opening one, as clang-tidy's
 readability-function-size counts it; lambdas count in the function that holds them. The scan reads the
 text (comments, strings and preprocessor lines set aside), so it takes a second and needs no build: it
-relies on the layout scripts/format.sh gives. --fail-over M exits 1 when a function is longer than M.
+relies on the layout scripts/format.sh gives. --fail-over M exits 1 when a function is longer than M,
+except those --allow names (as listed: engine/physics/Physics2D.cpp:CastAll).
 """
 import argparse
 import pathlib
@@ -190,6 +191,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--over", type=int, default=80, help="list functions longer than this (default 80)")
     parser.add_argument("--fail-over", type=int, help="exit 1 when a function is longer than this")
+    parser.add_argument("--allow", action="append", default=[], metavar="FILE:NAME",
+                        help="a function --fail-over lets through")
     parser.add_argument("paths", nargs="*", help="files or folders (default: the source folders)")
     args = parser.parse_args()
     roots = [pathlib.Path(p).resolve() for p in args.paths] or [ROOT / f for f in SOURCE_FOLDERS]
@@ -203,14 +206,15 @@ def main():
     listed = [f for f in found if f[0] > args.over]
     for length, file, line, name in listed:
         print(f"{file}:{line}: {name} {length} lines")
-    print(f"{len(listed)} functions over {args.over} lines", file=sys.stderr)
-    if args.fail_over is not None:
-        too_long = [f for f in found if f[0] > args.fail_over]
-        if too_long:
-            print(f"{len(too_long)} functions over {args.fail_over} lines: split them where a piece has a name",
-                  file=sys.stderr)
-            return 1
-    return 0
+    print(f"{len(listed)} function{'' if len(listed) == 1 else 's'} over {args.over} lines", file=sys.stderr)
+    if args.fail_over is None:
+        return 0
+    too_long = [f for f in found if f[0] > args.fail_over and f"{f[1]}:{f[3]}" not in args.allow]
+    sys.stdout.flush()
+    for length, file, line, name in too_long:
+        print(f"{file}:{line}: {name} is {length} lines, over {args.fail_over}: split it where a piece has a name",
+              file=sys.stderr)
+    return 1 if too_long else 0
 
 
 if __name__ == "__main__":
