@@ -5,11 +5,12 @@
 
 A function's length is the line of its closing brace less the line of its opening one, as clang-tidy's
 readability-function-size counts it; lambdas count in the function that holds them. The scan reads the
-text (comments, strings and preprocessor lines set aside), so it takes a second and needs no build: it
+text (comments, strings and preprocessor lines set aside), so it takes seconds and needs no build: it
 relies on the layout scripts/format.sh gives. --fail-over M exits 1 when a function is longer than M,
 except those --allow names (as listed: engine/physics/Physics2D.cpp:CastAll).
 """
 import argparse
+import importlib.util
 import pathlib
 import re
 import sys
@@ -20,55 +21,15 @@ SOURCE_FOLDERS = ["analytics", "app", "devtools", "engine", "game", "localisatio
 QUALIFIERS = {"const", "noexcept", "override", "final", "mutable", "try", "volatile", "&", "&&"}
 
 
-def blank_out(text):
-    """The text with comments, string and character literals and preprocessor lines replaced by spaces;
-    line breaks stay, so positions keep their line numbers."""
-    out = []
-    i, n = 0, len(text)
-    line_start = True
-    while i < n:
-        c = text[i]
-        if line_start and c == "#":
-            while i < n and (text[i] != "\n" or text[i - 1] == "\\"):
-                out.append("\n" if text[i] == "\n" else " ")
-                i += 1
-            continue
-        if c == "\n":
-            line_start = True
-            out.append(c)
-            i += 1
-            continue
-        if not c.isspace():
-            line_start = False
-        if text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                out.append(" ")
-                i += 1
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out.extend("\n" if ch == "\n" else " " for ch in text[i:end])
-            i = end
-        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
-            open_paren = text.find("(", i)
-            delimiter = text[i + 2:open_paren]
-            end = text.find(")" + delimiter + '"', open_paren)
-            end = n if end < 0 else end + len(delimiter) + 2
-            out.extend("\n" if ch == "\n" else " " for ch in text[i:end])
-            out[-1] = '"'
-            i = end
-        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):  # 1'000 is a digit separator
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c)
-            out.extend(" " * (min(j, n) - i - 1))
-            out.append(c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+def load_strip():
+    """The statics check's reader of C++ text: comments, strings and preprocessor lines out, lines kept."""
+    spec = importlib.util.spec_from_file_location("check_statics", ROOT / "scripts" / "check-statics.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.strip
+
+
+blank_out = load_strip()
 
 
 def strip_template_prefix(head):
