@@ -829,26 +829,22 @@ private:
     }
 
     bool AwaitVictoryWindow() {
-        if (m_player.TapVictoryNext(m_windowWait)) {
-            m_stage = Stage::Play;
-            m_levelStart = engine::Time::frameCount();
-        } else if (++m_windowWait > VictoryWindowFrameCap) {
-            m_outcome.error =
-                fmt::format("the victory window of level {} did not lead on within {} frames; open windows: {}",
-                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
-            return false;
-        }
-        return NextFrame();
+        return AwaitWindows(m_player.TapVictoryNext(m_windowWait), "the victory window", "on");
     }
 
     bool AwaitDefeatWindows() {
-        if (m_player.TapDefeatRetry(m_windowWait)) {
+        return AwaitWindows(m_player.TapDefeatRetry(m_windowWait), "the defeat windows", "to a retry");
+    }
+
+    /// The play goes on once the windows are `passed`; the run stops when they have not led `where`
+    /// within the cap.
+    bool AwaitWindows(bool passed, const char* windows, const char* where) {
+        if (passed) {
             m_stage = Stage::Play;
             m_levelStart = engine::Time::frameCount();
         } else if (++m_windowWait > VictoryWindowFrameCap) {
-            m_outcome.error =
-                fmt::format("the defeat windows of level {} did not lead to a retry within {} frames; open windows: {}",
-                            CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
+            m_outcome.error = fmt::format("{} of level {} did not lead {} within {} frames; open windows: {}", windows,
+                                          CurrentLevel() + 1, where, VictoryWindowFrameCap, OpenWindowsText());
             return false;
         }
         return NextFrame();
