@@ -665,220 +665,280 @@ void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
     }
 }
 
-HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
-    Outcome outcome;
-    bool won = false;
-    bool lost = false;
-    EventBus& bus = EventBus::Instance();
-    ScopedEventConnection victory =
-        bus.Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([&won] { won = true; }));
-    ScopedEventConnection defeat =
-        bus.Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([&lost] { lost = true; }));
-    // The prompts the level screen shows (level intro, victory, out of bubbles), in the display language.
-    ScopedEventConnection prompt = bus.Register<std::string>(
-        Events::ID_PLAYGROUND_TASK,
-        EventCallback<std::string>::From([this](const std::string& text) { Print("  \"" + text + "\""); }));
+/// One run of Play as a small state machine: each frame goes to the step of the run's stage, and a
+/// step says whether the run goes on. The level's end (won, lost) comes from the event bus and is
+/// taken first, whatever the stage.
+class HeadlessPlayer::PlayRun {
+public:
+    PlayRun(HeadlessPlayer& player, engine::Engine& engine, int levels, Continue then)
+        : m_player(player), m_engine(engine), m_levels(levels), m_then(then) {}
 
-    int levelStart = engine::Time::frameCount();
-    bool awaitingVictoryWindow = false;
-    bool awaitingDefeatWindows = false;
-    int victoryWait = 0;
-    int shots = 0;
-    bool shotToShow = false;
-    int mapFrames = 0;
-    // Plays, or with countLevelsWon levels passed: a defeat's retry is the same level again.
-    int counted = 0;
-    int defeatsInARow = 0;
-    // After the catalogue's last win the run goes back to the map once more and ends when the map's
-    // guides (the all-levels-cleared window among them) are done.
-    bool finishingOnMap = false;
-    while (counted < levels || finishingOnMap) {
-        if (engine::Time::frameCount() - levelStart > m_options.frameCap && finishingOnMap) {
-            outcome.error = fmt::format("the level map's guides after the catalogue's last level did not end within "
-                                        "{} frames; open windows: {}",
-                                        m_options.frameCap, OpenWindowsText());
-            break;
+    /// Steps until the levels are played or the run stops; the outcome.
+    Outcome Run() {
+        while ((m_counted < m_levels || m_finishingOnMap) && Step()) {
         }
-        if (engine::Time::frameCount() - levelStart > m_options.frameCap) {
-            outcome.error = fmt::format(
-                "level {} did not end within {} frames ({:.1f} s of game time); open windows: {}", CurrentLevel() + 1,
-                m_options.frameCap, m_options.frameCap * FrameSeconds, OpenWindowsText());
-            break;
+        return std::move(m_outcome);
+    }
+
+private:
+    enum class Stage {
+        Play,          ///< on the map or in a level, as the active scene says
+        VictoryWindow, ///< a win leads on through the victory window
+        DefeatWindows, ///< a defeat declines the revive and retries through the failed window
+    };
+
+    /// One frame of the run; false when the run ends.
+    bool Step() {
+        if (!WithinLimits()) {
+            return false;
         }
-        if (!UnseenFailure().empty()) {
-            outcome.error = UnseenFailure();
-            break;
-        }
-        if (const WindowStep window = AnswerWindows(); window.kind == WindowStep::Kind::Unanswerable) {
-            outcome.error = fmt::format("the window {} waits for an answer the scripted player cannot give "
-                                        "(no close, decline or free-reward control, or its control did not close it)",
-                                        window.window);
-            break;
+        if (const WindowStep window = m_player.AnswerWindows(); window.kind == WindowStep::Kind::Unanswerable) {
+            m_outcome.error = fmt::format("the window {} waits for an answer the scripted player cannot give "
+                                          "(no close, decline or free-reward control, or its control did not close it)",
+                                          window.window);
+            return false;
         } else if (window.kind == WindowStep::Kind::Answering) {
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
+            return NextFrame();
         }
         PlayScene* scene = PlayScene::Current();
         play::Session* session = scene != nullptr ? scene->session.Get() : nullptr;
         const bool playing = session != nullptr && session->gameObject()->activeInHierarchy();
-
-        if (won || lost) {
-            // Bubbles still falling score as they land (a defeat's last drops; a victory scores
-            // them when its bonus starts): the result waits for them, so it is the level's whole score.
-            for (int frame = 0; frame < FallSettleFrameCap && BubbleFallingAnimator::GroupsInFlight() > 0; ++frame) {
-                engine::StepAlongsideWorkers(engine, FrameSeconds);
-            }
-            const GameData& data = GameManager::GameData();
-            Result result;
-            result.level = CurrentLevel() + 1;
-            result.victory = won;
-            result.score = data.Scores;
-            result.stars = won ? data.AdvanceCalculateStars() : 0;
-            result.bulletsUsed = data.UsedBullet;
-            result.shots = shots;
-            result.boostersUsed = std::exchange(m_boostersUsed, 0);
-            if (shotToShow && playing) {
-                Show(*session, fmt::format("level {}, shot {}: {}", result.level, shots, m_lastShot));
-            }
-            AwaitLevelRecord(engine);
-            Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used", result.level,
-                              won ? "victory" : "defeat", result.score, result.stars, result.stars == 1 ? "" : "s",
-                              result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,
-                              result.boostersUsed == 1 ? "" : "s"));
-            outcome.results.push_back(result);
-            counted += !m_options.countLevelsWon || result.victory ? 1 : 0;
-            defeatsInARow = result.victory ? 0 : defeatsInARow + 1;
-            won = lost = shotToShow = false;
-            if (m_options.challenge && result.level > LevelResources::LevelCount()) {
-                // The coin level's end: back on the map its guides celebrate the day and open its box.
-                if (!playing) {
-                    break;
-                }
-                finishingOnMap = awaitingVictoryWindow = true;
-                counted = levels;
-                victoryWait = 0;
-                levelStart = engine::Time::frameCount();
-                engine::StepAlongsideWorkers(engine, FrameSeconds);
-                continue;
-            }
-            if (result.victory && result.level >= LevelResources::LevelCount()) {
-                Print(
-                    fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
-                outcome.catalogueEnd = true;
-                if (then == Continue::Stop || !playing) {
-                    break;
-                }
-                finishingOnMap = awaitingVictoryWindow = true;
-                victoryWait = 0;
-                levelStart = engine::Time::frameCount();
-                engine::StepAlongsideWorkers(engine, FrameSeconds);
-                continue;
-            }
-            m_ownStartWindowDue = false;
-            shots = 0;
-            if (then == Continue::Stop) {
-                break;
-            }
-            if (m_options.countLevelsWon && defeatsInARow >= m_options.defeatsInARowCap) {
-                outcome.error = fmt::format("level {} was lost {} times in a row", result.level, defeatsInARow);
-                break;
-            }
-            if (counted < levels && playing) {
-                // A win goes on through the victory window's next button; a defeat takes the
-                // rewarded offer, then declines the revive and retries through the failed window.
-                awaitingVictoryWindow = result.victory;
-                awaitingDefeatWindows = !result.victory;
-                victoryWait = 0;
-                if (!result.victory) {
-                    TakeDefeatRewardOffer(engine, result.level);
-                }
-            }
-            levelStart = engine::Time::frameCount();
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
+        if (m_won || m_lost) {
+            return LevelEnded(session, playing);
         }
-
-        if (awaitingVictoryWindow) {
-            if (TapVictoryNext(victoryWait)) {
-                awaitingVictoryWindow = false;
-                levelStart = engine::Time::frameCount();
-            } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error =
-                    fmt::format("the victory window of level {} did not lead on within {} frames; open windows: {}",
-                                CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
-                break;
-            }
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
+        switch (m_stage) {
+        case Stage::VictoryWindow: return AwaitVictoryWindow();
+        case Stage::DefeatWindows: return AwaitDefeatWindows();
+        case Stage::Play: break;
         }
-
-        if (awaitingDefeatWindows) {
-            if (TapDefeatRetry(victoryWait)) {
-                awaitingDefeatWindows = false;
-                levelStart = engine::Time::frameCount();
-            } else if (++victoryWait > VictoryWindowFrameCap) {
-                outcome.error = fmt::format(
-                    "the defeat windows of level {} did not lead to a retry within {} frames; open windows: {}",
-                    CurrentLevel() + 1, VictoryWindowFrameCap, OpenWindowsText());
-                break;
-            }
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
-        }
-
         if (!playing) {
-            // On the level map: its play button, then the level-start window's play button.
-            engine::Scene* active = engine.Scenes().ActiveScene();
-            if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
-                if (finishingOnMap) {
-                    // After the challenge the level-start window the calendar asked for ends the run.
-                    const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
-                    const bool startOffered = m_options.challenge && windows != nullptr &&
-                                              windows->IsShow(ui::WindowUIConfig::UI_ConfirmDialog) &&
-                                              !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST);
-                    if (MapGuidesDone(mapFrames++) || startOffered) {
-                        break;
-                    }
-                } else {
-                    TapThroughMap(mapFrames++);
-                }
-            }
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
+            return OnMap();
         }
-        mapFrames = 0;
-        m_startWindowSeen = m_mapButtonTapped = false;
+        return InLevel(*session);
+    }
 
-        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL) || BoosterGuideUp(*session)) {
+    bool NextFrame() {
+        engine::StepAlongsideWorkers(m_engine, FrameSeconds);
+        return true;
+    }
+
+    /// The frame cap of the play (or of the map's guides at the end) and failures nobody saw.
+    bool WithinLimits() {
+        if (engine::Time::frameCount() - m_levelStart > m_player.m_options.frameCap && m_finishingOnMap) {
+            m_outcome.error = fmt::format("the level map's guides after the catalogue's last level did not end "
+                                          "within {} frames; open windows: {}",
+                                          m_player.m_options.frameCap, OpenWindowsText());
+            return false;
+        }
+        if (engine::Time::frameCount() - m_levelStart > m_player.m_options.frameCap) {
+            m_outcome.error = fmt::format("level {} did not end within {} frames ({:.1f} s of game time); open "
+                                          "windows: {}",
+                                          CurrentLevel() + 1, m_player.m_options.frameCap,
+                                          m_player.m_options.frameCap * FrameSeconds, OpenWindowsText());
+            return false;
+        }
+        if (!UnseenFailure().empty()) {
+            m_outcome.error = UnseenFailure();
+            return false;
+        }
+        return true;
+    }
+
+    /// The level has ended: its result line, then where the run goes from it.
+    bool LevelEnded(play::Session* session, bool playing) {
+        const Result result = TakeResult(session, playing);
+        if (m_player.m_options.challenge && result.level > LevelResources::LevelCount()) {
+            // The coin level's end: back on the map its guides celebrate the day and open its box.
+            if (!playing) {
+                return false;
+            }
+            m_counted = m_levels;
+            return FinishOnMap();
+        }
+        if (result.victory && result.level >= LevelResources::LevelCount()) {
+            m_player.Print(
+                fmt::format("level {} is the catalogue's last: every level is played, the run ends", result.level));
+            m_outcome.catalogueEnd = true;
+            if (m_then == Continue::Stop || !playing) {
+                return false;
+            }
+            return FinishOnMap();
+        }
+        m_player.m_ownStartWindowDue = false;
+        m_shots = 0;
+        if (m_then == Continue::Stop) {
+            return false;
+        }
+        if (m_player.m_options.countLevelsWon && m_defeatsInARow >= m_player.m_options.defeatsInARowCap) {
+            m_outcome.error = fmt::format("level {} was lost {} times in a row", result.level, m_defeatsInARow);
+            return false;
+        }
+        if (m_counted < m_levels && playing) {
+            // A win goes on through the victory window's next button; a defeat takes the
+            // rewarded offer, then declines the revive and retries through the failed window.
+            m_stage = result.victory ? Stage::VictoryWindow : Stage::DefeatWindows;
+            m_windowWait = 0;
+            if (!result.victory) {
+                m_player.TakeDefeatRewardOffer(m_engine, result.level);
+            }
+        }
+        m_levelStart = engine::Time::frameCount();
+        return NextFrame();
+    }
+
+    /// The ended level's result, printed and counted.
+    Result TakeResult(play::Session* session, bool playing) {
+        // Bubbles still falling score as they land (a defeat's last drops; a victory scores
+        // them when its bonus starts): the result waits for them, so it is the level's whole score.
+        for (int frame = 0; frame < FallSettleFrameCap && BubbleFallingAnimator::GroupsInFlight() > 0; ++frame) {
+            engine::StepAlongsideWorkers(m_engine, FrameSeconds);
+        }
+        const GameData& data = GameManager::GameData();
+        Result result;
+        result.level = CurrentLevel() + 1;
+        result.victory = m_won;
+        result.score = data.Scores;
+        result.stars = m_won ? data.AdvanceCalculateStars() : 0;
+        result.bulletsUsed = data.UsedBullet;
+        result.shots = m_shots;
+        result.boostersUsed = std::exchange(m_player.m_boostersUsed, 0);
+        if (m_shotToShow && playing) {
+            m_player.Show(*session, fmt::format("level {}, shot {}: {}", result.level, m_shots, m_player.m_lastShot));
+        }
+        m_player.AwaitLevelRecord(m_engine);
+        m_player.Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used",
+                                   result.level, m_won ? "victory" : "defeat", result.score, result.stars,
+                                   result.stars == 1 ? "" : "s", result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s",
+                                   result.boostersUsed, result.boostersUsed == 1 ? "" : "s"));
+        m_outcome.results.push_back(result);
+        m_counted += !m_player.m_options.countLevelsWon || result.victory ? 1 : 0;
+        m_defeatsInARow = result.victory ? 0 : m_defeatsInARow + 1;
+        m_won = m_lost = m_shotToShow = false;
+        return result;
+    }
+
+    /// After the catalogue's last win (or the challenge's coin level) the run goes back to the map
+    /// once more, through the victory window, and ends when the map's guides (the all-levels-cleared
+    /// window among them) are done.
+    bool FinishOnMap() {
+        m_finishingOnMap = true;
+        m_stage = Stage::VictoryWindow;
+        m_windowWait = 0;
+        m_levelStart = engine::Time::frameCount();
+        return NextFrame();
+    }
+
+    bool AwaitVictoryWindow() {
+        return AwaitWindows(m_player.TapVictoryNext(m_windowWait), "the victory window", "on");
+    }
+
+    bool AwaitDefeatWindows() {
+        return AwaitWindows(m_player.TapDefeatRetry(m_windowWait), "the defeat windows", "to a retry");
+    }
+
+    /// The play goes on once the windows are `passed`; the run stops when they have not led `where`
+    /// within the cap.
+    bool AwaitWindows(bool passed, const char* windows, const char* where) {
+        if (passed) {
+            m_stage = Stage::Play;
+            m_levelStart = engine::Time::frameCount();
+        } else if (++m_windowWait > VictoryWindowFrameCap) {
+            m_outcome.error = fmt::format("{} of level {} did not lead {} within {} frames; open windows: {}", windows,
+                                          CurrentLevel() + 1, where, VictoryWindowFrameCap, OpenWindowsText());
+            return false;
+        }
+        return NextFrame();
+    }
+
+    /// On the level map: its play button, then the level-start window's play button; at the run's
+    /// end, the map's guides.
+    bool OnMap() {
+        engine::Scene* active = m_engine.Scenes().ActiveScene();
+        if (active != nullptr && active->name() == ScenesExtension::Name(Scenes::Level_B)) {
+            if (m_finishingOnMap) {
+                // After the challenge the level-start window the calendar asked for ends the run.
+                const ui::WindowUIManager* windows = ui::WindowUIManager::Existing();
+                const bool startOffered = m_player.m_options.challenge && windows != nullptr &&
+                                          windows->IsShow(ui::WindowUIConfig::UI_ConfirmDialog) &&
+                                          !GuideManager::Instance().Guiding(GuideTrigger::LEVEL_LIST);
+                if (m_player.MapGuidesDone(m_mapFrames++) || startOffered) {
+                    return false;
+                }
+            } else {
+                m_player.TapThroughMap(m_mapFrames++);
+            }
+        }
+        return NextFrame();
+    }
+
+    /// In a level: a guide's own steps while one holds the play, else a shot once the shooter is ready.
+    bool InLevel(play::Session& session) {
+        m_mapFrames = 0;
+        m_player.m_startWindowSeen = m_player.m_mapButtonTapped = false;
+
+        if (GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL) || BoosterGuideUp(session)) {
             // A level-start guide holds the shooter, a booster's spotlight covers the screen: no
             // ordinary shot until it is done.
-            if (m_options.takeShots) {
-                const int fired = AnswerTutorial(engine, *session);
-                shots += fired;
-                shotToShow = shotToShow || fired > 0;
+            if (m_player.m_options.takeShots) {
+                const int fired = m_player.AnswerTutorial(m_engine, session);
+                m_shots += fired;
+                m_shotToShow = m_shotToShow || fired > 0;
             }
-            engine::StepAlongsideWorkers(engine, FrameSeconds);
-            continue;
+            return NextFrame();
         }
         const GameManager* manager = GameManager::Instance();
-        BubbleShooter* shooter = session->Shooter();
+        BubbleShooter* shooter = session.Shooter();
         // While the big coin bursts the shooter takes no touch: the player waits for the wave.
-        if (m_options.takeShots && manager != nullptr && manager->Running() && !Ended(manager) && shooter != nullptr &&
-            shooter->State == State::PREPARED && !CoinLevelManager::Ins().IsCoinExploding()) {
-            if (shotToShow) {
-                Show(*session, fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, shots, m_lastShot));
-                shotToShow = false;
+        if (m_player.m_options.takeShots && manager != nullptr && manager->Running() && !Ended(manager) &&
+            shooter != nullptr && shooter->State == State::PREPARED && !CoinLevelManager::Ins().IsCoinExploding()) {
+            if (m_shotToShow) {
+                m_player.Show(session,
+                              fmt::format("level {}, shot {}: {}", CurrentLevel() + 1, m_shots, m_player.m_lastShot));
+                m_shotToShow = false;
             }
-            if (TakeShot(engine, *session)) {
-                ++shots;
-                shotToShow = true;
-                continue;
+            if (m_player.TakeShot(m_engine, session)) {
+                ++m_shots;
+                m_shotToShow = true;
+                return true;
             }
         }
-        engine::StepAlongsideWorkers(engine, FrameSeconds);
+        return NextFrame();
     }
+
+    HeadlessPlayer& m_player;
+    engine::Engine& m_engine;
+    const int m_levels;
+    const Continue m_then;
+    Outcome m_outcome;
+    bool m_won = false;
+    bool m_lost = false;
+    ScopedEventConnection m_victory =
+        EventBus::Instance().Register<>(Events::ID_UI_VICTOTY, EventCallback<>::From([this] { m_won = true; }));
+    ScopedEventConnection m_defeat =
+        EventBus::Instance().Register<>(Events::ID_SHOW_DEFEAT, EventCallback<>::From([this] { m_lost = true; }));
+    // The prompts the level screen shows (level intro, victory, out of bubbles), in the display language.
+    ScopedEventConnection m_prompt = EventBus::Instance().Register<std::string>(
+        Events::ID_PLAYGROUND_TASK,
+        EventCallback<std::string>::From([this](const std::string& text) { m_player.Print("  \"" + text + "\""); }));
+
+    Stage m_stage = Stage::Play;
+    bool m_finishingOnMap = false;
+    int m_levelStart = engine::Time::frameCount();
+    int m_windowWait = 0; ///< frames in the victory or defeat windows' stage
+    int m_shots = 0;      ///< in the current play
+    bool m_shotToShow = false;
+    int m_mapFrames = 0;
+    /// Plays, or with countLevelsWon levels passed: a defeat's retry is the same level again.
+    int m_counted = 0;
+    int m_defeatsInARow = 0;
+};
+
+HeadlessPlayer::Outcome HeadlessPlayer::Play(engine::Engine& engine, int levels, Continue then) {
+    PlayRun run(*this, engine, levels, then);
+    Outcome outcome = run.Run();
     // The last play's closing presentation ends on delays (the victory's fire power hides 1 to
-    // 2.2 s after the bullet show): let them run out, so nothing waits on a clock that stops.
+    // 2.2 s after the bullet show): let them run out, so nothing waits on a clock that stops. Its
+    // prompts are still printed.
     for (int frame = 0; frame < static_cast<int>(EndOfPlaySeconds / FrameSeconds); ++frame) {
         engine.Step(FrameSeconds);
     }

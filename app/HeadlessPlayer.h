@@ -216,6 +216,7 @@ public:
     static bool BoosterGuideUp(const play::Session& session);
 
 private:
+    class PlayRun;
     void Shoot(engine::Engine& engine, play::Session& session, float angle);
     /// A finger's drag through the player's touches: down at `from`, over to `to` and held there
     /// for the aim's hold frames, then lifted (the lift lands in the next frame).

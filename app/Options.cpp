@@ -77,14 +77,18 @@ bool KnownLocale(const std::string& locale) {
     }
 }
 
-} // namespace
+/// The language codes the game knows, for the messages that refuse one.
+std::string LanguageCodes() {
+    std::string codes;
+    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
+        codes += (codes.empty() ? "" : " ") +
+                 Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
+    }
+    return codes;
+}
 
-int ParseOptions(int argc, char** argv, Options& options) {
-    CLI::App cli("Boots the game and plays the player's current level to its end with a scripted player, then\n"
-                 "prints the result. Progress is saved in the data folder, so the next run plays on from there.\n"
-                 "With --window the game shows in a window and the mouse is the finger.",
-                 "bubble_game");
-    cli.get_formatter()->column_width(26);
+/// The options of the game (and the store's purchase, which takes its place), in the help's order.
+void AddGameOptions(CLI::App& cli, Options& options, const std::string& codes) {
     // Each text fits a row of the README's option table, which a test holds to this help.
     cli.add_option("--data-dir", options.dataDir,
                    "the data folder; default $BUBBLE_DATA_DIR, else $XDG_DATA_HOME/bubble, else ~/.local/share/bubble")
@@ -106,11 +110,6 @@ int ParseOptions(int argc, char** argv, Options& options) {
         });
     cli.add_flag("--accept-privacy", options.acceptPrivacy, "accept the privacy dialog without asking")->group("Game");
     cli.add_flag("--show", options.show, "print the board in colour after every shot")->group("Game");
-    std::string codes;
-    for (int value = 0; value <= static_cast<int>(Languages::LocalLanguage::Hindi); ++value) {
-        codes += (codes.empty() ? "" : " ") +
-                 Languages::LanguageExtension::ToCode(static_cast<Languages::LocalLanguage>(value));
-    }
     cli.add_option("--language", options.language,
                    "the device language, such as de, ja, zh-HK or ms (default: $BUBBLE_LANGUAGE, else the locale)")
         ->group("Game")
@@ -155,7 +154,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
         ->group("Game")
         ->option_text("ANSWER")
         ->check(CLI::IsMember({"obtained", "denied", "not-required"}));
+}
 
+void AddDisplayOptions(CLI::App& cli, Options& options) {
     cli.add_flag("--window", options.window, "show the game in a window; the mouse is the finger, Escape the back key")
         ->group("Display");
     cli.add_flag("--autoplay", options.autoplay, "with --window, let the scripted player play")->group("Display");
@@ -175,7 +176,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
                    "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
         ->group("Display")
         ->option_text("FILE");
+}
+
 #if BUBBLE_DEVELOPER_TOOLS
+void AddDeveloperOptions(CLI::App& cli, Options& options) {
     cli.add_option("--replay", options.replay, "replay the recorded level UUID of \"data.json\" in the data folder")
         ->group("Developer")
         ->option_text("UUID")
@@ -196,7 +200,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
     cli.add_flag("--log-capture", options.logCapture,
                  "switch the device's log capture on: chosen log lines go to a file in the data folder")
         ->group("Developer");
+}
 #endif
+
+/// The checks every value is held to on top of its own.
+void AddValueChecks(CLI::App& cli) {
     // An empty text the run would ignore, or a number the converters would read another way, is
     // refused as any other bad value.
     const std::pair<const char*, const char*> nonEmpty[] = {
@@ -210,15 +218,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
         cli.get_option(name)->check(DecimalDigits);
     }
     cli.get_option("--window-scale")->check(NotNan);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(cli.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "bubble_game: %s (see --help)\n", error.what());
-        return 2;
-    }
+}
+
+/// Options that do not go together, or a screenshot that could not be written; the exit status 2
+/// after saying why, else -1.
+int RefuseCombinations(const Options& options) {
     if (!options.replay.empty() && (options.window || options.exportReplay || options.levels != 1)) {
         std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or "
                              "--levels (see --help)\n");
@@ -240,6 +244,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return 2;
         }
     }
+    return -1;
+}
+
+/// The language variable, said once when the game does not know it, and English played instead.
+void CheckLanguageVariable(Options& options, const std::string& codes) {
     // A variable is not refused as an option is, but said once instead of the language lookup's error.
     if (const char* variable = std::getenv("BUBBLE_LANGUAGE");
         options.language.empty() && variable != nullptr && *variable != '\0' && !KnownLocale(variable)) {
@@ -249,6 +258,36 @@ int ParseOptions(int argc, char** argv, Options& options) {
                      codes.c_str(), variable);
         options.language = "en";
     }
+}
+
+} // namespace
+
+int ParseOptions(int argc, char** argv, Options& options) {
+    CLI::App cli("Boots the game and plays the player's current level to its end with a scripted player, then\n"
+                 "prints the result. Progress is saved in the data folder, so the next run plays on from there.\n"
+                 "With --window the game shows in a window and the mouse is the finger.",
+                 "bubble_game");
+    cli.get_formatter()->column_width(26);
+    const std::string codes = LanguageCodes();
+    AddGameOptions(cli, options, codes);
+    AddDisplayOptions(cli, options);
+#if BUBBLE_DEVELOPER_TOOLS
+    AddDeveloperOptions(cli, options);
+#endif
+    AddValueChecks(cli);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "bubble_game: %s (see --help)\n", error.what());
+        return 2;
+    }
+    if (const int rc = RefuseCombinations(options); rc >= 0) {
+        return rc;
+    }
+    CheckLanguageVariable(options, codes);
     return -1;
 }
 

@@ -410,6 +410,155 @@ SceneObjectTemplate BulletTemplate() {
 /// The particles of a booster's explosion: as long as the explosion object stays shown.
 constexpr float PropExplosionSeconds = 0.8f;
 
+/// The booster bought in play flies to its button.
+SceneObjectTemplate BuyPropFlyTemplate() {
+    return [] {
+        // Its first child carries the show animation; the sprite that flies and the arrival follow.
+        engine::SceneObject* object = engine::SceneObject::Create("BuyPropFly");
+        engine::SceneObject* show = engine::SceneObject::Create("Show");
+        show->AddComponent<engine::Animator>();
+        show->SetParent(object);
+        engine::SceneObject* sprite = engine::SceneObject::Create("SkillSprite");
+        sprite->AddComponent<engine::SpriteRenderer>();
+        AddTrailEmitter(sprite, "BuyPropFly/SkillSprite");
+        sprite->SetParent(object);
+        engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
+        arrival->SetActive(false); // its particles wait for the arrival
+        auto* particles = arrival->AddComponent<engine::ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->duration = EffectSeconds;
+        ApplyEmitter(*particles, std::string("BuyPropFly/") + BuyPropFlyComponent::ArrivalName);
+        arrival->SetParent(object);
+        arrival->SetActive(true);
+        auto* flight = object->AddComponent<BuyPropFlyComponent>();
+        flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
+        flight->_SkillSprite = sprite;
+        return object;
+    };
+}
+
+/// The trail a dropped bubble leaves as it falls.
+SceneObjectTemplate FallingTrailTemplate() {
+    return [] {
+        engine::SceneObject* object = engine::SceneObject::Create("FallingTrail");
+        object->AddComponent<engine::TrailRenderer>();
+        AddTrailEmitter(object, "FallingTrail");
+        return object;
+    };
+}
+
+SceneObjectTemplate SelectionTemplate() {
+    return [] {
+        // A booster's preview ring over a cell it would hit, above the bubbles.
+        engine::SceneObject* marker = engine::SceneObject::Create("Selection");
+        auto* ring = marker->AddComponent<engine::SpriteRenderer>();
+        ring->sprite = "cell_selection";
+        ring->sortingOrder = PlayTemplates::TrackSortingOrder;
+        return marker;
+    };
+}
+
+/// The two-colour bubble's erase.
+SceneObjectTemplate TaijiEraseTemplate() {
+    return [] {
+        // The ring on its own object, three sparks on its children.
+        engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");
+        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
+        ApplyEmitter(*object->GetComponent<engine::ParticleSystem>(), "TaijiErase");
+        for (const char* spark : {"Spark1", "Spark2", "Spark3"}) {
+            engine::SceneObject* child = engine::SceneObject::Create(spark);
+            auto* sparks = child->AddComponent<engine::ParticleSystem>();
+            sparks->duration = EffectSeconds;
+            ApplyEmitter(*sparks, "TaijiEraseSpark");
+            child->SetParent(object);
+        }
+        object->AddComponent<TaijiExplosionComponent>();
+        return object;
+    };
+}
+
+/// Each attachment's object, burst and strike; the mud's splash and the round attachments' own.
+void AttachmentTemplates(ObjectPoolSettings& s) {
+    for (int bit = 1; bit <= BubbleAttachExtension::Value(BubbleAttachment::MEMBRANE); bit <<= 1) {
+        const std::string name = "Attachment" + std::to_string(bit);
+        s.attachments[BubbleAttachExtension::ToAttachment(bit)] = {
+            Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds),
+            Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"))};
+    }
+    s.attachments[BubbleAttachment::MUD].explosion = MudSplashTemplate("Attachment64Explosion");
+    RoundAttachmentTemplates(s);
+}
+
+/// Each bubble kind's templates: the dynamic kinds' bubble, strike and killed effects, the plain
+/// colours' burst, and the kinds with effects of their own.
+void BubbleKindTemplates(ObjectPoolSettings& s) {
+    for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
+        const std::string name(kind.name);
+        BubbleConfig& config = s.bubbles[kind.color];
+        config.style = kind.style;
+        if (kind.style == BubbleStyle::Dynamic) {
+            config.bubble = SpecialBubble(kind.color, "Bubble" + name, DynamicSprite(name));
+            // A kind's strike and hit show particles where the art authored them (the lightning's).
+            config.skill = Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"));
+            config.killed = Make<>(name + "Killed", EffectSecondsIfAuthored(name + "Killed"));
+        }
+        if (BubbleColorExtension::SimpleColorBubble(kind.color)) {
+            config.explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
+        }
+    }
+    // The lines the ice ball and the bound charge draw to the shooter, and the ice ball's hit there.
+    for (BubbleColor line : {BubbleColor::ICE_BALL, BubbleColor::BOUND_CHARGE}) {
+        s.bubbles[line].skill =
+            Make<engine::LineRenderer>(std::string(BubbleColorExtension::Find(line)->name) + "Skill");
+    }
+    s.bubbles[BubbleColor::ICE_BALL].killed = Make<IceBallShooterEffect>("ICE_BALLKilled", EffectSeconds);
+    // The beam kinds and the silo show burst effects of their own.
+    for (BubbleColor beam : {BubbleColor::HLASER, BubbleColor::SWITCH_ARROW, BubbleColor::DirectionArrow,
+                             BubbleColor::SILO, BubbleColor::HORIZONTAL_WIND}) {
+        const std::string name(BubbleColorExtension::Find(beam)->name);
+        s.bubbles[beam].explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
+    }
+    s.bubbles[BubbleColor::FURNACE].skill = MagmaTemplate();
+    // The furnace's killed effect holds its lava splashes, one per splash colour.
+    for (const char* splash : ObjectPoolManager::MagmaNames) {
+        s.bubbles[BubbleColor::FURNACE].killedChildren.push_back(
+            {splash, Make<AutomicParticleSystemOwner>(splash, EffectSeconds)});
+    }
+}
+
+/// Each decorator's object, active state and strike.
+void DecoratorTemplates(ObjectPoolSettings& s) {
+    for (BubbleDecorator decorator : {BubbleDecorator::Treasure, BubbleDecorator::FirePower,
+                                      BubbleDecorator::Electricity, BubbleDecorator::Effect, BubbleDecorator::Energy}) {
+        const std::string name = "Decorator" + std::to_string(static_cast<int>(decorator));
+        s.decorators[decorator] = {Make<>(name), Make<>(name + "Active"), Make<>(name + "Skill")};
+    }
+    // The fire power's flame leaves its trail while it flies to its target.
+    s.decorators[BubbleDecorator::FirePower].skill = [] {
+        engine::SceneObject* flame = engine::SceneObject::Create("Decorator2Skill");
+        engine::SceneObject* trail = engine::SceneObject::Create(FirePowerFollowOperator::TrailName);
+        trail->SetParent(flame);
+        AddTrailEmitter(trail, std::string("Decorator2Skill/") + FirePowerFollowOperator::TrailName);
+        return flame;
+    };
+    // A charged bubble's static electricity counts itself down.
+    s.decorators[BubbleDecorator::Electricity].active = Make<StaticElectricity>("Decorator4Active");
+}
+
+/// The elimination bursts, one per explosion effect.
+void EliminationTemplates(ObjectPoolSettings& s) {
+    for (ExplosionEffect kind :
+         {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh, ExplosionEffect::FirePower}) {
+        SceneObjectTemplate make =
+            Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)), EffectSeconds);
+        s.eliminations[kind] = [make, kind] {
+            engine::SceneObject* object = make();
+            object->GetComponent<EliminateExplosion>()->eliminate = kind;
+            return object;
+        };
+    }
+}
+
 } // namespace
 
 engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
@@ -458,29 +607,7 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.bulletPrefab = BulletTemplate();
     s.conRainbowPrefab = Make<BulletExposeComponent>("ConRainbow", EffectSeconds);
     s.battleRevive = Make<BattleReviveComponent>("BattleRevive");
-    s.buyPropFly = [] {
-        // Its first child carries the show animation; the sprite that flies and the arrival follow.
-        engine::SceneObject* object = engine::SceneObject::Create("BuyPropFly");
-        engine::SceneObject* show = engine::SceneObject::Create("Show");
-        show->AddComponent<engine::Animator>();
-        show->SetParent(object);
-        engine::SceneObject* sprite = engine::SceneObject::Create("SkillSprite");
-        sprite->AddComponent<engine::SpriteRenderer>();
-        AddTrailEmitter(sprite, "BuyPropFly/SkillSprite");
-        sprite->SetParent(object);
-        engine::SceneObject* arrival = engine::SceneObject::Create(BuyPropFlyComponent::ArrivalName);
-        arrival->SetActive(false); // its particles wait for the arrival
-        auto* particles = arrival->AddComponent<engine::ParticleSystem>();
-        particles->playOnAwake = false;
-        particles->duration = EffectSeconds;
-        ApplyEmitter(*particles, std::string("BuyPropFly/") + BuyPropFlyComponent::ArrivalName);
-        arrival->SetParent(object);
-        arrival->SetActive(true);
-        auto* flight = object->AddComponent<BuyPropFlyComponent>();
-        flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
-        flight->_SkillSprite = sprite;
-        return object;
-    };
+    s.buyPropFly = BuyPropFlyTemplate();
     s.specialGuide = Make<SpecialGuideAnimationComponent>("SpecialGuide");
     s.guideCircle = Make<>("GuideCircle");
     s.animateStarPrefab = {Make<AnimateStarComponent>("Star0"), Make<AnimateStarComponent>("Star1"),
@@ -491,105 +618,18 @@ ObjectPoolSettings PlayTemplates::PoolSettings(engine::SceneObject* playLayer) {
     s.dragonEgg = Make<>("DragonEgg");
     s.dragonBoss = Make<>("DragonBoss");
     s.bossGhost = Make<AutomicParticleSystemOwner>("BossGhost", EffectSeconds);
-    s.fallingTrail = [] {
-        engine::SceneObject* object = engine::SceneObject::Create("FallingTrail");
-        object->AddComponent<engine::TrailRenderer>();
-        AddTrailEmitter(object, "FallingTrail");
-        return object;
-    };
+    s.fallingTrail = FallingTrailTemplate();
     s.fallingCollected = Make<CollectComponent>("FallingCollected", EffectSeconds);
     s.treasure = Make<TreasureComponent>("Treasure");
-    s.selection = [] {
-        // A booster's preview ring over a cell it would hit, above the bubbles.
-        engine::SceneObject* marker = engine::SceneObject::Create("Selection");
-        auto* ring = marker->AddComponent<engine::SpriteRenderer>();
-        ring->sprite = "cell_selection";
-        ring->sortingOrder = PlayTemplates::TrackSortingOrder;
-        return marker;
-    };
-    s.taijiErase = [] {
-        // The ring on its own object, three sparks on its children.
-        engine::SceneObject* object = engine::SceneObject::Create("TaijiErase");
-        object->AddComponent<engine::ParticleSystem>()->duration = EffectSeconds;
-        ApplyEmitter(*object->GetComponent<engine::ParticleSystem>(), "TaijiErase");
-        for (const char* spark : {"Spark1", "Spark2", "Spark3"}) {
-            engine::SceneObject* child = engine::SceneObject::Create(spark);
-            auto* sparks = child->AddComponent<engine::ParticleSystem>();
-            sparks->duration = EffectSeconds;
-            ApplyEmitter(*sparks, "TaijiEraseSpark");
-            child->SetParent(object);
-        }
-        object->AddComponent<TaijiExplosionComponent>();
-        return object;
-    };
+    s.selection = SelectionTemplate();
+    s.taijiErase = TaijiEraseTemplate();
     s.defaultBubble = BubbleTemplate<StaticBubbleComponent>("Bubble");
     s.defaultExplosion = Make<BubbleExploseComponent>("Explosion", EffectSeconds);
 
-    for (int bit = 1; bit <= BubbleAttachExtension::Value(BubbleAttachment::MEMBRANE); bit <<= 1) {
-        const std::string name = "Attachment" + std::to_string(bit);
-        s.attachments[BubbleAttachExtension::ToAttachment(bit)] = {
-            Make<>(name), Make<AttachExploseComponent>(name + "Explosion", EffectSeconds),
-            Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"))};
-    }
-    s.attachments[BubbleAttachment::MUD].explosion = MudSplashTemplate("Attachment64Explosion");
-    RoundAttachmentTemplates(s);
-    for (const BubbleKindInfo& kind : BubbleColorExtension::Kinds()) {
-        const std::string name(kind.name);
-        BubbleConfig& config = s.bubbles[kind.color];
-        config.style = kind.style;
-        if (kind.style == BubbleStyle::Dynamic) {
-            config.bubble = SpecialBubble(kind.color, "Bubble" + name, DynamicSprite(name));
-            // A kind's strike and hit show particles where the art authored them (the lightning's).
-            config.skill = Make<>(name + "Skill", EffectSecondsIfAuthored(name + "Skill"));
-            config.killed = Make<>(name + "Killed", EffectSecondsIfAuthored(name + "Killed"));
-        }
-        if (BubbleColorExtension::SimpleColorBubble(kind.color)) {
-            config.explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
-        }
-    }
-    // The lines the ice ball and the bound charge draw to the shooter, and the ice ball's hit there.
-    for (BubbleColor line : {BubbleColor::ICE_BALL, BubbleColor::BOUND_CHARGE}) {
-        s.bubbles[line].skill =
-            Make<engine::LineRenderer>(std::string(BubbleColorExtension::Find(line)->name) + "Skill");
-    }
-    s.bubbles[BubbleColor::ICE_BALL].killed = Make<IceBallShooterEffect>("ICE_BALLKilled", EffectSeconds);
-    // The beam kinds and the silo show burst effects of their own.
-    for (BubbleColor beam : {BubbleColor::HLASER, BubbleColor::SWITCH_ARROW, BubbleColor::DirectionArrow,
-                             BubbleColor::SILO, BubbleColor::HORIZONTAL_WIND}) {
-        const std::string name(BubbleColorExtension::Find(beam)->name);
-        s.bubbles[beam].explosion = Make<BubbleExploseComponent>(name + "Explosion", EffectSeconds);
-    }
-    s.bubbles[BubbleColor::FURNACE].skill = MagmaTemplate();
-    // The furnace's killed effect holds its lava splashes, one per splash colour.
-    for (const char* splash : ObjectPoolManager::MagmaNames) {
-        s.bubbles[BubbleColor::FURNACE].killedChildren.push_back(
-            {splash, Make<AutomicParticleSystemOwner>(splash, EffectSeconds)});
-    }
-    for (BubbleDecorator decorator : {BubbleDecorator::Treasure, BubbleDecorator::FirePower,
-                                      BubbleDecorator::Electricity, BubbleDecorator::Effect, BubbleDecorator::Energy}) {
-        const std::string name = "Decorator" + std::to_string(static_cast<int>(decorator));
-        s.decorators[decorator] = {Make<>(name), Make<>(name + "Active"), Make<>(name + "Skill")};
-    }
-    // The fire power's flame leaves its trail while it flies to its target.
-    s.decorators[BubbleDecorator::FirePower].skill = [] {
-        engine::SceneObject* flame = engine::SceneObject::Create("Decorator2Skill");
-        engine::SceneObject* trail = engine::SceneObject::Create(FirePowerFollowOperator::TrailName);
-        trail->SetParent(flame);
-        AddTrailEmitter(trail, std::string("Decorator2Skill/") + FirePowerFollowOperator::TrailName);
-        return flame;
-    };
-    // A charged bubble's static electricity counts itself down.
-    s.decorators[BubbleDecorator::Electricity].active = Make<StaticElectricity>("Decorator4Active");
-    for (ExplosionEffect kind :
-         {ExplosionEffect::Nectar, ExplosionEffect::Lightning, ExplosionEffect::Mesh, ExplosionEffect::FirePower}) {
-        SceneObjectTemplate make =
-            Make<EliminateExplosion>("Eliminate" + std::to_string(static_cast<int>(kind)), EffectSeconds);
-        s.eliminations[kind] = [make, kind] {
-            engine::SceneObject* object = make();
-            object->GetComponent<EliminateExplosion>()->eliminate = kind;
-            return object;
-        };
-    }
+    AttachmentTemplates(s);
+    BubbleKindTemplates(s);
+    DecoratorTemplates(s);
+    EliminationTemplates(s);
     return s;
 }
 

@@ -313,19 +313,18 @@ bool OpenClosedStandardStreams() {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+/// The options of this run, or the exit status when the run ends here (`--help`, a bad option).
+int Parse(int argc, char** argv, game::app::Options& options) {
     if (!OpenClosedStandardStreams()) {
         return 1;
     }
     // A closed reader (`| head -1`) fails the writes instead of killing the game mid-save.
     std::signal(SIGPIPE, SIG_IGN);
-    game::app::Options options;
-    if (int rc = game::app::ParseOptions(argc, argv, options); rc >= 0) {
-        return rc;
-    }
+    return game::app::ParseOptions(argc, argv, options);
+}
 
+/// What the options set before the engine starts: the log level, the seeds, the folders and the locale.
+void ApplyOptions(const game::app::Options& options) {
     // The engine's own log lines are for debug builds; warnings and errors (a damaged file, a failed
     // save) still reach the player.
     engine::Console::SetPrintLevel(Quenmark::Log::DEBUG() ? engine::LogType::Log : engine::LogType::Warning);
@@ -340,28 +339,13 @@ int main(int argc, char** argv) {
     if (!options.language.empty()) {
         engine::Application::SetDeviceLocale(options.language);
     }
-    const auto dataFolder = TakeDataFolder();
-    if (!dataFolder) {
-        return DataFolderRefused;
-    }
-#if BUBBLE_DEVELOPER_TOOLS
-    if (options.exportReplay) {
-        return ReportOutput(ExportReplay());
-    }
-    std::optional<game::GameReplayManager::LevelData> replay;
-    if (!options.replay.empty()) {
-        replay = FindReplay(options.replay);
-        if (!replay) {
-            return 1;
-        }
-    }
-#endif
+}
+
+/// The engine's clocks and pool. Headless, game time is on the wall: cool-downs, ad validity and resume
+/// checks follow the stepped frames, from no earlier than the latest time the folder recorded (stamped
+/// into `recordedUpTo`). A window is played in real time, so it reads the system clock.
+engine::EngineOptions EngineOptionsFor(bool headlessClock, std::int64_t& recordedUpTo) {
     engine::EngineOptions engineOptions;
-    // Headless, game time is on the wall: cool-downs, ad validity and resume checks follow the
-    // stepped frames, from no earlier than the latest time the folder recorded. A window is played
-    // in real time, so it reads the system clock.
-    const bool headlessClock = !options.window;
-    std::int64_t recordedUpTo = 0;
     if (headlessClock) {
         const auto start = game::app::LatestTime::StartFor(engine::Application::persistentDataPath(),
                                                            engine::SystemWallClock().UtcNowMs());
@@ -380,54 +364,57 @@ int main(int argc, char** argv) {
     } else {
         engineOptions.wallClock = std::make_unique<engine::SystemWallClock>();
     }
-    engine::Engine engine(std::move(engineOptions));
-    if (headlessClock) {
-        engine.AddFrameHook(engine::FramePhase::Update, [&engine, &recordedUpTo] {
-            if (const std::int64_t now = engine.Wall().UtcNowMs(); now >= recordedUpTo) {
-                recordedUpTo = now + LatestTimeLeaseMs;
-                RecordLatestTime(recordedUpTo);
-            }
-        });
-    }
-    runtime::StartupRegistry registry;
+    return engineOptions;
+}
+
+/// Keeps the folder's latest time a lease ahead of the headless wall clock.
+void KeepLatestTimeAhead(engine::Engine& engine, std::int64_t& recordedUpTo) {
+    engine.AddFrameHook(engine::FramePhase::Update, [&engine, &recordedUpTo] {
+        if (const std::int64_t now = engine.Wall().UtcNowMs(); now >= recordedUpTo) {
+            recordedUpTo = now + LatestTimeLeaseMs;
+            RecordLatestTime(recordedUpTo);
+        }
+    });
+}
+
+/// Wires the game into the engine with the ad backend and the consent answer the options chose.
+void Install(engine::Engine& engine, runtime::StartupRegistry& registry, const game::app::Options& options) {
     game::app::GameRoot::Boot(engine, registry,
                               options.ads == "network" ? game::app::GameRoot::Ads::Network
                                                        : game::app::GameRoot::Ads::Simulated);
     engine::UserConsentSdk::SetScript(engine::UserConsentSdk::ScriptFor(options.adConsent));
+}
 
-    std::unique_ptr<game::app::Presenter> presenter;
-    try {
-        presenter = std::make_unique<game::app::Presenter>(engine, options);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bubble_game: %s\n", error.what());
-        return 1;
-    }
+/// What the start-up's frame hooks keep between frames (a hook runs from a copy, so not in itself) and
+/// report back: the first scene reached, or the privacy dialog declined.
+struct StartUpState {
+    bool firstScene = false;
+    bool declined = false;
+    bool privacyAnswered = false;
+    OrvanMediation::MediationState adState = OrvanMediation::MediationState::NotInitialized;
+};
 
-#if BUBBLE_DEVELOPER_TOOLS
-    game::app::DevtoolsTaps devtoolsTaps(engine, options);
-#endif
-
-    // The splash's dialog and progress reports are the executable's own: a terminal prompt and lines.
-    ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
+/// The splash's progress reports are the executable's own: lines on the display.
+void ShowStartUpSteps(ProgressDisplay& display, StartUpState& state) {
     game::FoundationServices& services = game::FoundationServices::Get();
     services.OnStepStarted = [&](const runtime::Module& module) { display.Started(module); };
     services.OnStepEnded = [&](const runtime::Module& module, bool failed) { display.Ended(module, failed); };
     services.OnProgress = [&](float fraction) { display.Progress(fraction); };
-    bool firstScene = false;
-    services.OnFirstSceneActive = [&] { firstScene = true; };
+    services.OnFirstSceneActive = [&] { state.firstScene = true; };
+}
 
-    // The first start shows the privacy window. The scripted player answers it as the README
-    // promises: --accept-privacy taps accept, a terminal asks and taps accept on yes, anything else
-    // stops with status 3. In a window played with the mouse the player taps it.
-    bool declined = false;
-    bool privacyAnswered = false;
+/// The first start shows the privacy window. The scripted player answers it as the README
+/// promises: --accept-privacy taps accept, a terminal asks and taps accept on yes, anything else
+/// stops with status 3. In a window played with the mouse the player taps it.
+void AnswerPrivacy(engine::Engine& engine, const game::app::Options& options, ProgressDisplay& display,
+                   StartUpState& state) {
     engine.AddFrameHook(engine::FramePhase::Update, [&] {
         const game::ui::WindowUIManager* windows = game::ui::WindowUIManager::Existing();
-        if (declined || windows == nullptr || windows->isLock ||
+        if (state.declined || windows == nullptr || windows->isLock ||
             !windows->IsShow(game::ui::WindowUIConfig::UI_PrivacyDialog)) {
             return;
         }
-        if (privacyAnswered) {
+        if (state.privacyAnswered) {
             // The tap is fed for the next frame; repeat it while the window stays.
             game::app::TapWindowButton(game::ui::WindowUIConfig::UI_PrivacyDialog, "okBtn");
             return;
@@ -441,7 +428,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bubble_game: the privacy dialog waits for the player's acceptance, and there is no "
                                  "terminal to ask on.\nRun it again with --accept-privacy to accept the privacy policy "
                                  "and the terms of service.\n");
-            declined = true;
+            state.declined = true;
             return;
         } else {
             display.Finish();
@@ -452,31 +439,32 @@ int main(int argc, char** argv) {
             std::getline(std::cin, answer);
             if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
                 std::fprintf(stderr, "bubble_game: the privacy dialog was not accepted; the game stops.\n");
-                declined = true;
+                state.declined = true;
                 return;
             }
         }
-        privacyAnswered = true;
+        state.privacyAnswered = true;
         game::app::TapWindowButton(game::ui::WindowUIConfig::UI_PrivacyDialog, "okBtn");
     });
+}
 
-    // Every ad step is printed; the scripted player closes a simulated page once its last text shows.
+/// Every ad step is printed; the scripted player closes a simulated page once its last text shows.
+/// Each change of the ad library's start-up state is printed, with the networks it started.
+void ShowAds(engine::Engine& engine, const game::app::Options& options, ProgressDisplay& display, StartUpState& state) {
     game::ads::AdRulesServices::Get().OnAdActivity = [&](const std::string& line) { display.Line(line); };
     game::ads::AdRulesServices::Get().Report = [&](const std::string& line) { display.Line(line); };
     if (options.ScriptedPlayer()) {
         engine.AddFrameHook(engine::FramePhase::Update, [] { TapClosedPages(); });
     }
 
-    // Each change of the ad library's start-up state is printed, with the networks it started.
-    auto adState = OrvanMediation::MediationState::NotInitialized;
     engine.AddFrameHook(engine::FramePhase::Update, [&] {
         const auto& facade = OrvanMediation::SorvelMediation::Instance();
-        if (facade.MediationInitializeState() == adState) {
+        if (facade.MediationInitializeState() == state.adState) {
             return;
         }
-        adState = facade.MediationInitializeState();
-        std::string line = std::string("ad mediation ") + StateName(adState);
-        if (adState == OrvanMediation::MediationState::Initialized) {
+        state.adState = facade.MediationInitializeState();
+        std::string line = std::string("ad mediation ") + StateName(state.adState);
+        if (state.adState == OrvanMediation::MediationState::Initialized) {
             std::string networks;
             for (auto platform : {OrvanMediation::Core::Platform::Facebook, OrvanMediation::Core::Platform::Admob,
                                   OrvanMediation::Core::Platform::Adx, OrvanMediation::Core::Platform::Applovin,
@@ -489,105 +477,202 @@ int main(int argc, char** argv) {
         }
         display.Line(line);
     });
+}
 
+/// Boots from the splash and steps until the first scene shows; 0 there, else the exit status after
+/// saying why not.
+int StartUp(engine::Engine& engine, const runtime::StartupRegistry& registry, ProgressDisplay& display,
+            const StartUpState& state) {
     const double bootStart = engine.RealtimeSinceStartup();
     engine.Boot("Splash");
     for (const auto& name : registry.Ran()) {
         display.Line("hook " + name);
     }
     const auto startupDeadline = std::chrono::steady_clock::now() + StartupRealLimit;
-    while (!firstScene && !declined && game::app::UnseenFailure().empty() &&
+    while (!state.firstScene && !state.declined && game::app::UnseenFailure().empty() &&
            std::chrono::steady_clock::now() < startupDeadline) {
         engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     display.Finish();
 
-    int rc = 0;
-    if (declined) {
-        rc = 3;
-    } else if (!firstScene && !game::app::UnseenFailure().empty()) {
+    if (state.declined) {
+        return 3;
+    }
+    if (!state.firstScene && !game::app::UnseenFailure().empty()) {
         std::fprintf(stderr, "bubble_game: %s\n", game::app::UnseenFailure().c_str());
-        rc = 1;
-    } else if (!firstScene) {
+        return 1;
+    }
+    if (!state.firstScene) {
         std::fprintf(stderr, "bubble_game: no first scene after %lld s (%d frames, %.1f s of game time)\n",
                      static_cast<long long>(StartupRealLimit.count()), engine::Time::frameCount(),
                      engine.RealtimeSinceStartup() - bootStart);
-        rc = 1;
-    } else {
-        display.Progress(1.0f);
-        engine::Scene* active = engine.Scenes().ActiveScene();
-        char line[160];
-        std::snprintf(line, sizeof line, "first scene %s (frame %d, %.2f s of game time)",
-                      active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
-                      engine.RealtimeSinceStartup() - bootStart);
-        display.Line(line);
-        display.EndStartUp();
-#if BUBBLE_DEVELOPER_TOOLS
-        if (!devtoolsTaps.AtFirstScene()) {
-            rc = 1;
-        } else
-#endif
-            if (!options.buy.empty()) {
-            rc = game::app::BuyHeadless(engine, options.buy, std::cout);
-        } else if (options.spin) {
-            rc = game::app::SpinHeadless(engine, std::cout);
-        } else if (!options.ScriptedPlayer()) {
-            // The mouse plays until the window closes.
-            while (presenter->WindowOpen() && !engine.IsQuitting()) {
-                engine.Step(game::app::HeadlessPlayer::FrameSeconds);
-            }
-        }
-        game::app::HeadlessPlayer::Options playerOptions;
-        playerOptions.seed = options.seed;
-        playerOptions.show = options.show;
-        playerOptions.out = &std::cout;
-        if (options.window || !options.framesDir.empty()) {
-            playerOptions.aimHoldFrames = game::app::HeadlessPlayer::WatchedAimHoldFrames;
-        }
-        // --levels N passes N levels: a lost level is played again within the count.
-        playerOptions.countLevelsWon = true;
-        playerOptions.challenge = options.challenge;
-        if (rc == 0 && options.challenge && !game::progression::DailyChallengeManager::Unlocked()) {
-            std::fprintf(stderr, "bubble_game: the daily challenge opens at top level 13; play more levels first\n");
-            rc = 1;
-        } else if (rc == 0 && options.challenge && game::progression::DailyChallengeManager::IsCompleteToday()) {
-            std::fprintf(stderr, "bubble_game: today's challenge is done; the next opens at 00:00\n");
-            rc = 1;
-        }
-#if BUBBLE_DEVELOPER_TOOLS
-        if (replay) {
-            // The recorded input plays the level; the scripted player only watches it end.
-            rc = StartReplay(engine, *replay);
-            playerOptions.takeShots = false;
-            playerOptions.countLevelsWon = false;
-        }
-#endif
-        game::app::HeadlessPlayer player(playerOptions);
-        const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty() && !options.spin
-                                 ? player.Play(engine, options.levels)
-                                 : game::app::HeadlessPlayer::Outcome{};
-        if (!game::app::UnseenFailure().empty()) {
-            std::fprintf(stderr, "bubble_game: %s\n", game::app::UnseenFailure().c_str());
-            rc = 1;
-        } else if (!outcome.Finished()) {
-            std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
-            rc = 1;
+        return 1;
+    }
+    display.Progress(1.0f);
+    engine::Scene* active = engine.Scenes().ActiveScene();
+    char line[160];
+    std::snprintf(line, sizeof line, "first scene %s (frame %d, %.2f s of game time)",
+                  active != nullptr ? active->name().c_str() : "?", engine::Time::frameCount(),
+                  engine.RealtimeSinceStartup() - bootStart);
+    display.Line(line);
+    display.EndStartUp();
+    return 0;
+}
+
+/// The modes that take the place of play: a purchase, a spin of the wheel, or the mouse in a window.
+int PlayOtherMode(engine::Engine& engine, const game::app::Options& options, game::app::Presenter& presenter) {
+    if (!options.buy.empty()) {
+        return game::app::BuyHeadless(engine, options.buy, std::cout);
+    }
+    if (options.spin) {
+        return game::app::SpinHeadless(engine, std::cout);
+    }
+    if (!options.ScriptedPlayer()) {
+        // The mouse plays until the window closes.
+        while (presenter.WindowOpen() && !engine.IsQuitting()) {
+            engine.Step(game::app::HeadlessPlayer::FrameSeconds);
         }
     }
+    return 0;
+}
 
+/// The scripted player's options for this run.
+game::app::HeadlessPlayer::Options PlayerOptionsFor(const game::app::Options& options) {
+    game::app::HeadlessPlayer::Options playerOptions;
+    playerOptions.seed = options.seed;
+    playerOptions.show = options.show;
+    playerOptions.out = &std::cout;
+    if (options.window || !options.framesDir.empty()) {
+        playerOptions.aimHoldFrames = game::app::HeadlessPlayer::WatchedAimHoldFrames;
+    }
+    // --levels N passes N levels: a lost level is played again within the count.
+    playerOptions.countLevelsWon = true;
+    playerOptions.challenge = options.challenge;
+    return playerOptions;
+}
+
+/// Why today's challenge cannot be played, said in one line; 0 when it can (or was not asked for).
+int RefuseChallenge(const game::app::Options& options) {
+    if (options.challenge && !game::progression::DailyChallengeManager::Unlocked()) {
+        std::fprintf(stderr, "bubble_game: the daily challenge opens at top level 13; play more levels first\n");
+        return 1;
+    }
+    if (options.challenge && game::progression::DailyChallengeManager::IsCompleteToday()) {
+        std::fprintf(stderr, "bubble_game: today's challenge is done; the next opens at 00:00\n");
+        return 1;
+    }
+    return 0;
+}
+
+/// The mode the options chose, from the first scene on; `rc` is the status so far (a developer tool
+/// that failed at the first scene skips the modes). Returns the exit status.
+int PlayChosenMode(engine::Engine& engine, const game::app::Options& options, game::app::Presenter& presenter, int rc,
+                   [[maybe_unused]] const std::optional<game::GameReplayManager::LevelData>& replay) {
+    if (rc == 0) {
+        rc = PlayOtherMode(engine, options, presenter);
+    }
+    game::app::HeadlessPlayer::Options playerOptions = PlayerOptionsFor(options);
+    if (rc == 0) {
+        rc = RefuseChallenge(options);
+    }
+#if BUBBLE_DEVELOPER_TOOLS
+    if (replay) {
+        // The recorded input plays the level; the scripted player only watches it end.
+        rc = StartReplay(engine, *replay);
+        playerOptions.takeShots = false;
+        playerOptions.countLevelsWon = false;
+    }
+#endif
+    game::app::HeadlessPlayer player(playerOptions);
+    const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty() && !options.spin
+                             ? player.Play(engine, options.levels)
+                             : game::app::HeadlessPlayer::Outcome{};
+    if (!game::app::UnseenFailure().empty()) {
+        std::fprintf(stderr, "bubble_game: %s\n", game::app::UnseenFailure().c_str());
+        rc = 1;
+    } else if (!outcome.Finished()) {
+        std::fprintf(stderr, "bubble_game: %s; the run stops\n", outcome.error.c_str());
+        rc = 1;
+    }
+    return rc;
+}
+
+/// Lets background writes finish, saves, and checks the screenshot asked for; the exit status.
+int Finish(engine::Engine& engine, const game::app::Options& options, const game::app::Presenter& presenter,
+           bool headlessClock, int rc) {
     game::app::GameRoot::Shutdown(engine);
     engine::PlayerPrefs::Save();
     if (headlessClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }
-    if (rc == 0 && !options.screenshot.empty() && !presenter->ScreenshotWritten()) {
-        if (!presenter->ScreenshotError().empty()) {
+    if (rc == 0 && !options.screenshot.empty() && !presenter.ScreenshotWritten()) {
+        if (!presenter.ScreenshotError().empty()) {
             std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
-                         presenter->ScreenshotError().c_str());
+                         presenter.ScreenshotError().c_str());
         } else {
             std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
         }
         rc = 1;
     }
     return ReportOutput(ReportSaves(rc));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    game::app::Options options;
+    if (const int rc = Parse(argc, argv, options); rc >= 0) {
+        return rc;
+    }
+    ApplyOptions(options);
+    const auto dataFolder = TakeDataFolder();
+    if (!dataFolder) {
+        return DataFolderRefused;
+    }
+    std::optional<game::GameReplayManager::LevelData> replay;
+#if BUBBLE_DEVELOPER_TOOLS
+    if (options.exportReplay) {
+        return ReportOutput(ExportReplay());
+    }
+    if (!options.replay.empty()) {
+        replay = FindReplay(options.replay);
+        if (!replay) {
+            return 1;
+        }
+    }
+#endif
+    const bool headlessClock = !options.window;
+    std::int64_t recordedUpTo = 0;
+    engine::Engine engine(EngineOptionsFor(headlessClock, recordedUpTo));
+    if (headlessClock) {
+        KeepLatestTimeAhead(engine, recordedUpTo);
+    }
+    runtime::StartupRegistry registry;
+    Install(engine, registry, options);
+
+    std::unique_ptr<game::app::Presenter> presenter;
+    try {
+        presenter = std::make_unique<game::app::Presenter>(engine, options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bubble_game: %s\n", error.what());
+        return 1;
+    }
+#if BUBBLE_DEVELOPER_TOOLS
+    game::app::DevtoolsTaps devtoolsTaps(engine, options);
+#endif
+
+    ProgressDisplay display(isatty(STDOUT_FILENO) != 0);
+    StartUpState startUp;
+    ShowStartUpSteps(display, startUp);
+    AnswerPrivacy(engine, options, display, startUp);
+    ShowAds(engine, options, display, startUp);
+
+    int rc = StartUp(engine, registry, display, startUp);
+    if (rc == 0) {
+#if BUBBLE_DEVELOPER_TOOLS
+        rc = devtoolsTaps.AtFirstScene() ? 0 : 1;
+#endif
+        rc = PlayChosenMode(engine, options, *presenter, rc, replay);
+    }
+    return Finish(engine, options, *presenter, headlessClock, rc);
 }

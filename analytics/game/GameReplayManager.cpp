@@ -121,6 +121,80 @@ void HideHand(play::Session* session) {
     }
 }
 
+/// The round's recorded bullets take the place of the shooter's own draw.
+void LoadRecordedBullets(const GameReplayManager::RoundData& round) {
+    if (play::Session* session = CurrentSession(); session != nullptr && session->Shooter() != nullptr) {
+        BubbleShooter& shooter = *session->Shooter();
+        if (round.targetBullet > 0) {
+            shooter.SetCurrentBullet(round.targetBullet);
+        }
+        if (BulletComponent* next = shooter.NextBullet(); next != nullptr && round.nextBullet > 0) {
+            next->SetData(round.nextBullet);
+        }
+    }
+}
+
+/// Point `i` of a recorded touch: the finger down on the first, moved on the next, lifted on the last.
+bool TouchAt(play::Session& session, BubbleShooter& shooter, const std::vector<replay::Vector2>& positions,
+             std::size_t i) {
+    const std::size_t count = positions.size();
+    const replay::Vector2 point = positions[i];
+    shooter.position = {point.x, point.y, -10};
+    return Drive([&] {
+        if (engine::SceneObject* hand = session.gameReplayHand.Get(); hand != nullptr) {
+            hand->SetPosition({point.x, point.y, 0});
+        }
+        if (i == 0) {
+            ShowHand(session, true, {point.x, point.y, 0});
+            shooter.InputDown();
+        }
+        if (i + 1 == count) {
+            // A single-point touch is released too, so the shooter does not stay aiming.
+            HideHand(&session);
+            if (i > 0) {
+                shooter.InputMove();
+            }
+            shooter.InputUp();
+        } else if (i > 0) {
+            shooter.InputMove();
+        }
+    });
+}
+
+/// A recorded tap on a booster's button, the cancel button or the bullet switch, with the hand over it.
+bool PressButton(GameReplayManager::ClickType type, play::Session& session, BubbleShooter& shooter) {
+    using ClickType = GameReplayManager::ClickType;
+    EventBus& bus = EventBus::Instance();
+    switch (type) {
+    case ClickType::Cancel:
+        return Drive([&] {
+            ShowHand(session, true, bus.PostCall<engine::Vector3>(Events::GetCancelButton));
+            shooter.InitializeShootMode();
+        });
+    case ClickType::Switch:
+        return Drive([&] {
+            ShowHand(session, true, shooter.TargetPosition());
+            shooter.ShootModeSwitch();
+        });
+    default: {
+        static constexpr LevelProps Props[] = {LevelProps::None, LevelProps::Bomb, LevelProps::Nectar,
+                                               LevelProps::Laser, LevelProps::Rocket};
+        const auto index = static_cast<std::size_t>(type);
+        return Drive([&] {
+            const engine::Vector3 at = bus.PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, Props[index]);
+            ShowHand(session, true, at);
+            bus.PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, static_cast<ShooterMode>(index));
+        });
+    }
+    }
+}
+
+/// How long the replay waits after a recorded tap on a button before it hides the hand.
+float ButtonSeconds(GameReplayManager::ClickType type) {
+    using ClickType = GameReplayManager::ClickType;
+    return type == ClickType::Cancel ? 0.25f : type == ClickType::Switch ? 0.5f : 1.2f;
+}
+
 } // namespace
 
 // ---- Recording ----------------------------------------------------------------------------------
@@ -523,17 +597,7 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
         co_yield nullptr;
     }
     co_yield engine::WaitForSeconds{0.5f};
-    // The round's recorded bullets take the place of the shooter's own draw.
-    if (play::Session* session = CurrentSession(); session != nullptr && session->Shooter() != nullptr) {
-        BubbleShooter& shooter = *session->Shooter();
-        if (round.targetBullet > 0) {
-            shooter.SetCurrentBullet(round.targetBullet);
-        }
-        if (BulletComponent* next = shooter.NextBullet(); next != nullptr && round.nextBullet > 0) {
-            next->SetData(round.nextBullet);
-        }
-    }
-    EventBus& bus = EventBus::Instance();
+    LoadRecordedBullets(round);
     for (const CommandData& command : round.commands) {
         play::Session* session = CurrentSession();
         BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
@@ -548,28 +612,7 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
                 if (shooter == nullptr) {
                     co_return;
                 }
-                const Vector2 point = command.positions[i];
-                shooter->position = {point.x, point.y, -10};
-                const bool ok = Drive([&] {
-                    if (engine::SceneObject* hand = session->gameReplayHand.Get(); hand != nullptr) {
-                        hand->SetPosition({point.x, point.y, 0});
-                    }
-                    if (i == 0) {
-                        ShowHand(*session, true, {point.x, point.y, 0});
-                        shooter->InputDown();
-                    }
-                    if (i + 1 == count) {
-                        // A single-point touch is released too, so the shooter does not stay aiming.
-                        HideHand(session);
-                        if (i > 0) {
-                            shooter->InputMove();
-                        }
-                        shooter->InputUp();
-                    } else if (i > 0) {
-                        shooter->InputMove();
-                    }
-                });
-                if (!ok) {
+                if (!TouchAt(*session, *shooter, command.positions, i)) {
                     co_return;
                 }
                 co_yield engine::WaitForSeconds{0.1f};
@@ -580,47 +623,15 @@ engine::Routine GameReplayManager::ExcCommand(RoundData round) {
         case ClickType::Bomb:
         case ClickType::Nectar:
         case ClickType::Laser:
-        case ClickType::Rocket: {
-            static constexpr LevelProps Props[] = {LevelProps::None, LevelProps::Bomb, LevelProps::Nectar,
-                                                   LevelProps::Laser, LevelProps::Rocket};
-            const auto index = static_cast<std::size_t>(command.clickType);
-            const bool ok = Drive([&] {
-                const engine::Vector3 at =
-                    bus.PostCall<engine::Vector3, LevelProps>(Events::GetPropPosition, Props[index]);
-                ShowHand(*session, true, at);
-                bus.PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, static_cast<ShooterMode>(index));
-            });
-            if (!ok) {
+        case ClickType::Rocket:
+        case ClickType::Cancel:
+        case ClickType::Switch:
+            if (!PressButton(command.clickType, *session, *shooter)) {
                 co_return;
             }
-            co_yield engine::WaitForSeconds{1.2f};
+            co_yield engine::WaitForSeconds{ButtonSeconds(command.clickType)};
             HideHand(CurrentSession());
             break;
-        }
-        case ClickType::Cancel: {
-            const bool ok = Drive([&] {
-                ShowHand(*session, true, bus.PostCall<engine::Vector3>(Events::GetCancelButton));
-                shooter->InitializeShootMode();
-            });
-            if (!ok) {
-                co_return;
-            }
-            co_yield engine::WaitForSeconds{0.25f};
-            HideHand(CurrentSession());
-            break;
-        }
-        case ClickType::Switch: {
-            const bool ok = Drive([&] {
-                ShowHand(*session, true, shooter->TargetPosition());
-                shooter->ShootModeSwitch();
-            });
-            if (!ok) {
-                co_return;
-            }
-            co_yield engine::WaitForSeconds{0.5f};
-            HideHand(CurrentSession());
-            break;
-        }
         case ClickType::Kill: co_yield engine::WaitForSeconds{1.2f}; break;
         case ClickType::Null: break;
         }

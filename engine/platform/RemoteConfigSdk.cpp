@@ -175,6 +175,54 @@ void Complete(DispatchContext* context, std::function<void()> done) {
     }
 }
 
+/// One fetch on the pool: the answer's values are kept (and saved) or the held ones stay, the
+/// completion is posted to `context`, and the running count drops.
+void FetchOnPool(const std::string& url, DispatchContext* context,
+                 const std::function<void(RemoteConfigSdk::TaskState)>& done, std::int64_t cacheExpirationMs,
+                 long timeoutMs, std::size_t maxBytes) {
+    using TaskState = RemoteConfigSdk::TaskState;
+    using LastFetchStatus = RemoteConfigSdk::LastFetchStatus;
+    using FetchFailureReason = RemoteConfigSdk::FetchFailureReason;
+    HttpOptions options;
+    options.timeoutMs = timeoutMs;
+    options.connectTimeoutMs = timeoutMs;
+    options.maxBodyBytes = maxBytes;
+    HttpResponse response = HttpClient::Get(url, options);
+    std::string why = response.ok
+                          ? std::string()
+                          : (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
+    std::optional<std::map<std::string, std::string>> values;
+    if (response.ok) {
+        values = ReadAnswer(response.body, why);
+    }
+    State& s = Get();
+    {
+        std::lock_guard inner(s.mutex);
+        if (values) {
+            s.fetched = std::move(*values);
+            s.fetchedAtMs = NowMs();
+            s.info.fetchTimeMs = s.fetchedAtMs;
+            s.info.lastFetchStatus = LastFetchStatus::Success;
+            SaveLocked(s);
+        } else {
+            s.info.lastFetchStatus = LastFetchStatus::Failure;
+            s.info.lastFetchFailureReason = FetchFailureReason::Error;
+        }
+    }
+    if (!values) {
+        Console::LogWarning("remote config: the fetch failed (" + why + "); the values held stay");
+    }
+    SdkCallLog::Record("remoteConfig", "fetch",
+                       {{"cacheExpirationMs", cacheExpirationMs}, {"result", values ? "fetched" : "failed"}});
+    const TaskState ended = values ? TaskState::Completed : TaskState::Faulted;
+    Complete(context, [done, ended] { done(ended); });
+    {
+        std::lock_guard inner(s.mutex);
+        --s.running;
+    }
+    s.idle.notify_all();
+}
+
 } // namespace
 
 void RemoteConfigSdk::SetServerUrl(std::string url) {
@@ -262,44 +310,7 @@ void RemoteConfigSdk::FetchAsync(std::int64_t cacheExpirationMs, std::function<v
     }
     // On the pool, so the game's shutdown (which waits for the pool) waits for it too.
     ThreadPool::Shared().Enqueue([url, context, done, cacheExpirationMs, timeoutMs, maxBytes] {
-        HttpOptions options;
-        options.timeoutMs = timeoutMs;
-        options.connectTimeoutMs = timeoutMs;
-        options.maxBodyBytes = maxBytes;
-        HttpResponse response = HttpClient::Get(url, options);
-        std::string why = response.ok
-                              ? std::string()
-                              : (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error);
-        std::optional<std::map<std::string, std::string>> values;
-        if (response.ok) {
-            values = ReadAnswer(response.body, why);
-        }
-        State& s = Get();
-        {
-            std::lock_guard inner(s.mutex);
-            if (values) {
-                s.fetched = std::move(*values);
-                s.fetchedAtMs = NowMs();
-                s.info.fetchTimeMs = s.fetchedAtMs;
-                s.info.lastFetchStatus = LastFetchStatus::Success;
-                SaveLocked(s);
-            } else {
-                s.info.lastFetchStatus = LastFetchStatus::Failure;
-                s.info.lastFetchFailureReason = FetchFailureReason::Error;
-            }
-        }
-        if (!values) {
-            Console::LogWarning("remote config: the fetch failed (" + why + "); the values held stay");
-        }
-        SdkCallLog::Record("remoteConfig", "fetch",
-                           {{"cacheExpirationMs", cacheExpirationMs}, {"result", values ? "fetched" : "failed"}});
-        const TaskState ended = values ? TaskState::Completed : TaskState::Faulted;
-        Complete(context, [done, ended] { done(ended); });
-        {
-            std::lock_guard inner(s.mutex);
-            --s.running;
-        }
-        s.idle.notify_all();
+        FetchOnPool(url, context, done, cacheExpirationMs, timeoutMs, maxBytes);
     });
 }
 

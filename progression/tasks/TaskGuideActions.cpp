@@ -99,6 +99,58 @@ void Fail(const std::function<void(bool)>& completedGuide, const char* why) {
     completedGuide(false);
 }
 
+/// The task's reward window; once it closes, the day's box after the last task (its prize), then
+/// the guide step's end.
+void OpenRewardWindow(std::function<void(bool)> completedGuide, const std::vector<RewardData>& rewards,
+                      int goldAfterTask, std::optional<std::vector<RewardData>> bigPrize, int goldAfterPrize) {
+    auto data = std::make_shared<GetRewardData>();
+    data->taskRewards = ShownList(rewards);
+    data->isTask = true;
+    data->OnGet = [] {
+        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
+            banner->DestroyRewardIconFly();
+        }
+    };
+    auto paid = std::make_shared<bool>(false);
+    data->OnAddCoin = [paid, goldAfterTask] {
+        if (!std::exchange(*paid, true)) {
+            ShowGold(goldAfterTask);
+        }
+    };
+    auto prize = std::make_shared<std::optional<std::vector<RewardData>>>(std::move(bigPrize));
+    data->OnClose = [completedGuide, prize, goldAfterPrize](bool) {
+        Components::Handler::Delay(0.0f, [completedGuide, prize, goldAfterPrize] {
+            if (!*prize) {
+                TaskAction::EndGuideAsync(completedGuide, true);
+                return;
+            }
+            auto openBox = [completedGuide, prize, goldAfterPrize] {
+                auto box = std::make_shared<GetBoxData>();
+                box->taskRewards = MergeByType(**prize);
+                auto shown = std::make_shared<bool>(false);
+                box->OnAddCoin = [shown, goldAfterPrize] {
+                    if (!std::exchange(*shown, true)) {
+                        ShowGold(goldAfterPrize);
+                    }
+                };
+                box->OnClose = [completedGuide](bool) { TaskAction::EndGuideAsync(completedGuide, false); };
+                // The task box takes the banner's flying copy away as it opens.
+                Windows().OpenWindow(ui::WindowUIConfig::UI_GetBoxTask, box, [](LogicBase*) {
+                    if (TaskBanner* banner = TaskBanner::Ins->Get()) {
+                        banner->DestroyBoxIconFly();
+                    }
+                });
+            };
+            if (TaskBanner* banner = TaskBanner::Ins->Get()) {
+                banner->FlyBoxIcon(openBox);
+            } else {
+                openBox();
+            }
+        });
+    };
+    Windows().OpenWindow(ui::WindowUIConfig::UI_GetRewardTask, data);
+}
+
 engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
     TaskUserData& record = TaskSystemManager::taskUserData;
     const TaskData* task = TaskSystemManager::GetCurrentTaskData();
@@ -169,52 +221,7 @@ engine::Task<void> Bank(std::function<void(bool)> completedGuide, int pending) {
     }
     Windows().UnLock();
 
-    auto data = std::make_shared<GetRewardData>();
-    data->taskRewards = ShownList(*rewards);
-    data->isTask = true;
-    data->OnGet = [] {
-        if (TaskBanner* banner = TaskBanner::Ins->Get()) {
-            banner->DestroyRewardIconFly();
-        }
-    };
-    auto paid = std::make_shared<bool>(false);
-    data->OnAddCoin = [paid, goldAfterTask] {
-        if (!std::exchange(*paid, true)) {
-            ShowGold(goldAfterTask);
-        }
-    };
-    auto prize = std::make_shared<std::optional<std::vector<RewardData>>>(std::move(bigPrize));
-    data->OnClose = [completedGuide, prize, goldAfterPrize](bool) {
-        Components::Handler::Delay(0.0f, [completedGuide, prize, goldAfterPrize] {
-            if (!*prize) {
-                TaskAction::EndGuideAsync(completedGuide, true);
-                return;
-            }
-            auto openBox = [completedGuide, prize, goldAfterPrize] {
-                auto box = std::make_shared<GetBoxData>();
-                box->taskRewards = MergeByType(**prize);
-                auto shown = std::make_shared<bool>(false);
-                box->OnAddCoin = [shown, goldAfterPrize] {
-                    if (!std::exchange(*shown, true)) {
-                        ShowGold(goldAfterPrize);
-                    }
-                };
-                box->OnClose = [completedGuide](bool) { TaskAction::EndGuideAsync(completedGuide, false); };
-                // The task box takes the banner's flying copy away as it opens.
-                Windows().OpenWindow(ui::WindowUIConfig::UI_GetBoxTask, box, [](LogicBase*) {
-                    if (TaskBanner* banner = TaskBanner::Ins->Get()) {
-                        banner->DestroyBoxIconFly();
-                    }
-                });
-            };
-            if (TaskBanner* banner = TaskBanner::Ins->Get()) {
-                banner->FlyBoxIcon(openBox);
-            } else {
-                openBox();
-            }
-        });
-    };
-    Windows().OpenWindow(ui::WindowUIConfig::UI_GetRewardTask, data);
+    OpenRewardWindow(completedGuide, *rewards, goldAfterTask, std::move(bigPrize), goldAfterPrize);
 }
 
 } // namespace

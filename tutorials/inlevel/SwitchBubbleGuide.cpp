@@ -52,6 +52,47 @@ void UnLock() {
     }
 }
 
+/// The overlay's veil as a spotlight, wide open, centred on `at`; none when the overlay has no veil.
+std::shared_ptr<engine::Material> SpotlightAt(engine::SceneObject& overlay, engine::Vector3 at) {
+    auto* veil = overlay.GetComponent<engine::RawImage>();
+    if (veil != nullptr && veil->material == nullptr) {
+        veil->material = std::make_shared<engine::Material>(engine::Spotlight::ShaderName);
+    }
+    const std::shared_ptr<engine::Material> material = veil != nullptr ? veil->material : nullptr;
+    if (material != nullptr) {
+        material->SetVector(LevelGuideData::Center,
+                            {BubbleScreen::PhysicSize2Dimension(at.x), BubbleScreen::PhysicSize2Dimension(at.y), 0, 0});
+        material->SetInt(LevelGuideData::Radius, SwitchBubbleGuide::RadiusFrom);
+    }
+    return material;
+}
+
+/// The spotlight closes in on the bullet; at its end the input lock goes and the hand shows.
+void NarrowSpotlight(engine::SceneObject& overlay, const std::shared_ptr<engine::Material>& material,
+                     engine::SceneObject* hand, std::function<void()> release) {
+    using Guide = SwitchBubbleGuide;
+    if (hand != nullptr) {
+        hand->SetActive(false);
+    }
+    const engine::Handle<engine::SceneObject> heldHand(hand);
+    auto radius = std::make_shared<int>(Guide::RadiusFrom);
+    engine::Tweens::To([radius] { return *radius; },
+                       [radius, material](int value) {
+                           *radius = value;
+                           if (material != nullptr) {
+                               material->SetInt(LevelGuideData::Radius, value);
+                           }
+                       },
+                       Guide::RadiusTo, Guide::RadiusSeconds)
+        .SetTarget(&overlay)
+        .OnComplete([heldHand, release] {
+            release();
+            if (engine::SceneObject* h = heldHand.Get()) {
+                h->SetActive(true);
+            }
+        });
+}
+
 } // namespace
 
 bool SwitchBubbleGuide::ShouldGuide(const GuideArgs& /*args*/) { return InLevelGuide::CurrentLevel() == 2; }
@@ -114,36 +155,8 @@ void SwitchBubbleGuide::Guide(engine::SceneObject* uiParent, BubbleShooter* shoo
     const BulletComponent* next = shooter->NextBullet();
     const engine::Vector3 p = next != nullptr ? next->gameObject()->position() : shooter->gameObject()->position();
 
-    auto* veil = overlay->GetComponent<engine::RawImage>();
-    if (veil != nullptr && veil->material == nullptr) {
-        veil->material = std::make_shared<engine::Material>(engine::Spotlight::ShaderName);
-    }
-    const std::shared_ptr<engine::Material> material = veil != nullptr ? veil->material : nullptr;
-    if (material != nullptr) {
-        material->SetVector(LevelGuideData::Center,
-                            {BubbleScreen::PhysicSize2Dimension(p.x), BubbleScreen::PhysicSize2Dimension(p.y), 0, 0});
-        material->SetInt(LevelGuideData::Radius, RadiusFrom);
-    }
-    if (hand != nullptr) {
-        hand->SetActive(false);
-    }
-    const engine::Handle<engine::SceneObject> heldHand(hand);
-    auto radius = std::make_shared<int>(RadiusFrom);
-    engine::Tweens::To([radius] { return *radius; },
-                       [radius, material](int value) {
-                           *radius = value;
-                           if (material != nullptr) {
-                               material->SetInt(LevelGuideData::Radius, value);
-                           }
-                       },
-                       RadiusTo, RadiusSeconds)
-        .SetTarget(overlay)
-        .OnComplete([heldHand, release] {
-            release();
-            if (engine::SceneObject* h = heldHand.Get()) {
-                h->SetActive(true);
-            }
-        });
+    const std::shared_ptr<engine::Material> material = SpotlightAt(*overlay, p);
+    NarrowSpotlight(*overlay, material, hand, release);
 
     const int level = InLevelGuide::CurrentLevel();
     const std::int64_t startMs = ui::UI::GameTime::GetTimestamps();

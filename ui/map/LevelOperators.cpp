@@ -103,6 +103,28 @@ void PlayParticles(engine::SceneObject& object) {
     }
 }
 
+/// The road's picture of a level's new element: a bubble kind up to 998, the two-colour bubble at 999,
+/// fire power at 1000, an attachment above; empty when there is none.
+std::string NewBubbleSprite(int newBubble) {
+    std::string sprite;
+    if (newBubble <= 998) {
+        const auto& bubbles = BubbleSpriteManager::bubbles();
+        if (auto it = bubbles.find(static_cast<BubbleColor>(newBubble)); it != bubbles.end()) {
+            sprite = it->second;
+        }
+    } else if (newBubble == 999) {
+        sprite = BubbleSpriteManager::taiji();
+    } else if (newBubble == 1000) {
+        sprite = BubbleSpriteManager::firePower();
+    } else {
+        const auto& attachments = BubbleSpriteManager::attachments();
+        if (auto it = attachments.find(static_cast<BubbleAttachment>(newBubble - 1000)); it != attachments.end()) {
+            sprite = it->second;
+        }
+    }
+    return sprite;
+}
+
 /// Fresh draws for each fly-in, from a sequence of seeds, so a run repeats.
 std::mt19937& FlyRandom() {
     static std::uint32_t seed = 0x5eed;
@@ -161,6 +183,37 @@ bool NewLevelOperator::SetLevelInfo(LevelLoader* loader, const LevelInfo* level,
     _levelInfo = *level;
     ShowLevel();
 
+    HideAll();
+
+    const int index = level->LevelIndex();
+    const std::string number = std::to_string(index + 1);
+    SetText(txted, number);
+    SetText(txt, number);
+    SetText(txting, number);
+    const int count = LevelResources::LevelCount();
+    const bool last = index + 1 == count;
+    if (last) {
+        SetText(finishtxt, "Lv." + std::to_string(count));
+    }
+
+    const int newBubble = level->NewBubble();
+    if (engine::Image* image = imgNewBubble.Get(); image != nullptr && newBubble > 0) {
+        if (const std::string sprite = NewBubbleSprite(newBubble); !sprite.empty()) {
+            image->sprite = sprite;
+        }
+    }
+
+    const bool passed = index < nextLevel;
+    if (passed && index == nextLevel - 1) {
+        SeasonBannerAction::startPosition = gameObject();
+    }
+
+    ShowState(*level, nextLevel, last, newBubble);
+    ShowLevelStars(*level, nextLevel, guidestar);
+    return index == nextLevel;
+}
+
+void NewLevelOperator::HideAll() {
     SetShown(_Box, false);
     ShowComponent(common, true);
     Check(common, false);
@@ -179,52 +232,17 @@ bool NewLevelOperator::SetLevelInfo(LevelLoader* loader, const LevelInfo* level,
     for (const auto& particle : UIParticles) {
         SetShown(particle, false);
     }
+}
 
-    const int index = level->LevelIndex();
-    const std::string number = std::to_string(index + 1);
-    SetText(txted, number);
-    SetText(txt, number);
-    SetText(txting, number);
-    const int count = LevelResources::LevelCount();
-    const bool last = index + 1 == count;
-    if (last) {
-        SetText(finishtxt, "Lv." + std::to_string(count));
-    }
-
-    const int newBubble = level->NewBubble();
-    if (engine::Image* image = imgNewBubble.Get(); image != nullptr && newBubble > 0) {
-        std::string sprite;
-        if (newBubble <= 998) {
-            const auto& bubbles = BubbleSpriteManager::bubbles();
-            if (auto it = bubbles.find(static_cast<BubbleColor>(newBubble)); it != bubbles.end()) {
-                sprite = it->second;
-            }
-        } else if (newBubble == 999) {
-            sprite = BubbleSpriteManager::taiji();
-        } else if (newBubble == 1000) {
-            sprite = BubbleSpriteManager::firePower();
-        } else {
-            const auto& attachments = BubbleSpriteManager::attachments();
-            if (auto it = attachments.find(static_cast<BubbleAttachment>(newBubble - 1000)); it != attachments.end()) {
-                sprite = it->second;
-            }
-        }
-        if (!sprite.empty()) {
-            image->sprite = sprite;
-        }
-    }
-
+void NewLevelOperator::ShowState(const LevelInfo& level, int nextLevel, bool last, int newBubble) {
+    const int index = level.LevelIndex();
     const bool locked = index > nextLevel;
     const bool current = index == nextLevel;
     const bool passed = index < nextLevel;
-    if (passed && index == nextLevel - 1) {
-        SeasonBannerAction::startPosition = gameObject();
-    }
-
     if (last) {
         SetShown(imgFinish, true);
         ShowText(finishtxt, locked);
-    } else if (level->HasBox()) {
+    } else if (level.HasBox()) {
         if (locked) {
             SetShown(_Box, true);
             if (index == BoxOpenAction::nextOpenBoxLevel) {
@@ -247,8 +265,8 @@ bool NewLevelOperator::SetLevelInfo(LevelLoader* loader, const LevelInfo* level,
         if (current) {
             SetShown(unlockEffect, true);
         }
-    } else if (level->IsExHard() || level->IsDifficult()) {
-        const auto& badge = level->IsExHard() ? imgSuperHard : imgHard;
+    } else if (level.IsExHard() || level.IsDifficult()) {
+        const auto& badge = level.IsExHard() ? imgSuperHard : imgHard;
         ShowComponent(badge, true);
         ShowComponent(common, false);
         Check(badge, passed);
@@ -263,8 +281,13 @@ bool NewLevelOperator::SetLevelInfo(LevelLoader* loader, const LevelInfo* level,
         Check(common, true);
         ShowText(current ? txting : txted, true);
     }
+}
 
-    const int stars = level->Star();
+void NewLevelOperator::ShowLevelStars(const LevelInfo& level, int nextLevel, int guidestar) {
+    const int index = level.LevelIndex();
+    const bool current = index == nextLevel;
+    const bool passed = index < nextLevel;
+    const int stars = level.Star();
     if (current) {
         if (!_Box.Get() || !_Box->activeSelf()) {
             SetShown(_StarController, true);
@@ -289,7 +312,6 @@ bool NewLevelOperator::SetLevelInfo(LevelLoader* loader, const LevelInfo* level,
             ShowStars(Stars, stars);
         }
     }
-    return index == nextLevel;
 }
 
 void NewLevelOperator::SetNewBubbleGrey(bool grey) {

@@ -129,6 +129,13 @@ public:
 
 private:
     void SetNewBubbleGrey(bool grey);
+    /// Every picture, text, star and effect of the station hidden, before the level's own show.
+    void HideAll();
+    /// The station's look for its level: the catalogue's end, a box, a new element, a hard level or a
+    /// plain one, each locked, current or passed against `nextLevel`.
+    void ShowState(const LevelInfo& level, int nextLevel, bool last, int newBubble);
+    /// The stars of the current and the passed levels; the guided level's fly in from the old count.
+    void ShowLevelStars(const LevelInfo& level, int nextLevel, int guidestar);
 
     engine::Handle<engine::SceneObject> m_boxIconFlyTemp;
     bool m_newBubbleGrey = false;

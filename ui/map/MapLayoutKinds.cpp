@@ -20,7 +20,10 @@
 
 namespace game::ui {
 
-void RegisterMapLayoutKinds() {
+namespace {
+
+/// The map's scroll, its road and the road's cells.
+void RegisterRoadKinds() {
     using engine::ComponentRegistry;
     using engine::LayoutFields;
     using namespace LayoutNodes;
@@ -82,6 +85,13 @@ void RegisterMapLayoutKinds() {
         c.upCommon = Node(f, "upCommon");
         c.upEnd = Node(f, "upEnd");
     });
+}
+
+/// The road's stations and their stars.
+void RegisterStationKinds() {
+    using engine::ComponentRegistry;
+    using engine::LayoutFields;
+    using namespace LayoutNodes;
     ComponentRegistry::Register<NewLevelOperator>("NewLevelOperator", [](NewLevelOperator& s, LayoutFields& f) {
         s._Box = Node(f, "_Box");
         s._OpenBox = Node(f, "_OpenBox");
@@ -140,6 +150,13 @@ void RegisterMapLayoutKinds() {
         i.length = f.Float("length", i.length);
         i.particle = Component<engine::ParticleSystem>(f, "particle");
     });
+}
+
+} // namespace
+
+void RegisterMapLayoutKinds() {
+    RegisterRoadKinds();
+    RegisterStationKinds();
     UIConfirmDialogLogic::RegisterLayoutKind();
     UIConfirmDialogBossLogic::RegisterLayoutKind();
 }

@@ -23,6 +23,49 @@ using Components::Handler;
 
 IBubblePools* Pools() { return hooks::Call(FieldServices::Get().Pools); }
 
+/// The whirl over the hurricane, turned its way, back to the pool once it has played.
+void ShowWhirl(IBubblePools* pool, bool clockwise, engine::Vector3 at) {
+    engine::SceneObject* effect = pool != nullptr ? pool->RetrieveBubbleSkill(BubbleColor::HURRICANE) : nullptr;
+    if (effect != nullptr) {
+        effect->localScale.x = clockwise ? 1.0f : -1.0f;
+        effect->SetPosition(at);
+        engine::Handle<engine::SceneObject> held(effect);
+        Handler::Delay(HurricaneBubble::EffectSeconds, [held] {
+            if (engine::SceneObject* object = held.Get(); object != nullptr) {
+                if (IBubblePools* p = Pools(); p != nullptr) {
+                    p->RecycleBubbleSkill(BubbleColor::HURRICANE, object);
+                } else {
+                    engine::Object::Destroy(object);
+                }
+            }
+        });
+    }
+}
+
+/// After the turn: the markers back to the pool, each moved bubble on its new seat, upright.
+void SettleRing(const std::vector<engine::Handle<engine::SceneObject>>& markers,
+                const std::vector<engine::Handle<BubbleComponent>>& moved) {
+    IBubblePools* p = Pools();
+    for (const auto& marker : markers) {
+        if (engine::SceneObject* object = marker.Get(); object != nullptr) {
+            if (p != nullptr) {
+                p->RecycleSelection(object);
+            } else {
+                engine::Object::Destroy(object);
+            }
+        }
+    }
+    for (const auto& handle : moved) {
+        if (BubbleComponent* bubble = handle.Get(); bubble != nullptr && BubbleStateExtension::Alive(bubble->State)) {
+            bubble->SetLocation(bubble->ID);
+            if (engine::SceneObject* object = bubble->gameObject(); object != nullptr) {
+                object->localRotationZ = 0;
+            }
+            bubble->RotateBubble();
+        }
+    }
+}
+
 } // namespace
 
 void HurricaneBubble::OnEnable() {
@@ -106,21 +149,7 @@ void HurricaneBubble::DispatchHurricane(Session* /*play*/, BubbleTable& table,
     const bool clockwise = HasFlag(BubbleFlags::Clockwise);
     IBubblePools* pool = Pools();
 
-    engine::SceneObject* effect = pool != nullptr ? pool->RetrieveBubbleSkill(BubbleColor::HURRICANE) : nullptr;
-    if (effect != nullptr) {
-        effect->localScale.x = clockwise ? 1.0f : -1.0f;
-        effect->SetPosition(WorldPosition());
-        engine::Handle<engine::SceneObject> held(effect);
-        Handler::Delay(EffectSeconds, [held] {
-            if (engine::SceneObject* object = held.Get(); object != nullptr) {
-                if (IBubblePools* p = Pools(); p != nullptr) {
-                    p->RecycleBubbleSkill(BubbleColor::HURRICANE, object);
-                } else {
-                    engine::Object::Destroy(object);
-                }
-            }
-        });
-    }
+    ShowWhirl(pool, clockwise, WorldPosition());
     StartActiveEffect(pool);
 
     std::vector<engine::Handle<BubbleComponent>> moved;
@@ -159,26 +188,7 @@ void HurricaneBubble::DispatchHurricane(Session* /*play*/, BubbleTable& table,
         .OnUpdate(turn)
         .OnComplete([turn, moved, markers, self, semaphore] {
             turn();
-            IBubblePools* p = Pools();
-            for (const auto& marker : markers) {
-                if (engine::SceneObject* object = marker.Get(); object != nullptr) {
-                    if (p != nullptr) {
-                        p->RecycleSelection(object);
-                    } else {
-                        engine::Object::Destroy(object);
-                    }
-                }
-            }
-            for (const auto& handle : moved) {
-                if (BubbleComponent* bubble = handle.Get();
-                    bubble != nullptr && BubbleStateExtension::Alive(bubble->State)) {
-                    bubble->SetLocation(bubble->ID);
-                    if (engine::SceneObject* object = bubble->gameObject(); object != nullptr) {
-                        object->localRotationZ = 0;
-                    }
-                    bubble->RotateBubble();
-                }
-            }
+            SettleRing(markers, moved);
             if (HurricaneBubble* hurricane = self.Get(); hurricane != nullptr) {
                 hurricane->_rotating = false;
             }

@@ -256,7 +256,6 @@ void Session::LoadLevel(int level, bool isTry) {
 }
 
 void Session::LoadLevelImpl(int level) {
-    PlayServices& services = PlayServices::Get();
     ResetGameState();
     judgeAppIsActive();
 
@@ -276,7 +275,15 @@ void Session::LoadLevelImpl(int level) {
     if (record.bubbles.empty()) {
         return; // no layout: the field stays empty and the play does not start
     }
+    StartLevelData(level, index, record);
+    const PlacedCounts counts = PlaceBubbles(level, record);
+    PlaceTopWall();
+    ApplyLevelCounts(level, counts);
+    FrontEnterLevelAnimation();
+}
 
+void Session::StartLevelData(int level, int index, const Level& record) {
+    PlayServices& services = PlayServices::Get();
     int bullets = -1;
     if (level <= LastNormalLevel && DDA1Point0Manager::OpenDDAExperiment()) {
         bullets = DDA1Point0Manager::AbilityBullets(index, AbilityEvaluation1Point0Manager::CalculateAverage());
@@ -289,82 +296,89 @@ void Session::LoadLevelImpl(int level) {
     IsPropLock();
     hooks::Call(services.ClearCoinExplose);
     EventBus::Instance().PostEvent<bool>(Events::ID_NEW_LEVEL, record.isDifficultLevel);
+}
 
+Session::PlacedCounts Session::PlaceBubbles(int level, const Level& record) {
+    PlayServices& services = PlayServices::Get();
     isIgnoreOneLine = true;
     _bigCoinMain = nullptr;
     _bigCoinEdges.clear();
 
     ISessionPool* pool = PoolManager();
-    int placed = 0;
-    int treasures = 0;
-    int counted = 0;
+    PlacedCounts counts;
     const auto& cells = record.bubbles;
     for (int id = 0; id < static_cast<int>(cells.size()); ++id) {
-        const BubbleData& cell = cells[static_cast<std::size_t>(id)];
-        int colour = LevelAssets::GetColor(cell.colors);
-        const int second = LevelAssets::GetComposeColor(cell.colors);
-        int decorators = cell.decorators;
-        const bool hasTreasure = LevelAssets::ContainsDecorator(decorators, BubbleDecorator::Treasure);
-
-        if (id <= FirstRowLastId) {
-            if (level == 6 && !ExperimentModule::OpenKill && BubbleColorExtension::SimpleColorBubble(colour)) {
-                colour = BubbleColorExtension::YELLOW_VALUE;
-            }
-            if (colour != 0 || second != 0) {
-                isIgnoreOneLine = false;
-            }
-        }
-
-        const int main = colour != 0 ? colour : second;
-        const int other = colour != 0 ? second : 0;
-        if (main == 0) {
-            _dataSet.FillEmptyBubble(id);
-            continue;
-        }
-        if (BubbleColorExtension::SimpleColorBubble(main)) {
-            _dataSet.AddColor(main);
-        } else {
-            decorators &= ~static_cast<int>(BubbleDecorator::Treasure); // only plain bubbles carry gems
-        }
-        if (other != 0) {
-            _dataSet.AddColor(other);
-        }
-
-        BubbleComponent* bubble =
-            pool != nullptr ? pool->RetrieveBubble(BubbleColorExtension::ToBubble(main)) : nullptr;
-        if (bubble == nullptr) {
-            Quenmark::Log::W("[Session.Level]: no bubble of kind " + std::to_string(main) + " for cell " +
-                             std::to_string(id));
-            _dataSet.FillEmptyBubble(id);
-            continue;
-        }
-        pool->SetLocation(*bubble, id);
-        if (engine::SceneObject* object = pool->BubbleObject(*bubble); object != nullptr && bubbles) {
-            const engine::Vector3 local = object->localPosition;
-            object->SetParent(bubbles.Get());
-            object->localPosition = local;
-        }
-        if (main == BubbleColorExtension::BIG_COIN_EDGE_VALUE) {
-            _bigCoinEdges.push_back(bubble);
-        } else if (main == BubbleColorExtension::BIG_COIN_MAIN_VALUE) {
-            _bigCoinMain = bubble;
-        }
-        pool->Initialize(*bubble, BubbleColorExtension::ToBubble(main), BubbleColorExtension::ToBubble(other),
-                         static_cast<BubbleAttachment>(cell.attachments), static_cast<BubbleDecorator>(decorators),
-                         static_cast<BubbleFlags>(cell.flags));
-        if (level <= LastNormalLevel) {
-            hooks::Call(services.AttachFlags, *bubble);
-        }
-        _dataSet.AddBubble(bubble);
-
-        ++placed;
-        treasures += hasTreasure ? 1 : 0;
-        counted += BubbleColorExtension::CountBubble(main) ? 1 : 0;
+        PlaceCell(level, id, cells[static_cast<std::size_t>(id)], pool, counts);
     }
     if (_bigCoinMain != nullptr) {
         hooks::Call(services.LinkBigCoin, *_bigCoinMain, _bigCoinEdges);
     }
+    return counts;
+}
 
+void Session::PlaceCell(int level, int id, const BubbleData& cell, ISessionPool* pool, PlacedCounts& counts) {
+    PlayServices& services = PlayServices::Get();
+    int colour = LevelAssets::GetColor(cell.colors);
+    const int second = LevelAssets::GetComposeColor(cell.colors);
+    int decorators = cell.decorators;
+    const bool hasTreasure = LevelAssets::ContainsDecorator(decorators, BubbleDecorator::Treasure);
+
+    if (id <= FirstRowLastId) {
+        if (level == 6 && !ExperimentModule::OpenKill && BubbleColorExtension::SimpleColorBubble(colour)) {
+            colour = BubbleColorExtension::YELLOW_VALUE;
+        }
+        if (colour != 0 || second != 0) {
+            isIgnoreOneLine = false;
+        }
+    }
+
+    const int main = colour != 0 ? colour : second;
+    const int other = colour != 0 ? second : 0;
+    if (main == 0) {
+        _dataSet.FillEmptyBubble(id);
+        return;
+    }
+    if (BubbleColorExtension::SimpleColorBubble(main)) {
+        _dataSet.AddColor(main);
+    } else {
+        decorators &= ~static_cast<int>(BubbleDecorator::Treasure); // only plain bubbles carry gems
+    }
+    if (other != 0) {
+        _dataSet.AddColor(other);
+    }
+
+    BubbleComponent* bubble = pool != nullptr ? pool->RetrieveBubble(BubbleColorExtension::ToBubble(main)) : nullptr;
+    if (bubble == nullptr) {
+        Quenmark::Log::W("[Session.Level]: no bubble of kind " + std::to_string(main) + " for cell " +
+                         std::to_string(id));
+        _dataSet.FillEmptyBubble(id);
+        return;
+    }
+    pool->SetLocation(*bubble, id);
+    if (engine::SceneObject* object = pool->BubbleObject(*bubble); object != nullptr && bubbles) {
+        const engine::Vector3 local = object->localPosition;
+        object->SetParent(bubbles.Get());
+        object->localPosition = local;
+    }
+    if (main == BubbleColorExtension::BIG_COIN_EDGE_VALUE) {
+        _bigCoinEdges.push_back(bubble);
+    } else if (main == BubbleColorExtension::BIG_COIN_MAIN_VALUE) {
+        _bigCoinMain = bubble;
+    }
+    pool->Initialize(*bubble, BubbleColorExtension::ToBubble(main), BubbleColorExtension::ToBubble(other),
+                     static_cast<BubbleAttachment>(cell.attachments), static_cast<BubbleDecorator>(decorators),
+                     static_cast<BubbleFlags>(cell.flags));
+    if (level <= LastNormalLevel) {
+        hooks::Call(services.AttachFlags, *bubble);
+    }
+    _dataSet.AddBubble(bubble);
+
+    ++counts.placed;
+    counts.treasures += hasTreasure ? 1 : 0;
+    counts.counted += BubbleColorExtension::CountBubble(main) ? 1 : 0;
+}
+
+void Session::PlaceTopWall() {
     if (_topWall) {
         const float y00 = BubbleComponent::GetLocalPosition(0, 0).y;
         _topWall->localPosition.y =
@@ -373,13 +387,16 @@ void Session::LoadLevelImpl(int level) {
     if (isIgnoreOneLine) {
         IgnoreOneLine();
     }
+}
 
-    const LevelScores scores = ComputeLevelScores(level, _gameData->Star3, placed);
+void Session::ApplyLevelCounts(int level, const PlacedCounts& counts) {
+    PlayServices& services = PlayServices::Get();
+    const LevelScores scores = ComputeLevelScores(level, _gameData->Star3, counts.placed);
     GameManager::BubbleScore = scores.bubbleScore;
     GameManager::FallingScore = scores.fallingScore;
 
-    _gameData->SetBubblesCount(counted);
-    _gameData->SetTreasureCount(treasures);
+    _gameData->SetBubblesCount(counts.counted);
+    _gameData->SetTreasureCount(counts.treasures);
     _gameData->RecordCounter();
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->SetBulletCount(_gameData->BulletCount);
@@ -392,7 +409,6 @@ void Session::LoadLevelImpl(int level) {
     if (GameManager* manager = GameManager::Instance(); manager != nullptr) {
         manager->SetGameState(GameState::START);
     }
-    FrontEnterLevelAnimation();
 }
 
 void Session::ResetGameState() {

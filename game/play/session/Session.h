@@ -37,6 +37,8 @@ class TableAlgorithm;
 }
 struct StartAnimationCondition;
 struct ExtrusionCondition;
+struct Level;
+struct BubbleData;
 enum class ShooterMode : std::int32_t;
 
 namespace play {
@@ -282,6 +284,25 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Loading a level (LoadLevelImpl's steps).
+    /// What the layout's cells placed: bubbles, gem-carrying ones, and the ones the goal counts.
+    struct PlacedCounts {
+        int placed = 0;
+        int treasures = 0;
+        int counted = 0;
+    };
+    /// The level's data for the play (its bullets, with the difficulty experiment's), its boosters and
+    /// the new-level event.
+    void StartLevelData(int level, int index, const Level& record);
+    /// The layout's bubbles from the pool, cell by cell, with the big coin linked.
+    PlacedCounts PlaceBubbles(int level, const Level& record);
+    /// One cell's bubble; an empty cell, or one the pool has no bubble for, stays empty.
+    void PlaceCell(int level, int id, const BubbleData& cell, ISessionPool* pool, PlacedCounts& counts);
+    /// The top wall above the first row, the board raised a row when that row is empty.
+    void PlaceTopWall();
+    /// The level's scores, goal counters, bullets and star guide; the play's state START.
+    void ApplyLevelCounts(int level, const PlacedCounts& counts);
+
     // End of a play.
     engine::Task<void> CheckGameStateAsync();
     engine::Routine Victory();

@@ -225,19 +225,7 @@ engine::Task<void> BaseMediation::StartUp(unsigned generation) {
     if (generation != m_generation) {
         co_return;
     }
-    if (!settingsText) {
-        throw std::runtime_error("Load config file failed for name " + std::string(ConfigFileName));
-    }
-    if (settingsText->empty()) {
-        throw std::runtime_error("mediation config file's content is null!");
-    }
-    const PlatformSettings settings = PlatformSettings::FromJson(*settingsText).value_or(PlatformSettings{});
-    if (!settings.appId || settings.appId->empty()) {
-        throw std::runtime_error("app_id in mediation config file is null or empty.");
-    }
-    m_appId = AppIdParser::GetAppId(*settings.appId);
-    MediationConfigManager::SetAppId(m_appId);
-    L::I("开始初始化插件 Mediation Appid : " + m_appId);
+    const PlatformSettings settings = ReadSettings(settingsText);
 
     co_await InitializePlugins();
     if (generation != m_generation) {
@@ -258,24 +246,7 @@ engine::Task<void> BaseMediation::StartUp(unsigned generation) {
         if (generation != m_generation) {
             co_return;
         }
-        if (!text) {
-            throw std::runtime_error("Load default mediation config file failed for name " +
-                                     std::string(ControllerFileName));
-        }
-        if (text->empty()) {
-            throw std::runtime_error("Default mediation config file's content is null!");
-        }
-        L::I("开始解析缺省Mediation配置");
-        std::optional<Response> response = ParseResponse(*text);
-        if (!response || !response->data) {
-            throw std::runtime_error("Default mediation config file parse failed!");
-        }
-        if (response->data->app_id != m_appId) {
-            throw std::runtime_error("Default mediation config file's appId is not matched settings file!");
-        }
-        AdsGlobalConfig global = response->data->config_global;
-        global.adx_switch = "NONE";
-        ApiImpl().SetSessionData(response->data->controller, global);
+        UseDefaultController(text);
     }
 
     co_await LoadMonitorConfig();
@@ -292,6 +263,49 @@ engine::Task<void> BaseMediation::StartUp(unsigned generation) {
     if (generation != m_generation) {
         co_return;
     }
+    EndStartUp(counted);
+    ApiImpl().RefreshMediationConfig();
+}
+
+PlatformSettings BaseMediation::ReadSettings(const std::optional<std::string>& settingsText) {
+    if (!settingsText) {
+        throw std::runtime_error("Load config file failed for name " + std::string(ConfigFileName));
+    }
+    if (settingsText->empty()) {
+        throw std::runtime_error("mediation config file's content is null!");
+    }
+    const PlatformSettings settings = PlatformSettings::FromJson(*settingsText).value_or(PlatformSettings{});
+    if (!settings.appId || settings.appId->empty()) {
+        throw std::runtime_error("app_id in mediation config file is null or empty.");
+    }
+    m_appId = AppIdParser::GetAppId(*settings.appId);
+    MediationConfigManager::SetAppId(m_appId);
+    L::I("开始初始化插件 Mediation Appid : " + m_appId);
+    return settings;
+}
+
+void BaseMediation::UseDefaultController(const std::optional<std::string>& text) {
+    if (!text) {
+        throw std::runtime_error("Load default mediation config file failed for name " +
+                                 std::string(ControllerFileName));
+    }
+    if (text->empty()) {
+        throw std::runtime_error("Default mediation config file's content is null!");
+    }
+    L::I("开始解析缺省Mediation配置");
+    std::optional<Response> response = ParseResponse(*text);
+    if (!response || !response->data) {
+        throw std::runtime_error("Default mediation config file parse failed!");
+    }
+    if (response->data->app_id != m_appId) {
+        throw std::runtime_error("Default mediation config file's appId is not matched settings file!");
+    }
+    AdsGlobalConfig global = response->data->config_global;
+    global.adx_switch = "NONE";
+    ApiImpl().SetSessionData(response->data->controller, global);
+}
+
+void BaseMediation::EndStartUp(const std::vector<std::pair<Core::Platform, IPlatformClient*>>& counted) {
     L::I("所有平台初始化完毕.初始化成功的平台数为：" + std::to_string(counted.size()));
     if (!counted.empty()) {
         m_state = MediationState::Initialized;
@@ -320,7 +334,6 @@ engine::Task<void> BaseMediation::StartUp(unsigned generation) {
         m_initializedCallback = nullptr;
         callback(networks);
     }
-    ApiImpl().RefreshMediationConfig();
 }
 
 engine::Task<void> BaseMediation::InitializePlugins() {

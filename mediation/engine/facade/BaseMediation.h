@@ -22,6 +22,7 @@ namespace OrvanMediation {
 class ICommandBridge;
 class IPlatformClient;
 struct PlatformInfo;
+struct PlatformSettings;
 
 enum class MediationState : std::int32_t {
     NotInitialized = 0,
@@ -127,6 +128,12 @@ protected:
 private:
     engine::Task<void> InitializeAsyncImpl();
     engine::Task<void> StartUp(unsigned generation);
+    /// The settings file's platforms and application id; throws when the file is missing or names no id.
+    PlatformSettings ReadSettings(const std::optional<std::string>& settingsText);
+    /// The shipped controller when nothing is cached; throws when it is missing, damaged or of another id.
+    void UseDefaultController(const std::optional<std::string>& text);
+    /// The state the counted platforms give, and the start-up's callback with their networks.
+    void EndStartUp(const std::vector<std::pair<Core::Platform, IPlatformClient*>>& counted);
     engine::Task<void> InitializePlugins();
     engine::Task<std::vector<std::pair<Core::Platform, IPlatformClient*>>>
     InitializePlatforms(const std::vector<PlatformInfo>& platforms);
