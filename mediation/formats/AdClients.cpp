@@ -386,12 +386,13 @@ void BaseAdClient::OnAdPaid(const std::string& unitId, std::int64_t valueInMicro
 
 // ---- the two client kinds ----
 
-template <typename Callback>
-void SingleClient<Callback>::SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::SetLoadCallback(const std::string& unitId,
+                                                              std::shared_ptr<ILoadCallback> callback) {
     this->Post("SetLoadCallback", [this, unitId, callback = std::move(callback)] {
         if (unitId.empty()) {
             if (callback) {
-                callback->OnLoadFailed(std::make_shared<SimpleErrorClient>(-1, Kind::NoUnitText));
+                callback->OnLoadFailed(std::make_shared<SimpleErrorClient>(-1, _noUnitText));
             }
             return;
         }
@@ -401,8 +402,9 @@ void SingleClient<Callback>::SetLoadCallback(const std::string& unitId, std::sha
     });
 }
 
-template <typename Callback>
-void SingleClient<Callback>::StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StopLoad(const std::string& unitId,
+                                                       std::shared_ptr<ILoadCallback> callback) {
     if (unitId.empty() || !callback) {
         return;
     }
@@ -418,21 +420,21 @@ void SingleClient<Callback>::StopLoad(const std::string& unitId, std::shared_ptr
     });
 }
 
-template <typename Callback>
-void SingleClient<Callback>::StartWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
-    if (unitId.empty() || (Kind::RefusesGoneWatchers && callback.expired())) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StartWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
+    if (unitId.empty() || RefusesGone(callback)) {
         return;
     }
     this->Post("StartWatch", [this, unitId, callback = std::move(callback)] {
-        if (Kind::RefusesGoneWatchers || !callback.expired()) {
+        if (_gone == GoneWatchers::RefusedWhereAsked || !callback.expired()) {
             _eventCallbacks[unitId].push_back(callback);
         }
     });
 }
 
-template <typename Callback>
-void SingleClient<Callback>::StopWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
-    if (unitId.empty() || (Kind::RefusesGoneWatchers && callback.expired())) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StopWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
+    if (unitId.empty() || RefusesGone(callback)) {
         return;
     }
     this->Post("StopWatch", [this, unitId, callback = std::move(callback)] {
@@ -449,16 +451,17 @@ void SingleClient<Callback>::StopWatch(const std::string& unitId, std::weak_ptr<
     });
 }
 
-template <typename Callback>
-void SingleClient<Callback>::Destroy(const std::string& unitId) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::Destroy(const std::string& unitId) {
     if (unitId.empty()) {
         return;
     }
     this->CanDestroyAd(); // always false here: a persistent client keeps its network ads
 }
 
-template <typename Callback>
-std::vector<std::shared_ptr<ILoadCallback>> SingleClient<Callback>::TakeLoad(const std::string& unitId) {
+template <typename Base, typename Interface, typename Callback>
+std::vector<std::shared_ptr<ILoadCallback>>
+SingleClient<Base, Interface, Callback>::TakeLoad(const std::string& unitId) {
     auto found = _loadCallbacks.find(unitId);
     if (found == _loadCallbacks.end()) {
         return {};
@@ -468,9 +471,9 @@ std::vector<std::shared_ptr<ILoadCallback>> SingleClient<Callback>::TakeLoad(con
     return list;
 }
 
-template <typename Callback>
-std::optional<std::vector<std::shared_ptr<Callback>>> SingleClient<Callback>::Watching(const std::string& unitId,
-                                                                                       bool take) {
+template <typename Base, typename Interface, typename Callback>
+std::optional<std::vector<std::shared_ptr<Callback>>>
+SingleClient<Base, Interface, Callback>::Watching(const std::string& unitId, bool take) {
     auto found = _eventCallbacks.find(unitId);
     if (found == _eventCallbacks.end()) {
         return std::nullopt;
@@ -482,22 +485,23 @@ std::optional<std::vector<std::shared_ptr<Callback>>> SingleClient<Callback>::Wa
     return alive;
 }
 
-template <typename Callback>
-void SingleClient<Callback>::OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
     for (const auto& callback : TakeLoad(unitId)) {
         callback->OnLoadSuccess(pluginAd);
     }
 }
 
-template <typename Callback>
-void SingleClient<Callback>::OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::OnAdFailedToLoadImpl(const std::string& unitId,
+                                                                   const ErrorPtr& errorClient) {
     for (const auto& callback : TakeLoad(unitId)) {
         callback->OnLoadFailed(errorClient);
     }
 }
 
-template class SingleClient<IFullScreenCallback>;
-template class SingleClient<IBannerCallback>;
+template class SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback>;
+template class SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback>;
 
 // ---- full-screen clients ----
 

@@ -149,14 +149,16 @@ private:
 
 // ---- the two client kinds, each over its format ----
 
-/// What a persistent client of one format differs in: its base, its interface and two old answers.
-template <typename Callback>
-struct SingleClientKind;
+/// Where a persistent client turns away a watcher that is gone.
+enum class GoneWatchers {
+    DroppedWhereTheStepRuns,
+    RefusedWhereAsked, ///< a stopped one too
+};
 
 /// One per network and format for the process; routes callbacks to listeners per unit id.
 /// `Callback` is the format's watcher.
-template <typename Callback>
-class SingleClient : public SingleClientKind<Callback>::Base, public SingleClientKind<Callback>::Interface {
+template <typename Base, typename Interface, typename Callback>
+class SingleClient : public Base, public Interface {
 public:
     void SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
     void StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
@@ -165,8 +167,8 @@ public:
     void Destroy(const std::string& unitId) override;
 
 protected:
-    using Kind = SingleClientKind<Callback>;
-    SingleClient() : Kind::Base(true) {}
+    /// `noUnitText` answers a load callback given no unit id.
+    SingleClient(const char* noUnitText, GoneWatchers gone) : Base(true), _noUnitText(noUnitText), _gone(gone) {}
 
     void OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr&) override {}
     void OnAdBiddingFailureImpl(const std::string&, const ErrorPtr&) override {}
@@ -191,6 +193,12 @@ private:
     std::vector<std::shared_ptr<ILoadCallback>> TakeLoad(const std::string& unitId);
     std::optional<std::vector<std::shared_ptr<Callback>>> Watching(const std::string& unitId, bool take);
 
+    bool RefusesGone(const std::weak_ptr<Callback>& callback) const {
+        return _gone == GoneWatchers::RefusedWhereAsked && callback.expired();
+    }
+
+    const char* const _noUnitText;
+    const GoneWatchers _gone;
     std::map<std::string, std::vector<std::shared_ptr<ILoadCallback>>> _loadCallbacks;
     std::map<std::string, std::vector<std::weak_ptr<Callback>>> _eventCallbacks;
 };
@@ -259,17 +267,10 @@ protected:
     void OnBannerDetailClosedImpl(const std::string& unitId) override;
 };
 
-template <>
-struct SingleClientKind<IFullScreenCallback> {
-    using Base = BaseFullscreenClient;
-    using Interface = ISingleFullScreenClient;
-    static constexpr const char* NoUnitText = "unitId is null";
-    /// A gone watcher is dropped where the step runs, not where it is asked.
-    static constexpr bool RefusesGoneWatchers = false;
-};
-
-class SingleFullScreenClient : public SingleClient<IFullScreenCallback> {
+class SingleFullScreenClient : public SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback> {
 public:
+    SingleFullScreenClient() : SingleClient("unitId is null", GoneWatchers::DroppedWhereTheStepRuns) {}
+
     PluginAdPtr GetPluginAd() const override { return _pluginAd; }
     std::string Name() const override { return "SingleFullScreenClient"; }
 
@@ -317,17 +318,10 @@ protected:
     void OnAdClosedImpl(const std::string& unitId) override;
 };
 
-template <>
-struct SingleClientKind<IBannerCallback> {
-    using Base = BaseBannerClient;
-    using Interface = ISingleBannerClient;
-    static constexpr const char* NoUnitText = "unitId is null or empty.";
-    /// A gone watcher is refused where it is asked, and a stopped one too.
-    static constexpr bool RefusesGoneWatchers = true;
-};
-
-class SingleBannerClient : public SingleClient<IBannerCallback> {
+class SingleBannerClient : public SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback> {
 public:
+    SingleBannerClient() : SingleClient("unitId is null or empty.", GoneWatchers::RefusedWhereAsked) {}
+
     std::string Name() const override { return "SingleBannerClient"; }
 
 protected:
@@ -356,7 +350,7 @@ private:
     PlainEvent _onAdDetailClosed;
 };
 
-extern template class SingleClient<IFullScreenCallback>;
-extern template class SingleClient<IBannerCallback>;
+extern template class SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback>;
+extern template class SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback>;
 
 } // namespace OrvanMediation
