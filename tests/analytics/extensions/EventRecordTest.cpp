@@ -1,7 +1,6 @@
+#include "ExtensionsFixture.h"
 #include "analytics/extensions/CoreEventRecord.h"
 #include "analytics/extensions/UserValueRecord.h"
-
-#include "ExtensionsFixture.h"
 
 #include <nlohmann/json.hpp>
 

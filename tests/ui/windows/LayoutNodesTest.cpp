@@ -41,27 +41,33 @@ TEST_F(LayoutNodesTest, TheMembersTypePicksHowEachFieldReads) {
     plain->SetParent(root);
 
     const std::vector<Row> rows = {
-        {"object", {{"node", "Plain"}},
-         [](const Probe& p, const auto&, const auto& plainObject) { EXPECT_EQ(p.node.Get(), &plainObject); }, nullptr},
-        {"component", {{"button", "Close"}},
+        {"object",
+         {{"node", "Plain"}},
+         [](const Probe& p, const auto&, const auto& plainObject) { EXPECT_EQ(p.node.Get(), &plainObject); },
+         nullptr},
+        {"component",
+         {{"button", "Close"}},
          [](const Probe& p, const auto& closeObject, const auto&) {
              EXPECT_EQ(p.button.Get(), closeObject.template GetComponent<engine::Button>());
          },
          nullptr},
-        {"object list", {{"nodes", {"Plain", "Close"}}},
+        {"object list",
+         {{"nodes", {"Plain", "Close"}}},
          [](const Probe& p, const auto& closeObject, const auto& plainObject) {
              ASSERT_EQ(p.nodes.size(), 2u);
              EXPECT_EQ(p.nodes[0].Get(), &plainObject);
              EXPECT_EQ(p.nodes[1].Get(), &closeObject);
          },
          nullptr},
-        {"component list", {{"buttons", {"Close"}}},
+        {"component list",
+         {{"buttons", {"Close"}}},
          [](const Probe& p, const auto& closeObject, const auto&) {
              ASSERT_EQ(p.buttons.size(), 1u);
              EXPECT_EQ(p.buttons[0].Get(), closeObject.template GetComponent<engine::Button>());
          },
          nullptr},
-        {"absent and empty fields", {{"node", ""}},
+        {"absent and empty fields",
+         {{"node", ""}},
          [](const Probe& p, const auto&, const auto&) {
              EXPECT_FALSE(p.node.Get());
              EXPECT_FALSE(p.button.Get());
