@@ -260,3 +260,38 @@ TYPED_TEST(SingleRequests, ListenToTheirUnitAndLeaveItWhenTheyFail) {
 }
 
 } // namespace
+
+namespace {
+
+// A row per one-use ad the shared ad template replaced: every call and subscription is its client's.
+template <typename Request>
+struct OnceAds : TypedRequestTest {};
+TYPED_TEST_SUITE(OnceAds, OnceKinds);
+
+TYPED_TEST(OnceAds, ForwardEveryCallAndSubscriptionToTheirClient) {
+    using Row = OnceRow<TypeParam>;
+    auto client = this->template Make<typename Row::Client>(Row::style, Core::Platform::Admob);
+    auto request = TypeParam::Create(client, this->Req(Row::style), this->Adp(50002, "u1", 1.5f), nullptr);
+    typename Row::Ad ad(request, client, 2.5);
+    EXPECT_EQ(&ad.Client(), client.get());
+    EXPECT_FALSE(ad.IsReady());
+    this->BridgeOf(*client).ready.insert("u1");
+    EXPECT_TRUE(ad.IsReady());
+    int impressions = 0;
+    int clicks = 0;
+    int paidEvents = 0;
+    ad.OnAdImpressionEvent().Add([&] { ++impressions; });
+    ad.OnAdClickedEvent().Add([&] { ++clicks; });
+    ad.OnAdPaidEvent().Add([&](const AdValue&, const ExtraParamsPtr&) { ++paidEvents; });
+    client->OnAdImpression("u1");
+    client->OnAdClicked("u1");
+    client->OnAdPaid("u1", 4, "USD", {});
+    this->Drain();
+    EXPECT_EQ(impressions, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(paidEvents, 1);
+    ad.Dispose();
+    EXPECT_EQ(this->BridgeOf(*client).Calls().back(), "Destroy u1");
+}
+
+} // namespace
