@@ -236,19 +236,7 @@ void NectarController::MakeRecycler() {
 }
 
 engine::Routine NectarController::EntryRoutine(std::function<void()> action) {
-    TakeLock();
-    ShowAt(_entryAnimation1.Get(), BulletPosition());
-    co_yield engine::WaitForSeconds{EntrySeconds};
-    const engine::Vector3 at = BulletPosition();
-    ShowAt(_entryLoop.Get(), at);
-    Hide(_entryAnimation1.Get());
-    ShowAt(_entryReady.Get(), at);
-    CheckSoundEnable();
-    AttachLoopToShooter();
-    if (action) {
-        action();
-    }
-    ReleaseLock();
+    return BulletEntry(EntrySeconds, std::move(action));
 }
 
 void NectarController::Shoot(std::vector<engine::Vector3> points, float speed, std::function<void()> callback) {

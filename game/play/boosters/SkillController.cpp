@@ -173,6 +173,22 @@ void SkillController::ResetSkillState() {
     Hide(_trailObject2.Get());
 }
 
+engine::Routine SkillController::BulletEntry(float seconds, std::function<void()> action) {
+    TakeLock();
+    ShowAt(_entryAnimation1.Get(), BulletPosition());
+    co_yield engine::WaitForSeconds{seconds};
+    const engine::Vector3 at = BulletPosition();
+    ShowAt(_entryLoop.Get(), at);
+    Hide(_entryAnimation1.Get());
+    ShowAt(_entryReady.Get(), at);
+    CheckSoundEnable();
+    AttachLoopToShooter();
+    if (action) {
+        action();
+    }
+    ReleaseLock();
+}
+
 void SkillController::Shoot(std::vector<engine::Vector3> points, float speed, std::function<void()> callback) {
     if (engine::SceneObject* trail = _trailObject1.Get(); trail != nullptr) {
         trail->SetActive(true);

@@ -85,6 +85,9 @@ protected:
 
     /// The booster's own entry; it starts with TakeLock and ends with ReleaseLock.
     virtual engine::Routine EntryRoutine(std::function<void()> action) = 0;
+    /// The entry of a booster that appears on the bullet: its animation there for `seconds`, then
+    /// its loop and ready objects, then `action`.
+    engine::Routine BulletEntry(float seconds, std::function<void()> action);
     /// Called when the path flight starts, with its last point.
     virtual void OnFlightStarted(engine::Vector3 /*last*/) {}
     /// Hook for a controller that makes more objects from the configuration.
