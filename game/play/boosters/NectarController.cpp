@@ -242,34 +242,12 @@ engine::Routine NectarController::EntryRoutine(std::function<void()> action) {
 void NectarController::Shoot(std::vector<engine::Vector3> points, float speed, std::function<void()> callback) {
     isEnd = false;
     Hide(_entryReady.Get());
-    for (engine::SceneObject* trailObject : {_trailObject1.Get(), _trailObject2.Get()}) {
-        if (trailObject != nullptr) {
-            trailObject->SetActive(true);
+    // On arrival the loop pulses until the trails are done.
+    FlyLoop(std::move(points), speed, std::move(callback), [](engine::SceneObject* shown) {
+        if (shown != nullptr) {
+            engine::Tweens::ScaleTo(shown, 1.5f, 0.2f).SetLoops(-1, engine::LoopType::Yoyo);
         }
-    }
-    engine::SceneObject* loop = _entryLoop.Get();
-    if (points.size() < 2 || loop == nullptr || FieldContext::CurrentTransaction() == nullptr) {
-        if (callback) {
-            callback();
-        }
-        return;
-    }
-    if (engine::SceneObject* boom = _entryBoom.Get(); boom != nullptr) {
-        boom->SetPosition(points.back());
-    }
-    loop->SetPosition(points.front());
-    engine::Handle<engine::SceneObject> flying(loop);
-    engine::Tweens::PathTo(loop, std::move(points), speed, engine::PathType::Linear, PathResolution)
-        .SetSpeedBased()
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([flying, callback = std::move(callback)] {
-            if (engine::SceneObject* shown = flying.Get(); shown != nullptr) {
-                engine::Tweens::ScaleTo(shown, 1.5f, 0.2f).SetLoops(-1, engine::LoopType::Yoyo);
-            }
-            if (callback) {
-                callback();
-            }
-        });
+    });
 }
 
 void NectarController::ResetSkillState() {
