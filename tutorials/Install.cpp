@@ -12,12 +12,14 @@ namespace game::tutorials {
 namespace {
 
 void RegisterLayoutKinds() {
-    using namespace ui::LayoutNodes;
     engine::ComponentRegistry::Register<GestureGuideComponent>(
         "GestureGuideComponent", [](GestureGuideComponent& g, engine::LayoutFields& f) {
-            g._Hand = Node(f, "_Hand");
-            g._MessageText = Component<engine::Text>(f, "_MessageText");
-            g._MessageObject = Node(f, "_MessageObject");
+            game::ui::LayoutNodes::Bind(g, f,
+                                        {
+                                            {"_Hand", &GestureGuideComponent::_Hand},
+                                            {"_MessageText", &GestureGuideComponent::_MessageText},
+                                            {"_MessageObject", &GestureGuideComponent::_MessageObject},
+                                        });
         });
 }
 

@@ -53,17 +53,19 @@ namespace {
 void RegisterBackupDialogKind() {
     engine::ComponentRegistry::Register<BackupDialogLogic>(
         "BackupDialogLogic", [](BackupDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.cloudMaxLevel = Component<engine::Text>(f, "cloudMaxLevel");
-            l.mobileMaxLevel = Component<engine::Text>(f, "mobileMaxLevel");
-            l.cloudCoins = Component<engine::Text>(f, "cloudCoins");
-            l.mobileCoins = Component<engine::Text>(f, "mobileCoins");
-            l.restoreButton = Component<engine::Button>(f, "restoreButton");
-            l.cancelButton = Component<engine::Button>(f, "cancelButton");
-            l.cloudSelector = Component<engine::Button>(f, "cloudSelector");
-            l.mobileSelector = Component<engine::Button>(f, "mobileSelector");
-            l.cloudCheckBox = Node(f, "cloudCheckBox");
-            l.mobileCheckBox = Node(f, "mobileCheckBox");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"cloudMaxLevel", &BackupDialogLogic::cloudMaxLevel},
+                                  {"mobileMaxLevel", &BackupDialogLogic::mobileMaxLevel},
+                                  {"cloudCoins", &BackupDialogLogic::cloudCoins},
+                                  {"mobileCoins", &BackupDialogLogic::mobileCoins},
+                                  {"restoreButton", &BackupDialogLogic::restoreButton},
+                                  {"cancelButton", &BackupDialogLogic::cancelButton},
+                                  {"cloudSelector", &BackupDialogLogic::cloudSelector},
+                                  {"mobileSelector", &BackupDialogLogic::mobileSelector},
+                                  {"cloudCheckBox", &BackupDialogLogic::cloudCheckBox},
+                                  {"mobileCheckBox", &BackupDialogLogic::mobileCheckBox},
+                              });
         });
 }
 
@@ -103,8 +105,11 @@ void Install() {
     FeedbackComponent::RegisterLayoutKind();
     engine::ComponentRegistry::Register<SettingsScene>(
         "SettingsScene", [](SettingsScene& panel, engine::LayoutFields& f) {
-            panel._MusicToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_MusicToggle");
-            panel._SoundToggle = LayoutNodes::Component<Clickable::Toggle>(f, "_SoundToggle");
+            LayoutNodes::Bind(panel, f,
+                              {
+                                  {"_MusicToggle", &SettingsScene::_MusicToggle},
+                                  {"_SoundToggle", &SettingsScene::_SoundToggle},
+                              });
         });
     RegisterEffectKinds();
     InstallHud();

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
-#include <unordered_map>
 
 namespace Kelvra::CoreEvent {
 
@@ -51,13 +50,6 @@ std::string CoreEventCondition::ToString() const {
     return "{event_key:" + event_key + ", event_name:" + event_name + ", " +
            fmt::format("multi_shots_rate:{0}, ", multi_shots_rate) + fmt::format("time_limit:{0}, ", time_limit) +
            fmt::format("single_event:{0}, ", BoolText(single_event)) + "event_group:{" + members + "} }";
-}
-
-const std::string& CoreEventInfo::EventKey() {
-    if (eventKey.empty()) {
-        eventKey = EventName;
-    }
-    return eventKey;
 }
 
 std::int32_t CoreEventInfo::Count(const std::string& name) const {
@@ -183,26 +175,10 @@ bool CoreEventInfo::CheckReportTime(IAnalysis* analysis, double hours) {
     return true;
 }
 
-CoreEventRecord::CoreEventRecord() : StartDateTime(Extensions::NowUtcMs()) {}
-
 void CoreEventRecord::Init(const std::vector<CoreEventCondition>& conditions) {
-    // The lookup is built once, before the walk: two declarations of one new key make two infos.
-    std::unordered_map<std::string, std::size_t> lookup;
-    for (std::size_t i = 0; i < CoreEventInfos.size(); ++i) {
-        lookup.emplace(CoreEventInfos[i].EventKey(), i);
-    }
+    Attach(CoreEventInfos, conditions);
     CoreEventSet.clear();
     for (const auto& condition : conditions) {
-        const std::string& key = condition.EventKey();
-        if (auto it = lookup.find(key); it != lookup.end()) {
-            CoreEventInfos[it->second].Condition = &condition;
-        } else {
-            CoreEventInfo info;
-            info.eventKey = key;
-            info.EventName = condition.event_name;
-            info.Condition = &condition;
-            CoreEventInfos.push_back(std::move(info));
-        }
         for (const auto& member : condition.EventGroup()) {
             CoreEventSet.insert(member.event_name);
         }
@@ -309,70 +285,41 @@ std::vector<CoreEventCondition> ParseConditions(std::string_view text) {
 }
 
 void to_json(nlohmann::ordered_json& json, const CoreEventConditions& conditions) {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& condition : conditions.DataList) {
-        list.push_back(ConditionJson(condition));
-    }
-    json = {{"DataList", std::move(list)}};
+    json = conditions.ToJson(ConditionJson);
 }
 
 void from_json(const nlohmann::ordered_json& json, CoreEventConditions& conditions) {
-    conditions.DataList.clear();
-    if (auto it = json.find("DataList"); it != json.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            conditions.DataList.push_back(ReadCondition(nlohmann::json(entry)));
-        }
-    }
+    conditions.FromJson(json, [](const nlohmann::ordered_json& entry) { return ReadCondition(nlohmann::json(entry)); });
 }
 
 void to_json(nlohmann::ordered_json& json, const CoreEventRecord& record) {
-    auto infos = nlohmann::ordered_json::array();
-    for (const auto& info : record.CoreEventInfos) {
-        nlohmann::ordered_json keys = nlohmann::ordered_json::array();
-        nlohmann::ordered_json values = nlohmann::ordered_json::array();
-        for (const auto& [key, value] : info.CoreDict.Dictionary) {
-            keys.push_back(key);
-            values.push_back(value);
-        }
-        auto storage = nlohmann::ordered_json::array();
-        for (const auto& snapshot : info.CoreEventGroupStorage) {
-            auto list = nlohmann::ordered_json::array();
-            for (const auto& member : snapshot.DataList) {
-                list.push_back(MemberJson(member));
-            }
-            storage.push_back({{"DataList", std::move(list)}});
-        }
-        infos.push_back({{"eventKey", info.eventKey},
-                         {"EventName", info.EventName},
-                         {"CoreDict", {{"keys", std::move(keys)}, {"values", std::move(values)}}},
-                         {"IsAced", info.IsAced},
-                         {"CoreEventGroupStorage", std::move(storage)}});
-    }
-    // The start time travels as its text only, written just before each save.
-    json = {{"StartDateTimeString", Extensions::FormatStartTime(record.StartDateTime)},
-            {"CoreEventInfos", std::move(infos)}};
+    json = record.ToJson("CoreEventInfos", record.CoreEventInfos,
+                         [](nlohmann::ordered_json& entry, const CoreEventInfo& info) {
+                             nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+                             nlohmann::ordered_json values = nlohmann::ordered_json::array();
+                             for (const auto& [key, value] : info.CoreDict.Dictionary) {
+                                 keys.push_back(key);
+                                 values.push_back(value);
+                             }
+                             auto storage = nlohmann::ordered_json::array();
+                             for (const auto& snapshot : info.CoreEventGroupStorage) {
+                                 auto list = nlohmann::ordered_json::array();
+                                 for (const auto& member : snapshot.DataList) {
+                                     list.push_back(MemberJson(member));
+                                 }
+                                 storage.push_back({{"DataList", std::move(list)}});
+                             }
+                             entry["CoreDict"] = {{"keys", std::move(keys)}, {"values", std::move(values)}};
+                             entry["IsAced"] = info.IsAced;
+                             entry["CoreEventGroupStorage"] = std::move(storage);
+                         });
 }
 
 void from_json(const nlohmann::ordered_json& json, CoreEventRecord& record) {
-    const nlohmann::json plain(json);
-    std::string start;
-    Extensions::ReadMember(plain, "StartDateTimeString", start);
-    if (auto parsed = Extensions::ParseStartTime(start)) {
-        record.StartDateTime = *parsed;
-    } else if (!start.empty()) {
-        Log(LogLevel::Warn, "StartDateTimeString [" + start + "] does not parse; the windows start now");
-    }
-    record.StartDateTimeString = Extensions::FormatStartTime(record.StartDateTime);
-    record.CoreEventInfos.clear();
-    if (auto it = plain.find("CoreEventInfos"); it != plain.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            if (!entry.is_object()) {
-                throw std::runtime_error("a core-event progress entry is no object");
-            }
-            CoreEventInfo info;
-            Extensions::ReadMember(entry, "eventKey", info.eventKey);
-            Extensions::ReadMember(entry, "EventName", info.EventName);
-            Extensions::ReadMember(entry, "IsAced", info.IsAced);
+    record.FromJson(
+        json, "CoreEventInfos", record.CoreEventInfos, "a core-event progress entry is no object",
+        [](const std::string& line) { Log(LogLevel::Warn, line); },
+        [](const nlohmann::json& entry, CoreEventInfo& info) {
             if (auto dict = entry.find("CoreDict"); dict != entry.end() && dict->is_object()) {
                 std::vector<std::string> keys;
                 std::vector<std::int32_t> values;
@@ -396,9 +343,7 @@ void from_json(const nlohmann::ordered_json& json, CoreEventRecord& record) {
                     info.CoreEventGroupStorage.push_back(std::move(conditions));
                 }
             }
-            record.CoreEventInfos.push_back(std::move(info));
-        }
-    }
+        });
 }
 
 } // namespace Kelvra::CoreEvent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/extensions/EventRecord.h"
 #include "analytics/extensions/ExtensionUtil.h"
 #include "runtime/services/IAnalysis.h"
 
@@ -61,9 +62,7 @@ struct CoreEventCondition {
 };
 
 /// The declarations last received.
-struct CoreEventConditions {
-    std::vector<CoreEventCondition> DataList;
-};
+using CoreEventConditions = Extensions::DeclarationList<CoreEventCondition>;
 
 /// One deferred snapshot.
 struct EventConditions {
@@ -76,20 +75,12 @@ struct SerializableDictionary {
 };
 
 /// The progress of one core event.
-class CoreEventInfo {
+class CoreEventInfo : public Extensions::EventInfo<CoreEventCondition> {
 public:
     static constexpr std::size_t SnapshotLimit = 50;
 
-    std::string eventKey;
-    std::string EventName;
     SerializableDictionary CoreDict;
-    bool IsAced = false;
     std::vector<EventConditions> CoreEventGroupStorage;
-    /// The current declaration, attached at every start; none when the remote list lost the key.
-    const CoreEventCondition* Condition = nullptr;
-
-    /// `eventKey`, set to `EventName` first when it is empty.
-    const std::string& EventKey();
 
     void RecordEvent(const std::string& eventName, double hours, IAnalysis* analysis, IAttribution* attribution,
                      const Extensions::Draw& draw);
@@ -106,25 +97,22 @@ private:
 };
 
 /// The stored progress of every core event. Windows are measured from StartDateTime.
-class CoreEventRecord {
+class CoreEventRecord : public Extensions::EventRecord<CoreEventInfo, CoreEventCondition> {
 public:
-    /// Takes the start time from the wall clock.
-    CoreEventRecord();
-
-    std::int64_t StartDateTime; ///< UTC milliseconds
-    std::string StartDateTimeString;
     std::vector<CoreEventInfo> CoreEventInfos;
 
-    /// Not stored: rebuilt at every start, and the senders the reporter hands in.
+    /// Not stored: rebuilt at every start.
     std::set<std::string> CoreEventSet;
-    IAnalysis* Analysis = nullptr;
-    IAttribution* Attribution = nullptr;
 
     void Init(const std::vector<CoreEventCondition>& conditions);
     bool Contains(const std::string& eventName) const { return CoreEventSet.count(eventName) != 0; }
     void RecordEvent(const std::string& eventName, const Extensions::Draw& draw);
     bool CheckReportTime();
     double CurrentSpentHours() const { return Extensions::HoursSince(StartDateTime); }
+
+private:
+    friend void to_json(nlohmann::ordered_json& json, const CoreEventRecord& record);
+    friend void from_json(const nlohmann::ordered_json& json, CoreEventRecord& record);
 };
 
 void to_json(nlohmann::ordered_json& json, const CoreEventRecord& record);

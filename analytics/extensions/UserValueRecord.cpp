@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace Kelvra::UserValueEvent {
 
@@ -29,13 +28,6 @@ std::string UserValueCondition::ToString() const {
            fmt::format("multi_shots_rate: {0}, ", multi_shots_rate) + "event_name: " + event_name + ", " +
            fmt::format("time_limit: {0}, ", time_limit) + fmt::format("single_event:{0}, ", BoolText(single_event)) +
            "activate_event_name: " + activate_event_name;
-}
-
-const std::string& RevenueInfo::EventKey() {
-    if (eventKey.empty()) {
-        eventKey = EventName;
-    }
-    return eventKey;
 }
 
 std::string RevenueInfo::ToString() const {
@@ -170,28 +162,14 @@ bool RevenueInfo::TrySendStorage(IAnalysis* analysis, IAttribution* attribution,
     return true;
 }
 
-UserValueRecord::UserValueRecord() : StartDateTime(Extensions::NowUtcMs()) {}
-
 void UserValueRecord::Init(const std::vector<UserValueCondition>& conditions) {
     ActivateEventNameSet.clear();
-    std::unordered_map<std::string, std::size_t> lookup;
-    for (std::size_t i = 0; i < RevenueInfos.size(); ++i) {
-        lookup.emplace(RevenueInfos[i].EventKey(), i);
-    }
     for (const auto& condition : conditions) {
         if (!Extensions::IsNullOrWhiteSpace(condition.activate_event_name)) {
             ActivateEventNameSet.insert(condition.activate_event_name);
         }
-        if (auto it = lookup.find(condition.EventKey()); it != lookup.end()) {
-            RevenueInfos[it->second].Condition = &condition;
-        } else {
-            RevenueInfo info;
-            info.eventKey = condition.EventKey();
-            info.EventName = condition.event_name;
-            info.Condition = &condition;
-            RevenueInfos.push_back(std::move(info));
-        }
     }
+    Attach(RevenueInfos, conditions);
 }
 
 void UserValueRecord::AddValue(double addValue, std::int32_t platform, const Extensions::Draw& draw) {
@@ -319,60 +297,34 @@ std::vector<UserValueCondition> ParseJson(const std::optional<std::string>& text
 }
 
 void to_json(nlohmann::ordered_json& json, const UserValueConditions& conditions) {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& condition : conditions.DataList) {
-        list.push_back(ConditionJson(condition));
-    }
-    json = {{"DataList", std::move(list)}};
+    json = conditions.ToJson(ConditionJson);
 }
 
 void from_json(const nlohmann::ordered_json& json, UserValueConditions& conditions) {
-    conditions.DataList.clear();
-    if (auto it = json.find("DataList"); it != json.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            UserValueCondition condition = ReadCondition(nlohmann::json(entry));
-            if (!entry.contains("target_platforms")) {
-                condition.target_platforms.reset();
-            }
-            conditions.DataList.push_back(std::move(condition));
+    conditions.FromJson(json, [](const nlohmann::ordered_json& entry) {
+        UserValueCondition condition = ReadCondition(nlohmann::json(entry));
+        if (!entry.contains("target_platforms")) {
+            condition.target_platforms.reset();
         }
-    }
+        return condition;
+    });
 }
 
 void to_json(nlohmann::ordered_json& json, const UserValueRecord& record) {
-    auto infos = nlohmann::ordered_json::array();
-    for (const auto& info : record.RevenueInfos) {
-        infos.push_back({{"eventKey", info.eventKey},
-                         {"EventName", info.EventName},
-                         {"IsAced", info.IsAced},
-                         {"TotalRevenue", info.TotalRevenue},
-                         {"IsActivated", info.IsActivated},
-                         {"RevenueStorage", info.RevenueStorage}});
-    }
-    json = {{"StartDateTimeString", Extensions::FormatStartTime(record.StartDateTime)},
-            {"RevenueInfos", std::move(infos)}};
+    json =
+        record.ToJson("RevenueInfos", record.RevenueInfos, [](nlohmann::ordered_json& entry, const RevenueInfo& info) {
+            entry["IsAced"] = info.IsAced;
+            entry["TotalRevenue"] = info.TotalRevenue;
+            entry["IsActivated"] = info.IsActivated;
+            entry["RevenueStorage"] = info.RevenueStorage;
+        });
 }
 
 void from_json(const nlohmann::ordered_json& json, UserValueRecord& record) {
-    const nlohmann::json plain(json);
-    std::string start;
-    Extensions::ReadMember(plain, "StartDateTimeString", start);
-    if (auto parsed = Extensions::ParseStartTime(start)) {
-        record.StartDateTime = *parsed;
-    } else if (!start.empty()) {
-        Log(LogLevel::Warn, "StartDateTimeString [" + start + "] does not parse; the windows start now");
-    }
-    record.StartDateTimeString = Extensions::FormatStartTime(record.StartDateTime);
-    record.RevenueInfos.clear();
-    if (auto it = plain.find("RevenueInfos"); it != plain.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            if (!entry.is_object()) {
-                throw std::runtime_error("a user-value progress entry is no object");
-            }
-            RevenueInfo info;
-            Extensions::ReadMember(entry, "eventKey", info.eventKey);
-            Extensions::ReadMember(entry, "EventName", info.EventName);
-            Extensions::ReadMember(entry, "IsAced", info.IsAced);
+    record.FromJson(
+        json, "RevenueInfos", record.RevenueInfos, "a user-value progress entry is no object",
+        [](const std::string& line) { Log(LogLevel::Warn, line); },
+        [](const nlohmann::json& entry, RevenueInfo& info) {
             Extensions::ReadMember(entry, "TotalRevenue", info.TotalRevenue);
             Extensions::ReadMember(entry, "IsActivated", info.IsActivated);
             if (auto stored = entry.find("RevenueStorage"); stored != entry.end() && stored->is_array()) {
@@ -382,9 +334,7 @@ void from_json(const nlohmann::ordered_json& json, UserValueRecord& record) {
                     }
                 }
             }
-            record.RevenueInfos.push_back(std::move(info));
-        }
-    }
+        });
 }
 
 } // namespace Kelvra::UserValueEvent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/extensions/EventRecord.h"
 #include "analytics/extensions/ExtensionUtil.h"
 #include "runtime/archives/JsonStorage.h"
 #include "runtime/services/IAnalysis.h"
@@ -52,25 +53,17 @@ struct UserValueCondition {
     std::string ToString() const;
 };
 
-struct UserValueConditions {
-    std::vector<UserValueCondition> DataList;
-};
+using UserValueConditions = Extensions::DeclarationList<UserValueCondition>;
 
 /// The progress of one declaration.
-class RevenueInfo {
+class RevenueInfo : public Extensions::EventInfo<UserValueCondition> {
 public:
     static constexpr std::size_t RevenueStorageLimit = 256;
 
-    std::string eventKey;
-    std::string EventName;
-    bool IsAced = false;
     double TotalRevenue = 0;
     bool IsActivated = false;
     std::vector<double> RevenueStorage;
-    /// The current declaration; none when no declaration has the key any more.
-    const UserValueCondition* Condition = nullptr;
 
-    const std::string& EventKey();
     void AddValue(double addValue, double hours, IAnalysis* analysis, std::int32_t platform, IAttribution* attribution,
                   const Extensions::Draw& draw);
     void SendEvent(IAnalysis* analysis, IAttribution* attribution, double value, double hours);
@@ -87,24 +80,22 @@ private:
 };
 
 /// The stored progress of one collector.
-class UserValueRecord {
+class UserValueRecord : public Extensions::EventRecord<RevenueInfo, UserValueCondition> {
 public:
-    UserValueRecord();
-
-    std::int64_t StartDateTime; ///< UTC milliseconds
-    std::string StartDateTimeString;
     std::vector<RevenueInfo> RevenueInfos;
 
     /// Not stored.
     std::set<std::string> ActivateEventNameSet;
-    IAnalysis* Analysis = nullptr;
-    IAttribution* Attribution = nullptr;
 
     void Init(const std::vector<UserValueCondition>& conditions);
     void AddValue(double addValue, std::int32_t platform, const Extensions::Draw& draw);
     bool CheckActive(const std::string& eventName);
     bool CheckReportTime();
     double EventTime() const { return Extensions::HoursSince(StartDateTime); }
+
+private:
+    friend void to_json(nlohmann::ordered_json& json, const UserValueRecord& record);
+    friend void from_json(const nlohmann::ordered_json& json, UserValueRecord& record);
 };
 
 void to_json(nlohmann::ordered_json& json, const UserValueRecord& record);

@@ -2,10 +2,35 @@
 #include "engine/core/Console.h"
 
 #include <string>
+#include <vector>
 
 // The events of the play of a level.
 
 namespace game {
+
+namespace {
+
+using Parameters = std::vector<Kelvra::EventParameter>;
+
+/// An event's parameters about one coin level: the level first, then `more`.
+Parameters CoinLevel(int levelId, Parameters more = {}) {
+    Parameters parameters;
+    parameters.emplace_back("coin_level_id", static_cast<std::int64_t>(levelId));
+    parameters.insert(parameters.end(), more.begin(), more.end());
+    return parameters;
+}
+
+/// The parameters of the two events of a passed level.
+Parameters Victory(int stars, int scores, int duration, int usedBullet, int propsCount, bool replay) {
+    return {{"star", static_cast<std::int64_t>(stars)},
+            {"score", static_cast<std::int64_t>(scores)},
+            {"duration_in_sec", static_cast<std::int64_t>(duration)},
+            {"bullet_use", static_cast<std::int64_t>(usedBullet)},
+            {"tool_use", static_cast<std::int64_t>(propsCount)},
+            {"scene", std::string(replay ? "retry" : "start")}};
+}
+
+} // namespace
 
 void GameAnalytics::SendGameNewStartEvent(std::string_view scene, int level) {
     SendLevel("game_new_start", {{"scene", std::string(scene)}}, level);
@@ -50,26 +75,12 @@ void GameAnalytics::RewardBulletAction(int level) { SendLevel("level_ad_bullet_c
 
 void GameAnalytics::OnVictoryEvent(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
                                    bool replay) {
-    SendLevel("success_clear",
-              {{"star", static_cast<std::int64_t>(stars)},
-               {"score", static_cast<std::int64_t>(scores)},
-               {"duration_in_sec", static_cast<std::int64_t>(duration)},
-               {"bullet_use", static_cast<std::int64_t>(usedBullet)},
-               {"tool_use", static_cast<std::int64_t>(propsCount)},
-               {"scene", std::string(replay ? "retry" : "start")}},
-              level);
+    SendLevel("success_clear", Victory(stars, scores, duration, usedBullet, propsCount, replay), level);
 }
 
 void GameAnalytics::VictoryDialogShown(int level, int stars, int scores, int duration, int usedBullet, int propsCount,
                                        bool replay) {
-    SendLevel("success_dialog_pv",
-              {{"star", static_cast<std::int64_t>(stars)},
-               {"score", static_cast<std::int64_t>(scores)},
-               {"duration_in_sec", static_cast<std::int64_t>(duration)},
-               {"bullet_use", static_cast<std::int64_t>(usedBullet)},
-               {"tool_use", static_cast<std::int64_t>(propsCount)},
-               {"scene", std::string(replay ? "retry" : "start")}},
-              level);
+    SendLevel("success_dialog_pv", Victory(stars, scores, duration, usedBullet, propsCount, replay), level);
 }
 
 void GameAnalytics::SkipVictory(std::string_view level) {
@@ -163,54 +174,34 @@ void GameAnalytics::BossGuideConfirm() { Send("boss_tutorial_2_start", {}); }
 
 void GameAnalytics::BossGuideEnergy() { Send("boss_tutorial_3_start", {}); }
 
-void GameAnalytics::CoinLevelAppeard(int levelId) {
-    Send("coin_appear_alert_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelAppeard(int levelId) { Send("coin_appear_alert_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelHeadphonesGuide(int levelId) {
-    Send("coin_headphones_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelHeadphonesGuide(int levelId) { Send("coin_headphones_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelStartGuide(int levelId) {
-    Send("coin_ready_start_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelStartGuide(int levelId) { Send("coin_ready_start_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelGamePlay(int levelId) {
-    Send("coin_game_play_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelGamePlay(int levelId) { Send("coin_game_play_pv", CoinLevel(levelId)); }
 
 void GameAnalytics::CoinLevelEnd(int levelId, int isSuccess, int speed, int count, int music) {
-    Send("coin_end", {{"coin_level_id", static_cast<std::int64_t>(levelId)},
-                      {"is_success", static_cast<std::int64_t>(isSuccess)},
-                      {"speed", static_cast<std::int64_t>(speed)},
-                      {"collect_num", static_cast<std::int64_t>(count)},
-                      {"music_open", static_cast<std::int64_t>(music)}});
+    Send("coin_end", CoinLevel(levelId, {{"is_success", static_cast<std::int64_t>(isSuccess)},
+                                         {"speed", static_cast<std::int64_t>(speed)},
+                                         {"collect_num", static_cast<std::int64_t>(count)},
+                                         {"music_open", static_cast<std::int64_t>(music)}}));
 }
 
 void GameAnalytics::CoinLevelGetRewards(int levelId, int which) {
-    Send("coin_get_rewards_pv",
-         {{"coin_level_id", static_cast<std::int64_t>(levelId)}, {"which", static_cast<std::int64_t>(which)}});
+    Send("coin_get_rewards_pv", CoinLevel(levelId, {{"which", static_cast<std::int64_t>(which)}}));
 }
 
-void GameAnalytics::CoinLevelRevival(int levelId) {
-    Send("coin_revival_click", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelRevival(int levelId) { Send("coin_revival_click", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelPause(int levelId) {
-    Send("coin_pause_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelPause(int levelId) { Send("coin_pause_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelCountDown(int levelId) {
-    Send("coin_game_resume_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelCountDown(int levelId) { Send("coin_game_resume_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelWinAnim(int levelId) {
-    Send("coin_game_congr_pv", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelWinAnim(int levelId) { Send("coin_game_congr_pv", CoinLevel(levelId)); }
 
-void GameAnalytics::CoinLevelGetDouble(int levelId) {
-    Send("coin_getx2_click", {{"coin_level_id", static_cast<std::int64_t>(levelId)}});
-}
+void GameAnalytics::CoinLevelGetDouble(int levelId) { Send("coin_getx2_click", CoinLevel(levelId)); }
 
 void GameAnalytics::SendBehaviorDone(int id) {
     Send("behavior_done", {{"which", static_cast<std::int64_t>(id)}});

@@ -66,18 +66,25 @@ void Add(Registry& r, std::string name, std::function<void(T&, LayoutFields&)> r
                                           }});
 }
 
+/// A field naming one of `names`; `fallback` when absent.
+template <typename T>
+T NamedField(LayoutFields& f, const char* field, const char* fallback,
+             const std::map<std::string, T, std::less<>>& names, const char* what) {
+    const std::string name = f.String(field, fallback);
+    const auto it = names.find(name);
+    if (it == names.end()) {
+        f.Fail(field, std::string("is not ") + what + ": " + name);
+    }
+    return it->second;
+}
+
 TextAnchor Anchor(LayoutFields& f) {
     static const std::map<std::string, TextAnchor, std::less<>> anchors{
         {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
         {"MiddleLeft", TextAnchor::MiddleLeft},   {"MiddleCenter", TextAnchor::MiddleCenter},
         {"LowerCenter", TextAnchor::LowerCenter},
     };
-    const std::string name = f.String("alignment", "MiddleCenter");
-    const auto it = anchors.find(name);
-    if (it == anchors.end()) {
-        f.Fail("alignment", "is not a text anchor: " + name);
-    }
-    return it->second;
+    return NamedField(f, "alignment", "MiddleCenter", anchors, "a text anchor");
 }
 
 FontStyle StyleField(LayoutFields& f) {
@@ -87,12 +94,7 @@ FontStyle StyleField(LayoutFields& f) {
         {"Italic", FontStyle::Italic},
         {"BoldAndItalic", FontStyle::BoldAndItalic},
     };
-    const std::string name = f.String("fontStyle", "Normal");
-    const auto it = styles.find(name);
-    if (it == styles.end()) {
-        f.Fail("fontStyle", "is not a font style: " + name);
-    }
-    return it->second;
+    return NamedField(f, "fontStyle", "Normal", styles, "a font style");
 }
 
 } // namespace

@@ -311,6 +311,14 @@ Tweener ObjectValue(const char* what, SceneObject* target, T end, float duration
         end, duration, target);
 }
 
+/// A tween of a member of the object reached by `Path` (a member, or an axis of one): a fold of `.*`.
+template <auto... Path, typename T>
+Tweener MemberTo(const char* what, SceneObject* target, T end, float duration) {
+    return ObjectValue(
+        what, target, end, duration, [](SceneObject& o) -> T { return (o.*....*Path); },
+        [](SceneObject& o, T value) { (o.*....*Path) = value; });
+}
+
 } // namespace
 
 Tweener To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
@@ -358,27 +366,19 @@ Tweener MoveYTo(SceneObject* target, float endValue, float duration) {
 }
 
 Tweener LocalMoveTo(SceneObject* target, Vector3 endValue, float duration) {
-    return ObjectValue(
-        "LocalMoveTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition; },
-        [](SceneObject& o, Vector3 v) { o.localPosition = v; });
+    return MemberTo<&SceneObject::localPosition>("LocalMoveTo", target, endValue, duration);
 }
 
 Tweener LocalMoveXTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue(
-        "LocalMoveXTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.x; },
-        [](SceneObject& o, float x) { o.localPosition.x = x; });
+    return MemberTo<&SceneObject::localPosition, &Vector3::x>("LocalMoveXTo", target, endValue, duration);
 }
 
 Tweener LocalMoveYTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue(
-        "LocalMoveYTo", target, endValue, duration, [](SceneObject& o) { return o.localPosition.y; },
-        [](SceneObject& o, float y) { o.localPosition.y = y; });
+    return MemberTo<&SceneObject::localPosition, &Vector3::y>("LocalMoveYTo", target, endValue, duration);
 }
 
 Tweener ScaleTo(SceneObject* target, Vector3 endValue, float duration) {
-    return ObjectValue(
-        "ScaleTo", target, endValue, duration, [](SceneObject& o) { return o.localScale; },
-        [](SceneObject& o, Vector3 v) { o.localScale = v; });
+    return MemberTo<&SceneObject::localScale>("ScaleTo", target, endValue, duration);
 }
 
 Tweener ScaleTo(SceneObject* target, float uniform, float duration) {
@@ -386,15 +386,11 @@ Tweener ScaleTo(SceneObject* target, float uniform, float duration) {
 }
 
 Tweener ScaleXTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue(
-        "ScaleXTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.x; },
-        [](SceneObject& o, float x) { o.localScale.x = x; });
+    return MemberTo<&SceneObject::localScale, &Vector3::x>("ScaleXTo", target, endValue, duration);
 }
 
 Tweener ScaleYTo(SceneObject* target, float endValue, float duration) {
-    return ObjectValue(
-        "ScaleYTo", target, endValue, duration, [](SceneObject& o) { return o.localScale.y; },
-        [](SceneObject& o, float y) { o.localScale.y = y; });
+    return MemberTo<&SceneObject::localScale, &Vector3::y>("ScaleYTo", target, endValue, duration);
 }
 
 Tweener RotateTo(SceneObject* target, float endAngle, float duration, RotateMode mode) {

@@ -384,21 +384,15 @@ void BaseAdClient::OnAdPaid(const std::string& unitId, std::int64_t valueInMicro
     });
 }
 
-// ---- full-screen clients ----
+// ---- the two client kinds ----
 
-void BaseFullscreenClient::OnBannerDetailOpenedImpl(const std::string&) {
-    throw NotSupportedError("OnBannerDetailOpened is not supported by a full-screen client.");
-}
-
-void BaseFullscreenClient::OnBannerDetailClosedImpl(const std::string&) {
-    throw NotSupportedError("OnBannerDetailClosed is not supported by a full-screen client.");
-}
-
-void SingleFullScreenClient::SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
-    Post("SetLoadCallback", [this, unitId, callback = std::move(callback)] {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::SetLoadCallback(const std::string& unitId,
+                                                              std::shared_ptr<ILoadCallback> callback) {
+    this->Post("SetLoadCallback", [this, unitId, callback = std::move(callback)] {
         if (unitId.empty()) {
             if (callback) {
-                callback->OnLoadFailed(std::make_shared<SimpleErrorClient>(-1, "unitId is null"));
+                callback->OnLoadFailed(std::make_shared<SimpleErrorClient>(-1, _noUnitText));
             }
             return;
         }
@@ -408,11 +402,13 @@ void SingleFullScreenClient::SetLoadCallback(const std::string& unitId, std::sha
     });
 }
 
-void SingleFullScreenClient::StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StopLoad(const std::string& unitId,
+                                                       std::shared_ptr<ILoadCallback> callback) {
     if (unitId.empty() || !callback) {
         return;
     }
-    Post("StopLoad", [this, unitId, callback = std::move(callback)] {
+    this->Post("StopLoad", [this, unitId, callback = std::move(callback)] {
         auto found = _loadCallbacks.find(unitId);
         if (found == _loadCallbacks.end()) {
             return;
@@ -424,26 +420,29 @@ void SingleFullScreenClient::StopLoad(const std::string& unitId, std::shared_ptr
     });
 }
 
-void SingleFullScreenClient::StartWatch(const std::string& unitId, std::weak_ptr<IFullScreenCallback> callback) {
-    if (unitId.empty()) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StartWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
+    if (unitId.empty() || RefusesGone(callback)) {
         return;
     }
-    Post("StartWatch", [this, unitId, callback = std::move(callback)] {
-        if (!callback.expired()) {
+    this->Post("StartWatch", [this, unitId, callback = std::move(callback)] {
+        if (_gone == GoneWatchers::RefusedWhereAsked || !callback.expired()) {
             _eventCallbacks[unitId].push_back(callback);
         }
     });
 }
 
-void SingleFullScreenClient::StopWatch(const std::string& unitId, std::weak_ptr<IFullScreenCallback> callback) {
-    if (unitId.empty()) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::StopWatch(const std::string& unitId, std::weak_ptr<Callback> callback) {
+    if (unitId.empty() || RefusesGone(callback)) {
         return;
     }
-    Post("StopWatch", [this, unitId, callback = std::move(callback)] {
+    this->Post("StopWatch", [this, unitId, callback = std::move(callback)] {
         auto found = _eventCallbacks.find(unitId);
         if (found == _eventCallbacks.end()) {
             return;
         }
+        // The (possibly empty) list stays: the unit counts as watched for its revenue from now on.
         auto& list = found->second;
         auto at = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return SameOwner(entry, callback); });
         if (at != list.end()) {
@@ -452,11 +451,66 @@ void SingleFullScreenClient::StopWatch(const std::string& unitId, std::weak_ptr<
     });
 }
 
-void SingleFullScreenClient::Destroy(const std::string& unitId) {
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::Destroy(const std::string& unitId) {
     if (unitId.empty()) {
         return;
     }
-    CanDestroyAd(); // always false here: a persistent client keeps its network ads
+    this->CanDestroyAd(); // always false here: a persistent client keeps its network ads
+}
+
+template <typename Base, typename Interface, typename Callback>
+std::vector<std::shared_ptr<ILoadCallback>>
+SingleClient<Base, Interface, Callback>::TakeLoad(const std::string& unitId) {
+    auto found = _loadCallbacks.find(unitId);
+    if (found == _loadCallbacks.end()) {
+        return {};
+    }
+    auto list = std::move(found->second);
+    _loadCallbacks.erase(found);
+    return list;
+}
+
+template <typename Base, typename Interface, typename Callback>
+std::optional<std::vector<std::shared_ptr<Callback>>>
+SingleClient<Base, Interface, Callback>::Watching(const std::string& unitId, bool take) {
+    auto found = _eventCallbacks.find(unitId);
+    if (found == _eventCallbacks.end()) {
+        return std::nullopt;
+    }
+    auto alive = Alive(found->second);
+    if (take) {
+        _eventCallbacks.erase(found);
+    }
+    return alive;
+}
+
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
+    for (const auto& callback : TakeLoad(unitId)) {
+        callback->OnLoadSuccess(pluginAd);
+    }
+}
+
+template <typename Base, typename Interface, typename Callback>
+void SingleClient<Base, Interface, Callback>::OnAdFailedToLoadImpl(const std::string& unitId,
+                                                                   const ErrorPtr& errorClient) {
+    for (const auto& callback : TakeLoad(unitId)) {
+        callback->OnLoadFailed(errorClient);
+    }
+}
+
+template class SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback>;
+template class SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback>;
+
+// ---- full-screen clients ----
+
+void BaseFullscreenClient::OnBannerDetailOpenedImpl(const std::string&) {
+    throw NotSupportedError("OnBannerDetailOpened is not supported by a full-screen client.");
+}
+
+void BaseFullscreenClient::OnBannerDetailClosedImpl(const std::string&) {
+    throw NotSupportedError("OnBannerDetailClosed is not supported by a full-screen client.");
 }
 
 PluginAdPtr SingleFullScreenClient::ToPluginAdImpl(const std::string& unitId, const std::any& mediationAd) {
@@ -468,111 +522,35 @@ PluginAdPtr SingleFullScreenClient::ToPluginAdImpl2(const std::string&, const st
     throw std::logic_error(Name() + " has no conversion of the network's ad.");
 }
 
-std::vector<std::shared_ptr<ILoadCallback>> SingleFullScreenClient::TakeLoad(const std::string& unitId) {
-    auto found = _loadCallbacks.find(unitId);
-    if (found == _loadCallbacks.end()) {
-        return {};
-    }
-    auto list = std::move(found->second);
-    _loadCallbacks.erase(found);
-    return list;
-}
-
-std::vector<std::shared_ptr<IFullScreenCallback>> SingleFullScreenClient::Watching(const std::string& unitId,
-                                                                                   bool take) {
-    auto found = _eventCallbacks.find(unitId);
-    if (found == _eventCallbacks.end()) {
-        return {};
-    }
-    auto alive = Alive(found->second);
-    if (take) {
-        _eventCallbacks.erase(found);
-    }
-    return alive;
-}
-
-void SingleFullScreenClient::OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
-    for (const auto& callback : TakeLoad(unitId)) {
-        callback->OnLoadSuccess(pluginAd);
-    }
-}
-
-void SingleFullScreenClient::OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) {
-    for (const auto& callback : TakeLoad(unitId)) {
-        callback->OnLoadFailed(errorClient);
-    }
-}
-
 void SingleFullScreenClient::OnAdFailedToShowImpl(const std::string& unitId, const ErrorPtr& errorClient) {
-    for (const auto& watcher : Watching(unitId, true)) {
-        watcher->OnAdFailedToShow(errorClient);
-    }
+    Notify(unitId, true, [&](IFullScreenCallback& watcher) { watcher.OnAdFailedToShow(errorClient); });
 }
 
 void SingleFullScreenClient::OnAdImpressionImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId, false)) {
-        watcher->OnAdImpression();
-    }
+    Notify(unitId, false, [](IFullScreenCallback& watcher) { watcher.OnAdImpression(); });
 }
 
 void SingleFullScreenClient::OnAdPaidImpl(const std::string& unitId, const AdValue& adValue,
                                           const ExtraParamsPtr& extraParams) {
-    for (const auto& watcher : Watching(unitId, false)) {
-        watcher->OnAdPaid(adValue, extraParams);
-    }
+    Notify(unitId, false, [&](IFullScreenCallback& watcher) { watcher.OnAdPaid(adValue, extraParams); });
 }
 
 void SingleFullScreenClient::OnAdClickedImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId, false)) {
-        watcher->OnAdClicked();
-    }
+    Notify(unitId, false, [](IFullScreenCallback& watcher) { watcher.OnAdClicked(); });
 }
 
 void SingleFullScreenClient::OnUserEarnedRewardImpl(const std::string& unitId, const RewardPtr& reward) {
-    for (const auto& watcher : Watching(unitId, false)) {
-        watcher->OnUserEarnedReward(reward);
-    }
+    Notify(unitId, false, [&](IFullScreenCallback& watcher) { watcher.OnUserEarnedReward(reward); });
 }
 
 void SingleFullScreenClient::OnAdClosedImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId, true)) {
-        watcher->OnAdClosed();
-    }
-}
-
-void TimesFullScreenClient::OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr& pluginAd) {
-    _onAdBiddingSuccess.Raise(pluginAd);
-}
-
-void TimesFullScreenClient::OnAdBiddingFailureImpl(const std::string&, const ErrorPtr& errorClient) {
-    _onAdBiddingFailure.Raise(errorClient);
-}
-
-void TimesFullScreenClient::OnAdLoadedImpl(const std::string&, const PluginAdPtr& pluginAd) {
-    _onAdLoaded.Raise(pluginAd);
-    _onAdLoaded.Clear();
-    _onAdFailedToLoad.Clear();
-}
-
-void TimesFullScreenClient::OnAdFailedToLoadImpl(const std::string&, const ErrorPtr& errorClient) {
-    _onAdFailedToLoad.Raise(errorClient);
-    _onAdLoaded.Clear();
-    _onAdFailedToLoad.Clear();
+    Notify(unitId, true, [](IFullScreenCallback& watcher) { watcher.OnAdClosed(); });
 }
 
 void TimesFullScreenClient::OnAdFailedToShowImpl(const std::string& unitId, const ErrorPtr& errorClient) {
     _onAdFailedToShow.Raise(errorClient);
     Destroy(unitId);
 }
-
-void TimesFullScreenClient::OnAdImpressionImpl(const std::string&) { _onAdImpression.Raise(); }
-
-void TimesFullScreenClient::OnAdPaidImpl(const std::string&, const AdValue& adValue,
-                                         const ExtraParamsPtr& extraParams) {
-    _onAdPaid.Raise(adValue, extraParams);
-}
-
-void TimesFullScreenClient::OnAdClickedImpl(const std::string&) { _onAdClicked.Raise(); }
 
 void TimesFullScreenClient::OnUserEarnedRewardImpl(const std::string&, const RewardPtr& reward) {
     _onUserEarnedReward.Raise(reward);
@@ -597,169 +575,44 @@ void BaseBannerClient::OnAdClosedImpl(const std::string&) {
     throw NotSupportedError("OnAdClosed is not supported by a banner client.");
 }
 
-void SingleBannerClient::SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
-    Post("SetLoadCallback", [this, unitId, callback = std::move(callback)] {
-        if (unitId.empty()) {
-            if (callback) {
-                callback->OnLoadFailed(std::make_shared<SimpleErrorClient>(-1, "unitId is null or empty."));
-            }
-            return;
-        }
-        if (callback) {
-            _loadCallbacks[unitId].push_back(callback);
-        }
-    });
-}
-
-void SingleBannerClient::StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) {
-    if (unitId.empty() || !callback) {
-        return;
-    }
-    Post("StopLoad", [this, unitId, callback = std::move(callback)] {
-        auto found = _loadCallbacks.find(unitId);
-        if (found == _loadCallbacks.end()) {
-            return;
-        }
-        auto& list = found->second;
-        if (auto at = std::find(list.begin(), list.end(), callback); at != list.end()) {
-            list.erase(at);
-        }
-    });
-}
-
-void SingleBannerClient::StartWatch(const std::string& unitId, std::weak_ptr<IBannerCallback> callback) {
-    if (unitId.empty() || callback.expired()) {
-        return;
-    }
-    Post("StartWatch", [this, unitId, callback = std::move(callback)] { _eventCallbacks[unitId].push_back(callback); });
-}
-
-void SingleBannerClient::StopWatch(const std::string& unitId, std::weak_ptr<IBannerCallback> callback) {
-    if (unitId.empty() || callback.expired()) {
-        return;
-    }
-    Post("StopWatch", [this, unitId, callback = std::move(callback)] {
-        auto found = _eventCallbacks.find(unitId);
-        if (found == _eventCallbacks.end()) {
-            return;
-        }
-        // The (possibly empty) list stays: the unit counts as watched for its revenue from now on.
-        auto& list = found->second;
-        auto at = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return SameOwner(entry, callback); });
-        if (at != list.end()) {
-            list.erase(at);
-        }
-    });
-}
-
-void SingleBannerClient::Destroy(const std::string& unitId) {
-    if (unitId.empty()) {
-        return;
-    }
-    CanDestroyAd();
-}
-
-std::vector<std::shared_ptr<ILoadCallback>> SingleBannerClient::TakeLoad(const std::string& unitId) {
-    auto found = _loadCallbacks.find(unitId);
-    if (found == _loadCallbacks.end()) {
-        return {};
-    }
-    auto list = std::move(found->second);
-    _loadCallbacks.erase(found);
-    return list;
-}
-
-std::optional<std::vector<std::shared_ptr<IBannerCallback>>>
-SingleBannerClient::Watching(const std::string& unitId) const {
-    auto found = _eventCallbacks.find(unitId);
-    if (found == _eventCallbacks.end()) {
-        return std::nullopt;
-    }
-    return Alive(found->second);
-}
-
-void SingleBannerClient::OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
-    for (const auto& callback : TakeLoad(unitId)) {
-        callback->OnLoadSuccess(pluginAd);
-    }
-}
-
-void SingleBannerClient::OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) {
-    for (const auto& callback : TakeLoad(unitId)) {
-        callback->OnLoadFailed(errorClient);
-    }
-}
-
 void SingleBannerClient::OnAdImpressionImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId).value_or(std::vector<std::shared_ptr<IBannerCallback>>{})) {
-        watcher->OnAdImpression();
-    }
+    Notify(unitId, false, [](IBannerCallback& watcher) { watcher.OnAdImpression(); });
 }
 
 void SingleBannerClient::OnAdPaidImpl(const std::string& unitId, const AdValue& adValue,
                                       const ExtraParamsPtr& extraParams) {
-    auto watchers = Watching(unitId);
-    if (!watchers) {
+    if (!Notify(unitId, false, [&](IBannerCallback& watcher) { watcher.OnAdPaid(adValue, extraParams); })) {
         return; // never watched: no revenue event
-    }
-    for (const auto& watcher : *watchers) {
-        watcher->OnAdPaid(adValue, extraParams);
     }
     RaiseRevenue(unitId, adValue, extraParams);
 }
 
 void SingleBannerClient::OnAdClickedImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId).value_or(std::vector<std::shared_ptr<IBannerCallback>>{})) {
-        watcher->OnAdClicked();
-    }
+    Notify(unitId, false, [](IBannerCallback& watcher) { watcher.OnAdClicked(); });
 }
 
 void SingleBannerClient::OnBannerDetailOpenedImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId).value_or(std::vector<std::shared_ptr<IBannerCallback>>{})) {
-        watcher->OnAdDetailOpened();
-    }
+    Notify(unitId, false, [](IBannerCallback& watcher) { watcher.OnAdDetailOpened(); });
 }
 
 void SingleBannerClient::OnBannerDetailClosedImpl(const std::string& unitId) {
-    for (const auto& watcher : Watching(unitId).value_or(std::vector<std::shared_ptr<IBannerCallback>>{})) {
-        watcher->OnAdDetailClosed();
-    }
+    Notify(unitId, false, [](IBannerCallback& watcher) { watcher.OnAdDetailClosed(); });
 }
 
-void TimesBannerClient::OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr& pluginAd) {
-    _onAdBiddingSuccess.Raise(pluginAd);
-    _onAdBiddingSuccess.Clear();
-    _onAdBiddingFailure.Clear();
+void TimesBannerClient::OnAdBiddingSuccessImpl(const std::string& unitId, const PluginAdPtr& pluginAd) {
+    TimesClient::OnAdBiddingSuccessImpl(unitId, pluginAd);
+    ClearBidding();
 }
 
-void TimesBannerClient::OnAdBiddingFailureImpl(const std::string&, const ErrorPtr& errorClient) {
-    _onAdBiddingFailure.Raise(errorClient);
-    _onAdBiddingSuccess.Clear();
-    _onAdBiddingFailure.Clear();
+void TimesBannerClient::OnAdBiddingFailureImpl(const std::string& unitId, const ErrorPtr& errorClient) {
+    TimesClient::OnAdBiddingFailureImpl(unitId, errorClient);
+    ClearBidding();
 }
-
-void TimesBannerClient::OnAdLoadedImpl(const std::string&, const PluginAdPtr& pluginAd) {
-    _onAdLoaded.Raise(pluginAd);
-    _onAdLoaded.Clear();
-    _onAdFailedToLoad.Clear();
-}
-
-void TimesBannerClient::OnAdFailedToLoadImpl(const std::string&, const ErrorPtr& errorClient) {
-    _onAdFailedToLoad.Raise(errorClient);
-    _onAdLoaded.Clear();
-    _onAdFailedToLoad.Clear();
-}
-
-void TimesBannerClient::OnAdImpressionImpl(const std::string&) { _onAdImpression.Raise(); }
 
 void TimesBannerClient::OnAdPaidImpl(const std::string& unitId, const AdValue& adValue,
                                      const ExtraParamsPtr& extraParams) {
-    _onAdPaid.Raise(adValue, extraParams);
+    TimesClient::OnAdPaidImpl(unitId, adValue, extraParams);
     RaiseRevenue(unitId, adValue, extraParams);
 }
-
-void TimesBannerClient::OnAdClickedImpl(const std::string&) { _onAdClicked.Raise(); }
-void TimesBannerClient::OnBannerDetailOpenedImpl(const std::string&) { _onAdDetailOpened.Raise(); }
-void TimesBannerClient::OnBannerDetailClosedImpl(const std::string&) { _onAdDetailClosed.Raise(); }
 
 } // namespace OrvanMediation

@@ -147,6 +147,117 @@ private:
     std::string _sdkUnitId;
 };
 
+// ---- the two client kinds, each over its format ----
+
+/// Where a persistent client turns away a watcher that is gone.
+enum class GoneWatchers {
+    DroppedWhereTheStepRuns,
+    RefusedWhereAsked, ///< a stopped one too
+};
+
+/// One per network and format for the process; routes callbacks to listeners per unit id.
+/// `Callback` is the format's watcher.
+template <typename Base, typename Interface, typename Callback>
+class SingleClient : public Base, public Interface {
+public:
+    void SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
+    void StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
+    void StartWatch(const std::string& unitId, std::weak_ptr<Callback> callback) override;
+    void StopWatch(const std::string& unitId, std::weak_ptr<Callback> callback) override;
+    void Destroy(const std::string& unitId) override;
+
+protected:
+    /// `noUnitText` answers a load callback given no unit id.
+    SingleClient(const char* noUnitText, GoneWatchers gone) : Base(true), _noUnitText(noUnitText), _gone(gone) {}
+
+    void OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr&) override {}
+    void OnAdBiddingFailureImpl(const std::string&, const ErrorPtr&) override {}
+    void OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
+    void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
+
+    /// Calls `call` on each live watcher of the unit; false when the unit was never watched.
+    /// `take` ends the unit's watch first.
+    template <typename Call>
+    bool Notify(const std::string& unitId, bool take, Call call) {
+        auto watchers = Watching(unitId, take);
+        if (!watchers) {
+            return false;
+        }
+        for (const auto& watcher : *watchers) {
+            call(*watcher);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::shared_ptr<ILoadCallback>> TakeLoad(const std::string& unitId);
+    std::optional<std::vector<std::shared_ptr<Callback>>> Watching(const std::string& unitId, bool take);
+
+    bool RefusesGone(const std::weak_ptr<Callback>& callback) const {
+        return _gone == GoneWatchers::RefusedWhereAsked && callback.expired();
+    }
+
+    const char* const _noUnitText;
+    const GoneWatchers _gone;
+    std::map<std::string, std::vector<std::shared_ptr<ILoadCallback>>> _loadCallbacks;
+    std::map<std::string, std::vector<std::weak_ptr<Callback>>> _eventCallbacks;
+};
+
+/// A new one for every unit request; reports through plain events. `Interface` is the format's.
+template <typename Base, typename Interface>
+class TimesClient : public Base, public Interface {
+public:
+    PluginAdEvent& OnAdBiddingSuccessEvent() override { return _onAdBiddingSuccess; }
+    ErrorEvent& OnAdBiddingFailureEvent() override { return _onAdBiddingFailure; }
+    PluginAdEvent& OnAdLoadedEvent() override { return _onAdLoaded; }
+    ErrorEvent& OnAdFailedToLoadEvent() override { return _onAdFailedToLoad; }
+    PaidEvent& OnAdPaidEvent() override { return _onAdPaid; }
+    PlainEvent& OnAdImpressionEvent() override { return _onAdImpression; }
+    PlainEvent& OnAdClickedEvent() override { return _onAdClicked; }
+
+protected:
+    TimesClient() : Base(false) {}
+
+    void OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr& pluginAd) override {
+        _onAdBiddingSuccess.Raise(pluginAd);
+    }
+    void OnAdBiddingFailureImpl(const std::string&, const ErrorPtr& errorClient) override {
+        _onAdBiddingFailure.Raise(errorClient);
+    }
+    void OnAdLoadedImpl(const std::string&, const PluginAdPtr& pluginAd) override {
+        _onAdLoaded.Raise(pluginAd);
+        ClearLoad();
+    }
+    void OnAdFailedToLoadImpl(const std::string&, const ErrorPtr& errorClient) override {
+        _onAdFailedToLoad.Raise(errorClient);
+        ClearLoad();
+    }
+    void OnAdImpressionImpl(const std::string&) override { _onAdImpression.Raise(); }
+    void OnAdPaidImpl(const std::string&, const AdValue& adValue, const ExtraParamsPtr& extraParams) override {
+        _onAdPaid.Raise(adValue, extraParams);
+    }
+    void OnAdClickedImpl(const std::string&) override { _onAdClicked.Raise(); }
+
+    void ClearBidding() {
+        _onAdBiddingSuccess.Clear();
+        _onAdBiddingFailure.Clear();
+    }
+
+private:
+    void ClearLoad() {
+        _onAdLoaded.Clear();
+        _onAdFailedToLoad.Clear();
+    }
+
+    PluginAdEvent _onAdBiddingSuccess;
+    ErrorEvent _onAdBiddingFailure;
+    PluginAdEvent _onAdLoaded;
+    ErrorEvent _onAdFailedToLoad;
+    PaidEvent _onAdPaid;
+    PlainEvent _onAdImpression;
+    PlainEvent _onAdClicked;
+};
+
 // ---- full-screen clients ----
 
 class BaseFullscreenClient : public BaseAdClient {
@@ -156,17 +267,11 @@ protected:
     void OnBannerDetailClosedImpl(const std::string& unitId) override;
 };
 
-/// One per network and format for the process; routes callbacks to listeners per unit id.
-class SingleFullScreenClient : public BaseFullscreenClient, public ISingleFullScreenClient {
+class SingleFullScreenClient : public SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback> {
 public:
-    SingleFullScreenClient() : BaseFullscreenClient(true) {}
+    SingleFullScreenClient() : SingleClient("unitId is null", GoneWatchers::DroppedWhereTheStepRuns) {}
 
     PluginAdPtr GetPluginAd() const override { return _pluginAd; }
-    void SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
-    void StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
-    void StartWatch(const std::string& unitId, std::weak_ptr<IFullScreenCallback> callback) override;
-    void StopWatch(const std::string& unitId, std::weak_ptr<IFullScreenCallback> callback) override;
-    void Destroy(const std::string& unitId) override;
     std::string Name() const override { return "SingleFullScreenClient"; }
 
 protected:
@@ -174,10 +279,6 @@ protected:
     /// The network's conversion; the base has none.
     virtual PluginAdPtr ToPluginAdImpl2(const std::string& unitId, const std::any& mediationAd);
 
-    void OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr&) override {}
-    void OnAdBiddingFailureImpl(const std::string&, const ErrorPtr&) override {}
-    void OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
-    void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
     void OnAdFailedToShowImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
     void OnAdImpressionImpl(const std::string& unitId) override;
     void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue, const ExtraParamsPtr& extraParams) override;
@@ -186,54 +287,23 @@ protected:
     void OnAdClosedImpl(const std::string& unitId) override;
 
 private:
-    using Watchers = std::vector<std::weak_ptr<IFullScreenCallback>>;
-    std::vector<std::shared_ptr<ILoadCallback>> TakeLoad(const std::string& unitId);
-    /// The unit's watchers still alive; `take` removes the unit's entry first.
-    std::vector<std::shared_ptr<IFullScreenCallback>> Watching(const std::string& unitId, bool take);
-
-    std::map<std::string, std::vector<std::shared_ptr<ILoadCallback>>> _loadCallbacks;
-    std::map<std::string, Watchers> _eventCallbacks;
     PluginAdPtr _pluginAd;
 };
 
-/// A new one for every unit request; reports through plain events.
-class TimesFullScreenClient : public BaseFullscreenClient, public IFullScreenClient {
+class TimesFullScreenClient : public TimesClient<BaseFullscreenClient, IFullScreenClient> {
 public:
-    TimesFullScreenClient() : BaseFullscreenClient(false) {}
-
-    PluginAdEvent& OnAdBiddingSuccessEvent() override { return _onAdBiddingSuccess; }
-    ErrorEvent& OnAdBiddingFailureEvent() override { return _onAdBiddingFailure; }
-    PluginAdEvent& OnAdLoadedEvent() override { return _onAdLoaded; }
-    ErrorEvent& OnAdFailedToLoadEvent() override { return _onAdFailedToLoad; }
     ErrorEvent& OnAdFailedToShowEvent() override { return _onAdFailedToShow; }
     PlainEvent& OnAdClosedEvent() override { return _onAdClosed; }
     RewardEvent& OnUserEarnedRewardEvent() override { return _onUserEarnedReward; }
-    PaidEvent& OnAdPaidEvent() override { return _onAdPaid; }
-    PlainEvent& OnAdImpressionEvent() override { return _onAdImpression; }
-    PlainEvent& OnAdClickedEvent() override { return _onAdClicked; }
     std::string Name() const override { return "TimesFullScreenClient"; }
 
 protected:
-    void OnAdBiddingSuccessImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
-    void OnAdBiddingFailureImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
-    void OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
-    void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
     void OnAdFailedToShowImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
-    void OnAdImpressionImpl(const std::string& unitId) override;
-    void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue, const ExtraParamsPtr& extraParams) override;
-    void OnAdClickedImpl(const std::string& unitId) override;
     void OnUserEarnedRewardImpl(const std::string& unitId, const RewardPtr& reward) override;
     void OnAdClosedImpl(const std::string& unitId) override;
 
 private:
-    PluginAdEvent _onAdBiddingSuccess;
-    ErrorEvent _onAdBiddingFailure;
-    PluginAdEvent _onAdLoaded;
-    ErrorEvent _onAdFailedToLoad;
     ErrorEvent _onAdFailedToShow;
-    PaidEvent _onAdPaid;
-    PlainEvent _onAdImpression;
-    PlainEvent _onAdClicked;
     PlainEvent _onAdClosed;
     RewardEvent _onUserEarnedReward;
 };
@@ -248,73 +318,39 @@ protected:
     void OnAdClosedImpl(const std::string& unitId) override;
 };
 
-class SingleBannerClient : public BaseBannerClient, public ISingleBannerClient {
+class SingleBannerClient : public SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback> {
 public:
-    SingleBannerClient() : BaseBannerClient(true) {}
+    SingleBannerClient() : SingleClient("unitId is null or empty.", GoneWatchers::RefusedWhereAsked) {}
 
-    void SetLoadCallback(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
-    void StopLoad(const std::string& unitId, std::shared_ptr<ILoadCallback> callback) override;
-    void StartWatch(const std::string& unitId, std::weak_ptr<IBannerCallback> callback) override;
-    void StopWatch(const std::string& unitId, std::weak_ptr<IBannerCallback> callback) override;
-    void Destroy(const std::string& unitId) override;
     std::string Name() const override { return "SingleBannerClient"; }
 
 protected:
-    void OnAdBiddingSuccessImpl(const std::string&, const PluginAdPtr&) override {}
-    void OnAdBiddingFailureImpl(const std::string&, const ErrorPtr&) override {}
-    void OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
-    void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
     void OnAdImpressionImpl(const std::string& unitId) override;
     void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue, const ExtraParamsPtr& extraParams) override;
     void OnAdClickedImpl(const std::string& unitId) override;
     void OnBannerDetailOpenedImpl(const std::string& unitId) override;
     void OnBannerDetailClosedImpl(const std::string& unitId) override;
-
-private:
-    std::vector<std::shared_ptr<ILoadCallback>> TakeLoad(const std::string& unitId);
-    /// The unit's live watchers, or nothing when the unit was never watched.
-    std::optional<std::vector<std::shared_ptr<IBannerCallback>>> Watching(const std::string& unitId) const;
-
-    std::map<std::string, std::vector<std::shared_ptr<ILoadCallback>>> _loadCallbacks;
-    std::map<std::string, std::vector<std::weak_ptr<IBannerCallback>>> _eventCallbacks;
 };
 
-class TimesBannerClient : public BaseBannerClient, public IBannerClient {
+class TimesBannerClient : public TimesClient<BaseBannerClient, IBannerClient> {
 public:
-    TimesBannerClient() : BaseBannerClient(false) {}
-
-    PluginAdEvent& OnAdBiddingSuccessEvent() override { return _onAdBiddingSuccess; }
-    ErrorEvent& OnAdBiddingFailureEvent() override { return _onAdBiddingFailure; }
-    PluginAdEvent& OnAdLoadedEvent() override { return _onAdLoaded; }
-    ErrorEvent& OnAdFailedToLoadEvent() override { return _onAdFailedToLoad; }
     PlainEvent& OnAdDetailOpenedEvent() override { return _onAdDetailOpened; }
     PlainEvent& OnAdDetailClosedEvent() override { return _onAdDetailClosed; }
-    PaidEvent& OnAdPaidEvent() override { return _onAdPaid; }
-    PlainEvent& OnAdImpressionEvent() override { return _onAdImpression; }
-    PlainEvent& OnAdClickedEvent() override { return _onAdClicked; }
     std::string Name() const override { return "TimesBannerClient"; }
 
 protected:
     void OnAdBiddingSuccessImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
     void OnAdBiddingFailureImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
-    void OnAdLoadedImpl(const std::string& unitId, const PluginAdPtr& pluginAd) override;
-    void OnAdFailedToLoadImpl(const std::string& unitId, const ErrorPtr& errorClient) override;
-    void OnAdImpressionImpl(const std::string& unitId) override;
     void OnAdPaidImpl(const std::string& unitId, const AdValue& adValue, const ExtraParamsPtr& extraParams) override;
-    void OnAdClickedImpl(const std::string& unitId) override;
-    void OnBannerDetailOpenedImpl(const std::string& unitId) override;
-    void OnBannerDetailClosedImpl(const std::string& unitId) override;
+    void OnBannerDetailOpenedImpl(const std::string&) override { _onAdDetailOpened.Raise(); }
+    void OnBannerDetailClosedImpl(const std::string&) override { _onAdDetailClosed.Raise(); }
 
 private:
-    PluginAdEvent _onAdBiddingSuccess;
-    ErrorEvent _onAdBiddingFailure;
-    PluginAdEvent _onAdLoaded;
-    ErrorEvent _onAdFailedToLoad;
     PlainEvent _onAdDetailOpened;
     PlainEvent _onAdDetailClosed;
-    PaidEvent _onAdPaid;
-    PlainEvent _onAdImpression;
-    PlainEvent _onAdClicked;
 };
+
+extern template class SingleClient<BaseFullscreenClient, ISingleFullScreenClient, IFullScreenCallback>;
+extern template class SingleClient<BaseBannerClient, ISingleBannerClient, IBannerCallback>;
 
 } // namespace OrvanMediation

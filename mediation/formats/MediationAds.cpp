@@ -146,10 +146,6 @@ std::string MediationAd::ToSimpleString() const {
 
 // ---- concrete ads ----
 
-OnceFullScreenAd::OnceFullScreenAd(std::shared_ptr<IRequest> request, std::shared_ptr<IFullScreenClient> client,
-                                   double value)
-    : AbsFullScreenAd(std::move(request), value), _client(std::move(client)) {}
-
 SingleFullScreenAd::SingleFullScreenAd(std::shared_ptr<IRequest> request,
                                        std::shared_ptr<ISingleFullScreenClient> client, double value)
     : AbsFullScreenAd(std::move(request), value), _client(std::move(client)) {}
@@ -198,9 +194,6 @@ void SingleFullScreenAd::SetDispatchSource(OrvanMediation::DispatchSource source
         RaiseDispatchSourceChanged(old);
     }
 }
-
-OnceBannerAd::OnceBannerAd(std::shared_ptr<IRequest> request, std::shared_ptr<IBannerClient> client, double value)
-    : AbsBannerAd(std::move(request), value), _client(std::move(client)) {}
 
 SingleBannerAd::SingleBannerAd(std::shared_ptr<IRequest> request, std::shared_ptr<ISingleBannerClient> client,
                                double value)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace OrvanMediation {
 
@@ -132,26 +133,33 @@ protected:
     using MediationAd::MediationAd;
 };
 
-/// An ad over its own one-use client: subscribing to the ad is subscribing to the client.
-class OnceFullScreenAd final : public AbsFullScreenAd {
+/// An ad over its own one-use client of the format's `FormatClient` kind: subscribing to the ad is
+/// subscribing to the client.
+template <typename Base, typename FormatClient>
+class OnceAd : public Base {
 public:
-    OnceFullScreenAd(std::shared_ptr<IRequest> request, std::shared_ptr<IFullScreenClient> client, double value);
+    OnceAd(std::shared_ptr<IRequest> request, std::shared_ptr<FormatClient> client, double value)
+        : Base(std::move(request), value), _client(std::move(client)) {}
     IAdAccess& Client() const override { return *_client; }
-    bool IsReady() const override { return _client->IsReady(UnitId()); }
+    bool IsReady() const override { return _client->IsReady(this->UnitId()); }
     void Dispose() override { Destroy(); }
-    void Destroy() override { _client->Destroy(UnitId()); }
-    ErrorEvent& OnAdFailedToShowEvent() override { return _client->OnAdFailedToShowEvent(); }
-    PlainEvent& OnAdClosedEvent() override { return _client->OnAdClosedEvent(); }
-    RewardEvent& OnUserEarnedRewardEvent() override { return _client->OnUserEarnedRewardEvent(); }
+    void Destroy() override { _client->Destroy(this->UnitId()); }
     PaidEvent& OnAdPaidEvent() override { return _client->OnAdPaidEvent(); }
     PlainEvent& OnAdImpressionEvent() override { return _client->OnAdImpressionEvent(); }
     PlainEvent& OnAdClickedEvent() override { return _client->OnAdClickedEvent(); }
 
 protected:
-    void ShowImpl(const std::string&) override { _client->Show(UnitId()); }
+    void ShowImpl(const std::string&) override { _client->Show(this->UnitId()); }
 
-private:
-    std::shared_ptr<IFullScreenClient> _client;
+    std::shared_ptr<FormatClient> _client;
+};
+
+class OnceFullScreenAd final : public OnceAd<AbsFullScreenAd, IFullScreenClient> {
+public:
+    using OnceAd::OnceAd;
+    ErrorEvent& OnAdFailedToShowEvent() override { return _client->OnAdFailedToShowEvent(); }
+    PlainEvent& OnAdClosedEvent() override { return _client->OnAdClosedEvent(); }
+    RewardEvent& OnUserEarnedRewardEvent() override { return _client->OnUserEarnedRewardEvent(); }
 };
 
 /// An ad over a persistent client: watches its unit from its first show until disposed.
@@ -199,25 +207,12 @@ private:
     bool _watched = false;
 };
 
-class OnceBannerAd final : public AbsBannerAd {
+class OnceBannerAd final : public OnceAd<AbsBannerAd, IBannerClient> {
 public:
-    OnceBannerAd(std::shared_ptr<IRequest> request, std::shared_ptr<IBannerClient> client, double value);
-    IAdAccess& Client() const override { return *_client; }
-    bool IsReady() const override { return _client->IsReady(UnitId()); }
+    using OnceAd::OnceAd;
     void Hide() override { _client->Hide(UnitId()); }
-    void Dispose() override { Destroy(); }
-    void Destroy() override { _client->Destroy(UnitId()); }
     PlainEvent& OnAdDetailOpenedEvent() override { return _client->OnAdDetailOpenedEvent(); }
     PlainEvent& OnAdDetailClosedEvent() override { return _client->OnAdDetailClosedEvent(); }
-    PaidEvent& OnAdPaidEvent() override { return _client->OnAdPaidEvent(); }
-    PlainEvent& OnAdImpressionEvent() override { return _client->OnAdImpressionEvent(); }
-    PlainEvent& OnAdClickedEvent() override { return _client->OnAdClickedEvent(); }
-
-protected:
-    void ShowImpl(const std::string&) override { _client->Show(UnitId()); }
-
-private:
-    std::shared_ptr<IBannerClient> _client;
 };
 
 class SingleBannerAd final : public AbsBannerAd, public IBannerCallback {

@@ -18,35 +18,15 @@ std::pair<ADSize, ADPosition> BannerPlacement(const RequestParameter& reqParam) 
 
 } // namespace
 
-// OnceFullScreenRequest -------------------------------------------------------------------------------
+// The two request kinds ------------------------------------------------------------------------------
 
-OnceFullScreenRequest::OnceFullScreenRequest(std::shared_ptr<IFullScreenClient> client,
-                                             std::shared_ptr<RequestParameter> reqParam,
-                                             std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource)
-    : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {}
-
-std::shared_ptr<OnceFullScreenRequest> OnceFullScreenRequest::Create(std::shared_ptr<IFullScreenClient> client,
-                                                                     std::shared_ptr<RequestParameter> reqParam,
-                                                                     std::shared_ptr<AdParameter> adp,
-                                                                     std::shared_ptr<CancelToken> tokenSource) {
-    auto request = std::make_shared<OnceFullScreenRequest>(std::move(client), std::move(reqParam), std::move(adp),
-                                                           std::move(tokenSource));
-    request->Subscribe();
-    return request;
-}
-
-void OnceFullScreenRequest::Subscribe() {
+template <typename Self, typename FormatClient>
+void OnceRequest<Self, FormatClient>::Subscribe() {
     // The client lives as long as the request's ads; the handlers must not keep the request.
-    std::weak_ptr<OnceFullScreenRequest> weak = std::static_pointer_cast<OnceFullScreenRequest>(shared_from_this());
-    auto makeAd = [](const std::shared_ptr<OnceFullScreenRequest>& self, const PluginAdPtr& pluginAd) {
-        auto ad = std::make_shared<OnceFullScreenAd>(self, self->_client,
-                                                     AdValueTransformer::Transform(pluginAd, *self->AdParam()));
-        ad->AttachPluginAd(pluginAd);
-        return ad;
-    };
-    _client->OnAdBiddingSuccessEvent().Add([weak, makeAd](const PluginAdPtr& pluginAd) {
+    std::weak_ptr<OnceRequest> weak = std::static_pointer_cast<OnceRequest>(shared_from_this());
+    _client->OnAdBiddingSuccessEvent().Add([weak](const PluginAdPtr& pluginAd) {
         if (auto self = weak.lock()) {
-            self->OnBiddingSuccess(makeAd(self, pluginAd));
+            self->OnBiddingSuccess(self->MakeAd(pluginAd));
         }
     });
     _client->OnAdBiddingFailureEvent().Add([weak](const ErrorPtr& error) {
@@ -54,9 +34,9 @@ void OnceFullScreenRequest::Subscribe() {
             self->OnBiddingFailure(error);
         }
     });
-    _client->OnAdLoadedEvent().Add([weak, makeAd](const PluginAdPtr& pluginAd) {
+    _client->OnAdLoadedEvent().Add([weak](const PluginAdPtr& pluginAd) {
         if (auto self = weak.lock()) {
-            self->OnSuccess(makeAd(self, pluginAd));
+            self->OnSuccess(self->MakeAd(pluginAd));
         }
     });
     _client->OnAdFailedToLoadEvent().Add([weak](const ErrorPtr& error) {
@@ -66,26 +46,36 @@ void OnceFullScreenRequest::Subscribe() {
     });
 }
 
+template class OnceRequest<OnceFullScreenRequest, IFullScreenClient>;
+template class OnceRequest<OnceBannerRequest, IBannerClient>;
+
+template <typename Self, typename FormatClient>
+void SingleRequest<Self, FormatClient>::OnFailed(ErrorPtr error) {
+    _client->StopLoad(AdParam()->ReqSdkUnitId, AsCallback());
+    BaseRequest::OnFailed(std::move(error));
+}
+
+template <typename Self, typename FormatClient>
+void SingleRequest<Self, FormatClient>::Listen() {
+    _client->SetLoadCallback(AdParam()->ReqSdkUnitId, AsCallback());
+}
+
+template class SingleRequest<SingleFullScreenRequest, ISingleFullScreenClient>;
+template class SingleRequest<SingleBannerRequest, ISingleBannerClient>;
+
+// Full-screen requests --------------------------------------------------------------------------------
+
 void OnceFullScreenRequest::RequestImpl() { _client->LoadAd(AdParam()->ReqSdkUnitId); }
 
-// SingleFullScreenRequest -----------------------------------------------------------------------------
-
-SingleFullScreenRequest::SingleFullScreenRequest(std::shared_ptr<ISingleFullScreenClient> client,
-                                                 std::shared_ptr<RequestParameter> reqParam,
-                                                 std::shared_ptr<AdParameter> adp,
-                                                 std::shared_ptr<CancelToken> tokenSource)
-    : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {}
-
-std::shared_ptr<SingleFullScreenRequest>
-SingleFullScreenRequest::Create(std::shared_ptr<ISingleFullScreenClient> client,
-                                std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<AdParameter> adp,
-                                std::shared_ptr<CancelToken> tokenSource) {
-    return std::make_shared<SingleFullScreenRequest>(std::move(client), std::move(reqParam), std::move(adp),
-                                                     std::move(tokenSource));
+AdPtr OnceFullScreenRequest::MakeAd(const PluginAdPtr& pluginAd) {
+    auto ad = std::make_shared<OnceFullScreenAd>(shared_from_this(), _client,
+                                                 AdValueTransformer::Transform(pluginAd, *AdParam()));
+    ad->AttachPluginAd(pluginAd);
+    return ad;
 }
 
 void SingleFullScreenRequest::RequestImpl() {
-    _client->SetLoadCallback(AdParam()->ReqSdkUnitId, AsCallback());
+    Listen();
     _client->LoadAd(AdParam()->ReqSdkUnitId);
 }
 
@@ -94,13 +84,6 @@ void SingleFullScreenRequest::OnLoadSuccess(const PluginAdPtr& pluginAd) {
     auto ad = std::make_shared<SingleFullScreenAd>(self, _client, AdValueTransformer::Transform(pluginAd, *AdParam()));
     ad->AttachPluginAd(pluginAd);
     OnSuccess(std::move(ad));
-}
-
-void SingleFullScreenRequest::OnLoadFailed(const ErrorPtr& client) { OnFailed(client); }
-
-void SingleFullScreenRequest::OnFailed(ErrorPtr error) {
-    _client->StopLoad(AdParam()->ReqSdkUnitId, AsCallback());
-    BaseRequest::OnFailed(std::move(error));
 }
 
 std::pair<bool, AdPtr> SingleFullScreenRequest::TryGenerateAd() {
@@ -116,74 +99,26 @@ std::pair<bool, AdPtr> SingleFullScreenRequest::TryGenerateAd() {
     return BaseRequest::TryGenerateAd();
 }
 
-// OnceBannerRequest -----------------------------------------------------------------------------------
-
-OnceBannerRequest::OnceBannerRequest(std::shared_ptr<IBannerClient> client, std::shared_ptr<RequestParameter> reqParam,
-                                     std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource)
-    : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {}
-
-std::shared_ptr<OnceBannerRequest> OnceBannerRequest::Create(std::shared_ptr<IBannerClient> client,
-                                                             std::shared_ptr<RequestParameter> reqParam,
-                                                             std::shared_ptr<AdParameter> adp,
-                                                             std::shared_ptr<CancelToken> tokenSource) {
-    auto request = std::make_shared<OnceBannerRequest>(std::move(client), std::move(reqParam), std::move(adp),
-                                                       std::move(tokenSource));
-    request->Subscribe();
-    return request;
-}
-
-void OnceBannerRequest::Subscribe() {
-    std::weak_ptr<OnceBannerRequest> weak = std::static_pointer_cast<OnceBannerRequest>(shared_from_this());
-    // Banner ads carry no plug-in ad.
-    auto makeAd = [](const std::shared_ptr<OnceBannerRequest>& self, const PluginAdPtr& pluginAd) {
-        return std::make_shared<OnceBannerAd>(self, self->_client,
-                                              AdValueTransformer::Transform(pluginAd, *self->AdParam()));
-    };
-    _client->OnAdBiddingSuccessEvent().Add([weak, makeAd](const PluginAdPtr& pluginAd) {
-        if (auto self = weak.lock()) {
-            self->OnBiddingSuccess(makeAd(self, pluginAd));
-        }
-    });
-    _client->OnAdBiddingFailureEvent().Add([weak](const ErrorPtr& error) {
-        if (auto self = weak.lock()) {
-            self->OnBiddingFailure(error);
-        }
-    });
-    _client->OnAdLoadedEvent().Add([weak, makeAd](const PluginAdPtr& pluginAd) {
-        if (auto self = weak.lock()) {
-            self->OnSuccess(makeAd(self, pluginAd));
-        }
-    });
-    _client->OnAdFailedToLoadEvent().Add([weak](const ErrorPtr& error) {
-        if (auto self = weak.lock()) {
-            self->OnFailed(error);
-        }
-    });
-}
+// Banner requests -------------------------------------------------------------------------------------
 
 void OnceBannerRequest::RequestImpl() {
     auto [size, position] = BannerPlacement(*ReqParam());
     _client->LoadAd(AdParam()->ReqSdkUnitId, size, position);
 }
 
-// SingleBannerRequest ---------------------------------------------------------------------------------
+AdPtr OnceBannerRequest::MakeAd(const PluginAdPtr& pluginAd) {
+    // Banner ads carry no plug-in ad.
+    return std::make_shared<OnceBannerAd>(shared_from_this(), _client,
+                                          AdValueTransformer::Transform(pluginAd, *AdParam()));
+}
 
 SingleBannerRequest::SingleBannerRequest(std::shared_ptr<ISingleBannerClient> client,
                                          std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<AdParameter> adp,
                                          std::shared_ptr<CancelToken> tokenSource)
-    : BaseRequest(client, std::move(reqParam), adp, std::move(tokenSource)), _client(std::move(client)),
-      _preECpm(adp->ECpm()) {}
-
-std::shared_ptr<SingleBannerRequest> SingleBannerRequest::Create(std::shared_ptr<ISingleBannerClient> client,
-                                                                 std::shared_ptr<RequestParameter> reqParam,
-                                                                 std::shared_ptr<AdParameter> adp,
-                                                                 std::shared_ptr<CancelToken> tokenSource) {
-    return std::make_shared<SingleBannerRequest>(std::move(client), std::move(reqParam), std::move(adp),
-                                                 std::move(tokenSource));
-}
+    : SingleRequest(std::move(client), std::move(reqParam), adp, std::move(tokenSource)), _preECpm(adp->ECpm()) {}
 
 void SingleBannerRequest::RequestImpl() {
-    _client->SetLoadCallback(AdParam()->ReqSdkUnitId, AsCallback());
+    Listen();
     auto [size, position] = BannerPlacement(*ReqParam());
     _client->LoadAd(AdParam()->ReqSdkUnitId, size, position);
 }
@@ -191,13 +126,6 @@ void SingleBannerRequest::RequestImpl() {
 void SingleBannerRequest::OnLoadSuccess(const PluginAdPtr& pluginAd) {
     auto self = std::static_pointer_cast<SingleBannerRequest>(shared_from_this());
     OnSuccess(std::make_shared<SingleBannerAd>(self, _client, AdValueTransformer::Transform(pluginAd, *AdParam())));
-}
-
-void SingleBannerRequest::OnLoadFailed(const ErrorPtr& client) { OnFailed(client); }
-
-void SingleBannerRequest::OnFailed(ErrorPtr error) {
-    _client->StopLoad(AdParam()->ReqSdkUnitId, AsCallback());
-    BaseRequest::OnFailed(std::move(error));
 }
 
 std::pair<bool, AdPtr> SingleBannerRequest::TryGenerateAd() {

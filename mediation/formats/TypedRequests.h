@@ -11,90 +11,111 @@ namespace OrvanMediation {
 // The unit requests of the formats, one per kind of client. Each is made with its Create, which
 // subscribes it to its client once it is owned by a shared_ptr. Main thread.
 
-/// Over a one-use full-screen client made for this request alone.
-class OnceFullScreenRequest final : public BaseRequest {
+/// Over a one-use client of the format's `FormatClient` kind, made for this request alone.
+template <typename Self, typename FormatClient>
+class OnceRequest : public BaseRequest {
 public:
-    static std::shared_ptr<OnceFullScreenRequest> Create(std::shared_ptr<IFullScreenClient> client,
-                                                         std::shared_ptr<RequestParameter> reqParam,
-                                                         std::shared_ptr<AdParameter> adp,
-                                                         std::shared_ptr<CancelToken> tokenSource);
-    OnceFullScreenRequest(std::shared_ptr<IFullScreenClient> client, std::shared_ptr<RequestParameter> reqParam,
-                          std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource);
+    static std::shared_ptr<Self> Create(std::shared_ptr<FormatClient> client,
+                                        std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<AdParameter> adp,
+                                        std::shared_ptr<CancelToken> tokenSource) {
+        auto request =
+            std::make_shared<Self>(std::move(client), std::move(reqParam), std::move(adp), std::move(tokenSource));
+        request->Subscribe();
+        return request;
+    }
+    OnceRequest(std::shared_ptr<FormatClient> client, std::shared_ptr<RequestParameter> reqParam,
+                std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource)
+        : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {
+    }
 
 protected:
-    void RequestImpl() override;
+    /// The request's ad for a plug-in ad the client reported.
+    virtual AdPtr MakeAd(const PluginAdPtr& pluginAd) = 0;
+
+    std::shared_ptr<FormatClient> _client;
 
 private:
     void Subscribe();
-    std::shared_ptr<IFullScreenClient> _client;
 };
 
-/// Over the network's persistent full-screen client, as a listener of its unit's next outcome.
-class SingleFullScreenRequest final : public BaseRequest, public ILoadCallback {
+/// Over the network's persistent client of the format's `FormatClient` kind, as a listener of its unit's
+/// next outcome.
+template <typename Self, typename FormatClient>
+class SingleRequest : public BaseRequest, public ILoadCallback {
 public:
-    static std::shared_ptr<SingleFullScreenRequest> Create(std::shared_ptr<ISingleFullScreenClient> client,
-                                                           std::shared_ptr<RequestParameter> reqParam,
-                                                           std::shared_ptr<AdParameter> adp,
-                                                           std::shared_ptr<CancelToken> tokenSource);
-    SingleFullScreenRequest(std::shared_ptr<ISingleFullScreenClient> client, std::shared_ptr<RequestParameter> reqParam,
-                            std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource);
+    static std::shared_ptr<Self> Create(std::shared_ptr<FormatClient> client,
+                                        std::shared_ptr<RequestParameter> reqParam, std::shared_ptr<AdParameter> adp,
+                                        std::shared_ptr<CancelToken> tokenSource) {
+        return std::make_shared<Self>(std::move(client), std::move(reqParam), std::move(adp), std::move(tokenSource));
+    }
+    SingleRequest(std::shared_ptr<FormatClient> client, std::shared_ptr<RequestParameter> reqParam,
+                  std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource)
+        : BaseRequest(client, std::move(reqParam), std::move(adp), std::move(tokenSource)), _client(std::move(client)) {
+    }
 
     /// Leaves the unit's listeners first.
     void OnFailed(ErrorPtr error) override;
+    void OnLoadFailed(const ErrorPtr& client) override { OnFailed(client); }
+
+protected:
+    /// Joins the unit's listeners before the load is asked for.
+    void Listen();
+
+    std::shared_ptr<FormatClient> _client;
+
+private:
+    std::shared_ptr<ILoadCallback> AsCallback() { return {shared_from_this(), static_cast<ILoadCallback*>(this)}; }
+};
+
+class OnceFullScreenRequest final : public OnceRequest<OnceFullScreenRequest, IFullScreenClient> {
+public:
+    using OnceRequest::OnceRequest;
+
+protected:
+    void RequestImpl() override;
+    AdPtr MakeAd(const PluginAdPtr& pluginAd) override;
+};
+
+class SingleFullScreenRequest final : public SingleRequest<SingleFullScreenRequest, ISingleFullScreenClient> {
+public:
+    using SingleRequest::SingleRequest;
+
     /// A ready unit whose last plug-in ad carries revenue is a load.
     std::pair<bool, AdPtr> TryGenerateAd() override;
     void OnLoadSuccess(const PluginAdPtr& pluginAd) override;
-    void OnLoadFailed(const ErrorPtr& client) override;
 
 protected:
     void RequestImpl() override;
-
-private:
-    std::shared_ptr<ILoadCallback> AsCallback() { return {shared_from_this(), static_cast<ILoadCallback*>(this)}; }
-    std::shared_ptr<ISingleFullScreenClient> _client;
 };
 
-/// Over a one-use banner client made for this request alone.
-class OnceBannerRequest final : public BaseRequest {
+class OnceBannerRequest final : public OnceRequest<OnceBannerRequest, IBannerClient> {
 public:
-    static std::shared_ptr<OnceBannerRequest> Create(std::shared_ptr<IBannerClient> client,
-                                                     std::shared_ptr<RequestParameter> reqParam,
-                                                     std::shared_ptr<AdParameter> adp,
-                                                     std::shared_ptr<CancelToken> tokenSource);
-    OnceBannerRequest(std::shared_ptr<IBannerClient> client, std::shared_ptr<RequestParameter> reqParam,
-                      std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource);
+    using OnceRequest::OnceRequest;
 
 protected:
     void RequestImpl() override;
-
-private:
-    void Subscribe();
-    std::shared_ptr<IBannerClient> _client;
+    AdPtr MakeAd(const PluginAdPtr& pluginAd) override;
 };
 
-/// Over the network's persistent banner client, as a listener of its unit's next outcome.
-class SingleBannerRequest final : public BaseRequest, public ILoadCallback {
+class SingleBannerRequest final : public SingleRequest<SingleBannerRequest, ISingleBannerClient> {
 public:
-    static std::shared_ptr<SingleBannerRequest> Create(std::shared_ptr<ISingleBannerClient> client,
-                                                       std::shared_ptr<RequestParameter> reqParam,
-                                                       std::shared_ptr<AdParameter> adp,
-                                                       std::shared_ptr<CancelToken> tokenSource);
     SingleBannerRequest(std::shared_ptr<ISingleBannerClient> client, std::shared_ptr<RequestParameter> reqParam,
                         std::shared_ptr<AdParameter> adp, std::shared_ptr<CancelToken> tokenSource);
 
-    void OnFailed(ErrorPtr error) override;
     /// A ready unit is a load at the configured eCPM.
     std::pair<bool, AdPtr> TryGenerateAd() override;
     void OnLoadSuccess(const PluginAdPtr& pluginAd) override;
-    void OnLoadFailed(const ErrorPtr& client) override;
 
 protected:
     void RequestImpl() override;
 
 private:
-    std::shared_ptr<ILoadCallback> AsCallback() { return {shared_from_this(), static_cast<ILoadCallback*>(this)}; }
-    std::shared_ptr<ISingleBannerClient> _client;
     float _preECpm;
 };
+
+extern template class OnceRequest<OnceFullScreenRequest, IFullScreenClient>;
+extern template class OnceRequest<OnceBannerRequest, IBannerClient>;
+extern template class SingleRequest<SingleFullScreenRequest, ISingleFullScreenClient>;
+extern template class SingleRequest<SingleBannerRequest, ISingleBannerClient>;
 
 } // namespace OrvanMediation

@@ -646,20 +646,23 @@ void UIDailyChallengeDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIDailyChallengeDialogLogic>(
         "UIDailyChallengeDialogLogic", [](UIDailyChallengeDialogLogic& l, engine::LayoutFields& f) {
             using namespace ui::LayoutNodes;
-            l.startGame = Component<engine::Button>(f, "startGame");
-            l.nextMonth = Component<engine::Button>(f, "nextMonth");
-            l.beforeMonth = Component<engine::Button>(f, "beforeMonth");
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.ADIcon = Node(f, "ADIcon");
-            l.timeRoot = Node(f, "timeRoot");
-            l.dayContent = Node(f, "dayContent");
-            l.guideIcon = Node(f, "guideIcon");
-            l.coinTarget = Node(f, "coinTarget");
-            l.timeTxt = Component<engine::Text>(f, "timeTxt");
-            l.TitleText = Component<engine::Text>(f, "TitleText");
-            l._progressTex = Component<engine::Text>(f, "_progressTex");
-            l.progress = Component<engine::Image>(f, "progress");
-            l.rewardProgress = Component<engine::Image>(f, "rewardProgress");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"startGame", &UIDailyChallengeDialogLogic::startGame},
+                                            {"nextMonth", &UIDailyChallengeDialogLogic::nextMonth},
+                                            {"beforeMonth", &UIDailyChallengeDialogLogic::beforeMonth},
+                                            {"closeButton", &UIDailyChallengeDialogLogic::closeButton},
+                                            {"ADIcon", &UIDailyChallengeDialogLogic::ADIcon},
+                                            {"timeRoot", &UIDailyChallengeDialogLogic::timeRoot},
+                                            {"dayContent", &UIDailyChallengeDialogLogic::dayContent},
+                                            {"guideIcon", &UIDailyChallengeDialogLogic::guideIcon},
+                                            {"coinTarget", &UIDailyChallengeDialogLogic::coinTarget},
+                                            {"timeTxt", &UIDailyChallengeDialogLogic::timeTxt},
+                                            {"TitleText", &UIDailyChallengeDialogLogic::TitleText},
+                                            {"_progressTex", &UIDailyChallengeDialogLogic::_progressTex},
+                                            {"progress", &UIDailyChallengeDialogLogic::progress},
+                                            {"rewardProgress", &UIDailyChallengeDialogLogic::rewardProgress},
+                                        });
             for (int i = 0; i < 4; ++i) {
                 l.boxs.push_back(Node(f, "box" + std::to_string(i)));
                 l.boxTxts.push_back(Node(f, "boxTxt" + std::to_string(i)));

@@ -65,9 +65,11 @@ LogicBase::Answer UIDailyChallengeStartLogic::PayingNothingAnswer() {
 void UIDailyChallengeStartLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIDailyChallengeStartLogic>(
         "UIDailyChallengeStartLogic", [](UIDailyChallengeStartLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.startBtn = Component<engine::Button>(f, "startBtn");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"closeBtn", &UIDailyChallengeStartLogic::closeBtn},
+                                            {"startBtn", &UIDailyChallengeStartLogic::startBtn},
+                                        });
         });
 }
 

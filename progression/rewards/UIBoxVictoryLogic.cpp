@@ -454,21 +454,23 @@ LogicBase::Answer UIBoxVictoryLogic::PayingNothingAnswer() {
 void UIBoxVictoryLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIBoxVictoryLogic>(
         "UIBoxVictoryLogic", [](UIBoxVictoryLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
             l.propSprites = f.Strings("propSprites");
-            l.animator = Component<engine::Animator>(f, "animator");
-            l.doubleButton = Component<engine::Button>(f, "doubleButton");
-            l.singleButton = Component<engine::Button>(f, "singleButton");
-            l.oneButton = Component<engine::Button>(f, "oneButton");
-            l.boxPropGo = Node(f, "boxPropGo");
-            l.boxPropImage = Component<engine::Image>(f, "boxPropImage");
-            l.propCountTex = Component<engine::Text>(f, "propCountTex");
-            l.progressImage = Component<engine::Image>(f, "progressImage");
-            l.progressTex = Component<engine::Text>(f, "progressTex");
-            l.skillParent = Node(f, "skillParent");
-            l.baoEffect = Node(f, "baoEffect");
-            l.daBaoEffect = Node(f, "daBaoEffect");
-            l.jinbi = Node(f, "jinbi");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"animator", &UIBoxVictoryLogic::animator},
+                                            {"doubleButton", &UIBoxVictoryLogic::doubleButton},
+                                            {"singleButton", &UIBoxVictoryLogic::singleButton},
+                                            {"oneButton", &UIBoxVictoryLogic::oneButton},
+                                            {"boxPropGo", &UIBoxVictoryLogic::boxPropGo},
+                                            {"boxPropImage", &UIBoxVictoryLogic::boxPropImage},
+                                            {"propCountTex", &UIBoxVictoryLogic::propCountTex},
+                                            {"progressImage", &UIBoxVictoryLogic::progressImage},
+                                            {"progressTex", &UIBoxVictoryLogic::progressTex},
+                                            {"skillParent", &UIBoxVictoryLogic::skillParent},
+                                            {"baoEffect", &UIBoxVictoryLogic::baoEffect},
+                                            {"daBaoEffect", &UIBoxVictoryLogic::daBaoEffect},
+                                            {"jinbi", &UIBoxVictoryLogic::jinbi},
+                                        });
         });
 }
 

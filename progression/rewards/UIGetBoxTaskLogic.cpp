@@ -160,24 +160,29 @@ std::function<void(bool)>* UIGetBoxTaskLogic::CloseReport() {
 LogicBase::Answer UIGetBoxTaskLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }
 
 void UIGetBoxTaskLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIGetBoxTaskLogic>("UIGetBoxTaskLogic",
-                                                           [](UIGetBoxTaskLogic& l, engine::LayoutFields& f) {
-                                                               using namespace ui::LayoutNodes;
-                                                               l.GetButton = Component<engine::Button>(f, "GetButton");
-                                                               l.root = Node(f, "root");
-                                                               l.skill = Node(f, "skill");
-                                                               l.skillParent = Node(f, "skillParent");
-                                                               l.getskill = Node(f, "getskill");
-                                                               l.baoEffect = Node(f, "baoEffect");
-                                                               l.skillSprites = f.Strings("skillSprites");
-                                                               l.skillPos = NodeList(f, "skillPos");
-                                                               l.boxgai = Component<engine::Image>(f, "boxgai");
-                                                               l.baodi = Component<engine::Image>(f, "baodi");
-                                                               l.baodi2 = Component<engine::Image>(f, "baodi2");
-                                                               l.boxgais = f.Strings("boxgais");
-                                                               l.baodis = f.Strings("baodis");
-                                                               l.baodis2 = f.Strings("baodis2");
-                                                           });
+    engine::ComponentRegistry::Register<UIGetBoxTaskLogic>(
+        "UIGetBoxTaskLogic", [](UIGetBoxTaskLogic& l, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"GetButton", &UIGetBoxTaskLogic::GetButton},
+                                            {"root", &UIGetBoxTaskLogic::root},
+                                            {"skill", &UIGetBoxTaskLogic::skill},
+                                            {"skillParent", &UIGetBoxTaskLogic::skillParent},
+                                            {"getskill", &UIGetBoxTaskLogic::getskill},
+                                            {"baoEffect", &UIGetBoxTaskLogic::baoEffect},
+                                        });
+            l.skillSprites = f.Strings("skillSprites");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"skillPos", &UIGetBoxTaskLogic::skillPos},
+                                            {"boxgai", &UIGetBoxTaskLogic::boxgai},
+                                            {"baodi", &UIGetBoxTaskLogic::baodi},
+                                            {"baodi2", &UIGetBoxTaskLogic::baodi2},
+                                        });
+            l.boxgais = f.Strings("boxgais");
+            l.baodis = f.Strings("baodis");
+            l.baodis2 = f.Strings("baodis2");
+        });
 }
 
 } // namespace game::progression

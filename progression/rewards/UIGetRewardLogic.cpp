@@ -229,23 +229,25 @@ std::function<void(bool)>* UIGetRewardLogic::CloseReport() {
 LogicBase::Answer UIGetRewardLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::TakeReward, GetButton.Get()); }
 
 void UIGetRewardLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIGetRewardLogic>("UIGetRewardLogic",
-                                                          [](UIGetRewardLogic& l, engine::LayoutFields& f) {
-                                                              using namespace ui::LayoutNodes;
-                                                              l.GetButton = Component<engine::Button>(f, "GetButton");
-                                                              l.root = Node(f, "root");
-                                                              l.coin = Node(f, "coin");
-                                                              l.skill = Node(f, "skill");
-                                                              l.upParent = Node(f, "upParent");
-                                                              l.downParent = Node(f, "downParent");
-                                                              l.skillParent = Node(f, "skillParent");
-                                                              l.getskill = Node(f, "getskill");
-                                                              l.jinbi = Node(f, "jinbi");
-                                                              l.baoEffect = Node(f, "baoEffect");
-                                                              l.daBaoEffect = Node(f, "daBaoEffect");
-                                                              l.bg = Node(f, "bg");
-                                                              l.skillSprites = f.Strings("skillSprites");
-                                                          });
+    engine::ComponentRegistry::Register<UIGetRewardLogic>(
+        "UIGetRewardLogic", [](UIGetRewardLogic& l, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"GetButton", &UIGetRewardLogic::GetButton},
+                                            {"root", &UIGetRewardLogic::root},
+                                            {"coin", &UIGetRewardLogic::coin},
+                                            {"skill", &UIGetRewardLogic::skill},
+                                            {"upParent", &UIGetRewardLogic::upParent},
+                                            {"downParent", &UIGetRewardLogic::downParent},
+                                            {"skillParent", &UIGetRewardLogic::skillParent},
+                                            {"getskill", &UIGetRewardLogic::getskill},
+                                            {"jinbi", &UIGetRewardLogic::jinbi},
+                                            {"baoEffect", &UIGetRewardLogic::baoEffect},
+                                            {"daBaoEffect", &UIGetRewardLogic::daBaoEffect},
+                                            {"bg", &UIGetRewardLogic::bg},
+                                        });
+            l.skillSprites = f.Strings("skillSprites");
+        });
 }
 
 } // namespace game::progression

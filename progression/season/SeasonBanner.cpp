@@ -369,14 +369,17 @@ engine::Task<void> SeasonBanner::SetTaskResult(std::vector<TaskResult> results, 
 void SeasonBanner::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<SeasonBanner>("SeasonBanner", [](SeasonBanner& b, engine::LayoutFields& f) {
         using namespace ui::LayoutNodes;
-        b.lockGo = Node(f, "lockGo");
-        b.unLockGo = Node(f, "unLockGo");
-        b.lockedTex = Component<engine::Text>(f, "lockedTex");
-        b.unlockedTex = Component<engine::Text>(f, "unlockedTex");
-        b._partTex = Component<engine::Text>(f, "_partTex");
-        b.progressTex = Component<engine::Text>(f, "progressTex");
-        b.progressImage = Component<engine::Image>(f, "progressImage");
-        b.point = Node(f, "point");
+        game::ui::LayoutNodes::Bind(b, f,
+                                    {
+                                        {"lockGo", &SeasonBanner::lockGo},
+                                        {"unLockGo", &SeasonBanner::unLockGo},
+                                        {"lockedTex", &SeasonBanner::lockedTex},
+                                        {"unlockedTex", &SeasonBanner::unlockedTex},
+                                        {"_partTex", &SeasonBanner::_partTex},
+                                        {"progressTex", &SeasonBanner::progressTex},
+                                        {"progressImage", &SeasonBanner::progressImage},
+                                        {"point", &SeasonBanner::point},
+                                    });
         // An effect object without a system of its own gets a quiet one.
         const auto particles = [&f](const char* name) -> engine::Handle<engine::ParticleSystem> {
             engine::SceneObject* object = Node(f, name).Get();
@@ -394,14 +397,17 @@ void SeasonBanner::RegisterLayoutKind() {
         b.effect2 = particles("effect2");
         b.effectPao = particles("effectPao");
         b.effectPaoBig = particles("effectPaoBig");
-        b.bubbleTagTarget = Node(f, "bubbleTagTarget");
-        b.SpriteImage = Node(f, "SpriteImage");
-        b.BubbleTag = Node(f, "BubbleTag");
-        b.bubbleImage = Component<ui::SwitchImage>(f, "bubbleImage");
-        b.bubbleImage1 = Component<ui::SwitchImage>(f, "bubbleImage1");
-        b.indicator = Node(f, "indicator");
-        b.parts = Node(f, "parts");
-        b.button = Component<engine::Button>(f, "button");
+        game::ui::LayoutNodes::Bind(b, f,
+                                    {
+                                        {"bubbleTagTarget", &SeasonBanner::bubbleTagTarget},
+                                        {"SpriteImage", &SeasonBanner::SpriteImage},
+                                        {"BubbleTag", &SeasonBanner::BubbleTag},
+                                        {"bubbleImage", &SeasonBanner::bubbleImage},
+                                        {"bubbleImage1", &SeasonBanner::bubbleImage1},
+                                        {"indicator", &SeasonBanner::indicator},
+                                        {"parts", &SeasonBanner::parts},
+                                        {"button", &SeasonBanner::button},
+                                    });
         const nlohmann::json& sprites = f.Raw("Sprites");
         if (sprites.is_array()) {
             for (const auto& sprite : sprites) {

@@ -107,11 +107,13 @@ engine::Routine SeasonNotification::Run() {
 void SeasonNotification::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<SeasonNotification>(
         "SeasonNotification", [](SeasonNotification& n, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            n.notificationTitleTex = Component<engine::Text>(f, "notificationTitleTex");
-            n.taskProgressTex = Component<engine::Text>(f, "taskProgressTex");
-            n.taskIndexTex = Component<engine::Text>(f, "taskIndexTex");
-            n.taskProgressImage = Component<engine::RectTransform>(f, "taskProgressImage");
+            game::ui::LayoutNodes::Bind(n, f,
+                                        {
+                                            {"notificationTitleTex", &SeasonNotification::notificationTitleTex},
+                                            {"taskProgressTex", &SeasonNotification::taskProgressTex},
+                                            {"taskIndexTex", &SeasonNotification::taskIndexTex},
+                                            {"taskProgressImage", &SeasonNotification::taskProgressImage},
+                                        });
             // The "Dismiss" trigger's animator, where the template brings none.
             if (n.gameObject()->GetComponent<engine::Animator>() == nullptr) {
                 n.gameObject()->AddComponent<engine::Animator>();

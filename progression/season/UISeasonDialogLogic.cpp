@@ -214,13 +214,15 @@ void SeasonDialog::CloseDialog() {
 }
 
 void UISeasonDialogLogic::RegisterLayoutKinds() {
-    using namespace ui::LayoutNodes;
-    engine::ComponentRegistry::Register<UISeasonDialogLogic>("UISeasonDialogLogic",
-                                                             [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
-                                                                 ReadDialogFields(l, f);
-                                                                 l.closeBtn = Component<engine::Button>(f, "closeBtn");
-                                                                 l.startBtn = Component<engine::Button>(f, "startBtn");
-                                                             });
+    engine::ComponentRegistry::Register<UISeasonDialogLogic>(
+        "UISeasonDialogLogic", [](UISeasonDialogLogic& l, engine::LayoutFields& f) {
+            ReadDialogFields(l, f);
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"closeBtn", &UISeasonDialogLogic::closeBtn},
+                                            {"startBtn", &UISeasonDialogLogic::startBtn},
+                                        });
+        });
     engine::ComponentRegistry::Register<SeasonDialog>("SeasonDialog", ReadDialogFields<SeasonDialog>);
 }
 

@@ -467,22 +467,24 @@ void UISeasonPanelLogic::Unsubscribe() {
 LogicBase::Answer UISeasonPanelLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }
 
 void UISeasonPanelLogic::RegisterLayoutKinds() {
-    using namespace ui::LayoutNodes;
     engine::ComponentRegistry::Register<TaskItem>("SeasonTaskItem", [](TaskItem& t, engine::LayoutFields& f) {
-        t.indexTex = Component<engine::Text>(f, "indexTex");
-        t.upLick = Node(f, "upLick");
-        t.downLick = Node(f, "downLick");
-        t.oneGo = Node(f, "oneGo");
-        t.oneImg = Component<engine::Image>(f, "oneImg");
-        t.oneCount = Component<engine::Text>(f, "oneCount");
-        t.moveGo = Node(f, "moveGo");
-        t.propImage = Components<engine::Image>(f, "propImage");
-        t.propCountTex = Components<engine::Text>(f, "propCountTex");
-        t.taskIcon = Component<ui::SwitchImage>(f, "taskIcon");
-        t.button = Component<engine::Button>(f, "button");
-        t.BtnGet = Node(f, "BtnGet");
-        t.ImgOk = Node(f, "ImgOk");
-        t.ImgLock = Node(f, "ImgLock");
+        game::ui::LayoutNodes::Bind(t, f,
+                                    {
+                                        {"indexTex", &TaskItem::indexTex},
+                                        {"upLick", &TaskItem::upLick},
+                                        {"downLick", &TaskItem::downLick},
+                                        {"oneGo", &TaskItem::oneGo},
+                                        {"oneImg", &TaskItem::oneImg},
+                                        {"oneCount", &TaskItem::oneCount},
+                                        {"moveGo", &TaskItem::moveGo},
+                                        {"propImage", &TaskItem::propImage},
+                                        {"propCountTex", &TaskItem::propCountTex},
+                                        {"taskIcon", &TaskItem::taskIcon},
+                                        {"button", &TaskItem::button},
+                                        {"BtnGet", &TaskItem::BtnGet},
+                                        {"ImgOk", &TaskItem::ImgOk},
+                                        {"ImgLock", &TaskItem::ImgLock},
+                                    });
     });
     engine::ComponentRegistry::Register<SeasonListView>(
         "SeasonListView", [](SeasonListView& v, engine::LayoutFields& f) {
@@ -499,18 +501,21 @@ void UISeasonPanelLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<TaskSunShine>("TaskSunShine");
     engine::ComponentRegistry::Register<UISeasonPanelLogic>(
         "UISeasonPanelLogic", [](UISeasonPanelLogic& l, engine::LayoutFields& f) {
-            l.listView = Component<SeasonListView>(f, "listView");
-            l.seasonTex = Component<engine::Text>(f, "seasonTex");
-            l.taskIndexTex = Component<engine::Text>(f, "taskIndexTex");
-            l.countDownTimerTex = Component<engine::Text>(f, "countDownTimerTex");
-            l.progressTex = Component<engine::Text>(f, "progressTex");
-            l.progressImage = Component<engine::RectTransform>(f, "progressImage");
-            l.contentTransform = Component<engine::RectTransform>(f, "contentTransform");
-            l.getAllButton = Component<engine::Button>(f, "getAllButton");
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.rotation = Node(f, "rotation");
-            l.btnBg = Node(f, "btnBg");
-            l.bubbleImage = Component<ui::SwitchImage>(f, "bubbleImage");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"listView", &UISeasonPanelLogic::listView},
+                                            {"seasonTex", &UISeasonPanelLogic::seasonTex},
+                                            {"taskIndexTex", &UISeasonPanelLogic::taskIndexTex},
+                                            {"countDownTimerTex", &UISeasonPanelLogic::countDownTimerTex},
+                                            {"progressTex", &UISeasonPanelLogic::progressTex},
+                                            {"progressImage", &UISeasonPanelLogic::progressImage},
+                                            {"contentTransform", &UISeasonPanelLogic::contentTransform},
+                                            {"getAllButton", &UISeasonPanelLogic::getAllButton},
+                                            {"closeButton", &UISeasonPanelLogic::closeButton},
+                                            {"rotation", &UISeasonPanelLogic::rotation},
+                                            {"btnBg", &UISeasonPanelLogic::btnBg},
+                                            {"bubbleImage", &UISeasonPanelLogic::bubbleImage},
+                                        });
             l.speed = f.Float("speed", l.speed);
         });
 }

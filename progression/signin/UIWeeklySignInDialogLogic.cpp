@@ -357,27 +357,31 @@ LogicBase::Answer UIWeeklySignInDialogLogic::PayingNothingAnswer() {
 
 void UIWeeklySignInDialogLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<DayComponent>("DayComponent", [](DayComponent& d, engine::LayoutFields& f) {
-        using namespace ui::LayoutNodes;
-        d.signState = Node(f, "signState");
-        d.dayTag = Node(f, "dayTag");
-        d.dayText = Node(f, "dayText");
-        d.dayText1 = Node(f, "dayText1");
-        d.DayPar1 = Node(f, "DayPar1");
-        d.DayPar2 = Node(f, "DayPar2");
+        game::ui::LayoutNodes::Bind(d, f,
+                                    {
+                                        {"signState", &DayComponent::signState},
+                                        {"dayTag", &DayComponent::dayTag},
+                                        {"dayText", &DayComponent::dayText},
+                                        {"dayText1", &DayComponent::dayText1},
+                                        {"DayPar1", &DayComponent::DayPar1},
+                                        {"DayPar2", &DayComponent::DayPar2},
+                                    });
     });
     engine::ComponentRegistry::Register<UIWeeklySignInDialogLogic>(
         "UIWeeklySignInDialogLogic", [](UIWeeklySignInDialogLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
-            l.dayMap = Node(f, "dayMap");
-            l.rewardProgress = Component<engine::Image>(f, "rewardProgress");
-            l.getButton = Component<engine::Button>(f, "getButton");
-            l.getMoreButton = Component<engine::Button>(f, "getMoreButton");
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.goldText1 = Component<engine::Text>(f, "goldText1");
-            l.goldText2 = Component<engine::Text>(f, "goldText2");
-            l.goldText3 = Component<engine::Text>(f, "goldText3");
-            l.goldText4 = Component<engine::Text>(f, "goldText4");
-            l.goldText5 = Component<engine::Text>(f, "goldText5");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"dayMap", &UIWeeklySignInDialogLogic::dayMap},
+                                            {"rewardProgress", &UIWeeklySignInDialogLogic::rewardProgress},
+                                            {"getButton", &UIWeeklySignInDialogLogic::getButton},
+                                            {"getMoreButton", &UIWeeklySignInDialogLogic::getMoreButton},
+                                            {"closeButton", &UIWeeklySignInDialogLogic::closeButton},
+                                            {"goldText1", &UIWeeklySignInDialogLogic::goldText1},
+                                            {"goldText2", &UIWeeklySignInDialogLogic::goldText2},
+                                            {"goldText3", &UIWeeklySignInDialogLogic::goldText3},
+                                            {"goldText4", &UIWeeklySignInDialogLogic::goldText4},
+                                            {"goldText5", &UIWeeklySignInDialogLogic::goldText5},
+                                        });
         });
 }
 

@@ -410,14 +410,16 @@ void TaskBanner::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<TaskChangeAniEvent>("TaskChangeAniEvent",
                                                             [](TaskChangeAniEvent&, engine::LayoutFields&) {});
     engine::ComponentRegistry::Register<TaskBanner>("TaskBanner", [](TaskBanner& b, engine::LayoutFields& f) {
-        using namespace ui::LayoutNodes;
         b.ReadCard(f);
-        b.TaskNormal = Node(f, "TaskNormal");
-        b.TaskLock = Node(f, "TaskLock");
-        b.TaskComplete = Node(f, "TaskComplete");
-        b.box = Node(f, "box");
-        b.TaskBannerFly = Node(f, "TaskBannerFly");
-        b.RewardIconFly = Node(f, "RewardIconFly");
+        game::ui::LayoutNodes::Bind(b, f,
+                                    {
+                                        {"TaskNormal", &TaskBanner::TaskNormal},
+                                        {"TaskLock", &TaskBanner::TaskLock},
+                                        {"TaskComplete", &TaskBanner::TaskComplete},
+                                        {"box", &TaskBanner::box},
+                                        {"TaskBannerFly", &TaskBanner::TaskBannerFly},
+                                        {"RewardIconFly", &TaskBanner::RewardIconFly},
+                                    });
     });
 }
 

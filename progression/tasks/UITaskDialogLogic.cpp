@@ -108,8 +108,11 @@ void UITaskDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UITaskDialogLogic>(
         "UITaskDialogLogic", [](UITaskDialogLogic& l, engine::LayoutFields& f) {
             using namespace ui::LayoutNodes;
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.startBtn = Component<engine::Button>(f, "startBtn");
+            game::ui::LayoutNodes::Bind(l, f,
+                                        {
+                                            {"closeBtn", &UITaskDialogLogic::closeBtn},
+                                            {"startBtn", &UITaskDialogLogic::startBtn},
+                                        });
             l.ReadCard(f);
             l.txtTaskIndex = Component<engine::Text>(f, "txtTaskIndex");
         });

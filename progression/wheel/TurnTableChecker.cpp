@@ -76,13 +76,15 @@ void TurnTableChecker::ShowTurnTable() {
 }
 
 void TurnTableChecker::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<TurnTableChecker>("TurnTableChecker",
-                                                          [](TurnTableChecker& c, engine::LayoutFields& f) {
-                                                              using namespace ui::LayoutNodes;
-                                                              c.turnTableTipObject = Node(f, "turnTableTipObject");
-                                                              c.windowParent = Node(f, "windowParent");
-                                                              c.tra = Node(f, "tra");
-                                                          });
+    engine::ComponentRegistry::Register<TurnTableChecker>(
+        "TurnTableChecker", [](TurnTableChecker& c, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(c, f,
+                                        {
+                                            {"turnTableTipObject", &TurnTableChecker::turnTableTipObject},
+                                            {"windowParent", &TurnTableChecker::windowParent},
+                                            {"tra", &TurnTableChecker::tra},
+                                        });
+        });
 }
 
 } // namespace game::progression

@@ -50,64 +50,33 @@ private:
     std::function<std::shared_ptr<IArchive>(const std::string&)> m_create;
 };
 
-/// How the registry finds the creator of a requested kind and builds a generic kind for its record.
+/// How the registry finds the creator of a requested kind: by the kind's name.
 template <class Kind>
-struct ArchiveKindTraits;
+struct ArchiveKindTraits {
+    static std::string CreatorKey() { return std::string(Kind::KindName); }
+};
 
-template <class T>
-struct ArchiveKindTraits<IBinaryArchive<T>> {
-    static std::string CreatorKey() { return std::string(IBinaryArchive<T>::KindName); }
+/// A generic kind, which the registry also builds for its record: the kind `Kind<T>` is kept in an
+/// `Archive<T>`.
+template <template <class> class Kind, template <class> class Archive, class T>
+struct GenericArchiveKind {
+    static std::string CreatorKey() { return std::string(Kind<T>::KindName); }
     static std::shared_ptr<IArchive> Build(std::string fileName) {
-        return std::make_shared<BinaryArchive<T>>(std::move(fileName));
+        return std::make_shared<Archive<T>>(std::move(fileName));
     }
 };
 
 template <class T>
-struct ArchiveKindTraits<IXmlArchive<T>> {
-    static std::string CreatorKey() { return std::string(IXmlArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) {
-        return std::make_shared<XmlArchive<T>>(std::move(fileName));
-    }
-};
-
+struct ArchiveKindTraits<IBinaryArchive<T>> : GenericArchiveKind<IBinaryArchive, BinaryArchive, T> {};
 template <class T>
-struct ArchiveKindTraits<IDataContractArchive<T>> {
-    static std::string CreatorKey() { return std::string(IDataContractArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) {
-        return std::make_shared<DataContractArchive<T>>(std::move(fileName));
-    }
-};
-
+struct ArchiveKindTraits<IXmlArchive<T>> : GenericArchiveKind<IXmlArchive, XmlArchive, T> {};
 template <class T>
-struct ArchiveKindTraits<IDataContractJsonArchive<T>> {
-    static std::string CreatorKey() { return std::string(IDataContractJsonArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) {
-        return std::make_shared<DataContractJsonArchive<T>>(std::move(fileName));
-    }
-};
-
+struct ArchiveKindTraits<IDataContractArchive<T>> : GenericArchiveKind<IDataContractArchive, DataContractArchive, T> {};
 template <class T>
-struct ArchiveKindTraits<IJsonArchive<T>> {
-    static std::string CreatorKey() { return std::string(IJsonArchive<T>::KindName); }
-    static std::shared_ptr<IArchive> Build(std::string fileName) {
-        return std::make_shared<JsonArchive<T>>(std::move(fileName));
-    }
-};
-
-template <>
-struct ArchiveKindTraits<IFileArchive> {
-    static std::string CreatorKey() { return std::string(IFileArchive::KindName); }
-};
-
-template <>
-struct ArchiveKindTraits<IPreferenceArchive> {
-    static std::string CreatorKey() { return std::string(IPreferenceArchive::KindName); }
-};
-
-template <>
-struct ArchiveKindTraits<ISqliteArchive> {
-    static std::string CreatorKey() { return std::string(ISqliteArchive::KindName); }
-};
+struct ArchiveKindTraits<IDataContractJsonArchive<T>>
+    : GenericArchiveKind<IDataContractJsonArchive, DataContractJsonArchive, T> {};
+template <class T>
+struct ArchiveKindTraits<IJsonArchive<T>> : GenericArchiveKind<IJsonArchive, JsonArchive, T> {};
 
 /// Every custom kind has a creator of its own, one per record type.
 template <class T>

@@ -374,20 +374,22 @@ void IconButtonGrid::OpenRemoveAd() {
 void IconButtonGrid::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<IconButtonGrid>(
         "game::IconButtonGrid", [](IconButtonGrid& bar, engine::LayoutFields& f) {
-            using namespace game::ui::LayoutNodes;
-            bar.turnTableBtn = Component<engine::Button>(f, "turnTableBtn");
-            bar.piggyBankBtn = Component<engine::Button>(f, "piggyBankBtn");
-            bar.txtPiggyBankCount = Component<engine::Text>(f, "txtPiggyBankCount");
-            bar.txtFull = Node(f, "txtFull");
-            bar.starterPackBtn = Component<engine::Button>(f, "starterPackBtn");
-            bar.dailyChallenge = Component<engine::Button>(f, "dailyChallenge");
-            bar.dailyChallengeDian = Node(f, "dailyChallengeDian");
-            bar.ADBtn = Component<engine::Button>(f, "ADBtn");
-            bar.weekendSaleBtn = Component<engine::Button>(f, "weekendSaleBtn");
-            bar.txtWeekendSaleTime = Component<engine::Text>(f, "txtWeekendSaleTime");
-            bar.weekendSaleMore = Component<engine::Text>(f, "weekendSaleMore");
-            bar.fillAmount = Component<engine::Image>(f, "fillAmount");
-            bar.signInBtn = Component<engine::Button>(f, "signInBtn");
+            game::ui::LayoutNodes::Bind(bar, f,
+                                        {
+                                            {"turnTableBtn", &IconButtonGrid::turnTableBtn},
+                                            {"piggyBankBtn", &IconButtonGrid::piggyBankBtn},
+                                            {"txtPiggyBankCount", &IconButtonGrid::txtPiggyBankCount},
+                                            {"txtFull", &IconButtonGrid::txtFull},
+                                            {"starterPackBtn", &IconButtonGrid::starterPackBtn},
+                                            {"dailyChallenge", &IconButtonGrid::dailyChallenge},
+                                            {"dailyChallengeDian", &IconButtonGrid::dailyChallengeDian},
+                                            {"ADBtn", &IconButtonGrid::ADBtn},
+                                            {"weekendSaleBtn", &IconButtonGrid::weekendSaleBtn},
+                                            {"txtWeekendSaleTime", &IconButtonGrid::txtWeekendSaleTime},
+                                            {"weekendSaleMore", &IconButtonGrid::weekendSaleMore},
+                                            {"fillAmount", &IconButtonGrid::fillAmount},
+                                            {"signInBtn", &IconButtonGrid::signInBtn},
+                                        });
         });
 }
 

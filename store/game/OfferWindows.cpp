@@ -397,45 +397,57 @@ std::vector<engine::Handle<ui::SwitchesImage>> ReadSwitches(engine::LayoutFields
 } // namespace
 
 void RegisterOfferLayoutKinds() {
-    engine::ComponentRegistry::Register<GoogsItemView>("game::GoogsItemView",
-                                                       [](GoogsItemView& view, engine::LayoutFields& f) {
-                                                           view.count = Component<engine::Text>(f, "count");
-                                                           view.originCount = Component<engine::Text>(f, "originCount");
-                                                           view.bomb = Node(f, "bomb");
-                                                           view.nectar = Node(f, "nectar");
-                                                           view.laser = Node(f, "laser");
-                                                           view.rocket = Node(f, "rocket");
-                                                       });
+    engine::ComponentRegistry::Register<GoogsItemView>(
+        "game::GoogsItemView", [](GoogsItemView& view, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(view, f,
+                                        {
+                                            {"count", &GoogsItemView::count},
+                                            {"originCount", &GoogsItemView::originCount},
+                                            {"bomb", &GoogsItemView::bomb},
+                                            {"nectar", &GoogsItemView::nectar},
+                                            {"laser", &GoogsItemView::laser},
+                                            {"rocket", &GoogsItemView::rocket},
+                                        });
+        });
     engine::ComponentRegistry::Register<UIStarterPackWindowLogic>(
         "game::UIStarterPackWindowLogic",
         [](UIStarterPackWindowLogic& logic, engine::LayoutFields& f) { ReadOffer(logic, f); });
     engine::ComponentRegistry::Register<UISpecialOfferWindowLogic>(
         "game::UISpecialOfferWindowLogic", [](UISpecialOfferWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
-            logic.Title01 = Component<engine::Text>(f, "Title01");
-            logic.Title02 = Component<engine::Text>(f, "Title02");
-            logic.Title03 = Component<engine::Text>(f, "Title03");
-            logic.Descroption01 = Component<engine::Text>(f, "Descroption01");
-            logic.Descroption02 = Component<engine::Text>(f, "Descroption02");
-            logic.Descroption03 = Component<engine::Text>(f, "Descroption03");
+            game::ui::LayoutNodes::Bind(logic, f,
+                                        {
+                                            {"Title01", &UISpecialOfferWindowLogic::Title01},
+                                            {"Title02", &UISpecialOfferWindowLogic::Title02},
+                                            {"Title03", &UISpecialOfferWindowLogic::Title03},
+                                            {"Descroption01", &UISpecialOfferWindowLogic::Descroption01},
+                                            {"Descroption02", &UISpecialOfferWindowLogic::Descroption02},
+                                            {"Descroption03", &UISpecialOfferWindowLogic::Descroption03},
+                                        });
             ReadContents(logic.contents, f);
             logic._switchesImages = ReadSwitches(f);
         });
-    engine::ComponentRegistry::Register<UINoAdsWindowLogic>("game::UINoAdsWindowLogic",
-                                                            [](UINoAdsWindowLogic& logic, engine::LayoutFields& f) {
-                                                                ReadOffer(logic, f);
-                                                                logic.dontShow = Node(f, "dontShow");
-                                                                logic.toggle = Component<engine::Toggle>(f, "toggle");
-                                                            });
+    engine::ComponentRegistry::Register<UINoAdsWindowLogic>(
+        "game::UINoAdsWindowLogic", [](UINoAdsWindowLogic& logic, engine::LayoutFields& f) {
+            ReadOffer(logic, f);
+            game::ui::LayoutNodes::Bind(logic, f,
+                                        {
+                                            {"dontShow", &UINoAdsWindowLogic::dontShow},
+                                            {"toggle", &UINoAdsWindowLogic::toggle},
+                                        });
+        });
     engine::ComponentRegistry::Register<UIDontGiveUpWindowLogic>(
         "game::UIDontGiveUpWindowLogic", [](UIDontGiveUpWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
-            logic.txt01 = Component<engine::Text>(f, "txt01");
-            logic.txt02 = Component<engine::Text>(f, "txt02");
-            logic.txt03 = Component<engine::Text>(f, "txt03");
-            logic.title01 = Component<engine::Text>(f, "title01");
-            logic.title02 = Component<engine::Text>(f, "title02");
-            logic.title03 = Component<engine::Text>(f, "title03");
+            game::ui::LayoutNodes::Bind(logic, f,
+                                        {
+                                            {"txt01", &UIDontGiveUpWindowLogic::txt01},
+                                            {"txt02", &UIDontGiveUpWindowLogic::txt02},
+                                            {"txt03", &UIDontGiveUpWindowLogic::txt03},
+                                            {"title01", &UIDontGiveUpWindowLogic::title01},
+                                            {"title02", &UIDontGiveUpWindowLogic::title02},
+                                            {"title03", &UIDontGiveUpWindowLogic::title03},
+                                        });
             ReadContents(logic.contents, f);
             logic._switchesImages = ReadSwitches(f);
         });

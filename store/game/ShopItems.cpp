@@ -102,15 +102,17 @@ void ShopNormalItem::SetData(const Goods& data) {
 }
 
 void ShopNormalItem::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<ShopNormalItem>("game::ShopNormalItem",
-                                                        [](ShopNormalItem& row, engine::LayoutFields& f) {
-                                                            using namespace game::ui::LayoutNodes;
-                                                            row.icon = Component<engine::Image>(f, "icon");
-                                                            row.count = Component<engine::Text>(f, "count");
-                                                            row.freeAD = Node(f, "freeAD");
-                                                            row.btnBuy = Component<engine::Button>(f, "btnBuy");
-                                                            row.txtPrice = Component<engine::Text>(f, "txtPrice");
-                                                        });
+    engine::ComponentRegistry::Register<ShopNormalItem>(
+        "game::ShopNormalItem", [](ShopNormalItem& row, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(row, f,
+                                        {
+                                            {"icon", &ShopNormalItem::icon},
+                                            {"count", &ShopNormalItem::count},
+                                            {"freeAD", &ShopNormalItem::freeAD},
+                                            {"btnBuy", &ShopNormalItem::btnBuy},
+                                            {"txtPrice", &ShopNormalItem::txtPrice},
+                                        });
+        });
 }
 
 void ShowBoosterCount(const engine::Handle<engine::SceneObject>& booster, int count) {
@@ -169,24 +171,26 @@ void ShopPackItem::SetData(const Goods& data) {
 }
 
 void ShopPackItem::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<ShopPackItem>("game::ShopPackItem",
-                                                      [](ShopPackItem& row, engine::LayoutFields& f) {
-                                                          using namespace game::ui::LayoutNodes;
-                                                          row.bg1 = Node(f, "bg1");
-                                                          row.bg2 = Node(f, "bg2");
-                                                          row.icon = Component<engine::Image>(f, "icon");
-                                                          row.count = Component<engine::Text>(f, "count");
-                                                          row.bomb = Node(f, "bomb");
-                                                          row.nectar = Node(f, "nectar");
-                                                          row.laser = Node(f, "laser");
-                                                          row.rocket = Node(f, "rocket");
-                                                          row.publicitynode = Node(f, "publicitynode");
-                                                          row.promotionnode = Node(f, "promotionnode");
-                                                          row.txtName1 = Component<engine::Text>(f, "txtName1");
-                                                          row.txtName2 = Component<engine::Text>(f, "txtName2");
-                                                          row.btnBuy = Component<engine::Button>(f, "btnBuy");
-                                                          row.txtPrice = Component<engine::Text>(f, "txtPrice");
-                                                      });
+    engine::ComponentRegistry::Register<ShopPackItem>(
+        "game::ShopPackItem", [](ShopPackItem& row, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(row, f,
+                                        {
+                                            {"bg1", &ShopPackItem::bg1},
+                                            {"bg2", &ShopPackItem::bg2},
+                                            {"icon", &ShopPackItem::icon},
+                                            {"count", &ShopPackItem::count},
+                                            {"bomb", &ShopPackItem::bomb},
+                                            {"nectar", &ShopPackItem::nectar},
+                                            {"laser", &ShopPackItem::laser},
+                                            {"rocket", &ShopPackItem::rocket},
+                                            {"publicitynode", &ShopPackItem::publicitynode},
+                                            {"promotionnode", &ShopPackItem::promotionnode},
+                                            {"txtName1", &ShopPackItem::txtName1},
+                                            {"txtName2", &ShopPackItem::txtName2},
+                                            {"btnBuy", &ShopPackItem::btnBuy},
+                                            {"txtPrice", &ShopPackItem::txtPrice},
+                                        });
+        });
 }
 
 } // namespace game

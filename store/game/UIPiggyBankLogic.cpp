@@ -178,19 +178,21 @@ void UIPiggyBankLogic::OnClose() {
 void UIPiggyBankLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIPiggyBankLogic>(
         "game::UIPiggyBankLogic", [](UIPiggyBankLogic& logic, engine::LayoutFields& f) {
-            using namespace game::ui::LayoutNodes;
-            logic.btnOk = Component<engine::Button>(f, "btnOk");
-            logic.closeButton = Component<engine::Button>(f, "closeButton");
-            logic.txtPrice = Component<engine::Text>(f, "txtPrice");
-            logic.count = Component<engine::Text>(f, "count");
-            logic.slider = Component<engine::Image>(f, "slider");
-            logic.txt0 = Node(f, "txt0");
-            logic.txt1 = Node(f, "txt1");
-            logic.txt2 = Node(f, "txt2");
-            logic.img1 = Node(f, "img1");
-            logic.img2 = Node(f, "img2");
-            logic.imgIcon1 = Node(f, "imgIcon1");
-            logic.imgIcon2 = Node(f, "imgIcon2");
+            game::ui::LayoutNodes::Bind(logic, f,
+                                        {
+                                            {"btnOk", &UIPiggyBankLogic::btnOk},
+                                            {"closeButton", &UIPiggyBankLogic::closeButton},
+                                            {"txtPrice", &UIPiggyBankLogic::txtPrice},
+                                            {"count", &UIPiggyBankLogic::count},
+                                            {"slider", &UIPiggyBankLogic::slider},
+                                            {"txt0", &UIPiggyBankLogic::txt0},
+                                            {"txt1", &UIPiggyBankLogic::txt1},
+                                            {"txt2", &UIPiggyBankLogic::txt2},
+                                            {"img1", &UIPiggyBankLogic::img1},
+                                            {"img2", &UIPiggyBankLogic::img2},
+                                            {"imgIcon1", &UIPiggyBankLogic::imgIcon1},
+                                            {"imgIcon2", &UIPiggyBankLogic::imgIcon2},
+                                        });
         });
 }
 

@@ -152,19 +152,24 @@ void UIShopLogic::OnUnload() {
 }
 
 void UIShopLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIShopLogic>("game::UIShopLogic",
-                                                     [](UIShopLogic& shop, engine::LayoutFields& f) {
-                                                         using namespace game::ui::LayoutNodes;
-                                                         shop.closeButton = Component<engine::Button>(f, "closeButton");
-                                                         shop.grid = Node(f, "grid");
-                                                         shop.packTemplate = f.String("packTemplate", "");
-                                                         shop.packTemplateFirst = f.String("packTemplateFirst", "");
-                                                         shop.normalTemplate = f.String("normalTemplate", "");
-                                                         shop.btnSwitch = Component<engine::Button>(f, "btnSwitch");
-                                                         shop.showLess = Node(f, "showLess");
-                                                         shop.showMore = Node(f, "showMore");
-                                                         shop.goldCount = Component<engine::Text>(f, "goldCount");
-                                                     });
+    engine::ComponentRegistry::Register<UIShopLogic>(
+        "game::UIShopLogic", [](UIShopLogic& shop, engine::LayoutFields& f) {
+            game::ui::LayoutNodes::Bind(shop, f,
+                                        {
+                                            {"closeButton", &UIShopLogic::closeButton},
+                                            {"grid", &UIShopLogic::grid},
+                                        });
+            shop.packTemplate = f.String("packTemplate", "");
+            shop.packTemplateFirst = f.String("packTemplateFirst", "");
+            shop.normalTemplate = f.String("normalTemplate", "");
+            game::ui::LayoutNodes::Bind(shop, f,
+                                        {
+                                            {"btnSwitch", &UIShopLogic::btnSwitch},
+                                            {"showLess", &UIShopLogic::showLess},
+                                            {"showMore", &UIShopLogic::showMore},
+                                            {"goldCount", &UIShopLogic::goldCount},
+                                        });
+        });
 }
 
 LogicBase::Answer UIShopLogic::PayingNothingAnswer() { return AnswerBy(AnswerKind::Decline, closeButton.Get()); }

@@ -159,18 +159,20 @@ void DebugStorePanel::RegisterLayoutKind() {
     }
     engine::ComponentRegistry::Register<DebugStorePanel>(
         "Kelvra::DebugStorePanel", [](DebugStorePanel& panel, engine::LayoutFields& f) {
-            using namespace game::ui::LayoutNodes;
             panel.CanvasScaler = panel.gameObject()->GetComponent<engine::CanvasScaler>(); // the sheet's own
-            panel.ProductIcon = Component<engine::Image>(f, "ProductIcon");
-            panel.PayIcon = Component<engine::Image>(f, "PayIcon");
-            panel.BuyText = Component<engine::Text>(f, "BuyText");
-            panel.TitleText = Component<engine::Text>(f, "TitleText");
-            panel.DescriptionText = Component<engine::Text>(f, "DescriptionText");
-            panel.PriceText = Component<engine::Text>(f, "PriceText");
-            panel.BuyButton = Component<engine::Button>(f, "BuyButton");
-            panel.CloseButton = Component<engine::Button>(f, "CloseButton");
-            panel.UpdatePayMethodPanel = Node(f, "UpdatePayMethodPanel");
-            panel.TextCardText = Component<engine::Text>(f, "TextCardText");
+            game::ui::LayoutNodes::Bind(panel, f,
+                                        {
+                                            {"ProductIcon", &DebugStorePanel::ProductIcon},
+                                            {"PayIcon", &DebugStorePanel::PayIcon},
+                                            {"BuyText", &DebugStorePanel::BuyText},
+                                            {"TitleText", &DebugStorePanel::TitleText},
+                                            {"DescriptionText", &DebugStorePanel::DescriptionText},
+                                            {"PriceText", &DebugStorePanel::PriceText},
+                                            {"BuyButton", &DebugStorePanel::BuyButton},
+                                            {"CloseButton", &DebugStorePanel::CloseButton},
+                                            {"UpdatePayMethodPanel", &DebugStorePanel::UpdatePayMethodPanel},
+                                            {"TextCardText", &DebugStorePanel::TextCardText},
+                                        });
         });
 }
 

@@ -23,7 +23,6 @@ namespace game::ui {
 namespace {
 
 void RegisterLayoutKinds() {
-    using namespace LayoutNodes;
     engine::ComponentRegistry::Register<AnimateText>("AnimateText");
     engine::ComponentRegistry::Register<AnimateProgress>("AnimateProgress",
                                                          [](AnimateProgress& p, engine::LayoutFields& f) {
@@ -32,82 +31,100 @@ void RegisterLayoutKinds() {
                                                              p.raycastTarget = f.Bool("raycastTarget", false);
                                                              p.fillAmount = f.Float("fillAmount", 0);
                                                          });
-    engine::ComponentRegistry::Register<PlaygroundTaskBanner>("PlaygroundTaskBanner",
-                                                              [](PlaygroundTaskBanner& b, engine::LayoutFields& f) {
-                                                                  b.textNormal = Node(f, "textNormal");
-                                                                  b.textDifficulty = Node(f, "textDifficulty");
-                                                                  b.textSuperHard = Node(f, "textSuperHard");
-                                                              });
+    engine::ComponentRegistry::Register<PlaygroundTaskBanner>(
+        "PlaygroundTaskBanner", [](PlaygroundTaskBanner& b, engine::LayoutFields& f) {
+            LayoutNodes::Bind(b, f,
+                              {
+                                  {"textNormal", &PlaygroundTaskBanner::textNormal},
+                                  {"textDifficulty", &PlaygroundTaskBanner::textDifficulty},
+                                  {"textSuperHard", &PlaygroundTaskBanner::textSuperHard},
+                              });
+        });
     engine::ComponentRegistry::Register<SkillButton>("SkillButton", [](SkillButton& b, engine::LayoutFields& f) {
-        b._SkillDisable = Node(f, "_SkillDisable");
-        b._SkillCounter = Node(f, "_SkillCounter");
-        b._SkillSprite = Component<engine::Image>(f, "_SkillSprite");
-        b.infinite = Node(f, "infinite");
-        b.switchImage = Component<SwitchesImage>(f, "switchImage");
+        LayoutNodes::Bind(b, f,
+                          {
+                              {"_SkillDisable", &SkillButton::_SkillDisable},
+                              {"_SkillCounter", &SkillButton::_SkillCounter},
+                              {"_SkillSprite", &SkillButton::_SkillSprite},
+                              {"infinite", &SkillButton::infinite},
+                              {"switchImage", &SkillButton::switchImage},
+                          });
     });
     engine::ComponentRegistry::Register<BulletADComponent>(
         "BulletADComponent", [](BulletADComponent& c, engine::LayoutFields& f) {
-            c._Loading = Node(f, "_Loading");
-            c._ProgressImage = Component<engine::Image>(f, "_ProgressImage");
-            c._BagObject = Node(f, "_BagObject");
-            c._BubbleImage = Component<SwitchImage>(f, "_BubbleImage");
+            LayoutNodes::Bind(c, f,
+                              {
+                                  {"_Loading", &BulletADComponent::_Loading},
+                                  {"_ProgressImage", &BulletADComponent::_ProgressImage},
+                                  {"_BagObject", &BulletADComponent::_BagObject},
+                                  {"_BubbleImage", &BulletADComponent::_BubbleImage},
+                              });
         });
     engine::ComponentRegistry::Register<BottomUIComponent>(
         "BottomUIComponent", [](BottomUIComponent& b, engine::LayoutFields& f) {
-            b.SkipPanel = Node(f, "SkipPanel");
-            b._SkillBmob = Component<SkillButton>(f, "_SkillBmob");
-            b._SkillRainbow = Component<SkillButton>(f, "_SkillRainbow");
-            b._SkillHLaser = Component<SkillButton>(f, "_SkillHLaser");
-            b._SkillVLaser = Component<SkillButton>(f, "_SkillVLaser");
-            b._BmobAmount = Component<AnimateProgress>(f, "_BmobAmount");
-            b._RocketAmount = Component<AnimateProgress>(f, "_RocketAmount");
-            b.rocketArrowTag = Node(f, "rocketArrowTag");
-            b.cancelButton = Component<SwitchImage>(f, "cancelButton");
-            b.input = Component<engine::RectTransform>(f, "input");
-            b._MessageText = Node(f, "_MessageText");
-            b._MoveLeftText = Component<engine::Text>(f, "_MoveLeftText");
+            LayoutNodes::Bind(b, f,
+                              {
+                                  {"SkipPanel", &BottomUIComponent::SkipPanel},
+                                  {"_SkillBmob", &BottomUIComponent::_SkillBmob},
+                                  {"_SkillRainbow", &BottomUIComponent::_SkillRainbow},
+                                  {"_SkillHLaser", &BottomUIComponent::_SkillHLaser},
+                                  {"_SkillVLaser", &BottomUIComponent::_SkillVLaser},
+                                  {"_BmobAmount", &BottomUIComponent::_BmobAmount},
+                                  {"_RocketAmount", &BottomUIComponent::_RocketAmount},
+                                  {"rocketArrowTag", &BottomUIComponent::rocketArrowTag},
+                                  {"cancelButton", &BottomUIComponent::cancelButton},
+                                  {"input", &BottomUIComponent::input},
+                                  {"_MessageText", &BottomUIComponent::_MessageText},
+                                  {"_MoveLeftText", &BottomUIComponent::_MoveLeftText},
+                              });
         });
     engine::ComponentRegistry::Register<TopUIComponent>(
         "TopUIComponent", [](TopUIComponent& t, engine::LayoutFields& f) {
-            t._GameCounter = Component<engine::Text>(f, "_GameCounter");
-            t._GameCounterHard = Component<engine::Text>(f, "_GameCounterHard");
-            t._VerticalLine = Component<SwitchesImage>(f, "_VerticalLine");
-            t._BubbleCollectBg = Component<SwitchesImage>(f, "_BubbleCollectBg");
-            t._ProgressImageBg = Component<SwitchesImage>(f, "_ProgressImageBg");
-            t._GroupSprite = Component<SwitchesImage>(f, "_GroupSprite");
-            t._PauseButtonSprite = Component<SwitchesImage>(f, "_PauseButtonSprite");
-            t.bgMask = Component<SwitchesImage>(f, "bgMask");
-            t._Star1Sprite = Component<SwitchesImage>(f, "_Star1Sprite");
-            t._Star2Sprite = Component<SwitchesImage>(f, "_Star2Sprite");
-            t._Star3Sprite = Component<SwitchesImage>(f, "_Star3Sprite");
-            t._ProgressImage = Component<engine::Image>(f, "_ProgressImage");
-            t._LevelModeIcon = Component<SwitchImage>(f, "_LevelModeIcon");
-            t._BubbleCollectImage = Component<SwitchImage>(f, "_BubbleCollectImage");
-            t._ScoreText = Component<AnimateText>(f, "_ScoreText");
-            t._ScoreTextHard = Component<AnimateText>(f, "_ScoreTextHard");
-            t._ScoreTextSuperHard = Component<AnimateText>(f, "_ScoreTextSuperHard");
-            t._StateObject = Node(f, "_StateObject");
-            t.startRoot = Node(f, "startRoot");
-            t.pauseGo = Node(f, "pauseGo");
-            t.CoinDayTxt = Component<engine::Text>(f, "CoinDayTxt");
-            t.CoinMonthTxt = Component<engine::Text>(f, "CoinMonthTxt");
-            t.commongos = NodeList(f, "commongos");
-            t.coingos = NodeList(f, "coingos");
+            LayoutNodes::Bind(t, f,
+                              {
+                                  {"_GameCounter", &TopUIComponent::_GameCounter},
+                                  {"_GameCounterHard", &TopUIComponent::_GameCounterHard},
+                                  {"_VerticalLine", &TopUIComponent::_VerticalLine},
+                                  {"_BubbleCollectBg", &TopUIComponent::_BubbleCollectBg},
+                                  {"_ProgressImageBg", &TopUIComponent::_ProgressImageBg},
+                                  {"_GroupSprite", &TopUIComponent::_GroupSprite},
+                                  {"_PauseButtonSprite", &TopUIComponent::_PauseButtonSprite},
+                                  {"bgMask", &TopUIComponent::bgMask},
+                                  {"_Star1Sprite", &TopUIComponent::_Star1Sprite},
+                                  {"_Star2Sprite", &TopUIComponent::_Star2Sprite},
+                                  {"_Star3Sprite", &TopUIComponent::_Star3Sprite},
+                                  {"_ProgressImage", &TopUIComponent::_ProgressImage},
+                                  {"_LevelModeIcon", &TopUIComponent::_LevelModeIcon},
+                                  {"_BubbleCollectImage", &TopUIComponent::_BubbleCollectImage},
+                                  {"_ScoreText", &TopUIComponent::_ScoreText},
+                                  {"_ScoreTextHard", &TopUIComponent::_ScoreTextHard},
+                                  {"_ScoreTextSuperHard", &TopUIComponent::_ScoreTextSuperHard},
+                                  {"_StateObject", &TopUIComponent::_StateObject},
+                                  {"startRoot", &TopUIComponent::startRoot},
+                                  {"pauseGo", &TopUIComponent::pauseGo},
+                                  {"CoinDayTxt", &TopUIComponent::CoinDayTxt},
+                                  {"CoinMonthTxt", &TopUIComponent::CoinMonthTxt},
+                                  {"commongos", &TopUIComponent::commongos},
+                                  {"coingos", &TopUIComponent::coingos},
+                              });
         });
     engine::ComponentRegistry::Register<WordsController>(
         "WordsController", [](WordsController& w, engine::LayoutFields& f) {
-            w._Words = Node(f, "_Words");
-            w._BoomEffect = Node(f, "_BoomEffect");
-            w._RocketEffect = Node(f, "_RocketEffect");
-            w._GoodEffect = Node(f, "_GoodEffect");
-            w._GreatEffect = Node(f, "_GreatEffect");
-            w._ExcellentEffect = Node(f, "_ExcellentEffect");
-            w._UnbelievableEffect = Node(f, "_UnbelievableEffect");
-            w._CombText = Component<engine::Text>(f, "_CombText");
-            w._ADComponent = Component<BulletADComponent>(f, "_ADComponent");
-            w.TopManager = Component<TopUIComponent>(f, "TopManager");
-            w.BottomUIComponent = Component<game::ui::BottomUIComponent>(f, "BottomUIComponent");
-            w.taskMessage = Component<PlaygroundTaskBanner>(f, "taskMessage");
+            LayoutNodes::Bind(w, f,
+                              {
+                                  {"_Words", &WordsController::_Words},
+                                  {"_BoomEffect", &WordsController::_BoomEffect},
+                                  {"_RocketEffect", &WordsController::_RocketEffect},
+                                  {"_GoodEffect", &WordsController::_GoodEffect},
+                                  {"_GreatEffect", &WordsController::_GreatEffect},
+                                  {"_ExcellentEffect", &WordsController::_ExcellentEffect},
+                                  {"_UnbelievableEffect", &WordsController::_UnbelievableEffect},
+                                  {"_CombText", &WordsController::_CombText},
+                                  {"_ADComponent", &WordsController::_ADComponent},
+                                  {"TopManager", &WordsController::TopManager},
+                                  {"BottomUIComponent", &WordsController::BottomUIComponent},
+                                  {"taskMessage", &WordsController::taskMessage},
+                              });
         });
 }
 

@@ -28,28 +28,34 @@ void RegisterRoadKinds() {
     using engine::LayoutFields;
     using namespace LayoutNodes;
     ComponentRegistry::Register<LevelLoader>("LevelLoader", [](LevelLoader& l, LayoutFields& f) {
-        l.scrollView = Component<RoadList>(f, "scrollView");
-        l._GoldText = Component<engine::Text>(f, "_GoldText");
-        l._Button = Component<engine::Button>(f, "_Button");
-        l._ButtonMask = Node(f, "_ButtonMask");
-        l._CanvasGroup = Component<engine::CanvasGroup>(f, "_CanvasGroup");
-        l.hei = Node(f, "hei");
-        l.bai = Node(f, "bai");
-        l.heibg = Node(f, "heibg");
-        l.baibg = Node(f, "baibg");
-        l.SeasonBanner = Node(f, "SeasonBanner");
-        l.TaskBannerRoot = Node(f, "TaskBannerRoot");
-        l.goldPanel = Component<engine::Button>(f, "goldPanel");
-        l.goldPosition = Node(f, "goldPosition");
-        l.goldAdd = Node(f, "goldAdd");
-        l.otherUI = Node(f, "otherUI");
+        LayoutNodes::Bind(l, f,
+                          {
+                              {"scrollView", &LevelLoader::scrollView},
+                              {"_GoldText", &LevelLoader::_GoldText},
+                              {"_Button", &LevelLoader::_Button},
+                              {"_ButtonMask", &LevelLoader::_ButtonMask},
+                              {"_CanvasGroup", &LevelLoader::_CanvasGroup},
+                              {"hei", &LevelLoader::hei},
+                              {"bai", &LevelLoader::bai},
+                              {"heibg", &LevelLoader::heibg},
+                              {"baibg", &LevelLoader::baibg},
+                              {"SeasonBanner", &LevelLoader::SeasonBanner},
+                              {"TaskBannerRoot", &LevelLoader::TaskBannerRoot},
+                              {"goldPanel", &LevelLoader::goldPanel},
+                              {"goldPosition", &LevelLoader::goldPosition},
+                              {"goldAdd", &LevelLoader::goldAdd},
+                              {"otherUI", &LevelLoader::otherUI},
+                          });
         l.GetStar = f.String("GetStar", "");
         l.GetStarBao = f.String("GetStarBao", "");
         l.cloud = Node(f, "cloud");
         l.GoLevelNextEffect = f.String("GoLevelNextEffect", "");
-        l.HardText = Node(f, "HardText");
-        l.SuperHardText = Node(f, "SuperHardText");
-        l.iconBarAnchor = Node(f, "iconBarAnchor");
+        LayoutNodes::Bind(l, f,
+                          {
+                              {"HardText", &LevelLoader::HardText},
+                              {"SuperHardText", &LevelLoader::SuperHardText},
+                              {"iconBarAnchor", &LevelLoader::iconBarAnchor},
+                          });
         // The play and settings buttons are bound in the scene.
         if (const std::string path = f.String("playButton", ""); !path.empty()) {
             if (auto* button = f.ObjectAt(path, "playButton").GetComponent<engine::Button>()) {
@@ -73,17 +79,23 @@ void RegisterRoadKinds() {
     ComponentRegistry::Register<RoadList>("RoadList", [](RoadList& r, LayoutFields& f) {
         r.itemTemplate = Node(f, "itemTemplate");
         r.itemKey = f.String("itemKey", "");
-        r.UILeft = Component<engine::Animation>(f, "UILeft");
-        r.UIRight = Component<engine::Animation>(f, "UIRight");
-        r.IconButtonView = Component<engine::Animation>(f, "IconButtonView");
-        r.IconButtonLeftView = Component<engine::Animation>(f, "IconButtonLeftView");
-        r.SeasonBannerAni = Component<engine::Animation>(f, "SeasonBannerAni");
-        r.TaskBannerAni = Component<engine::Animation>(f, "TaskBannerAni");
+        LayoutNodes::Bind(r, f,
+                          {
+                              {"UILeft", &RoadList::UILeft},
+                              {"UIRight", &RoadList::UIRight},
+                              {"IconButtonView", &RoadList::IconButtonView},
+                              {"IconButtonLeftView", &RoadList::IconButtonLeftView},
+                              {"SeasonBannerAni", &RoadList::SeasonBannerAni},
+                              {"TaskBannerAni", &RoadList::TaskBannerAni},
+                          });
     });
     ComponentRegistry::Register<Cell>("Cell", [](Cell& c, LayoutFields& f) {
-        c.bg = Component<engine::RectMask2D>(f, "bg");
-        c.upCommon = Node(f, "upCommon");
-        c.upEnd = Node(f, "upEnd");
+        LayoutNodes::Bind(c, f,
+                          {
+                              {"bg", &Cell::bg},
+                              {"upCommon", &Cell::upCommon},
+                              {"upEnd", &Cell::upEnd},
+                          });
     });
 }
 
@@ -93,23 +105,26 @@ void RegisterStationKinds() {
     using engine::LayoutFields;
     using namespace LayoutNodes;
     ComponentRegistry::Register<NewLevelOperator>("NewLevelOperator", [](NewLevelOperator& s, LayoutFields& f) {
-        s._Box = Node(f, "_Box");
-        s._OpenBox = Node(f, "_OpenBox");
-        s.txting = Component<engine::Text>(f, "txting");
-        s.txt = Component<engine::Text>(f, "txt");
-        s.txted = Component<engine::Text>(f, "txted");
-        s.common = Component<SwitchImage>(f, "common");
-        s.imgHard = Component<SwitchImage>(f, "imgHard");
-        s.imgSuperHard = Component<SwitchImage>(f, "imgSuperHard");
-        s.imgNewBubble = Component<engine::Image>(f, "imgNewBubble");
-        s.imgFinish = Node(f, "imgFinish");
-        s.finishtxt = Component<engine::Text>(f, "finishtxt");
-        s._StarController = Node(f, "_StarController");
-        s.Stars = NodeList(f, "Stars");
-        s.UIParticles = NodeList(f, "UIParticles");
-        s.unlockEffect = Node(f, "unlockEffect");
-        s.unlockBoxEffect = Node(f, "unlockBoxEffect");
-        s.unlockHardEffect = Node(f, "unlockHardEffect");
+        LayoutNodes::Bind(s, f,
+                          {
+                              {"_Box", &NewLevelOperator::_Box},
+                              {"_OpenBox", &NewLevelOperator::_OpenBox},
+                              {"txting", &NewLevelOperator::txting},
+                              {"txt", &NewLevelOperator::txt},
+                              {"txted", &NewLevelOperator::txted},
+                              {"common", &NewLevelOperator::common},
+                              {"imgHard", &NewLevelOperator::imgHard},
+                              {"imgSuperHard", &NewLevelOperator::imgSuperHard},
+                              {"imgNewBubble", &NewLevelOperator::imgNewBubble},
+                              {"imgFinish", &NewLevelOperator::imgFinish},
+                              {"finishtxt", &NewLevelOperator::finishtxt},
+                              {"_StarController", &NewLevelOperator::_StarController},
+                              {"Stars", &NewLevelOperator::Stars},
+                              {"UIParticles", &NewLevelOperator::UIParticles},
+                              {"unlockEffect", &NewLevelOperator::unlockEffect},
+                              {"unlockBoxEffect", &NewLevelOperator::unlockBoxEffect},
+                              {"unlockHardEffect", &NewLevelOperator::unlockHardEffect},
+                          });
         s.grayMat = f.Colour("grayMat", s.grayMat);
         s.boxFlyTemplate = f.String("boxFlyTemplate", "");
         // The station's button is the tap.
@@ -122,16 +137,19 @@ void RegisterStationKinds() {
         }
     });
     ComponentRegistry::Register<LevelOperator>("LevelOperator", [](LevelOperator& s, LayoutFields& f) {
-        s._Box = Node(f, "_Box");
-        s._BoxFlowLight = Node(f, "_BoxFlowLight");
-        s._Door = Node(f, "_Door");
-        s.imgDi = Node(f, "imgDi");
-        s.imgHard = Node(f, "imgHard");
-        s.imgTarget = Node(f, "imgTarget");
-        s._LevelIndexText = Component<engine::Text>(f, "_LevelIndexText");
-        s._StarController = Node(f, "_StarController");
-        s.Stars = NodeList(f, "Stars");
-        s.UIParticles = NodeList(f, "UIParticles");
+        LayoutNodes::Bind(s, f,
+                          {
+                              {"_Box", &LevelOperator::_Box},
+                              {"_BoxFlowLight", &LevelOperator::_BoxFlowLight},
+                              {"_Door", &LevelOperator::_Door},
+                              {"imgDi", &LevelOperator::imgDi},
+                              {"imgHard", &LevelOperator::imgHard},
+                              {"imgTarget", &LevelOperator::imgTarget},
+                              {"_LevelIndexText", &LevelOperator::_LevelIndexText},
+                              {"_StarController", &LevelOperator::_StarController},
+                              {"Stars", &LevelOperator::Stars},
+                              {"UIParticles", &LevelOperator::UIParticles},
+                          });
         if (auto* button = s.gameObject()->GetComponent<engine::Button>()) {
             button->onClick.AddListener([h = engine::Handle<std::remove_reference_t<decltype(s)>>(&s)] {
                 if (auto* alive = h.Get()) {

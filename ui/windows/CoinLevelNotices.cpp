@@ -55,8 +55,11 @@ void UICoinLevelGuideLogic::OnClose() {
 void UICoinLevelGuideLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UICoinLevelGuideLogic>(
         "UICoinLevelGuideLogic", [](UICoinLevelGuideLogic& l, engine::LayoutFields& f) {
-            l.btnOk = LayoutNodes::Component<engine::Button>(f, "btnOk");
-            l.btnClose = LayoutNodes::Component<engine::Button>(f, "btnClose");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"btnOk", &UICoinLevelGuideLogic::btnOk},
+                                  {"btnClose", &UICoinLevelGuideLogic::btnClose},
+                              });
         });
 }
 

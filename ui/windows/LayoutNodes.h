@@ -4,8 +4,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace game::ui {
@@ -66,6 +69,60 @@ std::vector<engine::Handle<T>> Components(engine::LayoutFields& fields, std::str
         components.emplace_back(component);
     }
     return components;
+}
+
+namespace detail {
+
+template <typename Member>
+struct FieldReader;
+
+template <typename T>
+struct FieldReader<engine::Handle<T>> {
+    static engine::Handle<T> Read(engine::LayoutFields& fields, std::string_view name) {
+        if constexpr (std::is_same_v<T, engine::SceneObject>) {
+            return Node(fields, name);
+        } else {
+            return Component<T>(fields, name);
+        }
+    }
+};
+
+template <typename T>
+struct FieldReader<std::vector<engine::Handle<T>>> {
+    static std::vector<engine::Handle<T>> Read(engine::LayoutFields& fields, std::string_view name) {
+        if constexpr (std::is_same_v<T, engine::SceneObject>) {
+            return NodeList(fields, name);
+        } else {
+            return Components<T>(fields, name);
+        }
+    }
+};
+
+} // namespace detail
+
+/// One row of a logic's field table: the field's name in the layout and the member it fills. The
+/// member's type says how the field reads: an object, a component, or a list of either.
+template <typename Logic>
+class Field {
+public:
+    template <typename Owner, typename Member>
+    Field(std::string_view name, Member Owner::*member)
+        : m_read([name, member](Logic& logic, engine::LayoutFields& fields) {
+              logic.*member = detail::FieldReader<Member>::Read(fields, name);
+          }) {}
+
+    void Read(Logic& logic, engine::LayoutFields& fields) const { m_read(logic, fields); }
+
+private:
+    std::function<void(Logic&, engine::LayoutFields&)> m_read;
+};
+
+/// Reads a logic's field table into it, row by row, so the first bad field is the one reported.
+template <typename Logic>
+void Bind(Logic& logic, engine::LayoutFields& fields, std::initializer_list<Field<std::type_identity_t<Logic>>> table) {
+    for (const auto& row : table) {
+        row.Read(logic, fields);
+    }
 }
 
 } // namespace LayoutNodes

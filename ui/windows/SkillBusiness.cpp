@@ -143,12 +143,14 @@ void SkillBusiness::OnDestroy() {
 void SkillBusiness::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<SkillBusiness>(
         "SkillBusiness", [](SkillBusiness& panel, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            panel._SkillImage = Component<engine::Image>(f, "_SkillImage");
-            panel._SkillDescription = Component<engine::Text>(f, "_SkillDescription");
-            panel._Title = Component<engine::Text>(f, "_Title");
-            panel.goldCount = Component<engine::Text>(f, "goldCount");
-            panel._GoldText = Component<engine::Text>(f, "_GoldText");
+            LayoutNodes::Bind(panel, f,
+                              {
+                                  {"_SkillImage", &SkillBusiness::_SkillImage},
+                                  {"_SkillDescription", &SkillBusiness::_SkillDescription},
+                                  {"_Title", &SkillBusiness::_Title},
+                                  {"goldCount", &SkillBusiness::goldCount},
+                                  {"_GoldText", &SkillBusiness::_GoldText},
+                              });
         });
 }
 

@@ -368,8 +368,11 @@ void UIBossVictoryLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIBossVictoryLogic>(
         "UIBossVictoryLogic", [](UIBossVictoryLogic& l, engine::LayoutFields& f) {
             using namespace LayoutNodes;
-            l.wenzi = Node(f, "wenzi");
-            l.skipBtn = Component<engine::Button>(f, "skipBtn");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"wenzi", &UIBossVictoryLogic::wenzi},
+                                  {"skipBtn", &UIBossVictoryLogic::skipBtn},
+                              });
             if (const auto& sprites = f.Raw("_SkillSprites"); sprites.is_array()) {
                 for (const auto& sprite : sprites) {
                     l._SkillSprites.push_back(sprite.get<std::string>());
@@ -387,12 +390,15 @@ void UIBossVictoryLogic::RegisterLayoutKind() {
                 l.counts[i] = Component<engine::Text>(f, countNames[i]);
                 l.barImages[i] = Component<engine::Image>(f, iconNames[i]);
             }
-            l._DoublePropSprite = Node(f, "_DoublePropSprite");
-            l._ProgressTarget = Component<engine::Image>(f, "_ProgressTarget");
-            l._ProgressText = Component<engine::Text>(f, "_ProgressText");
-            l._NoThanksTarget = Component<engine::Button>(f, "_NoThanksTarget");
-            l.firstButton = Component<engine::Button>(f, "firstButton");
-            l.switchImages = Components<SwitchImage>(f, "switchImages");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"_DoublePropSprite", &UIBossVictoryLogic::_DoublePropSprite},
+                                  {"_ProgressTarget", &UIBossVictoryLogic::_ProgressTarget},
+                                  {"_ProgressText", &UIBossVictoryLogic::_ProgressText},
+                                  {"_NoThanksTarget", &UIBossVictoryLogic::_NoThanksTarget},
+                                  {"firstButton", &UIBossVictoryLogic::firstButton},
+                                  {"switchImages", &UIBossVictoryLogic::switchImages},
+                              });
         });
 }
 

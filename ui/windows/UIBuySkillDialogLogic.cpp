@@ -224,23 +224,25 @@ void UIBuySkillDialogLogic::OnUnload() {
 void UIBuySkillDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIBuySkillDialogLogic>(
         "UIBuySkillDialogLogic", [](UIBuySkillDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.okBtn = Component<engine::Button>(f, "okBtn");
-            l._SkillImage = Component<engine::Image>(f, "_SkillImage");
-            l._SkillDescription = Component<engine::Text>(f, "_SkillDescription");
-            l._SkillDescriptionHard = Component<engine::Text>(f, "_SkillDescriptionHard");
-            l._SkillDescroptionSuper = Component<engine::Text>(f, "_SkillDescroptionSuper");
-            l._Title = Component<engine::Text>(f, "_Title");
-            l._TitleHard = Component<engine::Text>(f, "_TitleHard");
-            l._TitleSuper = Component<engine::Text>(f, "_TitleSuper");
-            l.goldCount = Component<engine::Text>(f, "goldCount");
-            l.goldBtn = Component<engine::Button>(f, "goldBtn");
-            l.skillCount = Node(f, "skillCount");
-            l.skillCountHard = Node(f, "skillCountHard");
-            l.skillCountSuper = Node(f, "skillCountSuper");
-            l._GoldText = Component<engine::Text>(f, "_GoldText");
-            l._switchesImage = Components<SwitchesImage>(f, "_switchesImage");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"closeBtn", &UIBuySkillDialogLogic::closeBtn},
+                                  {"okBtn", &UIBuySkillDialogLogic::okBtn},
+                                  {"_SkillImage", &UIBuySkillDialogLogic::_SkillImage},
+                                  {"_SkillDescription", &UIBuySkillDialogLogic::_SkillDescription},
+                                  {"_SkillDescriptionHard", &UIBuySkillDialogLogic::_SkillDescriptionHard},
+                                  {"_SkillDescroptionSuper", &UIBuySkillDialogLogic::_SkillDescroptionSuper},
+                                  {"_Title", &UIBuySkillDialogLogic::_Title},
+                                  {"_TitleHard", &UIBuySkillDialogLogic::_TitleHard},
+                                  {"_TitleSuper", &UIBuySkillDialogLogic::_TitleSuper},
+                                  {"goldCount", &UIBuySkillDialogLogic::goldCount},
+                                  {"goldBtn", &UIBuySkillDialogLogic::goldBtn},
+                                  {"skillCount", &UIBuySkillDialogLogic::skillCount},
+                                  {"skillCountHard", &UIBuySkillDialogLogic::skillCountHard},
+                                  {"skillCountSuper", &UIBuySkillDialogLogic::skillCountSuper},
+                                  {"_GoldText", &UIBuySkillDialogLogic::_GoldText},
+                                  {"_switchesImage", &UIBuySkillDialogLogic::_switchesImage},
+                              });
             const nlohmann::json& names = f.Raw("sprites");
             if (names.is_array()) {
                 for (std::size_t i = 0; i < l.sprites.size() && i < names.size(); ++i) {

@@ -226,20 +226,22 @@ void UICoinVictoryDialogLogic::OnUnload() {
 void UICoinVictoryDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UICoinVictoryDialogLogic>(
         "UICoinVictoryDialogLogic", [](UICoinVictoryDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.Star1 = Node(f, "Star1");
-            l.Star2 = Node(f, "Star2");
-            l.Star3 = Node(f, "Star3");
-            l.mScoreTex = Component<engine::Text>(f, "mScoreTex");
-            l.coinCount = Component<engine::Text>(f, "coinCount");
-            l.coinIcon = Component<engine::RectTransform>(f, "coinIcon");
-            l.startcoinIcon = Component<engine::RectTransform>(f, "startcoinIcon");
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.hidegos = NodeList(f, "hidegos");
-            l.titleTxt = Component<engine::Text>(f, "titleTxt");
-            l.baoEffect = Node(f, "baoEffect");
-            l.daBaoEffect = Node(f, "daBaoEffect");
-            l.jinbi = Node(f, "jinbi");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"Star1", &UICoinVictoryDialogLogic::Star1},
+                                  {"Star2", &UICoinVictoryDialogLogic::Star2},
+                                  {"Star3", &UICoinVictoryDialogLogic::Star3},
+                                  {"mScoreTex", &UICoinVictoryDialogLogic::mScoreTex},
+                                  {"coinCount", &UICoinVictoryDialogLogic::coinCount},
+                                  {"coinIcon", &UICoinVictoryDialogLogic::coinIcon},
+                                  {"startcoinIcon", &UICoinVictoryDialogLogic::startcoinIcon},
+                                  {"closeButton", &UICoinVictoryDialogLogic::closeButton},
+                                  {"hidegos", &UICoinVictoryDialogLogic::hidegos},
+                                  {"titleTxt", &UICoinVictoryDialogLogic::titleTxt},
+                                  {"baoEffect", &UICoinVictoryDialogLogic::baoEffect},
+                                  {"daBaoEffect", &UICoinVictoryDialogLogic::daBaoEffect},
+                                  {"jinbi", &UICoinVictoryDialogLogic::jinbi},
+                              });
         });
 }
 

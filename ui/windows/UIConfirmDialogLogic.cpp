@@ -150,23 +150,25 @@ void UIConfirmDialogLogic::OnDestroy() {
 void UIConfirmDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIConfirmDialogLogic>(
         "UIConfirmDialogLogic", [](UIConfirmDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l._TitleText = Component<engine::Text>(f, "_TitleText");
-            l._TitleText1 = Component<engine::Text>(f, "_TitleText1");
-            l._TitleText2 = Component<engine::Text>(f, "_TitleText2");
-            l._MessageText = Component<engine::Text>(f, "_MessageText");
-            l._MessageText1 = Component<engine::Text>(f, "_MessageText1");
-            l._MessageText2 = Component<engine::Text>(f, "_MessageText2");
-            l._Star1Object = Node(f, "_Star1Object");
-            l._Star2Object = Node(f, "_Star2Object");
-            l._Star3Object = Node(f, "_Star3Object");
-            l._IconSwitch = Component<SwitchImage>(f, "_IconSwitch");
-            l.switches = Components<SwitchesImage>(f, "switches");
-            l.btnOk = Component<engine::Button>(f, "btnOk");
-            l.btnClose = Component<engine::Button>(f, "btnClose");
-            l.hardTarget = Node(f, "hardTarget");
-            l.SuperHardTarget = Node(f, "SuperHardTarget");
-            l._animation = Component<engine::Animation>(f, "_animation");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"_TitleText", &UIConfirmDialogLogic::_TitleText},
+                                  {"_TitleText1", &UIConfirmDialogLogic::_TitleText1},
+                                  {"_TitleText2", &UIConfirmDialogLogic::_TitleText2},
+                                  {"_MessageText", &UIConfirmDialogLogic::_MessageText},
+                                  {"_MessageText1", &UIConfirmDialogLogic::_MessageText1},
+                                  {"_MessageText2", &UIConfirmDialogLogic::_MessageText2},
+                                  {"_Star1Object", &UIConfirmDialogLogic::_Star1Object},
+                                  {"_Star2Object", &UIConfirmDialogLogic::_Star2Object},
+                                  {"_Star3Object", &UIConfirmDialogLogic::_Star3Object},
+                                  {"_IconSwitch", &UIConfirmDialogLogic::_IconSwitch},
+                                  {"switches", &UIConfirmDialogLogic::switches},
+                                  {"btnOk", &UIConfirmDialogLogic::btnOk},
+                                  {"btnClose", &UIConfirmDialogLogic::btnClose},
+                                  {"hardTarget", &UIConfirmDialogLogic::hardTarget},
+                                  {"SuperHardTarget", &UIConfirmDialogLogic::SuperHardTarget},
+                                  {"_animation", &UIConfirmDialogLogic::_animation},
+                              });
         });
 }
 
@@ -224,10 +226,12 @@ void UIConfirmDialogBossLogic::OnDestroy() {
 void UIConfirmDialogBossLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIConfirmDialogBossLogic>(
         "UIConfirmDialogBossLogic", [](UIConfirmDialogBossLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.loadButton = Node(f, "loadButton");
-            l.btnOk = Component<engine::Button>(f, "btnOk");
-            l.btnClose = Component<engine::Button>(f, "btnClose");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"loadButton", &UIConfirmDialogBossLogic::loadButton},
+                                  {"btnOk", &UIConfirmDialogBossLogic::btnOk},
+                                  {"btnClose", &UIConfirmDialogBossLogic::btnClose},
+                              });
         });
 }
 

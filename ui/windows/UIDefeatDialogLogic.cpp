@@ -352,26 +352,28 @@ void UIDefeatDialogLogic::OnUnload() {
 void UIDefeatDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIDefeatDialogLogic>(
         "UIDefeatDialogLogic", [](UIDefeatDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l._Title = Component<engine::Text>(f, "_Title");
-            l._TitleHard = Component<engine::Text>(f, "_TitleHard");
-            l._TitleSuper = Component<engine::Text>(f, "_TitleSuper");
-            l.tex = Node(f, "tex");
-            l.texHard = Node(f, "texHard");
-            l.texSuper = Node(f, "texSuper");
-            l._ProgressTarget = Node(f, "_ProgressTarget");
-            l._ProgressImg = Component<engine::Image>(f, "_ProgressImg");
-            l._ProgressText = Component<engine::Text>(f, "_ProgressText");
-            l._GoldText = Component<engine::Text>(f, "_GoldText");
-            l.priceTxt = Component<engine::Text>(f, "priceTxt");
-            l.freeBtn = Component<engine::Button>(f, "freeBtn");
-            l.playOnBtn = Component<engine::Button>(f, "playOnBtn");
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.goldBtn = Component<engine::Button>(f, "goldBtn");
-            l.goldAdd = Node(f, "goldAdd");
-            l._switchesImages = Components<SwitchesImage>(f, "_switchesImages");
-            l._bubbleImage = Component<SwitchImage>(f, "_bubbleImage");
-            l.bgTran = Component<engine::RectTransform>(f, "bgTran");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"_Title", &UIDefeatDialogLogic::_Title},
+                                  {"_TitleHard", &UIDefeatDialogLogic::_TitleHard},
+                                  {"_TitleSuper", &UIDefeatDialogLogic::_TitleSuper},
+                                  {"tex", &UIDefeatDialogLogic::tex},
+                                  {"texHard", &UIDefeatDialogLogic::texHard},
+                                  {"texSuper", &UIDefeatDialogLogic::texSuper},
+                                  {"_ProgressTarget", &UIDefeatDialogLogic::_ProgressTarget},
+                                  {"_ProgressImg", &UIDefeatDialogLogic::_ProgressImg},
+                                  {"_ProgressText", &UIDefeatDialogLogic::_ProgressText},
+                                  {"_GoldText", &UIDefeatDialogLogic::_GoldText},
+                                  {"priceTxt", &UIDefeatDialogLogic::priceTxt},
+                                  {"freeBtn", &UIDefeatDialogLogic::freeBtn},
+                                  {"playOnBtn", &UIDefeatDialogLogic::playOnBtn},
+                                  {"closeBtn", &UIDefeatDialogLogic::closeBtn},
+                                  {"goldBtn", &UIDefeatDialogLogic::goldBtn},
+                                  {"goldAdd", &UIDefeatDialogLogic::goldAdd},
+                                  {"_switchesImages", &UIDefeatDialogLogic::_switchesImages},
+                                  {"_bubbleImage", &UIDefeatDialogLogic::_bubbleImage},
+                                  {"bgTran", &UIDefeatDialogLogic::bgTran},
+                              });
         });
 }
 
@@ -438,18 +440,20 @@ void UIFailedDialogLogic::OnUnload() { LogicBase::OnUnload(); }
 void UIFailedDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIFailedDialogLogic>(
         "UIFailedDialogLogic", [](UIFailedDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.retryBtn = Component<engine::Button>(f, "retryBtn");
-            l.txt = Component<engine::Text>(f, "txt");
-            l.txt1 = Component<engine::Text>(f, "txt1");
-            l.txt2 = Component<engine::Text>(f, "txt2");
-            l.hard = Node(f, "hard");
-            l.superHard = Node(f, "superHard");
-            l.txtbg = Node(f, "txtbg");
-            l.txtbg1 = Node(f, "txtbg1");
-            l.txtbg2 = Node(f, "txtbg2");
-            l._switchesImages = Components<SwitchesImage>(f, "_switchesImages");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"closeBtn", &UIFailedDialogLogic::closeBtn},
+                                  {"retryBtn", &UIFailedDialogLogic::retryBtn},
+                                  {"txt", &UIFailedDialogLogic::txt},
+                                  {"txt1", &UIFailedDialogLogic::txt1},
+                                  {"txt2", &UIFailedDialogLogic::txt2},
+                                  {"hard", &UIFailedDialogLogic::hard},
+                                  {"superHard", &UIFailedDialogLogic::superHard},
+                                  {"txtbg", &UIFailedDialogLogic::txtbg},
+                                  {"txtbg1", &UIFailedDialogLogic::txtbg1},
+                                  {"txtbg2", &UIFailedDialogLogic::txtbg2},
+                                  {"_switchesImages", &UIFailedDialogLogic::_switchesImages},
+                              });
         });
 }
 

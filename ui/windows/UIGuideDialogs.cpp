@@ -52,9 +52,11 @@ void UIClearGameDialogLogic::OnUnload() {
 void UIClearGameDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIClearGameDialogLogic>(
         "UIClearGameDialogLogic", [](UIClearGameDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.startBtn = Component<engine::Button>(f, "startBtn");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"closeButton", &UIClearGameDialogLogic::closeButton},
+                                  {"startBtn", &UIClearGameDialogLogic::startBtn},
+                              });
         });
 }
 
@@ -133,11 +135,13 @@ void UIGuideDialogLogic::OnDestroy() {
 void UIGuideDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIGuideDialogLogic>(
         "UIGuideDialogLogic", [](UIGuideDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.playButton = Component<engine::Button>(f, "playButton");
-            l.descriptionTex = Component<engine::Text>(f, "descriptionTex");
-            l.guideImage = Component<engine::Image>(f, "guideImage");
-            l.trail = Node(f, "trail");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"playButton", &UIGuideDialogLogic::playButton},
+                                  {"descriptionTex", &UIGuideDialogLogic::descriptionTex},
+                                  {"guideImage", &UIGuideDialogLogic::guideImage},
+                                  {"trail", &UIGuideDialogLogic::trail},
+                              });
         });
 }
 

@@ -213,21 +213,23 @@ void UIPauseDialogLogic::OnDestroy() { Unregister(); }
 void UIPauseDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIPauseDialogLogic>(
         "UIPauseDialogLogic", [](UIPauseDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l._TitleText = Component<engine::Text>(f, "_TitleText");
-            l._TitleText1 = Component<engine::Text>(f, "_TitleText1");
-            l._TitleText2 = Component<engine::Text>(f, "_TitleText2");
-            l._MusicToggle = Component<engine::Toggle>(f, "_MusicToggle");
-            l._SoundToggle = Component<engine::Toggle>(f, "_SoundToggle");
-            l._VibrateToggle = Component<engine::Toggle>(f, "_VibrateToggle");
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.RetryBtn = Component<engine::Button>(f, "RetryBtn");
-            l.QuitLevelBtn = Component<engine::Button>(f, "QuitLevelBtn");
-            l.ResumBtn = Component<engine::Button>(f, "ResumBtn");
-            l._switchesImages = Components<SwitchesImage>(f, "_switchesImages");
-            l._MusicLayout = Node(f, "_MusicLayout");
-            l._SoundLayout = Node(f, "_SoundLayout");
-            l._VibrateLayout = Node(f, "_VibrateLayout");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"_TitleText", &UIPauseDialogLogic::_TitleText},
+                                  {"_TitleText1", &UIPauseDialogLogic::_TitleText1},
+                                  {"_TitleText2", &UIPauseDialogLogic::_TitleText2},
+                                  {"_MusicToggle", &UIPauseDialogLogic::_MusicToggle},
+                                  {"_SoundToggle", &UIPauseDialogLogic::_SoundToggle},
+                                  {"_VibrateToggle", &UIPauseDialogLogic::_VibrateToggle},
+                                  {"closeBtn", &UIPauseDialogLogic::closeBtn},
+                                  {"RetryBtn", &UIPauseDialogLogic::RetryBtn},
+                                  {"QuitLevelBtn", &UIPauseDialogLogic::QuitLevelBtn},
+                                  {"ResumBtn", &UIPauseDialogLogic::ResumBtn},
+                                  {"_switchesImages", &UIPauseDialogLogic::_switchesImages},
+                                  {"_MusicLayout", &UIPauseDialogLogic::_MusicLayout},
+                                  {"_SoundLayout", &UIPauseDialogLogic::_SoundLayout},
+                                  {"_VibrateLayout", &UIPauseDialogLogic::_VibrateLayout},
+                              });
         });
 }
 

@@ -104,21 +104,23 @@ void UIPaySuccessLogic::OnClose() {
 void UIPaySuccessLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIPaySuccessLogic>(
         "UIPaySuccessLogic", [](UIPaySuccessLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.title = Node(f, "title");
-            l.title1 = Node(f, "title1");
-            l.freeAD = Node(f, "freeAD");
-            l.goldObject = Node(f, "goldObject");
-            l.goldCountTex = Component<engine::Text>(f, "goldCountTex");
-            l.hLaserObject = Node(f, "hLaserObject");
-            l.hLaserCountTex = Component<engine::Text>(f, "hLaserCountTex");
-            l.bombObject = Node(f, "bombObject");
-            l.bombCountTex = Component<engine::Text>(f, "bombCountTex");
-            l.rainbowObject = Node(f, "rainbowObject");
-            l.rainbowTex = Component<engine::Text>(f, "rainbowTex");
-            l.rocketObject = Node(f, "rocketObject");
-            l.rocketTex = Component<engine::Text>(f, "rocketTex");
-            l.mainGO = Node(f, "mainGO");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"title", &UIPaySuccessLogic::title},
+                                  {"title1", &UIPaySuccessLogic::title1},
+                                  {"freeAD", &UIPaySuccessLogic::freeAD},
+                                  {"goldObject", &UIPaySuccessLogic::goldObject},
+                                  {"goldCountTex", &UIPaySuccessLogic::goldCountTex},
+                                  {"hLaserObject", &UIPaySuccessLogic::hLaserObject},
+                                  {"hLaserCountTex", &UIPaySuccessLogic::hLaserCountTex},
+                                  {"bombObject", &UIPaySuccessLogic::bombObject},
+                                  {"bombCountTex", &UIPaySuccessLogic::bombCountTex},
+                                  {"rainbowObject", &UIPaySuccessLogic::rainbowObject},
+                                  {"rainbowTex", &UIPaySuccessLogic::rainbowTex},
+                                  {"rocketObject", &UIPaySuccessLogic::rocketObject},
+                                  {"rocketTex", &UIPaySuccessLogic::rocketTex},
+                                  {"mainGO", &UIPaySuccessLogic::mainGO},
+                              });
         });
 }
 

@@ -134,18 +134,20 @@ void UISettingsDialogLogic::CloseDialog() {
 void UISettingsDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UISettingsDialogLogic>(
         "UISettingsDialogLogic", [](UISettingsDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l._MusicToggle = Component<engine::Toggle>(f, "_MusicToggle");
-            l._SoundToggle = Component<engine::Toggle>(f, "_SoundToggle");
-            l._VibrateToggle = Component<engine::Toggle>(f, "_VibrateToggle");
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.FeedBackBtn = Component<engine::Button>(f, "FeedBackBtn");
-            l.ServiceBtn = Component<engine::Button>(f, "ServiceBtn");
-            l.PrivacyBtn = Component<engine::Button>(f, "PrivacyBtn");
-            l.PrivacySettingsBtn = Component<engine::Button>(f, "PrivacySettingsBtn");
-            l._MusicLayout = Node(f, "_MusicLayout");
-            l._SoundLayout = Node(f, "_SoundLayout");
-            l._VibrateLayout = Node(f, "_VibrateLayout");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"_MusicToggle", &UISettingsDialogLogic::_MusicToggle},
+                                  {"_SoundToggle", &UISettingsDialogLogic::_SoundToggle},
+                                  {"_VibrateToggle", &UISettingsDialogLogic::_VibrateToggle},
+                                  {"closeBtn", &UISettingsDialogLogic::closeBtn},
+                                  {"FeedBackBtn", &UISettingsDialogLogic::FeedBackBtn},
+                                  {"ServiceBtn", &UISettingsDialogLogic::ServiceBtn},
+                                  {"PrivacyBtn", &UISettingsDialogLogic::PrivacyBtn},
+                                  {"PrivacySettingsBtn", &UISettingsDialogLogic::PrivacySettingsBtn},
+                                  {"_MusicLayout", &UISettingsDialogLogic::_MusicLayout},
+                                  {"_SoundLayout", &UISettingsDialogLogic::_SoundLayout},
+                                  {"_VibrateLayout", &UISettingsDialogLogic::_VibrateLayout},
+                              });
         });
 }
 

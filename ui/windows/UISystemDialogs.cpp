@@ -204,10 +204,12 @@ void UIPrivacyDialogLogic::OnUnload() { LogicBase::OnUnload(); }
 void UIPrivacyDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIPrivacyDialogLogic>(
         "UIPrivacyDialogLogic", [](UIPrivacyDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.okBtn = Component<engine::Button>(f, "okBtn");
-            l.seviceBtn = Component<engine::Button>(f, "seviceBtn");
-            l.privacyBtn = Component<engine::Button>(f, "privacyBtn");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"okBtn", &UIPrivacyDialogLogic::okBtn},
+                                  {"seviceBtn", &UIPrivacyDialogLogic::seviceBtn},
+                                  {"privacyBtn", &UIPrivacyDialogLogic::privacyBtn},
+                              });
         });
 }
 
@@ -244,10 +246,12 @@ void UIQuitDialogLogic::OnUnload() { LogicBase::OnUnload(); }
 void UIQuitDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIQuitDialogLogic>(
         "UIQuitDialogLogic", [](UIQuitDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.closeButton = Component<engine::Button>(f, "closeButton");
-            l.quitButton = Component<engine::Button>(f, "quitButton");
-            l.playButton = Component<engine::Button>(f, "playButton");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"closeButton", &UIQuitDialogLogic::closeButton},
+                                  {"quitButton", &UIQuitDialogLogic::quitButton},
+                                  {"playButton", &UIQuitDialogLogic::playButton},
+                              });
         });
 }
 
@@ -296,10 +300,12 @@ void UIMarkGameDialogLogic::OnUnload() { LogicBase::OnUnload(); }
 void UIMarkGameDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIMarkGameDialogLogic>(
         "UIMarkGameDialogLogic", [](UIMarkGameDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.closeBtn = Component<engine::Button>(f, "closeBtn");
-            l.notReallyBtn = Component<engine::Button>(f, "notReallyBtn");
-            l.sendBtn = Component<engine::Button>(f, "sendBtn");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"closeBtn", &UIMarkGameDialogLogic::closeBtn},
+                                  {"notReallyBtn", &UIMarkGameDialogLogic::notReallyBtn},
+                                  {"sendBtn", &UIMarkGameDialogLogic::sendBtn},
+                              });
         });
 }
 
@@ -372,9 +378,11 @@ void UIFeedbackDialogLogic::OnDestroy() { Unsubscribe(); }
 void UIFeedbackDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIFeedbackDialogLogic>(
         "UIFeedbackDialogLogic", [](UIFeedbackDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.noThanksBtn = Component<engine::Button>(f, "noThanksBtn");
-            l.sendBtn = Component<engine::Button>(f, "sendBtn");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"noThanksBtn", &UIFeedbackDialogLogic::noThanksBtn},
+                                  {"sendBtn", &UIFeedbackDialogLogic::sendBtn},
+                              });
         });
 }
 

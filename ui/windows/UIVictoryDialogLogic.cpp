@@ -256,23 +256,25 @@ void UIVictoryDialogLogic::Close() {
 void UIVictoryDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UIVictoryDialogLogic>(
         "UIVictoryDialogLogic", [](UIVictoryDialogLogic& l, engine::LayoutFields& f) {
-            using namespace LayoutNodes;
-            l.mLevelTex = Component<engine::Text>(f, "mLevelTex");
-            l.mLevelTexHard = Component<engine::Text>(f, "mLevelTexHard");
-            l.mLevelTexSuperHard = Component<engine::Text>(f, "mLevelTexSuperHard");
-            l.texHard = Node(f, "texHard");
-            l.texSuperHard = Node(f, "texSuperHard");
-            l.mScoreTex = Component<engine::Text>(f, "mScoreTex");
-            l.nextButton = Component<engine::Button>(f, "nextButton");
-            l.retryButton = Component<engine::Button>(f, "retryButton");
-            l.hardTarget = Node(f, "hardTarget");
-            l.LeftFlag = Node(f, "LeftFlag");
-            l.RightFlag = Node(f, "RightFlag");
-            l.Star1 = Node(f, "Star1");
-            l.Star2 = Node(f, "Star2");
-            l.Star3 = Node(f, "Star3");
-            l.switchImages = Components<SwitchImage>(f, "switchImages");
-            l.switchesImages = Component<SwitchesImage>(f, "switchesImages");
+            LayoutNodes::Bind(l, f,
+                              {
+                                  {"mLevelTex", &UIVictoryDialogLogic::mLevelTex},
+                                  {"mLevelTexHard", &UIVictoryDialogLogic::mLevelTexHard},
+                                  {"mLevelTexSuperHard", &UIVictoryDialogLogic::mLevelTexSuperHard},
+                                  {"texHard", &UIVictoryDialogLogic::texHard},
+                                  {"texSuperHard", &UIVictoryDialogLogic::texSuperHard},
+                                  {"mScoreTex", &UIVictoryDialogLogic::mScoreTex},
+                                  {"nextButton", &UIVictoryDialogLogic::nextButton},
+                                  {"retryButton", &UIVictoryDialogLogic::retryButton},
+                                  {"hardTarget", &UIVictoryDialogLogic::hardTarget},
+                                  {"LeftFlag", &UIVictoryDialogLogic::LeftFlag},
+                                  {"RightFlag", &UIVictoryDialogLogic::RightFlag},
+                                  {"Star1", &UIVictoryDialogLogic::Star1},
+                                  {"Star2", &UIVictoryDialogLogic::Star2},
+                                  {"Star3", &UIVictoryDialogLogic::Star3},
+                                  {"switchImages", &UIVictoryDialogLogic::switchImages},
+                                  {"switchesImages", &UIVictoryDialogLogic::switchesImages},
+                              });
         });
 }
 

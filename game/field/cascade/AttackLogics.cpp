@@ -94,11 +94,11 @@ IntSet AttackConnectionLogic::GetConnectionSetInScreen(const BubbleTable& table,
     return GetConnections(table, id, targetColor, table.FirstVisibleRow(), table.Count());
 }
 
-std::vector<std::vector<int>> AttackConnectionLogic::GetMaxConnections(const BubbleTable& table, int maxCache) {
-    std::vector<std::vector<int>> held;
-    if (maxCache <= 0) {
-        return held;
-    }
+namespace {
+
+/// Each same-coloured group of simple bubbles on screen once, in scan order of its first bubble.
+template <typename Visit>
+void ForEachScreenGroup(const BubbleTable& table, Visit visit) {
     IntSet seen;
     ScanRows(table, table.FirstVisibleRow(), [&](BubbleComponent& bubble) {
         if (seen.Contains(bubble.ID)) {
@@ -108,10 +108,23 @@ std::vector<std::vector<int>> AttackConnectionLogic::GetMaxConnections(const Bub
         if (!Simple(bubble)) {
             return;
         }
-        const IntSet group = GetConnectionSetInScreen(table, bubble.ID, static_cast<int>(bubble.ColorType));
+        const IntSet group =
+            AttackConnectionLogic::GetConnectionSetInScreen(table, bubble.ID, static_cast<int>(bubble.ColorType));
         for (int cell : group) {
             seen.Add(cell);
         }
+        visit(group);
+    });
+}
+
+} // namespace
+
+std::vector<std::vector<int>> AttackConnectionLogic::GetMaxConnections(const BubbleTable& table, int maxCache) {
+    std::vector<std::vector<int>> held;
+    if (maxCache <= 0) {
+        return held;
+    }
+    ForEachScreenGroup(table, [&](const IntSet& group) {
         if (static_cast<int>(held.size()) < maxCache) {
             held.push_back(group.Items());
             return;
@@ -130,19 +143,7 @@ std::vector<std::vector<int>> AttackConnectionLogic::GetMaxConnections(const Bub
 
 std::vector<int> AttackConnectionLogic::GetMaxConnections(const BubbleTable& table) {
     std::vector<int> kept;
-    IntSet seen;
-    ScanRows(table, table.FirstVisibleRow(), [&](BubbleComponent& bubble) {
-        if (seen.Contains(bubble.ID)) {
-            return;
-        }
-        seen.Add(bubble.ID);
-        if (!Simple(bubble)) {
-            return;
-        }
-        const IntSet group = GetConnectionSetInScreen(table, bubble.ID, static_cast<int>(bubble.ColorType));
-        for (int cell : group) {
-            seen.Add(cell);
-        }
+    ForEachScreenGroup(table, [&](const IntSet& group) {
         // Strictly larger: among equal groups the first found stays.
         if (static_cast<std::size_t>(group.Count()) > kept.size()) {
             kept = group.Items();

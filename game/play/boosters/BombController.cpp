@@ -12,19 +12,7 @@
 namespace game {
 
 engine::Routine BombController::EntryRoutine(std::function<void()> action) {
-    TakeLock();
-    ShowAt(_entryAnimation1.Get(), BulletPosition());
-    co_yield engine::WaitForSeconds{EntrySeconds};
-    const engine::Vector3 at = BulletPosition();
-    ShowAt(_entryLoop.Get(), at);
-    Hide(_entryAnimation1.Get());
-    ShowAt(_entryReady.Get(), at);
-    CheckSoundEnable();
-    AttachLoopToShooter();
-    if (action) {
-        action();
-    }
-    ReleaseLock();
+    return BulletEntry(EntrySeconds, std::move(action));
 }
 
 void BombController::DoSkill(play::Session* session, int id, AsyncSemaphorePtr semaphore) {

@@ -236,52 +236,18 @@ void NectarController::MakeRecycler() {
 }
 
 engine::Routine NectarController::EntryRoutine(std::function<void()> action) {
-    TakeLock();
-    ShowAt(_entryAnimation1.Get(), BulletPosition());
-    co_yield engine::WaitForSeconds{EntrySeconds};
-    const engine::Vector3 at = BulletPosition();
-    ShowAt(_entryLoop.Get(), at);
-    Hide(_entryAnimation1.Get());
-    ShowAt(_entryReady.Get(), at);
-    CheckSoundEnable();
-    AttachLoopToShooter();
-    if (action) {
-        action();
-    }
-    ReleaseLock();
+    return BulletEntry(EntrySeconds, std::move(action));
 }
 
 void NectarController::Shoot(std::vector<engine::Vector3> points, float speed, std::function<void()> callback) {
     isEnd = false;
     Hide(_entryReady.Get());
-    for (engine::SceneObject* trailObject : {_trailObject1.Get(), _trailObject2.Get()}) {
-        if (trailObject != nullptr) {
-            trailObject->SetActive(true);
+    // On arrival the loop pulses until the trails are done.
+    FlyLoop(std::move(points), speed, std::move(callback), [](engine::SceneObject* shown) {
+        if (shown != nullptr) {
+            engine::Tweens::ScaleTo(shown, 1.5f, 0.2f).SetLoops(-1, engine::LoopType::Yoyo);
         }
-    }
-    engine::SceneObject* loop = _entryLoop.Get();
-    if (points.size() < 2 || loop == nullptr || FieldContext::CurrentTransaction() == nullptr) {
-        if (callback) {
-            callback();
-        }
-        return;
-    }
-    if (engine::SceneObject* boom = _entryBoom.Get(); boom != nullptr) {
-        boom->SetPosition(points.back());
-    }
-    loop->SetPosition(points.front());
-    engine::Handle<engine::SceneObject> flying(loop);
-    engine::Tweens::PathTo(loop, std::move(points), speed, engine::PathType::Linear, PathResolution)
-        .SetSpeedBased()
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([flying, callback = std::move(callback)] {
-            if (engine::SceneObject* shown = flying.Get(); shown != nullptr) {
-                engine::Tweens::ScaleTo(shown, 1.5f, 0.2f).SetLoops(-1, engine::LoopType::Yoyo);
-            }
-            if (callback) {
-                callback();
-            }
-        });
+    });
 }
 
 void NectarController::ResetSkillState() {

@@ -173,7 +173,28 @@ void SkillController::ResetSkillState() {
     Hide(_trailObject2.Get());
 }
 
+engine::Routine SkillController::BulletEntry(float seconds, std::function<void()> action) {
+    TakeLock();
+    ShowAt(_entryAnimation1.Get(), BulletPosition());
+    co_yield engine::WaitForSeconds{seconds};
+    const engine::Vector3 at = BulletPosition();
+    ShowAt(_entryLoop.Get(), at);
+    Hide(_entryAnimation1.Get());
+    ShowAt(_entryReady.Get(), at);
+    CheckSoundEnable();
+    AttachLoopToShooter();
+    if (action) {
+        action();
+    }
+    ReleaseLock();
+}
+
 void SkillController::Shoot(std::vector<engine::Vector3> points, float speed, std::function<void()> callback) {
+    FlyLoop(std::move(points), speed, std::move(callback), Hide);
+}
+
+void SkillController::FlyLoop(std::vector<engine::Vector3> points, float speed, std::function<void()> callback,
+                              Arrival arrival) {
     if (engine::SceneObject* trail = _trailObject1.Get(); trail != nullptr) {
         trail->SetActive(true);
     }
@@ -196,8 +217,8 @@ void SkillController::Shoot(std::vector<engine::Vector3> points, float speed, st
     engine::Tweens::PathTo(loop, std::move(points), speed, engine::PathType::Linear, PathResolution)
         .SetSpeedBased()
         .SetEase(engine::Ease::Linear)
-        .OnComplete([flying, callback = std::move(callback)] {
-            Hide(flying.Get());
+        .OnComplete([flying, arrival, callback = std::move(callback)] {
+            arrival(flying.Get());
             if (callback) {
                 callback();
             }

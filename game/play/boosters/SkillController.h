@@ -85,8 +85,16 @@ protected:
 
     /// The booster's own entry; it starts with TakeLock and ends with ReleaseLock.
     virtual engine::Routine EntryRoutine(std::function<void()> action) = 0;
+    /// The entry of a booster that appears on the bullet: its animation there for `seconds`, then
+    /// its loop and ready objects, then `action`.
+    engine::Routine BulletEntry(float seconds, std::function<void()> action);
     /// Called when the path flight starts, with its last point.
     virtual void OnFlightStarted(engine::Vector3 /*last*/) {}
+    /// What the loop does when its flight arrives, before the shot's callback.
+    using Arrival = void (*)(engine::SceneObject* loop);
+    /// Shows the trails and flies the loop along `points`; with fewer than two points, no loop or no
+    /// field transaction the callback runs at once.
+    void FlyLoop(std::vector<engine::Vector3> points, float speed, std::function<void()> callback, Arrival arrival);
     /// Hook for a controller that makes more objects from the configuration.
     virtual void OnObjectsMade(const PropConfig& /*config*/) {}
 

@@ -237,6 +237,41 @@ TEST_F(SceneDrawerTest, ALayoutsFontStyleOutlineAndShadowReachTheLabelsCommandIn
     }
 }
 
+// A row per named field of a label, both read by one reader: a known name, the default, a refusal.
+TEST_F(SceneDrawerTest, ALabelsAnchorAndStyleAreReadByNameAndAnUnknownNameIsRefused) {
+    engine::ScopedTempDataDir folder;
+    struct Row {
+        const char* fields;
+        engine::TextAnchor anchor;
+        engine::FontStyle style;
+        const char* error;
+    };
+    const Row rows[] = {
+        {R"("alignment": "UpperLeft", "fontStyle": "Italic")", engine::TextAnchor::UpperLeft, engine::FontStyle::Italic,
+         nullptr},
+        {R"("text": "")", engine::TextAnchor::MiddleCenter, engine::FontStyle::Normal, nullptr},
+        {R"("alignment": "Sideways")", {}, {}, "alignment is not a text anchor: Sideways"},
+        {R"("fontStyle": "Heavy")", {}, {}, "fontStyle is not a font style: Heavy"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fields);
+        const auto file = folder.Path() / ("Label" + std::to_string(n++) + ".json");
+        std::ofstream(file) << R"({"name": "Label", "components": [{"type": "engine::Text", )" << row.fields << "}]}";
+        try {
+            engine::SceneObject* label = engine::Layout::Instantiate(file, nullptr);
+            ASSERT_EQ(row.error, nullptr) << "accepted";
+            const auto* text = label->GetComponent<engine::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->alignment, row.anchor);
+            EXPECT_EQ(text->fontStyle, row.style);
+        } catch (const engine::LayoutError& error) {
+            ASSERT_NE(row.error, nullptr) << error.what();
+            EXPECT_NE(std::string(error.what()).find(row.error), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(SceneDrawerTest, ALayoutFileIsReadAgainOnceRewrittenAndMissedOnceGone) {
     engine::ScopedTempDataDir folder;
     const auto file = folder.Path() / "Cell.json";

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -485,4 +486,62 @@ TEST(TweenManager, InitKeepsTheGameSettingsAndErrorsOnlySilencesWarnings) {
     manager.Init(false, true, engine::LogBehaviour::Default);
     Tweens::MoveTo(nullptr, {}, 1.0f);
     EXPECT_EQ(console.Count(engine::LogType::Warning), 1u);
+}
+
+// A row per member tween the shared member template replaced: at the end its member holds the end
+// value, and nothing else of the object moved.
+TEST_F(TweenTest, EachMemberTweenMovesOnlyItsMember) {
+    struct Row {
+        const char* name;
+        std::function<engine::Tweener(SceneObject*)> start;
+        Vector3 SceneObject::*member;
+        Vector3 end;
+    };
+    const Vector3 p0{1, 2, 3};
+    const Vector3 s0{1, 1, 1};
+    const std::vector<Row> rows = {
+        {"LocalMoveTo",
+         [](SceneObject* o) {
+             return Tweens::LocalMoveTo(o, {3, 4, 5}, 1.0f);
+         },
+         &SceneObject::localPosition,
+         {3, 4, 5}},
+        {"LocalMoveXTo",
+         [](SceneObject* o) { return Tweens::LocalMoveXTo(o, 5, 1.0f); },
+         &SceneObject::localPosition,
+         {5, 2, 3}},
+        {"LocalMoveYTo",
+         [](SceneObject* o) { return Tweens::LocalMoveYTo(o, 6, 1.0f); },
+         &SceneObject::localPosition,
+         {1, 6, 3}},
+        {"ScaleTo",
+         [](SceneObject* o) {
+             return Tweens::ScaleTo(o, {3, 3, 3}, 1.0f);
+         },
+         &SceneObject::localScale,
+         {3, 3, 3}},
+        {"ScaleXTo", [](SceneObject* o) { return Tweens::ScaleXTo(o, 3, 1.0f); }, &SceneObject::localScale, {3, 1, 1}},
+        {"ScaleYTo", [](SceneObject* o) { return Tweens::ScaleYTo(o, 5, 1.0f); }, &SceneObject::localScale, {1, 5, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneObject* target = SceneObject::Create(row.name);
+        target->localPosition = p0;
+        target->localScale = s0;
+        row.start(target).SetEase(Ease::Linear);
+        Step(0.05, 10);
+        const Vector3 mid = target->*row.member;
+        EXPECT_FALSE(mid.x == row.end.x && mid.y == row.end.y && mid.z == row.end.z) << "not there halfway";
+        Step(0.05, 30);
+        const Vector3 end = target->*row.member;
+        EXPECT_EQ(end.x, row.end.x);
+        EXPECT_EQ(end.y, row.end.y);
+        EXPECT_EQ(end.z, row.end.z);
+        const bool moved = row.member == &SceneObject::localPosition;
+        const Vector3 other = moved ? target->localScale : target->localPosition;
+        const Vector3 otherStart = moved ? s0 : p0;
+        EXPECT_EQ(other.x, otherStart.x);
+        EXPECT_EQ(other.y, otherStart.y);
+        EXPECT_EQ(other.z, otherStart.z);
+    }
 }

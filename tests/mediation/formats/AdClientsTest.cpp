@@ -402,5 +402,107 @@ TEST_F(AdClients, SingleDestroyWarnsInDebugMode) {
     EXPECT_TRUE(log.Contains("SingleAdClient can not be destroy."));
 }
 
+// One row per persistent client: what the shared client template does for both formats.
+template <typename Client>
+struct SingleRow;
+template <>
+struct SingleRow<SingleFullScreenClient> {
+    static constexpr ADStyle style = ADStyle::Reward;
+    static constexpr const char* noUnit = "l:failed unitId is null";
+};
+template <>
+struct SingleRow<SingleBannerClient> {
+    static constexpr ADStyle style = ADStyle::Banner;
+    static constexpr const char* noUnit = "l:failed unitId is null or empty.";
+};
+
+template <typename Client>
+struct SingleClients : FormatsTest {};
+using SingleKinds = ::testing::Types<SingleFullScreenClient, SingleBannerClient>;
+TYPED_TEST_SUITE(SingleClients, SingleKinds);
+
+TYPED_TEST(SingleClients, AnswerLoadsOnceWatchersUntilStoppedAndKeepTheirAds) {
+    using Row = SingleRow<TypeParam>;
+    auto client = this->template Make<TypeParam>(Row::style, Core::Platform::Applovin);
+    std::vector<std::string> log;
+    auto first = std::make_shared<Listener>("a", &log);
+    auto stopped = std::make_shared<Listener>("b", &log);
+    client->SetLoadCallback("u1", first);
+    client->SetLoadCallback("u1", stopped);
+    client->StopLoad("u1", stopped);
+    client->OnAdFailedToLoad("u1", std::string("{}"));
+    client->OnAdFailedToLoad("u1", std::string("{}")); // the callbacks were answered already
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("a:failed", 0), 0u) << log[0];
+
+    log.clear();
+    auto watcher = std::make_shared<Listener>("w", &log);
+    client->StartWatch("u1", watcher);
+    client->OnAdClicked("u1");
+    client->OnAdImpression("u1");
+    client->StopWatch("u1", watcher);
+    client->OnAdClicked("u1");
+    EXPECT_EQ(log, (std::vector<std::string>{"w:clicked", "w:impression"}));
+
+    log.clear();
+    client->SetLoadCallback("", std::make_shared<Listener>("l", &log));
+    EXPECT_EQ(log, (std::vector<std::string>{Row::noUnit}));
+    client->Destroy("u1");
+    EXPECT_EQ(this->BridgeOf(*client).Calls().size(), 1u) << "a persistent client never destroys its network ads";
+    EXPECT_TRUE(this->failures.empty());
+}
+
+// One row per per-request client: the shared template's events.
+template <typename Client>
+struct TimesRow;
+template <>
+struct TimesRow<TimesFullScreenClient> {
+    static constexpr ADStyle style = ADStyle::Interstitial;
+    static constexpr int biddingAnswers = 2; // its bidding handlers stay
+};
+template <>
+struct TimesRow<TimesBannerClient> {
+    static constexpr ADStyle style = ADStyle::Banner;
+    static constexpr int biddingAnswers = 1; // a bidding result empties both bidding events
+};
+
+template <typename Client>
+struct TimesClients : FormatsTest {};
+using TimesKinds = ::testing::Types<TimesFullScreenClient, TimesBannerClient>;
+TYPED_TEST_SUITE(TimesClients, TimesKinds);
+
+TYPED_TEST(TimesClients, EmptyTheLoadEventsAfterOneResultAndKeepTheOthers) {
+    using Row = TimesRow<TypeParam>;
+    auto client = this->template Make<TypeParam>(Row::style, Core::Platform::Admob);
+    int bidding = 0;
+    int loads = 0;
+    int impressions = 0;
+    int clicks = 0;
+    int paidEvents = 0;
+    client->OnAdBiddingSuccessEvent().Add([&](const PluginAdPtr&) { ++bidding; });
+    client->OnAdBiddingFailureEvent().Add([&](const ErrorPtr&) { ++bidding; });
+    client->OnAdLoadedEvent().Add([&](const PluginAdPtr&) { ++loads; });
+    client->OnAdFailedToLoadEvent().Add([&](const ErrorPtr&) { ++loads; });
+    client->OnAdImpressionEvent().Add([&] { ++impressions; });
+    client->OnAdClickedEvent().Add([&] { ++clicks; });
+    client->OnAdPaidEvent().Add([&](const AdValue&, const ExtraParamsPtr&) { ++paidEvents; });
+    client->OnAdBiddingSuccess("u1", {});
+    client->OnAdBiddingFailure("u1", std::string("{}"));
+    client->OnAdLoaded("u1", {});
+    client->OnAdFailedToLoad("u1", std::string("{}"));
+    for (int i = 0; i < 2; ++i) {
+        client->OnAdImpression("u1");
+        client->OnAdClicked("u1");
+        client->OnAdPaid("u1", 5, "USD", {});
+    }
+    EXPECT_EQ(bidding, Row::biddingAnswers);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(impressions, 2);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(paidEvents, 2);
+    EXPECT_EQ(this->paid.size(), 2u) << "both raise the revenue of every paid callback";
+    EXPECT_TRUE(this->failures.empty());
+}
+
 } // namespace
 } // namespace formatstest

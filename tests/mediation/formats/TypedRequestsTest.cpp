@@ -173,3 +173,125 @@ TEST_F(TypedRequestTest, BannerRequestsLoadWithTheSizeAndAReadyPersistentUnitTim
     Drain();
     EXPECT_EQ(loaded.size(), 1u);
 }
+
+namespace {
+
+// A row per one-use request the shared request template replaced.
+template <typename Request>
+struct OnceRow;
+template <>
+struct OnceRow<OnceFullScreenRequest> {
+    using Client = TimesFullScreenClient;
+    using Ad = OnceFullScreenAd;
+    static constexpr ADStyle style = ADStyle::Interstitial;
+    static constexpr const char* load = "Load u1";
+};
+template <>
+struct OnceRow<OnceBannerRequest> {
+    using Client = TimesBannerClient;
+    using Ad = OnceBannerAd;
+    static constexpr ADStyle style = ADStyle::Banner;
+    static constexpr const char* load = "LoadBanner u1";
+};
+
+template <typename Request>
+struct OnceRequests : TypedRequestTest {};
+using OnceKinds = ::testing::Types<OnceFullScreenRequest, OnceBannerRequest>;
+TYPED_TEST_SUITE(OnceRequests, OnceKinds);
+
+TYPED_TEST(OnceRequests, TurnTheirClientsBiddingAndLoadIntoAdsWithoutBeingKeptByIt) {
+    using Row = OnceRow<TypeParam>;
+    auto client = this->template Make<typename Row::Client>(Row::style, Core::Platform::Admob);
+    auto request = TypeParam::Create(client, this->Req(Row::style), this->Adp(50002, "u1", 1.5f), nullptr);
+    this->Watch(*request);
+    request->Start();
+    EXPECT_EQ(this->BridgeOf(*client).Calls().back(), Row::load);
+    client->OnAdBiddingSuccess("u1", std::any());
+    client->OnAdLoaded("u1", std::any());
+    this->Drain();
+    ASSERT_EQ(this->bidding.size(), 1u);
+    ASSERT_EQ(this->loaded.size(), 1u);
+    EXPECT_NE(dynamic_cast<typename Row::Ad*>(this->loaded[0].get()), nullptr);
+    EXPECT_DOUBLE_EQ(this->loaded[0]->GetValue(), 1.5);
+
+    auto unstarted = TypeParam::Create(client, this->Req(Row::style), this->Adp(50002, "u2", 1.0f), nullptr);
+    std::weak_ptr<TypeParam> weak = unstarted;
+    unstarted.reset();
+    EXPECT_TRUE(weak.expired()) << "the client's handlers hold the request weakly";
+}
+
+// A row per persistent-client request the shared request template replaced.
+template <typename Request>
+struct SingleRequestRow;
+template <>
+struct SingleRequestRow<SingleFullScreenRequest> {
+    using Client = SingleFullScreenClient;
+    static constexpr ADStyle style = ADStyle::Reward;
+    static constexpr const char* load = "Load u1";
+};
+template <>
+struct SingleRequestRow<SingleBannerRequest> {
+    using Client = SingleBannerClient;
+    static constexpr ADStyle style = ADStyle::Banner;
+    static constexpr const char* load = "LoadBanner u1";
+};
+
+template <typename Request>
+struct SingleRequests : TypedRequestTest {};
+using SingleRequestKinds = ::testing::Types<SingleFullScreenRequest, SingleBannerRequest>;
+TYPED_TEST_SUITE(SingleRequests, SingleRequestKinds);
+
+TYPED_TEST(SingleRequests, ListenToTheirUnitAndLeaveItWhenTheyFail) {
+    using Row = SingleRequestRow<TypeParam>;
+    auto client = this->template Make<typename Row::Client>(Row::style, Core::Platform::Applovin);
+    auto request = TypeParam::Create(client, this->Req(Row::style), this->Adp(50027, "u1", 1.0f), nullptr);
+    this->Watch(*request);
+    request->Start();
+    this->Drain();
+    EXPECT_EQ(this->BridgeOf(*client).Calls().back(), Row::load);
+    EXPECT_GT(request.use_count(), 1) << "the client holds its unit's listener";
+    this->engine.Step(BaseRequest::MaxTimeoutMs / 1000.0 + 1); // not ready: a failure
+    this->Drain();
+    EXPECT_EQ(this->failed, (std::vector<std::int32_t>{40001}));
+    EXPECT_EQ(request.use_count(), 1) << "a failed request left its unit";
+    client->OnAdFailedToLoad("u1", std::string("{}"));
+    this->Drain();
+    EXPECT_EQ(this->failed.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A row per one-use ad the shared ad template replaced: every call and subscription is its client's.
+template <typename Request>
+struct OnceAds : TypedRequestTest {};
+TYPED_TEST_SUITE(OnceAds, OnceKinds);
+
+TYPED_TEST(OnceAds, ForwardEveryCallAndSubscriptionToTheirClient) {
+    using Row = OnceRow<TypeParam>;
+    auto client = this->template Make<typename Row::Client>(Row::style, Core::Platform::Admob);
+    auto request = TypeParam::Create(client, this->Req(Row::style), this->Adp(50002, "u1", 1.5f), nullptr);
+    typename Row::Ad ad(request, client, 2.5);
+    EXPECT_EQ(&ad.Client(), client.get());
+    EXPECT_FALSE(ad.IsReady());
+    this->BridgeOf(*client).ready.insert("u1");
+    EXPECT_TRUE(ad.IsReady());
+    int impressions = 0;
+    int clicks = 0;
+    int paidEvents = 0;
+    ad.OnAdImpressionEvent().Add([&] { ++impressions; });
+    ad.OnAdClickedEvent().Add([&] { ++clicks; });
+    ad.OnAdPaidEvent().Add([&](const AdValue&, const ExtraParamsPtr&) { ++paidEvents; });
+    client->OnAdImpression("u1");
+    client->OnAdClicked("u1");
+    client->OnAdPaid("u1", 4, "USD", {});
+    this->Drain();
+    EXPECT_EQ(impressions, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(paidEvents, 1);
+    ad.Dispose();
+    EXPECT_EQ(this->BridgeOf(*client).Calls().back(), "Destroy u1");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "runtime/ArchiveTestSupport.h"
 #include "runtime/archives/FileUtils.h"
+#include "runtime/archives/JsonArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,43 @@ struct ArchivesTest : ArchiveTest {
 };
 
 } // namespace
+
+// A row per archive kind's trait: the creator it is found under, and whether the registry builds it.
+TEST(ArchiveKindTraits, EveryKindIsFoundByItsNameAndOnlyTheGenericOnesAreBuilt) {
+    using runtime::ArchiveKindTraits;
+    using runtime::detail::GenericKind;
+    struct Row {
+        std::string key;
+        bool generic;
+        const char* wantKey;
+        bool wantGeneric;
+    };
+    const Row rows[] = {
+        {ArchiveKindTraits<runtime::IBinaryArchive<Alpha>>::CreatorKey(), GenericKind<runtime::IBinaryArchive<Alpha>>,
+         "IBinaryArchive", true},
+        {ArchiveKindTraits<runtime::IXmlArchive<Alpha>>::CreatorKey(), GenericKind<runtime::IXmlArchive<Alpha>>,
+         "IXmlArchive", true},
+        {ArchiveKindTraits<runtime::IDataContractArchive<Alpha>>::CreatorKey(),
+         GenericKind<runtime::IDataContractArchive<Alpha>>, "IDataContractArchive", true},
+        {ArchiveKindTraits<runtime::IDataContractJsonArchive<Alpha>>::CreatorKey(),
+         GenericKind<runtime::IDataContractJsonArchive<Alpha>>, "IDataContractJsonArchive", true},
+        {ArchiveKindTraits<runtime::IJsonArchive<Alpha>>::CreatorKey(), GenericKind<runtime::IJsonArchive<Alpha>>,
+         "IJsonArchive", true},
+        {ArchiveKindTraits<runtime::IFileArchive>::CreatorKey(), GenericKind<runtime::IFileArchive>, "IFileArchive",
+         false},
+        {ArchiveKindTraits<runtime::IPreferenceArchive>::CreatorKey(), GenericKind<runtime::IPreferenceArchive>,
+         "IPreferenceArchive", false},
+        {ArchiveKindTraits<runtime::ISqliteArchive>::CreatorKey(), GenericKind<runtime::ISqliteArchive>,
+         "ISqliteArchive", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wantKey);
+        EXPECT_EQ(row.key, row.wantKey);
+        EXPECT_EQ(row.generic, row.wantGeneric);
+    }
+    auto built = ArchiveKindTraits<runtime::IJsonArchive<Alpha>>::Build("alpha");
+    EXPECT_NE(std::dynamic_pointer_cast<runtime::JsonArchive<Alpha>>(built), nullptr);
+}
 
 TEST(ArchivesNames, NormalisesToTheBaseName) {
     struct Case {
