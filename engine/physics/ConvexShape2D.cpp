@@ -142,6 +142,24 @@ ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape
     return hull;
 }
 
+/// The origin lies beyond the rounded shape's bounds by far more than any rounding of the
+/// distance to it, so it neither touches nor overlaps the shape.
+bool FarOutside(const ConvexShape2D& shape) {
+    constexpr double Clear = 1e-3;
+    double minX = shape.points[0].x;
+    double maxX = minX;
+    double minY = shape.points[0].y;
+    double maxY = minY;
+    for (std::size_t i = 1; i < shape.count; ++i) {
+        minX = std::min(minX, shape.points[i].x);
+        maxX = std::max(maxX, shape.points[i].x);
+        minY = std::min(minY, shape.points[i].y);
+        maxY = std::max(maxY, shape.points[i].y);
+    }
+    const double reach = shape.radius + Clear;
+    return minX > reach || maxX < -reach || minY > reach || maxY < -reach;
+}
+
 struct Closest {
     double distance = 0; // to the rounded surface, negative inside
     Vec2d normal;
@@ -315,14 +333,19 @@ Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target) {
 }
 
 std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, double maxDistance,
-                              const ConvexShape2D& target) {
+                              const ConvexShape2D& target, bool withPoint) {
     if (!IsFinite(mover) || !IsFinite(target) || !std::isfinite(direction.x) || !std::isfinite(direction.y)) {
         return std::nullopt;
     }
     // Moving the mover by d·t moves the origin by d·t relative to the difference shape, so the cast
     // is a ray from the origin into the rounded polygon target ⊖ mover.
     ConvexShape2D difference = MinkowskiDifference(target, mover);
-    Closest start = ClosestTo({0, 0}, difference);
+    // The start matters only when it touches or overlaps: an origin well outside the difference's
+    // bounds is neither, and its exact distance is never read.
+    Closest start{std::numeric_limits<double>::infinity(), {}};
+    if (!FarOutside(difference)) {
+        start = ClosestTo({0, 0}, difference);
+    }
     // Touching counts as a hit at 0 only when moving inward; nothing lies inside a thin edge, so a
     // cast starting on one (or a rounding error away from it) always moves off it.
     bool touching = start.distance <= kTouchTolerance;
@@ -394,8 +417,15 @@ std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, doubl
     if (!std::isfinite(best) || !(best <= maxDistance)) {
         return std::nullopt;
     }
-    ConvexShape2D atContact = mover.Translated(direction * best);
-    return ShapeCast{best, bestNormal, ContactPoint(target, atContact, bestNormal), false};
+    ShapeCast hit{best, bestNormal, {}, false};
+    if (withPoint) {
+        hit.point = ContactPointOf(mover, direction, hit, target);
+    }
+    return hit;
+}
+
+Vec2d ContactPointOf(const ConvexShape2D& mover, Vec2d direction, const ShapeCast& hit, const ConvexShape2D& target) {
+    return ContactPoint(target, mover.Translated(direction * hit.distance), hit.normal);
 }
 
 } // namespace engine::detail

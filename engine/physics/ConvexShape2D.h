@@ -65,7 +65,12 @@ struct ShapeCast {
     bool startedOverlapping = false;
 };
 
+/// Without `withPoint` the hit's point is left unset (not for a start overlapping): ContactPointOf
+/// gives it afterwards, to the bit, for the one hit kept of many.
 std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, double maxDistance,
-                              const ConvexShape2D& target);
+                              const ConvexShape2D& target, bool withPoint = true);
+
+/// The point Cast gives a hit that did not start overlapping.
+Vec2d ContactPointOf(const ConvexShape2D& mover, Vec2d direction, const ShapeCast& hit, const ConvexShape2D& target);
 
 } // namespace engine::detail

@@ -275,43 +275,32 @@ void CastGrid::ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxD
         const double a1 = std::min(maxDistance + width, far + Margin);
         m_coveredAll = a1 >= far + Margin;
         if (a0 <= a1) {
-            const Vec2d side{-dir.y * width, dir.x * width};
-            const std::array<Vec2d, 4> strip{c0 + dir * a0 - side, c0 + dir * a1 - side, c0 + dir * a1 + side,
-                                             c0 + dir * a0 + side};
-            double low = strip[0].y;
-            double high = strip[0].y;
-            for (const Vec2d& p : strip) {
-                low = std::min(low, p.y);
-                high = std::max(high, p.y);
-            }
+            // Every point of the strip lies within `width` of its centre segment p0-p1, so a row
+            // band holds no strip point beyond `width` of the part of the segment within `width`
+            // of the band: cheaper than clipping the strip itself, and never narrower.
+            const Vec2d p0 = c0 + dir * a0;
+            const Vec2d p1 = c0 + dir * a1;
+            const double low = std::min(p0.y, p1.y) - width;
+            const double high = std::max(p0.y, p1.y) + width;
+            const double rise = p1.y - p0.y;
+            const bool level = std::abs(rise) < 1e-9;
             const int firstRow = std::max(0, static_cast<int>(std::floor((low - m_min.y) / m_cell)));
             const int lastRow = std::min(m_rows - 1, static_cast<int>(std::floor((high - m_min.y) / m_cell)));
             for (int row = firstRow; row <= lastRow; ++row) {
-                // The strip's x extent inside this row's band: its corners in the band and its
-                // edges' crossings of the band's two lines.
-                const double bottom = m_min.y + row * m_cell - Margin;
-                const double top = bottom + m_cell + 2 * Margin;
-                double left = std::numeric_limits<double>::infinity();
-                double right = -left;
-                auto take = [&](double x) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                };
-                for (std::size_t i = 0; i < strip.size(); ++i) {
-                    const Vec2d p = strip[i];
-                    const Vec2d q = strip[(i + 1) % strip.size()];
-                    if (p.y >= bottom && p.y <= top) {
-                        take(p.x);
-                    }
-                    for (const double y : {bottom, top}) {
-                        if ((p.y < y && q.y > y) || (p.y > y && q.y < y)) {
-                            take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
-                        }
-                    }
+                const double bottom = m_min.y + row * m_cell - Margin - width;
+                const double top = m_min.y + (row + 1) * m_cell + Margin + width;
+                double left = std::min(p0.x, p1.x);
+                double right = std::max(p0.x, p1.x);
+                if (!level) {
+                    double t0 = std::clamp((bottom - p0.y) / rise, 0.0, 1.0);
+                    double t1 = std::clamp((top - p0.y) / rise, 0.0, 1.0);
+                    const double x0 = p0.x + (p1.x - p0.x) * t0;
+                    const double x1 = p0.x + (p1.x - p0.x) * t1;
+                    left = std::min(x0, x1);
+                    right = std::max(x0, x1);
                 }
-                if (left > right) {
-                    continue;
-                }
+                left -= width;
+                right += width;
                 const int firstColumn = std::max(0, static_cast<int>(std::floor((left - Margin - m_min.x) / m_cell)));
                 const int lastColumn =
                     std::min(m_columns - 1, static_cast<int>(std::floor((right + Margin - m_min.x) / m_cell)));
@@ -422,8 +411,8 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         return Path{along, both, still ? toShape.Length() <= both : sideways <= both && along >= -both,
                     sideways * sideways};
     };
-    auto castAt = [&](const ConvexShape2D& shape) -> std::optional<detail::ShapeCast> {
-        auto cast = detail::Cast(caster, dir, maxDistance, shape);
+    auto castAt = [&](const ConvexShape2D& shape, bool withPoint = true) -> std::optional<detail::ShapeCast> {
+        auto cast = detail::Cast(caster, dir, maxDistance, shape, withPoint);
         if (!cast || (cast->startedOverlapping && !world.settings.queriesStartInColliders)) {
             return std::nullopt;
         }
@@ -561,7 +550,8 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
                 if (best && approach.earliest > best->distance) {
                     break;
                 }
-                auto cast = castAt(world.frozen[approach.collider].shapes[approach.shape]);
+                // Only the kept hit needs its contact point.
+                auto cast = castAt(world.frozen[approach.collider].shapes[approach.shape], false);
                 if (!cast) {
                     continue;
                 }
@@ -575,7 +565,11 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
             }
             if (best && (best->distance <= stretch || stretch >= maxDistance || world.grid.CoveredAll())) {
                 const FrozenCollider& entry = world.frozen[bestAt->collider];
-                hits.assign(1, makeHit(*best, entry.shapes[bestAt->shape], entry.collider));
+                const ConvexShape2D& shape = entry.shapes[bestAt->shape];
+                if (!best->startedOverlapping) {
+                    best->point = detail::ContactPointOf(caster, dir, *best, shape);
+                }
+                hits.assign(1, makeHit(*best, shape, entry.collider));
                 break;
             }
             if (stretch >= maxDistance || world.grid.CoveredAll()) {
