@@ -1,6 +1,7 @@
 #include "engine/physics/ConvexShape2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -90,9 +91,65 @@ bool UprightBoxAroundPoint(const ConvexShape2D& target, const ConvexShape2D& mov
     return true;
 }
 
+/// The hull below for an upright box `mover` and a level or plumb segment `target` (the walls):
+/// the eight differences make a grid of two columns or two rows, so the hull is their bounding
+/// box, its lowest left corner first, counter-clockwise. Taken only where no difference is zero
+/// (so equal values are equal bits) and every gap between the grid's lines, times the other
+/// side's extent, lies far above the hull's collinear tolerance, which makes each of its tests
+/// come out as for any proper grid; false otherwise.
+bool UprightBoxAroundAxisSegment(const ConvexShape2D& target, const ConvexShape2D& mover, ConvexShape2D& hull) {
+    if (target.count != 2 || mover.count != 4) {
+        return false;
+    }
+    const auto& m = mover.points;
+    const auto& t = target.points;
+    if (!(m[0].y == m[1].y && m[1].x == m[2].x && m[2].y == m[3].y && m[3].x == m[0].x) ||
+        !((t[0].x == t[1].x) != (t[0].y == t[1].y))) {
+        return false;
+    }
+    std::array<double, 8> xs;
+    std::array<double, 8> ys;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t j = 0; j < 4; ++j, ++n) {
+            const Vec2d d = t[i] - m[j];
+            if (d.x == 0 || d.y == 0) {
+                return false;
+            }
+            xs[n] = d.x;
+            ys[n] = d.y;
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const double width = xs.back() - xs.front();
+    const double height = ys.back() - ys.front();
+    constexpr double Clear = 1e-9;
+    const auto spaced = [](const std::array<double, 8>& values, double across) {
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const double gap = values[i] - values[i - 1];
+            if (gap != 0 && (gap < Clear || gap * across < Clear)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!(width > Clear && height > Clear) || !spaced(xs, height) || !spaced(ys, width)) {
+        return false;
+    }
+    hull.radius = target.radius + mover.radius;
+    hull.points[0] = {xs.front(), ys.front()};
+    hull.points[1] = {xs.back(), ys.front()};
+    hull.points[2] = {xs.back(), ys.back()};
+    hull.points[3] = {xs.front(), ys.back()};
+    hull.count = 4;
+    return true;
+}
+
 /// The convex hull of `target` minus `mover`: the origin lies in it exactly when they overlap.
-ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover) {
-    if (ConvexShape2D upright; UprightBoxAroundPoint(target, mover, upright)) {
+ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts = true) {
+    if (ConvexShape2D upright; shortcuts && (UprightBoxAroundPoint(target, mover, upright) ||
+                                             UprightBoxAroundAxisSegment(target, mover, upright))) {
         return upright;
     }
     // Only the first n entries of either buffer are ever read, so neither is cleared first.
