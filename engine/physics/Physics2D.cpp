@@ -91,6 +91,7 @@ private:
     Vec2d m_min; ///< bounds of the binned centres
     Vec2d m_max;
     double m_cell = 1;
+    double m_perCell = 1; ///< 1 / m_cell
     int m_columns = 0;
     int m_rows = 0;
     double m_reach = 0;                 ///< the largest binned reach radius
@@ -222,6 +223,7 @@ void CastGrid::Build(const std::vector<FrozenCollider>& frozen) {
     while (span(m_max.x - m_min.x) * span(m_max.y - m_min.y) > cellLimit) {
         m_cell *= 2;
     }
+    m_perCell = 1 / m_cell;
     m_columns = static_cast<int>(span(m_max.x - m_min.x));
     m_rows = static_cast<int>(span(m_max.y - m_min.y));
     auto cellOf = [this](Vec2d p) {
@@ -284,8 +286,10 @@ void CastGrid::ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxD
             const double high = std::max(p0.y, p1.y) + width;
             const double rise = p1.y - p0.y;
             const bool level = std::abs(rise) < 1e-9;
-            const int firstRow = std::max(0, static_cast<int>(std::floor((low - m_min.y) / m_cell)));
-            const int lastRow = std::min(m_rows - 1, static_cast<int>(std::floor((high - m_min.y) / m_cell)));
+            // Truncation instead of floor only widens the ranges below the grid, which the
+            // clamps cut back.
+            const int firstRow = std::max(0, static_cast<int>((low - m_min.y) * m_perCell));
+            const int lastRow = std::min(m_rows - 1, static_cast<int>((high - m_min.y) * m_perCell));
             for (int row = firstRow; row <= lastRow; ++row) {
                 const double bottom = m_min.y + row * m_cell - Margin - width;
                 const double top = m_min.y + (row + 1) * m_cell + Margin + width;
@@ -301,9 +305,9 @@ void CastGrid::ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxD
                 }
                 left -= width;
                 right += width;
-                const int firstColumn = std::max(0, static_cast<int>(std::floor((left - Margin - m_min.x) / m_cell)));
+                const int firstColumn = std::max(0, static_cast<int>((left - Margin - m_min.x) * m_perCell));
                 const int lastColumn =
-                    std::min(m_columns - 1, static_cast<int>(std::floor((right + Margin - m_min.x) / m_cell)));
+                    std::min(m_columns - 1, static_cast<int>((right + Margin - m_min.x) * m_perCell));
                 const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
                 for (int column = firstColumn; column <= lastColumn; ++column) {
                     const std::size_t cell = base + static_cast<std::size_t>(column);
@@ -385,10 +389,11 @@ struct Approach {
     std::uint32_t shape;
 };
 
-/// Every hit of `caster` (placed at `origin`) moving along `direction`, nearest first; with
-/// `nearestOnly` at most the nearest one.
-std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
-                                  int mask, bool nearestOnly = false) {
+/// Every hit of `caster` (placed at `origin`) moving along `direction` into `hits`, nearest first;
+/// with `nearestOnly` at most the nearest one.
+void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vector2 origin, Vector2 direction,
+              float distance, int mask, bool nearestOnly) {
+    hits.clear();
     World& world = TheWorld();
     Vec2d dir = Normalised(direction);
     double maxDistance = std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance);
@@ -439,7 +444,6 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         return hit;
     };
 
-    std::vector<RaycastHit2D> hits;
     std::vector<ConvexShape2D> ownShapes;
     const bool frozen = world.queryScopes > 0;
     // One collider of a pass in creation order: its nearest shape hit, kept when it is a hit to report.
@@ -580,10 +584,21 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+}
+
+std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
+                                  int mask) {
+    std::vector<RaycastHit2D> hits;
+    CastInto(hits, caster, origin, direction, distance, mask, false);
     return hits;
 }
 
-RaycastHit2D First(std::vector<RaycastHit2D> hits) { return hits.empty() ? RaycastHit2D{} : hits.front(); }
+/// The nearest hit, kept in a list that lives on (main thread only, and nothing casts meanwhile).
+RaycastHit2D CastFirst(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance, int mask) {
+    static std::vector<RaycastHit2D> hits;
+    CastInto(hits, caster, origin, direction, distance, mask, true);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
 
 int CopyNearest(const std::vector<RaycastHit2D>& hits, std::span<RaycastHit2D> results) {
     std::size_t n = std::min(hits.size(), results.size());
@@ -942,7 +957,7 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return First(CastAll(ConvexShape2D::Point(origin), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Point(origin), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -955,7 +970,7 @@ int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<Rayc
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
-    return First(CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -970,7 +985,7 @@ int Physics2D::CircleCastNonAlloc(Vector2 origin, float radius, Vector2 directio
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                                 int layerMask) {
-    return First(CastAll(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,
