@@ -146,7 +146,6 @@ bool UprightBoxAroundAxisSegment(const ConvexShape2D& target, const ConvexShape2
     return true;
 }
 
-/// The convex hull of `target` minus `mover`: the origin lies in it exactly when they overlap.
 ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts = true) {
     if (ConvexShape2D upright; shortcuts && (UprightBoxAroundPoint(target, mover, upright) ||
                                              UprightBoxAroundAxisSegment(target, mover, upright))) {
@@ -329,6 +328,10 @@ Vec2d ContactPoint(const ConvexShape2D& target, const ConvexShape2D& mover, Vec2
 } // namespace
 
 double Vec2d::Length() const { return std::sqrt(x * x + y * y); }
+
+ConvexShape2D DifferenceHull(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts) {
+    return MinkowskiDifference(target, mover, shortcuts);
+}
 
 ConvexShape2D ConvexShape2D::Point(Vec2d p, double radius) {
     ConvexShape2D shape;
