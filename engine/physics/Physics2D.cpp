@@ -387,7 +387,33 @@ struct Approach {
     double earliest;
     std::uint32_t collider;
     std::uint32_t shape;
+    bool rough = false; ///< only the line through an edge was taken: EarliestTouch before the cast
 };
+
+/// How far a circle (centre `from.centre`, moving along unit `dir`) can go before it comes within
+/// `width` of the line through a and b, a little less whatever the rounding: never later than it
+/// comes that close to segment ab, and far cheaper to find. Minus infinity when it starts that
+/// close, none when it never comes so close.
+std::optional<double> EarliestNearLine(const Reach& from, Vec2d dir, Vec2d a, Vec2d b, double width) {
+    const Vec2d e = b - a;
+    const double length = e.Length();
+    if (!(length > 1e-12)) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    const Vec2d normal{-e.y / length, e.x / length};
+    const double offset = Vec2d::Dot(from.centre - a, normal);
+    const double speed = Vec2d::Dot(dir, normal);
+    // Slack far above the rounding of these few products at world sizes.
+    constexpr double Slack = 1e-6;
+    if (!(std::abs(offset) > width + Slack)) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (offset * speed >= 0) {
+        return std::nullopt; // along the line or away from it, and never within reach
+    }
+    const double t = (std::abs(offset) - width - Slack) / std::abs(speed);
+    return t - 1e-7 * (1 + std::abs(t));
+}
 
 /// Every hit of `caster` (placed at `origin`) moving along `direction` into `hits`, nearest first;
 /// with `nearestOnly` at most the nearest one.
@@ -532,14 +558,15 @@ void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vect
                     // an edge's own capsule, which hugs a long wall far closer): neither shape can
                     // meet the other sooner.
                     const ConvexShape2D& shape = entry.shapes[shapeIndex];
+                    // The edge's own capsule is found only when the line's bound comes due.
+                    const bool edge = shape.count == 2;
                     std::optional<double> earliest =
-                        shape.count == 2
-                            ? EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
-                                            casterReach.radius + shape.radius + kTouchTolerance)
-                            : std::optional<double>(path.along -
-                                                    std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
+                        edge ? EarliestNearLine(casterReach, dir, shape.points[0], shape.points[1],
+                                                casterReach.radius + shape.radius + kTouchTolerance)
+                             : std::optional<double>(path.along -
+                                                     std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
                     if (earliest) {
-                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex)});
+                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex), edge});
                     }
                 }
             });
@@ -554,8 +581,17 @@ void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vect
                 if (best && approach.earliest > best->distance) {
                     break;
                 }
+                const ConvexShape2D& shape = world.frozen[approach.collider].shapes[approach.shape];
+                if (approach.rough) {
+                    const std::optional<double> touch =
+                        EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
+                                      casterReach.radius + shape.radius + kTouchTolerance);
+                    if (!touch || (best && *touch > best->distance)) {
+                        continue;
+                    }
+                }
                 // Only the kept hit needs its contact point.
-                auto cast = castAt(world.frozen[approach.collider].shapes[approach.shape], false);
+                auto cast = castAt(shape, false);
                 if (!cast) {
                     continue;
                 }
