@@ -554,11 +554,11 @@ void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vect
                     if (!path.sideways || path.along - path.both > maxDistance) {
                         continue;
                     }
-                    // Where the caster's reach circle first touches the shape's reach circle (or
-                    // an edge's own capsule, which hugs a long wall far closer): neither shape can
-                    // meet the other sooner.
+                    // Where the caster's reach circle first touches the shape's reach circle, or
+                    // for an edge the band along its line (its own capsule, which hugs a long wall
+                    // far closer, is found when that bound comes due): neither shape can meet the
+                    // other sooner.
                     const ConvexShape2D& shape = entry.shapes[shapeIndex];
-                    // The edge's own capsule is found only when the line's bound comes due.
                     const bool edge = shape.count == 2;
                     std::optional<double> earliest =
                         edge ? EarliestNearLine(casterReach, dir, shape.points[0], shape.points[1],
