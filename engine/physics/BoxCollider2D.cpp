@@ -3,9 +3,10 @@
 namespace engine {
 
 void BoxCollider2D::AppendShapes(std::vector<detail::ConvexShape2D>& out) const {
-    Vector2 scale = WorldScale();
-    out.push_back(detail::ConvexShape2D::Box(TransformPoint(offset), Vector2{size.x * scale.x, size.y * scale.y},
-                                             WorldRotation()));
+    const Placement placement = WorldPlacement();
+    const Vector2 scale{placement.scale.x, placement.scale.y};
+    out.push_back(detail::ConvexShape2D::Box(TransformPoint(offset, placement),
+                                             Vector2{size.x * scale.x, size.y * scale.y}, placement.degrees));
 }
 
 } // namespace engine

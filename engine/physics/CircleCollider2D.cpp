@@ -11,7 +11,10 @@ float CircleCollider2D::WorldRadius() const {
 }
 
 void CircleCollider2D::AppendShapes(std::vector<detail::ConvexShape2D>& out) const {
-    out.push_back(detail::ConvexShape2D::Point(WorldCentre(), WorldRadius()));
+    // WorldCentre and WorldRadius, with the object's placement read once.
+    const Placement placement = WorldPlacement();
+    const float worldRadius = std::abs(radius) * std::max(std::abs(placement.scale.x), std::abs(placement.scale.y));
+    out.push_back(detail::ConvexShape2D::Point(TransformPoint(offset, placement), worldRadius));
 }
 
 } // namespace engine

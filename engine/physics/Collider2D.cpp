@@ -47,16 +47,30 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
     return false;
 }
 
-Vector2 Collider2D::TransformPoint(Vector2 local) const {
-    SceneObject* object = gameObject();
+Collider2D::Placement Collider2D::WorldPlacement() const {
+    const SceneObject* object = gameObject();
     if (object == nullptr) {
+        return {{}, {1, 1, 1}, 0};
+    }
+    return {object->position(), object->lossyScale(), WorldRotation()};
+}
+
+Vector2 Collider2D::TransformPoint(Vector2 local) const {
+    if (gameObject() == nullptr) {
         return local;
     }
-    Vector3 origin = object->position();
-    Vector3 scale = object->lossyScale();
+    return TransformPoint(local, WorldPlacement());
+}
+
+Vector2 Collider2D::TransformPoint(Vector2 local, const Placement& placement) const {
+    if (gameObject() == nullptr) {
+        return local;
+    }
+    const Vector3 origin = placement.origin;
+    const Vector3 scale = placement.scale;
     double x = static_cast<double>(local.x) * scale.x;
     double y = static_cast<double>(local.y) * scale.y;
-    float degrees = WorldRotation();
+    const float degrees = placement.degrees;
     if (degrees == 0) {
         return {static_cast<float>(origin.x + x), static_cast<float>(origin.y + y)};
     }

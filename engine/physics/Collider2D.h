@@ -37,8 +37,16 @@ public:
 protected:
     Collider2D();
     void OnDisable() override;
+    /// The object's world placement, read once for all the points of a shape.
+    struct Placement {
+        Vector3 origin;
+        Vector3 scale;
+        float degrees = 0;
+    };
+    Placement WorldPlacement() const;
     /// Local point (scaled, turned and placed by the object's world transform) to world space.
     Vector2 TransformPoint(Vector2 local) const;
+    Vector2 TransformPoint(Vector2 local, const Placement& placement) const;
     /// The object's world rotation about z, in degrees.
     float WorldRotation() const;
     Vector2 WorldScale() const;

@@ -1,6 +1,7 @@
 #include "engine/physics/ConvexShape2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -90,9 +91,64 @@ bool UprightBoxAroundPoint(const ConvexShape2D& target, const ConvexShape2D& mov
     return true;
 }
 
-/// The convex hull of `target` minus `mover`: the origin lies in it exactly when they overlap.
-ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover) {
-    if (ConvexShape2D upright; UprightBoxAroundPoint(target, mover, upright)) {
+/// The hull below for an upright box `mover` and a level or plumb segment `target` (the walls):
+/// the eight differences make a grid of two columns or two rows, so the hull is their bounding
+/// box, its lowest left corner first, counter-clockwise. Taken only where no difference is zero
+/// (so equal values are equal bits) and every gap between the grid's lines, times the other
+/// side's extent, lies far above the hull's collinear tolerance, which makes each of its tests
+/// come out as for any proper grid; false otherwise.
+bool UprightBoxAroundAxisSegment(const ConvexShape2D& target, const ConvexShape2D& mover, ConvexShape2D& hull) {
+    if (target.count != 2 || mover.count != 4) {
+        return false;
+    }
+    const auto& m = mover.points;
+    const auto& t = target.points;
+    if (!(m[0].y == m[1].y && m[1].x == m[2].x && m[2].y == m[3].y && m[3].x == m[0].x) ||
+        !((t[0].x == t[1].x) != (t[0].y == t[1].y))) {
+        return false;
+    }
+    std::array<double, 8> xs;
+    std::array<double, 8> ys;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t j = 0; j < 4; ++j, ++n) {
+            const Vec2d d = t[i] - m[j];
+            if (d.x == 0 || d.y == 0) {
+                return false;
+            }
+            xs[n] = d.x;
+            ys[n] = d.y;
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    const double width = xs.back() - xs.front();
+    const double height = ys.back() - ys.front();
+    constexpr double Clear = 1e-9;
+    const auto spaced = [](const std::array<double, 8>& values, double across) {
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const double gap = values[i] - values[i - 1];
+            if (gap != 0 && (gap < Clear || gap * across < Clear)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!(width > Clear && height > Clear) || !spaced(xs, height) || !spaced(ys, width)) {
+        return false;
+    }
+    hull.radius = target.radius + mover.radius;
+    hull.points[0] = {xs.front(), ys.front()};
+    hull.points[1] = {xs.back(), ys.front()};
+    hull.points[2] = {xs.back(), ys.back()};
+    hull.points[3] = {xs.front(), ys.back()};
+    hull.count = 4;
+    return true;
+}
+
+ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts = true) {
+    if (ConvexShape2D upright; shortcuts && (UprightBoxAroundPoint(target, mover, upright) ||
+                                             UprightBoxAroundAxisSegment(target, mover, upright))) {
         return upright;
     }
     // Only the first n entries of either buffer are ever read, so neither is cleared first.
@@ -140,6 +196,24 @@ ConvexShape2D MinkowskiDifference(const ConvexShape2D& target, const ConvexShape
     hull.count = std::min<std::size_t>(k, ConvexShape2D::kMaxPoints);
     std::copy_n(chain.begin(), hull.count, hull.points.begin());
     return hull;
+}
+
+/// The origin lies beyond the rounded shape's bounds by far more than any rounding of the
+/// distance to it, so it neither touches nor overlaps the shape.
+bool FarOutside(const ConvexShape2D& shape) {
+    constexpr double Clear = 1e-3;
+    double minX = shape.points[0].x;
+    double maxX = minX;
+    double minY = shape.points[0].y;
+    double maxY = minY;
+    for (std::size_t i = 1; i < shape.count; ++i) {
+        minX = std::min(minX, shape.points[i].x);
+        maxX = std::max(maxX, shape.points[i].x);
+        minY = std::min(minY, shape.points[i].y);
+        maxY = std::max(maxY, shape.points[i].y);
+    }
+    const double reach = shape.radius + Clear;
+    return minX > reach || maxX < -reach || minY > reach || maxY < -reach;
 }
 
 struct Closest {
@@ -255,6 +329,10 @@ Vec2d ContactPoint(const ConvexShape2D& target, const ConvexShape2D& mover, Vec2
 
 double Vec2d::Length() const { return std::sqrt(x * x + y * y); }
 
+ConvexShape2D DifferenceHull(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts) {
+    return MinkowskiDifference(target, mover, shortcuts);
+}
+
 ConvexShape2D ConvexShape2D::Point(Vec2d p, double radius) {
     ConvexShape2D shape;
     shape.points[0] = p;
@@ -315,14 +393,19 @@ Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target) {
 }
 
 std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, double maxDistance,
-                              const ConvexShape2D& target) {
+                              const ConvexShape2D& target, bool withPoint) {
     if (!IsFinite(mover) || !IsFinite(target) || !std::isfinite(direction.x) || !std::isfinite(direction.y)) {
         return std::nullopt;
     }
     // Moving the mover by d·t moves the origin by d·t relative to the difference shape, so the cast
     // is a ray from the origin into the rounded polygon target ⊖ mover.
     ConvexShape2D difference = MinkowskiDifference(target, mover);
-    Closest start = ClosestTo({0, 0}, difference);
+    // The start matters only when it touches or overlaps: an origin well outside the difference's
+    // bounds is neither, and its exact distance is never read.
+    Closest start{std::numeric_limits<double>::infinity(), {}};
+    if (!FarOutside(difference)) {
+        start = ClosestTo({0, 0}, difference);
+    }
     // Touching counts as a hit at 0 only when moving inward; nothing lies inside a thin edge, so a
     // cast starting on one (or a rounding error away from it) always moves off it.
     bool touching = start.distance <= kTouchTolerance;
@@ -394,8 +477,15 @@ std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, doubl
     if (!std::isfinite(best) || !(best <= maxDistance)) {
         return std::nullopt;
     }
-    ConvexShape2D atContact = mover.Translated(direction * best);
-    return ShapeCast{best, bestNormal, ContactPoint(target, atContact, bestNormal), false};
+    ShapeCast hit{best, bestNormal, {}, false};
+    if (withPoint) {
+        hit.point = ContactPointOf(mover, direction, hit, target);
+    }
+    return hit;
+}
+
+Vec2d ContactPointOf(const ConvexShape2D& mover, Vec2d direction, const ShapeCast& hit, const ConvexShape2D& target) {
+    return ContactPoint(target, mover.Translated(direction * hit.distance), hit.normal);
 }
 
 } // namespace engine::detail

@@ -55,6 +55,11 @@ struct Separation {
 
 Separation Separate(const ConvexShape2D& mover, const ConvexShape2D& target);
 
+/// The convex hull of `target` minus `mover` (the origin lies in it exactly when they overlap), as
+/// the casts take it: for an upright box past a disc or a level or plumb segment straight from
+/// their corners, else by the general hull (`shortcuts` false: always), to the same bits.
+ConvexShape2D DifferenceHull(const ConvexShape2D& target, const ConvexShape2D& mover, bool shortcuts = true);
+
 /// The first contact of `mover` moving along unit `direction` for at most `maxDistance`.
 struct ShapeCast {
     double distance = 0;
@@ -65,7 +70,12 @@ struct ShapeCast {
     bool startedOverlapping = false;
 };
 
+/// Without `withPoint` the hit's point is left unset (not for a start overlapping): ContactPointOf
+/// gives it afterwards, to the bit, for the one hit kept of many.
 std::optional<ShapeCast> Cast(const ConvexShape2D& mover, Vec2d direction, double maxDistance,
-                              const ConvexShape2D& target);
+                              const ConvexShape2D& target, bool withPoint = true);
+
+/// The point Cast gives a hit that did not start overlapping.
+Vec2d ContactPointOf(const ConvexShape2D& mover, Vec2d direction, const ShapeCast& hit, const ConvexShape2D& target);
 
 } // namespace engine::detail

@@ -91,6 +91,7 @@ private:
     Vec2d m_min; ///< bounds of the binned centres
     Vec2d m_max;
     double m_cell = 1;
+    double m_perCell = 1; ///< 1 / m_cell
     int m_columns = 0;
     int m_rows = 0;
     double m_reach = 0;                 ///< the largest binned reach radius
@@ -222,6 +223,7 @@ void CastGrid::Build(const std::vector<FrozenCollider>& frozen) {
     while (span(m_max.x - m_min.x) * span(m_max.y - m_min.y) > cellLimit) {
         m_cell *= 2;
     }
+    m_perCell = 1 / m_cell;
     m_columns = static_cast<int>(span(m_max.x - m_min.x));
     m_rows = static_cast<int>(span(m_max.y - m_min.y));
     auto cellOf = [this](Vec2d p) {
@@ -275,46 +277,37 @@ void CastGrid::ForEachCandidate(const Reach& casterReach, Vec2d dir, double maxD
         const double a1 = std::min(maxDistance + width, far + Margin);
         m_coveredAll = a1 >= far + Margin;
         if (a0 <= a1) {
-            const Vec2d side{-dir.y * width, dir.x * width};
-            const std::array<Vec2d, 4> strip{c0 + dir * a0 - side, c0 + dir * a1 - side, c0 + dir * a1 + side,
-                                             c0 + dir * a0 + side};
-            double low = strip[0].y;
-            double high = strip[0].y;
-            for (const Vec2d& p : strip) {
-                low = std::min(low, p.y);
-                high = std::max(high, p.y);
-            }
-            const int firstRow = std::max(0, static_cast<int>(std::floor((low - m_min.y) / m_cell)));
-            const int lastRow = std::min(m_rows - 1, static_cast<int>(std::floor((high - m_min.y) / m_cell)));
+            // Every point of the strip lies within `width` of its centre segment p0-p1, so a row
+            // band holds no strip point beyond `width` of the part of the segment within `width`
+            // of the band: cheaper than clipping the strip itself, and never narrower.
+            const Vec2d p0 = c0 + dir * a0;
+            const Vec2d p1 = c0 + dir * a1;
+            const double low = std::min(p0.y, p1.y) - width;
+            const double high = std::max(p0.y, p1.y) + width;
+            const double rise = p1.y - p0.y;
+            const bool level = std::abs(rise) < 1e-9;
+            // Truncation instead of floor only widens the ranges below the grid, which the
+            // clamps cut back.
+            const int firstRow = std::max(0, static_cast<int>((low - m_min.y) * m_perCell));
+            const int lastRow = std::min(m_rows - 1, static_cast<int>((high - m_min.y) * m_perCell));
             for (int row = firstRow; row <= lastRow; ++row) {
-                // The strip's x extent inside this row's band: its corners in the band and its
-                // edges' crossings of the band's two lines.
-                const double bottom = m_min.y + row * m_cell - Margin;
-                const double top = bottom + m_cell + 2 * Margin;
-                double left = std::numeric_limits<double>::infinity();
-                double right = -left;
-                auto take = [&](double x) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                };
-                for (std::size_t i = 0; i < strip.size(); ++i) {
-                    const Vec2d p = strip[i];
-                    const Vec2d q = strip[(i + 1) % strip.size()];
-                    if (p.y >= bottom && p.y <= top) {
-                        take(p.x);
-                    }
-                    for (const double y : {bottom, top}) {
-                        if ((p.y < y && q.y > y) || (p.y > y && q.y < y)) {
-                            take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
-                        }
-                    }
+                const double bottom = m_min.y + row * m_cell - Margin - width;
+                const double top = m_min.y + (row + 1) * m_cell + Margin + width;
+                double left = std::min(p0.x, p1.x);
+                double right = std::max(p0.x, p1.x);
+                if (!level) {
+                    double t0 = std::clamp((bottom - p0.y) / rise, 0.0, 1.0);
+                    double t1 = std::clamp((top - p0.y) / rise, 0.0, 1.0);
+                    const double x0 = p0.x + (p1.x - p0.x) * t0;
+                    const double x1 = p0.x + (p1.x - p0.x) * t1;
+                    left = std::min(x0, x1);
+                    right = std::max(x0, x1);
                 }
-                if (left > right) {
-                    continue;
-                }
-                const int firstColumn = std::max(0, static_cast<int>(std::floor((left - Margin - m_min.x) / m_cell)));
+                left -= width;
+                right += width;
+                const int firstColumn = std::max(0, static_cast<int>((left - Margin - m_min.x) * m_perCell));
                 const int lastColumn =
-                    std::min(m_columns - 1, static_cast<int>(std::floor((right + Margin - m_min.x) / m_cell)));
+                    std::min(m_columns - 1, static_cast<int>((right + Margin - m_min.x) * m_perCell));
                 const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns);
                 for (int column = firstColumn; column <= lastColumn; ++column) {
                     const std::size_t cell = base + static_cast<std::size_t>(column);
@@ -394,12 +387,39 @@ struct Approach {
     double earliest;
     std::uint32_t collider;
     std::uint32_t shape;
+    bool rough = false; ///< only the line through an edge was taken: EarliestTouch before the cast
 };
 
-/// Every hit of `caster` (placed at `origin`) moving along `direction`, nearest first; with
-/// `nearestOnly` at most the nearest one.
-std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
-                                  int mask, bool nearestOnly = false) {
+/// How far a circle (centre `from.centre`, moving along unit `dir`) can go before it comes within
+/// `width` of the line through a and b, a little less whatever the rounding: never later than it
+/// comes that close to segment ab, and far cheaper to find. Minus infinity when it starts that
+/// close, none when it never comes so close.
+std::optional<double> EarliestNearLine(const Reach& from, Vec2d dir, Vec2d a, Vec2d b, double width) {
+    const Vec2d e = b - a;
+    const double length = e.Length();
+    if (!(length > 1e-12)) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    const Vec2d normal{-e.y / length, e.x / length};
+    const double offset = Vec2d::Dot(from.centre - a, normal);
+    const double speed = Vec2d::Dot(dir, normal);
+    // Slack far above the rounding of these few products at world sizes.
+    constexpr double Slack = 1e-6;
+    if (!(std::abs(offset) > width + Slack)) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (offset * speed >= 0) {
+        return std::nullopt; // along the line or away from it, and never within reach
+    }
+    const double t = (std::abs(offset) - width - Slack) / std::abs(speed);
+    return t - 1e-7 * (1 + std::abs(t));
+}
+
+/// Every hit of `caster` (placed at `origin`) moving along `direction` into `hits`, nearest first;
+/// with `nearestOnly` at most the nearest one.
+void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vector2 origin, Vector2 direction,
+              float distance, int mask, bool nearestOnly) {
+    hits.clear();
     World& world = TheWorld();
     Vec2d dir = Normalised(direction);
     double maxDistance = std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance);
@@ -422,8 +442,8 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         return Path{along, both, still ? toShape.Length() <= both : sideways <= both && along >= -both,
                     sideways * sideways};
     };
-    auto castAt = [&](const ConvexShape2D& shape) -> std::optional<detail::ShapeCast> {
-        auto cast = detail::Cast(caster, dir, maxDistance, shape);
+    auto castAt = [&](const ConvexShape2D& shape, bool withPoint = true) -> std::optional<detail::ShapeCast> {
+        auto cast = detail::Cast(caster, dir, maxDistance, shape, withPoint);
         if (!cast || (cast->startedOverlapping && !world.settings.queriesStartInColliders)) {
             return std::nullopt;
         }
@@ -450,7 +470,6 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
         return hit;
     };
 
-    std::vector<RaycastHit2D> hits;
     std::vector<ConvexShape2D> ownShapes;
     const bool frozen = world.queryScopes > 0;
     // One collider of a pass in creation order: its nearest shape hit, kept when it is a hit to report.
@@ -535,18 +554,19 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
                     if (!path.sideways || path.along - path.both > maxDistance) {
                         continue;
                     }
-                    // Where the caster's reach circle first touches the shape's reach circle (or
-                    // an edge's own capsule, which hugs a long wall far closer): neither shape can
-                    // meet the other sooner.
+                    // Where the caster's reach circle first touches the shape's reach circle, or
+                    // for an edge the band along its line (its own capsule, which hugs a long wall
+                    // far closer, is found when that bound comes due): neither shape can meet the
+                    // other sooner.
                     const ConvexShape2D& shape = entry.shapes[shapeIndex];
+                    const bool edge = shape.count == 2;
                     std::optional<double> earliest =
-                        shape.count == 2
-                            ? EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
-                                            casterReach.radius + shape.radius + kTouchTolerance)
-                            : std::optional<double>(path.along -
-                                                    std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
+                        edge ? EarliestNearLine(casterReach, dir, shape.points[0], shape.points[1],
+                                                casterReach.radius + shape.radius + kTouchTolerance)
+                             : std::optional<double>(path.along -
+                                                     std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
                     if (earliest) {
-                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex)});
+                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex), edge});
                     }
                 }
             });
@@ -561,7 +581,17 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
                 if (best && approach.earliest > best->distance) {
                     break;
                 }
-                auto cast = castAt(world.frozen[approach.collider].shapes[approach.shape]);
+                const ConvexShape2D& shape = world.frozen[approach.collider].shapes[approach.shape];
+                if (approach.rough) {
+                    const std::optional<double> touch =
+                        EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
+                                      casterReach.radius + shape.radius + kTouchTolerance);
+                    if (!touch || (best && *touch > best->distance)) {
+                        continue;
+                    }
+                }
+                // Only the kept hit needs its contact point.
+                auto cast = castAt(shape, false);
                 if (!cast) {
                     continue;
                 }
@@ -575,7 +605,11 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
             }
             if (best && (best->distance <= stretch || stretch >= maxDistance || world.grid.CoveredAll())) {
                 const FrozenCollider& entry = world.frozen[bestAt->collider];
-                hits.assign(1, makeHit(*best, entry.shapes[bestAt->shape], entry.collider));
+                const ConvexShape2D& shape = entry.shapes[bestAt->shape];
+                if (!best->startedOverlapping) {
+                    best->point = detail::ContactPointOf(caster, dir, *best, shape);
+                }
+                hits.assign(1, makeHit(*best, shape, entry.collider));
                 break;
             }
             if (stretch >= maxDistance || world.grid.CoveredAll()) {
@@ -586,10 +620,21 @@ std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, V
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+}
+
+std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
+                                  int mask) {
+    std::vector<RaycastHit2D> hits;
+    CastInto(hits, caster, origin, direction, distance, mask, false);
     return hits;
 }
 
-RaycastHit2D First(std::vector<RaycastHit2D> hits) { return hits.empty() ? RaycastHit2D{} : hits.front(); }
+/// The nearest hit, kept in a list that lives on (main thread only, and nothing casts meanwhile).
+RaycastHit2D CastFirst(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance, int mask) {
+    static std::vector<RaycastHit2D> hits;
+    CastInto(hits, caster, origin, direction, distance, mask, true);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
 
 int CopyNearest(const std::vector<RaycastHit2D>& hits, std::span<RaycastHit2D> results) {
     std::size_t n = std::min(hits.size(), results.size());
@@ -948,7 +993,7 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return First(CastAll(ConvexShape2D::Point(origin), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Point(origin), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -961,7 +1006,7 @@ int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<Rayc
 }
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layerMask) {
-    return First(CastAll(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Point(origin, std::abs(radius)), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -976,7 +1021,7 @@ int Physics2D::CircleCastNonAlloc(Vector2 origin, float radius, Vector2 directio
 
 RaycastHit2D Physics2D::BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction, float distance,
                                 int layerMask) {
-    return First(CastAll(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask, true));
+    return CastFirst(ConvexShape2D::Box(origin, size, angle), origin, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/ConvexShape2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -459,6 +462,60 @@ TEST_F(Physics2DTest, CollidersFollowTheirObjectAndLeaveWhenSwitchedOff) {
     engine::Object::DestroyImmediate(parent);
     EXPECT_FALSE(hit) << "a hit on a destroyed collider reports nothing";
     EXPECT_FALSE(cast());
+}
+
+// The casts take an upright box's difference with a disc or a level or plumb wall from its corners;
+// every cast hit rests on those hulls being the general hull's, bit for bit.
+TEST(ConvexShape2D, UprightBoxHullsAreTheGeneralHullToTheBit) {
+    using engine::detail::ConvexShape2D;
+    using engine::detail::Vec2d;
+    auto same = [](const ConvexShape2D& a, const ConvexShape2D& b) {
+        if (a.count != b.count || std::memcmp(&a.radius, &b.radius, sizeof a.radius) != 0) {
+            return false;
+        }
+        return std::memcmp(a.points.data(), b.points.data(), a.count * sizeof(Vec2d)) == 0;
+    };
+    auto box = [](Vector2 centre, Vector2 size) { return ConvexShape2D::Box(Vec2d(centre), Vec2d(size), 0); };
+    auto wall = [](Vector2 a, Vector2 b) { return ConvexShape2D::Segment(Vec2d(a), Vec2d(b)); };
+    const ConvexShape2D aim = box({0.3f, -2.1f}, {0.2f, 0.05f});
+    struct Case {
+        const char* what;
+        ConvexShape2D target;
+        ConvexShape2D mover;
+    };
+    const Case cases[] = {
+        {"side wall", wall({3.2f, -6}, {3.2f, 9}), aim},
+        {"side wall, drawn downwards", wall({-3.2f, 9}, {-3.2f, -6}), aim},
+        {"top wall", wall({-3.2f, 7.5f}, {3.2f, 7.5f}), aim},
+        {"a box edge on the wall's line", wall({0.4f, -6}, {0.4f, 9}), aim},
+        {"a wall ending on the box's edge", wall({-1, -2.075f}, {-1, 5}), aim},
+        {"a wall as short as the box is wide", wall({1, 1}, {1.2f, 1}), aim},
+        {"a tiny box", wall({3.2f, -6}, {3.2f, 9}), box({1, 1}, {1e-7f, 1e-7f})},
+        {"a disc", ConvexShape2D::Point(Vec2d(Vector2{1.5f, 4.25f}), 0.3), aim},
+        {"a disc on the box's corner line", ConvexShape2D::Point(Vec2d(Vector2{0.4f, -2.075f}), 0.3), aim},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(same(engine::detail::DifferenceHull(c.target, c.mover),
+                         engine::detail::DifferenceHull(c.target, c.mover, false)))
+            << c.what;
+    }
+    std::mt19937 random(97);
+    std::uniform_real_distribution<float> place(-8, 8);
+    std::uniform_real_distribution<float> size(1e-6f, 1.5f);
+    int differing = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const ConvexShape2D mover = box({place(random), place(random)}, {size(random), size(random)});
+        const Vector2 a{place(random), place(random)};
+        const float length = place(random);
+        const ConvexShape2D target = i % 3 == 0   ? wall(a, {a.x, a.y + length})
+                                     : i % 3 == 1 ? wall(a, {a.x + length, a.y})
+                                                  : ConvexShape2D::Point(Vec2d(a), size(random));
+        differing +=
+            same(engine::detail::DifferenceHull(target, mover), engine::detail::DifferenceHull(target, mover, false))
+                ? 0
+                : 1;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Physics2DTest, RotatedBoxColliderIsHitOnItsCorner) {
