@@ -1,7 +1,7 @@
 // The level-start windows that introduce a new board element once, and the first gem level's
 // spotlight on a treasure bubble, in the play.
-#include "GuidePlay.h"
 #include "PlayFixture.h"
+#include "ScreenShapes.h"
 #include "engine/scene/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
