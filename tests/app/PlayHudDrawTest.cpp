@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::app::test {
@@ -66,7 +67,7 @@ struct PlayHudOnScreens : PlayTest, ::testing::WithParamInterface<ScreenShape> {
     }
 };
 
-TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAreOnScreen) {
+TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAndTheirBadgesAreOnScreenApart) {
     UseScreen(GetParam());
     Catalogue(std::vector<Level>(4, TallBoard()));
     GameManager::Role()->CurrentLevel = 3; // the bottom bar shows from the fourth level on
@@ -121,6 +122,31 @@ TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAr
         const std::optional<engine::Rect> icon = DrawnRect(*button->FindChild("Clips")->FindChild("Icon"));
         ASSERT_TRUE(icon.has_value());
         EXPECT_TRUE(OnScreen(*icon)) << static_cast<int>(prop);
+    }
+
+    // A booster free for the play shows its infinite badge beside its count badge: every badge of
+    // the bar stands apart from the others, its own and its neighbours'.
+    std::vector<std::pair<std::string, engine::Rect>> badges;
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        ui::SkillButton* button = ui::BottomUIComponent::Current()->GetSkillButton(prop);
+        button->SetSkillCountVisible(true); // as the booster's spotlight leaves it
+        button->ShowInfinite(true);
+        for (const char* badge : {"Counter", "Infinite"}) {
+            const std::optional<engine::Rect> drawn = DrawnRect(*button->gameObject()->FindChild(badge));
+            ASSERT_TRUE(drawn.has_value()) << badge;
+            EXPECT_TRUE(OnScreen(*drawn)) << badge;
+            badges.emplace_back(button->gameObject()->name() + "/" + badge, *drawn);
+        }
+    }
+    constexpr float Apart = 8; // pixels
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        for (std::size_t j = i + 1; j < badges.size(); ++j) {
+            const engine::Rect& a = badges[i].second;
+            const engine::Rect& b = badges[j].second;
+            const bool apart = a.x + a.width + Apart <= b.x || b.x + b.width + Apart <= a.x ||
+                               a.y + a.height + Apart <= b.y || b.y + b.height + Apart <= a.y;
+            EXPECT_TRUE(apart) << badges[i].first << " and " << badges[j].first;
+        }
     }
 }
 
