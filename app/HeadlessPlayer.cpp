@@ -108,6 +108,8 @@ const char* BoosterName(ShooterMode mode) {
 
 /// Frames a booster's entry may take before the player gives up arming it.
 constexpr int ArmFrameCap = 60 * 10;
+/// Frames a tap through a window's mouse may take to reach its button.
+constexpr int WindowTapFrames = 10;
 constexpr const char* PlayArea = "the play area";
 constexpr const char* PlayScreen = "the play screen";
 
@@ -296,6 +298,16 @@ bool HeadlessPlayer::Arm(engine::Engine& engine, play::Session& session, Shooter
         }
     }
     engine::StepAlongsideWorkers(engine, FrameSeconds); // the tap lands
+    // Through a window the tap is a mouse event, which the window reads at the frame's end: it
+    // reaches the button a frame or two later.
+    for (int frame = 0; HasPlayerTouchSink() && frame < WindowTapFrames; ++frame) {
+        BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
+        const ShootModeStateMachine* machine = shooter != nullptr ? shooter->shootModeStateMachine.Get() : nullptr;
+        if (machine == nullptr || machine->CurrentMode() == mode) {
+            break;
+        }
+        engine::StepAlongsideWorkers(engine, FrameSeconds);
+    }
     for (int frame = 0; frame < ArmFrameCap; ++frame) {
         BubbleShooter* shooter = held.Get() != nullptr ? held->Shooter() : nullptr;
         const ShootModeStateMachine* machine = shooter != nullptr ? shooter->shootModeStateMachine.Get() : nullptr;

@@ -45,6 +45,7 @@
 #include "progression/season/SeasonBanner.h"
 #include "store/game/IconButtonGrid.h"
 #include "ui/map/LevelLoader.h"
+#include "ui/widgets/SmallWidgets.h"
 #include "ui/windows/LoadSplashUI.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/SkinLoader.h"
@@ -286,6 +287,8 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     canvas->SetActive(false);
     canvas->SetLayer(5);
     canvas->AddComponent<engine::Canvas>()->sortingLayerName = "UI";
+    // The bars follow a phone's width, as the board does, and a pad's height.
+    canvas->AddComponent<ui::UIScaler>()->SetSeparatorRatio(BubbleScreen::DesignRatio);
     canvas->AddComponent<engine::RectTransform>()->StretchToParent();
     canvas->AddComponent<ui::SkinLoader>()->_GameBackground = backdrop;
     canvas->SetActive(true);

@@ -36,27 +36,44 @@ struct PageWords {
     const char* language;
     const char* advertisement;
     const char* close;
-    const char* reward; ///< before the seconds left to the reward
+    const char* reward;     ///< before the seconds left to the reward
+    const char* failToShow; ///< the test button that makes the page fail to show
+    const char* click;      ///< the test button that clicks the ad
 };
 
 // The page's own words, by the device language's code; English for any other.
 constexpr std::array<PageWords, 15> kPageWords{{
-    {"en", "Advertisement", "Close", "Reward in"},
-    {"de", "Werbung", "Schließen", "Belohnung in"},
-    {"es", "Anuncio", "Cerrar", "Recompensa en"},
-    {"fr", "Publicité", "Fermer", "Récompense dans"},
-    {"id", "Iklan", "Tutup", "Hadiah dalam"},
-    {"in", "Iklan", "Tutup", "Hadiah dalam"},
-    {"it", "Pubblicità", "Chiudi", "Premio tra"},
-    {"ja", "広告", "閉じる", "報酬まで"},
-    {"ko", "광고", "닫기", "보상까지"},
-    {"ms", "Iklan", "Tutup", "Ganjaran dalam"},
-    {"pt", "Anúncio", "Fechar", "Recompensa em"},
-    {"ru", "Реклама", "Закрыть", "Награда через"},
-    {"th", "โฆษณา", "ปิด", "รางวัลใน"},
-    {"vi", "Quảng cáo", "Đóng", "Phần thưởng sau"},
-    {"zh", "廣告", "關閉", "獎勵倒數"},
+    {"en", "Advertisement", "Close", "Reward in", "Fail to show", "Click the ad"},
+    {"de", "Werbung", "Schließen", "Belohnung in", "Nicht anzeigbar", "Anzeige klicken"},
+    {"es", "Anuncio", "Cerrar", "Recompensa en", "Fallo al mostrar", "Pulsar anuncio"},
+    {"fr", "Publicité", "Fermer", "Récompense dans", "Échec d'affichage", "Cliquer l'annonce"},
+    {"id", "Iklan", "Tutup", "Hadiah dalam", "Gagal tampil", "Klik iklan"},
+    {"in", "Iklan", "Tutup", "Hadiah dalam", "Gagal tampil", "Klik iklan"},
+    {"it", "Pubblicità", "Chiudi", "Premio tra", "Mostra fallita", "Clic sull'annuncio"},
+    {"ja", "広告", "閉じる", "報酬まで", "表示に失敗", "広告をクリック"},
+    {"ko", "광고", "닫기", "보상까지", "표시 실패", "광고 클릭"},
+    {"ms", "Iklan", "Tutup", "Ganjaran dalam", "Gagal dipapar", "Klik iklan"},
+    {"pt", "Anúncio", "Fechar", "Recompensa em", "Falha ao exibir", "Clicar no anúncio"},
+    {"ru", "Реклама", "Закрыть", "Награда через", "Сбой показа", "Нажать рекламу"},
+    {"th", "โฆษณา", "ปิด", "รางวัลใน", "แสดงไม่สำเร็จ", "คลิกโฆษณา"},
+    {"vi", "Quảng cáo", "Đóng", "Phần thưởng sau", "Lỗi hiển thị", "Nhấp quảng cáo"},
+    {"zh", "廣告", "關閉", "獎勵倒數", "展示失敗", "點擊廣告"},
 }};
+
+/// Scales the canvas above the object to a design size, matching a phone's width or a pad's
+/// height, so what is laid out on it stays on a tall screen.
+void FollowDesignSize(engine::SceneObject& object, engine::Vector2 reference) {
+    for (engine::SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->GetComponent<engine::Canvas>() != nullptr) {
+            auto* scaler = o->GetComponent<engine::CanvasScaler>();
+            scaler = scaler != nullptr ? scaler : o->AddComponent<engine::CanvasScaler>();
+            scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+            scaler->referenceResolution = reference;
+            scaler->matchWidthOrHeight = PadDevice() ? 1.0f : 0.0f;
+            return;
+        }
+    }
+}
 
 const PageWords& Words() {
     const std::string locale = engine::Application::deviceLocale();
@@ -84,16 +101,7 @@ void BannerComponent::Awake() {
     }};
     // Its sizes and margins are in the design canvas's units (1452 wide on a phone, 2581 high on a
     // pad): its canvas is scaled to them, so the banner fits the screen as the network's would.
-    for (engine::SceneObject* o = gameObject(); o != nullptr; o = o->parent()) {
-        if (o->GetComponent<engine::Canvas>() != nullptr) {
-            auto* scaler = o->GetComponent<engine::CanvasScaler>();
-            scaler = scaler != nullptr ? scaler : o->AddComponent<engine::CanvasScaler>();
-            scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-            scaler->referenceResolution = {1452, 2581};
-            scaler->matchWidthOrHeight = PadDevice() ? 1.0f : 0.0f;
-            break;
-        }
-    }
+    FollowDesignSize(*gameObject(), {1452, 2581});
     if (engine::SceneObject* label = gameObject()->FindChild("Label")) {
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->text = Words().advertisement;
@@ -173,6 +181,8 @@ FullScreenComponent* FullScreenComponent::FirstLive() noexcept {
 }
 
 void FullScreenComponent::Awake() {
+    // Laid out on the reference screen: a taller phone keeps its width, so the controls stay on it.
+    FollowDesignSize(*gameObject(), {1080, 1920});
     if (triggerFailToShowButton != nullptr) {
         triggerFailToShowButton->onClick.AddListener([this] {
             StopCounter();
@@ -231,6 +241,12 @@ void FullScreenComponent::OnAttachParams(const std::string& sdkUnitId, ADStyle a
     }
     if (closeCaption != nullptr) {
         closeCaption->text = Words().close;
+    }
+    if (failToShowCaption != nullptr) {
+        failToShowCaption->text = Words().failToShow;
+    }
+    if (clickCaption != nullptr) {
+        clickCaption->text = Words().click;
     }
     if (adContent != nullptr) {
         adContent->text = std::string(adStyle == ADStyle::Reward ? "激励视频广告" : "插屏广告") + "\n广告平台：" +
@@ -319,6 +335,8 @@ void SimulatedAdTemplates::RegisterComponents() {
             page.adTitle = text("adTitle");
             page.adCountdown = text("adCountdown");
             page.closeCaption = text("closeCaption");
+            page.failToShowCaption = text("failToShowCaption");
+            page.clickCaption = text("clickCaption");
             page.adContent = text("adContent");
             page.adDescription = text("adDescription");
             page.triggerFailToShowButton = button("triggerFailToShowButton");

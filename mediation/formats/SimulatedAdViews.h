@@ -40,6 +40,8 @@ public:
     engine::Text* adTitle = nullptr;
     engine::Text* adCountdown = nullptr;
     engine::Text* closeCaption = nullptr;
+    engine::Text* failToShowCaption = nullptr;
+    engine::Text* clickCaption = nullptr;
     engine::Text* adContent = nullptr;
     engine::Text* adDescription = nullptr;
     engine::Button* triggerFailToShowButton = nullptr;

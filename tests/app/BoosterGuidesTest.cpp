@@ -31,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -97,18 +99,23 @@ struct BoosterGuides : GuidePlayTest {
         // circle, with the hand drawn beside it.
         const engine::TapVisibility seen = engine::Visibility::OfControl(*tap);
         ASSERT_TRUE(seen.Visible()) << seen.Why();
-        const engine::Vector2 shown = SceneDrawerScreenOf(button);
-        EXPECT_NEAR(seen.point.x, shown.x, 130 * ScreenPixelsPerGuideUnit());
-        EXPECT_NEAR(seen.point.y, shown.y, 130 * ScreenPixelsPerGuideUnit());
+        const engine::Vector2 shown = ScreenOf(button);
+        const std::optional<engine::Spotlight> circle = DrawnSpotlight();
+        ASSERT_TRUE(circle.has_value());
+        EXPECT_NEAR(circle->centerX, shown.x, 2);
+        EXPECT_NEAR(circle->centerY, shown.y, 2);
+        EXPECT_LT(std::hypot(seen.point.x - shown.x, seen.point.y - shown.y), circle->radius) << "a tap in the circle";
         const auto* hand = Part(SkillGuideOverlay::PicturePath)->GetComponent<engine::Image>();
         EXPECT_GT(engine::Visibility::DrawnAlpha(*hand), 0.0f) << "the hand is drawn";
+        for (const char* path : {SkillGuideOverlay::PicturePath, SkillGuideOverlay::MessagePath}) {
+            if (!Part(path)->activeInHierarchy()) {
+                continue; // the charge guides show no message
+            }
+            const std::optional<engine::Rect> drawn = DrawnRect(*Part(path));
+            ASSERT_TRUE(drawn.has_value()) << path;
+            EXPECT_TRUE(OnScreen(*drawn)) << path;
+        }
     }
-    static engine::Vector2 SceneDrawerScreenOf(engine::Vector3 world) {
-        return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
-                                                  engine::Application::screenHeight());
-    }
-    /// The guide's canvas is laid out in design units, 2581 to the screen's height.
-    static float ScreenPixelsPerGuideUnit() { return static_cast<float>(engine::Application::screenHeight()) / 2581; }
     static void Tap() { Part(SkillGuideOverlay::ButtonPath)->GetComponent<engine::Button>()->Click(); }
 };
 
@@ -191,6 +198,19 @@ TEST_F(BoosterGuides, NectarAndLaserAreSpotlitOnTheirLevelsAndFreeForThePlayAfte
         StepUntil([&] { return Mode(session) == ShooterMode::Bubble; });
     }
 }
+
+struct NectarSpotlightOnScreens : BoosterGuides, ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(NectarSpotlightOnScreens, TheClearCircleTheHandAndTheTapAreaStandOnTheButtonAndTheTextOnScreen) {
+    UseScreen(GetParam());
+    Levels();
+    play::Session& session = OpenLevel(13);
+    ASSERT_TRUE(StepUntil([] { return Overlay() != nullptr; }));
+    ASSERT_TRUE(StepUntil([&session] { return session.Shooter()->State == State::PREPARED; }));
+    ExpectOnButton(LevelProps::Nectar, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NectarSpotlightOnScreens, ::testing::ValuesIn(ScreenShapes), ShapeName);
 
 TEST_F(BoosterGuides, OnlyTheNectarAndLaserLevelsWantTheirGuideAndNeverOnABossLevel) {
     Levels();

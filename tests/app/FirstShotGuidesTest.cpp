@@ -10,6 +10,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -66,10 +68,6 @@ struct FirstShotGuides : GuidePlayTest {
         });
     }
     static bool PlayLevelGuiding() { return GuideManager::Instance().Guiding(GuideTrigger::PLAY_LEVEL); }
-    static engine::Vector2 ScreenOf(engine::Vector3 world) {
-        return engine::SceneDrawer::WorldToScreen(world, engine::Application::screenWidth(),
-                                                  engine::Application::screenHeight());
-    }
     /// The guide events of that name, as "which" and the duration.
     std::vector<std::pair<std::string, long>> Logged(const std::string& name) const {
         std::vector<std::pair<std::string, long>> found;
@@ -305,6 +303,34 @@ TEST_F(FirstShotGuides, TheSpotlightNarrowsOnTheNextBulletAndOnlyATapWhenReadySw
     EXPECT_EQ(session.Shooter()->GetCurrentBulletColor(), nextColour);
     EXPECT_EQ(session.Shooter()->GetNextBulletColor(), current);
 }
+
+struct SwapSpotlightOnScreens : FirstShotGuides, ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(SwapSpotlightOnScreens, TheClearCircleTheHandAndTheTapAreaStandOnTheNextBulletAndTheTextOnScreen) {
+    UseScreen(GetParam());
+    ThreeLevels();
+    play::Session& session = OpenLevel(2);
+    ASSERT_TRUE(StepUntil([] { return Overlay(SwitchBubbleGuide::Template) != nullptr; }));
+    engine::SceneObject* overlay = Overlay(SwitchBubbleGuide::Template);
+    const std::shared_ptr<engine::Material> spot = overlay->GetComponent<engine::RawImage>()->material;
+    ASSERT_TRUE(StepUntil([&spot] { return spot->GetInt(tutorials::LevelGuideData::Radius) == 279; }, 40));
+    const engine::Vector2 next = ScreenOf(session.Shooter()->NextBullet()->gameObject()->position());
+    const std::optional<engine::Spotlight> circle = DrawnSpotlight();
+    ASSERT_TRUE(circle.has_value());
+    EXPECT_NEAR(circle->centerX, next.x, 2);
+    EXPECT_NEAR(circle->centerY, next.y, 2);
+    engine::SceneObject* button = tutorials::GuideScreen::Find(*overlay, SwitchBubbleGuide::ButtonPath);
+    const engine::TapVisibility seen = engine::Visibility::OfControl(*button);
+    ASSERT_TRUE(seen.Visible()) << seen.Why();
+    EXPECT_LT(std::hypot(seen.point.x - next.x, seen.point.y - next.y), circle->radius) << "a tap in the circle";
+    for (const char* path : {"Image/MessageBox", "Image/Hand_2/Finger"}) {
+        const std::optional<engine::Rect> drawn = DrawnRect(*tutorials::GuideScreen::Find(*overlay, path));
+        ASSERT_TRUE(drawn.has_value()) << path;
+        EXPECT_TRUE(OnScreen(*drawn)) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SwapSpotlightOnScreens, ::testing::ValuesIn(ScreenShapes), ShapeName);
 
 TEST_F(FirstShotGuides, ASwapOverlayGoneAfterTheNarrowingLeavesAnotherHoldersLock) {
     ThreeLevels();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayFixture.h"
+#include "ScreenShapes.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -73,12 +74,8 @@ constexpr Exception Intended[] = {
     {"SeasonNotification", Check::OnScreen, "", "the season's notice hides itself after its time"},
 };
 
-// Not yet whole: still wrong, to be mended (the play screen's guides and ad pages are mended with the play screen).
-constexpr Exception NotYetWhole[] = {
-    {"SwitchBulletGuide", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
-    {"UIMask", Check::OnScreen, "Image/MessageBox", "the guide's canvas does not follow a tall screen"},
-    {"UI-AD-Loading", Check::OnScreen, "Panel", "the advertising page's canvas does not follow a tall screen"},
-};
+// Not yet whole: still wrong, to be mended. A list (not an array) so that it may be empty.
+constexpr std::initializer_list<Exception> NotYetWhole = {};
 
 const std::vector<const Exception*>& Exceptions() {
     static const std::vector<const Exception*> all = [] {

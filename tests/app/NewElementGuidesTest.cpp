@@ -1,10 +1,12 @@
 // The level-start windows that introduce a new board element once, and the first gem level's
 // spotlight on a treasure bubble, in the play.
 #include "PlayFixture.h"
+#include "ScreenShapes.h"
 #include "engine/scene/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/guides/GuideComponent.h"
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +241,32 @@ TEST_F(NewElementGuides, AGemLevelSpotlightsTheLowestTreasureUntilItsButtonIsPre
     EXPECT_FALSE(Guiding());
     EXPECT_TRUE(GuideComponent::CollectGemGuide());
 }
+
+struct GemSpotlightOnScreens : NewElementGuides, ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(GemSpotlightOnScreens, TheClearCircleStandsOnTheTreasureAndTheTextWithItsButtonOnScreen) {
+    UseScreen(GetParam());
+    const BubbleData gem{R, 0, 0, static_cast<int>(BubbleDecorator::Treasure), 0};
+    Catalogue({Board({{7, 2, gem}}, LevelMode::DIAMOND_COLLECT)});
+    play::Session& session = OpenPlay();
+    ASSERT_TRUE(StepUntil([] { return Mask() != nullptr; }));
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(Frame);
+    }
+    const engine::Vector2 treasure = ScreenOf(session.DataSet().GetBubble(7, 2)->WorldPosition());
+    const std::optional<engine::Spotlight> circle = DrawnSpotlight();
+    ASSERT_TRUE(circle.has_value());
+    EXPECT_NEAR(circle->centerX, treasure.x, 2);
+    EXPECT_NEAR(circle->centerY, treasure.y, 2);
+    const engine::TapVisibility seen =
+        engine::Visibility::OfControl(*tutorials::GuideScreen::Find(*Mask(), TreasureLevelGuide::ButtonPath));
+    EXPECT_TRUE(seen.Visible()) << seen.Why();
+    const std::optional<engine::Rect> text = DrawnRect(*tutorials::GuideScreen::Find(*Mask(), "Image/MessageBox"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(OnScreen(*text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GemSpotlightOnScreens, ::testing::ValuesIn(ScreenShapes), ShapeName);
 
 TEST_F(NewElementGuides, AGemLevelWithoutATreasureShowsNothingAndLeavesTheFlagForTheNext) {
     Catalogue({Board({}, LevelMode::DIAMOND_COLLECT)});

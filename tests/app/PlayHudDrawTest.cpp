@@ -1,11 +1,25 @@
 // The in-level bars as the drawing path lays them out during a play.
 #include "PlayFixture.h"
+#include "ScreenShapes.h"
 #include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
+#include "game/effects/hud/PlaygroundTaskBanner.h"
+#include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/LevelProps.h"
 #include "game/play/shooter/BubbleShooter.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -41,6 +55,102 @@ TEST_F(PlayHudDraw, TheTopBarsCountersShowAtFullStrengthOverItsBackground) {
             << "a panel " << i << " is drawn over the score";
     }
 }
+
+struct PlayHudOnScreens : PlayTest, ::testing::WithParamInterface<ScreenShape> {
+    /// Fourteen rows: the tallest boards, whose top rows start under the top bar.
+    static Level TallBoard() {
+        std::vector<std::vector<int>> rows;
+        for (int row = 0; row < 14; ++row) {
+            rows.push_back(std::vector<int>(row % 2 == 0 ? 11 : 10, 1 + (row / 2) % 3));
+        }
+        return MakeLevel(rows, {1, 2, 3}, 20);
+    }
+};
+
+TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAndTheirBadgesAreOnScreenApart) {
+    UseScreen(GetParam());
+    Catalogue(std::vector<Level>(4, TallBoard()));
+    GameManager::Role()->CurrentLevel = 3; // the bottom bar shows from the fourth level on
+    GameManager::Role()->SetTopestLevel(3);
+    play::Session& session = OpenPlay();
+    // The banner shows the level's goal as the shooter gets ready.
+    engine::SceneObject* taskBanner = nullptr;
+    for (int i = 0; i < 60 * 20; ++i) {
+        engine.Step(1.0 / 60);
+        taskBanner = engine::SceneObject::Find("TaskBanner");
+        const PlaygroundTaskBanner* b =
+            taskBanner != nullptr ? taskBanner->GetComponent<PlaygroundTaskBanner>() : nullptr;
+        if (b != nullptr && b->CurrentText() != nullptr && !b->CurrentText()->text.empty() &&
+            session.Shooter()->State == BubbleShooter::ShooterState::PREPARED) {
+            break;
+        }
+    }
+    ASSERT_NE(taskBanner, nullptr);
+    engine::SceneObject* picture = taskBanner->FindChild("Clips")->FindChild("Banner");
+    ASSERT_GT(engine::Visibility::DrawnAlpha(*picture->GetComponent<engine::Image>()), 0.0f) << "the banner shows";
+    const std::optional<engine::Rect> drawn = DrawnRect(*picture);
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(OnScreen(*drawn));
+
+    // No bubble the player sees is under it, nor the bullet ready to fire.
+    const float radius = (ScreenOf({BubbleScreen::BubbleTargetSize / 2, 0, 0}) - ScreenOf({0, 0, 0})).x;
+    const auto under = [&drawn, radius](engine::Vector2 centre) {
+        const float x = std::clamp(centre.x, drawn->x, drawn->x + drawn->width);
+        const float y = std::clamp(centre.y, drawn->y, drawn->y + drawn->height);
+        return (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y) < radius * radius;
+    };
+    int seen = 0;
+    const BubbleTable& table = session.DataSet();
+    for (int row = 0; row < table.Count(); ++row) {
+        for (int column = 0; column < 11; ++column) {
+            const BubbleComponent* bubble = table.GetBubble(row, column);
+            if (bubble == nullptr || !bubble->VisibleInScreen()) {
+                continue;
+            }
+            ++seen;
+            EXPECT_FALSE(under(ScreenOf(bubble->WorldPosition()))) << "row " << row << " column " << column;
+        }
+    }
+    EXPECT_GE(seen, 9 * 10) << "the board's lowest rows show";
+    EXPECT_FALSE(
+        under(ScreenOf(session.Shooter()->gameObject()->position() + session.Shooter()->SwitchTargetPoints[0])));
+
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        engine::SceneObject* button = ui::BottomUIComponent::Current()->GetSkillButton(prop)->gameObject();
+        const engine::TapVisibility tap = engine::Visibility::OfControl(*button);
+        EXPECT_TRUE(tap.Visible()) << static_cast<int>(prop) << ": " << tap.Why();
+        const std::optional<engine::Rect> icon = DrawnRect(*button->FindChild("Clips")->FindChild("Icon"));
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_TRUE(OnScreen(*icon)) << static_cast<int>(prop);
+    }
+
+    // A booster free for the play shows its infinite badge beside its count badge: every badge of
+    // the bar stands apart from the others, its own and its neighbours'.
+    std::vector<std::pair<std::string, engine::Rect>> badges;
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        ui::SkillButton* button = ui::BottomUIComponent::Current()->GetSkillButton(prop);
+        button->SetSkillCountVisible(true); // as the booster's spotlight leaves it
+        button->ShowInfinite(true);
+        for (const char* badge : {"Counter", "Infinite"}) {
+            const std::optional<engine::Rect> drawn = DrawnRect(*button->gameObject()->FindChild(badge));
+            ASSERT_TRUE(drawn.has_value()) << badge;
+            EXPECT_TRUE(OnScreen(*drawn)) << badge;
+            badges.emplace_back(button->gameObject()->name() + "/" + badge, *drawn);
+        }
+    }
+    constexpr float Apart = 8; // pixels
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        for (std::size_t j = i + 1; j < badges.size(); ++j) {
+            const engine::Rect& a = badges[i].second;
+            const engine::Rect& b = badges[j].second;
+            const bool apart = a.x + a.width + Apart <= b.x || b.x + b.width + Apart <= a.x ||
+                               a.y + a.height + Apart <= b.y || b.y + b.height + Apart <= a.y;
+            EXPECT_TRUE(apart) << badges[i].first << " and " << badges[j].first;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayHudOnScreens, ::testing::ValuesIn(ScreenShapes), ShapeName);
 
 } // namespace
 } // namespace game::app::test

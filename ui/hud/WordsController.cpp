@@ -1,8 +1,12 @@
 #include "ui/hud/WordsController.h"
 
+#include "engine/core/Application.h"
 #include "engine/media/Animation.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/effects/pools/CollectComponent.h"
@@ -16,6 +20,7 @@
 #include "game/foundation/hub/Language.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
 #include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/BulletADComponent.h"
 #include "ui/hud/TopUIComponent.h"
@@ -38,6 +43,35 @@ const char* ModeName(LevelMode mode) {
 }
 
 play::Session* CurrentSession() { return dynamic_cast<play::Session*>(GameManager::Session()); }
+
+/// Canvas units between the goal banner and the top of the bullet ready to fire.
+constexpr float BannerGap = 40;
+
+/// The goal banner shows while the player starts to aim: it stands in the open band just above the
+/// bullet ready to fire, below every row the board shows, whatever the board's height and the
+/// screen's shape.
+void PlaceAboveTheBullet(engine::SceneObject& banner) {
+    play::Session* session = CurrentSession();
+    const BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
+    auto* rect = banner.GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = nullptr;
+    for (const engine::SceneObject* o = &banner; o != nullptr && canvas == nullptr; o = o->parent()) {
+        canvas = o->GetComponent<engine::Canvas>();
+    }
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const auto laidOut = engine::SceneDrawer::CanvasRect(banner, width, height);
+    if (shooter == nullptr || rect == nullptr || canvas == nullptr || !laidOut) {
+        return;
+    }
+    const float scale = engine::SceneDrawer::CanvasScale(*canvas, width, height);
+    const engine::Vector3 bullet = shooter->gameObject()->position() + shooter->SwitchTargetPoints[0];
+    const float bulletTop =
+        engine::SceneDrawer::WorldToScreen({bullet.x, bullet.y + BubbleScreen::BubbleTargetSize / 2, 0}, width, height)
+            .y;
+    const float wanted = bulletTop / scale + BannerGap + laidOut->height / 2;
+    rect->anchoredPosition.y += wanted - (laidOut->y + laidOut->height / 2);
+}
 
 } // namespace
 
@@ -293,6 +327,7 @@ void WordsController::PlayTaskAnimation(const std::string& message) {
     if (!banner->gameObject()->activeSelf()) {
         banner->gameObject()->SetActive(true);
     }
+    PlaceAboveTheBullet(*banner->gameObject());
     banner->SetMessage(message);
 }
 

@@ -1,12 +1,18 @@
 #include "NetworkFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/hub/GameManager.h"
 #include "mediation/engine/core/Utils.h"
 #include "mediation/engine/facade/MediationApiImpl.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/SimulatedAdViews.h"
+
+#include <string>
 
 namespace networktest {
 namespace {
@@ -131,6 +137,8 @@ TEST_F(SimulatedAds, ARewardedPageIsTitledCountsDownToItsRewardAndTheBackKeyClos
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->adTitle->text, "Werbung\nAdmob · Rewarded");
     EXPECT_EQ(page->closeCaption->text, "Schließen");
+    EXPECT_EQ(page->failToShowCaption->text, "Nicht anzeigbar");
+    EXPECT_EQ(page->clickCaption->text, "Anzeige klicken");
     EXPECT_FALSE(game::GameManager::EnableQuit) << "the back key is the page's while it shows";
     Run(0.1);
     EXPECT_EQ(page->adCountdown->text, "Belohnung in 7 s");
@@ -147,6 +155,38 @@ TEST_F(SimulatedAds, ARewardedPageIsTitledCountsDownToItsRewardAndTheBackKeyClos
     EXPECT_EQ(events.back(), "closed");
     EXPECT_EQ(PageBridgeOf(*client).PageObject(), nullptr);
     EXPECT_TRUE(game::GameManager::EnableQuit) << "the game has its back key again";
+}
+
+TEST_F(SimulatedAds, ThePagesCaptionedControlsLieOnScreenAndCanBeTappedAtEveryScreenShape) {
+    struct Shape {
+        int width;
+        int height;
+    };
+    for (const Shape shape : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        engine::Application::SetScreen(shape.width, shape.height, 480.0f);
+        auto client = ShownRewardPage();
+        FullScreenComponent* page = PageOf(*client);
+        ASSERT_NE(page, nullptr);
+        Run(0.1);
+        const engine::Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        const float scale = engine::SceneDrawer::CanvasScale(*page->gameObject()->GetComponent<engine::Canvas>(),
+                                                             shape.width, shape.height);
+        for (engine::Button* button : {page->triggerFailToShowButton, page->triggerClickButton, page->closeButton}) {
+            engine::SceneObject& control = *button->gameObject();
+            const engine::TapVisibility seen = engine::Visibility::OfControl(control, shape.width, shape.height);
+            EXPECT_TRUE(seen.Visible()) << control.name() << ": " << seen.Why();
+            const engine::Rect r = *engine::SceneDrawer::CanvasRect(control, shape.width, shape.height);
+            EXPECT_GE(r.x * scale, screen.x - 1) << control.name();
+            EXPECT_LE((r.x + r.width) * scale, screen.width + 1) << control.name();
+            EXPECT_GE(r.y * scale, screen.y - 1) << control.name();
+            EXPECT_LE((r.y + r.height) * scale, screen.height + 1) << control.name();
+            const auto* caption = control.FindChild("Label")->GetComponent<engine::Text>();
+            EXPECT_FALSE(caption->text.empty()) << control.name();
+        }
+        page->closeButton->Click();
+        Run(0.1);
+    }
 }
 
 TEST_F(SimulatedAds, ClosingBeforeFourSecondsReportsNoImpression) {
