@@ -3,8 +3,11 @@
 //
 //   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
 //       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or
-//       N; one JSON line per play on standard output, with the frames it took. Each play's closing
-//       presentation is stepped, as the game's own run does: its windows would cover the next play.
+//       N; one JSON line per play on standard output, with the frames it took and the bullets and
+//       bubbles left when its final flurry started. Each play's closing presentation is stepped, as
+//       the game's own run does: its windows would cover the next play.
+//   bubble_level_tuner plays < LINES
+//       plays each line "LEVEL SEED BULLETS" as measure would, one JSON line each
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
 //
@@ -83,7 +86,9 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     Play play;
     const game::ScopedEventConnection flurry = game::EventBus::Instance().Register<game::ShooterMode>(
         game::Events::ID_SKILL_EVENT, game::EventCallback<game::ShooterMode>::From([&play](game::ShooterMode mode) {
-            if (mode == game::ShooterMode::Kill && play.flurryLeft < 0) {
+            // A flurry armed once the play was decided (a gem level won with bubbles left) changes nothing.
+            const game::GameManager* hub = game::GameManager::Instance();
+            if (mode == game::ShooterMode::Kill && play.flurryLeft < 0 && hub != nullptr && !hub->Finished()) {
                 play.flurryLeft = game::GameManager::GameData().BulletCount;
                 play.flurryBubbles = game::GameManager::GameData().BubblesCount();
             }

@@ -14,11 +14,13 @@ which clears the last bubbles once at least twice as many bullets as bubbles are
 that clears the board without it wins with any count from the bullets it used and loses below, and
 a play the flurry ended wins with any count that still affords the flurry there; below that, the
 seed is played again with one bullet fewer than the flurry needed, and so on (each seed's chain).
-The chains tell every seed's play with any count, its shots and score included, so each level gets
-the count whose share of wins comes nearest its aim without playing the count itself: about 0.95
-on the first levels, falling to about 0.55 on the last, less on the difficult and the extra-hard
-ones. A chain is played on only where its count could be chosen. --check-model plays levels with
-counts round their own and compares every play with its chain (a CTest runs it).
+The chains tell nearly every seed's play with any count (the last bullets play apart: with one left
+there is no next bullet to swap, and with five the few-bullets offer shows), so they place each
+level's count, the one whose share of wins comes nearest its aim: about 0.95 on the first levels,
+falling to about 0.55 on the last, less on the difficult and the extra-hard ones. A chain is played
+on only where its count could be chosen. That count is then played once per seed, and moved by one
+while that brings the share nearer the aim: the table holds what was played. --check-model plays
+levels with counts round their own and compares the plays with their chains (a CTest runs it).
 
 The star thresholds come from the scores of the wins: three stars for the better third of them,
 two for the better two thirds, every win one. A win's score is its bubbles' part, which grows with
@@ -219,8 +221,28 @@ def tune_level(tuner, level, seeds, rate, progress, known=None):
         if best is None or key < best[0]:
             best = (key, count, share)
     _, count, share = best
+    # The last bullets play apart (no next bullet to swap, the few-bullets offer on the screen), so
+    # the chains tell a count's share only nearly: the count is played, and moved while that helps.
+    played = {}
+
+    def play(count):
+        if count not in played:
+            plays = run([str(tuner), "measure", "--from", str(level), "--to", str(level), "--seeds", str(seeds),
+                         "--bullets", str(count)], [], progress)
+            played[count] = [(p["seed"], p) for p in plays if p["victory"]], len(plays)
+        wins, total = played[count]
+        return len(wins) / max(1, total)
+
+    for _ in range(3):
+        share = play(count)
+        if abs(share - rate) <= AIM or (share < rate and count == COUNTS[-1]) or (share > rate and count == MIN_BULLETS):
+            break
+        other = count + (1 if share < rate else -1)
+        if abs(play(other) - rate) >= abs(share - rate):
+            break
+        count = other
     progress.play(0, level_done=True)
-    return count, share, wins_at(chains, count)
+    return count, play(count), played[count][0]
 
 
 def wins_at(chains, count):
@@ -234,9 +256,14 @@ def wins_at(chains, count):
     return wins
 
 
+# How far the share of wins a chain tells may stray from the share played, for --check-model.
+MODEL_TOLERANCE = 0.1
+
+
 def check_model(tuner, levels, seeds, jobs):
-    """Plays each level's seeds with its catalogue count and a few counts round it, and compares
-    every play with what its chain says: exit 1, naming the play, where one differs."""
+    """Plays each level's seeds with its catalogue count and a few counts round it, prints every
+    play its chain tells otherwise, and exits 1, naming the level and count, where the share of wins
+    the chains tell strays more than MODEL_TOLERANCE from the share played."""
     info_of, _ = catalogue()
     progress = Progress(len(levels))
 
@@ -244,10 +271,9 @@ def check_model(tuner, levels, seeds, jobs):
         chains = chains_of(tuner, level, seeds, progress)
         shipped = info_of[level]["bulletCount"]
         counts = sorted({max(MIN_BULLETS, shipped + step) for step in (-4, 0, 4)})
-        lines = [(level, seed, count) for count in counts for seed in sorted(chains)]
-        wrong = []
+        apart, wrong = [], []
         for count in counts:
-            plays = run([str(tuner), "plays"], [line for line in lines if line[2] == count], progress)
+            plays = run([str(tuner), "plays"], [(level, seed, count) for seed in sorted(chains)], progress)
             won = dict(wins_at(chains, count))
             for play in plays:
                 told = won.get(play["seed"])
@@ -255,16 +281,24 @@ def check_model(tuner, levels, seeds, jobs):
                     told is not None and play["victory"]
                     and all(told[key] == play[key] for key in ("bulletsUsed", "shots", "score")))
                 if not same:
-                    wrong.append(f"level {level}, seed {play['seed']}, {count} bullets: played "
+                    apart.append(f"level {level}, seed {play['seed']}, {count} bullets: played "
                                  f"{'a win' if play['victory'] else 'a defeat'} ({play['bulletsUsed']} bullets used, "
                                  f"{play['shots']} shots, score {play['score']}), its chain told "
                                  + (f"a win ({told['bulletsUsed']}, {told['shots']}, {told['score']})" if told else "a defeat"))
+            played = sum(1 for play in plays if play["victory"]) / max(1, len(plays))
+            told = len(won) / max(1, len(plays))
+            if abs(played - told) > MODEL_TOLERANCE:
+                wrong.append(f"level {level}, {count} bullets: {played:.3f} of the plays win, the chains tell {told:.3f}")
         progress.play(0, level_done=True)
-        return wrong
+        return apart, wrong
 
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        wrong = [line for lines in pool.map(check_level, levels) for line in lines]
+        results = list(pool.map(check_level, levels))
     progress.done()
+    for apart, _ in results:
+        for line in apart:
+            print(line, file=sys.stderr)
+    wrong = [line for _, lines in results for line in lines]
     for line in wrong:
         print(line, file=sys.stderr)
     return 1 if wrong else 0
