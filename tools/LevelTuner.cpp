@@ -3,8 +3,11 @@
 //
 //   bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]
 //       plays levels A..B (1-based; the coin levels are 1000001 on) once per seed, with the catalogue's bullet count or
-//       N; one JSON line per play on standard output, with the frames it took. Each play's closing
-//       presentation is stepped, as the game's own run does: its windows would cover the next play.
+//       N; one JSON line per play on standard output, with the frames it took and the bullets and
+//       bubbles left when its final flurry started. Each play's closing presentation is stepped, as
+//       the game's own run does: its windows would cover the next play.
+//   bubble_level_tuner plays < LINES
+//       plays each line "LEVEL SEED BULLETS" as measure would, one JSON line each
 //   bubble_level_tuner verify --table FILE
 //       plays every level of the tuning table with its winning seed; exits 1 on any defeat
 //
@@ -12,12 +15,19 @@
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/core/Time.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
+#include "game/foundation/hub/GameData.h"
+#include "game/foundation/hub/GameManager.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,6 +57,11 @@ struct Play {
     bool finished = false;
     HeadlessPlayer::Result result;
     int frames = 0; ///< from the level's load to the play's end
+    /// Bullets and bubbles left when the final flurry started, −1 without one. The flurry
+    /// starts when at least twice as many bullets as bubbles are left: the one place a play's
+    /// course turns on its bullet count.
+    int flurryLeft = -1;
+    int flurryBubbles = -1;
 };
 
 /// Level indices whose play runs a guide: the shot tutorials (0-2), the booster charges (3, 10) and
@@ -67,9 +83,18 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     options.seed = seed;
     options.frameCap = FrameCap;
     HeadlessPlayer player(options);
+    Play play;
+    const game::ScopedEventConnection flurry = game::EventBus::Instance().Register<game::ShooterMode>(
+        game::Events::ID_SKILL_EVENT, game::EventCallback<game::ShooterMode>::From([&play](game::ShooterMode mode) {
+            // A flurry armed once the play was decided (a gem level won with bubbles left) changes nothing.
+            const game::GameManager* hub = game::GameManager::Instance();
+            if (mode == game::ShooterMode::Kill && play.flurryLeft < 0 && hub != nullptr && !hub->Finished()) {
+                play.flurryLeft = game::GameManager::GameData().BulletCount;
+                play.flurryBubbles = game::GameManager::GameData().BubblesCount();
+            }
+        }));
     const HeadlessPlayer::Outcome outcome = player.Play(game.Engine(), 1, HeadlessPlayer::Continue::Stop);
     data.bulletCount = shipped;
-    Play play;
     play.frames = engine::Time::frameCount() - before;
     play.finished = outcome.Finished() && !outcome.results.empty();
     if (!outcome.error.empty()) {
@@ -81,8 +106,28 @@ Play PlayOnce(HeadlessGame& game, int level, std::uint32_t seed, std::optional<i
     return play;
 }
 
+/// One play as a JSON line on standard output.
+void Print(long level, long seed, std::optional<int> bullets, const Play& play) {
+    nlohmann::json line{{"level", level},
+                        {"seed", seed},
+                        {"finished", play.finished},
+                        {"victory", play.finished && play.result.victory},
+                        {"bulletsUsed", play.result.bulletsUsed},
+                        {"shots", play.result.shots},
+                        {"stars", play.result.stars},
+                        {"score", play.result.score},
+                        {"frames", play.frames},
+                        {"flurryLeft", play.flurryLeft},
+                        {"flurryBubbles", play.flurryBubbles}};
+    if (bullets) {
+        line["bullets"] = *bullets;
+    }
+    std::cout << line.dump() << '\n' << std::flush;
+}
+
 int Usage() {
     std::fputs("usage: bubble_level_tuner measure --from A --to B --seeds S [--first-seed F] [--bullets N]\n"
+               "       bubble_level_tuner plays < LINES\n"
                "       bubble_level_tuner verify --table FILE\n",
                stderr);
     return 2;
@@ -129,17 +174,45 @@ int Measure(int argc, char** argv) {
     for (long level = from; level <= to; ++level) {
         for (long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
             const Play play = PlayOnce(game, static_cast<int>(level), static_cast<std::uint32_t>(seed), bullets);
-            nlohmann::json line{{"level", level},
-                                {"seed", seed},
-                                {"finished", play.finished},
-                                {"victory", play.finished && play.result.victory},
-                                {"bulletsUsed", play.result.bulletsUsed},
-                                {"shots", play.result.shots},
-                                {"stars", play.result.stars},
-                                {"score", play.result.score},
-                                {"frames", play.frames}};
-            std::cout << line.dump() << '\n' << std::flush;
+            Print(level, seed, bullets, play);
         }
+    }
+    return 0;
+}
+
+/// Lines "LEVEL SEED BULLETS" in, one play each, levels in ascending order and each level's seeds in
+/// the order measure plays them. A level whose first play runs a guide is played first with seed 1
+/// when its lines start with another seed, as measure's first play was.
+int Plays() {
+    std::vector<std::array<long, 3>> plays;
+    for (std::array<long, 3> play{}; std::cin >> play[0] >> play[1] >> play[2];) {
+        if (play[1] < 1 || play[2] < 1 || (!plays.empty() && play[0] < plays.back()[0])) {
+            std::fputs("bubble_level_tuner: plays takes lines LEVEL SEED BULLETS of catalogue levels in order\n",
+                       stderr);
+            return 1;
+        }
+        plays.push_back(play);
+    }
+    if (!std::cin.eof()) {
+        return Usage();
+    }
+    const long last = plays.empty() ? 1 : plays.back()[0];
+    HeadlessGame game(last > game::LevelResources::CoinLevelStart ? 0 : static_cast<int>(last));
+    if (!game.Ready() ||
+        std::any_of(plays.begin(), plays.end(), [](const auto& play) { return !InCatalogue(play[0]); })) {
+        std::fputs("bubble_level_tuner: the levels asked for are not in the catalogue\n", stderr);
+        return 1;
+    }
+    long previous = 0;
+    for (const auto& [level, seed, bullets] : plays) {
+        const int index = static_cast<int>(level) - 1;
+        if (level != previous && seed != 1 && RunsAGuide(index, game::LevelResources::GetLevelData(index))) {
+            PlayOnce(game, static_cast<int>(level), 1, std::nullopt);
+        }
+        previous = level;
+        const Play play =
+            PlayOnce(game, static_cast<int>(level), static_cast<std::uint32_t>(seed), static_cast<int>(bullets));
+        Print(level, seed, static_cast<int>(bullets), play);
     }
     return 0;
 }
@@ -199,6 +272,9 @@ int main(int argc, char** argv) {
     const std::string_view command = argv[1];
     if (command == "measure") {
         return Measure(argc, argv);
+    }
+    if (command == "plays" && argc == 2) {
+        return Plays();
     }
     if (command == "verify") {
         return Verify(argc, argv);

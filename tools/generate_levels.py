@@ -154,22 +154,22 @@ def shape(rng, kind, rows):
             elif kind == "hourglass":
                 inset = min(row, rows - 1 - row) * 2 // max(1, rows // 2)
                 take = inset <= col < width - inset
-            elif kind == "pillars":
-                take = row < 2 or (col // 2) % 2 == 0
+            elif kind == "pillars":  # thick columns under a deep ceiling band
+                take = row < 3 or col % 4 != 3
             elif kind == "arches":
-                take = row < 2 or row == rows - 1 or col % 4 in (0, 3)
+                take = row < 3 or row >= rows - 2 or col % 4 != 1
             elif kind == "holes":
                 take = row == 0 or rng.random() > 0.18
             elif kind == "diamond":  # widest across the middle row, under a full ceiling band
                 inset = abs(row - rows // 2) * 3 // max(1, rows // 2)
                 take = row < 2 or inset <= col < width - inset
             elif kind == "wedge":  # widens towards the bottom
-                inset = (rows - 1 - row) * 4 // (rows + 1)
-                take = row == 0 or inset <= col < width - inset
-            elif kind == "frame":  # a ring round an empty middle
-                take = row < 2 or row >= rows - 2 or col < 2 or col >= width - 2
+                inset = (rows - 1 - row) * 3 // (rows + 1)
+                take = row < 2 or inset <= col < width - inset
+            elif kind == "frame":  # a thick ring round an empty middle
+                take = row < 3 or row >= rows - 3 or col < 3 or col >= width - 3
             elif kind == "zigzag":  # diagonal bands
-                take = row < 2 or ((col + row) // 2) % 3 != 2
+                take = row < 4 or ((col + row) // 2) % 4 != 3
             else:
                 raise ValueError(kind)
             if take:
@@ -363,8 +363,10 @@ def gem_level(index):
 
 
 def gems(rng, colours, rows, specials, attached, count):
-    """Cells of plain bubbles below the top row that carry a gem, spread over the board."""
-    plain = [cell for cell in sorted(colours) if cell not in specials and cell not in attached and cell[0] >= 1]
+    """Cells of plain bubbles that carry a gem, spread over the upper third of the board below its top row,
+    so that the goal is reached about as late as a clear board."""
+    plain = [cell for cell in sorted(colours)
+             if cell not in specials and cell not in attached and 1 <= cell[0] <= max(2, rows // 3)]
     rng.shuffle(plain)
     return plain[:count]
 
@@ -375,12 +377,13 @@ def normal_level(index):
     rng = random.Random(SEED * 1013 + index)
     level = index + 1
     t = index / (NORMAL_LEVELS - 1)
-    rows = max(6, min(14 if index >= 20 else 9, round(9.4 + 4.6 * t) + rng.choice((-1, 0, 0, 1))))
+    # From 9 rows on the first boards to 13-14 by level 50, where they stay.
+    rows = max(6, min(14 if index >= 20 else 9, round(min(13.5, 9.5 + index / 12)) + rng.choice((-1, 0, 0, 1))))
     kind = rng.choice(SHAPES)
     difficult = difficult_level(index)
     ex_hard = ex_hard_level(index)
     ready = [c for c in PLAIN if COLOUR_DEBUTS.get(c, 1) <= level]
-    size = min(len(ready), 4 + int(t * 2.6 + rng.random() * 0.9))
+    size = min(len(ready), 4 + int(t * 5 + rng.random() * 0.9))
     newest = [c for c in ready if COLOUR_DEBUTS.get(c, 1) == level]
     rng.shuffle(ready)
     palette = (newest + [c for c in ready if c not in newest])[:max(size, len(newest))]
@@ -391,7 +394,7 @@ def normal_level(index):
     mode = 0
     if gem_level(index):
         mode = 1
-        for cell in gems(rng, colours, rows, specials, attached, 3 + round(t * 5)):
+        for cell in gems(rng, colours, rows, specials, attached, 4 + round(t * 6)):
             decorated[cell] = decorated.get(cell, 0) | TREASURE
     bullets = tuned(level, "bulletCount", max(10, int(math.ceil(len(colours) * 0.45))))
     return record(rng, colours, rows, bullets, props=ALL_PROPS, difficult=difficult, ex_hard=ex_hard,

@@ -164,6 +164,9 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
         EXPECT_LT(0, level.Star1());
         EXPECT_LT(level.Star1(), level.Star2());
         EXPECT_LT(level.Star2(), level.Star3());
+        EXPECT_NE(level.LevelMode(), game::LevelMode::BEAT_BOSS)
+            << "no boss level ships: nothing sets the boss's volume but the reset to 0 and the dragon boss is "
+               "disabled, so the level would be won at its first check";
         EXPECT_TRUE(level.LevelMode() == game::LevelMode::BUBBLE_EMIT ||
                     level.LevelMode() == game::LevelMode::DIAMOND_COLLECT);
         for (int bullet : level.Bullets()) {
