@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -654,6 +655,20 @@ void CollectCanvases(std::vector<Canvas*>& canvases) {
     }
 }
 
+/// The enabled canvas above an object and the objects from it up to that canvas (the object first).
+std::pair<const Canvas*, std::vector<const SceneObject*>> CanvasChain(const SceneObject& object) {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
+            canvas = c;
+            break;
+        }
+        chain.push_back(o);
+    }
+    return {canvas, std::move(chain)};
+}
+
 } // namespace
 
 int SceneDrawer::SortingLayerOrder(const std::string& name) { return name == "UI" ? 1 : 0; }
@@ -674,15 +689,7 @@ float SceneDrawer::CanvasScale(const Canvas& canvas, int width, int height) {
 }
 
 std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width, int height) {
-    std::vector<const SceneObject*> chain;
-    const Canvas* canvas = nullptr;
-    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
-            canvas = c;
-            break;
-        }
-        chain.push_back(o);
-    }
+    const auto [canvas, chain] = CanvasChain(object);
     if (canvas == nullptr) {
         return std::nullopt;
     }
@@ -697,15 +704,7 @@ std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width
 }
 
 std::optional<SceneDrawer::Pivot> SceneDrawer::PivotOnScreen(const SceneObject& object, int width, int height) {
-    std::vector<const SceneObject*> chain;
-    const Canvas* canvas = nullptr;
-    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
-            canvas = c;
-            break;
-        }
-        chain.push_back(o);
-    }
+    const auto [canvas, chain] = CanvasChain(object);
     if (canvas == nullptr || chain.empty()) {
         return std::nullopt;
     }
