@@ -12,6 +12,7 @@
 #include "game/foundation/startup/Scenes.h"
 #include "progression/rewards/RewardData.h"
 #include "runtime/core/Hooks.h"
+#include "ui/windows/PaySuccessData.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -45,6 +46,13 @@ std::shared_ptr<LogicData> SampleData(std::string_view name) {
         head->Append(Rewards::TaskRewards{RewardType::BOMB, 2});
         data->taskRewards = std::shared_ptr<const progression::RewardList>(std::move(head));
         data->isTask = name == ui::WindowUIConfig::UI_GetRewardTask;
+        return data;
+    }
+    if (name == ui::WindowUIConfig::UI_PaySuccess) {
+        auto data = std::make_shared<ui::PaySuccessData>();
+        auto head = std::make_unique<progression::RewardList>(Rewards::TaskRewards{RewardType::GOLD, 1000});
+        head->Append(Rewards::TaskRewards{RewardType::BOMB, 1});
+        data->taskRewards = std::shared_ptr<const progression::RewardList>(std::move(head));
         return data;
     }
     if (name == ui::WindowUIConfig::UI_GetBoxTask) {

@@ -6,6 +6,7 @@ only; the same font files give the same pixels on every machine.
 
 import math
 import re
+import unicodedata
 import struct
 
 # The game's font chain, in its order: the first font that has a character draws it.
@@ -288,12 +289,27 @@ def _is_mark(chain, ch):
     return font.advance(glyph) == 0
 
 
+def _breaks_anywhere(word):
+    return any(unicodedata.east_asian_width(c) in "WF" or 0x0E00 <= ord(c) <= 0x0EFF or 0x1000 <= ord(c) <= 0x109F
+               or 0x1780 <= ord(c) <= 0x17FF for c in word)
+
+
 def fit(chain, text, pixels, max_width, max_height, line_spacing=1.2):
-    """The largest size up to `pixels` (whole pixels) at which the wrapped text fits, and its lines."""
+    """The largest size up to `pixels` (whole pixels) at which the wrapped text fits, and its lines:
+    whole words first, a word broken between letters only where no size keeps them whole."""
+    def fits(size, lines):
+        return len(lines) * size * line_spacing <= max_height and \
+            all(chain.width(line, size) <= max_width for line in lines)
+
+    # Scripts written without spaces break between letters anyway.
+    words = [w for paragraph in plain_lines(text) for w in paragraph.split() if not _breaks_anywhere(w)]
+    for size in range(pixels, 8, -1):
+        lines = wrap(chain, text, size, max_width)
+        if all(chain.width(w, size) <= max_width for w in words) and fits(size, lines):
+            return size, lines
     while True:
         lines = wrap(chain, text, pixels, max_width)
-        if pixels <= 8 or len(lines) * pixels * line_spacing <= max_height and \
-                all(chain.width(line, pixels) <= max_width for line in lines):
+        if pixels <= 8 or fits(pixels, lines):
             return pixels, lines
         pixels -= 1
 

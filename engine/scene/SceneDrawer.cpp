@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -654,6 +655,20 @@ void CollectCanvases(std::vector<Canvas*>& canvases) {
     }
 }
 
+/// The enabled canvas above an object and the objects from it up to that canvas (the object first).
+std::pair<const Canvas*, std::vector<const SceneObject*>> CanvasChain(const SceneObject& object) {
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
+            canvas = c;
+            break;
+        }
+        chain.push_back(o);
+    }
+    return {canvas, std::move(chain)};
+}
+
 } // namespace
 
 int SceneDrawer::SortingLayerOrder(const std::string& name) { return name == "UI" ? 1 : 0; }
@@ -674,15 +689,7 @@ float SceneDrawer::CanvasScale(const Canvas& canvas, int width, int height) {
 }
 
 std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width, int height) {
-    std::vector<const SceneObject*> chain;
-    const Canvas* canvas = nullptr;
-    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-        if (auto* c = o->GetComponent<Canvas>(); c != nullptr && c->enabled()) {
-            canvas = c;
-            break;
-        }
-        chain.push_back(o);
-    }
+    const auto [canvas, chain] = CanvasChain(object);
     if (canvas == nullptr) {
         return std::nullopt;
     }
@@ -694,6 +701,32 @@ std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width
         }
     }
     return rect;
+}
+
+std::optional<SceneDrawer::Pivot> SceneDrawer::PivotOnScreen(const SceneObject& object, int width, int height) {
+    const auto [canvas, chain] = CanvasChain(object);
+    if (canvas == nullptr || chain.empty()) {
+        return std::nullopt;
+    }
+    const float scale = CanvasScale(*canvas, width, height);
+    Rect rect{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    Vector2 pivot{0.5f, 0.5f};
+    // As UiWalker::Walk places each object: laid out in its parent, then scaled about its pivot.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto* transform = (*it)->GetComponent<RectTransform>();
+        pivot = transform != nullptr ? transform->pivot : Vector2{0.5f, 0.5f};
+        if (transform != nullptr) {
+            rect = transform->Layout(rect);
+        } else {
+            rect.x += (*it)->localPosition.x;
+            rect.y += (*it)->localPosition.y;
+        }
+        const Vector3 s = (*it)->localScale;
+        const float px = rect.x + rect.width * pivot.x;
+        const float py = rect.y + rect.height * pivot.y;
+        rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
+    }
+    return Pivot{{(rect.x + rect.width * pivot.x) * scale, (rect.y + rect.height * pivot.y) * scale}, scale};
 }
 
 Camera* SceneDrawer::MainCamera() {

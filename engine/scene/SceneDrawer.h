@@ -55,6 +55,14 @@ public:
     /// The object's rectangle in its canvas's units (y up, origin at the canvas's bottom-left), as
     /// laid out at that screen size; nothing outside a canvas.
     static std::optional<Rect> CanvasRect(const SceneObject& object, int width, int height);
+    /// Where an object's pivot is drawn (pixels, origin bottom-left; its parents' scales and
+    /// positions as the drawing path applies them) and its canvas's pixels per canvas unit.
+    struct Pivot {
+        Vector2 screen{};
+        float pixelsPerUnit = 1;
+    };
+    /// Nothing outside a canvas, or for a canvas itself.
+    static std::optional<Pivot> PivotOnScreen(const SceneObject& object, int width, int height);
     /// Order of a sorting layer name: "Default" 0, "UI" 1, any other 0.
     static int SortingLayerOrder(const std::string& name);
 };

@@ -1,8 +1,11 @@
 #include "engine/scene/SceneObject.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +231,16 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 Vector3 SceneObject::position() const {
+    if (GetComponent<RectTransform>() != nullptr) {
+        const int width = Application::screenWidth();
+        const int height = Application::screenHeight();
+        if (auto pivot = SceneDrawer::PivotOnScreen(*this, width, height)) {
+            Vector3 world = SceneDrawer::ScreenToWorld(pivot->screen, width, height);
+            world.z = m_parent != nullptr ? m_parent->position().z + localPosition.z * m_parent->lossyScale().z
+                                          : localPosition.z;
+            return world;
+        }
+    }
     if (m_parent == nullptr) {
         return localPosition;
     }
@@ -245,6 +258,16 @@ Vector3 SceneObject::position() const {
 }
 
 void SceneObject::SetPosition(Vector3 world) {
+    if (auto* rect = GetComponent<RectTransform>()) {
+        const int width = Application::screenWidth();
+        const int height = Application::screenHeight();
+        if (auto pivot = SceneDrawer::PivotOnScreen(*this, width, height); pivot) {
+            const Vector2 to = SceneDrawer::WorldToScreen(world, width, height);
+            rect->anchoredPosition.x += (to.x - pivot->screen.x) / pivot->pixelsPerUnit;
+            rect->anchoredPosition.y += (to.y - pivot->screen.y) / pivot->pixelsPerUnit;
+            return;
+        }
+    }
     if (m_parent == nullptr) {
         localPosition = world;
         return;

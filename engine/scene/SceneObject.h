@@ -57,6 +57,9 @@ public:
     Vector3 localPosition{};
     Vector3 localScale{1, 1, 1};
     float localRotationZ = 0;
+    /// The world position. An interface object (a rect transform inside a canvas) is where its
+    /// pivot is drawn on the application's screen, seen through the main camera; setting it moves
+    /// its anchored position there, so world moves and flights reach what they aim at.
     Vector3 position() const;
     void SetPosition(Vector3 world);
     Vector3 lossyScale() const;

@@ -140,6 +140,10 @@ void DatePickerDayItem::UpdateStatus() {
     if (auto* button = cell->GetComponent<engine::Button>()) {
         button->interactable = day > 0 && !isComplete && !isFuture;
     }
+    // A blank before the first weekday keeps its place in the grid but shows nothing.
+    if (auto* picture = cell->GetComponent<engine::Image>()) {
+        picture->SetEnabled(day > 0);
+    }
 }
 
 void DatePickerDayItem::Now() { ShowChild(gameObject(), "selectItem", true); }

@@ -227,10 +227,11 @@ void Cell::UpdateMask() {
         viewHeight = rect->sizeDelta.y;
     }
     const float y = self->anchoredPosition.y + parent->anchoredPosition.y;
-    if (y == tempy) {
+    if (y == tempy && viewHeight == tempViewHeight) {
         return;
     }
     tempy = y;
+    tempViewHeight = viewHeight;
     engine::RectMask2D* mask = bg.Get();
     if (mask == nullptr) {
         return;

@@ -97,6 +97,8 @@ public:
     engine::Handle<engine::SceneObject> upCommon;
     engine::Handle<engine::SceneObject> upEnd;
     float tempy = std::numeric_limits<float>::lowest();
+    /// The view's height the mask was last cut for: a taller view shows more of the page.
+    float tempViewHeight = 0;
 
     void UpdateContent(LevelLoader* loader, const CellItem& itemData, int nextLevel, int guidestar);
     ILevelOperator* Station(int slot) const;

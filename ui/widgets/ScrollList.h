@@ -158,7 +158,11 @@ public:
                 SetState(ScrollState::END);
             }
         }
-        UpdateViewportSize();
+        if (UpdateViewportSize()) {
+            // A taller or wider view shows rows that were not laid out yet.
+            copy.isResizeContent = true;
+            copy.isRefresh = true;
+        }
         if (ViewportSize.x == 0 && ViewportSize.y == 0) {
             MarkDirty(true, Alignment::NONE); // retried next frame; a pending alignment is dropped
             return;
@@ -463,13 +467,17 @@ private:
             m_listener = scroll->onValueChanged.AddListener([this](engine::Vector2 v) { OnScrollChanged(v); });
         }
     }
-    void UpdateViewportSize() {
+    /// True when the view changed from one size to another.
+    bool UpdateViewportSize() {
         if (engine::ScrollRect* scroll = m_RecyclerRect.Get()) {
             const engine::Vector2 size = scroll->ViewportSize();
             if (size.x != ViewportSize.x || size.y != ViewportSize.y) {
+                const bool hadSize = ViewportSize.x != 0 || ViewportSize.y != 0;
                 ViewportSize = size;
+                return hadSize;
             }
         }
+        return false;
     }
     std::unique_ptr<Model> NewModel(const T& data) {
         auto model = std::make_unique<Model>();

@@ -1,12 +1,19 @@
+#include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/TweenFixture.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +32,42 @@ namespace Tweens = engine::Tweens;
 namespace {
 
 struct TweenTest : tween_test::TweenFixture {};
+
+/// A phone screen, a camera 5 units high each way (192 pixels a unit) and a canvas over it.
+struct InterfaceTweenTest : tween_test::TweenFixture {
+    SceneObject* canvas = nullptr;
+
+    InterfaceTweenTest() {
+        engine::Application::SetScreen(1080, 1920, 480.0f);
+        auto* camera = SceneObject::Create("MainCamera");
+        camera->SetTag("MainCamera");
+        camera->localPosition = {0, 0, -10};
+        camera->AddComponent<engine::Camera>()->orthographicSize = 5;
+        canvas = SceneObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    static SceneObject* Box(SceneObject* parent, engine::Vector2 anchor, engine::Vector2 at, float size = 80) {
+        auto* object = SceneObject::Create("Box");
+        object->SetParent(parent);
+        auto* rect = object->AddComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->anchoredPosition = at;
+        rect->sizeDelta = {size, size};
+        object->AddComponent<engine::Image>();
+        return object;
+    }
+    /// Where the object's picture is drawn, in pixels with y up.
+    static engine::Rect Drawn(const SceneObject* object) {
+        for (const auto& graphic : engine::SceneDrawer::LayoutUi(1080, 1920)) {
+            if (graphic.graphic.Get() != nullptr && graphic.graphic.Get()->gameObject() == object) {
+                return graphic.screenRect;
+            }
+        }
+        ADD_FAILURE() << "not drawn";
+        return {};
+    }
+    static engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+};
 
 } // namespace
 
@@ -544,4 +587,62 @@ TEST_F(TweenTest, EachMemberTweenMovesOnlyItsMember) {
         EXPECT_EQ(other.y, otherStart.y);
         EXPECT_EQ(other.z, otherStart.z);
     }
+}
+
+TEST_F(InterfaceTweenTest, AWorldMoveCarriesAnInterfaceObjectToWhereItsTargetIsDrawnKeepingItsSize) {
+    // A counter near the top left corner; a coin in the middle under a row drawn at twice its size.
+    SceneObject* counter = Box(canvas, {0, 1}, {100, -80});
+    SceneObject* row = Box(canvas, {0.5f, 0.5f}, {0, -200}, 400);
+    row->localScale = {2, 2, 1};
+    SceneObject* coin = Box(row, {0.5f, 0.5f}, {0, 0});
+    const engine::Rect before = Drawn(coin);
+    const engine::Vector2 from = Centre(before);
+    const engine::Vector2 to = Centre(Drawn(counter));
+    EXPECT_NEAR(to.x, 100, 0.01);
+    EXPECT_NEAR(to.y, 1920 - 80, 0.01);
+    // Its world position is the drawn centre seen through the camera.
+    EXPECT_NEAR(counter->position().x, (100 - 540) / 192.0f, 1e-4);
+    EXPECT_NEAR(counter->position().y, (1840 - 960) / 192.0f, 1e-4);
+
+    auto flight = Tweens::MoveTo(coin, counter->position(), 1.0f).SetEase(Ease::Linear);
+    Step(0.05, 10);
+    // On the straight line between, part of the way.
+    const engine::Vector2 mid = Centre(Drawn(coin));
+    const float along = (mid.x - from.x) / (to.x - from.x);
+    EXPECT_GT(along, 0.3f);
+    EXPECT_LT(along, 0.7f);
+    EXPECT_NEAR(mid.y, from.y + along * (to.y - from.y), 0.5);
+    Step(0.05, 12);
+    EXPECT_FALSE(flight.IsActive());
+    const engine::Rect landed = Drawn(coin);
+    EXPECT_NEAR(Centre(landed).x, to.x, 0.5);
+    EXPECT_NEAR(Centre(landed).y, to.y, 0.5);
+    EXPECT_NEAR(landed.width, before.width, 0.01) << "moved, not stretched";
+    EXPECT_NEAR(landed.height, before.height, 0.01);
+
+    // A path through world points lands on its last one too.
+    Tweens::PathTo(coin, {Vector3{0, 0, 0}, Vector3{-1, -2, 0}}, 1.0f);
+    Step(0.05, 22);
+    EXPECT_NEAR(Centre(Drawn(coin)).x, 540 - 192, 0.5);
+    EXPECT_NEAR(Centre(Drawn(coin)).y, 960 - 384, 0.5);
+}
+
+TEST_F(InterfaceTweenTest, ARowLaysOutWhatChangesAndLeavesAMovedChildWhereATweenTookIt) {
+    SceneObject* row = Box(canvas, {0.5f, 0.5f}, {0, 0}, 400);
+    auto* group = row->AddComponent<engine::HorizontalLayoutGroup>();
+    group->spacing = 10;
+    SceneObject* first = Box(row, {0.5f, 0.5f}, {0, 0});
+    SceneObject* second = Box(row, {0.5f, 0.5f}, {0, 0});
+    Step(0.02);
+    EXPECT_NEAR(Drawn(second).x - Drawn(first).x, 90, 0.01);
+
+    Tweens::MoveTo(second, {0, 3, 0}, 0.1f);
+    Step(0.02, 12);
+    EXPECT_NEAR(Centre(Drawn(second)).y, 960 + 3 * 192, 0.5) << "the row did not pull it back";
+
+    // A new child is a change: the row is laid out again.
+    SceneObject* third = Box(row, {0.5f, 0.5f}, {0, 0});
+    Step(0.02);
+    EXPECT_NEAR(Drawn(second).y, Drawn(first).y, 0.01);
+    EXPECT_NEAR(Drawn(third).x - Drawn(second).x, 90, 0.01);
 }

@@ -264,6 +264,7 @@ TEST_F(CalendarWindowTest, TheMonthIsDrawnAsSevenColumnsOfNumberedDaysInsideTheP
         engine::SceneObject* number = cell->FindChild("Text");
         const auto* label = number->GetComponent<engine::Text>();
         EXPECT_EQ(label->text, i < 6 ? std::string() : std::to_string(i - 5));
+        EXPECT_EQ(cell->GetComponent<engine::Image>()->enabled(), i >= 6) << "a blank shows no bare square";
         EXPECT_EQ(engine::SceneDrawer::CanvasRect(*number, width, height), r);
         const engine::Color back = cell->GetComponent<engine::Image>()->color;
         const auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };

@@ -313,6 +313,15 @@ TEST_F(OffersTest, TheDontGiveUpWindowShowsOneOfThreeVariants) {
             EXPECT_EQ(static_cast<int>(image->State()), c.variant);
         }
         EXPECT_EQ(window.contents.texts[0][2]->gameObject()->activeSelf(), c.exHard);
+        // The version shown carries the good's own numbers where the plain text was.
+        const int shown = c.exHard ? 2 : 1;
+        EXPECT_EQ(window.contents.texts[0][shown]->text, "x2") << "the bomb's count";
+        EXPECT_EQ(window.contents.texts[4][shown]->text, "300") << "the coins";
+        EXPECT_EQ(window.contents.texts[5][shown]->text, "150") << "the comparison coins";
+        for (const auto& versions : window.contents.texts) {
+            EXPECT_FALSE(versions[0]->gameObject()->activeSelf());
+            EXPECT_EQ(versions[1]->gameObject()->activeSelf(), !c.exHard);
+        }
         window.closeButton->Click();
         EXPECT_EQ(Windows(), (std::vector<std::string>{"open UI-FailedDialog", "close UI_OutBubblesBuy"}));
     }

@@ -120,6 +120,18 @@ TEST_F(ScrollListTest, WithoutAViewportSizeNothingIsLaidOutUntilItHasOne) {
     EXPECT_EQ(CellShowing(1)->gameObject()->name(), "item_1");
 }
 
+TEST_F(ScrollListTest, AViewGrownTallerShowsTheRowsItNowReaches) {
+    MakeList();
+    list->AddRange(std::vector<int>{1, 2, 3, 4, 5, 6});
+    Frame();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+    scroll->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {400, 500};
+    Frame();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_NE(CellShowing(4), nullptr);
+    EXPECT_EQ(CellShowing(4)->gameObject()->name(), "item_4");
+}
+
 TEST_F(ScrollListTest, ScrollingBackReusesTheHiddenItemsWithoutRebinding) {
     MakeList();
     std::vector<int> data(20);
