@@ -62,7 +62,7 @@ int BuyHeadless(engine::Engine& engine, const std::string& goodsId, std::ostream
         return 1;
     }
     out << "buying " << goods->id << " (" << goods->GetPrice() << ")";
-    if (Kelvra::PurchasingModule::AnalysisUtil != nullptr) {
+    if (*Kelvra::PurchasingModule::AnalysisUtil != nullptr) {
         out << " from the " << (Kelvra::PurchasingData::GetPayMethod() ? "approving" : "declining")
             << " test card of the simulated store";
     }

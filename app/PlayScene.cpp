@@ -2,6 +2,7 @@
 
 #include "app/PlayTemplates.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -69,7 +70,7 @@ constexpr const char* DefaultOffTag = "DefaultOff";
 constexpr engine::Vector3 CurrentSlot{0, 0.6f, 0};
 constexpr engine::Vector3 NextSlot{0.6f, 0, 0};
 
-engine::Handle<PlayScene> s_current;
+engine::ProcessState<engine::Handle<PlayScene>> s_current{"game::app::PlayScene::Current"};
 
 engine::SceneObject* Child(engine::SceneObject* parent, std::string name, engine::Vector3 local = {}) {
     engine::SceneObject* child = engine::SceneObject::Create(std::move(name));
@@ -320,13 +321,13 @@ void GameScenes::BuildPlayScene(engine::Scene& /*scene*/) {
     sessionObject->SetActive(true);
 }
 
-PlayScene* PlayScene::Current() noexcept { return s_current.Get(); }
+PlayScene* PlayScene::Current() noexcept { return s_current->Get(); }
 
 void PlayScene::Awake() { s_current = this; }
 
 void PlayScene::OnDestroy() {
-    if (s_current.Get() == this) {
-        s_current.Reset();
+    if (s_current->Get() == this) {
+        s_current->Reset();
     }
     EffectsContext::Reset();
 }

@@ -23,6 +23,14 @@ ALLOWED = {
     # leave it pointing nowhere; ids keep counting so no two objects of a process share one.
     "engine/scene/Object.cpp:registry": "the live objects",
     "engine/scene/Object.cpp:g_nextId": "ids unique in the process",
+    "engine/formats/Guid.cpp:generator": "ids unique in the process",
+    "engine/core/Engine.cpp:g_current": "the live engine",
+    "engine/core/Console.cpp:state": "the live sinks and handlers, each owner removes its own",
+    "engine/sdl/GuiSdl.cpp:g_owner": "the live window's interface",
+    "game/foundation/hub/ILoopManager.h:s_current": "the live loop manager",
+    # Never destroyed: the live dispatchers leave it as they go, each round starts its count again.
+    "game/field/rounds/RoundManager.cpp:instance": "the live dispatchers",
+    "game/field/rounds/RoundManager.cpp:s_instance": "the live dispatchers",
     "game/field/bubbles/IHittable.h:live": "the live hittables",
     "game/field/rounds/RoundSingleDispatcher.cpp:list": "the live dispatchers",
     "mediation/formats/SimulatedAdViews.cpp:pages": "the live ad pages",
@@ -31,9 +39,17 @@ ALLOWED = {
     "game/play/session/SessionCombos.cpp:discarded": "scratch",
     "engine/physics/Physics2D.cpp:entries": "scratch",
     "engine/physics/Physics2D.cpp:withBody": "scratch",
+    "engine/physics/Physics2D.cpp:approaches": "scratch",
+    "ui/map/LevelOperators.cpp:random": "scratch, seeded on every use",
     # A cache of the layout files as parsed, checked against each file's time and size on every read.
     "engine/io/Layout.cpp:parsed": "a cache that follows its files",
-    # Holds no data: it forwards to the current play's pools.
+    # Worker threads: their queue is the pool's own, behind its mutex, and empties as it runs.
+    "engine/core/ThreadPool.cpp:pool": "worker threads",
+    # The component kinds of the layout files, each library's install adds its own once a process.
+    "engine/io/Layout.cpp:registry": "kinds added once a process",
+    "devtools/overlay/DebugInjector.cpp:registry": "panel kinds added by static initialisers",
+    # Hold no data: they forward to the files or to the current play's pools.
+    "engine/io/Files.cpp:posix": "stateless",
     "game/effects/EffectsServices.cpp:pool": "stateless",
     # The settings managers keep pointers into the loaded asset, so it lives for the process.
     "game/foundation/startup/LoadModules.cpp:loaded": "outlives its readers",
@@ -46,6 +62,9 @@ BACKLOG = "scripts/statics-to-move.txt"
 SAFE_TYPES = re.compile(r"\b(ProcessState|ResetOnce|mutex|shared_mutex|recursive_mutex|timed_mutex|"
                         r"atomic|atomic_flag|atomic_bool|atomic_int|once_flag|condition_variable|"
                         r"condition_variable_any)\b")
+# A layer's seam set (derives from hooks::SeamSet) clears itself through the reset registry.
+SEAM_SET = re.compile(r"\b(?:struct|class)\s+(\w+)\s+(?:final\s*)?:\s*(?:public\s+)?hooks::SeamSet\b")
+SEAM_SETS = set()
 RESET_MARK = re.compile(r"\bResetOnce\b|\bResetRegistry::Add\b")
 TOKEN = re.compile(r"[A-Za-z_]\w*|\d[\w.']*|::|->|&&|\|\||<<=|>>=|[<>=!+\-*/%&|^]=|\S")
 
@@ -259,7 +278,7 @@ class Scanner:
             return
         if "&" in flat or "&&" in flat:
             return  # a reference names state held elsewhere
-        if SAFE_TYPES.search(" ".join(hw)) or "thread_local" in flat:
+        if SAFE_TYPES.search(" ".join(hw)) or "thread_local" in flat or SEAM_SETS.intersection(hw):
             return  # a thread's own state is its thread's to keep; the registry runs on the main thread
         names = [t for t in flat if re.match(r"[A-Za-z_]\w*$", t) and t not in KEYWORDS]
         if not names:
@@ -356,6 +375,9 @@ def main():
         for dirpath, _, names in os.walk(folder):
             files += [os.path.join(dirpath, n) for n in names if n.endswith((".h", ".cpp"))]
     files.sort()
+    for path in files:
+        with open(path, encoding="utf-8") as source:
+            SEAM_SETS.update(SEAM_SET.findall(source.read()))
     found = {}
     resets = set()
     for path in files:

@@ -1,6 +1,7 @@
 #include "analytics/experiments/ExperimentHelpers.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/archives/Archives.h"
 #include "runtime/core/K.h"
 
@@ -32,8 +33,9 @@ std::shared_ptr<runtime::IJsonArchive<Record>> ArchiveOf(const std::string& name
 // --- local ------------------------------------------------------------------------------------------
 
 std::mt19937& LocalExperimentHelper::Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    static engine::ProcessState<std::mt19937> generator{"Kelvra::LocalExperimentHelper::Random",
+                                                        std::mt19937{std::random_device{}()}};
+    return *generator;
 }
 
 ExperimentGroup LocalExperimentHelper::Regroup(const std::vector<int>& weights) {

@@ -1,5 +1,6 @@
 #include "analytics/extensions/CoreEventReporter.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Task.h"
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
@@ -18,8 +19,8 @@ void CoreEventSetting::Read(const nlohmann::json& asset) {
 }
 
 CoreEventLogger& CoreEventLogger::Instance() {
-    static CoreEventLogger instance;
-    return instance;
+    static engine::ProcessState<CoreEventLogger> instance{"Kelvra::CoreEvent::CoreEventLogger::Instance"};
+    return *instance;
 }
 
 CoreEventLogger::CoreEventLogger() { Reload(); }

@@ -3,6 +3,7 @@
 #include "analytics/extensions/CoreEventRecord.h"
 #include "analytics/extensions/ExtensionUtil.h"
 #include "analytics/extensions/TimerHostUtil.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Task.h"
 #include "runtime/archives/JsonStorage.h"
 #include "runtime/core/KContainer.h"
@@ -42,6 +43,7 @@ public:
     void Reload();
 
 private:
+    friend class engine::ProcessState<CoreEventLogger>;
     CoreEventLogger();
 
     std::string m_tag = "K_CORE_EVENT";

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "runtime/core/StartupRegistry.h"
+#include "runtime/core/TypeNames.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -26,14 +29,14 @@ public:
 
     /// The live host, made on first use when the start-up has not made it yet.
     static BasicTimerHost& Instance() {
-        if (BasicTimerHost* host = s_instance.Get()) {
+        if (BasicTimerHost* host = s_instance->Get()) {
             return *host;
         }
         Install();
-        return *s_instance.Get();
+        return *s_instance->Get();
     }
     static void Install() {
-        if (s_instance.Get() != nullptr) {
+        if (s_instance->Get() != nullptr) {
             return;
         }
         auto* object = engine::SceneObject::Create(std::string(ObjectName));
@@ -76,7 +79,8 @@ private:
         }
     }
 
-    static inline engine::Handle<BasicTimerHost> s_instance;
+    static inline engine::ProcessState<engine::Handle<BasicTimerHost>> s_instance{
+        "Kelvra::BasicTimerHost<" + runtime::FullTypeName(typeid(Tag*)) + ">"};
     std::vector<std::pair<int, Handler>> m_handlers;
     int m_nextId = 0;
 };

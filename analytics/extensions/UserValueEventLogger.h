@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/log/FrameworkLogger.h"
 
 #include <string>
@@ -20,6 +21,7 @@ public:
     bool Logs(Kelvra::LogLevel level) const noexcept { return HasAny(level, m_level); }
 
 private:
+    friend class engine::ProcessState<UserValueEventLogger>;
     UserValueEventLogger();
 
     std::string m_tag = "K_USER_VALUE_EVENT";

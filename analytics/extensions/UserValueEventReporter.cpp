@@ -1,6 +1,7 @@
 #include "analytics/extensions/UserValueEventReporter.h"
 
 #include "analytics/extensions/ExtensionServices.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/core/K.h"
 #include "runtime/services/IRemoteConfig.h"
 
@@ -34,8 +35,9 @@ void UserValueEventSetting::Read(const nlohmann::json& asset) {
 }
 
 UserValueEventLogger& UserValueEventLogger::Instance() {
-    static UserValueEventLogger instance;
-    return instance;
+    static engine::ProcessState<UserValueEventLogger> instance{
+        "Kelvra::UserValueEvent::UserValueEventLogger::Instance"};
+    return *instance;
 }
 
 UserValueEventLogger::UserValueEventLogger() { Reload(); }

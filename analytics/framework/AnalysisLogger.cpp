@@ -1,6 +1,7 @@
 #include "analytics/framework/AnalysisLogger.h"
 
 #include "analytics/framework/AnalysisSetting.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/core/K.h"
 
 #include <fmt/format.h>
@@ -23,8 +24,8 @@ Kelvra::LogLevel ServiceLevel(Record AnalysisSetting::*record) {
 } // namespace
 
 AnalysisLogger& AnalysisLogger::Instance() {
-    static AnalysisLogger instance;
-    return instance;
+    static engine::ProcessState<AnalysisLogger> instance{"Kelvra::AnalysisLogger::Instance"};
+    return *instance;
 }
 
 AnalysisLogger::AnalysisLogger() { Reload(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/log/FrameworkLogger.h"
 #include "runtime/services/IAnalysis.h"
 
@@ -21,6 +22,7 @@ public:
     void Reload();
 
 private:
+    friend class engine::ProcessState<AnalysisLogger>;
     AnalysisLogger();
 
     std::string m_tag = "K_ANALYSIS";

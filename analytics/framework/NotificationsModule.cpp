@@ -1,5 +1,6 @@
 #include "analytics/framework/NotificationsModule.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
 #include "runtime/core/K.h"
@@ -22,8 +23,8 @@ void NotificationsSetting::Read(const nlohmann::json& asset) {
 }
 
 NotificationsLogger& NotificationsLogger::Instance() {
-    static NotificationsLogger instance;
-    return instance;
+    static engine::ProcessState<NotificationsLogger> instance{"Kelvra::NotificationsLogger::Instance"};
+    return *instance;
 }
 
 NotificationsLogger::NotificationsLogger() { Reload(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/core/ModuleBase.h"
 #include "runtime/core/SerializeSetting.h"
 #include "runtime/core/ServiceBase.h"
@@ -37,6 +38,7 @@ public:
     void Reload();
 
 private:
+    friend class engine::ProcessState<NotificationsLogger>;
     NotificationsLogger();
 
     std::string m_tag = "K_NOTIFICATIONS";

@@ -1,6 +1,7 @@
 #include "analytics/framework/RemoteConfigModule.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/RemoteConfigSdk.h"
 #include "runtime/core/K.h"
 #include "runtime/services/FirebaseUtil.h"
@@ -113,8 +114,8 @@ void RemoteConfigSetting::Read(const nlohmann::json& asset) {
 }
 
 RemoteConfigLogger& RemoteConfigLogger::Instance() {
-    static RemoteConfigLogger instance;
-    return instance;
+    static engine::ProcessState<RemoteConfigLogger> instance{"Kelvra::RemoteConfig::RemoteConfigLogger::Instance"};
+    return *instance;
 }
 
 RemoteConfigLogger::RemoteConfigLogger() { Reload(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/core/ModuleBase.h"
 #include "runtime/core/SerializeSetting.h"
 #include "runtime/core/ServiceBase.h"
@@ -81,6 +82,7 @@ public:
     void Reload();
 
 private:
+    friend class engine::ProcessState<RemoteConfigLogger>;
     RemoteConfigLogger();
     Kelvra::LogLevel m_level = LogLevel::None;
     Kelvra::Log::Logger m_logger;

@@ -17,8 +17,6 @@ using runtime::devtools::LogLevelExtension;
 
 BUBBLE_DEBUG_INJECTOR(ConsolePanel);
 
-std::int32_t ConsolePanel::_logLevel = 63;
-
 namespace {
 constexpr const char* kNewline = "\n";
 
@@ -107,7 +105,7 @@ void ConsolePanel::OnDraw() {
         style.textAlign = engine::Vector2{0, 0.5f}; // middle left
         return style;
     }();
-    static engine::GuiStyle listItem = Style(14, 0, 0, false);
+    static engine::ProcessState<engine::GuiStyle> listItem{"devtools::ConsolePanel::listItem", Style(14, 0, 0, false)};
     static const engine::GuiStyle stackTrace = [] {
         engine::GuiStyle style = checkBoxStyle;
         style.fixedWidth = 0;
@@ -193,8 +191,8 @@ void ConsolePanel::OnDraw() {
             }
         }
         // One pass both handles input and paints, so the row is drawn in every case.
-        listItem.textColor = ToColor(LogLevelExtension::Color(entry.level));
-        Gui::LabelAt(element.Position, RowText(entry), &listItem, element.Row == _listViewState.row);
+        listItem->textColor = ToColor(LogLevelExtension::Color(entry.level));
+        Gui::LabelAt(element.Position, RowText(entry), &*listItem, element.Row == _listViewState.row);
     }
 
     // Detail box.

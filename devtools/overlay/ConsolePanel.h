@@ -2,6 +2,7 @@
 
 #include "devtools/overlay/IDebugPanel.h"
 #include "devtools/overlay/ListView.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/log/LogCache.h"
 
 #include <atomic>
@@ -42,7 +43,7 @@ public:
     static std::string RowText(const runtime::devtools::LogEntry& entry);
 
     // The shown levels, shared by every console (all six at start).
-    static std::int32_t _logLevel;
+    static inline engine::ProcessState<std::int32_t> _logLevel{"devtools::ConsolePanel::_logLevel", 63};
 
     std::optional<std::string> SearchFilter;
     bool _isRegex = false;

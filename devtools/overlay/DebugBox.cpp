@@ -4,6 +4,7 @@
 #include "devtools/overlay/DebugWindow.h"
 #include "devtools/overlay/OverlayTexts.h"
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
@@ -14,7 +15,7 @@ namespace devtools {
 
 namespace {
 
-engine::Handle<DebugBox> g_instance;
+engine::ProcessState<engine::Handle<DebugBox>> g_instance{"devtools::DebugBox::Instance"};
 
 } // namespace
 
@@ -30,7 +31,7 @@ DebugBox* DebugBox::GetOrCreateDebugBox() {
     return host;
 }
 
-DebugBox* DebugBox::Get() { return g_instance.IsAlive() ? g_instance.Get() : nullptr; }
+DebugBox* DebugBox::Get() { return g_instance->IsAlive() ? g_instance->Get() : nullptr; }
 
 void DebugBox::Run() {
     DebugBox* host = GetOrCreateDebugBox();

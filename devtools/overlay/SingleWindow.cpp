@@ -1,12 +1,13 @@
 #include "devtools/overlay/SingleWindow.h"
 
 #include "devtools/overlay/DebugBox.h"
+#include "engine/core/ProcessState.h"
 
 namespace devtools {
 
 namespace {
 
-int g_lastWindowId = 1014;
+engine::ProcessState<int> g_lastWindowId{"devtools::SingleWindow::LastWindowId", 1014};
 
 /// The panel's own kind, or void's for none.
 std::type_index TypeOf(const IDebugPanel* panel) {

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <algorithm>
 #include <mutex>
 #include <set>
@@ -18,8 +20,8 @@ struct InputState {
     bool multiTouch = true;
 };
 InputState& State() {
-    static InputState state;
-    return state;
+    static ProcessState<InputState> state{"engine::Input::State"};
+    return *state;
 }
 } // namespace
 

@@ -4,7 +4,9 @@
 
 #include <concepts>
 #include <functional>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -19,15 +21,29 @@ namespace engine {
 template <class T>
 class ProcessState {
 public:
-    /// Starts as, and resets to, `T{}`.
-    explicit ProcessState(std::string name) requires std::default_initializable<T> : m_name(std::move(name)),
-                                                                                     m_initial([] { return T{}; }) {
+    /// Starts as, and resets to, `T{}`. A type that only makes itself names this class its friend.
+    explicit ProcessState(std::string name)
+        : m_name(std::move(name)), m_restart([](T& value) {
+              if constexpr (std::is_move_assignable_v<T>) {
+                  value = T{};
+              } else { // a value holding its own mutex or atomics is made again in place
+                  value.~T();
+                  ::new (static_cast<void*>(&value)) T{};
+              }
+          }) {
         Register();
     }
 
     /// Starts as, and resets to, a copy of `initial`.
     ProcessState(std::string name, T initial) requires std::copy_constructible<T>
-        : m_name(std::move(name)), m_value(initial), m_initial([initial] { return initial; }) {
+        : m_name(std::move(name)), m_value(initial), m_restart([initial](T& value) {
+            if constexpr (std::is_copy_assignable_v<T>) {
+                value = initial;
+            } else {
+                value.~T();
+                ::new (static_cast<void*>(&value)) T(initial);
+            }
+        }) {
         Register();
     }
 
@@ -52,7 +68,7 @@ public:
     }
 
     /// Back to the value it was made with (what the registry does before each test).
-    void ResetToStart() { m_value = m_initial(); }
+    void ResetToStart() { m_restart(m_value); }
 
     const std::string& Name() const noexcept { return m_name; }
 
@@ -63,7 +79,7 @@ private:
 
     std::string m_name;
     T m_value{};
-    std::function<T()> m_initial;
+    std::function<void(T&)> m_restart;
 };
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Layout.h"
 #include "engine/media/Audio.h"
 #include "engine/scene/Art.h"
@@ -26,16 +26,14 @@ struct Store {
 };
 
 Store& S() {
-    static Store store;
-    return store;
+    static ProcessState<Store> store{"engine::Addressables"};
+    return *store;
 }
 
-const ResetOnce resetStore{"engine::Addressables", [] { Addressables::ResetForTests(); }};
-
 std::map<std::string, std::filesystem::path, std::less<>>& LayoutOverrides() {
-    static std::map<std::string, std::filesystem::path, std::less<>> overrides;
-    static const ResetOnce reset{"engine::Addressables::OverrideLayout", [] { overrides.clear(); }};
-    return overrides;
+    static ProcessState<std::map<std::string, std::filesystem::path, std::less<>>> overrides{
+        "engine::Addressables::OverrideLayout"};
+    return *overrides;
 }
 
 AssetHandle NewHandle(Live live) {
@@ -96,7 +94,7 @@ std::optional<std::filesystem::path> Addressables::SoundPathOf(std::string_view 
 }
 
 AudioClipRef Addressables::LoadAudioClip(std::string_view key) {
-    static std::int32_t nextClipId = 1;
+    static ProcessState<std::int32_t> nextClipId{"engine::Addressables::NextClipId", 1};
     const auto path = SoundPathOf(key);
     if (!path || !std::filesystem::is_regular_file(*path)) {
         throw AssetError("no asset for the key \"" + std::string(key) + "\"");
@@ -211,6 +209,4 @@ bool Addressables::Release(AssetHandle handle) {
 
 std::size_t Addressables::LiveHandles() { return S().live.size(); }
 std::size_t Addressables::ReleaseCount() { return S().releases; }
-void Addressables::ResetForTests() { S() = {}; }
-
 } // namespace engine

@@ -85,7 +85,6 @@ public:
     static std::optional<std::filesystem::path> LayoutPathOf(std::string_view key);
     /// The sound file of a "sound_" key; nothing for other keys or unsafe names.
     static std::optional<std::filesystem::path> SoundPathOf(std::string_view key);
-    static void ResetForTests();
 };
 
 } // namespace engine

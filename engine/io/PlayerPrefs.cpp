@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
 
@@ -39,8 +40,8 @@ struct Store {
 };
 
 Store& TheStore() {
-    static Store store;
-    return store;
+    static ProcessState<Store> store{"engine::PlayerPrefs::Store"};
+    return *store;
 }
 
 /// Console lines gathered under the lock and written after it, so a console sink can never deadlock us.

@@ -4,6 +4,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Files.h"
 #include "engine/scene/Sprite.h"
 
@@ -25,8 +26,8 @@ struct Store {
 };
 
 Store& State() {
-    static Store store;
-    return store;
+    static ProcessState<Store> store{"engine::Resources::Store"};
+    return *store;
 }
 
 /// Resource paths are names inside the resources folder, never a way out of it.

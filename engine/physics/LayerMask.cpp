@@ -1,5 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <array>
 
 namespace engine {
@@ -8,17 +10,17 @@ namespace {
 
 // The project's layer table: the engine's built-in layers plus the game's own.
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> table;
-        table[0] = "Default";
-        table[1] = "TransparentFX";
-        table[2] = "Ignore Raycast";
-        table[4] = "Water";
-        table[5] = "UI";
-        table[8] = "Air";
-        return table;
-    }();
-    return names;
+    static ProcessState<std::array<std::string, 32>> names{"engine::LayerMask::Names", [] {
+                                                               std::array<std::string, 32> table;
+                                                               table[0] = "Default";
+                                                               table[1] = "TransparentFX";
+                                                               table[2] = "Ignore Raycast";
+                                                               table[4] = "Water";
+                                                               table[5] = "UI";
+                                                               table[8] = "Air";
+                                                               return table;
+                                                           }()};
+    return *names;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/physics/TriggerListener2D.h"
 #include "engine/scene/SceneObject.h"
@@ -117,8 +118,8 @@ struct World {
 };
 
 World& TheWorld() {
-    static World world;
-    return world;
+    static ProcessState<World> world{"engine::Physics2D::World"};
+    return *world;
 }
 
 void EnsureHook() {

@@ -1,5 +1,6 @@
 #include "engine/platform/AnalyticsBackend.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/ThreadPool.h"
 
 #include <mutex>
@@ -17,8 +18,8 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::AnalyticsBackend::State"};
+    return *state;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
 #include "engine/platform/AndroidBridge.h"
@@ -32,8 +33,8 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::AppUsageStandIns::State"};
+    return *state;
 }
 
 std::int64_t NowMs() {

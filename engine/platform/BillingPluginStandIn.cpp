@@ -1,5 +1,6 @@
 #include "engine/platform/BillingPluginStandIn.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/formats/Base64.h"
 #include "engine/platform/AndroidBridge.h"
 
@@ -31,8 +32,8 @@ struct State {
 };
 
 State& Shared() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::BillingPluginStandIn::State"};
+    return *state;
 }
 
 /// Runs one answer as the script's delivery says.

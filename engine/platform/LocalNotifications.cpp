@@ -1,7 +1,7 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeZone.h"
 #include "engine/platform/SdkCallLog.h"
@@ -22,9 +22,8 @@ struct State {
 };
 
 State& Current() {
-    static State state;
-    static const ResetOnce reset{"engine::LocalNotifications", [] { state = State{}; }};
-    return state;
+    static ProcessState<State> state{"engine::LocalNotifications"};
+    return *state;
 }
 
 std::int64_t LocalNowMs() {
@@ -86,7 +85,5 @@ void LocalNotifications::Tap(int index) {
 std::optional<int> LocalNotifications::OpenedBy() { return Current().openedBy; }
 
 std::vector<int> LocalNotifications::TakeTaps() { return std::exchange(Current().taps, {}); }
-
-void LocalNotifications::ResetForTests() { Current() = State{}; }
 
 } // namespace engine

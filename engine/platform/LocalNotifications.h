@@ -38,8 +38,6 @@ public:
     static std::optional<int> OpenedBy();
     /// Taps not yet handed to the game (the host takes them once).
     static std::vector<int> TakeTaps();
-
-    static void ResetForTests();
 };
 
 } // namespace engine

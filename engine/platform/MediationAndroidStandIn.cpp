@@ -1,6 +1,7 @@
 #include "engine/platform/MediationAndroidStandIn.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdsPrefsStandIn.h"
 #include "engine/platform/AndroidBridge.h"
@@ -80,8 +81,8 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::MediationAndroidStandIn::State"};
+    return *state;
 }
 
 double Now() { return Engine::HasCurrent() ? Engine::Current().RealtimeSinceStartup() : 0.0; }

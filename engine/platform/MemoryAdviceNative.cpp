@@ -1,5 +1,6 @@
 #include "engine/platform/MemoryAdviceNative.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AndroidBridge.h"
 
 #include <mutex>
@@ -19,8 +20,8 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::MemoryAdviceNative::State"};
+    return *state;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/platform/SdkStandIns.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/SdkCallLog.h"
 
@@ -65,8 +66,8 @@ struct SocialState {
 };
 
 SocialState& Social() {
-    static SocialState state;
-    return state;
+    static ProcessState<SocialState> state{"engine::SocialStandIn::State"};
+    return *state;
 }
 
 // --- attribution ------------------------------------------------------------------------------------
@@ -82,8 +83,8 @@ struct AttributionState {
 };
 
 AttributionState& Attribution() {
-    static AttributionState state;
-    return state;
+    static ProcessState<AttributionState> state{"engine::AttributionStandIn::State"};
+    return *state;
 }
 
 // --- push -------------------------------------------------------------------------------------------
@@ -99,8 +100,8 @@ struct PushState {
 };
 
 PushState& Push() {
-    static PushState state;
-    return state;
+    static ProcessState<PushState> state{"engine::PushStandIn::State"};
+    return *state;
 }
 
 // --- install referrer -------------------------------------------------------------------------------
@@ -115,8 +116,8 @@ struct ReferrerState {
 };
 
 ReferrerState& Referrer() {
-    static ReferrerState state;
-    return state;
+    static ProcessState<ReferrerState> state{"engine::ReferrerStandIn::State"};
+    return *state;
 }
 
 void AnswerReferrer(const std::shared_ptr<AndroidJavaProxy>& callback, std::optional<std::string> referrer,

@@ -1,5 +1,6 @@
 #include "engine/platform/ThermalNative.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AndroidBridge.h"
 
 #include <memory>
@@ -15,8 +16,8 @@ struct State {
 };
 
 State& Get() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::ThermalNative::State"};
+    return *state;
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "engine/platform/UserConsentSdk.h"
 
 #include "engine/core/Dispatch.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 
 #include <deque>
 #include <stdexcept>
@@ -19,11 +19,9 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::UserConsentSdk"};
+    return *state;
 }
-
-const ResetOnce resetOnce{"engine::UserConsentSdk", [] { UserConsentSdk::ResetForTests(); }};
 
 /// The SDK answers later, on the main thread: posted to the caller's context, or held.
 void Answer(std::function<void()> answer) {
@@ -124,7 +122,5 @@ int UserConsentSdk::ReleaseHeld() {
 }
 
 const std::vector<std::string>& UserConsentSdk::Calls() { return TheState().calls; }
-
-void UserConsentSdk::ResetForTests() { TheState() = State{}; }
 
 } // namespace engine

@@ -58,9 +58,6 @@ public:
     static int ReleaseHeld();
     /// The calls the SDK got, in order ("update", "form", "privacy", "reset").
     static const std::vector<std::string>& Calls();
-
-    /// Back to the not-required script, no status and no held answers (tests).
-    static void ResetForTests();
 };
 
 } // namespace engine

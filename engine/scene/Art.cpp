@@ -1,6 +1,7 @@
 #include "engine/scene/Art.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +14,8 @@ namespace engine {
 namespace {
 
 std::map<std::string, std::optional<Art::Size>, std::less<>>& Sizes() {
-    static std::map<std::string, std::optional<Art::Size>, std::less<>> sizes;
-    return sizes;
+    static ProcessState<std::map<std::string, std::optional<Art::Size>, std::less<>>> sizes{"engine::Art::Sizes"};
+    return *sizes;
 }
 
 bool SafePart(std::string_view part) {

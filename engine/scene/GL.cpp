@@ -1,5 +1,7 @@
 #include "engine/scene/GL.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <optional>
 
 namespace engine {
@@ -16,8 +18,8 @@ struct State {
 };
 
 State& Gl() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::GL::State"};
+    return *state;
 }
 
 } // namespace

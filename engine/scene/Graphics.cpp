@@ -1,14 +1,15 @@
 #include "engine/scene/Graphics.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t MaxDrawn = 64;
-std::vector<Graphics::Draw> s_drawn;
-std::vector<Graphics::Draw> s_frame;
+ProcessState<std::vector<Graphics::Draw>> s_drawn{"engine::Graphics::Drawn"};
+ProcessState<std::vector<Graphics::Draw>> s_frame{"engine::Graphics::Frame"};
 
 int FrameNow() { return Engine::HasCurrent() ? Time::frameCount() : 0; }
 } // namespace
@@ -19,28 +20,28 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Materia
     for (const Vector3& vertex : mesh.vertices) {
         draw.vertices.push_back(matrix.MultiplyPoint(vertex));
     }
-    if (!s_frame.empty() && s_frame.front().frame != draw.frame) {
-        s_frame.clear();
+    if (!s_frame->empty() && s_frame->front().frame != draw.frame) {
+        s_frame->clear();
     }
-    s_frame.push_back(draw);
-    if (s_drawn.size() == MaxDrawn) {
-        s_drawn.erase(s_drawn.begin());
+    s_frame->push_back(draw);
+    if (s_drawn->size() == MaxDrawn) {
+        s_drawn->erase(s_drawn->begin());
     }
-    s_drawn.push_back(std::move(draw));
+    s_drawn->push_back(std::move(draw));
 }
 
-const std::vector<Graphics::Draw>& Graphics::Drawn() { return s_drawn; }
+const std::vector<Graphics::Draw>& Graphics::Drawn() { return *s_drawn; }
 
 void Graphics::ClearDrawn() {
-    s_drawn.clear();
-    s_frame.clear();
+    s_drawn->clear();
+    s_frame->clear();
 }
 
 std::vector<Graphics::Draw> Graphics::FrameDraws() {
-    if (s_frame.empty() || s_frame.front().frame != FrameNow()) {
+    if (s_frame->empty() || s_frame->front().frame != FrameNow()) {
         return {};
     }
-    return s_frame;
+    return *s_frame;
 }
 
 } // namespace engine

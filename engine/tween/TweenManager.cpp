@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/tween/TweenCore.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Storage() {
-    static TweenManager manager;
-    return manager;
+    static ProcessState<TweenManager> manager{"engine::TweenManager::Storage"};
+    return *manager;
 }
 
 TweenManager& TweenManager::Instance() {

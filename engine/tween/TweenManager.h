@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenTypes.h"
 
@@ -79,6 +80,7 @@ public:
     void Verbose(std::string_view text) const;
 
 private:
+    friend class ProcessState<TweenManager>;
     class Reentry;
     TweenManager();
     static TweenManager& Storage();

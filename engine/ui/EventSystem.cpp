@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,13 +27,13 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    static ProcessState<State> state{"engine::EventSystem::State"};
+    return *state;
 }
 
 std::vector<PointerHitProvider*>& Providers() {
-    static std::vector<PointerHitProvider*> providers;
-    return providers;
+    static ProcessState<std::vector<PointerHitProvider*>> providers{"engine::EventSystem::Providers"};
+    return *providers;
 }
 
 /// Exits what the pointer left and enters what it reached, the deepest first.

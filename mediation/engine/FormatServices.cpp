@@ -7,6 +7,4 @@ FormatServices& FormatServices::Get() {
     return services;
 }
 
-void FormatServices::ResetForTests() { Get().Clear(); }
-
 } // namespace OrvanMediation

@@ -41,8 +41,6 @@ struct AppFacts {
 /// client throws std::logic_error. Main thread only.
 struct FormatServices final : hooks::SeamSet {
     static FormatServices& Get();
-    /// Empty services again (tests).
-    static void ResetForTests();
 
     template <typename F>
     using Seam = hooks::Seam<F>;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/SceneObject.h"
@@ -313,7 +314,7 @@ std::filesystem::path SimulatedAdTemplates::PathOf(const char* name) {
 }
 
 void SimulatedAdTemplates::RegisterComponents() {
-    static bool registered = false;
+    static engine::ProcessState<bool> registered{"OrvanMediation::SimulatedAdTemplates::Registered"};
     if (registered) {
         return;
     }

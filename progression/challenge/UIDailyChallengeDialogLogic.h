@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -61,7 +62,8 @@ struct CalendarGrid {
 class UIDailyChallengeDialogLogic : public LogicBase {
 public:
     /// The last loaded window.
-    static inline engine::Handle<UIDailyChallengeDialogLogic> Ins;
+    static inline engine::ProcessState<engine::Handle<UIDailyChallengeDialogLogic>> Ins{
+        "progression::UIDailyChallengeDialogLogic::Ins"};
     static constexpr int MaxCells = 42;
 
     engine::Handle<engine::Button> startGame, nextMonth, beforeMonth, closeButton;

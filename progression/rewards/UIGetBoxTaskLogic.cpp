@@ -54,7 +54,7 @@ void UIGetBoxTaskLogic::OnLoad(LogicData& /*data*/) {
     }
     if (getBoxData->boxType >= 0) {
         // The calendar's flying box has landed in this window.
-        if (UIDailyChallengeDialogLogic* calendar = UIDailyChallengeDialogLogic::Ins.Get()) {
+        if (UIDailyChallengeDialogLogic* calendar = UIDailyChallengeDialogLogic::Ins->Get()) {
             calendar->DestroyBoxIconFly();
         }
         SetPicture(boxgai, boxgais, getBoxData->boxType);

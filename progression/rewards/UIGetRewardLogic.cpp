@@ -1,6 +1,7 @@
 #include "progression/rewards/UIGetRewardLogic.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -41,8 +42,9 @@ engine::Vector3& UIGetRewardLogic::coinend() { return ui::RewardFlightTargets::c
 engine::Vector3& UIGetRewardLogic::skillend() { return ui::RewardFlightTargets::skillend; }
 
 std::mt19937& UIGetRewardLogic::Random() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
+    static engine::ProcessState<std::mt19937> random{"progression::UIGetRewardLogic::Random",
+                                                     std::mt19937{std::random_device{}()}};
+    return *random;
 }
 
 void UIGetRewardLogic::OnLoad(LogicData& /*data*/) {

@@ -1,5 +1,6 @@
 #include "progression/season/SeasonBanner.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/io/Addressables.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/ParticleSystem.h"
@@ -40,8 +41,8 @@ namespace {
 using Languages::Generated::Locale;
 
 std::mt19937& FlyRandom() {
-    static std::mt19937 random;
-    return random;
+    static engine::ProcessState<std::mt19937> random{"progression::SeasonBanner::FlyRandom"};
+    return *random;
 }
 
 float Uniform(float min, float max) { return std::uniform_real_distribution<float>(min, max)(FlyRandom()); }

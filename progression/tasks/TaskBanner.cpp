@@ -215,7 +215,7 @@ void TaskBanner::Update() {
     const std::int32_t today = TaskSystemManager::TodayDayNumber();
     if (today != TaskSystemManager::taskUserData.currentDay) {
         InitTask(today);
-        if (UITaskDialogLogic* dialog = UITaskDialogLogic::ins.Get()) {
+        if (UITaskDialogLogic* dialog = UITaskDialogLogic::ins->Get()) {
             dialog->InitTask();
         }
     } else if (TaskSystemManager::taskUserData.isTaskFinish) {

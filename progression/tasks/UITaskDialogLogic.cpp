@@ -68,8 +68,8 @@ void UITaskDialogLogic::OnCloseBtn() {
         return;
     }
     Haptic();
-    if (ins.Get() == this) {
-        ins.Reset();
+    if (ins->Get() == this) {
+        ins->Reset();
     }
     if (action) {
         action(true);
@@ -82,8 +82,8 @@ void UITaskDialogLogic::OnStartBtn() {
         return;
     }
     Haptic();
-    if (ins.Get() == this) {
-        ins.Reset();
+    if (ins->Get() == this) {
+        ins->Reset();
     }
     if (action) {
         action(false);
@@ -97,8 +97,8 @@ void UITaskDialogLogic::OnStartBtn() {
 }
 
 void UITaskDialogLogic::OnDestroy() {
-    if (ins.Get() == this) {
-        ins.Reset();
+    if (ins->Get() == this) {
+        ins->Reset();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/hub/LogicBase.h"
 #include "progression/tasks/TaskCard.h"
@@ -19,7 +20,7 @@ namespace game::progression {
 class UITaskDialogLogic : public LogicBase, public TaskCard {
 public:
     /// The window while it is open.
-    static inline engine::Handle<UITaskDialogLogic> ins;
+    static inline engine::ProcessState<engine::Handle<UITaskDialogLogic>> ins{"progression::UITaskDialogLogic::ins"};
 
     engine::Handle<engine::Button> closeBtn, startBtn;
     engine::Handle<engine::Text> txtTaskIndex;

@@ -1,5 +1,7 @@
 #include "runtime/async/OrvanContext.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -49,8 +51,8 @@ void OrvanHandlerContext::Start() {
 }
 
 IContext& IContext::OrvanContext::Instance() {
-    static OrvanContextImpl instance;
-    return instance;
+    static engine::ProcessState<OrvanContextImpl> instance{"runtime::IContext::OrvanContext::Instance"};
+    return *instance;
 }
 
 int OrvanContextImpl::AddOnFirstFrameEvent(std::function<void()> handler) {

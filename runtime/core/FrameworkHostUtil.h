@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr std::string_view HostObjectName = "Kelvra Runtime";
 
     /// The live host behaviour, or nullptr before Install (or after its object was destroyed).
-    static FrameworkHostUtil* Instance() noexcept { return s_instance.Get(); }
+    static FrameworkHostUtil* Instance() noexcept { return s_instance->Get(); }
 
     /// Creates the host object; registration runs inside, unless a K::Resolve came first.
     static void Install();
@@ -28,7 +29,8 @@ public:
     void Awake() override;
 
 private:
-    static inline engine::Handle<FrameworkHostUtil> s_instance;
+    static inline engine::ProcessState<engine::Handle<FrameworkHostUtil>> s_instance{
+        "Kelvra::FrameworkHostUtil::s_instance"};
 };
 
 } // namespace Kelvra

@@ -1,6 +1,7 @@
 #include "runtime/core/K.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/log/CoreLogger.h"
 
 #include <optional>
@@ -16,8 +17,8 @@ struct Facade {
 };
 
 Facade& State() {
-    static Facade facade;
-    return facade;
+    static engine::ProcessState<Facade> facade{"Kelvra::K::Facade"};
+    return *facade;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "runtime/core/TypeNames.h"
@@ -14,7 +15,7 @@ namespace runtime {
 template <typename T>
 class SingletonComponent : public engine::Behaviour {
 public:
-    static bool Exists() { return s_instance.IsAlive(); }
+    static bool Exists() { return s_instance->IsAlive(); }
 
     /// The live instance, found among the loaded objects or created on demand.
     static T* Instance() {
@@ -37,7 +38,7 @@ public:
         if (T* live = Live()) {
             engine::Object::DestroyImmediate(live->gameObject());
         }
-        s_instance.Reset();
+        s_instance->Reset();
     }
 
     virtual std::string GetSceneObjectName() const { return SimpleTypeName(typeid(T)); }
@@ -58,10 +59,11 @@ protected:
 
 private:
     static T* Live() {
-        T* live = s_instance.Get();
+        T* live = s_instance->Get();
         return live != nullptr && !live->IsDestroying() && !live->gameObject()->IsDestroying() ? live : nullptr;
     }
-    static inline engine::Handle<T> s_instance;
+    static inline engine::ProcessState<engine::Handle<T>> s_instance{"runtime::SingletonComponent<" +
+                                                                     FullTypeName(typeid(T)) + ">"};
 };
 
 } // namespace runtime

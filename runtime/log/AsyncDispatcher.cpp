@@ -1,12 +1,14 @@
 #include "runtime/log/AsyncDispatcher.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <pthread.h>
 
 namespace runtime::IO {
 
 AsyncDispatcher& AsyncDispatcher::Default() {
-    static AsyncDispatcher instance;
-    return instance;
+    static engine::ProcessState<AsyncDispatcher> instance{"runtime::IO::AsyncDispatcher::Default"};
+    return *instance;
 }
 
 AsyncDispatcher::~AsyncDispatcher() { Dispose(); }

@@ -1,5 +1,6 @@
 #include "runtime/log/LoggerObjects.h"
 
+#include "engine/core/ProcessState.h"
 #include "runtime/log/VirtualConsoleAdapter.h"
 
 #include <cxxabi.h>
@@ -41,8 +42,9 @@ bool LoggerObjects::InEditor() noexcept { return g_inEditor.load(std::memory_ord
 void LoggerObjects::SetInEditor(bool inEditor) noexcept { g_inEditor.store(inEditor, std::memory_order_relaxed); }
 
 std::map<std::string, std::shared_ptr<IPrinter>>& LoggerObjects::Loggers() {
-    static std::map<std::string, std::shared_ptr<IPrinter>> loggers;
-    return loggers;
+    static engine::ProcessState<std::map<std::string, std::shared_ptr<IPrinter>>> loggers{
+        "runtime::LoggerObjects::Loggers"};
+    return *loggers;
 }
 
 const std::shared_ptr<LoggerPrinter>& LoggerObjects::DefaultPrinter() {

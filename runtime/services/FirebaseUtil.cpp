@@ -1,14 +1,15 @@
 #include "runtime/services/FirebaseUtil.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AnalyticsBackend.h"
 #include "runtime/async/OrvanSyncContext.h"
 
 namespace Kelvra {
 
 FirebaseUtil& FirebaseUtil::Instance() {
-    static FirebaseUtil instance;
-    return instance;
+    static engine::ProcessState<FirebaseUtil> instance{"Kelvra::FirebaseUtil::Instance"};
+    return *instance;
 }
 
 std::shared_ptr<InitOperation> FirebaseUtil::Init() {

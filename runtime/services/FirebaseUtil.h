@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/core/ModuleBase.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ public:
     void Reset() noexcept { FirebaseInitTaskCompletionSource.reset(); }
 
 private:
+    friend class engine::ProcessState<FirebaseUtil>;
     FirebaseUtil() = default;
 
     std::shared_ptr<InitOperation> FirebaseInitTaskCompletionSource;

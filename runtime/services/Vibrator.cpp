@@ -1,5 +1,6 @@
 #include "runtime/services/Vibrator.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AndroidBridge.h"
 
 namespace runtime {
@@ -23,13 +24,13 @@ bool AndroidVibrator::HasAmplitudeControl() const { return Client().CallStatic<b
 void AndroidVibrator::Cancel() const { Client().CallStaticVoid("Cancel"); }
 
 AndroidVibrator& Vibrator::Android() {
-    static AndroidVibrator android;
-    return android;
+    static engine::ProcessState<AndroidVibrator> android{"runtime::Vibrator::Android"};
+    return *android;
 }
 
 AppleVibrator& Vibrator::IPhone() {
-    static AppleVibrator iphone;
-    return iphone;
+    static engine::ProcessState<AppleVibrator> iphone{"runtime::Vibrator::IPhone"};
+    return *iphone;
 }
 
 bool Vibrator::Haptic(HapticMode mode) { return Android().Haptic(static_cast<int>(mode)); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-engine::Handle<engine::WebViewObject> g_webView;
+engine::ProcessState<engine::Handle<engine::WebViewObject>> g_webView{"Kelvra::WebUtil::WebView"};
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string out;
@@ -73,7 +74,7 @@ void SetUp(engine::WebViewObject& view) {
 }
 
 engine::Routine ShowPage(std::string url) {
-    engine::WebViewObject* view = g_webView.Get();
+    engine::WebViewObject* view = g_webView->Get();
     if (view == nullptr || view->IsDestroying()) {
         auto* object = engine::SceneObject::Create("WebViewObject");
         view = object->AddComponent<engine::WebViewObject>();
@@ -123,7 +124,7 @@ engine::Routine ShowPage(std::string url) {
         }
         if (std::string_view(extension) == ".html") {
             // Closed while a companion was fetched: there is nothing left to show the page in.
-            if (auto* current = g_webView.Get(); current != nullptr && !current->IsDestroying()) {
+            if (auto* current = g_webView->Get(); current != nullptr && !current->IsDestroying()) {
                 current->LoadURL(EscapeSpaces("file://" + destination.string()));
             }
         }
@@ -148,7 +149,7 @@ void WebUtil::OpenUrl(std::string url, OpenMode mode) {
 bool WebUtil::WebViewIsDisplaying() { return WebView() != nullptr; }
 
 engine::WebViewObject* WebUtil::WebView() noexcept {
-    engine::WebViewObject* view = g_webView.Get();
+    engine::WebViewObject* view = g_webView->Get();
     return view != nullptr && !view->IsDestroying() ? view : nullptr;
 }
 
@@ -165,7 +166,7 @@ void WebUtil::Close() {
     if (engine::WebViewObject* view = WebView()) {
         engine::Object::Destroy(view->gameObject());
     }
-    g_webView.Reset();
+    g_webView->Reset();
 }
 
 } // namespace Kelvra

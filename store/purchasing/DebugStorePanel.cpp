@@ -1,6 +1,7 @@
 #include "store/purchasing/DebugStorePanel.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "ui/windows/LayoutNodes.h"
 
@@ -9,8 +10,9 @@ namespace Kelvra {
 namespace {
 /// The panels entered and not yet exited, latest last.
 std::vector<engine::Handle<DebugStorePanel>>& Entered() {
-    static std::vector<engine::Handle<DebugStorePanel>> entered;
-    return entered;
+    static engine::ProcessState<std::vector<engine::Handle<DebugStorePanel>>> entered{
+        "Kelvra::DebugStorePanel::Entered"};
+    return *entered;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "store/purchasing/PurchasingLogger.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "runtime/core/K.h"
 #include "store/purchasing/PurchasingSetting.h"
 
@@ -24,8 +25,8 @@ Kelvra::LogLevel ServiceLevel(std::optional<Record> PurchasingSetting::*record) 
 } // namespace
 
 PurchasingLogger& PurchasingLogger::Instance() {
-    static PurchasingLogger instance;
-    return instance;
+    static engine::ProcessState<PurchasingLogger> instance{"Kelvra::PurchasingLogger::Instance"};
+    return *instance;
 }
 
 PurchasingLogger::PurchasingLogger() { Reload(); }

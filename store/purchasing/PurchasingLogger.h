@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "runtime/log/FrameworkLogger.h"
 
 #include <string>
@@ -22,6 +23,7 @@ public:
     Log::Logger& Output() noexcept { return m_logger; }
 
 private:
+    friend class engine::ProcessState<PurchasingLogger>;
     PurchasingLogger();
 
     std::string m_tag = "K_PURCHASING";

@@ -87,8 +87,6 @@ void SetPayMethod(bool method) { engine::PlayerPrefs::SetInt("K_Subscribed_PayMe
 bool GetPayMethod() { return engine::PlayerPrefs::GetInt("K_Subscribed_PayMethod", 1) == 1; }
 } // namespace PurchasingData
 
-std::shared_ptr<Purchasing::AnalysisUtil> PurchasingModule::AnalysisUtil;
-
 PurchasingModule::PurchasingModule() : m_setting(K::ResolveSetting<Kelvra::PurchasingSetting>()) {}
 
 Log::ILogger& PurchasingModule::Logger() { return PurchasingLogger::Instance(); }
@@ -133,9 +131,9 @@ engine::Task<void> PurchasingModule::InitAsync() {
     PurchasingService->Init(this);
     SetStatus(ModuleStatus::Initialized);
     if (connection.IsConnected) {
-        AnalysisUtil->SendInitialized();
+        AnalysisUtil.Get()->SendInitialized();
     } else {
-        AnalysisUtil->SendInitializeFailed(connection.ErrorCode);
+        AnalysisUtil.Get()->SendInitializeFailed(connection.ErrorCode);
     }
     engine::Forget(CheckPaidRevenue());
 }
@@ -148,7 +146,7 @@ Purchasing::RevenueExchange& PurchasingModule::Exchange() {
 }
 
 engine::Task<void> PurchasingModule::CheckPaidRevenue() {
-    auto util = AnalysisUtil;
+    auto util = *AnalysisUtil;
     const std::vector<Purchasing::Revenue> pending = util->QueryRevenue();
     if (pending.empty()) {
         co_return;
@@ -254,7 +252,7 @@ void PurchasingModule::ReceiveProcessingResult(PurchaseProcessingResult result, 
 }
 
 engine::Task<void> PurchasingModule::ConfirmPurchase(std::shared_ptr<IProduct> product, std::string scene) {
-    auto util = AnalysisUtil;
+    auto util = *AnalysisUtil;
     const Purchasing::AcknowledgeResult result = co_await PurchasingService->OnConfirmPurchase(product);
     co_await ToMainThread{};
     if (!result.IsAcknowledged) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Task.h"
 #include "runtime/core/ModuleBase.h"
 #include "runtime/core/ServiceBase.h"
@@ -253,7 +254,8 @@ public:
     void FinishProcess() override { IsInitiating = false; }
 
     /// The purchase analytics of the latest initialisation; read by the billing services.
-    static std::shared_ptr<Purchasing::AnalysisUtil> AnalysisUtil;
+    static inline engine::ProcessState<std::shared_ptr<Purchasing::AnalysisUtil>> AnalysisUtil{
+        "Kelvra::PurchasingModule::AnalysisUtil"};
 
     bool IsInitiating = false;
 

@@ -204,8 +204,8 @@ void BottomUIComponent::OnDestroy() {
     for (int id : {Events::GetPropPosition, Events::GetPropButton, Events::GetCancelButton}) {
         bus.DisableCall(id);
     }
-    if (s_current.Get() == this) {
-        s_current.Reset();
+    if (s_current->Get() == this) {
+        s_current->Reset();
     }
 }
 

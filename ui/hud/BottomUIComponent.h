@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -43,7 +44,7 @@ public:
     static constexpr std::string_view ToolNectar = "tool_rainbow";
 
     /// The bottom bar of the play screen, or nullptr.
-    static BottomUIComponent* Current() noexcept { return s_current.Get(); }
+    static BottomUIComponent* Current() noexcept { return s_current->Get(); }
 
     static LevelProps PropOf(ShooterMode mode) noexcept;
 
@@ -121,7 +122,8 @@ private:
     EventConnection m_rocketAmount;
     EventConnection m_newLevel;
 
-    static inline engine::Handle<BottomUIComponent> s_current;
+    static inline engine::ProcessState<engine::Handle<BottomUIComponent>> s_current{
+        "game::ui::BottomUIComponent::s_current"};
 };
 
 } // namespace game::ui

@@ -85,8 +85,8 @@ void TopUIComponent::OnDestroy() {
     m_newLevel.Disconnect();
     bus.DisableCall(Events::CALL_GAME_LOC);
     BackDispatchers::Instance().UnregisterDispatcher(this);
-    if (s_current.Get() == this) {
-        s_current.Reset();
+    if (s_current->Get() == this) {
+        s_current->Reset();
     }
 }
 

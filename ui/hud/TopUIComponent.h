@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -47,7 +48,7 @@ public:
     static constexpr float StarTailSeconds = 1.6f;
 
     /// The top bar of the play screen, or nullptr.
-    static TopUIComponent* Current() noexcept { return s_current.Get(); }
+    static TopUIComponent* Current() noexcept { return s_current->Get(); }
     /// The first flying-star template for a flight from `stars` to `newStars`.
     static int FirstTemplate(int stars, int newStars) noexcept { return newStars - stars == 2 ? 1 : 0; }
 
@@ -128,7 +129,7 @@ private:
     EventConnection m_scoreChanged;
     EventConnection m_newLevel;
 
-    static inline engine::Handle<TopUIComponent> s_current;
+    static inline engine::ProcessState<engine::Handle<TopUIComponent>> s_current{"game::ui::TopUIComponent::s_current"};
 };
 
 } // namespace game::ui

@@ -24,16 +24,16 @@ void ShowBanner() {
 
 bool LevelLoadAction::ShouldGuide(const GuideArgs& /*args*/) {
     const WindowUIManager* manager = WindowUIManager::Existing();
-    return (manager != nullptr && manager->isLoad) || static_cast<bool>(Launcher::LauncherGO);
+    return (manager != nullptr && manager->isLoad) || static_cast<bool>(*Launcher::LauncherGO);
 }
 
 void LevelLoadAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
-    if (Launcher::LauncherGO) {
+    if (*Launcher::LauncherGO) {
         Components::Handler::Delay(LauncherCloseSeconds, [completedGuide] {
-            if (engine::SceneObject* launcher = Launcher::LauncherGO.Get()) {
+            if (engine::SceneObject* launcher = Launcher::LauncherGO->Get()) {
                 ResourceLoad::RemoveSceneObject(launcher);
             }
-            Launcher::LauncherGO.Reset();
+            Launcher::LauncherGO->Reset();
             if (completedGuide) {
                 completedGuide(true);
             }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ParticleSystem.h"
@@ -48,7 +49,7 @@ namespace {
 
 using Prefs = engine::PlayerPrefs;
 
-engine::Handle<LevelLoader> s_current;
+engine::ProcessState<engine::Handle<LevelLoader>> s_current{"game::ui::LevelLoader::s_current"};
 
 void Haptic() { VibratorHelper::Haptic(VibratorHelper::HapticMode::Light); }
 
@@ -64,7 +65,7 @@ const Level& RecordAt(int i) {
 
 } // namespace
 
-LevelLoader* LevelLoader::Current() { return s_current.Get(); }
+LevelLoader* LevelLoader::Current() { return s_current->Get(); }
 
 void LevelLoader::Awake() {
     s_current = this;
@@ -86,7 +87,7 @@ void LevelLoader::Awake() {
     if (engine::SceneObject* mask = _ButtonMask.Get()) {
         RewardFlightTargets::skillend = mask->position();
     }
-    if (engine::SceneObject* camera = GameManager::MainCamera.Get()) {
+    if (engine::SceneObject* camera = GameManager::MainCamera->Get()) {
         _camera = camera->GetComponent<engine::Camera>();
     }
     if (engine::Camera* camera = _camera.Get()) {
@@ -153,8 +154,8 @@ void LevelLoader::OnDisable() {
 }
 
 void LevelLoader::OnDestroy() {
-    if (s_current.Get() == this) {
-        s_current.Reset();
+    if (s_current->Get() == this) {
+        s_current->Reset();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/map/LevelOperators.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animation.h"
 #include "engine/scene/ParticleSystem.h"
@@ -127,7 +128,7 @@ std::string NewBubbleSprite(int newBubble) {
 
 /// Fresh draws for each fly-in, from a sequence of seeds, so a run repeats.
 std::mt19937& FlyRandom() {
-    static std::uint32_t seed = 0x5eed;
+    static engine::ProcessState<std::uint32_t> seed{"game::ui::LevelOperators::FlySeed", 0x5eed};
     static std::mt19937 random;
     random.seed(seed++);
     return random;
@@ -652,13 +653,14 @@ bool SeasonGuideLevelPasser::OnPlayerPassLevel(int level, const GameData& /*data
 }
 
 PlayerLevelHandler& PlayerLevelHandler::Instance() {
-    static PlayerLevelHandler instance = [] {
-        PlayerLevelHandler handler;
-        handler.RegisterLevelPasser(std::make_shared<TurnTableGuidePasser>());
-        handler.RegisterLevelPasser(std::make_shared<SeasonGuideLevelPasser>());
-        return handler;
-    }();
-    return instance;
+    static engine::ProcessState<PlayerLevelHandler> instance{
+        "game::ui::PlayerLevelHandler::Instance", [] {
+            PlayerLevelHandler handler;
+            handler.RegisterLevelPasser(std::make_shared<TurnTableGuidePasser>());
+            handler.RegisterLevelPasser(std::make_shared<SeasonGuideLevelPasser>());
+            return handler;
+        }()};
+    return *instance;
 }
 
 void PlayerLevelHandler::RegisterLevelPasser(std::shared_ptr<ILevelPasser> passer) {

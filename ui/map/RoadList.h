@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
@@ -29,7 +30,7 @@ class LevelStationBase;
 
 /// The daily-task banner's open state, which its opening clip marks at its end.
 struct TaskBanner {
-    static inline bool isTaskBannerOpen = false;
+    static inline engine::ProcessState<bool> isTaskBannerOpen{"game::ui::TaskBanner::isTaskBannerOpen", false};
 };
 
 /// The road of the level map: the recycled list of level pages over the scroll view on its object,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Files.h"
 
@@ -129,9 +130,10 @@ struct FileSaves {
 
 std::shared_ptr<FileSaves> SavesOf(const std::filesystem::path& path) {
     static std::mutex guard;
-    static std::map<std::filesystem::path, std::shared_ptr<FileSaves>> files;
+    static engine::ProcessState<std::map<std::filesystem::path, std::shared_ptr<FileSaves>>> files{
+        "game::ui::AsyncSerializeHelper::Files"};
     std::lock_guard lock(guard);
-    auto& entry = files[path.lexically_normal()];
+    auto& entry = (*files)[path.lexically_normal()];
     if (!entry) {
         entry = std::make_shared<FileSaves>();
     }

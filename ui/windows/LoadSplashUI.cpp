@@ -42,7 +42,7 @@ void LoadSplashUI::Awake() {
         return;
     }
     if (auto* canvas = splash->GetComponent<engine::Canvas>()) {
-        if (engine::SceneObject* camera = GameManager::MainCamera.Get()) {
+        if (engine::SceneObject* camera = GameManager::MainCamera->Get()) {
             canvas->worldCamera = camera->GetComponent<engine::Camera>();
         }
         canvas->sortingLayerName = "UI";

@@ -1,6 +1,6 @@
 #include "ui/windows/ModuleManager.h"
 
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -8,20 +8,17 @@ namespace game::ui {
 
 namespace {
 std::unique_ptr<ModuleManager>& Slot() {
-    static std::unique_ptr<ModuleManager> manager;
-    return manager;
+    static engine::ProcessState<std::unique_ptr<ModuleManager>> manager{"game::ui::ModuleManager"};
+    return *manager;
 }
 } // namespace
 
 ModuleManager& ModuleManager::Instance() {
     if (!Slot()) {
-        static const engine::ResetOnce reset{"ui::ModuleManager", [] { ResetForTests(); }};
         Slot() = std::make_unique<ModuleManager>();
     }
     return *Slot();
 }
-
-void ModuleManager::ResetForTests() { Slot().reset(); }
 
 void ModuleManager::OpenModule(const std::string& name, bool isJump, bool isClose,
                                std::shared_ptr<LogicData> logicData) {

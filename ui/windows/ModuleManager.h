@@ -23,8 +23,6 @@ public:
 
     void OpenModule(const std::string& name, bool isJump, bool isClose, std::shared_ptr<LogicData> logicData = nullptr);
     bool GoBack();
-
-    static void ResetForTests();
 };
 
 } // namespace game::ui

@@ -20,7 +20,7 @@ void UseMainCamera(engine::SceneObject* object) {
         return;
     }
     if (auto* canvas = object->GetComponent<engine::Canvas>()) {
-        engine::SceneObject* camera = GameManager::MainCamera.Get();
+        engine::SceneObject* camera = GameManager::MainCamera->Get();
         canvas->worldCamera = camera != nullptr ? camera->GetComponent<engine::Camera>() : nullptr;
     }
 }

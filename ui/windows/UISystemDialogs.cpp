@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Layout.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
@@ -44,8 +44,8 @@ void Bind(const engine::Handle<engine::Button>& button, std::function<void()> li
 }
 
 std::optional<FeedbackSettings>& Cached() {
-    static std::optional<FeedbackSettings> settings;
-    return settings;
+    static engine::ProcessState<std::optional<FeedbackSettings>> settings{"game::ui::FeedbackSettings"};
+    return *settings;
 }
 
 FeedbackSettings Read() {
@@ -101,12 +101,6 @@ const FeedbackSettings& FeedbackSettings::Get() {
     }
     return *Cached();
 }
-
-void FeedbackSettings::ResetForTests() { Cached().reset(); }
-
-namespace {
-const engine::ResetOnce resetFeedbackSettings{"game::ui::FeedbackSettings", [] { FeedbackSettings::ResetForTests(); }};
-} // namespace
 
 namespace FeedbackMail {
 

@@ -28,7 +28,6 @@ struct FeedbackSettings {
 
     /// Read once from the built-in resource; the application identifier stands in for a missing id.
     static const FeedbackSettings& Get();
-    static void ResetForTests();
 };
 
 namespace FeedbackMail {

@@ -46,7 +46,7 @@ LogicAnimation* ClipsOf(engine::SceneObject& window) {
 }
 
 engine::Camera* MainCamera() {
-    engine::SceneObject* camera = GameManager::MainCamera.Get();
+    engine::SceneObject* camera = GameManager::MainCamera->Get();
     return camera != nullptr ? camera->GetComponent<engine::Camera>() : nullptr;
 }
 

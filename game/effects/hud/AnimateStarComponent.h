@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/common/BaseBehaviour.h"
@@ -31,12 +32,12 @@ public:
     static void RecycleSceneObject(const engine::Handle<AnimateStarComponent>& star);
 
     /// The star waiting in the pending slot, or nullptr.
-    static AnimateStarComponent* ExistComponent() noexcept { return s_exist.Get(); }
+    static AnimateStarComponent* ExistComponent() noexcept { return s_exist->Get(); }
     static void SetExistComponent(AnimateStarComponent* star) noexcept { s_exist = star; }
     /// Takes the star out of the pending slot (the play screen's pools go).
     static AnimateStarComponent* PullExistComponemt() noexcept {
-        AnimateStarComponent* star = s_exist.Get();
-        s_exist.Reset();
+        AnimateStarComponent* star = s_exist->Get();
+        s_exist->Reset();
         return star;
     }
 
@@ -48,7 +49,8 @@ public:
     engine::Handle<engine::SceneObject> mainTran;
 
 private:
-    static inline engine::Handle<AnimateStarComponent> s_exist;
+    static inline engine::ProcessState<engine::Handle<AnimateStarComponent>> s_exist{
+        "game::AnimateStarComponent::s_exist"};
 };
 
 } // namespace game

@@ -169,13 +169,13 @@ ObjectPoolManager::ObjectPoolManager(ObjectPoolSettings settings)
 }
 
 ObjectPoolManager::~ObjectPoolManager() {
-    if (s_servingPlay.Get() == this) {
-        s_servingPlay.Reset();
+    if (s_servingPlay->Get() == this) {
+        s_servingPlay->Reset();
     }
 }
 
 PlayPools* ObjectPoolManager::ServingPlayPools() noexcept {
-    ObjectPoolManager* manager = s_servingPlay.Get();
+    ObjectPoolManager* manager = s_servingPlay->Get();
     return manager != nullptr ? &manager->_playPools : nullptr;
 }
 
@@ -251,8 +251,8 @@ void ObjectPoolManager::Awake() {
 
 void ObjectPoolManager::OnDestroy() {
     AnimateStarComponent::PullExistComponemt();
-    if (s_servingPlay.Get() == this) {
-        s_servingPlay.Reset();
+    if (s_servingPlay->Get() == this) {
+        s_servingPlay->Reset();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/attachments/AttachmentHandle.h"
@@ -220,7 +221,8 @@ public:
 private:
     /// What the play's objects ask of these pools, in force while this manager lives.
     PlayPools _playPools;
-    static inline engine::Handle<ObjectPoolManager> s_servingPlay;
+    static inline engine::ProcessState<engine::Handle<ObjectPoolManager>> s_servingPlay{
+        "game::ObjectPoolManager::s_servingPlay"};
     void ServePlay();
 
     engine::SceneObject* HoldingParent(const char* name);

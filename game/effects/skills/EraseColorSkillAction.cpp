@@ -1,5 +1,6 @@
 #include "game/effects/skills/EraseColorSkillAction.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/TaijiExplosionComponent.h"
@@ -17,8 +18,8 @@
 namespace game {
 
 EraseColorSkillAction& EraseColorSkillAction::Instance() {
-    static EraseColorSkillAction instance;
-    return instance;
+    static engine::ProcessState<EraseColorSkillAction> instance{"game::EraseColorSkillAction::Instance"};
+    return *instance;
 }
 
 bool EraseColorSkillAction::DoSkill(BubbleComponent& component, int argument) {

@@ -1,5 +1,6 @@
 #include "game/effects/skills/PaintSkillAction.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/decorators/BubbleDecorators.h"
@@ -28,8 +29,8 @@ engine::Routine ReturnPaintEffect(engine::Handle<engine::SceneObject> effect) {
 } // namespace
 
 PaintSkillAction& PaintSkillAction::Instance() {
-    static PaintSkillAction instance;
-    return instance;
+    static engine::ProcessState<PaintSkillAction> instance{"game::PaintSkillAction::Instance"};
+    return *instance;
 }
 
 bool PaintSkillAction::DoSkill(BubbleComponent& component, int argument) {

@@ -1,6 +1,7 @@
 #include "game/field/board/BubbleScreen.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "game/foundation/common/QuenmarkLog.h"
 
 #include <fmt/format.h>
@@ -61,8 +62,8 @@ RowCounts RowsFor(float f) {
 }
 
 std::optional<BubbleScreen::Geometry>& Process() {
-    static std::optional<BubbleScreen::Geometry> geometry;
-    return geometry;
+    static engine::ProcessState<std::optional<BubbleScreen::Geometry>> geometry{"game::BubbleScreen::Geometry"};
+    return *geometry;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/field/cascade/LoopManager.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/cascade/AttackLogics.h"
@@ -31,8 +32,8 @@ void RemoveLast(Entries& entries, const LoopExplosionEvent& skill) {
 } // namespace
 
 LoopManager& LoopManager::Instance() {
-    static LoopManager manager;
-    return manager;
+    static engine::ProcessState<LoopManager> manager{"game::LoopManager::Instance"};
+    return *manager;
 }
 
 LoopManager::LoopManager() = default;

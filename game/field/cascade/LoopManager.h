@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/field/cascade/BubbleLoop.h"
 #include "game/field/cascade/Eliminate.h"
 #include "game/field/signals/Semaphore.h"
@@ -108,6 +109,7 @@ private:
         LoopExplosionTarget target;
     };
 
+    friend class engine::ProcessState<LoopManager>;
     LoopManager();
     ~LoopManager() override = default;
     static SemaphorePtr WaitingEventAllCompleted(std::vector<SkillEntry> skills, LoopTransaction& transaction);

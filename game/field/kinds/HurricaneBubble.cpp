@@ -1,5 +1,6 @@
 #include "game/field/kinds/HurricaneBubble.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/field/FieldServices.h"
@@ -200,6 +201,8 @@ void HurricaneBubble::DispatchHurricane(Session* /*play*/, BubbleTable& table,
 
 HurricaneDispatcher& HurricaneDispatcher::Instance() {
     static HurricaneDispatcher instance;
+    // Registered with the round manager, so it resets itself: its users went with their play.
+    static const engine::ResetOnce reset{"game::HurricaneDispatcher", [] { instance.Reset(); }};
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #include "game/field/motion/FadeAnimator.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/GL.h"
 #include "game/field/motion/Animators.h"
 #include "game/field/motion/FrameUpdate.h"
@@ -18,8 +19,8 @@ struct Overlay {
 };
 
 Overlay& TheOverlay() {
-    static Overlay overlay;
-    return overlay;
+    static engine::ProcessState<Overlay> overlay{"game::FadeAnimator::Overlay"};
+    return *overlay;
 }
 
 } // namespace

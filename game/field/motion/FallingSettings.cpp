@@ -32,8 +32,8 @@ std::mt19937& Generator() {
 }
 
 std::optional<FallingSettings>& Stored() {
-    static std::optional<FallingSettings> settings;
-    return settings;
+    static engine::ProcessState<std::optional<FallingSettings>> settings{"game::FallingSettings::Stored"};
+    return *settings;
 }
 
 void Reject(std::string_view what) { engine::Console::LogError(std::string("[FallingSettings]:") + std::string(what)); }

@@ -1,5 +1,6 @@
 #include "game/field/rounds/SwitchArrowDispatcher.h"
 
+#include "engine/core/ResetRegistry.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/ISwitchArrow.h"
@@ -10,6 +11,8 @@ namespace game {
 
 SwitchArrowDispatcher& SwitchArrowDispatcher::Instance() {
     static SwitchArrowDispatcher instance;
+    // Registered with the round manager, so it resets itself: its users went with their play.
+    static const engine::ResetOnce reset{"game::SwitchArrowDispatcher", [] { instance.Reset(); }};
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #include "game/foundation/common/CollectionRecycler.h"
 
+#include "engine/core/ProcessState.h"
 #include "game/foundation/common/Recycles.h"
 
 #include <memory>
@@ -8,18 +9,27 @@
 namespace game {
 
 Recycler<std::vector<int>>& CollectionRecycler::ListIntRecycler() {
-    static std::unique_ptr<Recycler<std::vector<int>>> pool = Recycles::NewList<int>(ListIntMax);
-    return *pool;
+    static engine::ProcessState<std::unique_ptr<Recycler<std::vector<int>>>> pool{"game::CollectionRecycler::ListInt"};
+    if (!*pool) {
+        *pool = Recycles::NewList<int>(ListIntMax);
+    }
+    return **pool;
 }
 
 Recycler<IntSet>& CollectionRecycler::SetIntRecycler() {
-    static std::unique_ptr<Recycler<IntSet>> pool = Recycles::NewSet<int>(SetIntMax);
-    return *pool;
+    static engine::ProcessState<std::unique_ptr<Recycler<IntSet>>> pool{"game::CollectionRecycler::SetInt"};
+    if (!*pool) {
+        *pool = Recycles::NewSet<int>(SetIntMax);
+    }
+    return **pool;
 }
 
 Recycler<BitArray>& CollectionRecycler::BitArrayRecycler() {
-    static Recycler<BitArray> pool(BitArrayMax, [] { return BitArray(BitArrayDefaultLength); });
-    return pool;
+    static engine::ProcessState<std::unique_ptr<Recycler<BitArray>>> pool{"game::CollectionRecycler::BitArray"};
+    if (!*pool) {
+        *pool = std::make_unique<Recycler<BitArray>>(BitArrayMax, [] { return BitArray(BitArrayDefaultLength); });
+    }
+    return **pool;
 }
 
 std::vector<int> CollectionRecycler::RetrieveIntList() { return ListIntRecycler().Retrieve(); }

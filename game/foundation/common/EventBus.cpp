@@ -1,5 +1,7 @@
 #include "game/foundation/common/EventBus.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <cxxabi.h>
 #include <fmt/format.h>
 
@@ -80,8 +82,8 @@ EventBus::~EventBus() {
 }
 
 EventBus& EventBus::Instance() {
-    static EventBus instance;
-    return instance;
+    static engine::ProcessState<EventBus> instance{"game::EventBus::Instance"};
+    return *instance;
 }
 
 void EventBus::Unregister(int eventId) noexcept { m_core->Drop(eventId); }

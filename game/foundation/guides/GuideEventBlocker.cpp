@@ -49,14 +49,14 @@ void GuideEventBlocker::OnDestroy() {
     // Only its own listener: the next scene's blocker may already listen.
     m_listener = {};
     // Input held off by a blocker that is gone would stay off for good.
-    const GuideEventBlocker* current = Instance.Get();
+    const GuideEventBlocker* current = Instance->Get();
     if (!_enabled && (current == nullptr || current == this)) {
         engine::EventSystem::SetEnabled(true);
     }
 }
 
 bool HaveBlockEvent() {
-    const GuideEventBlocker* blocker = GuideEventBlocker::Instance.Get();
+    const GuideEventBlocker* blocker = GuideEventBlocker::Instance->Get();
     return blocker != nullptr && blocker->HaveBlockEvent();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "game/foundation/common/EventBus.h"
@@ -14,7 +15,7 @@ namespace game {
 /// blocker made is the Instance. Main thread only.
 class GuideEventBlocker final : public engine::Behaviour {
 public:
-    static inline engine::Handle<GuideEventBlocker> Instance;
+    static inline engine::ProcessState<engine::Handle<GuideEventBlocker>> Instance{"game::GuideEventBlocker::Instance"};
 
     /// Posts ID_INPUT_SYSTEM (true, name).
     static void BlockEvent(const std::string& name);

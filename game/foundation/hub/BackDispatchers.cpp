@@ -1,12 +1,14 @@
 #include "game/foundation/hub/BackDispatchers.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <algorithm>
 
 namespace game {
 
 BackDispatchers& BackDispatchers::Instance() {
-    static BackDispatchers instance;
-    return instance;
+    static engine::ProcessState<BackDispatchers> instance{"game::BackDispatchers::Instance"};
+    return *instance;
 }
 
 void BackDispatchers::RegisterDispatcher(IBackDispatcher* dispatcher) {

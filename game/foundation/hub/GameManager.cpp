@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/ProcessState.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/common/EventBus.h"
@@ -20,15 +21,15 @@
 
 namespace game {
 
-GameManager* GameManager::Instance() { return sManager.Get(); }
+GameManager* GameManager::Instance() { return sManager->Get(); }
 
-RoleComponent* GameManager::Role() { return sRole.Get(); }
+RoleComponent* GameManager::Role() { return sRole->Get(); }
 
-engine::Behaviour* GameManager::NotificationSender() { return sNotificationSender.Get(); }
+engine::Behaviour* GameManager::NotificationSender() { return sNotificationSender->Get(); }
 
 game::GameData& GameManager::GameData() {
-    static game::GameData data;
-    return data;
+    static engine::ProcessState<game::GameData> data{"game::GameManager::GameData"};
+    return *data;
 }
 
 game::Session* GameManager::Session() {
@@ -36,7 +37,7 @@ game::Session* GameManager::Session() {
     return manager != nullptr ? manager->_session.Get() : nullptr;
 }
 
-game::GUIHandler* GameManager::GUIHandler() { return sGUIHandler.Get(); }
+game::GUIHandler* GameManager::GUIHandler() { return sGUIHandler->Get(); }
 
 void GameManager::SetGUIHandler(game::GUIHandler* handler) { sGUIHandler = handler; }
 
@@ -158,8 +159,8 @@ void GameManager::OnDisable() { StopLowMemoryReport(); }
 
 void GameManager::OnDestroy() {
     StopLowMemoryReport();
-    if (sManager.Get() == this) {
-        sManager.Reset();
+    if (sManager->Get() == this) {
+        sManager->Reset();
     }
 }
 

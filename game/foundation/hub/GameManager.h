@@ -63,9 +63,9 @@ public:
     static void SetGUIHandler(game::GUIHandler* handler);
 
     /// The debut table read at start-up; empty when there is none.
-    static inline std::shared_ptr<Playground::DebutData> DebutSet;
+    static inline engine::ProcessState<std::shared_ptr<Playground::DebutData>> DebutSet{"game::GameManager::DebutSet"};
     /// The persistent main camera's object.
-    static inline engine::Handle<engine::SceneObject> MainCamera;
+    static inline engine::ProcessState<engine::Handle<engine::SceneObject>> MainCamera{"game::GameManager::MainCamera"};
     /// The back key is listened to only once the level map or the in-level top bar was shown.
     static inline engine::ProcessState<bool> EnableQuit{"game::GameManager::EnableQuit", false};
     /// Score of one burst and one falling bubble; each level start rewrites them.
@@ -128,10 +128,11 @@ private:
     void OnLowMemory();
     void StopLowMemoryReport();
 
-    static inline engine::Handle<GameManager> sManager;
-    static inline engine::Handle<RoleComponent> sRole;
-    static inline engine::Handle<engine::Behaviour> sNotificationSender;
-    static inline engine::Handle<game::GUIHandler> sGUIHandler;
+    static inline engine::ProcessState<engine::Handle<GameManager>> sManager{"game::GameManager::sManager"};
+    static inline engine::ProcessState<engine::Handle<RoleComponent>> sRole{"game::GameManager::sRole"};
+    static inline engine::ProcessState<engine::Handle<engine::Behaviour>> sNotificationSender{
+        "game::GameManager::sNotificationSender"};
+    static inline engine::ProcessState<engine::Handle<game::GUIHandler>> sGUIHandler{"game::GameManager::sGUIHandler"};
 
     engine::Handle<game::Session> _session;
     CallbackList<> OnDayChange;

@@ -56,7 +56,7 @@ void ShakeManager::ShakeScreen(int level, float duration) {
             s.session->Tween.Kill();
             s.session.reset();
         }
-        s.camera = s.cameraSource ? s.cameraSource() : GameManager::MainCamera.Get();
+        s.camera = s.cameraSource ? s.cameraSource() : GameManager::MainCamera->Get();
         Quenmark::Log::I("震屏{0}失败，未获取到相机--------------------------------------------------------", level);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "game/foundation/levels/Level.h"
 
@@ -16,8 +17,8 @@ public:
     static constexpr int CoinLevelExAddIndex = 1000000;
 
     static CoinLevelManager& Ins() {
-        static CoinLevelManager manager;
-        return manager;
+        static engine::ProcessState<CoinLevelManager> manager{"game::CoinLevelManager::Ins"};
+        return *manager;
     }
 
     /// The level being played (`RoleComponent.CurrentLevel`) is a coin level: its id is above 999999.

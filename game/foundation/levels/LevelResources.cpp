@@ -2,7 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/io/Resources.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
@@ -25,9 +25,8 @@ bool IsCoinLevel(int level) noexcept { return level >= LevelResources::CoinLevel
 } // namespace
 
 LevelAssets& LevelResources::Assets() {
-    static LevelAssets assets;
-    static const engine::ResetOnce reset{"LevelResources", [] { ResetForTests(); }};
-    return assets;
+    static engine::ProcessState<LevelAssets> assets{"game::LevelResources::Assets"};
+    return *assets;
 }
 
 Level& LevelResources::GetLevelData(int index) {
@@ -124,13 +123,6 @@ bool LevelResources::LoadPart(int level) {
         GetLevelData(number).bubbles = std::move(part.levels[i].bubbles);
     }
     return true;
-}
-
-void LevelResources::ResetForTests() {
-    LevelAssets& assets = Assets();
-    assets.SetLevels({});
-    assets.LevelRecord = nullptr;
-    CoinLevelManager::Ins().Assets.clear();
 }
 
 } // namespace game

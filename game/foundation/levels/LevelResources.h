@@ -41,9 +41,6 @@ public:
     /// Loads the part of `level` synchronously, fills the cells of every level in it and unloads the
     /// asset. A missing or damaged part is logged and fills nothing; false then.
     static bool LoadPart(int level);
-
-    /// Forgets the catalogue, the records and the coin levels (tests).
-    static void ResetForTests();
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #include "game/foundation/settings/TableConstant.h"
 
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "game/foundation/settings/TableStore.h"
 
 #include <nlohmann/json.hpp>
@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kName = "TableConstant";
 
 detail::TableStore<TableConstant>& data() {
-    static detail::TableStore<TableConstant> store;
-    return store;
+    static engine::ProcessState<detail::TableStore<TableConstant>> store{"game::Table::TableConstant"};
+    return *store;
 }
 
 } // namespace
@@ -30,11 +30,5 @@ void TableConstant::Fill(std::string_view text) { data().Fill(text, kName); }
 const TableConstant* TableConstant::Get(std::string_view id) { return data().Get(id, kName); }
 
 std::vector<TableConstant> TableConstant::GetAll() { return data().GetAll(); }
-
-void TableConstant::ResetForTests() { data().Clear(); }
-
-namespace {
-const engine::ResetOnce resetTableConstant{"game::Table::TableConstant", [] { TableConstant::ResetForTests(); }};
-} // namespace
 
 } // namespace game::Table

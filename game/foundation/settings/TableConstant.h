@@ -29,7 +29,6 @@ struct TableConstant {
     /// The row, or nothing after the engine error line "TableConstant id:" + id + "  不存在".
     static const TableConstant* Get(std::string_view id);
     static std::vector<TableConstant> GetAll();
-    static void ResetForTests();
 };
 
 } // namespace game::Table

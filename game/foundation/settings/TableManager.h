@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
+
 namespace game::Table {
 
 /// The tables' common entry; the load step reads the tables itself, so there is nothing to set up.
@@ -9,6 +11,7 @@ public:
     void InitTable() {}
 
 private:
+    friend class engine::ProcessState<TableManager>;
     TableManager() = default;
 };
 

@@ -1,6 +1,6 @@
 #include "game/foundation/settings/TableTest.h"
 
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "game/foundation/settings/TableStore.h"
 
 #include <nlohmann/json.hpp>
@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kName = "TableTest";
 
 detail::TableStore<TableTest>& data() {
-    static detail::TableStore<TableTest> store;
-    return store;
+    static engine::ProcessState<detail::TableStore<TableTest>> store{"game::Table::TableTest"};
+    return *store;
 }
 
 } // namespace
@@ -28,11 +28,5 @@ void TableTest::Fill(std::string_view text) { data().Fill(text, kName); }
 const TableTest* TableTest::Get(std::string_view id) { return data().Get(id, kName); }
 
 std::vector<TableTest> TableTest::GetAll() { return data().GetAll(); }
-
-void TableTest::ResetForTests() { data().Clear(); }
-
-namespace {
-const engine::ResetOnce resetTableTest{"game::Table::TableTest", [] { TableTest::ResetForTests(); }};
-} // namespace
 
 } // namespace game::Table

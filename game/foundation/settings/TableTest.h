@@ -29,7 +29,6 @@ struct TableTest {
     /// The row, or nothing after the engine error line "TableTest id:" + id + "  不存在".
     static const TableTest* Get(std::string_view id);
     static std::vector<TableTest> GetAll();
-    static void ResetForTests();
 };
 
 } // namespace game::Table

@@ -43,7 +43,7 @@ public:
     static constexpr std::string_view PrivacyWindow = "UI-PrivacyDialog";
 
     /// The launcher's own object; those that close it set this to none.
-    static inline engine::Handle<engine::SceneObject> LauncherGO;
+    static inline engine::ProcessState<engine::Handle<engine::SceneObject>> LauncherGO{"game::Launcher::LauncherGO"};
     /// The splash scene's content: its object tagged "Launcher" with this behaviour.
     static void BuildSplashScene(engine::Scene& scene);
 

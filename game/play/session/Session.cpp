@@ -94,7 +94,7 @@ Session::LevelScores Session::ComputeLevelScores(int level, int star3, int place
 
 void Session::Awake() {
     isAwake = true;
-    if (engine::SceneObject* cameraObject = GameManager::MainCamera.Get(); cameraObject != nullptr) {
+    if (engine::SceneObject* cameraObject = GameManager::MainCamera->Get(); cameraObject != nullptr) {
         camera = cameraObject->GetComponent<engine::Camera>();
     }
     if (camera) {
@@ -675,7 +675,7 @@ engine::Routine Session::FrontEnterLevelRoutine() {
                 session->StartCoroutine(session->EnterLevelAnimation());
             }
         });
-    } else if (Launcher::LauncherGO) {
+    } else if (*Launcher::LauncherGO) {
         CloseLauncherGO();
     } else if (coverImage && coverImage->activeSelf()) {
         CloseCoverImage();
@@ -704,10 +704,10 @@ void Session::CloseLauncherGO() { StartCoroutine(CloseLauncherRoutine()); }
 engine::Routine Session::CloseLauncherRoutine() {
     // The start-up screen's memory is freed when its object goes; there is no collector to run.
     co_yield engine::WaitForSeconds{0.3f};
-    if (engine::SceneObject* launcher = Launcher::LauncherGO.Get(); launcher != nullptr) {
+    if (engine::SceneObject* launcher = Launcher::LauncherGO->Get(); launcher != nullptr) {
         launcher->SetActive(false);
     }
-    Launcher::LauncherGO.Reset();
+    Launcher::LauncherGO->Reset();
     StartCoroutine(EnterLevelAnimation());
 }
 
@@ -893,7 +893,7 @@ engine::SceneObject* Session::Instantiate(const PrefabRef& prefab, engine::Scene
 
 engine::Camera* Session::MainCamera() {
     if (!_mainCamera) {
-        if (engine::SceneObject* object = GameManager::MainCamera.Get(); object != nullptr) {
+        if (engine::SceneObject* object = GameManager::MainCamera->Get(); object != nullptr) {
             _mainCamera = object->GetComponent<engine::Camera>();
         }
     }

@@ -41,7 +41,7 @@ public:
     engine::Handle<engine::Text> _ScoreTextHard;
     std::vector<engine::Handle<SwitchImage>> _switchImages;
     /// Nothing sets it.
-    static inline engine::Handle<StarBarComponent> sComponent;
+    static inline const engine::Handle<StarBarComponent> sComponent;
 
 private:
     static void Light(engine::SceneObject* star, bool lit);

@@ -1,5 +1,6 @@
 #include "game/play/shooter/TrackRender.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/io/Addressables.h"
 #include "engine/scene/Graphics.h"
 #include "game/field/board/BubbleScreen.h"
@@ -65,8 +66,8 @@ void GhostFireComponent::SetExColor(engine::Color value) {
 // ---- TrackRender --------------------------------------------------------------------------------
 
 std::array<engine::Mesh, 3>& TrackRender::MESH_CACHES() {
-    static std::array<engine::Mesh, 3> caches;
-    return caches;
+    static engine::ProcessState<std::array<engine::Mesh, 3>> caches{"game::TrackRender::MESH_CACHES"};
+    return *caches;
 }
 
 void TrackRender::Awake() {

@@ -1,5 +1,6 @@
 #include "mediation/engine/config/MediationPrefs.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/FormatServices.h"
@@ -94,13 +95,13 @@ bool PrefsImpl::GetBool(std::string_view key, bool defaultValue) {
 } // namespace Android
 
 IPrefs& PrefsManager::Prefs() {
-    static Android::PrefsImpl android;
-    static Orvan::PrefsImpl engineSide;
+    static engine::ProcessState<Android::PrefsImpl> android{"OrvanMediation::PrefsManager::Android"};
+    static engine::ProcessState<Orvan::PrefsImpl> engineSide{"OrvanMediation::PrefsManager::EngineSide"};
     // A build without the Android half keeps the library's values in the engine's preferences.
     if (hooks::Ask(FormatServices::Get().WithoutAndroidHalf)) {
-        return engineSide;
+        return *engineSide;
     }
-    return android;
+    return *android;
 }
 
 } // namespace OrvanMediation

@@ -1,6 +1,7 @@
 #include "mediation/engine/config/RequestParameter.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "mediation/engine/core/Extensions.h"
 #include "mediation/engine/core/GameTime.h"
 #include "mediation/engine/facade/IPlatformClient.h"
@@ -46,8 +47,8 @@ bool DefaultDeviceRecognizer::IsPadDevice() {
 }
 
 IRequestKeyGenerator& RequestParameter::Generator() {
-    static DefaultRequestKeyGenerator generator;
-    return generator;
+    static engine::ProcessState<DefaultRequestKeyGenerator> generator{"OrvanMediation::RequestParameter::Generator"};
+    return *generator;
 }
 
 RequestParameter::RequestParameter(ADStyle style, std::string scene, std::string placementId,

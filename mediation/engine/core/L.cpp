@@ -1,6 +1,6 @@
 #include "mediation/engine/core/L.h"
 
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "mediation/engine/core/AdValue.h"
 #include "mediation/engine/core/MediationSwitches.h"
 #include "mediation/engine/core/NumberText.h"
@@ -14,18 +14,12 @@
 namespace OrvanMediation {
 
 namespace {
-std::atomic<bool> g_showLog{false};
+engine::ProcessState<std::atomic<bool>> g_showLog{"OrvanMediation::L::ShowLog"};
 } // namespace
 
-bool L::ShowLog() noexcept { return MediationSwitches::DebugMode() || g_showLog.load(std::memory_order_relaxed); }
+bool L::ShowLog() noexcept { return MediationSwitches::DebugMode() || g_showLog->load(std::memory_order_relaxed); }
 
-void L::ForceShowLog() noexcept { g_showLog.store(true, std::memory_order_relaxed); }
-
-void L::ResetForTests() noexcept { g_showLog.store(false); }
-
-namespace {
-const engine::ResetOnce resetL{"OrvanMediation::L", [] { L::ResetForTests(); }};
-} // namespace
+void L::ForceShowLog() noexcept { g_showLog->store(true, std::memory_order_relaxed); }
 
 runtime::IO::ILogger& L::Logger() {
     static const std::unique_ptr<runtime::IO::ILogger> logger = [] {

@@ -62,9 +62,6 @@ public:
 
     /// The logger over the one Android log adapter, built on first use.
     static runtime::IO::ILogger& Logger();
-
-    /// Forced switch off again.
-    static void ResetForTests() noexcept;
 };
 
 } // namespace OrvanMediation

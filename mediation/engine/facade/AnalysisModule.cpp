@@ -1,7 +1,7 @@
 #include "mediation/engine/facade/AnalysisModule.h"
 
 #include "engine/core/Console.h"
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "mediation/engine/FormatServices.h"
 #include "runtime/async/OrvanSyncContext.h"
 #include "runtime/core/K.h"
@@ -15,11 +15,10 @@ namespace OrvanMediation::Analytics {
 namespace {
 
 std::shared_ptr<Kelvra::ICondition>& Sender() {
-    static std::shared_ptr<Kelvra::ICondition> sender;
-    return sender;
+    static engine::ProcessState<std::shared_ptr<Kelvra::ICondition>> sender{
+        "OrvanMediation::Analytics::AnalysisModule"};
+    return *sender;
 }
-
-const engine::ResetOnce resetOnce{"OrvanMediation::Analytics::AnalysisModule", [] { AnalysisModule::ResetForTests(); }};
 
 /// The sender over the framework's analytics, made once the framework offers one (the library may
 /// be touched before the framework's modules are registered).
@@ -66,7 +65,5 @@ void AnalysisModule::SendEvent(std::string eventName, bool isSensitivity,
             SendOnMain(std::move(eventName), isSensitivity, std::move(parameters));
         });
 }
-
-void AnalysisModule::ResetForTests() { Sender().reset(); }
 
 } // namespace OrvanMediation::Analytics

@@ -15,9 +15,6 @@ public:
     /// Fire and forget: with no analytics the event is dropped; a failing send is written to the
     /// console as "Analytic error:" and the text, and dropped.
     static void SendEvent(std::string eventName, bool isSensitivity, std::vector<Kelvra::EventParameter> parameters);
-
-    /// Forgets the sender (tests: the framework was rebuilt).
-    static void ResetForTests();
 };
 
 } // namespace OrvanMediation::Analytics

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Resources.h"
 #include "mediation/engine/FormatServices.h"
@@ -39,8 +40,8 @@ constexpr Core::Platform Networks[] = {Core::Platform::Facebook, Core::Platform:
                                        Core::Platform::Applovin, Core::Platform::Aps};
 
 MediationStartupSettings& Settings() {
-    static MediationStartupSettings settings;
-    return settings;
+    static engine::ProcessState<MediationStartupSettings> settings{"OrvanMediation::BaseMediation::Settings"};
+    return *settings;
 }
 
 /// Start-up failures are logged at error level whether or not the library log is on: nothing else

@@ -1,6 +1,6 @@
 #include "mediation/engine/facade/CommandBridge.h"
 
-#include "engine/core/ResetRegistry.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Task.h"
 #include "engine/platform/AndroidBridge.h"
 #include "mediation/engine/FormatServices.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr const char* NativeLibrary = "mediation";
 using NativeHandler = char* (*)(const char*);
 
-std::atomic<bool> g_isInit{false};
+engine::ProcessState<std::atomic<bool>> g_isInit{"OrvanMediation::BaseCommandBridge::IsInit"};
 
 struct Command {
     std::string path;
@@ -130,7 +130,7 @@ char* NativeCommandHandler(const char* command) {
 } // namespace
 
 void BaseCommandBridge::Init() {
-    if (g_isInit.exchange(true)) {
+    if (g_isInit->exchange(true)) {
         return;
     }
     MediationDebugger::RememberDefaultConfig();
@@ -188,13 +188,6 @@ std::optional<std::string> BaseCommandBridge::OnExecuteCmdFromAndroid(const std:
     }
     return std::nullopt;
 }
-
-void BaseCommandBridge::ResetForTests() noexcept { g_isInit.store(false); }
-
-namespace {
-const engine::ResetOnce resetBaseCommandBridge{"OrvanMediation::BaseCommandBridge",
-                                               [] { BaseCommandBridge::ResetForTests(); }};
-} // namespace
 
 std::optional<std::string> Android::CommandBridge::ExecuteCmdFromAndroidImpl(const std::string& command) {
     return OnExecuteCmdFromAndroid(command);

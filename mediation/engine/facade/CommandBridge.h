@@ -27,9 +27,6 @@ public:
     /// without a valid "type"; an empty command comes back as it is; other refusals reply nothing.
     static std::optional<std::string> OnExecuteCmdFromAndroid(const std::string& command);
 
-    /// Init may run again (tests).
-    static void ResetForTests() noexcept;
-
 protected:
     virtual void OnInit() = 0;
     virtual std::optional<std::string> OnSendCmdToAndroid(const std::string& command) = 0;

@@ -1,13 +1,14 @@
 #include "mediation/engine/requests/DataLayer.h"
 
+#include "engine/core/ProcessState.h"
 #include "mediation/engine/config/ConfigHelpers.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
 
 namespace OrvanMediation {
 
 DataLayer& DataLayer::GetInstance() {
-    static DataLayer instance;
-    return instance;
+    static engine::ProcessState<DataLayer> instance{"OrvanMediation::DataLayer::Instance"};
+    return *instance;
 }
 
 void DataLayer::SaveAdFillRecord(std::optional<AdFillRecord> record) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ ProcessState<std::vector<std::function<void()>>> callbacks{"test::callbacks"};
 ProcessState<std::vector<std::shared_ptr<int>>> pool{"test::pool"};
 ProcessState<std::unique_ptr<int>> owned{"test::owned"};
 ProcessState<std::map<std::string, int>> table{"test::table", {{"a", 1}}};
+// State shared with other threads holds its own lock, so it cannot be assigned: it is made again.
+struct Locked {
+    std::mutex mutex;
+    std::atomic<int> calls{0};
+    std::vector<int> seen;
+};
+ProcessState<Locked> locked{"test::locked"};
 
 TEST(ProcessState, EveryKindGoesBackToWhatItWasMadeWithOnTheRegistrysReset) {
     struct Row {
@@ -63,6 +72,13 @@ TEST(ProcessState, EveryKindGoesBackToWhatItWasMadeWithOnTheRegistrysReset) {
          [] {
              return *table == std::map<std::string, int>{{"a", 1}};
          }},
+        {"locked",
+         [] {
+             std::lock_guard lock(locked->mutex);
+             ++locked->calls;
+             locked->seen.push_back(1);
+         },
+         [] { return locked->calls == 0 && locked->seen.empty(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

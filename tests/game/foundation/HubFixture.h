@@ -129,8 +129,8 @@ inline void ResetHubStatics() {
     GameManager::EnableQuit = false;
     GameManager::BubbleScore = 10;
     GameManager::FallingScore = 20;
-    GameManager::MainCamera.Reset();
-    GameManager::DebutSet.reset();
+    GameManager::MainCamera->Reset();
+    GameManager::DebutSet->reset();
     TestLoop().LoopSessionId = 0;
     TestLoop().onCancel = nullptr;
     FoundationServices::Get().Clear();

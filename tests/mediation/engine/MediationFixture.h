@@ -85,7 +85,7 @@ struct MediationTest : ::testing::Test {
     }
     ~MediationTest() override {
         // The services the tests fill capture their fixtures: nothing left behind may call into them.
-        OrvanMediation::FormatServices::ResetForTests();
+        OrvanMediation::FormatServices::Get().Clear();
         runtime::OrvanSyncContext::Reset();
         runtime::SyncContextUtil::Reset();
     }

@@ -134,7 +134,7 @@ struct StoreGameTest : ::testing::Test {
     ~StoreGameTest() override {
         Settle();
         Kelvra::K::Reset(Kelvra::KTypeTable());
-        Kelvra::PurchasingModule::AnalysisUtil.reset();
+        Kelvra::PurchasingModule::AnalysisUtil->reset();
         engine::Resources::UnloadAll();
         engine::Network::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         game::Analytics::Install(nullptr);

@@ -45,7 +45,7 @@ const std::regex kGuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]
 
 TEST_F(DebugServiceTest, TheSettingsDebugPicksTheSimulatedStore) {
     StartFramework();
-    ASSERT_NE(PurchasingModule::AnalysisUtil, nullptr);
+    ASSERT_NE(*PurchasingModule::AnalysisUtil, nullptr);
     EXPECT_EQ(Purchasing().CurrentStatus(), ModuleStatus::Initialized);
     EXPECT_EQ(Purchasing().GetProduct("coins")->LocalizedPriceString(), std::optional<std::string>("$0.99"));
     K::Reset(KTypeTable());

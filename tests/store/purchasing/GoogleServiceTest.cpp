@@ -60,7 +60,7 @@ struct BridgeTest : store_test::StoreTest {
         // A frame ends the time-out waits of requests that were answered in time.
         engine.StepFrames(1);
         Drain();
-        PurchasingModule::AnalysisUtil.reset();
+        PurchasingModule::AnalysisUtil->reset();
         BillingPluginStandIn::Uninstall();
         engine::Resources::UnloadAll();
     }

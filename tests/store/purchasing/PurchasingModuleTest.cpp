@@ -94,7 +94,7 @@ struct ModuleTest : store_test::StoreTest {
         Settle();
         TestPurchaseModule::Configure = nullptr;
         g_service = nullptr;
-        PurchasingModule::AnalysisUtil.reset();
+        PurchasingModule::AnalysisUtil->reset();
         engine::Resources::UnloadAll();
     }
     /// Answers every store call still waiting, so no suspended task outlives the test.
@@ -288,7 +288,7 @@ TEST_F(ModuleTest, StoredRevenuesAreRetriedOnceAtTheNextStart) {
         revenues.push_back(args.IsoCurrencyCode + " " + args.Revenue.ToString());
     });
     // A revenue stored while the rates load stays after the retried ones.
-    PurchasingModule::AnalysisUtil->AddRevenue("GBP", *Decimal::Parse("1.5"));
+    PurchasingModule::AnalysisUtil.Get()->AddRevenue("GBP", *Decimal::Parse("1.5"));
     Remote().Values["exchange_rate_config"] = R"([{"currency": "EUR", "rate": 0.92}])";
     Remote().CompleteFetch();
     Drain();

@@ -50,7 +50,7 @@ struct LevelListGuidesTest : SoundTest {
     void TearDown() override {
         play::PlayServices::Get().BannerWithExtraLocalParams = nullptr;
         play::PlayServices::Get().ShowBanner = nullptr;
-        Launcher::LauncherGO.Reset();
+        Launcher::LauncherGO->Reset();
         SoundTest::TearDown();
     }
     void RegisterWithLower(std::shared_ptr<IGuideAction> action) {
@@ -71,9 +71,9 @@ TEST_F(LevelListGuidesTest, FirstArrivalRemovesTheLauncherAfterATenthThenTheLowe
     GuideManager::Instance().TriggerGuide(GuideTrigger::LEVEL_LIST);
     Frames(5); // 0.083 s
     EXPECT_TRUE(log.empty()) << "nothing runs while the launcher still covers the map";
-    EXPECT_TRUE(Launcher::LauncherGO);
+    EXPECT_TRUE(*Launcher::LauncherGO);
     Frames(3);
-    EXPECT_FALSE(Launcher::LauncherGO) << "forgotten";
+    EXPECT_FALSE(*Launcher::LauncherGO) << "forgotten";
     EXPECT_FALSE(watched) << "and removed";
     EXPECT_EQ(log, (std::vector<std::string>{"lower", "tag -1", "banner Level"}))
         << "the lower steps start first, then the banner with the outside tag";

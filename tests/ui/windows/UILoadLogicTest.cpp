@@ -110,8 +110,8 @@ TEST_F(UiTest, TheSplashComesUpWithTheMainCameraOnTheUiLayer) {
     EXPECT_TRUE(splash->activeSelf());
     auto* canvas = splash->GetComponent<engine::Canvas>();
     EXPECT_EQ(canvas->sortingLayerName, "UI");
-    EXPECT_EQ(canvas->worldCamera.Get()->gameObject(), GameManager::MainCamera.Get());
-    GameManager::MainCamera.Reset();
+    EXPECT_EQ(canvas->worldCamera.Get()->gameObject(), GameManager::MainCamera->Get());
+    GameManager::MainCamera->Reset();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct GuideEventBlockerTest : ::testing::Test {
 };
 
 TEST_F(GuideEventBlockerTest, InputStaysOffUntilTheLastNamedBlockIsRemoved) {
-    EXPECT_EQ(GuideEventBlocker::Instance.Get(), blocker);
+    EXPECT_EQ(GuideEventBlocker::Instance->Get(), blocker);
     ASSERT_TRUE(engine::EventSystem::IsEnabled());
     GuideEventBlocker::BlockEvent("DragGuide");
     GuideEventBlocker::BlockEvent("BombGuide");

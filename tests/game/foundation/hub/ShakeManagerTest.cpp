@@ -66,7 +66,7 @@ TEST_F(ShakeManagerTest, WithoutASourceTheGameManagersCameraShakes) {
     GameManager::MainCamera = camera;
     ShakeManager::ShakeScreen(0);
     ShakeManager::ShakeScreen(0);
-    GameManager::MainCamera.Reset();
+    GameManager::MainCamera->Reset();
     EXPECT_EQ(RunningLevel(), 0);
     EXPECT_EQ(camera->position(), ShakeManager::RestPosition);
 }

@@ -37,7 +37,7 @@ using game::testing::RecordingAnalytics;
 void ResetStartup() {
     engine::Resources::UnloadAll();
     game::FoundationServices::Get().Clear();
-    Launcher::LauncherGO.Reset();
+    Launcher::LauncherGO->Reset();
     game::LoadModules::RemoteConfigModule::FetchResult = game::LoadModules::FetchResult::Success;
     game::testing::ResetHubStatics();
 }
@@ -120,7 +120,7 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     EXPECT_FLOAT_EQ(game::GameManager::Instance()->gameObject()->position().x, -7.5f);
     EXPECT_FALSE(engine::Input::multiTouchEnabled());
     ASSERT_NE(game::GameManager::Role(), nullptr);
-    EXPECT_NE(game::GameManager::MainCamera.Get(), nullptr);
+    EXPECT_NE(game::GameManager::MainCamera->Get(), nullptr);
 
     // The first-open event comes after the 1.5 s wait, the dialog 0.1 s later.
     StepUntil([] { return false; }, 60);
@@ -161,8 +161,8 @@ TEST_F(StartupTest, FreshInstallWaitsForPrivacyThenStartsInThePlayScene) {
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     // The launcher's object survives the first scene's single load; the splash is gone.
-    ASSERT_NE(Launcher::LauncherGO.Get(), nullptr);
-    EXPECT_EQ(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex, game::Language::Loading() + "100%");
+    ASSERT_NE(Launcher::LauncherGO->Get(), nullptr);
+    EXPECT_EQ(Launcher::LauncherGO->Get()->GetComponent<Launcher>()->progressTex, game::Language::Loading() + "100%");
     EXPECT_EQ(engine.Scenes().GetSceneByName("Splash"), nullptr);
     // Root objects tagged "DefaultOff" stay inactive.
     engine::Scene* play = engine.Scenes().GetSceneByName("Playground");
@@ -188,7 +188,7 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     game::FoundationServices::Get().FetchRemoteConfig = [slow]() -> engine::Task<void> { co_await *slow; };
     std::vector<std::string> texts;
     game::FoundationServices::Get().OnProgress = [&](float) {
-        texts.push_back(Launcher::LauncherGO.Get()->GetComponent<Launcher>()->progressTex);
+        texts.push_back(Launcher::LauncherGO->Get()->GetComponent<Launcher>()->progressTex);
     };
     Boot();
     ASSERT_TRUE(StepUntil([&] { return firstScene; }, 20000));

@@ -373,7 +373,7 @@ TEST_F(SessionTest, TheEnterAnimationWaitsForWhatCoversTheScreen) {
         }
         EXPECT_TRUE(StepUntil([&] { return manager->State == GameState::STARTED; }));
         if (kind == Cover::Launcher) {
-            EXPECT_FALSE(Launcher::LauncherGO) << "the start-up screen is forgotten";
+            EXPECT_FALSE(*Launcher::LauncherGO) << "the start-up screen is forgotten";
             ASSERT_TRUE(launcher);
             EXPECT_FALSE(launcher->activeSelf());
         }
