@@ -49,10 +49,9 @@ echo "== include directions"
 echo "== process state: no mutable static without a reset"
 "$root/scripts/check-statics.py"
 
-# -- function lengths: none over 120 lines (scripts/long-functions.py lists the longest). CastAll goes
-# from the allowance once the physics casts are split. --
+# -- function lengths: none over 120 lines (scripts/long-functions.py lists the longest) --
 echo "== function lengths"
-"$root/scripts/long-functions.py" --over 120 --fail-over 120 --allow engine/physics/Physics2D.cpp:CastAll
+"$root/scripts/long-functions.py" --over 120 --fail-over 120
 # -- end function lengths --
 
 # -- layout: every C++ file as .clang-format lays it out (scripts/format.sh fixes it) --

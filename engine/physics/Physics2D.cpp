@@ -416,211 +416,267 @@ std::optional<double> EarliestNearLine(const Reach& from, Vec2d dir, Vec2d a, Ve
     return t - 1e-7 * (1 + std::abs(t));
 }
 
-/// Every hit of `caster` (placed at `origin`) moving along `direction` into `hits`, nearest first;
-/// with `nearestOnly` at most the nearest one.
-void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vector2 origin, Vector2 direction,
-              float distance, int mask, bool nearestOnly) {
-    hits.clear();
-    World& world = TheWorld();
-    Vec2d dir = Normalised(direction);
-    double maxDistance = std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance);
-    Reach casterReach = Reach::Of(caster);
-    double nearest = maxDistance;
-    const bool still = dir.x == 0 && dir.y == 0;
+/// One cast of `caster` (placed at `origin`) along `direction`, with what each of its steps reads.
+class CastPass {
+public:
+    CastPass(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vector2 origin, Vector2 direction,
+             float distance, int mask, bool nearestOnly)
+        : m_hits(hits), m_world(TheWorld()), m_caster(caster), m_origin(origin), m_dir(Normalised(direction)),
+          m_maxDistance(std::isnan(distance) || distance < 0 ? 0.0 : static_cast<double>(distance)),
+          m_casterReach(Reach::Of(caster)), m_nearest(m_maxDistance), m_still(m_dir.x == 0 && m_dir.y == 0),
+          m_mask(mask), m_nearestOnly(nearestOnly), m_frozen(m_world.queryScopes > 0) {}
 
-    // The shapes the swept shape can reach (for a single hit, not before the nearest so far).
+    /// Every hit into the list, nearest first; with `nearestOnly` at most the nearest one.
+    void Run();
+
+private:
+    /// Where a shape's reach circle lies from the swept caster.
     struct Path {
         double along;
         double both;
         bool sideways;    ///< within reach of the line, and not behind the start
         double sideways2; ///< the squared distance of the shape's reach centre from the line
     };
-    auto pathTo = [&](const Reach& reach) {
-        const Vec2d toShape = reach.centre - casterReach.centre;
-        const double along = Vec2d::Dot(toShape, dir);
-        const double sideways = std::abs(Vec2d::Cross(dir, toShape));
-        const double both = casterReach.radius + reach.radius;
-        return Path{along, both, still ? toShape.Length() <= both : sideways <= both && along >= -both,
-                    sideways * sideways};
-    };
-    auto castAt = [&](const ConvexShape2D& shape, bool withPoint = true) -> std::optional<detail::ShapeCast> {
-        auto cast = detail::Cast(caster, dir, maxDistance, shape, withPoint);
-        if (!cast || (cast->startedOverlapping && !world.settings.queriesStartInColliders)) {
-            return std::nullopt;
-        }
-        return cast;
-    };
-    auto makeHit = [&](const detail::ShapeCast& best, const ConvexShape2D& bestShape, Collider2D* collider) {
-        RaycastHit2D hit;
-        if (best.startedOverlapping) {
-            auto closest = detail::Separate(ConvexShape2D::Point(origin), bestShape);
-            hit.centroid = origin;
-            hit.point = closest.distance <= 0 ? origin : closest.closest.ToFloat();
-            hit.normal = (-dir).ToFloat();
-        } else {
-            hit.centroid = (Vec2d(origin) + dir * best.distance).ToFloat();
-            hit.point = best.point.ToFloat();
-            hit.normal = best.normal.ToFloat();
-            hit.distance = static_cast<float>(best.distance);
-            hit.fraction =
-                std::isfinite(maxDistance) && maxDistance > 0 ? static_cast<float>(best.distance / maxDistance) : 0.0f;
-        }
-        hit.collider = collider;
-        hit.gameObject = collider->gameObject();
-        hit.rigidbody = collider->attachedRigidbody();
-        return hit;
-    };
 
-    std::vector<ConvexShape2D> ownShapes;
-    const bool frozen = world.queryScopes > 0;
-    // One collider of a pass in creation order: its nearest shape hit, kept when it is a hit to report.
-    auto consider = [&](std::size_t index) {
-        Collider2D* collider = nullptr;
-        const std::vector<ConvexShape2D>* found = &ownShapes;
-        const std::vector<Reach>* reaches = nullptr;
-        if (frozen) {
-            const FrozenCollider& entry = world.frozen[index];
-            if (!entry.queryable || (entry.layerBit & mask) == 0) {
-                return;
-            }
-            collider = entry.collider;
-            found = &entry.shapes;
-            reaches = &entry.reaches;
-        } else {
-            collider = world.colliders[index];
-            if (!Queryable(*collider, mask)) {
-                return;
-            }
-            ownShapes.clear();
-            collider->AppendShapes(ownShapes);
-        }
-        const std::vector<ConvexShape2D>& shapes = *found;
-        std::optional<detail::ShapeCast> best;
-        const ConvexShape2D* bestShape = nullptr;
-        for (std::size_t shapeIndex = 0; shapeIndex < shapes.size(); ++shapeIndex) {
-            const ConvexShape2D& shape = shapes[shapeIndex];
-            const Path path = pathTo(reaches != nullptr ? (*reaches)[shapeIndex] : Reach::Of(shape));
-            if (!path.sideways || (!still && path.along - path.both > nearest)) {
-                continue;
-            }
-            auto cast = castAt(shape);
-            if (cast && (!best || cast->distance < best->distance)) {
-                best = cast;
-                bestShape = &shape;
-            }
-        }
-        if (!best || (nearestOnly && !hits.empty() && best->distance >= hits.front().distance)) {
-            return;
-        }
-        if (nearestOnly) {
-            nearest = best->distance;
-            hits.assign(1, makeHit(*best, *bestShape, collider));
-        } else {
-            hits.push_back(makeHit(*best, *bestShape, collider));
-        }
-    };
+    Path PathTo(const Reach& reach) const;
+    std::optional<detail::ShapeCast> CastAt(const ConvexShape2D& shape, bool withPoint = true) const;
+    RaycastHit2D MakeHit(const detail::ShapeCast& best, const ConvexShape2D& bestShape, Collider2D* collider) const;
+    void Consider(std::size_t index);
+    void NearestByApproaches();
+    void CollectApproaches(double stretch, std::vector<Approach>& approaches) const;
+    std::optional<double> EarliestOf(const ConvexShape2D& shape, const Path& path) const;
+    const Approach* NearestOf(const std::vector<Approach>& approaches, std::optional<detail::ShapeCast>& best) const;
 
-    if (frozen && !still && !world.grid.Built()) {
-        world.grid.Build(world.frozen);
+    std::vector<RaycastHit2D>& m_hits;
+    World& m_world;
+    const ConvexShape2D& m_caster;
+    Vector2 m_origin;
+    Vec2d m_dir;
+    double m_maxDistance;
+    Reach m_casterReach;
+    double m_nearest; ///< for a single hit, the distance of the nearest so far
+    bool m_still;
+    int m_mask;
+    bool m_nearestOnly;
+    bool m_frozen;
+    std::vector<ConvexShape2D> m_ownShapes; ///< the shapes of the collider in hand, outside a scope
+};
+
+void CastPass::Run() {
+    m_hits.clear();
+    if (m_frozen && !m_still && !m_world.grid.Built()) {
+        m_world.grid.Build(m_world.frozen);
     }
-    if (!frozen || still) {
+    if (!m_frozen || m_still) {
         // A still direction has no line to narrow the pass to: every collider.
-        const std::size_t count = frozen ? world.frozen.size() : world.colliders.size();
+        const std::size_t count = m_frozen ? m_world.frozen.size() : m_world.colliders.size();
         for (std::size_t index = 0; index < count; ++index) {
-            consider(index);
+            Consider(index);
         }
-    } else if (!nearestOnly) {
+    } else if (!m_nearestOnly) {
         // In a scope the grid narrows the pass to the colliders near the line, still taken in
         // creation order.
-        for (std::uint32_t index : world.grid.Candidates(casterReach, dir, maxDistance)) {
-            consider(index);
+        for (std::uint32_t index : m_world.grid.Candidates(m_casterReach, m_dir, m_maxDistance)) {
+            Consider(index);
         }
     } else {
-        // The nearest hit alone, as the pass in creation order gives it: the least distance, the
-        // older collider and then its earlier shape on a tie. No shape is met before its reach
-        // circle touches the caster's, so shapes are cast in the order of that distance, and the
-        // search stops at the first that could only be met after the nearest hit so far. The line
-        // is searched a stretch at a time: a hit within the stretch is nearer than any shape beyond it.
-        static std::vector<Approach> approaches; // main thread only; kept to save its allocations
-        double stretch = std::min(maxDistance, FirstStretch);
-        for (;;) {
-            approaches.clear();
-            world.grid.ForEachCandidate(casterReach, dir, stretch, [&](std::uint32_t index) {
-                const FrozenCollider& entry = world.frozen[index];
-                if (!entry.queryable || (entry.layerBit & mask) == 0) {
-                    return;
-                }
-                for (std::size_t shapeIndex = 0; shapeIndex < entry.reaches.size(); ++shapeIndex) {
-                    const Path path = pathTo(entry.reaches[shapeIndex]);
-                    if (!path.sideways || path.along - path.both > maxDistance) {
-                        continue;
-                    }
-                    // Where the caster's reach circle first touches the shape's reach circle, or
-                    // for an edge the band along its line (its own capsule, which hugs a long wall
-                    // far closer, is found when that bound comes due): neither shape can meet the
-                    // other sooner.
-                    const ConvexShape2D& shape = entry.shapes[shapeIndex];
-                    const bool edge = shape.count == 2;
-                    std::optional<double> earliest =
-                        edge ? EarliestNearLine(casterReach, dir, shape.points[0], shape.points[1],
-                                                casterReach.radius + shape.radius + kTouchTolerance)
-                             : std::optional<double>(path.along -
-                                                     std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
-                    if (earliest) {
-                        approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex), edge});
-                    }
-                }
-            });
-            std::sort(approaches.begin(), approaches.end(), [](const Approach& x, const Approach& y) {
-                return x.earliest != y.earliest
-                           ? x.earliest < y.earliest
-                           : (x.collider != y.collider ? x.collider < y.collider : x.shape < y.shape);
-            });
-            std::optional<detail::ShapeCast> best;
-            const Approach* bestAt = nullptr;
-            for (const Approach& approach : approaches) {
-                if (best && approach.earliest > best->distance) {
-                    break;
-                }
-                const ConvexShape2D& shape = world.frozen[approach.collider].shapes[approach.shape];
-                if (approach.rough) {
-                    const std::optional<double> touch =
-                        EarliestTouch(casterReach, dir, shape.points[0], shape.points[1],
-                                      casterReach.radius + shape.radius + kTouchTolerance);
-                    if (!touch || (best && *touch > best->distance)) {
-                        continue;
-                    }
-                }
-                // Only the kept hit needs its contact point.
-                auto cast = castAt(shape, false);
-                if (!cast) {
-                    continue;
-                }
-                if (!best || cast->distance < best->distance ||
-                    (cast->distance == best->distance &&
-                     (approach.collider < bestAt->collider ||
-                      (approach.collider == bestAt->collider && approach.shape < bestAt->shape)))) {
-                    best = cast;
-                    bestAt = &approach;
-                }
-            }
-            if (best && (best->distance <= stretch || stretch >= maxDistance || world.grid.CoveredAll())) {
-                const FrozenCollider& entry = world.frozen[bestAt->collider];
-                const ConvexShape2D& shape = entry.shapes[bestAt->shape];
-                if (!best->startedOverlapping) {
-                    best->point = detail::ContactPointOf(caster, dir, *best, shape);
-                }
-                hits.assign(1, makeHit(*best, shape, entry.collider));
-                break;
-            }
-            if (stretch >= maxDistance || world.grid.CoveredAll()) {
-                break;
-            }
-            stretch = std::min(maxDistance, stretch * 4);
+        NearestByApproaches();
+    }
+    std::stable_sort(m_hits.begin(), m_hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+}
+
+/// The shapes the swept shape can reach (for a single hit, not before the nearest so far).
+CastPass::Path CastPass::PathTo(const Reach& reach) const {
+    const Vec2d toShape = reach.centre - m_casterReach.centre;
+    const double along = Vec2d::Dot(toShape, m_dir);
+    const double sideways = std::abs(Vec2d::Cross(m_dir, toShape));
+    const double both = m_casterReach.radius + reach.radius;
+    return Path{along, both, m_still ? toShape.Length() <= both : sideways <= both && along >= -both,
+                sideways * sideways};
+}
+
+std::optional<detail::ShapeCast> CastPass::CastAt(const ConvexShape2D& shape, bool withPoint) const {
+    auto cast = detail::Cast(m_caster, m_dir, m_maxDistance, shape, withPoint);
+    if (!cast || (cast->startedOverlapping && !m_world.settings.queriesStartInColliders)) {
+        return std::nullopt;
+    }
+    return cast;
+}
+
+RaycastHit2D CastPass::MakeHit(const detail::ShapeCast& best, const ConvexShape2D& bestShape,
+                               Collider2D* collider) const {
+    RaycastHit2D hit;
+    if (best.startedOverlapping) {
+        auto closest = detail::Separate(ConvexShape2D::Point(m_origin), bestShape);
+        hit.centroid = m_origin;
+        hit.point = closest.distance <= 0 ? m_origin : closest.closest.ToFloat();
+        hit.normal = (-m_dir).ToFloat();
+    } else {
+        hit.centroid = (Vec2d(m_origin) + m_dir * best.distance).ToFloat();
+        hit.point = best.point.ToFloat();
+        hit.normal = best.normal.ToFloat();
+        hit.distance = static_cast<float>(best.distance);
+        hit.fraction = std::isfinite(m_maxDistance) && m_maxDistance > 0
+                           ? static_cast<float>(best.distance / m_maxDistance)
+                           : 0.0f;
+    }
+    hit.collider = collider;
+    hit.gameObject = collider->gameObject();
+    hit.rigidbody = collider->attachedRigidbody();
+    return hit;
+}
+
+/// One collider of a pass in creation order: its nearest shape hit, kept when it is a hit to report.
+void CastPass::Consider(std::size_t index) {
+    Collider2D* collider = nullptr;
+    const std::vector<ConvexShape2D>* found = &m_ownShapes;
+    const std::vector<Reach>* reaches = nullptr;
+    if (m_frozen) {
+        const FrozenCollider& entry = m_world.frozen[index];
+        if (!entry.queryable || (entry.layerBit & m_mask) == 0) {
+            return;
+        }
+        collider = entry.collider;
+        found = &entry.shapes;
+        reaches = &entry.reaches;
+    } else {
+        collider = m_world.colliders[index];
+        if (!Queryable(*collider, m_mask)) {
+            return;
+        }
+        m_ownShapes.clear();
+        collider->AppendShapes(m_ownShapes);
+    }
+    const std::vector<ConvexShape2D>& shapes = *found;
+    std::optional<detail::ShapeCast> best;
+    const ConvexShape2D* bestShape = nullptr;
+    for (std::size_t shapeIndex = 0; shapeIndex < shapes.size(); ++shapeIndex) {
+        const ConvexShape2D& shape = shapes[shapeIndex];
+        const Path path = PathTo(reaches != nullptr ? (*reaches)[shapeIndex] : Reach::Of(shape));
+        if (!path.sideways || (!m_still && path.along - path.both > m_nearest)) {
+            continue;
+        }
+        auto cast = CastAt(shape);
+        if (cast && (!best || cast->distance < best->distance)) {
+            best = cast;
+            bestShape = &shape;
         }
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    if (!best || (m_nearestOnly && !m_hits.empty() && best->distance >= m_hits.front().distance)) {
+        return;
+    }
+    if (m_nearestOnly) {
+        m_nearest = best->distance;
+        m_hits.assign(1, MakeHit(*best, *bestShape, collider));
+    } else {
+        m_hits.push_back(MakeHit(*best, *bestShape, collider));
+    }
+}
+
+/// The nearest hit alone in a scope, as the pass in creation order gives it: the least distance,
+/// the older collider and then its earlier shape on a tie. No shape is met before its reach circle
+/// touches the caster's, so shapes are cast in the order of that distance, and the search stops at
+/// the first that could only be met after the nearest hit so far. The line is searched a stretch at
+/// a time: a hit within the stretch is nearer than any shape beyond it.
+void CastPass::NearestByApproaches() {
+    static std::vector<Approach> approaches; // main thread only; kept to save its allocations
+    double stretch = std::min(m_maxDistance, FirstStretch);
+    for (;;) {
+        CollectApproaches(stretch, approaches);
+        std::optional<detail::ShapeCast> best;
+        const Approach* bestAt = NearestOf(approaches, best);
+        if (best && (best->distance <= stretch || stretch >= m_maxDistance || m_world.grid.CoveredAll())) {
+            const FrozenCollider& entry = m_world.frozen[bestAt->collider];
+            const ConvexShape2D& shape = entry.shapes[bestAt->shape];
+            if (!best->startedOverlapping) {
+                best->point = detail::ContactPointOf(m_caster, m_dir, *best, shape);
+            }
+            m_hits.assign(1, MakeHit(*best, shape, entry.collider));
+            break;
+        }
+        if (stretch >= m_maxDistance || m_world.grid.CoveredAll()) {
+            break;
+        }
+        stretch = std::min(m_maxDistance, stretch * 4);
+    }
+}
+
+/// Into `approaches`, sorted by their least distance, every shape within `stretch` of the line that
+/// the cast could meet.
+void CastPass::CollectApproaches(double stretch, std::vector<Approach>& approaches) const {
+    approaches.clear();
+    m_world.grid.ForEachCandidate(m_casterReach, m_dir, stretch, [&](std::uint32_t index) {
+        const FrozenCollider& entry = m_world.frozen[index];
+        if (!entry.queryable || (entry.layerBit & m_mask) == 0) {
+            return;
+        }
+        for (std::size_t shapeIndex = 0; shapeIndex < entry.reaches.size(); ++shapeIndex) {
+            const Path path = PathTo(entry.reaches[shapeIndex]);
+            if (!path.sideways || path.along - path.both > m_maxDistance) {
+                continue;
+            }
+            const ConvexShape2D& shape = entry.shapes[shapeIndex];
+            std::optional<double> earliest = EarliestOf(shape, path);
+            if (earliest) {
+                approaches.push_back({*earliest, index, static_cast<std::uint32_t>(shapeIndex), shape.count == 2});
+            }
+        }
+    });
+    std::sort(approaches.begin(), approaches.end(), [](const Approach& x, const Approach& y) {
+        return x.earliest != y.earliest ? x.earliest < y.earliest
+                                        : (x.collider != y.collider ? x.collider < y.collider : x.shape < y.shape);
+    });
+}
+
+/// Where the caster's reach circle first touches the shape's reach circle, or for an edge the band
+/// along its line (its own capsule, which hugs a long wall far closer, is found when that bound
+/// comes due): neither shape can meet the other sooner.
+std::optional<double> CastPass::EarliestOf(const ConvexShape2D& shape, const Path& path) const {
+    if (shape.count == 2) {
+        return EarliestNearLine(m_casterReach, m_dir, shape.points[0], shape.points[1],
+                                m_casterReach.radius + shape.radius + kTouchTolerance);
+    }
+    return std::optional<double>(path.along - std::sqrt(std::max(0.0, path.both * path.both - path.sideways2)));
+}
+
+/// The nearest hit among `approaches` into `best`, and the approach it came from (none without a hit).
+const Approach* CastPass::NearestOf(const std::vector<Approach>& approaches,
+                                    std::optional<detail::ShapeCast>& best) const {
+    const Approach* bestAt = nullptr;
+    for (const Approach& approach : approaches) {
+        if (best && approach.earliest > best->distance) {
+            break;
+        }
+        const ConvexShape2D& shape = m_world.frozen[approach.collider].shapes[approach.shape];
+        if (approach.rough) {
+            const std::optional<double> touch = EarliestTouch(m_casterReach, m_dir, shape.points[0], shape.points[1],
+                                                              m_casterReach.radius + shape.radius + kTouchTolerance);
+            if (!touch || (best && *touch > best->distance)) {
+                continue;
+            }
+        }
+        // Only the kept hit needs its contact point.
+        auto cast = CastAt(shape, false);
+        if (!cast) {
+            continue;
+        }
+        if (!best || cast->distance < best->distance ||
+            (cast->distance == best->distance &&
+             (approach.collider < bestAt->collider ||
+              (approach.collider == bestAt->collider && approach.shape < bestAt->shape)))) {
+            best = cast;
+            bestAt = &approach;
+        }
+    }
+    return bestAt;
+}
+
+/// Every hit of `caster` (placed at `origin`) moving along `direction` into `hits`, nearest first;
+/// with `nearestOnly` at most the nearest one.
+void CastInto(std::vector<RaycastHit2D>& hits, const ConvexShape2D& caster, Vector2 origin, Vector2 direction,
+              float distance, int mask, bool nearestOnly) {
+    CastPass(hits, caster, origin, direction, distance, mask, nearestOnly).Run();
 }
 
 std::vector<RaycastHit2D> CastAll(const ConvexShape2D& caster, Vector2 origin, Vector2 direction, float distance,
