@@ -40,6 +40,7 @@ ALLOWED = {
     "engine/physics/Physics2D.cpp:entries": "scratch",
     "engine/physics/Physics2D.cpp:withBody": "scratch",
     "engine/physics/Physics2D.cpp:approaches": "scratch",
+    "engine/physics/Physics2D.cpp:hits": "scratch, emptied by every cast",
     "ui/map/LevelOperators.cpp:random": "scratch, seeded on every use",
     # A cache of the layout files as parsed, checked against each file's time and size on every read.
     "engine/io/Layout.cpp:parsed": "a cache that follows its files",
