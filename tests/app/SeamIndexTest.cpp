@@ -268,6 +268,37 @@ TEST(SeamIndex, EveryFillerStandsAboveItsCaller) {
     }
 }
 
+// A callback handed from one object to another is a member of the one that arms it, listening
+// through a scoped connection (or an event on the bus); a static std::function or callback list in
+// a header outlives both ends and is a way up the index cannot see.
+TEST(SeamIndex, NoHeaderHoldsAStaticCallback) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    // A static data member (or variable) whose type names a callable or a list of them: no
+    // parenthesis before the type (that is a function's parameter), a name and its initialiser or
+    // end after it (a name with a parenthesis is a function returning one).
+    const std::regex callback(
+        R"(^\s*(?:static\s+inline|inline\s+static|static)\b[^(]*\b(?:std::function|CallbackList|EventCallback|Delegate)<.*>\s*\w+\s*(?:;|=|\{))");
+    std::vector<std::string> found;
+    for (const std::string& layer : Layers()) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+            if (entry.path().extension() != ".h") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            int number = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++number;
+                if (std::regex_search(line, callback)) {
+                    found.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) +
+                                    ": " + line);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(found.empty()) << "static callbacks in headers:\n" << ::testing::PrintToString(found);
+}
+
 // The settings' and the privacy window's links open the framework's agreement page with the banner
 // hidden; it comes back when the page closes, unless the first start's window opened the page. The
 // panel is reused: each opening's handlers leave with it.

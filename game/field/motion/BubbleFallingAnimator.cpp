@@ -164,7 +164,7 @@ void OnDead(const std::shared_ptr<GroupState>& group, BubbleComponent* bubble, b
 
 void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
     FallingGroupCount::Ended();
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Invoke();
+    EventBus::Instance().PostEvent<>(Events::ID_FALLING_ONCE_COMPLETED);
     BubbleFallingAnimator::ResetOnFallingOnceTime();
     if (group->hold) {
         auto hold = group->hold;
@@ -188,7 +188,7 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
 } // namespace
 
 void BubbleFallingAnimator::ResetOnFallingOnceTime() noexcept {
-    s_onceCompleted.Clear();
+    EventBus::Instance().Unregister(Events::ID_FALLING_ONCE_COMPLETED);
     s_isFalling = false;
 }
 

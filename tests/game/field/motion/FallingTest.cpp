@@ -81,6 +81,10 @@ struct FallingTest : PlayTest {
     BubbleTable table;
     std::vector<std::unique_ptr<DroppingBubble>> owned;
     int groupsEnded = 0;
+    ScopedEventConnection CountGroupsEnded() {
+        return EventBus::Instance().Register<>(Events::ID_FALLING_ONCE_COMPLETED,
+                                               EventCallback<>::From([this] { ++groupsEnded; }));
+    }
 
     void SetUp() override {
         PlayTest::SetUp();
@@ -223,7 +227,7 @@ TEST_F(FallingTest, BubblesBounceWithinTheWallsAndAboveTheDeadLineThenComplete) 
     auto list = Bubbles(3);
     // The left one starts out past the wall and is drawn inside.
     static_cast<DroppingBubble*>(list[0])->at = {-BubbleScreen::PhysicWidth(), 3, 0};
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Add(EventCallback<>::From([&] { ++groupsEnded; }));
+    ScopedEventConnection ended = CountGroupsEnded();
     BubbleFallingAnimator::DropBubbleGroup(session, &list, false, false);
     EXPECT_TRUE(BubbleFallingAnimator::IsFalling());
     Frames(200);
@@ -299,7 +303,7 @@ TEST_F(FallingTest, ARefusingBubbleIsLeftOutAndAnAllRefusedGroupFailsTheFall) {
 
 TEST_F(FallingTest, AChangeOfPlayRecyclesTheRemainingBubbles) {
     auto list = Bubbles(3);
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Add(EventCallback<>::From([&] { ++groupsEnded; }));
+    ScopedEventConnection ended = CountGroupsEnded();
     BubbleFallingAnimator::DropBubbleGroup(session, &list, false, false);
     Frames(2);
     GameManager::GameData().SessionId = 7; // another play
