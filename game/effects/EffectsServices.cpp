@@ -41,11 +41,6 @@ public:
 
 } // namespace
 
-EffectsServices& EffectsServices::Get() {
-    static EffectsServices services;
-    return services;
-}
-
 void InstallEffectsSeams() {
     FieldServices& field = FieldServices::Get();
     // Without a current play the pools are out of reach: a bubble going back is released.

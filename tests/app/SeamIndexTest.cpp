@@ -10,7 +10,6 @@
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
-#include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
@@ -99,7 +98,6 @@ void MakeEverySet() {
     FoundationServices::Get();
     FieldServices::Get();
     play::PlayServices::Get();
-    EffectsServices::Get();
     ui::UiServices::Get();
     OrvanMediation::FormatServices::Get();
     OrvanMediation::LogicServices::Get();

@@ -4,8 +4,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameManager.h"
@@ -97,7 +97,7 @@ void TreasureComponent::Recycle(bool /*animate*/) {
         return;
     }
     EnableUILayer();
-    hooks::Call(EffectsServices::Get().TreasureFlightSound);
+    PlaySound(SoundId::TreasureFlight);
     const engine::Vector3 goal = EventBus::Instance().PostCall<engine::Vector3>(Events::CALL_GAME_LOC);
     const engine::Vector3 from = object->position();
     const engine::Vector3 middle{from.x <= 0 ? from.x + 0.33f : from.x - 0.33f, from.y - 0.66f, 0};

@@ -8,6 +8,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/board/TableAlgorithm.h"
@@ -718,7 +719,7 @@ engine::Routine Session::EnterLevelAnimation() {
     EventBus& bus = EventBus::Instance();
     bus.PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, Language::Playground_Prompt_Pop());
     bus.PostEvent<>(Events::UI_ENTRY_ANIMATION);
-    hooks::Call(services.OnLevelMessageBubble);
+    PlaySound(SoundId::LevelMessageBubble);
     bus.PostEvent<>(Events::ID_SESSION_READY);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->BoostBubbleGun();
