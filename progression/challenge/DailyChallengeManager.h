@@ -2,7 +2,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "progression/rewards/RewardData.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +53,7 @@ void from_json(const nlohmann::ordered_json& json, DailyChallengeCompleteData& d
 /// The daily challenge: the month record, the challenge date of the next play, the level choice,
 /// completions and advertisement marks, the month's boxes, the backup fields, the guides' flags and
 /// the feature's events. Static, main thread.
-class DailyChallengeManager : public game::DailyChallengeManager {
+class DailyChallengeManager : public DailyChallengeToday {
 public:
     static constexpr std::string_view ArchiveName = "challenge_info";
     static constexpr std::string_view KeyCalendarGuide = "need_daily_calendar_guide";

@@ -15,7 +15,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideEventBlocker.h"
 #include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -133,10 +133,10 @@ void TopUIComponent::ResetState(bool /*switchSkin*/) {
     }
     if (coin) {
         if (engine::Text* day = CoinDayTxt.Get(); day != nullptr) {
-            day->text = std::to_string(DailyChallengeManager::Day);
+            day->text = std::to_string(DailyChallengeToday::Day);
         }
         if (engine::Text* month = CoinMonthTxt.Get(); month != nullptr) {
-            month->text = DailyChallengeManager::MonthStr;
+            month->text = DailyChallengeToday::MonthStr;
         }
         return;
     }

@@ -19,7 +19,7 @@
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -771,21 +771,21 @@ TEST_F(LevelMapTest, LevelDialogGuideShouldGuideTable) {
             engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyTopestLevelMax, 1);
         }
         engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyLevelDialogGuide, c.key);
-        DailyChallengeManager::OpenLevelDialogGuide = c.request;
+        DailyChallengeToday::OpenLevelDialogGuide = c.request;
         role->SetTopestLevel(c.top);
         role->CurrentLevel = c.current;
         EXPECT_EQ(action.ShouldGuide({}), c.guides);
-        EXPECT_EQ(DailyChallengeManager::OpenLevelDialogGuide, c.requestAfter);
+        EXPECT_EQ(DailyChallengeToday::OpenLevelDialogGuide, c.requestAfter);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), c.keyAfter);
     }
     // The request is one-shot: the next asking answers by the key alone.
     engine::PlayerPrefs::DeleteAll();
-    DailyChallengeManager::OpenLevelDialogGuide = true;
+    DailyChallengeToday::OpenLevelDialogGuide = true;
     role->SetTopestLevel(3);
     role->CurrentLevel = 3;
     EXPECT_TRUE(action.ShouldGuide({}));
     EXPECT_FALSE(action.ShouldGuide({}));
-    DailyChallengeManager::OpenLevelDialogGuide = false;
+    DailyChallengeToday::OpenLevelDialogGuide = false;
 }
 
 TEST_F(LevelMapTest, AfterAVictoryTheGuideLocksPlaysThenOpensTheStartWindowForTheTopLevel) {
