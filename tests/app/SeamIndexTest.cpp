@@ -266,6 +266,36 @@ TEST(SeamIndex, EveryFillerStandsAboveItsCaller) {
     }
 }
 
+// Each way up that is not a seam has its row under "Interfaces", and each row's header declares the
+// type (or the function) the row names: a path renamed or removed cannot stay in the index.
+TEST(SeamIndex, EveryInterfaceRowNamesWhatItsHeaderDeclares) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    std::ifstream in(root / "docs" / "seams.md");
+    const std::regex row(R"(^\| `([\w:]+)`[^|]*\| `([^`]+\.h)` \|)");
+    int rows = 0;
+    bool interfaces = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            interfaces = line == "## Interfaces";
+            continue;
+        }
+        std::smatch match;
+        if (!interfaces || !std::regex_search(line, match, row)) {
+            continue;
+        }
+        ++rows;
+        const std::string path = match[2];
+        std::string name = match[1];
+        name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+        std::ifstream header(root / path);
+        ASSERT_TRUE(header.good()) << path << " (the row of " << match[1] << ") does not exist";
+        const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(name), std::string::npos) << path << " does not declare " << match[1];
+    }
+    EXPECT_GT(rows, 0) << "no rows read under Interfaces";
+}
+
 // A callback handed from one object to another is a member of the one that arms it, listening
 // through a scoped connection (or an event on the bus); a static std::function or callback list in
 // a header outlives both ends and is a way up the index cannot see.
