@@ -9,7 +9,7 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/settings/TreasuresManager.h"
 
 #include <memory>
@@ -80,7 +80,7 @@ void TreasureComponent::BackToPool() {
         DisableUILayer();
         pool->RecycleTreasure(this);
     } else {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 

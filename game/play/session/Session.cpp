@@ -26,8 +26,8 @@
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
-#include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/LevelAssets.h"
 #include "game/foundation/levels/LevelHardManager.h"
@@ -431,7 +431,7 @@ void Session::ResetGameState() {
             left.push_back(child.get());
         }
         for (engine::SceneObject* child : left) {
-            ResourceLoad::RemoveSceneObject(child);
+            SceneObjectRelease::RemoveSceneObject(child);
         }
     }
     RoundSingleDispatcher::DetachAllDispatchers();
