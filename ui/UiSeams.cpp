@@ -1,6 +1,5 @@
 // The window and sound seams of the lower layers, answered by the window manager and the sound
 // component. A sound asked for before the sound component exists plays nothing.
-#include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/field/motion/FallingMonitor.h"
 #include "game/foundation/FoundationServices.h"
@@ -13,14 +12,46 @@ namespace game::ui {
 
 namespace {
 
-/// A sound operation of the sound component, as a function without arguments.
-template <void (AudioManager::*Operation)()>
-auto Sound() {
-    return [] {
-        if (AudioManager* audio = AudioManager::Default()) {
-            (audio->*Operation)();
-        }
-    };
+/// The sound component's operation for each sound the lower layers ask for.
+void PlaySound(SoundId sound, int value, int turnInRound) {
+    AudioManager* audio = AudioManager::Default();
+    if (audio == nullptr) {
+        return;
+    }
+    switch (sound) {
+    case SoundId::LevelMessageBubble: audio->OnLevelMessageBubble(); break;
+    case SoundId::BubbleEmission: audio->OnBubbleEmission(); break;
+    case SoundId::BmobSkillTouch: audio->OnBmobSkillTouch(); break;
+    case SoundId::RainbowSkillTouch: audio->OnRainbowSkillTouch(); break;
+    case SoundId::HLaserTouch: audio->OnHLaserTouch(); break;
+    case SoundId::HLaserShoot: audio->OnHLaserShoot(); break;
+    case SoundId::RocketTouch: audio->OnRocketTouch(); break;
+    case SoundId::RocketShoot: audio->OnRocketShoot(); break;
+    case SoundId::RocketFly: audio->OnRocketFly(); break;
+    case SoundId::IceWave: audio->OnIceWave(); break;
+    case SoundId::StoneWave: audio->OnStoneWave(); break;
+    case SoundId::BubbleWave: audio->OnBubbleWave(); break;
+    case SoundId::SuccessFulCustoms: audio->OnSuccessFulCustoms(); break;
+    case SoundId::VictoryTextreMinder: audio->OnVictoryTextreMinder(); break;
+    case SoundId::Defeat: audio->OnDefeat(); break;
+    case SoundId::BmobSkillExplose: audio->OnBmobSkillExplose(); break;
+    case SoundId::HLaserBoom: audio->OnHLaserBoom(); break;
+    case SoundId::BubbleExplose: audio->OnBubbleExplose(value, turnInRound); break;
+    case SoundId::RainbowSkillExplose: audio->OnRainbowSkillExplose(); break;
+    case SoundId::BoomCollect: audio->OnBoomCollect(value); break;
+    case SoundId::BubbleFalled: audio->OnBubbleFalled(); break;
+    case SoundId::AttachmentDetach: audio->OnAttachmentDetach(value); break;
+    case SoundId::SnowFall: audio->OnSnowFall(); break;
+    // A treasure flying to its goal sounds as a gem does.
+    case SoundId::TreasureFlight: audio->OnBubbleExplose(static_cast<int>(BubbleColor::TREASURE), -1); break;
+    case SoundId::FirePower: audio->OnFirePower(); break;
+    case SoundId::FirePowerRelease: audio->OnFirePowerRelease(); break;
+    case SoundId::ChainlightFly: audio->OnChainlightFly(); break;
+    case SoundId::NestPlayRound: audio->OnNestPlayRound(); break;
+    case SoundId::BigCoinBoom: audio->OnBigCoinBoom(); break;
+    case SoundId::SanQuickBubbleExplosion: audio->OnSanQuickBubbleExplosion(); break;
+    case SoundId::ThreeShootsKilled: audio->OnThreeShootsKilled(); break;
+    }
 }
 
 void Lock() { WindowUIManager::Instance().Lock(); }
@@ -37,8 +68,6 @@ void InstallWindowAndSoundSeams() {
     foundation.CloseWindow = [](std::string_view name) { WindowUIManager::Instance().CloseWindow(name); };
 
     auto& play = play::PlayServices::Get();
-    play.Lock = Lock;
-    play.UnLock = UnLock;
     play.OpenLoadUI = [](std::function<void()> action) { WindowUIManager::Instance().OpenLoadUI(std::move(action)); };
     play.CloseLoadUI = [](std::function<void()> action) { WindowUIManager::Instance().CloseLoadUI(std::move(action)); };
     play.IsLoadUIShown = [] {
@@ -50,61 +79,12 @@ void InstallWindowAndSoundSeams() {
             audio->ChangeBgMusic(isBattle);
         }
     };
-    play.OnLevelMessageBubble = Sound<&AudioManager::OnLevelMessageBubble>();
-    play.OnBubbleEmission = Sound<&AudioManager::OnBubbleEmission>();
-    play.OnBmobSkillTouch = Sound<&AudioManager::OnBmobSkillTouch>();
-    play.OnRainbowSkillTouch = Sound<&AudioManager::OnRainbowSkillTouch>();
-    play.OnHLaserTouch = Sound<&AudioManager::OnHLaserTouch>();
-    play.OnHLaserShoot = Sound<&AudioManager::OnHLaserShoot>();
-    play.OnRocketTouch = Sound<&AudioManager::OnRocketTouch>();
-    play.OnRocketShoot = Sound<&AudioManager::OnRocketShoot>();
-    play.OnRocketFly = Sound<&AudioManager::OnRocketFly>();
-    play.OnIceWave = Sound<&AudioManager::OnIceWave>();
-    play.OnStoneWave = Sound<&AudioManager::OnStoneWave>();
-    play.OnBubbleWave = Sound<&AudioManager::OnBubbleWave>();
-    play.OnSuccessFulCustoms = Sound<&AudioManager::OnSuccessFulCustoms>();
-    play.OnVictoryTextreMinder = Sound<&AudioManager::OnVictoryTextreMinder>();
-    play.OnDefeat = Sound<&AudioManager::OnDefeat>();
-    play.OnBmobSkillExplose = Sound<&AudioManager::OnBmobSkillExplose>();
-    play.OnHLaserBoom = Sound<&AudioManager::OnHLaserBoom>();
     play.SoundEnable = [] { return AudioManager::SoundEnable(); };
 
     auto& field = FieldServices::Get();
-    field.OnBubbleExplose = [](BubbleColor colour, int turnInRound) {
-        if (AudioManager* audio = AudioManager::Default()) {
-            audio->OnBubbleExplose(static_cast<int>(colour), turnInRound);
-        }
-    };
-    field.OnRainbowSkillExplose = Sound<&AudioManager::OnRainbowSkillExplose>();
-    field.LockInput = Lock;
-    field.UnlockInput = UnLock;
-    field.PlayBombCharge = [](int index) {
-        if (AudioManager* audio = AudioManager::Default()) {
-            audio->OnBoomCollect(index);
-        }
-    };
-    field.OnBubbleFalled = Sound<&AudioManager::OnBubbleFalled>();
-
-    auto& effects = EffectsServices::Get();
-    effects.OnAttachmentDetach = [](BubbleAttachment kind) {
-        if (AudioManager* audio = AudioManager::Default()) {
-            audio->OnAttachmentDetach(static_cast<int>(kind));
-        }
-    };
-    effects.SnowSound = Sound<&AudioManager::OnSnowFall>();
-    // A treasure flying to its goal sounds as a gem does.
-    effects.TreasureFlightSound = [] {
-        if (AudioManager* audio = AudioManager::Default()) {
-            audio->OnBubbleExplose(static_cast<int>(BubbleColor::TREASURE), -1);
-        }
-    };
-    effects.FirePowerSound = Sound<&AudioManager::OnFirePower>();
-    effects.FirePowerReleaseSound = Sound<&AudioManager::OnFirePowerRelease>();
-    effects.ChainlightFlySound = Sound<&AudioManager::OnChainlightFly>();
-    effects.NestRoundSound = Sound<&AudioManager::OnNestPlayRound>();
-    effects.BigCoinBoomSound = Sound<&AudioManager::OnBigCoinBoom>();
-    effects.QuickSandSound = Sound<&AudioManager::OnSanQuickBubbleExplosion>();
-    effects.ThreeShootsKilledSound = Sound<&AudioManager::OnThreeShootsKilled>();
+    field.PlaySound = PlaySound;
+    field.Lock = Lock;
+    field.UnLock = UnLock;
 }
 
 } // namespace game::ui

@@ -5,6 +5,7 @@
 #include "analytics/framework/UserProfile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/PlayerPrefs.h"
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace Kelvra {
 
@@ -91,12 +93,18 @@ void Experiment::Logger::E(std::string_view message) {
 
 // --- RemoteClient -----------------------------------------------------------------------------------
 
+namespace {
+/// Who waits for the fetch's success, by the id AddOnRemoteFetchSuccessEvent answered.
+engine::ProcessState<std::vector<std::pair<int, std::function<void()>>>> _remoteFetchedEvent{
+    "Experiment::RemoteClient::_remoteFetchedEvent"};
+} // namespace
+
 IRemoteConfig* RemoteClient::RemoteConfig() { return K::Resolve<IRemoteConfig>(); }
 
 int RemoteClient::AddOnRemoteFetchSuccessEvent(std::function<void()> callback) {
     switch (s_state) {
     case RemoteDataState::Idle:
-    case RemoteDataState::Fetching: _remoteFetchedEvent.emplace_back(s_nextId, std::move(callback)); return s_nextId++;
+    case RemoteDataState::Fetching: _remoteFetchedEvent->emplace_back(s_nextId, std::move(callback)); return s_nextId++;
     case RemoteDataState::Success: callback(); return 0;
     case RemoteDataState::Failed: return 0;
     }
@@ -104,7 +112,7 @@ int RemoteClient::AddOnRemoteFetchSuccessEvent(std::function<void()> callback) {
 }
 
 void RemoteClient::RemoveOnRemoteFetchSuccessEvent(int id) {
-    std::erase_if(_remoteFetchedEvent, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(*_remoteFetchedEvent, [id](const auto& entry) { return entry.first == id; });
 }
 
 std::shared_ptr<const RemoteConfig::IConfigValue> RemoteClient::GetRemoteValue(std::string_view key) {
@@ -141,8 +149,7 @@ engine::Task<void> RemoteClient::WaitFetchRemoteData(std::function<void(RemoteCo
         callback(result);
     }
     s_state = result == RemoteConfig::FetchResult::Success ? RemoteDataState::Success : RemoteDataState::Failed;
-    auto waiting = std::move(_remoteFetchedEvent);
-    _remoteFetchedEvent.clear();
+    auto waiting = std::exchange(*_remoteFetchedEvent, {});
     if (result == RemoteConfig::FetchResult::Success) {
         for (auto& [id, run] : waiting) {
             run();
@@ -178,7 +185,7 @@ std::shared_ptr<RemoteConfig::FetchOperation> RemoteClient::WaitRemoteFetchTask(
 
 void RemoteClient::ResetForTests() {
     s_state = RemoteDataState::Idle;
-    _remoteFetchedEvent.clear();
+    _remoteFetchedEvent->clear();
 }
 
 // --- ExperimentUserHelper ---------------------------------------------------------------------------

@@ -79,7 +79,6 @@ private:
     static engine::Task<void> WaitFetchRemoteData(std::function<void(RemoteConfig::FetchResult)> callback);
 
     static inline RemoteDataState s_state = RemoteDataState::Idle;
-    static inline std::vector<std::pair<int, std::function<void()>>> _remoteFetchedEvent;
     static inline int s_nextId = 1;
 };
 

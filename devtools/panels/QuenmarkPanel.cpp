@@ -59,7 +59,7 @@ void ShowBullets() {
 }
 
 void SeasonExperience() {
-    if (!game::SeasonManager::UnlockedSeason()) {
+    if (!game::SeasonGate::UnlockedSeason()) {
         return;
     }
     std::optional<std::vector<game::progression::TaskResult>> results;

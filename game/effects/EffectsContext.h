@@ -7,7 +7,8 @@
 namespace game {
 
 /// The pool manager of the play screen, as the playground objects reach it. The play scene
-/// registers the manager it makes; the services of the layers above are EffectsServices.
+/// registers the manager it makes; the playground asks the layers above through FieldServices and
+/// PlayServices.
 ///
 /// "No session" is the game manager's: without a current play (GameManager::Session) the pools are
 /// out of reach, and pooled effects remove themselves instead of going back to a pool.

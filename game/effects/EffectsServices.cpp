@@ -12,7 +12,7 @@
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/effects/skills/PaintSkillAction.h"
 #include "game/field/FieldServices.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
 
@@ -41,11 +41,6 @@ public:
 
 } // namespace
 
-EffectsServices& EffectsServices::Get() {
-    static EffectsServices services;
-    return services;
-}
-
 void InstallEffectsSeams() {
     FieldServices& field = FieldServices::Get();
     // Without a current play the pools are out of reach: a bubble going back is released.
@@ -58,7 +53,7 @@ void InstallEffectsSeams() {
         if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
             pool->RecycleFallingTrail(trail);
         } else {
-            ResourceLoad::RemoveSceneObject(trail);
+            SceneObjectRelease::RemoveSceneObject(trail);
         }
     };
     field.PlayCollected = [](engine::Vector3 at) {

@@ -12,6 +12,42 @@ class SceneObject;
 
 namespace game {
 
+/// The sounds the field and the layers above it ask for, each one operation of the sound component.
+/// A burst carries its colour and cascade step, the bomb charge its index, a detach its kind.
+enum class SoundId {
+    LevelMessageBubble,
+    BubbleEmission,
+    BmobSkillTouch,
+    RainbowSkillTouch,
+    HLaserTouch,
+    HLaserShoot,
+    RocketTouch,
+    RocketShoot,
+    RocketFly,
+    IceWave,
+    StoneWave,
+    BubbleWave,
+    SuccessFulCustoms,
+    VictoryTextreMinder,
+    Defeat,
+    BmobSkillExplose,
+    HLaserBoom,
+    BubbleExplose, ///< value: the BubbleColor; turnInRound: the cascade step (-1 for none)
+    RainbowSkillExplose,
+    BoomCollect,      ///< value: the charge's index
+    BubbleFalled,     ///< once per falling bubble at its first bounce
+    AttachmentDetach, ///< value: the BubbleAttachment
+    SnowFall,
+    TreasureFlight, ///< a treasure flying to its goal
+    FirePower,
+    FirePowerRelease,
+    ChainlightFly,
+    NestPlayRound,
+    BigCoinBoom,
+    SanQuickBubbleExplosion,
+    ThreeShootsKilled,
+};
+
 class BubbleComponent;
 class IBubbleExplose;
 class IBubblePools;
@@ -26,6 +62,9 @@ struct FieldServices final : hooks::SeamSet {
     template <typename F>
     using Seam = hooks::Seam<F>;
 
+    /// Every sound of the field, the play and the effects.
+    Seam<void(SoundId sound, int value, int turnInRound)> PlaySound{*this, "PlaySound"};
+
     // The bubble objects.
     /// The play's playground pools, or nullptr when there are none (then no level play runs, and a
     /// bubble going back is released instead of pooled).
@@ -34,8 +73,6 @@ struct FieldServices final : hooks::SeamSet {
     Seam<void(BubbleComponent& bubble)> AttachFollowOperators{*this, "AttachFollowOperators"};
     /// Adds to a daily-task counter.
     Seam<void(int count, EnumTaskType kind)> AddTaskCount{*this, "AddTaskCount"};
-    /// The burst sound of a colour at a cascade step (a bubble's own burst and a routed one).
-    Seam<void(BubbleColor colour, int turnInRound)> OnBubbleExplose{*this, "OnBubbleExplose"};
     /// A coin bubble's burst effect, for the daily challenge's list of coin effects.
     Seam<void(IBubbleExplose& effect)> OnCoinExplose{*this, "OnCoinExplose"};
     /// The paint skill on a bubble; true when it took effect.
@@ -44,15 +81,13 @@ struct FieldServices final : hooks::SeamSet {
     Seam<void(int id)> RemoveBubble{*this, "RemoveBubble"};
 
     // The routing of bursts (BoomManager).
-    Seam<void()> OnRainbowSkillExplose{*this, "OnRainbowSkillExplose"};
     /// Plays a pooled explosion of the effect at a world position, when the play's pools have one.
     Seam<void(ExplosionEffect effect, engine::Vector3 position)> PlayEliminate{*this, "PlayEliminate"};
 
     // The falling of cut-off bubbles (BubbleFallingAnimator).
-    Seam<void()> LockInput{*this, "LockInput"};
-    /// The bubble-fall sound, once per falling bubble at its first bounce (FallingMonitor).
-    Seam<void()> OnBubbleFalled{*this, "OnBubbleFalled"};
-    Seam<void()> UnlockInput{*this, "UnlockInput"};
+    /// The full-screen input lock (a flag, not a count), for the field and the layers above it.
+    Seam<void()> Lock{*this, "Lock"};
+    Seam<void()> UnLock{*this, "UnLock"};
     Seam<void(int count)> CountFalls{*this, "CountFalls"}; ///< telemetry: bubbles of a group
     Seam<float()> BulletSwitchY{*this, "BulletSwitchY"};   ///< the shooter's bullet-switch target y
     /// The level play's bomb-guide counter, nullptr outside a play.
@@ -60,10 +95,14 @@ struct FieldServices final : hooks::SeamSet {
     Seam<engine::SceneObject*()> RetrieveTrail{*this, "RetrieveTrail"}; ///< from the play's pool
     Seam<void(engine::SceneObject* trail)> RecycleTrail{*this, "RecycleTrail"};
     Seam<void(engine::Vector3 at)> PlayCollected{*this, "PlayCollected"}; ///< the collected effect at the button
-    Seam<void(int index)> PlayBombCharge{*this, "PlayBombCharge"};        ///< the charge sound with its index
 
 private:
     FieldServices() : SeamSet("FieldServices") {}
 };
+
+/// Plays a sound through the seam; nothing without a sound component above.
+inline void PlaySound(SoundId sound, int value = 0, int turnInRound = -1) {
+    hooks::Call(FieldServices::Get().PlaySound, sound, value, turnInRound);
+}
 
 } // namespace game

@@ -33,7 +33,7 @@ class ScopedEventConnection;
 class ExperimentModule;
 class BaseBehaviour;
 class AutomicParticleSystemOwner;
-class ResourceLoad;
+class SceneObjectRelease;
 class CollectionRecycler;
 class Recycles;
 class GameManager;

@@ -55,7 +55,6 @@ struct PlayServices final : hooks::SeamSet {
 
     // Sound.
     Seam<void(bool isBattle)> ChangeBgMusic{*this, "ChangeBgMusic"};
-    Seam<void()> OnLevelMessageBubble{*this, "OnLevelMessageBubble"};
 
     // Windows and screens.
     /// The loading screen is up.
@@ -113,19 +112,8 @@ struct PlayServices final : hooks::SeamSet {
     Seam<void(BubbleComponent& main, const std::vector<BubbleComponent*>& edges)> LinkBigCoin{*this, "LinkBigCoin"};
 
     // Sound of the shots and the armed boosters.
-    Seam<void()> OnBubbleEmission{*this, "OnBubbleEmission"};
-    Seam<void()> OnBmobSkillTouch{*this, "OnBmobSkillTouch"};
-    Seam<void()> OnRainbowSkillTouch{*this, "OnRainbowSkillTouch"};
-    Seam<void()> OnHLaserTouch{*this, "OnHLaserTouch"};
-    Seam<void()> OnHLaserShoot{*this, "OnHLaserShoot"};
-    Seam<void()> OnRocketTouch{*this, "OnRocketTouch"};
-    Seam<void()> OnRocketShoot{*this, "OnRocketShoot"};
-    Seam<void()> OnRocketFly{*this, "OnRocketFly"};
     /// The player's sound switch; unfilled, the sound is off (an armed booster's loop stays silent).
     Seam<bool()> SoundEnable{*this, "SoundEnable"};
-    /// The bomb's explosion sound ("se_st_bomb_explode") and the laser's ("se_st_lighting").
-    Seam<void()> OnBmobSkillExplose{*this, "OnBmobSkillExplose"};
-    Seam<void()> OnHLaserBoom{*this, "OnHLaserBoom"};
     /// The bottom booster menu shown or hidden, and its cancel button.
     Seam<void(bool show, bool showCancel)> ToggleMenu{*this, "ToggleMenu"};
     // Move telemetry of a shot.
@@ -147,9 +135,6 @@ struct PlayServices final : hooks::SeamSet {
     Seam<int()> InspireCommand{*this, "InspireCommand"};
 
     // Wave sounds of a shot that matched nothing.
-    Seam<void()> OnIceWave{*this, "OnIceWave"};
-    Seam<void()> OnStoneWave{*this, "OnStoneWave"};
-    Seam<void()> OnBubbleWave{*this, "OnBubbleWave"};
 
     // New-player move telemetry around the shot's flood fill.
     Seam<void(bool isRemove)> NewUserSetIsRemove{*this, "NewUserSetIsRemove"};
@@ -176,14 +161,8 @@ struct PlayServices final : hooks::SeamSet {
     static constexpr int StarStateNotFly = 1; ///< the top bar's star state: the bonus score flies no star
 
     // Sound effects of the end of a play.
-    Seam<void()> OnSuccessFulCustoms{*this, "OnSuccessFulCustoms"};
-    Seam<void()> OnVictoryTextreMinder{*this, "OnVictoryTextreMinder"};
-    Seam<void()> OnDefeat{*this, "OnDefeat"};
 
     // Windows and the top bar.
-    /// The full-screen input lock (a flag, not a count).
-    Seam<void()> Lock{*this, "Lock"};
-    Seam<void()> UnLock{*this, "UnLock"};
     /// Shows the loading screen and runs the action once it covers the screen. Without it the
     /// action runs at once.
     Seam<void(std::function<void()> action)> OpenLoadUI{*this, "OpenLoadUI"};

@@ -337,7 +337,7 @@ std::optional<engine::LocalDate> DailyChallengeManager::GetLatelyDateTime() {
     }
 }
 
-int DailyChallengeManager::ChooseLevel() {
+int DailyChallengeManager::ChooseLevel(const DrawIndex& drawIndex) {
     DailyChallengeCompleteData& r = dailyChallengeCompleteData;
     if (r.completeAllCount < 5) {
         return FirstLevelId + std::max(r.completeAllCount, 0);
@@ -609,7 +609,6 @@ void DailyChallengeManager::ResetForTests() {
     ShouldShowDailyDialog = true;
     OpenDailyChallengeDialog = false;
     OpenLevelDialogGuide = false;
-    drawIndex = nullptr;
 }
 
 } // namespace game::progression

@@ -2,7 +2,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "progression/rewards/RewardData.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +53,7 @@ void from_json(const nlohmann::ordered_json& json, DailyChallengeCompleteData& d
 /// The daily challenge: the month record, the challenge date of the next play, the level choice,
 /// completions and advertisement marks, the month's boxes, the backup fields, the guides' flags and
 /// the feature's events. Static, main thread.
-class DailyChallengeManager : public game::DailyChallengeManager {
+class DailyChallengeManager : public DailyChallengeToday {
 public:
     static constexpr std::string_view ArchiveName = "challenge_info";
     static constexpr std::string_view KeyCalendarGuide = "need_daily_calendar_guide";
@@ -71,8 +71,8 @@ public:
     static inline std::vector<const IBubbleExplose*> bubbleExploseList;
     static inline bool ShouldShowDailyDialog = true;
     static inline bool OpenDailyChallengeDialog = false;
-    /// The draw of the level bag: an index in [0, size); the game's seeded random unless a test sets it.
-    static inline std::function<std::size_t(std::size_t size)> drawIndex;
+    /// The draw of the level bag: an index in [0, size).
+    using DrawIndex = std::function<std::size_t(std::size_t size)>;
 
     /// The feature is on and the player's top level reached it.
     static bool Unlocked();
@@ -87,8 +87,9 @@ public:
     static std::optional<engine::LocalDate> GetLatelyDateTime();
     /// Chooses the level, makes it current and posts the load.
     static void StartGame();
-    /// The level id the next start plays (draws from the bag, saving it, from the sixth on).
-    static int ChooseLevel();
+    /// The level id the next start plays (draws from the bag, saving it, from the sixth on); the draw
+    /// is the game's seeded random unless one is given.
+    static int ChooseLevel(const DrawIndex& drawIndex = {});
     static void CompleteDailyChallenge();
     static void CompleteDailyAD();
     static int GetBoxCount();

@@ -28,17 +28,16 @@ std::function<void(bool)> Once(std::function<void(bool)> completion) {
 
 engine::Task<void> OpenAfterFlight(std::function<void(bool)> completed) {
     const engine::Handle<ui::NewLevelOperator> station = ui::BoxOpenAction::LevelOperator;
+    std::function<void()> opened;
     if (ui::NewLevelOperator* alive = station.Get()) {
-        UIBoxVictoryLogic::OpenBoxAction = [station] {
+        opened = [station] {
             if (ui::NewLevelOperator* still = station.Get()) {
                 still->DestroyBoxIconFly();
             }
         };
         co_await runtime::CoroutineExtensions::GetAwaiter(alive->FlyBoxIcon());
-    } else {
-        UIBoxVictoryLogic::OpenBoxAction = nullptr;
     }
-    UIBoxVictoryLogic::OpenBox([completed] { completed(true); }, false);
+    UIBoxVictoryLogic::OpenBox([completed] { completed(true); }, false, std::move(opened));
 }
 
 } // namespace

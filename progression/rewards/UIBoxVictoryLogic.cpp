@@ -70,8 +70,9 @@ int AddBooster(RoleComponent& role, LevelProps prop, int amount) {
 
 const std::int32_t UIBoxVictoryLogic::GetDouble = engine::Animator::StringToHash("GetDouble");
 
-void UIBoxVictoryLogic::OpenBox(std::function<void()> userAction, bool isBoss) {
-    auto data = std::make_shared<ui::UIBossVictoryData>();
+void UIBoxVictoryLogic::OpenBox(std::function<void()> userAction, bool isBoss, std::function<void()> opened) {
+    auto data = std::make_shared<BoxVictoryData>();
+    data->opened = std::move(opened);
     data->action = userAction;
     data->isBoss = isBoss;
     // The guide must hear back even when the window cannot be made.
@@ -118,7 +119,7 @@ void UIBoxVictoryLogic::PrePropGet(LevelProps prop) {
     }
 }
 
-void UIBoxVictoryLogic::OnLoad(LogicData& /*data*/) {
+void UIBoxVictoryLogic::OnLoad(LogicData& data) {
     if (ui::AudioManager* audio = ui::AudioManager::Default()) {
         audio->OnBoxShow();
     }
@@ -167,8 +168,8 @@ void UIBoxVictoryLogic::OnLoad(LogicData& /*data*/) {
             engine::Tweens::MoveTo(alive->boxPropGo.Get(), alive->skillParent->position(), 0.3f);
         }
     });
-    if (*OpenBoxAction) {
-        (*OpenBoxAction)();
+    if (auto* box = dynamic_cast<BoxVictoryData*>(&data); box != nullptr && box->opened) {
+        box->opened();
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/ProcessState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/foundation/board/LevelProps.h"
 #include "progression/rewards/RewardFlightLogic.h"
+#include "ui/windows/UIBossVictoryLogic.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,11 @@ class Text;
 } // namespace engine
 
 namespace game::progression {
+
+/// What the box window is opened with: the box guide's step to run once the window has loaded.
+struct BoxVictoryData : ui::UIBossVictoryData {
+    std::function<void()> opened;
+};
 
 /// "UI-GetBox", the victory treasure box: the chest opens and its prize (10 coins, or every third
 /// box one booster by a fixed cycle) is granted at once; double takes a rewarded advertisement and
@@ -38,9 +43,6 @@ public:
 
     /// The id of the animator parameter "GetDouble".
     static const std::int32_t GetDouble;
-    /// Set by the box guide before it opens the window; called at the end of loading.
-    static inline engine::ProcessState<std::function<void()>> OpenBoxAction{
-        "progression::UIBoxVictoryLogic::OpenBoxAction"};
 
     std::vector<std::string> propSprites; ///< Bomb, Nectar, Laser, Rocket (LevelPropsExtension::Index), then the coin
     engine::Handle<engine::Animator> animator;
@@ -58,7 +60,8 @@ public:
 
     /// Opens "UI-GetBox" with {action = userAction, isBoss}; a window that cannot be made calls
     /// userAction at once.
-    static void OpenBox(std::function<void()> userAction, bool isBoss);
+    /// Opens the window; `opened` (the box guide's) runs at the end of its loading.
+    static void OpenBox(std::function<void()> userAction, bool isBoss, std::function<void()> opened = {});
     /// The prize of the box opened after n boxes: 10 coins, or for n mod 3 = 2 a booster by
     /// (n div 3) mod 6 through bomb, rocket, bomb, nectar, rocket, laser.
     void IncreaseProp_B(int n);

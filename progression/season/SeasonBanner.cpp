@@ -173,11 +173,12 @@ void SeasonBanner::InitializeSeasonState() {
             gameObject()->SetActive(false);
             SeasonAction::isSeasonAction = true;
             engine::Handle<SeasonBanner> self(this);
-            SeasonAction::OnSeasonDialogClosed = [self] {
-                if (self.IsAlive()) {
-                    self->OnSeasonDialogClosed();
-                }
-            };
+            m_seasonDialogClosed =
+                EventBus::Instance().Register<>(Events::ID_SEASON_DIALOG_CLOSED, EventCallback<>::From([self] {
+                                                    if (self.IsAlive()) {
+                                                        self->OnSeasonDialogClosed();
+                                                    }
+                                                }));
             if (data->seasonIndex >= 0) {
                 Analytics::Get().OnSeasonEnd(season.GetCompletedTaskCount());
             }

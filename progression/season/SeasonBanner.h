@@ -79,6 +79,8 @@ private:
     bool m_active = false; ///< created with the daily-task switch off
     ScopedEventConnection m_resetPoint;
     ScopedEventConnection m_seasonInit;
+    /// Armed while the new-season dialog waits; kept while the banner is hidden meanwhile.
+    ScopedEventConnection m_seasonDialogClosed;
 };
 
 } // namespace game::progression

@@ -19,7 +19,6 @@ namespace game::progression {
 namespace {
 const engine::ResetOnce resetStatics{"progression::SeasonGuideActions", [] {
                                          SeasonAction::isSeasonAction = false;
-                                         SeasonAction::OnSeasonDialogClosed = nullptr;
                                          SeasonBannerAction::seasonBanner.Reset();
                                      }};
 } // namespace
@@ -30,15 +29,11 @@ void SeasonAction::StartGuide(std::function<void(bool)> completedGuide, const Gu
     isSeasonAction = false;
     auto data = std::make_shared<LogicData>();
     data->action = [completedGuide] {
-        if (OnSeasonDialogClosed) {
-            OnSeasonDialogClosed();
-        }
+        EventBus::Instance().PostEvent<>(Events::ID_SEASON_DIALOG_CLOSED);
         completedGuide(true);
     };
     data->loadFailed = [completedGuide] {
-        if (OnSeasonDialogClosed) {
-            OnSeasonDialogClosed();
-        }
+        EventBus::Instance().PostEvent<>(Events::ID_SEASON_DIALOG_CLOSED);
         completedGuide(false);
     };
     ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_SeasonDialog, data);

@@ -12,13 +12,13 @@ namespace game::progression {
 
 class SeasonBanner;
 
-/// The level-list step (160) that opens the new-season dialog once the banner found a new season.
+/// The level-list step (160) that opens the new-season dialog once the banner found a new season;
+/// when the dialog closes (or cannot open) it posts ID_SEASON_DIALOG_CLOSED, which shows and
+/// refreshes the banner.
 class SeasonAction final : public IGuideAction {
 public:
     /// A new season waits for its dialog; set by the banner, cleared when the dialog opens.
     static inline bool isSeasonAction = false;
-    /// Set by the banner: shows and refreshes it.
-    static inline std::function<void()> OnSeasonDialogClosed;
 
     bool ShouldGuide(const GuideArgs& args) override;
     bool Recursion() override { return true; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
-#include "game/foundation/hub/SeasonManager.h"
+#include "game/foundation/hub/SeasonGate.h"
 #include "progression/rewards/RewardData.h"
 #include "progression/season/SeasonData.h"
 #include "progression/season/SeasonTasks.h"
@@ -21,7 +21,7 @@ namespace game::progression {
 /// universal time from 2021-07-27 00:00), the banking of won levels' bubbles, the record with its
 /// file "season.save" and the stored integer "LastShowSeason". Extends the foundation's unlock gate.
 /// Main thread only, except the file work, which runs on workers under FileLock().
-class SeasonManager : public game::SeasonManager {
+class SeasonManager : public SeasonGate {
 public:
     static constexpr int PASS_LEVEL = 29;
     static constexpr int SeasonInterval = 7;

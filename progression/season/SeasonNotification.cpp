@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "localisation/generated/Locale.h"
 #include "progression/season/SeasonManager.h"
 #include "ui/sound/AudioManager.h"
@@ -78,7 +78,7 @@ engine::Routine SeasonNotification::Run() {
     _audioSource = gameObject()->GetComponent<engine::AudioSource>();
     co_yield engine::WaitForSeconds{0.6f};
     if (_results.empty()) {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
         co_return;
     }
     const int max = SeasonManager::TaskCount;
@@ -101,7 +101,7 @@ engine::Routine SeasonNotification::Run() {
         animator->SetTrigger(Animators::Dismiss);
     }
     co_yield engine::WaitForSeconds{0.25f};
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
 }
 
 void SeasonNotification::RegisterLayoutKind() {

@@ -9,7 +9,7 @@
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/LogicData.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "localisation/generated/Locale.h"
 #include "progression/season/SeasonManager.h"
 #include "ui/sound/AudioManager.h"
@@ -199,7 +199,7 @@ void SeasonDialog::Enter() {
     }
     // The panel's close raises ours after this object went.
     std::shared_ptr<CallbackList<>> listeners = CloseAction;
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
     OpenPanel([listeners] {
         listeners->Invoke();
         listeners->Clear();
@@ -208,7 +208,7 @@ void SeasonDialog::Enter() {
 
 void SeasonDialog::CloseDialog() {
     std::shared_ptr<CallbackList<>> listeners = CloseAction;
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
     listeners->Invoke();
     listeners->Clear();
 }

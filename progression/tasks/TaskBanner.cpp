@@ -60,7 +60,7 @@ public:
 // The change clip's event.
 
 void TaskChangeAniEvent::OnEvent() {
-    auto run = std::exchange(*action, nullptr);
+    auto run = std::exchange(action, nullptr);
     if (run) {
         run();
     }
@@ -374,17 +374,23 @@ void TaskBanner::DestroyBoxIconFly() {
 
 void TaskBanner::PlayTaskChange(std::function<void()> action) {
     ui::WindowUIManager::Instance().Lock();
-    TaskChangeAniEvent::action = [action = std::move(action)] {
-        if (action) {
-            action();
-        }
-    };
     engine::SceneObject* normal = TaskNormal.Get();
     auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
-    if (clip == nullptr || !clip->Play(ChangeClip)) {
-        // Without the clip nothing would call back: the change happens at once.
-        if (auto run = std::exchange(*TaskChangeAniEvent::action, nullptr)) {
-            run();
+    auto* event = normal != nullptr ? normal->GetComponent<TaskChangeAniEvent>() : nullptr;
+    if (event != nullptr) {
+        event->action = [action] {
+            if (action) {
+                action();
+            }
+        };
+    }
+    if (event == nullptr || clip == nullptr || !clip->Play(ChangeClip)) {
+        // Without the clip (or its event) nothing would call back: the change happens at once.
+        if (event != nullptr) {
+            event->action = nullptr;
+        }
+        if (action) {
+            action();
         }
     }
 }

@@ -17,10 +17,11 @@ class SceneObject;
 
 namespace game::progression {
 
-/// Lets the task panel's change clip call back into code: each PlayTaskChange runs its action once.
+/// Lets the task panel's change clip call back into code: each PlayTaskChange of the banner that
+/// owns the panel arms it, and the clip's event runs the action once.
 class TaskChangeAniEvent : public engine::Behaviour, public engine::IAnimationEventReceiver {
 public:
-    static inline engine::ProcessState<std::function<void()>> action{"progression::TaskChangeAniEvent::action"};
+    std::function<void()> action;
 
     void OnEvent();
     bool OnAnimationEvent(std::string_view functionName) override;

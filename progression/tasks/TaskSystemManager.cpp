@@ -450,7 +450,7 @@ std::string TaskSystemManager::GetTaskTitle(std::int32_t type, std::int32_t numb
 
 void TaskSystemManager::SyncCurrentTask() {
     const TaskData* task = GetCurrentTaskData();
-    SetCurrentTaskData(game::TaskData{task != nullptr ? task->category : 0});
+    SetCurrentTaskCategory({task != nullptr ? task->category : 0});
 }
 
 std::int32_t TaskSystemManager::DayNumberOfLocalMs(std::int64_t localMs) {
@@ -500,7 +500,7 @@ void TaskSystemManager::InstallSeams() {
 }
 
 void TaskSystemManager::ResetForTests() {
-    game::TaskSystemManager::ResetForTests();
+    DailyTaskRecord::ResetForTests();
     State& s = S();
     s.tasks.clear();
     s.rewards.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Task.h"
-#include "game/foundation/hub/TaskSystemManager.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
 #include "progression/rewards/RewardData.h"
 #include "progression/tasks/TaskConfig.h"
 
@@ -39,7 +39,7 @@ struct TaskConfigSettings {
 /// counters, over the record, counters and current task kind that game/foundation keeps for the
 /// victory window and the backup. Every lookup of the current entry is checked: a record pointing
 /// past the schedule gives nothing (and one error line) instead of failing the caller. Main thread.
-class TaskSystemManager : public game::TaskSystemManager {
+class TaskSystemManager : public DailyTaskRecord {
 public:
     static constexpr int DayTaskCount = 7;
     static constexpr std::string_view ArchiveName = "taskuserdata";

@@ -3,7 +3,7 @@
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "ui/widgets/SwitchImages.h"
 #include "ui/windows/LayoutNodes.h"
 
@@ -20,7 +20,7 @@ void OutCoinsDialog::CloseDialog() {
         closeable->Close();
         return;
     }
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
 }
 
 bool OutCoinsDialog::HandleBackDispatch() {

@@ -6,6 +6,7 @@
 #include "engine/media/Animator.h"
 #include "game/effects/follow/BigCoinBubbles.h"
 #include "game/effects/follow/QuickSandBubble.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/cascade/LoopManager.h"
@@ -58,7 +59,7 @@ struct CoinAndSandPlay : BoardPlayTest {
         BoardPlayTest::Start(rows);
         if (::testing::Test::HasFatalFailure())
             return;
-        play::PlayServices& services = play::PlayServices::Get();
+        FieldServices& services = FieldServices::Get();
         services.Lock = [this] { ++locks; };
         services.UnLock = [this] { ++unlocks; };
         checked =

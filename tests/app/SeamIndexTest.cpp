@@ -10,7 +10,6 @@
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
-#include "game/effects/EffectsServices.h"
 #include "game/field/FieldServices.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
@@ -99,7 +98,6 @@ void MakeEverySet() {
     FoundationServices::Get();
     FieldServices::Get();
     play::PlayServices::Get();
-    EffectsServices::Get();
     ui::UiServices::Get();
     OrvanMediation::FormatServices::Get();
     OrvanMediation::LogicServices::Get();
@@ -266,6 +264,67 @@ TEST(SeamIndex, EveryFillerStandsAboveItsCaller) {
         ASSERT_GE(filler, 0) << "the filler names no layer's folder: " << row.filler;
         EXPECT_GT(filler, caller) << Layers()[filler] << " fills a seam of " << Layers()[caller];
     }
+}
+
+// Each way up that is not a seam has its row under "Interfaces", and each row's header declares the
+// type (or the function) the row names: a path renamed or removed cannot stay in the index.
+TEST(SeamIndex, EveryInterfaceRowNamesWhatItsHeaderDeclares) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    std::ifstream in(root / "docs" / "seams.md");
+    const std::regex row(R"(^\| `([\w:]+)`[^|]*\| `([^`]+\.h)` \|)");
+    int rows = 0;
+    bool interfaces = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            interfaces = line == "## Interfaces";
+            continue;
+        }
+        std::smatch match;
+        if (!interfaces || !std::regex_search(line, match, row)) {
+            continue;
+        }
+        ++rows;
+        const std::string path = match[2];
+        std::string name = match[1];
+        name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+        std::ifstream header(root / path);
+        ASSERT_TRUE(header.good()) << path << " (the row of " << match[1] << ") does not exist";
+        const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(name), std::string::npos) << path << " does not declare " << match[1];
+    }
+    EXPECT_GT(rows, 0) << "no rows read under Interfaces";
+}
+
+// A callback handed from one object to another is a member of the one that arms it, listening
+// through a scoped connection (or an event on the bus); a static std::function or callback list in
+// a header outlives both ends and is a way up the index cannot see.
+TEST(SeamIndex, NoHeaderHoldsAStaticCallback) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    // A static data member (or variable) whose type names a callable or a list of them: no
+    // parenthesis before the type (that is a function's parameter), a name and its initialiser or
+    // end after it (a name with a parenthesis is a function returning one).
+    const std::regex callback(
+        R"(^\s*(?:static\s+inline|inline\s+static|static)\b[^(]*\b(?:std::function|CallbackList|EventCallback|Delegate)<.*>\s*\w+\s*(?:;|=|\{))");
+    std::vector<std::string> found;
+    for (const std::string& layer : Layers()) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+            if (entry.path().extension() != ".h") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            int number = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++number;
+                if (std::regex_search(line, callback)) {
+                    found.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) +
+                                    ": " + line);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(found.empty()) << "static callbacks in headers:\n" << ::testing::PrintToString(found);
 }
 
 // The settings' and the privacy window's links open the framework's agreement page with the banner

@@ -15,7 +15,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideEventBlocker.h"
 #include "game/foundation/guides/GuideManager.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -133,10 +133,10 @@ void TopUIComponent::ResetState(bool /*switchSkin*/) {
     }
     if (coin) {
         if (engine::Text* day = CoinDayTxt.Get(); day != nullptr) {
-            day->text = std::to_string(DailyChallengeManager::Day);
+            day->text = std::to_string(DailyChallengeToday::Day);
         }
         if (engine::Text* month = CoinMonthTxt.Get(); month != nullptr) {
-            month->text = DailyChallengeManager::MonthStr;
+            month->text = DailyChallengeToday::MonthStr;
         }
         return;
     }
@@ -240,20 +240,28 @@ engine::Routine TopUIComponent::PlayStarAnimationing(int stars, int newStars) {
     isEnd = false;
     co_yield engine::WaitForEndOfFrame{};
     if (*WordsController::isShowMessage) {
-        // The flight waits for the word queue; a bar gone by then is not called.
-        engine::Handle<TopUIComponent> self(this);
-        WordsController::AddOnMessageEnd([self, stars, newStars] {
-            TopUIComponent* bar = self.Get();
-            play::Session* session = CurrentSession();
-            if (bar == nullptr || bar->isEnd || session == nullptr || !bar->gameObject()->activeInHierarchy()) {
-                return;
-            }
-            bar->StarRoutine = bar->StartCoroutine(bar->PlayStarAnimation(session, stars, newStars));
-        });
+        // The flight waits for the word queue; a bar gone by then takes its flights with it.
+        if (!m_messageEnd.Connected()) {
+            m_heldFlights.clear(); // a queue that went without draining dropped them
+            m_messageEnd = EventBus::Instance().Register<>(Events::ID_MESSAGE_END,
+                                                           EventCallback<>::From([this] { StartHeldFlights(); }));
+        }
+        m_heldFlights.emplace_back(stars, newStars);
         co_return;
     }
     if (!isEnd) {
         StarRoutine = StartCoroutine(PlayStarAnimation(CurrentSession(), stars, newStars));
+    }
+}
+
+void TopUIComponent::StartHeldFlights() {
+    m_messageEnd.Disconnect();
+    for (const auto& [stars, newStars] : std::exchange(m_heldFlights, {})) {
+        play::Session* session = CurrentSession();
+        if (isEnd || session == nullptr || !gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        StarRoutine = StartCoroutine(PlayStarAnimation(session, stars, newStars));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/foundation/hub/BackDispatchers.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -128,6 +129,11 @@ private:
     bool isShow = true;
     EventConnection m_scoreChanged;
     EventConnection m_newLevel;
+    /// Star flights held back while the word queue shows, started when it drains (ID_MESSAGE_END).
+    std::vector<std::pair<int, int>> m_heldFlights;
+    ScopedEventConnection m_messageEnd;
+
+    void StartHeldFlights();
 
     static inline engine::ProcessState<engine::Handle<TopUIComponent>> s_current{"game::ui::TopUIComponent::s_current"};
 };

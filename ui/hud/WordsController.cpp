@@ -75,11 +75,7 @@ void PlaceAboveTheBullet(engine::SceneObject& banner) {
 
 } // namespace
 
-void WordsController::AddOnMessageEnd(std::function<void()> action) {
-    if (action) {
-        s_onMessageEnd->push_back(std::move(action));
-    }
-}
+bool WordsController::HasOnMessageEnd() noexcept { return EventBus::Instance().Contains(Events::ID_MESSAGE_END); }
 
 int WordsController::InspireCommand() {
     const int pending = *_inspireCommand;
@@ -139,14 +135,14 @@ void WordsController::Awake() {
 
 void WordsController::OnDestroy() {
     EventBus& bus = EventBus::Instance();
-    for (int id : {Events::ID_LOOP_COMMAND, Events::ID_COMB_MESSAGE, Events::UI_ENTRY_ANIMATION}) {
+    for (int id :
+         {Events::ID_LOOP_COMMAND, Events::ID_COMB_MESSAGE, Events::UI_ENTRY_ANIMATION, Events::ID_MESSAGE_END}) {
         bus.Unregister(id);
     }
     m_newLevel.Disconnect();
     m_task.Disconnect();
     // The screen goes: nothing of it waits for the queue any more.
     isShowMessage = false;
-    s_onMessageEnd->clear();
 }
 
 engine::Animation* WordsController::ComboAnimation() {
@@ -180,14 +176,7 @@ void WordsController::EnqueueMessage(int command) {
     }
 }
 
-void WordsController::FireOnMessageEnd() {
-    // Taken out first: an action may add to the list for the next drain.
-    std::vector<std::function<void()>> actions;
-    actions.swap(*s_onMessageEnd);
-    for (auto& action : actions) {
-        action();
-    }
-}
+void WordsController::FireOnMessageEnd() { EventBus::Instance().PostEvent<>(Events::ID_MESSAGE_END); }
 
 void WordsController::PlayEffect(const engine::Handle<engine::SceneObject>& effect) {
     engine::SceneObject* object = effect.Get();

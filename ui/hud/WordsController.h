@@ -51,10 +51,9 @@ public:
 
     /// The queue is busy.
     static inline engine::ProcessState<bool> isShowMessage{"ui::WordsController::isShowMessage"};
-    /// Fired once when the queue drains, then cleared. Whoever adds to it must hold handles, not
-    /// raw pointers: the play screen may be gone when it fires.
-    static void AddOnMessageEnd(std::function<void()> action);
-    static bool HasOnMessageEnd() noexcept { return !s_onMessageEnd->empty(); }
+    /// When the queue drains it posts ID_MESSAGE_END; who waits for it listens through a scoped
+    /// connection of its own and lets go when it is called. The screen going drops every listener.
+    static bool HasOnMessageEnd() noexcept;
 
     static int InspireCommand();
     /// Raises the pending word: kept only when greater than the one pending.
@@ -100,8 +99,6 @@ private:
     void FireOnMessageEnd();
     void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
 
-    static inline engine::ProcessState<std::vector<std::function<void()>>> s_onMessageEnd{
-        "ui::WordsController::s_onMessageEnd"};
     static inline engine::ProcessState<int> _inspireCommand{"ui::WordsController::_inspireCommand", -1};
 
     engine::Handle<engine::Animation> _Animation;

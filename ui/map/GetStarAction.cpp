@@ -1,4 +1,6 @@
 #include "engine/io/PlayerPrefs.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "ui/map/GuideHandOvers.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -7,22 +9,24 @@
 namespace game::ui {
 
 bool GetStarAction::ShouldGuide(const GuideArgs& /*args*/) {
-    return OnGetStarAction && engine::PlayerPrefs::GetInt(KeyGuideStartLevel, -1) >= 0;
+    return EventBus::Instance().Contains(Events::ID_STAR_FLIGHT) &&
+           engine::PlayerPrefs::GetInt(KeyGuideStartLevel, -1) >= 0;
 }
 
 void GetStarAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
     WindowUIManager::Instance().Lock();
     engine::PlayerPrefs::SetInt(KeyGuideStartLevel, -1);
-    // Taken out before it runs: a road rebuilt by what the fly-in starts may arm a new one.
-    auto hook = std::exchange(OnGetStarAction, nullptr);
-    if (!hook) {
+    EventBus& bus = EventBus::Instance();
+    if (!bus.Contains(Events::ID_STAR_FLIGHT)) {
         WindowUIManager::Instance().UnLock();
         if (completedGuide) {
             completedGuide(false);
         }
         return;
     }
-    hook([completedGuide](bool /*flown*/) {
+    // The station lets go of the flight before it plays: a road rebuilt by what the fly-in starts
+    // may arm a new one.
+    bus.PostEvent<std::function<void(bool)>>(Events::ID_STAR_FLIGHT, [completedGuide](bool /*flown*/) {
         WindowUIManager::Instance().UnLock();
         if (completedGuide) {
             completedGuide(true);

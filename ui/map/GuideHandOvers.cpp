@@ -31,7 +31,6 @@ void ResetGuideHandOvers() {
     BoxOpenAction::nextLevelOperator.Reset();
     BoxOpenAction::levelLoader.Reset();
     ShowBoxAction::levelLoader.Reset();
-    GetStarAction::OnGetStarAction = nullptr;
     GetStarAction::levelIndex = -1;
     GetStarAction::starCount = 0;
     SeasonBannerAction::startPosition.Reset();

@@ -43,23 +43,21 @@ struct ShowBoxAction {
 };
 
 /// The level-list guide of the recorded star fly-in: the station of the "guidestartlevel" level
-/// arms `OnGetStarAction` while the road is built; the guide plays it once under the input lock.
+/// listens for ID_STAR_FLIGHT while the road is built; the guide posts it once under the input
+/// lock, with the step's completion.
 class GetStarAction final : public IGuideAction {
 public:
     static constexpr const char* KeyGuideStartLevel = "guidestartlevel";
-
-    /// The station's fly-in, called with the step's completion; absent unless a station armed it.
-    static inline std::function<void(std::function<void(bool)> completed)> OnGetStarAction;
     /// The star tutorial's level as the play reads it, and the star count the play records.
     static inline int levelIndex = -1;
     static inline int starCount = 0;
 
-    /// The hook is armed and "guidestartlevel" (default -1) is 0 or more.
+    /// A station listens and "guidestartlevel" (default -1) is 0 or more.
     bool ShouldGuide(const GuideArgs& args) override;
     bool Recursion() override { return true; }
     int Priority() override { return 170; }
-    /// Locks, stores -1 under "guidestartlevel" and plays the hook, which it clears; the fly-in's
-    /// callback unlocks and completes.
+    /// Locks, stores -1 under "guidestartlevel" and posts the flight; the fly-in's callback unlocks
+    /// and completes.
     void StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& args) override;
     void OnGuideCompleted() override {}
 };

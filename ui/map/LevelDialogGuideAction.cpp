@@ -4,7 +4,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/cascade/Handler.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "runtime/async/CoroutineAwaiter.h"
@@ -66,8 +66,8 @@ bool LevelDialogGuideAction::ShouldGuide(const GuideArgs& /*args*/) {
     if (engine::PlayerPrefs::HasKey(KeyTopestLevelMax)) {
         return false;
     }
-    if (DailyChallengeManager::OpenLevelDialogGuide) {
-        DailyChallengeManager::OpenLevelDialogGuide = false;
+    if (DailyChallengeToday::OpenLevelDialogGuide) {
+        DailyChallengeToday::OpenLevelDialogGuide = false;
         return true;
     }
     const RoleComponent* role = GameManager::Role();

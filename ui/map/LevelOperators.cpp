@@ -300,14 +300,15 @@ void NewLevelOperator::ShowLevelStars(const LevelInfo& level, int nextLevel, int
             if (stars > 0) {
                 const int oldstar = Prefs::GetInt(KeyGuideStarCount, 0);
                 ShowStars(Stars, oldstar);
-                const engine::Handle<NewLevelOperator> self(this);
-                GetStarAction::OnGetStarAction = [self, oldstar](std::function<void(bool)> completed) {
-                    if (NewLevelOperator* alive = self.Get()) {
-                        alive->FlyStars(oldstar, std::move(completed));
-                    } else if (completed) {
-                        completed(true); // the station went: nothing flies, the step still ends
-                    }
-                };
+                // The last station armed answers; the flight is spent once played.
+                EventBus& bus = EventBus::Instance();
+                bus.Unregister(Events::ID_STAR_FLIGHT);
+                m_starFlight = bus.Register<std::function<void(bool)>>(
+                    Events::ID_STAR_FLIGHT, EventCallback<std::function<void(bool)>>::From(
+                                                [this, oldstar](std::function<void(bool)> completed) {
+                                                    m_starFlight.Disconnect();
+                                                    FlyStars(oldstar, std::move(completed));
+                                                }));
             }
         } else {
             ShowStars(Stars, stars);

@@ -139,6 +139,8 @@ private:
 
     engine::Handle<engine::SceneObject> m_boxIconFlyTemp;
     bool m_newBubbleGrey = false;
+    /// The star fly-in GetStarAction plays, armed while this station shows the stars to come.
+    ScopedEventConnection m_starFlight;
 };
 
 /// The plainer station: base, door, target marker, number, a one-time star reveal and a pulse on

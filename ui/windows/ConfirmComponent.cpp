@@ -8,7 +8,7 @@
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "ui/sound/AudioManager.h"
 
@@ -99,7 +99,7 @@ void ConfirmComponent::Close() {
     }
     m_closed = true;
     game::VibratorHelper::Haptic(game::VibratorHelper::HapticMode::Light);
-    game::ResourceLoad::RemoveSceneObject(gameObject());
+    game::SceneObjectRelease::RemoveSceneObject(gameObject());
     if (CloseEvent.HasListeners()) {
         CloseEvent.Invoke();
     }

@@ -9,8 +9,8 @@
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Locale.h"
-#include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/play/session/Session.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/LayoutNodes.h"
@@ -109,7 +109,7 @@ void SkillBusiness::BuySkillCompleted() { Grant(_mode, LevelNumber(), _tool); }
 
 void SkillBusiness::Close() {
     Analytics::Get().BuyPropDialogClosed(LevelNumber(), _tool, _outCoin);
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
 }
 
 bool SkillBusiness::HandleBackDispatch() {

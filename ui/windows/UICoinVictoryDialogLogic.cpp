@@ -13,7 +13,7 @@
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/backup/BackupManager.h"
 #include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/levels/CoinLevelManager.h"
@@ -97,7 +97,7 @@ void UICoinVictoryDialogLogic::OnLoad(LogicData& /*data*/) {
         paid->text = "+" + std::to_string(coins.coinCount);
     }
     if (engine::Text* title = titleTxt.Get()) {
-        title->text = *DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day);
+        title->text = *DailyChallengeToday::MonthStr + " " + std::to_string(DailyChallengeToday::Day);
     }
     if (role != nullptr) {
         role->SetGoldAmount(role->GoldAmount() + coins.coinCount);

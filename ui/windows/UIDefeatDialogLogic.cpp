@@ -12,7 +12,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
@@ -405,7 +405,7 @@ void UIFailedDialogLogic::SetInfo() {
     SetShown(txtbg1, isHard);
     SetShown(txtbg, !isSuper && !isHard);
     const std::string title = CoinLevelManager::Ins().isCoinLevel()
-                                  ? *DailyChallengeManager::MonthStr + " " + std::to_string(DailyChallengeManager::Day)
+                                  ? *DailyChallengeToday::MonthStr + " " + std::to_string(DailyChallengeToday::Day)
                                   : Language::Common_Level() + " " + std::to_string(CurrentLevel() + 1);
     for (const auto& label : {txt, txt1, txt2}) {
         SetText(label, title);

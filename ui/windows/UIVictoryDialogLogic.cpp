@@ -10,12 +10,12 @@
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/SeasonManager.h"
-#include "game/foundation/hub/TaskSystemManager.h"
+#include "game/foundation/hub/SeasonGate.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "ui/sound/AudioManager.h"
@@ -34,22 +34,22 @@ namespace {
 using Prefs = engine::PlayerPrefs;
 
 void HandOverTask(const GameData& data, bool newest) {
-    if (!TaskSystemManager::hasTaskUserData || !TaskSystemManager::taskUserData.isUnLock ||
-        TaskSystemManager::taskUserData.isTaskFinish) {
+    if (!DailyTaskRecord::hasTaskUserData || !DailyTaskRecord::taskUserData.isUnLock ||
+        DailyTaskRecord::taskUserData.isTaskFinish) {
         return;
     }
     if (newest) {
-        TaskSystemManager::AddCount(1, EnumTaskType::GoLevel);
-        TaskSystemManager::AddCount(data.Stars, EnumTaskType::GetStar);
+        DailyTaskRecord::AddCount(1, EnumTaskType::GoLevel);
+        DailyTaskRecord::AddCount(data.Stars, EnumTaskType::GetStar);
     }
-    const int category = TaskSystemManager::GetCurrentTaskData().category;
+    const int category = DailyTaskRecord::CurrentTaskCategory().category;
     if (newest ||
         (category != static_cast<int>(EnumTaskType::GoLevel) && category != static_cast<int>(EnumTaskType::GetStar))) {
         // Added to what is still pending: a retry straight from this window plays again before the
         // map banks the first win's progress.
         Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount,
                       Prefs::GetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount, 0) +
-                          TaskSystemManager::GetCurrentCount(static_cast<EnumTaskType>(category)));
+                          DailyTaskRecord::GetCurrentCount(static_cast<EnumTaskType>(category)));
     }
 }
 
@@ -78,7 +78,7 @@ UIVictoryDialogLogic::HandOver UIVictoryDialogLogic::WriteHandOver(RoleComponent
 
     if (ExperimentModule::isDailyTask) {
         HandOverTask(data, level == result.oldTop);
-    } else if (SeasonManager::UnlockedSeason()) {
+    } else if (SeasonGate::UnlockedSeason()) {
         HandOverSeason(data, level, result.oldTop, levelCount);
     }
 

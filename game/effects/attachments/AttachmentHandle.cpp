@@ -1,10 +1,10 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/effects/pools/AttachExploseComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/common/QuenmarkLog.h"
 
@@ -146,7 +146,7 @@ bool AttachmentHandle::OnRecycle(bool playEffect, bool playAudio, bool /*falling
     const engine::Vector3 where = object != nullptr ? object->position() : engine::Vector3{};
     pool->RecycleAttachment(kind, std::move(self));
     if (playAudio) {
-        hooks::Call(EffectsServices::Get().OnAttachmentDetach, kind);
+        PlaySound(SoundId::AttachmentDetach, static_cast<int>(kind));
     }
     if (playEffect) {
         if (AttachExploseComponent* effect = pool->RetrieveAttachmentExplose(kind); effect != nullptr) {

@@ -4,10 +4,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/board/FieldContext.h"
@@ -29,7 +29,7 @@ bool SnowAttachment::OnRecycle(bool playEffect, bool playAudio, bool falling) {
     if (playAudio) {
         const float now = engine::Time::time();
         if (now - _lastPlayAudioTime > AudioInterval) {
-            hooks::Call(EffectsServices::Get().SnowSound);
+            PlaySound(SoundId::SnowFall);
             _lastPlayAudioTime = now;
         }
     }

@@ -8,7 +8,7 @@
 #include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 namespace game {
 
@@ -102,7 +102,7 @@ void MudEffect::OnDestroyed(engine::SkeletonAnimation* animation) {
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         pool->RecycleAttachmentExplose(BubbleAttachment::MUD, this);
     } else {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 

@@ -4,8 +4,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
@@ -191,7 +191,7 @@ void NestAttachment::RefreshColor(BubbleColor colour) {
     if (bubble == nullptr || pool == nullptr) {
         return;
     }
-    hooks::Call(EffectsServices::Get().NestRoundSound);
+    PlaySound(SoundId::NestPlayRound);
     engine::Handle<engine::SceneObject> effect(pool->RetrieveAttachSkill(BubbleAttachment::NEST));
     if (engine::SceneObject* object = effect.Get(); object != nullptr) {
         object->SetPosition(bubble->WorldPosition());

@@ -9,7 +9,7 @@
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/field/signals/CompletedSemaphore.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <stdexcept>
 
@@ -49,7 +49,7 @@ void FirePowerDecorator::Recycle(bool animate) {
         if (ObjectPoolManager* pool = _poolManager.Get(); pool != nullptr) {
             pool->RecycleDecorator(BubbleDecorator::FirePower, object);
         } else {
-            ResourceLoad::RemoveSceneObject(object);
+            SceneObjectRelease::RemoveSceneObject(object);
         }
     }
     _firePower = nullptr;
@@ -103,7 +103,7 @@ void BubbleEffect::Recycle(bool /*animate*/) {
 }
 
 void BubbleEffect::Destroy() {
-    ResourceLoad::RemoveSceneObject(_sceneObject.Get());
+    SceneObjectRelease::RemoveSceneObject(_sceneObject.Get());
     _sceneObject = nullptr;
 }
 
@@ -180,7 +180,7 @@ void StaticElectricity::Recycle(bool /*animate*/) {
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         pool->RecycleDecoratorActive(BubbleDecorator::Electricity, object);
     } else {
-        ResourceLoad::RemoveSceneObject(object);
+        SceneObjectRelease::RemoveSceneObject(object);
     }
 }
 

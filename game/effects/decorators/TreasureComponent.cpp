@@ -4,12 +4,12 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/settings/TreasuresManager.h"
 
 #include <memory>
@@ -80,7 +80,7 @@ void TreasureComponent::BackToPool() {
         DisableUILayer();
         pool->RecycleTreasure(this);
     } else {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 
@@ -97,7 +97,7 @@ void TreasureComponent::Recycle(bool /*animate*/) {
         return;
     }
     EnableUILayer();
-    hooks::Call(EffectsServices::Get().TreasureFlightSound);
+    PlaySound(SoundId::TreasureFlight);
     const engine::Vector3 goal = EventBus::Instance().PostCall<engine::Vector3>(Events::CALL_GAME_LOC);
     const engine::Vector3 from = object->position();
     const engine::Vector3 middle{from.x <= 0 ? from.x + 0.33f : from.x - 0.33f, from.y - 0.66f, 0};

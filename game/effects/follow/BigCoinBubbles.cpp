@@ -6,8 +6,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/follow/FollowSession.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/CellExtension.h"
@@ -139,7 +139,7 @@ engine::Task<void> BigCoinMainBubble::CoinLevelEndAsync() {
     // The routine waits across frames: the coin may go back to its pool and a new play begin.
     auto coin = [&self, play]() -> BigCoinMainBubble* { return PlayId() == play ? self.Get() : nullptr; };
     IsExploding = true;
-    hooks::Call(EffectsServices::Get().BigCoinBoomSound);
+    PlaySound(SoundId::BigCoinBoom);
     Components::Handler::Delay(ShakeDelaySeconds, [] { ShakeManager::ShakeScreen(ShakeLevel, ShakeSeconds); });
 
     play::Session* session = FollowSession();
@@ -159,13 +159,12 @@ engine::Task<void> BigCoinMainBubble::CoinLevelEndAsync() {
     if (engine::Animation* animation = me->Animation.Get(); animation != nullptr) {
         animation->Play(DefaultClip);
     }
-    play::PlayServices& services = play::PlayServices::Get();
-    hooks::Call(services.Lock);
+    hooks::Call(FieldServices::Get().Lock);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Light);
     co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{BurstSeconds});
     me = coin();
     if (me == nullptr) {
-        hooks::Call(services.UnLock); // the lock is a flag: released whatever became of the play
+        hooks::Call(FieldServices::Get().UnLock); // the lock is a flag: released whatever became of the play
         co_return;
     }
     me->State = BubbleState::DESTROYED;
@@ -197,14 +196,14 @@ engine::Task<void> BigCoinMainBubble::CoinLevelEndAsync() {
         engine::WaitForSeconds{EndSeconds + static_cast<float>(farthest) * EndStepSeconds});
     me = coin();
     if (me == nullptr) {
-        hooks::Call(services.UnLock);
+        hooks::Call(FieldServices::Get().UnLock);
         co_return;
     }
     if (FieldSession* field = FieldSession::Current(); field != nullptr) {
         me->LeaveField(*field);
     }
     me->RecycleBubble();
-    hooks::Call(services.UnLock);
+    hooks::Call(FieldServices::Get().UnLock);
     if (Linked().main.Get() == me) {
         ForgetLink();
     }

@@ -3,10 +3,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/decorators/BubbleDecorators.h"
 #include "game/effects/follow/FollowSession.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/RoundResult.h"
@@ -83,7 +83,7 @@ void FirePowerFollowOperator::StartShownAnimation(play::Session& /*session*/, Bu
     _targetId = component.ID;
     _decorator->Detach();
     _decorator->Recycle(false);
-    hooks::Call(EffectsServices::Get().FirePowerSound);
+    PlaySound(SoundId::FirePower);
     ObjectPoolManager* pools = EffectsContext::PoolManager();
     if (pools == nullptr) {
         completed();
@@ -128,7 +128,7 @@ void FirePowerFollowOperator::OnEverythingReady(play::Session& /*session*/, Loop
 
 void FirePowerFollowOperator::OnPowerRelease(play::Session& session, LoopTransaction& transaction,
                                              std::shared_ptr<SyncSemaphore> semaphore) {
-    hooks::Call(EffectsServices::Get().FirePowerReleaseSound);
+    PlaySound(SoundId::FirePowerRelease);
     BubbleComponent* target = _logic->GetTarget(session.DataSet());
     if (target == nullptr || _targetObject.Get() == nullptr) {
         if (engine::SceneObject* flame = _targetObject.Get(); flame != nullptr) {

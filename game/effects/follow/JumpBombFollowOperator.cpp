@@ -183,7 +183,7 @@ void JumpBombFollowOperator::Land(Chain& hop, HitAngle jumpDirection, int nextId
         bomb->gameObject()->localScale = {1, 1, 1};
     }
     BombBoom(*session, hop.Transaction(), nextId);
-    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::JUMPBOMB, 0);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(BubbleColor::JUMPBOMB), 0);
     if (jumpCount >= Hops) {
         EnableSortingGroup(false);
         if (bomb != nullptr) {

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneObject.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <memory>
 #include <utility>
@@ -91,7 +91,7 @@ void LightChain::StopLightingChain(bool isDestroy) {
     isStart = false;
     if (isDestroy) {
         _scrolling = false;
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 

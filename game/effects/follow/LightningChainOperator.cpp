@@ -2,9 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/follow/FollowSession.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
@@ -238,7 +238,7 @@ engine::Task<void> LightningChainOperator::StartLightningChain(std::shared_ptr<C
             BoardPosition(session) +
             BubbleComponent::GetLocalPosition(CellExtension::Row(target), CellExtension::Column(target));
         co_await runtime::CoroutineExtensions::GetAwaiter(Handler::Delay(StrikeInterval));
-        hooks::Call(EffectsServices::Get().ChainlightFlySound);
+        PlaySound(SoundId::ChainlightFly);
         ObjectPoolManager* pools = EffectsContext::PoolManager();
         engine::SceneObject* line =
             pools != nullptr ? pools->RetrieveBubbleSkill(BubbleColor::LIGHTING_CHAIN) : nullptr;

@@ -3,8 +3,8 @@
 #include "engine/media/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
@@ -58,7 +58,7 @@ void QuickSandBubble::SwallowBubble(BubbleComponent& bubble, std::function<void(
         return;
     }
     const engine::Vector3 where = bubble.WorldPosition();
-    hooks::Call(EffectsServices::Get().QuickSandSound);
+    PlaySound(SoundId::SanQuickBubbleExplosion);
     if (const BubbleTable* table = FieldContext::CurrentTable();
         table == nullptr || table->GetBubble(bubble.ID) == &bubble) {
         session->ClearBubble(bubble);

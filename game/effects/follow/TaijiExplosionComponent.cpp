@@ -4,7 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ void TaijiExplosionComponent::RecycleSceneObject() {
         pools->RecycleTaijiExplosion(this);
         return;
     }
-    ResourceLoad::RemoveSceneObject(gameObject());
+    SceneObjectRelease::RemoveSceneObject(gameObject());
 }
 
 } // namespace game

@@ -2,9 +2,9 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/follow/FollowSession.h"
 #include "game/effects/pools/ObjectPoolManager.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/board/RoundResult.h"
@@ -120,7 +120,7 @@ engine::Routine ThreeShootFollowOperator::StartKilled(std::shared_ptr<ThreeShoot
         co_return;
     }
     VibratorHelper::VibrateOneByOne(VibratorHelper::HapticMode::Medium, 3);
-    hooks::Call(EffectsServices::Get().ThreeShootsKilledSound);
+    PlaySound(SoundId::ThreeShootsKilled);
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         for (const engine::Vector3& at : positions) {
             if (engine::SceneObject* hit = pool->RetrieveBubbleKilled(Kind); hit != nullptr) {

@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/cascade/Handler.h"
 #include "game/field/motion/Animators.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <utility>
 
@@ -27,7 +27,7 @@ std::vector<engine::Vector3> AnimateStarComponent::PathPoints(engine::Vector3 st
 
 void AnimateStarComponent::RecycleSceneObject(const engine::Handle<AnimateStarComponent>& star) {
     if (AnimateStarComponent* component = star.Get(); component != nullptr && component->gameObject() != nullptr) {
-        ResourceLoad::RemoveSceneObject(component->gameObject());
+        SceneObjectRelease::RemoveSceneObject(component->gameObject());
     }
 }
 

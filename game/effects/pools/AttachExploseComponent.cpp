@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void AttachExploseComponent::RecycleSceneObject() {
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         pool->RecycleAttachmentExplose(kind, this);
     } else {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 

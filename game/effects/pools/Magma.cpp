@@ -17,7 +17,7 @@
 #include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <algorithm>
 #include <memory>
@@ -210,7 +210,7 @@ void Magma::Recycle() {
                 } catch (const std::exception& error) {
                     // A splash that no pool takes is removed, not left on the board.
                     Quenmark::Log::I(std::string("[Magma]:") + error.what());
-                    ResourceLoad::RemoveSceneObject(splash->gameObject());
+                    SceneObjectRelease::RemoveSceneObject(splash->gameObject());
                 }
             }
         });
@@ -224,7 +224,7 @@ void Magma::Recycle() {
     if (ObjectPoolManager* pools = EffectsContext::PoolManager(); pools != nullptr) {
         pools->RecycleBubbleSkill(BubbleColor::FURNACE, object);
     } else {
-        ResourceLoad::RemoveSceneObject(object);
+        SceneObjectRelease::RemoveSceneObject(object);
     }
 }
 

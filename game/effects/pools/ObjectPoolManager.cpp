@@ -8,7 +8,7 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/common/Recycles.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 
@@ -53,7 +53,7 @@ Recycles::Producer<Handle<U>> ComponentProducer(SceneObjectTemplate make, SceneO
         U* component = object->GetComponent<U>();
         if (component == nullptr) {
             Quenmark::Log::E("[ObjectPoolManager]:template " + object->name() + " lacks the pooled component");
-            ResourceLoad::RemoveSceneObject(object);
+            SceneObjectRelease::RemoveSceneObject(object);
             return {};
         }
         return component;
@@ -101,7 +101,7 @@ void Return(ReferenceComponentRecycler<U>* pool, U* component, bool releaseWitho
     if (pool != nullptr) {
         GiveBack(*pool, Handle<U>(component));
     } else if (releaseWithoutPool) {
-        ResourceLoad::RemoveSceneObject(component->gameObject());
+        SceneObjectRelease::RemoveSceneObject(component->gameObject());
     } else {
         engine::Object::Destroy(component->gameObject());
     }
@@ -114,7 +114,7 @@ void Return(ReferenceSceneObjectRecycler* pool, SceneObject* object, bool releas
     if (pool != nullptr) {
         GiveBack(*pool, Handle<SceneObject>(object));
     } else if (releaseWithoutPool) {
-        ResourceLoad::RemoveSceneObject(object);
+        SceneObjectRelease::RemoveSceneObject(object);
     } else {
         engine::Object::Destroy(object);
     }
@@ -425,7 +425,7 @@ ObjectPoolManager::AttachmentPool* ObjectPoolManager::AttachmentPoolOf(BubbleAtt
             std::shared_ptr<AttachmentHandle> handle = AttachmentHandle::From(kind, object);
             if (handle == nullptr) {
                 // A kind with no handle class: its object must not stay in the scene.
-                ResourceLoad::RemoveSceneObject(object);
+                SceneObjectRelease::RemoveSceneObject(object);
                 return nullptr;
             }
             if (SceneObject* play = _playLayer.Get(); play != nullptr) {
@@ -815,7 +815,7 @@ void ObjectPoolManager::RecycleScore(ScoreUI* label) {
         return;
     }
     if (static_cast<int>(_scores.size()) >= MAXScoreSize) {
-        ResourceLoad::RemoveSceneObject(label->gameObject());
+        SceneObjectRelease::RemoveSceneObject(label->gameObject());
         return;
     }
     label->gameObject()->SetActive(false);

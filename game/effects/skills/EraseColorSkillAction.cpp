@@ -38,7 +38,7 @@ bool EraseColorSkillAction::DoSkill(BubbleComponent& component, int argument) {
     if (remaining == BubbleColor{}) {
         return false; // a single-colour bubble
     }
-    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::RED, -1);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(BubbleColor::RED), -1);
     if (typeid(component) != typeid(StaticBubbleComponent)) {
         return false;
     }

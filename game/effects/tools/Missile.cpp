@@ -5,7 +5,7 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void MissileExplosionComponent::RecycleSceneObject() {
     if (ObjectPoolManager* pool = EffectsContext::PoolManager(); pool != nullptr) {
         pool->RecycleMissileExplosion(this);
     } else {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     }
 }
 

@@ -547,7 +547,7 @@ void BubbleComponent::Explosion(bool /*falling*/, bool silent, int score, int tu
     if (silent) {
         return;
     }
-    hooks::Call(FieldServices::Get().OnBubbleExplose, ColorType, turnInRound);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(ColorType), turnInRound);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
     IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     IBubbleExplose* effect = pool != nullptr ? pool->RetrieveBubbleExplose(ColorType, TreasureBubble) : nullptr;

@@ -8,7 +8,7 @@
 #include "game/field/bubbles/IAttachmentHandle.h"
 #include "game/field/bubbles/IBubbleDecorator.h"
 #include "game/field/bubbles/IBubblePools.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/BubblesManager.h"
 
@@ -112,7 +112,7 @@ void StaticBubbleComponent::RecycleBubble() {
     }
     IBubblePools* pool = hooks::Call(FieldServices::Get().Pools);
     if (pool == nullptr) {
-        ResourceLoad::RemoveSceneObject(gameObject());
+        SceneObjectRelease::RemoveSceneObject(gameObject());
     } else if (!_recycled) {
         // Once: a bubble recycled again (a falling end, then the level reset) stays out of the pool.
         _recycled = true;

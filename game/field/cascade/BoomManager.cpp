@@ -135,7 +135,7 @@ FollowEvent BoomManager::Boom(Chain* chain, const EliminateRegistry* obj, Bubble
     const engine::Vector3 position = bubble->WorldPosition();
     FollowEvent follow = bubble->BangBubble(chain, BoomCase{obj->DeepBoom, true, turnInRound});
     if (bubbleColor != BubbleColor{}) {
-        hooks::Call(FieldServices::Get().OnBubbleExplose, bubbleColor, turnInRound);
+        PlaySound(SoundId::BubbleExplose, static_cast<int>(bubbleColor), turnInRound);
     }
     if (GameManager::Session() != nullptr) {
         hooks::Call(FieldServices::Get().PlayEliminate, obj->Effect, position);
@@ -156,7 +156,7 @@ FollowEvent BoomManager::NectarHandler(Chain* chain, const EliminateRegistry& ob
     }
     const engine::Vector3 position = bubble->WorldPosition();
     FollowEvent follow = bubble->BangBubble(chain, BoomCase{obj.DeepBoom, true, -1});
-    hooks::Call(FieldServices::Get().OnRainbowSkillExplose);
+    PlaySound(SoundId::RainbowSkillExplose);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Medium);
     if (GameManager::Session() != nullptr) {
         hooks::Call(FieldServices::Get().PlayEliminate, ExplosionEffect::Nectar, position);

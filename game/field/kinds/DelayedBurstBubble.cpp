@@ -29,7 +29,7 @@ void BeamExplosion(BubbleComponent& bubble, BubbleColor kind, bool falling, int 
     }
     const engine::Vector3 position = bubble.WorldPosition();
     session->IncrementBubbleScore(position, score, bubble.ID);
-    hooks::Call(FieldServices::Get().OnBubbleExplose, kind, turnInRound);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(kind), turnInRound);
     if (falling) {
         return; // the lightning elimination effect of a falling beam bubble is not drawn yet
     }

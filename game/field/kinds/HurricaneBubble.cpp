@@ -108,7 +108,7 @@ bool HurricaneBubble::DependOutNeighbors(const BubbleTable& table) const {
 }
 
 void HurricaneBubble::StartActiveEffect(IBubblePools* pool) {
-    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::HURRICANE, -1);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(BubbleColor::HURRICANE), -1);
     if (IBubbleExplose* effect =
             pool != nullptr ? pool->RetrieveBubbleExplose(BubbleColor::HURRICANE, TreasureBubble) : nullptr) {
         effect->Play(BubbleColor::HURRICANE, WorldPosition());

@@ -44,7 +44,7 @@ void KindExplosion(BubbleComponent& bubble, BubbleColor kind, bool silent, int s
     if (silent) {
         return;
     }
-    hooks::Call(FieldServices::Get().OnBubbleExplose, kind, turnInRound);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(kind), turnInRound);
     IBubblePools* pools = hooks::Call(FieldServices::Get().Pools);
     if (IBubbleExplose* effect = pools != nullptr ? pools->RetrieveBubbleExplose(kind, false) : nullptr) {
         effect->Play(kind, position);
@@ -288,7 +288,7 @@ void LightChainBubble::Explosion(bool /*falling*/, bool silent, int score, int t
         return;
     }
     session->IncrementBubbleScore(WorldPosition(), score, ID);
-    hooks::Call(FieldServices::Get().OnBubbleExplose, BubbleColor::LIGHTING_CHAIN, turnInRound);
+    PlaySound(SoundId::BubbleExplose, static_cast<int>(BubbleColor::LIGHTING_CHAIN), turnInRound);
     // The lightning elimination effect is not drawn yet.
 }
 

@@ -135,7 +135,7 @@ void FlyTrail(const std::shared_ptr<GroupState>& group, engine::Vector3 from) {
             const float now = engine::Time::time();
             if (group->lastChargeTime < 0 || now - group->lastChargeTime > 0.08f) {
                 group->lastChargeTime = now;
-                hooks::Call(services.PlayBombCharge, ++group->chargeIndex);
+                PlaySound(SoundId::BoomCollect, ++group->chargeIndex);
             }
             EventBus::Instance().PostEvent<int>(Events::ID_BUBBLE_DROP, 1);
         });
@@ -164,12 +164,12 @@ void OnDead(const std::shared_ptr<GroupState>& group, BubbleComponent* bubble, b
 
 void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
     FallingGroupCount::Ended();
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Invoke();
+    EventBus::Instance().PostEvent<>(Events::ID_FALLING_ONCE_COMPLETED);
     BubbleFallingAnimator::ResetOnFallingOnceTime();
     if (group->hold) {
         auto hold = group->hold;
         hold->StartWaiting();
-        auto release = [] { hooks::Call(FieldServices::Get().UnlockInput); };
+        auto release = [] { hooks::Call(FieldServices::Get().UnLock); };
         if (hold->IsCompleted()) {
             release();
         } else {
@@ -188,7 +188,7 @@ void OnEnd(const std::shared_ptr<GroupState>& group, bool cancelled) {
 } // namespace
 
 void BubbleFallingAnimator::ResetOnFallingOnceTime() noexcept {
-    s_onceCompleted.Clear();
+    EventBus::Instance().Unregister(Events::ID_FALLING_ONCE_COMPLETED);
     s_isFalling = false;
 }
 
@@ -241,7 +241,7 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
     std::reverse(relocators.begin(), relocators.end());
     const RoundLifecycle stage = RoundManager::Instance().CurrentCycle;
     if (!relocators.empty() && (stage == RoundLifecycle::PostEffect || stage == RoundLifecycle::EndRound)) {
-        hooks::Call(FieldServices::Get().LockInput);
+        hooks::Call(FieldServices::Get().Lock);
         BubbleTable* table = FieldContext::CurrentTable();
         if (table != nullptr) {
             table->CleanRelocateID();
@@ -259,9 +259,9 @@ SemaphorePtr BubbleFallingAnimator::DropBubbleGroup(Session* /*session*/, std::v
             }
         }
         if (combined->IsCompleted()) {
-            hooks::Call(FieldServices::Get().UnlockInput);
+            hooks::Call(FieldServices::Get().UnLock);
         } else {
-            combined->OnCompleted([combined] { hooks::Call(FieldServices::Get().UnlockInput); });
+            combined->OnCompleted([combined] { hooks::Call(FieldServices::Get().UnLock); });
         }
     }
     if (!bubbles->empty()) {
@@ -302,7 +302,7 @@ void BubbleFallingAnimator::StartFallingBubbles(std::vector<BubbleComponent*> bu
                            : nullptr;
         counter != nullptr) {
         if (size + *counter >= GuideFullCount) {
-            hooks::Call(FieldServices::Get().LockInput);
+            hooks::Call(FieldServices::Get().Lock);
             group->hold = std::make_shared<RuntimeSemaphore>();
         }
         *counter += size;

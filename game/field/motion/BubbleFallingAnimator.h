@@ -4,7 +4,6 @@
 #include "engine/scene/Vector.h"
 #include "game/field/motion/FallingMonitor.h"
 #include "game/field/signals/Semaphore.h"
-#include "game/foundation/common/CallbackList.h"
 
 #include <functional>
 #include <memory>
@@ -33,8 +32,8 @@ public:
                                         bool allowRelocate);
 
     static bool IsFalling() noexcept { return s_isFalling; }
-    /// Raised once when a falling group ends; subscribers are dropped after each raise.
-    static CallbackList<>& OnFallingOnceTimeCompleted() noexcept { return s_onceCompleted; }
+    /// Posts ID_FALLING_ONCE_COMPLETED once when a falling group ends; its listeners are dropped
+    /// after each post.
     static void ResetOnFallingOnceTime() noexcept;
     /// Destroys the trails in flight (a retry) and logs their count.
     static void RecycleTrail();
@@ -52,7 +51,6 @@ private:
     static void StartFallingBubbles(std::vector<BubbleComponent*> bubbles, bool needCollected);
 
     static inline bool s_isFalling = false;
-    static inline CallbackList<> s_onceCompleted;
     static inline std::vector<engine::Handle<engine::SceneObject>> s_trails;
     static inline int s_groupsInFlight = 0;
     static inline std::vector<std::weak_ptr<FallingGroup>> s_groups;

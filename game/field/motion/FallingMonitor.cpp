@@ -71,7 +71,7 @@ void Move(Group& group, FallingMonitor::FallingArgument& e) {
         e.Life -= FallingRandom::Range(s.lifeKill);
         if (!e.IsPlaySound) {
             e.IsPlaySound = true;
-            hooks::Call(FieldServices::Get().OnBubbleFalled);
+            PlaySound(SoundId::BubbleFalled);
         }
         restart = true;
     }

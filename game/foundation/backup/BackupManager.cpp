@@ -6,9 +6,9 @@
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/TaskSystemManager.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "runtime/archives/Archives.h"
 #include "runtime/async/AsyncLatch.h"
@@ -283,7 +283,7 @@ BackupData BackupManager::Collect() {
     data.maxLevel = saves ? saves->Count() : 0;
     data.backupServiceCode = BackupData::BackupServiceCode;
     data.guideFlags = GuideComponent::GetAllFlags();
-    const TaskUserData& task = TaskSystemManager::taskUserData;
+    const TaskUserData& task = DailyTaskRecord::taskUserData;
     data.task_CurrentDay = task.currentDay;
     data.task_Rank = task.rank;
     data.task_TaskType = task.taskType;
@@ -387,7 +387,7 @@ engine::Task<bool> BackupManager::RestoreBackup() {
     role->SetHLaserCount(copy.laserCount);
     role->SetVLaserCount(copy.rocketCount);
 
-    TaskUserData& task = TaskSystemManager::taskUserData;
+    TaskUserData& task = DailyTaskRecord::taskUserData;
     task.currentDay = copy.task_CurrentDay;
     task.rank = copy.task_Rank;
     task.taskType = copy.task_TaskType;

@@ -59,6 +59,14 @@ struct Events {
     static constexpr int ID_MOVE_LEFT = 62;
     static constexpr int Task_Init = 63;
     static constexpr int ID_GAME_OVER = 1000;
+
+    // Hand-overs between two of the game's objects: the one that arms listens through a scoped
+    // connection it keeps as a member, so nothing is called once it has gone.
+    static constexpr int ID_SEASON_DIALOG_CLOSED = 2001; ///< the new-season dialog closed
+    static constexpr int ID_STAR_FLIGHT = 2002;          ///< std::function<void(bool)> completed
+    static constexpr int ID_MESSAGE_END = 2003;          ///< the word queue drained
+    static constexpr int ID_CAMERA_SYNC = 2004;          ///< engine::Vector3 the shaking camera's position
+    static constexpr int ID_FALLING_ONCE_COMPLETED = 2005;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/ResetRegistry.h"
-#include "game/foundation/common/CallbackList.h"
 #include "game/foundation/common/ExperimentGroup.h"
 #include "runtime/core/Module.h"
 
@@ -26,8 +25,6 @@ public:
     /// Both set from "hardlevel_frequnce".
     static inline bool isLevelIndexModify = true;
     static inline bool isNewDDABulletCount = true;
-    /// Run by the level map when it loads.
-    static inline CallbackList<> ShooterTypeChanged;
     static inline int dayNightCycle = 0;
     static inline int stepLevelMax = 0;
     static inline int moveLevelMax = 0;
@@ -50,14 +47,13 @@ public:
     static constexpr std::string_view KeyAdTest = "AD_Test";
     static constexpr std::string_view KeyHardLevelFrequnce = "hardlevel_frequnce";
 
-    /// Every switch back to its default, and no shooter-type listeners.
+    /// Every switch back to its default.
     static void ResetSwitches() {
         NewTreasureFreq = 5;
         isBulletAlgoOpen = true;
         OpenKill = true;
         isLevelIndexModify = true;
         isNewDDABulletCount = true;
-        ShooterTypeChanged.Clear();
         dayNightCycle = 0;
         stepLevelMax = 0;
         moveLevelMax = 0;

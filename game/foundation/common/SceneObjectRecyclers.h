@@ -3,7 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/common/Recycler.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <utility>
 
@@ -60,7 +60,7 @@ protected:
     }
     void OnDestroy(engine::Handle<T>& t) override {
         if (T* component = t.Get(); component != nullptr) {
-            ResourceLoad::RemoveSceneObject(component->gameObject());
+            SceneObjectRelease::RemoveSceneObject(component->gameObject());
         }
     }
 
@@ -93,7 +93,7 @@ protected:
         }
         return true;
     }
-    void OnDestroy(engine::Handle<engine::SceneObject>& t) override { ResourceLoad::RemoveSceneObject(t.Get()); }
+    void OnDestroy(engine::Handle<engine::SceneObject>& t) override { SceneObjectRelease::RemoveSceneObject(t.Get()); }
 };
 
 /// The bubble pool: hands out only bubbles still parked under its recycle parent and refuses one

@@ -4,6 +4,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/settings/SettingsCheck.h"
@@ -29,8 +31,6 @@ State& S() {
 engine::SceneObject* Camera() { return S().camera.IsAlive() ? S().camera.Get() : nullptr; }
 
 } // namespace
-
-CallbackList<engine::Vector3> ShakeManager::SyncEvent;
 
 void ShakeManager::SaveSettings(const GameSettings* settings) {
     using namespace detail;
@@ -106,11 +106,12 @@ bool ShakeManager::AbortShakeScreen(int level) {
 }
 
 void ShakeManager::OnShake() {
-    if (SyncEvent.Empty()) {
+    EventBus& bus = EventBus::Instance();
+    if (!bus.Contains(Events::ID_CAMERA_SYNC)) {
         return;
     }
     if (engine::SceneObject* camera = Camera()) {
-        SyncEvent.Invoke(camera->position());
+        bus.PostEvent<engine::Vector3>(Events::ID_CAMERA_SYNC, camera->position());
     }
 }
 
@@ -128,7 +129,7 @@ void ShakeManager::ResetForTests() {
     s.session.reset();
     s.settings.reset();
     s.camera.Reset();
-    SyncEvent.Clear();
+    EventBus::Instance().Unregister(Events::ID_CAMERA_SYNC);
 }
 
 namespace {

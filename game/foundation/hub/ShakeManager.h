@@ -2,7 +2,6 @@
 
 #include "engine/scene/Vector.h"
 #include "engine/tween/Tween.h"
-#include "game/foundation/common/CallbackList.h"
 #include "game/foundation/settings/ShakeSettings.h"
 
 #include <functional>
@@ -23,8 +22,8 @@ struct ShakeSession {
 };
 
 /// Shakes the main camera for effects that hit hard. A running shake gives way only to a shake of
-/// the same or a higher level. While the camera shakes, SyncEvent receives its world position on
-/// every update so that the shooter can follow it. Main thread only.
+/// the same or a higher level. While the camera shakes, it posts its world position on every update
+/// as ID_CAMERA_SYNC, so that the shooter can follow it. Main thread only.
 class ShakeManager {
 public:
     /// Where the camera rests between shakes.
@@ -44,15 +43,13 @@ public:
     /// stopped, false when a higher one runs.
     static bool AbortShakeScreen(int level);
 
-    static CallbackList<engine::Vector3> SyncEvent;
-
     static void SetCameraSource(CameraSource source);
     static const std::optional<ShakeSettings>& Settings() noexcept;
     /// The running shake, if any.
     static const std::optional<ShakeSession>& Session() noexcept;
 
     /// Forgets the settings, the cached camera and the running shake (killing its tween), and
-    /// drops SyncEvent's subscribers. For tests.
+    /// drops the followers of ID_CAMERA_SYNC. For tests.
     static void ResetForTests();
 
 private:

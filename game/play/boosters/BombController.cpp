@@ -1,5 +1,6 @@
 #include "game/play/boosters/BombController.h"
 
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -37,7 +38,7 @@ void BombController::DoSkill(play::Session* session, int id, AsyncSemaphorePtr s
 }
 
 void BombController::PlaySkillEffect() {
-    hooks::Call(Services().OnBmobSkillExplose);
+    PlaySound(SoundId::BmobSkillExplose);
     PlayExplosion();
 }
 

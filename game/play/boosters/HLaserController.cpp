@@ -1,5 +1,6 @@
 #include "game/play/boosters/HLaserController.h"
 
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/CellExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -59,7 +60,7 @@ void HLaserController::DoSkill(play::Session* session, int id, AsyncSemaphorePtr
 }
 
 void HLaserController::PlaySkillEffect() {
-    hooks::Call(Services().OnHLaserBoom);
+    PlaySound(SoundId::HLaserBoom);
     PlayExplosion();
 }
 

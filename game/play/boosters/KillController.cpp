@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
@@ -91,7 +92,7 @@ void KillController::EnterSceneWithCallback(std::function<void()> action) {
 
 engine::Routine KillController::EntryRoutine(std::function<void()> action) {
     const std::optional<KillSetting>& settings = KillSettingManager::condition();
-    hooks::Call(Services().Lock);
+    hooks::Call(FieldServices::Get().Lock);
     m_locked = true;
     if (settings.has_value()) {
         UIFXPrefab = MakeAt(settings->UIFXPrefab, {});
@@ -103,7 +104,7 @@ engine::Routine KillController::EntryRoutine(std::function<void()> action) {
     }
     co_yield engine::WaitForSeconds{EntrySecondSeconds};
     m_locked = false;
-    hooks::Call(Services().UnLock);
+    hooks::Call(FieldServices::Get().UnLock);
     if (engine::PlayerPrefs::HasKey(GuidePreference)) {
         if (action) {
             action();
@@ -231,7 +232,7 @@ engine::Routine KillController::BoomRoutine(std::size_t index, engine::Handle<pl
         Booms.push_back(MakeAt(settings->QiuFXBoomPrefab, data.position));
     }
     const std::size_t next = index + 1;
-    hooks::Call(Services().OnBmobSkillExplose);
+    PlaySound(SoundId::BmobSkillExplose);
     VibratorHelper::Haptic(VibratorHelper::HapticMode::Heavy);
     co_yield engine::WaitForSeconds{BoomSeconds};
     hooks::Call(Services().NewUserAddMissCount, static_cast<int>(data.ids.size()));
@@ -304,7 +305,7 @@ void KillController::ResetSkillState() {
     if (m_locked) {
         StopCoroutine(m_entry);
         m_locked = false;
-        hooks::Call(Services().UnLock);
+        hooks::Call(FieldServices::Get().UnLock);
     }
     for (engine::Handle<engine::SceneObject>* made :
          {&BGFXPrefab, &UIFXPrefab, &QiuFX_Loop, &QiuFX_Line, &QiuFX_Trail, &CommonSend1, &CommonSend2}) {

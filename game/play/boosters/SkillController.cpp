@@ -1,6 +1,7 @@
 #include "game/play/boosters/SkillController.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/cascade/Handler.h"
 #include "game/foundation/common/Events.h"
@@ -122,12 +123,12 @@ void SkillController::Hide(engine::SceneObject* object) {
 
 void SkillController::TakeLock() {
     m_entryLocked = true;
-    hooks::Call(Services().Lock);
+    hooks::Call(FieldServices::Get().Lock);
 }
 
 void SkillController::ReleaseLock() {
     if (std::exchange(m_entryLocked, false)) {
-        hooks::Call(Services().UnLock);
+        hooks::Call(FieldServices::Get().UnLock);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/board/TableAlgorithm.h"
@@ -25,8 +26,8 @@
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Language.h"
-#include "game/foundation/hub/ResourceLoad.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/LevelAssets.h"
 #include "game/foundation/levels/LevelHardManager.h"
@@ -446,7 +447,7 @@ void Session::ResetGameState() {
             left.push_back(child.get());
         }
         for (engine::SceneObject* child : left) {
-            ResourceLoad::RemoveSceneObject(child);
+            SceneObjectRelease::RemoveSceneObject(child);
         }
     }
     RoundSingleDispatcher::DetachAllDispatchers();
@@ -734,7 +735,7 @@ engine::Routine Session::EnterLevelAnimation() {
     EventBus& bus = EventBus::Instance();
     bus.PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, Language::Playground_Prompt_Pop());
     bus.PostEvent<>(Events::UI_ENTRY_ANIMATION);
-    hooks::Call(services.OnLevelMessageBubble);
+    PlaySound(SoundId::LevelMessageBubble);
     bus.PostEvent<>(Events::ID_SESSION_READY);
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->BoostBubbleGun();

@@ -189,7 +189,7 @@ void Session::CalculateExplosive(BubbleComponent& bubble, engine::Vector3 direct
                         stone = stone || neighbour->ColorType == BubbleColor::STONE;
                     }
                 }
-                hooks::Call(ice ? services.OnIceWave : stone ? services.OnStoneWave : services.OnBubbleWave);
+                PlaySound(ice ? SoundId::IceWave : stone ? SoundId::StoneWave : SoundId::BubbleWave);
                 ShowWaveAnimationOnNotMatches(bubble, direction);
                 Complete(semaphore);
             }

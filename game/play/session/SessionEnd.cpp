@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/field/FieldServices.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/foundation/backup/BackupManager.h"
@@ -67,13 +68,12 @@ engine::Task<void> Session::CheckGameStateAsync() {
         playStarTime -= engine::Time::time() - playStarStartTime;
         if (playStarTime > 0) {
             // No window may open before the star has landed.
-            PlayServices& services = PlayServices::Get();
             const engine::Handle<Session> self(this);
             const int play = _gameData->SessionId;
-            hooks::Call(services.Lock);
+            hooks::Call(FieldServices::Get().Lock);
             co_await runtime::CoroutineExtensions::GetAwaiter(engine::WaitForSeconds{playStarTime});
             // The lock is released even when the play went away meanwhile, or nothing could open again.
-            hooks::Call(PlayServices::Get().UnLock);
+            hooks::Call(FieldServices::Get().UnLock);
             if (self.Get() == nullptr || GameManager::GameData().SessionId != play) {
                 co_return;
             }
@@ -118,7 +118,7 @@ engine::Routine Session::Victory() {
         manager == nullptr || !manager->CurrentSessionUnChanged()) {
         co_return;
     }
-    hooks::Call(services.OnSuccessFulCustoms);
+    PlaySound(SoundId::SuccessFulCustoms);
     if (SessionType != LevelMode::BEAT_BOSS) {
         EventBus::Instance().PostEvent<std::string>(
             Events::ID_PLAYGROUND_TASK, _gameData->LevelMode != LevelMode::BUBBLE_EMIT ? Language::VICTORY_TREASURE()
@@ -153,7 +153,7 @@ engine::Routine Session::Victory() {
         hooks::Call(services.SetTopUIStarState, PlayServices::StarStateNotFly);
         Post(Events::ID_SCORE_CHANGED);
     }
-    hooks::Call(services.OnVictoryTextreMinder);
+    PlaySound(SoundId::VictoryTextreMinder);
     ResetShooterRotation();
     if (BubbleShooter* shooter = Shooter(); shooter != nullptr) {
         shooter->ClearBullet();
@@ -223,7 +223,7 @@ void Session::OnReceiveSkipEvent() {
 // Defeat and revive.
 
 void Session::OnDefeat() {
-    hooks::Call(PlayServices::Get().OnDefeat);
+    PlaySound(SoundId::Defeat);
     StartCoroutine(Defeat());
     BackupManager::BackupCoreData();
 }

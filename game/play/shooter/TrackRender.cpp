@@ -8,7 +8,7 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
@@ -230,7 +230,7 @@ void TrackRender::ClearPositions() {
 void TrackRender::DisableParticle() {
     while (middleGhost.size() > static_cast<std::size_t>(MAX_MIDDLE_GHOST_SIZE)) {
         if (GhostFireComponent* ghost = middleGhost.back().Get()) {
-            ResourceLoad::RemoveSceneObject(ghost->gameObject());
+            SceneObjectRelease::RemoveSceneObject(ghost->gameObject());
         }
         middleGhost.pop_back();
     }
@@ -281,7 +281,7 @@ void TrackRender::HideSelections(ISelectionPool* poolManager) {
         if (poolManager != nullptr) {
             poolManager->RecycleSelection(marker.Get());
         } else {
-            ResourceLoad::RemoveSceneObject(marker.Get());
+            SceneObjectRelease::RemoveSceneObject(marker.Get());
         }
     }
     SelectionObjects.clear();

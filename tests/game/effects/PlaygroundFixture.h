@@ -16,7 +16,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameManager.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <gtest/gtest.h>
 

@@ -79,16 +79,16 @@ TEST_F(DailyChallengeModelTest, TheFirstFiveAreEntriesZeroToFourAndALossReplays)
 TEST_F(DailyChallengeModelTest, TwentyStartsCoverEntriesFiveToTwentyFourOnceAndTheNextRefills) {
     M::dailyChallengeCompleteData.completeAllCount = 5;
     std::uint32_t seed = 7;
-    M::drawIndex = [&seed](std::size_t size) { return (seed = seed * 1103515245u + 12345u) % size; };
+    const M::DrawIndex draw = [&seed](std::size_t size) { return (seed = seed * 1103515245u + 12345u) % size; };
     std::set<int> seen;
     for (int i = 0; i < 20; ++i) {
-        seen.insert(M::ChooseLevel() - 1000000);
+        seen.insert(M::ChooseLevel(draw) - 1000000);
     }
     EXPECT_EQ(seen.size(), 20u);
     EXPECT_EQ(*seen.begin(), 5);
     EXPECT_EQ(*seen.rbegin(), 24);
     EXPECT_TRUE(M::dailyChallengeCompleteData.levels.empty());
-    const int next = M::ChooseLevel() - 1000000;
+    const int next = M::ChooseLevel(draw) - 1000000;
     EXPECT_GE(next, 5);
     EXPECT_LE(next, 24);
     EXPECT_EQ(M::dailyChallengeCompleteData.levels.size(), 19u);
@@ -98,9 +98,9 @@ TEST_F(DailyChallengeModelTest, ABagNumberTheCatalogueLacksIsNeverDrawn) {
     CoinLevelManager::Ins().Assets.assign(8, Level{}); // entries 0..7
     M::dailyChallengeCompleteData.completeAllCount = 9;
     M::dailyChallengeCompleteData.levels = {30, 6, -1};
-    M::drawIndex = [](std::size_t) { return 0; };
-    EXPECT_EQ(M::ChooseLevel(), 1000006);
-    EXPECT_EQ(M::ChooseLevel(), 1000005); // refilled with only 5, 6 and 7
+    const M::DrawIndex first = [](std::size_t) { return 0; };
+    EXPECT_EQ(M::ChooseLevel(first), 1000006);
+    EXPECT_EQ(M::ChooseLevel(first), 1000005); // refilled with only 5, 6 and 7
     EXPECT_EQ(M::dailyChallengeCompleteData.levels, (Days{6, 7}));
 }
 

@@ -191,7 +191,7 @@ TEST_F(TaskSystemManagerTest, TheCurrentEntryTaskAndRewardsFollowTheRecord) {
     EXPECT_EQ((*rewards)[1].id, "bomb");
     // The victory window reads the kind of the current task.
     TaskSystemManager::SyncCurrentTask();
-    EXPECT_EQ(game::TaskSystemManager::GetCurrentTaskData().category, 1);
+    EXPECT_EQ(DailyTaskRecord::CurrentTaskCategory().category, 1);
 
     TaskSystemManager::taskUserData.indexTask = 7; // the big prize's entry names no task
     EXPECT_EQ(TaskSystemManager::GetCurrentTaskData(), nullptr);
@@ -213,7 +213,7 @@ TEST_F(TaskSystemManagerTest, ARecordPointingPastTheScheduleGivesNothingAndOneEr
         EXPECT_FALSE(TaskSystemManager::GetCurrentRewardData());
         EXPECT_EQ(console.Count(engine::LogType::Error), 1u);
         TaskSystemManager::SyncCurrentTask();
-        EXPECT_EQ(game::TaskSystemManager::GetCurrentTaskData().category, 0);
+        EXPECT_EQ(DailyTaskRecord::CurrentTaskCategory().category, 0);
     }
 }
 

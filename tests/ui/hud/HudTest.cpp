@@ -158,7 +158,8 @@ TEST_F(HudTest, ChargedBoostersShowOneAfterAnotherWithTheirRings) {
     auto rocket =
         EventBus::Instance().Register<>(Events::ID_PLAY_ROCKET_RING, EventCallback<>::From([&] { ++rocketRings; }));
     bool drained = false;
-    WordsController::AddOnMessageEnd([&] { drained = true; });
+    ScopedEventConnection drain =
+        EventBus::Instance().Register<>(Events::ID_MESSAGE_END, EventCallback<>::From([&] { drained = true; }));
 
     EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, WordsController::COMMAND_BOOM);
     EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, WordsController::COMMAND_GREAT); // shows nothing

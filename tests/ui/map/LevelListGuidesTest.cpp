@@ -3,6 +3,8 @@
 #include "../windows/SoundFixture.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/startup/GameStartup.h"
 #include "game/play/PlayServices.h"
@@ -124,13 +126,14 @@ TEST_F(LevelListGuidesTest, TheStarStepRunsOnlyWithAnArmedHookAndAStoredLevel) {
         if (c.stored) {
             Prefs::SetInt(GetStarAction::KeyGuideStartLevel, *c.stored);
         }
-        GetStarAction::OnGetStarAction = nullptr;
+        ScopedEventConnection station;
         if (c.armed) {
-            GetStarAction::OnGetStarAction = [](std::function<void(bool)> completed) { completed(true); };
+            station = EventBus::Instance().Register<std::function<void(bool)>>(
+                Events::ID_STAR_FLIGHT, EventCallback<std::function<void(bool)>>::From(
+                                            [](std::function<void(bool)> completed) { completed(true); }));
         }
         EXPECT_EQ(action.ShouldGuide({}), c.guides);
     }
-    GetStarAction::OnGetStarAction = nullptr;
 }
 
 TEST_F(LevelListGuidesTest, TheStarStepHoldsTheLockUntilTheFlyInCallsBack) {
@@ -139,15 +142,17 @@ TEST_F(LevelListGuidesTest, TheStarStepHoldsTheLockUntilTheFlyInCallsBack) {
     Prefs::SetInt(GetStarAction::KeyGuideStartLevel, 4);
     std::function<void(bool)> landed;
     int flights = 0;
-    GetStarAction::OnGetStarAction = [&](std::function<void(bool)> completed) {
-        ++flights;
-        landed = std::move(completed);
-    };
+    ScopedEventConnection station;
+    station = EventBus::Instance().Register<std::function<void(bool)>>(
+        Events::ID_STAR_FLIGHT,
+        EventCallback<std::function<void(bool)>>::From([&](std::function<void(bool)> completed) {
+            ++flights;
+            landed = std::move(completed);
+        }));
 
     GuideManager::Instance().TriggerGuide(GuideTrigger::LEVEL_LIST);
     EXPECT_EQ(flights, 1);
     EXPECT_EQ(Prefs::GetInt(GetStarAction::KeyGuideStartLevel, 0), -1) << "played once";
-    EXPECT_FALSE(GetStarAction::OnGetStarAction) << "the hook is spent";
     EXPECT_TRUE(Manager().isLock);
     EXPECT_FALSE(Lowered()) << "the lower steps wait for the stars to land";
     ASSERT_TRUE(landed);

@@ -19,7 +19,7 @@
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -334,16 +334,19 @@ TEST_F(StationTest, ABoxLevelShowsItsBoxWhileCurrentAndItsStarsOncePassed) {
 }
 
 TEST_F(StationTest, TheStarFlyInCompletesOnceAfterTheLastStarLands) {
+    EventBus& bus = EventBus::Instance();
+    using Completion = std::function<void(bool)>;
     for (int stars : {1, 2, 3}) {
         SCOPED_TRACE(stars);
         Prefs::SetInt("guidestartlevelCount", 0);
         const LevelInfo won = Info(2, {}, stars);
-        GetStarAction::OnGetStarAction = nullptr;
+        bus.Unregister(Events::ID_STAR_FLIGHT);
         station->SetLevelInfo(nullptr, &won, 5, 2);
         EXPECT_EQ(StarsShown(), 0);
-        ASSERT_TRUE(GetStarAction::OnGetStarAction);
+        ASSERT_TRUE(bus.Contains(Events::ID_STAR_FLIGHT));
         int completions = 0;
-        GetStarAction::OnGetStarAction([&completions](bool ok) { completions += ok ? 1 : 100; });
+        bus.PostEvent<Completion>(Events::ID_STAR_FLIGHT, [&completions](bool ok) { completions += ok ? 1 : 100; });
+        EXPECT_FALSE(bus.Contains(Events::ID_STAR_FLIGHT)) << "the flight is spent once played";
         Frames(120);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(StarsShown(), stars);
@@ -353,7 +356,7 @@ TEST_F(StationTest, TheStarFlyInCompletesOnceAfterTheLastStarLands) {
     const LevelInfo shown = Info(2, {}, 2);
     station->SetLevelInfo(nullptr, &shown, 5, 2);
     int completions = 0;
-    GetStarAction::OnGetStarAction([&completions](bool) { ++completions; });
+    bus.PostEvent<Completion>(Events::ID_STAR_FLIGHT, [&completions](bool) { ++completions; });
     EXPECT_EQ(completions, 1);
 }
 
@@ -361,8 +364,13 @@ TEST_F(StationTest, HandOversReadAsGoneOnceTheStationIsDestroyed) {
     const LevelInfo below = Info(2, {}, 1);
     station->SetLevelInfo(nullptr, &below, 3, -1);
     EXPECT_EQ(SeasonBannerAction::startPosition.Get(), station->gameObject());
+    Prefs::SetInt("guidestartlevelCount", 0);
+    const LevelInfo won = Info(2, {}, 2);
+    station->SetLevelInfo(nullptr, &won, 5, 2);
+    ASSERT_TRUE(EventBus::Instance().Contains(Events::ID_STAR_FLIGHT));
     engine::Object::DestroyImmediate(station->gameObject()->parent()->parent());
     EXPECT_EQ(SeasonBannerAction::startPosition.Get(), nullptr);
+    EXPECT_FALSE(EventBus::Instance().Contains(Events::ID_STAR_FLIGHT)) << "the flight goes with its station";
 }
 
 TEST_F(LevelMapTest, PageMasksClipWhatLiesOutsideTheView) {
@@ -763,21 +771,21 @@ TEST_F(LevelMapTest, LevelDialogGuideShouldGuideTable) {
             engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyTopestLevelMax, 1);
         }
         engine::PlayerPrefs::SetInt(LevelDialogGuideAction::KeyLevelDialogGuide, c.key);
-        DailyChallengeManager::OpenLevelDialogGuide = c.request;
+        DailyChallengeToday::OpenLevelDialogGuide = c.request;
         role->SetTopestLevel(c.top);
         role->CurrentLevel = c.current;
         EXPECT_EQ(action.ShouldGuide({}), c.guides);
-        EXPECT_EQ(DailyChallengeManager::OpenLevelDialogGuide, c.requestAfter);
+        EXPECT_EQ(DailyChallengeToday::OpenLevelDialogGuide, c.requestAfter);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(LevelDialogGuideAction::KeyLevelDialogGuide, 0), c.keyAfter);
     }
     // The request is one-shot: the next asking answers by the key alone.
     engine::PlayerPrefs::DeleteAll();
-    DailyChallengeManager::OpenLevelDialogGuide = true;
+    DailyChallengeToday::OpenLevelDialogGuide = true;
     role->SetTopestLevel(3);
     role->CurrentLevel = 3;
     EXPECT_TRUE(action.ShouldGuide({}));
     EXPECT_FALSE(action.ShouldGuide({}));
-    DailyChallengeManager::OpenLevelDialogGuide = false;
+    DailyChallengeToday::OpenLevelDialogGuide = false;
 }
 
 TEST_F(LevelMapTest, AfterAVictoryTheGuideLocksPlaysThenOpensTheStartWindowForTheTopLevel) {

@@ -18,7 +18,7 @@
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/IGameAnalytics.h"
@@ -350,8 +350,8 @@ TEST_F(LevelFlowWindowsTest, FailedWindowTitleLooksAndOutOfCoin) {
         {CoinLevelManager::CoinLevelExAddIndex, false, false, 0, "May 14", 0, false},
     };
     role->SetGoldAmount(500);
-    DailyChallengeManager::MonthStr = "May";
-    DailyChallengeManager::Day = 14;
+    DailyChallengeToday::MonthStr = "May";
+    DailyChallengeToday::Day = 14;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         role->CurrentLevel = c.level;

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <optional>
 #include <string>
@@ -54,7 +54,7 @@ TEST_F(ResourceLoadTest, RemoveSceneObjectReleasesOnlyWhatTheLoaderMade) {
     ResourceLoad::RemoveSceneObject(foreign); // destroyed, nothing released
     EXPECT_EQ(engine::Addressables::ReleaseCount(), 0u);
     // The lower layers' release goes through the same loader.
-    game::ResourceLoad::RemoveSceneObject(loaded);
+    game::SceneObjectRelease::RemoveSceneObject(loaded);
     EXPECT_EQ(engine::Addressables::ReleaseCount(), 1u);
     EXPECT_TRUE(ResourceLoad::Instance().asyncOperations.empty());
     engine.Step();

@@ -8,7 +8,7 @@
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/Locale.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/settings/Prefabs.h"
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleRuntime.h"

@@ -17,13 +17,13 @@
 #include "game/foundation/hub/AdRulesDoor.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/BackDispatchers.h"
-#include "game/foundation/hub/DailyChallengeManager.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
 #include "game/foundation/hub/EnumTaskType.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/IGameAnalytics.h"
 #include "game/foundation/hub/Language.h"
 #include "game/foundation/hub/RoleComponent.h"
-#include "game/foundation/hub/TaskSystemManager.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "localisation/GlobalState.h"
@@ -212,11 +212,11 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
-        TaskSystemManager::ResetForTests();
+        DailyTaskRecord::ResetForTests();
         ExperimentModule::isDailyTask = c.dailyTask;
-        TaskSystemManager::hasTaskUserData = c.taskOpen;
-        TaskSystemManager::taskUserData.isUnLock = true;
-        TaskSystemManager::SetCurrentTaskData({c.category});
+        DailyTaskRecord::hasTaskUserData = c.taskOpen;
+        DailyTaskRecord::taskUserData.isUnLock = true;
+        DailyTaskRecord::SetCurrentTaskCategory({c.category});
         if (c.topestMaxBefore) {
             Prefs::SetInt(UIVictoryDialogLogic::KeyTopestLevelMax, 7);
         }
@@ -248,11 +248,11 @@ TEST_F(VictoryWindowsTest, HandOverTable) {
 TEST_F(VictoryWindowsTest, HandOverAddsToTheProgressStillPending) {
     // A retry straight from the victory window wins again before the map banks the first win.
     ExperimentModule::isDailyTask = true;
-    TaskSystemManager::hasTaskUserData = true;
-    TaskSystemManager::taskUserData.isUnLock = true;
-    TaskSystemManager::SetCurrentTaskData({static_cast<int>(EnumTaskType::Eliminate)});
+    DailyTaskRecord::hasTaskUserData = true;
+    DailyTaskRecord::taskUserData.isUnLock = true;
+    DailyTaskRecord::SetCurrentTaskCategory({static_cast<int>(EnumTaskType::Eliminate)});
     Prefs::SetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount, 12);
-    TaskSystemManager::AddCount(5, EnumTaskType::Eliminate);
+    DailyTaskRecord::AddCount(5, EnumTaskType::Eliminate);
     Play(2, 6);
     UIVictoryDialogLogic::WriteHandOver(*role, GameManager::GameData(), LevelCount);
     EXPECT_EQ(Prefs::GetInt(UIVictoryDialogLogic::KeyTaskSystemAddCount), 17);
@@ -412,8 +412,8 @@ TEST_F(VictoryWindowsTest, CoinVictoryPaysAtOpeningAndGoesHomeAfterTheTenthCoin)
         role->CurrentLevel = CoinLevelManager::CoinLevelExAddIndex;
         role->SetGoldAmount(100);
         CoinLevelManager::Ins().coinCount = c.collected;
-        DailyChallengeManager::MonthStr = "May";
-        DailyChallengeManager::Day = 7;
+        DailyChallengeToday::MonthStr = "May";
+        DailyChallengeToday::Day = 7;
         GameManager::GameData().Stars = 2;
         analytics->coins.clear();
         auto* window = Open<UICoinVictoryDialogLogic>(WindowUIConfig::UI_CoinVictoryDialog);

@@ -1,6 +1,7 @@
 #include "game/play/shooter/modes/ShootBombMode.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -34,7 +35,7 @@ bool ShootBombMode::Shoot(std::vector<engine::Vector3> points) {
 void ShootBombMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Bomb);
     EnterController(std::move(onEnterCompleted));
-    hooks::Call(Services().OnBmobSkillTouch);
+    PlaySound(SoundId::BmobSkillTouch);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/play/shooter/modes/ShootBubbleMode.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -47,7 +48,7 @@ bool ShootBubbleMode::Shoot(std::vector<engine::Vector3> points) {
     CorrectPathEnd(points, seat);
     const std::size_t n = points.size();
     const engine::Vector3 direction = n > 1 ? points[n - 1] - points[n - 2] : engine::Vector3{};
-    hooks::Call(Services().OnBubbleEmission);
+    PlaySound(SoundId::BubbleEmission);
 
     AsyncSemaphorePtr signal = AsyncSemaphore::Await();
     Play().StartLoop(signal, true); // the cascade waits on the signal before the bullet moves

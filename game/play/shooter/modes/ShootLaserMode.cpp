@@ -1,6 +1,7 @@
 #include "game/play/shooter/modes/ShootLaserMode.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
@@ -18,14 +19,14 @@ bool ShootLaserMode::Shoot(std::vector<engine::Vector3> points) {
         return false;
     }
     Play().SetGuideStep(0);
-    hooks::Call(Services().OnHLaserShoot);
+    PlaySound(SoundId::HLaserShoot);
     return Fly(std::move(points), *cell);
 }
 
 void ShootLaserMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Laser);
     EnterController(std::move(onEnterCompleted));
-    hooks::Call(Services().OnHLaserTouch);
+    PlaySound(SoundId::HLaserTouch);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/play/shooter/modes/ShootNectarMode.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/IShootModePlay.h"
@@ -24,7 +25,7 @@ bool ShootNectarMode::Shoot(std::vector<engine::Vector3> points) {
 void ShootNectarMode::Enter(std::function<void()> onEnterCompleted) {
     ShowArmed(true, TrackMode::Nectar);
     EnterController(std::move(onEnterCompleted));
-    hooks::Call(Services().OnRainbowSkillTouch);
+    PlaySound(SoundId::RainbowSkillTouch);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/play/shooter/modes/ShootRocketMode.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
@@ -31,8 +32,8 @@ bool ShootRocketMode::Shoot(std::vector<engine::Vector3> points) {
     }
     controller->SetResults(shooter->SkillEffects());
     shooter->ClearSkillEffects();
-    hooks::Call(Services().OnRocketShoot);
-    hooks::Call(Services().OnRocketFly);
+    PlaySound(SoundId::RocketShoot);
+    PlaySound(SoundId::RocketFly);
     Play().ClearRocketComb();
     if (const RoleComponent* role = GameManager::Role(); role != nullptr && role->tempRocketCount > 0) {
         Analytics::Get().UseFreeRocket(role->CurrentLevel + 1);
@@ -70,7 +71,7 @@ void ShootRocketMode::OnArrived(int selected, AsyncSemaphorePtr signal) {
 void ShootRocketMode::Enter(std::function<void()> onEnterCompleted) {
     EnterController(std::move(onEnterCompleted));
     ShowArmed(true, TrackMode::Rocket);
-    hooks::Call(Services().OnRocketTouch);
+    PlaySound(SoundId::RocketTouch);
 }
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 
-#include "game/effects/EffectsServices.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/AttachmentKinds.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
 
@@ -23,7 +23,11 @@ struct AttachmentHandleTest : testing::PlaygroundTest {
 
     void SetUp() override {
         PlaygroundTest::SetUp();
-        EffectsServices::Get().OnAttachmentDetach = [this](BubbleAttachment kind) { sounds.push_back(kind); };
+        FieldServices::Get().PlaySound = [this](SoundId sound, int kind, int) {
+            if (sound == SoundId::AttachmentDetach) {
+                sounds.push_back(static_cast<BubbleAttachment>(kind));
+            }
+        };
     }
 
     StaticBubbleComponent* Bubble(engine::Vector3 at = {}) {

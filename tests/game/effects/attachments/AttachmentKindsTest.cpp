@@ -1,10 +1,10 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/effects/EffectsServices.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/attachments/BurningMeteor.h"
 #include "game/effects/attachments/MudEffect.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
@@ -29,13 +29,18 @@ struct AttachmentKindsTest : testing::PlaygroundTest {
         PlaygroundTest::SetUp();
         settings.attachments[BubbleAttachment::MUD].explosion = Template<MudEffect>("mud-splash", ParticleSeconds);
         settings.attachments[BubbleAttachment::BURNING_METEOR].prefab = Template<BurningMeteorComponent>("meteor");
-        EffectsServices::Get().OnAttachmentDetach = [this](BubbleAttachment kind) { sounds.push_back(kind); };
-        EffectsServices::Get().SnowSound = [this] { ++snowSounds; };
+        FieldServices::Get().PlaySound = [this](SoundId sound, int kind, int) {
+            if (sound == SoundId::AttachmentDetach) {
+                sounds.push_back(static_cast<BubbleAttachment>(kind));
+            } else if (sound == SoundId::SnowFall) {
+                ++snowSounds;
+            }
+        };
         SnowAttachment::_lastPlayAudioTime = -1000;
         FieldContext::SetCurrentTable(&table);
     }
     void TearDown() override {
-        EffectsServices::Get().SnowSound = nullptr;
+        FieldServices::Get().PlaySound = nullptr;
         FieldContext::Reset();
         PlaygroundTest::TearDown();
     }

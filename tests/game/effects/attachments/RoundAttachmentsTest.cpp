@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/effects/PlaygroundFixture.h"
+#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/BubbleTable.h"
@@ -53,7 +54,9 @@ struct RoundAttachmentsTest : testing::PlaygroundTest {
         settings.bubbles[BubbleColor::GREEN] = settings.bubbles[BubbleColor::RED];
         settings.bubbles[BubbleColor::PINK] = settings.bubbles[BubbleColor::RED];
         settings.bubbles[BubbleColor::STONE] = settings.bubbles[BubbleColor::RED];
-        EffectsServices::Get().NestRoundSound = [this] { ++nestSounds; };
+        FieldServices::Get().PlaySound = [this](SoundId sound, int, int) {
+            nestSounds += sound == SoundId::NestPlayRound;
+        };
         GameManager::Instance()->State = GameState::STARTED;
         FieldContext::SetCurrentTable(&table);
         FieldRandom::Seed(7);

@@ -21,8 +21,11 @@ struct ColourSkillsTest : testing::PlaygroundTest {
     void SetUp() override {
         PlaygroundTest::SetUp();
         settings.bubbles[BubbleColor::PAINT] = {};
-        FieldServices::Get().OnBubbleExplose = [this](BubbleColor colour, int turn) {
-            sounds.push_back(std::to_string(BubbleColorExtension::Value(colour)) + " " + std::to_string(turn));
+        FieldServices::Get().PlaySound = [this](SoundId sound, int colour, int turn) {
+            if (sound == SoundId::BubbleExplose) {
+                sounds.push_back(std::to_string(BubbleColorExtension::Value(static_cast<BubbleColor>(colour))) + " " +
+                                 std::to_string(turn));
+            }
         };
     }
 

@@ -6,7 +6,7 @@
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/foundation/FoundationServices.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/settings/GameSettings.h"

@@ -321,8 +321,13 @@ struct BoomRoutingTest : PlayTest {
             chain->Transaction().DoNextWithTimes(1);
         }
         FieldServices& services = FieldServices::Get();
-        services.OnBubbleExplose = [this](BubbleColor color, int turn) { sounds.emplace_back(color, turn); };
-        services.OnRainbowSkillExplose = [this] { ++rainbow; };
+        services.PlaySound = [this](SoundId sound, int value, int turn) {
+            if (sound == SoundId::BubbleExplose) {
+                sounds.emplace_back(static_cast<BubbleColor>(value), turn);
+            } else if (sound == SoundId::RainbowSkillExplose) {
+                ++rainbow;
+            }
+        };
         services.PlayEliminate = [this](ExplosionEffect effect, engine::Vector3 at) { played.push_back({effect, at}); };
         bubble.ColorType = BubbleColor::RED;
     }

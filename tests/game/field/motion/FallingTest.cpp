@@ -81,6 +81,10 @@ struct FallingTest : PlayTest {
     BubbleTable table;
     std::vector<std::unique_ptr<DroppingBubble>> owned;
     int groupsEnded = 0;
+    ScopedEventConnection CountGroupsEnded() {
+        return EventBus::Instance().Register<>(Events::ID_FALLING_ONCE_COMPLETED,
+                                               EventCallback<>::From([this] { ++groupsEnded; }));
+    }
 
     void SetUp() override {
         PlayTest::SetUp();
@@ -219,11 +223,11 @@ TEST_F(FallingTest, AnEmptyOrMissingGroupChangesNothing) {
 
 TEST_F(FallingTest, BubblesBounceWithinTheWallsAndAboveTheDeadLineThenComplete) {
     int sounds = 0;
-    FieldServices::Get().OnBubbleFalled = [&] { ++sounds; };
+    FieldServices::Get().PlaySound = [&](SoundId sound, int, int) { sounds += sound == SoundId::BubbleFalled; };
     auto list = Bubbles(3);
     // The left one starts out past the wall and is drawn inside.
     static_cast<DroppingBubble*>(list[0])->at = {-BubbleScreen::PhysicWidth(), 3, 0};
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Add(EventCallback<>::From([&] { ++groupsEnded; }));
+    ScopedEventConnection ended = CountGroupsEnded();
     BubbleFallingAnimator::DropBubbleGroup(session, &list, false, false);
     EXPECT_TRUE(BubbleFallingAnimator::IsFalling());
     Frames(200);
@@ -240,7 +244,7 @@ TEST_F(FallingTest, BubblesBounceWithinTheWallsAndAboveTheDeadLineThenComplete) 
     EXPECT_EQ(sounds, 3); // one per bubble, at its first floor bounce
     EXPECT_EQ(groupsEnded, 1);
     EXPECT_FALSE(BubbleFallingAnimator::IsFalling());
-    FieldServices::Get().OnBubbleFalled = nullptr;
+    FieldServices::Get().PlaySound = nullptr;
 }
 
 TEST_F(FallingTest, WithoutWallsBubblesLeaveSideways) {
@@ -299,7 +303,7 @@ TEST_F(FallingTest, ARefusingBubbleIsLeftOutAndAnAllRefusedGroupFailsTheFall) {
 
 TEST_F(FallingTest, AChangeOfPlayRecyclesTheRemainingBubbles) {
     auto list = Bubbles(3);
-    BubbleFallingAnimator::OnFallingOnceTimeCompleted().Add(EventCallback<>::From([&] { ++groupsEnded; }));
+    ScopedEventConnection ended = CountGroupsEnded();
     BubbleFallingAnimator::DropBubbleGroup(session, &list, false, false);
     Frames(2);
     GameManager::GameData().SessionId = 7; // another play
@@ -331,7 +335,11 @@ TEST_F(FallingTest, CollectedBubblesFlyToTheBombAndChargeIt) {
         ++effects;
         EXPECT_FLOAT_EQ(at.x, 1);
     };
-    services.PlayBombCharge = [&](int index) { charges.push_back(index); };
+    services.PlaySound = [&](SoundId sound, int index, int) {
+        if (sound == SoundId::BoomCollect) {
+            charges.push_back(index);
+        }
+    };
     auto list = Bubbles(5);
     BubbleFallingAnimator::DropBubbleGroup(session, &list, true, false);
     Frames(300);
@@ -394,8 +402,8 @@ TEST_F(FallingTest, TheFirstBombGuideHoldsTheInputUntilEveryTrailEnded) {
     GameManager::Role()->BmobEnable = true;
     int locks = 0, unlocks = 0, counter = 15;
     FieldServices& services = FieldServices::Get();
-    services.LockInput = [&] { ++locks; };
-    services.UnlockInput = [&] { ++unlocks; };
+    services.Lock = [&] { ++locks; };
+    services.UnLock = [&] { ++unlocks; };
     services.GuideCounter = [&]() -> int* { return &counter; };
     services.RetrieveTrail = [] { return engine::SceneObject::Create("Trail"); };
     FallingMonitor::SetSelection([](int size, int) { return std::vector<bool>(static_cast<std::size_t>(size), true); });
@@ -447,8 +455,8 @@ TEST_F(FallingTest, CanaryBubblesRelocateOnlyAtTheEndOfARound) {
         RoundManager::Instance().CurrentCycle = c.stage;
         RecordingRelocator relocator;
         int locks = 0, unlocks = 0;
-        FieldServices::Get().LockInput = [&] { ++locks; };
-        FieldServices::Get().UnlockInput = [&] { ++unlocks; };
+        FieldServices::Get().Lock = [&] { ++locks; };
+        FieldServices::Get().UnLock = [&] { ++unlocks; };
         owned.clear();
         auto list = Bubbles(3);
         owned[0]->relocator = &relocator;

@@ -10,8 +10,8 @@
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
 #include "game/foundation/hub/Locale.h"
-#include "game/foundation/hub/TaskSystemManager.h"
 #include "runtime/BackupTestSupport.h"
 #include "runtime/backup/BackupUtils.h"
 
@@ -157,7 +157,7 @@ struct BackupManagerTest : level_test::LevelFixture<backup_test::CloudTest> {
 
     void ResetSeams() {
         game::FoundationServices::Get().Clear();
-        game::TaskSystemManager::taskUserData = {};
+        game::DailyTaskRecord::taskUserData = {};
         adRemoved = false;
     }
     void InstallSeams() {
@@ -588,7 +588,7 @@ TEST_F(BackupManagerTest, TheBackupCarriesTheDevicesProgress) {
     PlayerPrefs::SetInt("TurnTableDay", 90);
     PlayerPrefs::SetInt("TurnTableCount", 1);
     piggy = 444;
-    game::TaskSystemManager::taskUserData = {7, 2, 3, 1, 9, true, true};
+    game::DailyTaskRecord::taskUserData = {7, 2, 3, 1, 9, true, true};
     game::FoundationServices::Get().BackUpDailyChallenge = [](BackupData& data) {
         data.dailyChallenge_CurrentMonth = 3;
         data.dailyChallenge_CurrentMonthDay = std::vector<std::int32_t>{2026, 3, 1};
@@ -667,7 +667,7 @@ TEST_F(BackupManagerTest, RestoreAppliesEveryMember) {
     Start();
     ASSERT_TRUE(Await(BackupManager::RestoreBackup()));
 
-    const auto& task = game::TaskSystemManager::taskUserData;
+    const auto& task = game::DailyTaskRecord::taskUserData;
     struct Case {
         const char* member;
         double observed;

@@ -16,7 +16,6 @@ TEST(ExperimentModule, SwitchesHoldTheirDefaultsBeforeTheLoadStep) {
     ExperimentModule::isBulletAlgoOpen = false;
     ExperimentModule::OpenKill = false;
     ExperimentModule::ApplyHardLevelGroup(ExperimentGroup::A, 200);
-    ExperimentModule::ShooterTypeChanged += EventCallback<>::From([] {});
     ExperimentModule::dayNightCycle = 1;
     ExperimentModule::stepLevelMax = 2;
     ExperimentModule::moveLevelMax = 3;
@@ -33,7 +32,6 @@ TEST(ExperimentModule, SwitchesHoldTheirDefaultsBeforeTheLoadStep) {
     EXPECT_TRUE(ExperimentModule::isEarlyOpt);
     EXPECT_TRUE(ExperimentModule::isLevelIndexModify);
     EXPECT_TRUE(ExperimentModule::isNewDDABulletCount);
-    EXPECT_TRUE(ExperimentModule::ShooterTypeChanged.Empty());
     EXPECT_EQ(ExperimentModule::dayNightCycle, 0);
     EXPECT_EQ(ExperimentModule::stepLevelMax, 0);
     EXPECT_EQ(ExperimentModule::moveLevelMax, 0);

@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/Recycles.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include <gtest/gtest.h>
 
@@ -150,9 +150,9 @@ TEST_F(SceneObjectRecyclerTest, SceneObjectPoolTakesTheReuseParentFirst) {
 TEST_F(SceneObjectRecyclerTest, LoaderReleasesWhatItMade) {
     engine::SceneObject* loaded = engine::SceneObject::Create("loaded");
     FoundationServices::Get().ReleaseSceneObject = [&](engine::SceneObject* o) { return o == loaded; };
-    ResourceLoad::RemoveSceneObject(loaded);
-    ResourceLoad::RemoveSceneObject(board);
-    ResourceLoad::RemoveSceneObject(nullptr);
+    SceneObjectRelease::RemoveSceneObject(loaded);
+    SceneObjectRelease::RemoveSceneObject(board);
+    SceneObjectRelease::RemoveSceneObject(nullptr);
     engine::Handle<engine::SceneObject> loadedHandle(loaded), boardHandle(board);
     engine.Step();
     EXPECT_TRUE(loadedHandle.IsAlive());

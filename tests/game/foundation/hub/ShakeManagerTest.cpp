@@ -4,6 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/SettingsFixture.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/foundation/common/MissingReferenceError.h"
 #include "game/foundation/hub/GameManager.h"
 
@@ -26,7 +28,7 @@ struct ShakeManagerTest : testing::SettingsTest {
     engine::Engine engine;
     engine::SceneObject* camera = engine::SceneObject::Create("Main Camera");
     std::vector<Vector3> synced;
-    EventCallback<Vector3> follower = EventCallback<Vector3>::From([this](Vector3 p) { synced.push_back(p); });
+    ScopedEventConnection follower;
 
     void SetUp() override {
         SettingsTest::SetUp();
@@ -34,7 +36,8 @@ struct ShakeManagerTest : testing::SettingsTest {
         ShakeManager::SetCameraSource([this] { return camera; });
         GameSettings gs = ParseAsset(MinimalAsset());
         ShakeManager::SaveSettings(&gs);
-        ShakeManager::SyncEvent += follower;
+        follower = EventBus::Instance().Register<Vector3>(
+            Events::ID_CAMERA_SYNC, EventCallback<Vector3>::From([this](Vector3 p) { synced.push_back(p); }));
     }
     void TearDown() override {
         ShakeManager::SetCameraSource(nullptr);
@@ -141,7 +144,7 @@ TEST_F(ShakeManagerTest, FollowersSeeTheShakeAndTheCameraComesBackToRest) {
     EXPECT_EQ(synced.back(), ShakeManager::RestPosition);
 
     // A follower that left hears nothing more.
-    ShakeManager::SyncEvent -= follower;
+    follower.Disconnect();
     synced.clear();
     ShakeManager::ShakeScreen(0);
     engine.StepFrames(3, 0.02);

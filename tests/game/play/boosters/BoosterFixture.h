@@ -10,6 +10,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/TrailRenderer.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/settings/ElementSettings.h"
@@ -62,11 +63,16 @@ struct BoosterTest : CascadeTest {
             }
             return object;
         };
-        Services().Lock = [this] { calls.emplace_back("Lock"); };
-        Services().UnLock = [this] { calls.emplace_back("UnLock"); };
+        FieldServices::Get().Lock = [this] { calls.emplace_back("Lock"); };
+        FieldServices::Get().UnLock = [this] { calls.emplace_back("UnLock"); };
         Services().SoundEnable = [this] { return soundOn; };
-        Services().OnBmobSkillExplose = [this] { calls.emplace_back("se_st_bomb_explode"); };
-        Services().OnHLaserBoom = [this] { calls.emplace_back("se_st_lighting"); };
+        FieldServices::Get().PlaySound = [this](SoundId sound, int, int) {
+            if (sound == SoundId::BmobSkillExplose) {
+                calls.emplace_back("se_st_bomb_explode");
+            } else if (sound == SoundId::HLaserBoom) {
+                calls.emplace_back("se_st_lighting");
+            }
+        };
         Services().NewUserSeatPosition = [this](int seat) { calls.push_back("seat " + std::to_string(seat)); };
         Services().NewUserSetMissCount = [this](int count) { calls.push_back("miss " + std::to_string(count)); };
         Services().NewUserAddMissCount = [this](int count) { calls.push_back("miss +" + std::to_string(count)); };

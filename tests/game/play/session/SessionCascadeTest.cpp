@@ -303,9 +303,13 @@ TEST_F(CascadeTest, AMissPlaysTheWaveOfItsNeighboursOrIsSwallowedByQuicksand) {
         Play({"Y Y Y Y Y Y Y Y Y Y Y", "B B B B B B B B B B"});
         std::vector<std::string> sounds;
         PlayServices& services = PlayServices::Get();
-        services.OnIceWave = [&] { sounds.emplace_back("ice"); };
-        services.OnStoneWave = [&] { sounds.emplace_back("stone"); };
-        services.OnBubbleWave = [&] { sounds.emplace_back("bubble"); };
+        FieldServices::Get().PlaySound = [&](SoundId sound, int, int) {
+            if (sound == SoundId::IceWave || sound == SoundId::StoneWave || sound == SoundId::BubbleWave) {
+                sounds.emplace_back(sound == SoundId::IceWave     ? "ice"
+                                    : sound == SoundId::StoneWave ? "stone"
+                                                                  : "bubble");
+            }
+        };
         BubbleComponent* swallowed = nullptr;
         AsyncSemaphorePtr swallowSignal;
         if (c.quickSand) {

@@ -1,5 +1,6 @@
 #include "EndFixture.h"
 #include "engine/scene/Scene.h"
+#include "game/field/FieldServices.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/settings/GameSettings.h"
@@ -312,8 +313,8 @@ TEST_F(EndTest, AStarStillFlyingHoldsTheEndBehindTheInputLock) {
     Catalogue({OneRow(11)});
     Play(0);
     std::vector<std::string> locks;
-    PlayServices::Get().Lock = [&] { locks.emplace_back("Lock"); };
-    PlayServices::Get().UnLock = [&] { locks.emplace_back("UnLock"); };
+    FieldServices::Get().Lock = [&] { locks.emplace_back("Lock"); };
+    FieldServices::Get().UnLock = [&] { locks.emplace_back("UnLock"); };
     session->playStarTime = 1.4f;
     session->playStarStartTime = engine::Time::time() - 0.4f; // the star began to fly 0.4 s ago
 
@@ -331,7 +332,7 @@ TEST_F(EndTest, AStarThatHasLandedDelaysNothing) {
     Catalogue({OneRow(11)});
     Play(0);
     int locks = 0;
-    PlayServices::Get().Lock = [&] { ++locks; };
+    FieldServices::Get().Lock = [&] { ++locks; };
     session->playStarTime = 1.4f;
     session->playStarStartTime = engine::Time::time() - 1.5f;
 

@@ -20,7 +20,7 @@
 #include "game/foundation/board/BubbleData.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/settings/GameSettings.h"

@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleScreen.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,15 +219,19 @@ struct ShootModeTest : game::testing::HubTest {
 
     void InstallServices() {
         play::PlayServices& s = play::PlayServices::Get();
-        const auto note = [this](const char* what) { return [this, what] { log.emplace_back(what); }; };
-        s.OnBubbleEmission = note("OnBubbleEmission");
-        s.OnBmobSkillTouch = note("OnBmobSkillTouch");
-        s.OnRainbowSkillTouch = note("OnRainbowSkillTouch");
-        s.OnHLaserTouch = note("OnHLaserTouch");
-        s.OnHLaserShoot = note("OnHLaserShoot");
-        s.OnRocketTouch = note("OnRocketTouch");
-        s.OnRocketShoot = note("OnRocketShoot");
-        s.OnRocketFly = note("OnRocketFly");
+        FieldServices::Get().PlaySound = [this](SoundId sound, int, int) {
+            static const std::map<SoundId, const char*> names{{SoundId::BubbleEmission, "OnBubbleEmission"},
+                                                              {SoundId::BmobSkillTouch, "OnBmobSkillTouch"},
+                                                              {SoundId::RainbowSkillTouch, "OnRainbowSkillTouch"},
+                                                              {SoundId::HLaserTouch, "OnHLaserTouch"},
+                                                              {SoundId::HLaserShoot, "OnHLaserShoot"},
+                                                              {SoundId::RocketTouch, "OnRocketTouch"},
+                                                              {SoundId::RocketShoot, "OnRocketShoot"},
+                                                              {SoundId::RocketFly, "OnRocketFly"}};
+            if (const auto it = names.find(sound); it != names.end()) {
+                log.emplace_back(it->second);
+            }
+        };
         s.ToggleMenu = [this](bool show, bool cancel) {
             log.push_back(std::string("ToggleMenu ") + (show ? "shown" : "hidden") + (cancel ? " cancel" : ""));
         };

@@ -1,11 +1,11 @@
-#include "game/foundation/hub/ResourceLoad.h"
+#include "game/foundation/hub/SceneObjectRelease.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
 
 namespace game {
 
-void ResourceLoad::RemoveSceneObject(engine::SceneObject* sceneObject) {
+void SceneObjectRelease::RemoveSceneObject(engine::SceneObject* sceneObject) {
     if (sceneObject == nullptr) {
         return;
     }

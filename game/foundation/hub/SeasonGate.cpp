@@ -1,11 +1,11 @@
-#include "game/foundation/hub/SeasonManager.h"
+#include "game/foundation/hub/SeasonGate.h"
 
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 
 namespace game {
 
-bool SeasonManager::UnlockedSeason() {
+bool SeasonGate::UnlockedSeason() {
     const RoleComponent* role = GameManager::Role();
     return role != nullptr && role->TopestLevel() >= UnlockLevel;
 }

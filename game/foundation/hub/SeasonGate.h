@@ -3,7 +3,7 @@
 namespace game {
 
 /// The season event's gate as the windows ask it; the season itself belongs to the progression layer.
-class SeasonManager {
+class SeasonGate {
 public:
     /// The top level (`RoleComponent.TopestLevel`) is 30 or more.
     static bool UnlockedSeason();

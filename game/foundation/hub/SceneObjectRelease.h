@@ -6,10 +6,10 @@ class SceneObject;
 
 namespace game {
 
-/// The part of the asset loader that pools and effects need: giving a scene object back. Objects
+/// How pools and effects give a scene object back to the asset loader (ui::ResourceLoad). Objects
 /// the loader made by addressable instantiation are released through FoundationServices'
 /// ReleaseSceneObject; any other (every object, until the loader fills it) is destroyed.
-class ResourceLoad {
+class SceneObjectRelease {
 public:
     /// Ignores nullptr.
     static void RemoveSceneObject(engine::SceneObject* sceneObject);

@@ -21,13 +21,14 @@ struct TaskUserData {
 };
 
 /// Today's daily task as the windows read it.
-struct TaskData {
+struct DailyTaskCategory {
     int category = 0; ///< an EnumTaskType value
 };
 
-/// The daily tasks as the core-progress backup and the victory window read them; the progression
-/// layer loads and saves the record (FoundationServices::SaveTaskUserData). Main thread only.
-class TaskSystemManager {
+/// The daily tasks as the core-progress backup and the victory window read them: the record the
+/// progression layer's TaskSystemManager loads and saves (FoundationServices::SaveTaskUserData).
+/// Main thread only.
+class DailyTaskRecord {
 public:
     static inline TaskUserData taskUserData;
     /// Whether a record was loaded: without one the windows skip the daily-task hand-over.
@@ -40,8 +41,8 @@ public:
         const auto it = s_counts.find(type);
         return it != s_counts.end() ? it->second : 0;
     }
-    static const TaskData& GetCurrentTaskData() { return s_currentTask; }
-    static void SetCurrentTaskData(TaskData task) { s_currentTask = task; }
+    static const DailyTaskCategory& CurrentTaskCategory() { return s_currentTask; }
+    static void SetCurrentTaskCategory(DailyTaskCategory task) { s_currentTask = task; }
     /// A new play starts its counters at 0.
     static void ClearCounts() { s_counts.clear(); }
 
@@ -54,10 +55,10 @@ public:
 
 private:
     static inline std::map<EnumTaskType, int> s_counts;
-    static inline TaskData s_currentTask;
+    static inline DailyTaskCategory s_currentTask;
 };
 
 /// Registered by every file that reads the play's task state, so no test leaves it for the next.
-inline const engine::ResetOnce taskSystemReset{"game::TaskSystemManager", [] { TaskSystemManager::ResetForTests(); }};
+inline const engine::ResetOnce dailyTaskRecordReset{"game::DailyTaskRecord", [] { DailyTaskRecord::ResetForTests(); }};
 
 } // namespace game
