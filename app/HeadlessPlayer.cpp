@@ -557,6 +557,10 @@ void HeadlessPlayer::TapThroughMap(int waitedFrames) {
     }
 }
 
+bool HeadlessPlayer::MapClear(int waitedFrames) {
+    return !CloseStartWindow(waitedFrames) && MapGuidesDone(waitedFrames);
+}
+
 bool HeadlessPlayer::CloseStartWindow(int waitedFrames) {
     ui::WindowUIManager* manager = ui::WindowUIManager::Existing();
     if (manager == nullptr || !manager->IsShow(ui::WindowUIConfig::UI_ConfirmDialog)) {

@@ -170,6 +170,10 @@ public:
     /// After the catalogue's last win, on the map: its road is built and its guides and windows
     /// are done, so the run may end.
     bool MapGuidesDone(int waitedFrames) const;
+    /// On the level map before a level started by other means (a replay): closes the level-start
+    /// window rather than take its offer; true once the map's guides and windows are done, as
+    /// MapGuidesDone says. The other windows are AnswerWindows' to answer first.
+    bool MapClear(int waitedFrames);
     /// While the map's level-start window is open, taps its close (every MapTapEveryFrames frames);
     /// false when it is not open.
     bool CloseStartWindow(int waitedFrames);

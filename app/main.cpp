@@ -262,13 +262,40 @@ std::optional<game::GameReplayManager::LevelData> FindReplay(const std::string& 
 }
 
 /// Starts the replay from the level map and steps until the map has gone; the exit status.
-int StartReplay(engine::Engine& engine, const game::GameReplayManager::LevelData& level) {
+int StartReplay(engine::Engine& engine, game::app::HeadlessPlayer& player,
+                const game::GameReplayManager::LevelData& level) {
+    using Step = game::app::HeadlessPlayer::WindowStep;
     const std::string map = game::ScenesExtension::Name(game::Scenes::Level_B);
     engine::Scene* active = engine.Scenes().ActiveScene();
     if (active == nullptr || active->name() != map) {
         std::fprintf(stderr, "bubble_game: --replay starts from the level map; this player has not reached it yet "
                              "(play a level first)\n");
         return 1;
+    }
+    // The map's guides run and its windows are answered first, as a play meets them: a level posted
+    // before them changes the level the map's guides see, and the level-start window they open then
+    // stays over the replayed level, above the windows its end opens.
+    for (int frame = 0;; ++frame) {
+        const Step window = player.AnswerWindows();
+        if (window.kind == Step::Kind::Unanswerable) {
+            std::fprintf(stderr,
+                         "bubble_game: the level map's window %s waits for an answer the scripted player "
+                         "cannot give\n",
+                         window.window.c_str());
+            return 1;
+        }
+        if (!game::app::UnseenFailure().empty()) {
+            return 1;
+        }
+        if (window.kind == Step::Kind::Clear && player.MapClear(frame)) {
+            break;
+        }
+        if (frame >= 60 * 60) {
+            std::fprintf(stderr, "bubble_game: the level map's windows did not clear; open windows: %s\n",
+                         game::app::HeadlessPlayer::OpenWindowsText().c_str());
+            return 1;
+        }
+        engine::StepAlongsideWorkers(engine, game::app::HeadlessPlayer::FrameSeconds);
     }
     if (!game::GameReplayManager::PlayGameReplay(level)) {
         std::fprintf(stderr, "bubble_game: %s: %s\n", game::GameReplayManager::DumpFileName.data(),
@@ -578,12 +605,16 @@ int PlayChosenMode(engine::Engine& engine, const game::app::Options& options, ga
 #if BUBBLE_DEVELOPER_TOOLS
     if (replay) {
         // The recorded input plays the level; the scripted player only watches it end.
-        rc = StartReplay(engine, *replay);
         playerOptions.takeShots = false;
         playerOptions.countLevelsWon = false;
     }
 #endif
     game::app::HeadlessPlayer player(playerOptions);
+#if BUBBLE_DEVELOPER_TOOLS
+    if (replay && rc == 0) {
+        rc = StartReplay(engine, player, *replay);
+    }
+#endif
     const auto outcome = rc == 0 && options.ScriptedPlayer() && options.buy.empty() && !options.spin
                              ? player.Play(engine, options.levels)
                              : game::app::HeadlessPlayer::Outcome{};

@@ -61,6 +61,15 @@ for level in 1 2; do
 done
 [[ $(grep -c '"call":"logEvent","name":"step_1"' "$calls") -eq $recorded ]] || fail "the replay was recorded again"
 
+# Two levels on, a level's end shows the day's second interstitial and then offers "UI-NoAdsWindow".
+# The replay starts once the map's guides are done, so no level-start window is left over the
+# replayed level, covering that offer.
+cp -r "$data" "$work/later"
+"$game" --accept-privacy --data-dir "$work/later" --seed 3 --levels 2 >/dev/null || fail "levels 3 and 4 were not played"
+replayed=$("$game" --accept-privacy --data-dir "$work/later" --seed 3 --replay "$(uuid_of 1)" | grep -E '^level [0-9]+: |^  declined ')
+[[ $replayed == *"declined UI-NoAdsWindow"* ]] || fail "the later replay was not offered UI-NoAdsWindow: $replayed"
+[[ ${replayed##*$'\n'} == "$first" ]] || fail "the later replay of level 1 ended '$replayed', the play '$first'"
+
 expect_fault "an unknown uuid" data.json --data-dir "$data" --replay 0123456789abcdef0123456789abcdef
 mkdir "$work/fresh"
 expect_fault "no dump" data.json --data-dir "$work/fresh" --replay "$uuid"
