@@ -302,7 +302,8 @@ struct UiWalker {
         }
         const std::optional<Rect> outerClip = clip;
         Rect rect = parent;
-        if (auto* transform = object.GetComponent<RectTransform>()) {
+        const RectTransform* transform = object.GetComponent<RectTransform>(); // looked up once: the walk is hot
+        if (transform != nullptr) {
             rect = transform->Layout(parent);
         } else {
             rect.x += object.localPosition.x;
@@ -312,7 +313,7 @@ struct UiWalker {
         const Vector3 s = object.localScale;
         if (s.x != 1 || s.y != 1) {
             Vector2 pivot{0.5f, 0.5f};
-            if (auto* transform = object.GetComponent<RectTransform>()) {
+            if (transform != nullptr) {
                 pivot = transform->pivot;
             }
             const float px = rect.x + rect.width * pivot.x;
@@ -326,7 +327,7 @@ struct UiWalker {
         Rect screen = ToScreen(rect);
         if (object.localRotationZ != 0) {
             Vector2 pivot{0.5f, 0.5f};
-            if (auto* transform = object.GetComponent<RectTransform>()) {
+            if (transform != nullptr) {
                 pivot = transform->pivot;
             }
             turn = turn.About(object.localRotationZ,
@@ -347,14 +348,15 @@ struct UiWalker {
                 MeshCommand(*graphic, screen, alpha);
             }
         }
-        auto* glyphs = dynamic_cast<GlyphLabel*>(object.GetComponent<Text>());
+        Text* const label = object.GetComponent<Text>();
+        auto* glyphs = dynamic_cast<GlyphLabel*>(label);
         if (glyphs != nullptr && glyphs->enabled()) {
             glyphs->EnsureLaidOut();
             Add(glyphs, screen, glyphs->raycastTarget, blocks, interactable);
             if (commands != nullptr && alpha > 0) {
                 GlyphCommands(*glyphs, screen, alpha);
             }
-        } else if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
+        } else if (Text* text = label; text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
             if (commands != nullptr && !text->text.empty() && alpha > 0 && textScale > 0) {
                 DrawCommand c = Box(screen);
@@ -756,7 +758,10 @@ std::vector<SceneDrawer::UiGraphic> SceneDrawer::LayoutUi(int width, int height)
 }
 
 Behaviour* SceneDrawer::Raycast(Vector2 screenPoint, int width, int height) {
-    const auto graphics = LayoutUi(width, height);
+    return Raycast(LayoutUi(width, height), screenPoint);
+}
+
+Behaviour* SceneDrawer::Raycast(const std::vector<UiGraphic>& graphics, Vector2 screenPoint) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         if (it->raycastTarget && it->blocksRaycasts && it->screenRect.Contains(screenPoint) &&
             it->clip.Contains(screenPoint)) {
