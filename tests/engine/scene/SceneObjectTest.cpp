@@ -102,12 +102,13 @@ TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryObjectAboveThroughMovesAndT
     hidden->SetActive(false);
     // What a disable or enable call sees of the object below is already the new state.
     struct Watcher : engine::Behaviour {
-        std::vector<bool>* seen = nullptr;
+        explicit Watcher(std::vector<bool>* s) : seen(s) {}
+        std::vector<bool>* seen;
         void OnEnable() override { seen->push_back(gameObject()->activeInHierarchy()); }
         void OnDisable() override { seen->push_back(gameObject()->activeInHierarchy()); }
     };
     std::vector<bool> seen;
-    leaf->AddComponent<Watcher>()->seen = &seen;
+    leaf->AddComponent<Watcher>(&seen);
     middle->SetActive(false);
     leaf->SetActive(false); // already out through its parent: no call
     middle->SetActive(true);
