@@ -339,7 +339,8 @@ struct UiWalker {
             screen.y = centre.y - screen.height / 2;
         }
         Pictures(object, screen, alpha, blocks, interactable);
-        if (IsViewport(object)) {
+        const ScrollRect* const scroll = object.GetComponent<ScrollRect>();
+        if (IsViewport(object, scroll)) {
             clip = clip ? Intersect(*clip, screen) : screen;
         }
         if (auto* graphic = object.GetComponent<MaskableGraphic>(); graphic != nullptr && graphic->enabled()) {
@@ -377,9 +378,15 @@ struct UiWalker {
             const Rect masked = ToScreen(inner);
             clip = clip ? Intersect(*clip, masked) : masked;
         }
+        const ScrollRect* const outerUp = upScroll;
+        const ScrollRect* const outerUpUp = upUpScroll;
+        upUpScroll = upScroll;
+        upScroll = scroll;
         for (const auto& child : object.children()) {
             Walk(*child, rect, alpha, blocks, interactable);
         }
+        upScroll = outerUp;
+        upUpScroll = outerUpUp;
         clip = outerClip;
         turn = outerTurn;
         textScale = outerTextScale;
@@ -511,14 +518,13 @@ struct UiWalker {
     }
 
     /// A scroll view's viewport (or a scroll view without one) clips its children.
-    static bool IsViewport(const SceneObject& object) {
-        if (auto* scroll = object.GetComponent<ScrollRect>();
-            scroll != nullptr && scroll->enabled() && !scroll->viewport) {
+    /// `own` is the object's scroll view; those of its parent and grandparent come from the walk.
+    bool IsViewport(const SceneObject& object, const ScrollRect* own) const {
+        if (own != nullptr && own->enabled() && !own->viewport) {
             return true;
         }
-        const SceneObject* up = object.parent();
-        for (int depth = 0; up != nullptr && depth < 2; ++depth, up = up->parent()) {
-            if (auto* scroll = up->GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled()) {
+        for (const ScrollRect* scroll : {upScroll, upUpScroll}) {
+            if (scroll != nullptr && scroll->enabled()) {
                 const RectTransform* view = scroll->viewport.Get();
                 if (view != nullptr && view->gameObject() == &object) {
                     return true;
@@ -527,6 +533,9 @@ struct UiWalker {
         }
         return false;
     }
+    /// The scroll views of the walked object's parent and grandparent, looked up as the walk passes them.
+    const ScrollRect* upScroll = nullptr;
+    const ScrollRect* upUpScroll = nullptr;
     static Rect Intersect(const Rect& a, const Rect& b) {
         const float x0 = std::max(a.x, b.x);
         const float y0 = std::max(a.y, b.y);
@@ -629,6 +638,8 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases, std::v
         walker.commands = commands;
         walker.screenHeight = static_cast<float>(height);
         const SceneObject& root = *canvas->gameObject();
+        walker.upScroll = root.GetComponent<ScrollRect>();
+        walker.upUpScroll = root.parent() != nullptr ? root.parent()->GetComponent<ScrollRect>() : nullptr;
         // The canvas itself covers the screen; its own rect transform does not move it.
         const Rect screenRect{0, 0, canvasWidth, canvasHeight};
         float alpha = 1;
