@@ -120,10 +120,15 @@ void Engine::ForEachBehaviour(Wanted&& wanted, Fn&& fn) {
 
 template <typename Wanted, typename Fn>
 void Engine::ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn) {
+    // Behaviour::isActiveAndEnabled, read in place: the frame asks it of every listed behaviour.
+    const auto runs = [](const Behaviour& b) {
+        return b.m_enabled && b.m_owner != nullptr && !b.IsDestroying() && !b.m_owner->IsDestroying() &&
+               b.m_owner->activeInHierarchy();
+    };
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Behaviour* behaviour = list[i];
-        if (behaviour != nullptr && wanted(*behaviour) && behaviour->isActiveAndEnabled()) {
+        if (behaviour != nullptr && wanted(*behaviour) && runs(*behaviour)) {
             fn(*behaviour);
         }
     }

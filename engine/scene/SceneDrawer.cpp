@@ -303,7 +303,8 @@ struct UiWalker {
         }
         const std::optional<Rect> outerClip = clip;
         Rect rect = parent;
-        if (auto* transform = object.GetComponent<RectTransform>()) {
+        const RectTransform* transform = object.GetComponent<RectTransform>(); // looked up once: the walk is hot
+        if (transform != nullptr) {
             rect = transform->Layout(parent);
         } else {
             rect.x += object.localPosition.x;
@@ -313,7 +314,7 @@ struct UiWalker {
         const Vector3 s = object.localScale;
         if (s.x != 1 || s.y != 1) {
             Vector2 pivot{0.5f, 0.5f};
-            if (auto* transform = object.GetComponent<RectTransform>()) {
+            if (transform != nullptr) {
                 pivot = transform->pivot;
             }
             const float px = rect.x + rect.width * pivot.x;
@@ -327,7 +328,7 @@ struct UiWalker {
         Rect screen = ToScreen(rect);
         if (object.localRotationZ != 0) {
             Vector2 pivot{0.5f, 0.5f};
-            if (auto* transform = object.GetComponent<RectTransform>()) {
+            if (transform != nullptr) {
                 pivot = transform->pivot;
             }
             turn = turn.About(object.localRotationZ,
@@ -339,7 +340,8 @@ struct UiWalker {
             screen.y = centre.y - screen.height / 2;
         }
         Pictures(object, screen, alpha, blocks, interactable);
-        if (IsViewport(object)) {
+        const ScrollRect* const scroll = object.GetComponent<ScrollRect>();
+        if (IsViewport(object, scroll)) {
             clip = clip ? Intersect(*clip, screen) : screen;
         }
         if (auto* graphic = object.GetComponent<MaskableGraphic>(); graphic != nullptr && graphic->enabled()) {
@@ -348,14 +350,15 @@ struct UiWalker {
                 MeshCommand(*graphic, screen, alpha);
             }
         }
-        auto* glyphs = dynamic_cast<GlyphLabel*>(object.GetComponent<Text>());
+        Text* const label = object.GetComponent<Text>();
+        auto* glyphs = dynamic_cast<GlyphLabel*>(label);
         if (glyphs != nullptr && glyphs->enabled()) {
             glyphs->EnsureLaidOut();
             Add(glyphs, screen, glyphs->raycastTarget, blocks, interactable);
             if (commands != nullptr && alpha > 0) {
                 GlyphCommands(*glyphs, screen, alpha);
             }
-        } else if (auto* text = object.GetComponent<Text>(); text != nullptr && text->enabled()) {
+        } else if (Text* text = label; text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
             if (commands != nullptr && !text->text.empty() && alpha > 0 && textScale > 0) {
                 DrawCommand c = Box(screen);
@@ -376,9 +379,15 @@ struct UiWalker {
             const Rect masked = ToScreen(inner);
             clip = clip ? Intersect(*clip, masked) : masked;
         }
+        const ScrollRect* const outerUp = upScroll;
+        const ScrollRect* const outerUpUp = upUpScroll;
+        upUpScroll = upScroll;
+        upScroll = scroll;
         for (const auto& child : object.children()) {
             Walk(*child, rect, alpha, blocks, interactable);
         }
+        upScroll = outerUp;
+        upUpScroll = outerUpUp;
         clip = outerClip;
         turn = outerTurn;
         textScale = outerTextScale;
@@ -510,14 +519,13 @@ struct UiWalker {
     }
 
     /// A scroll view's viewport (or a scroll view without one) clips its children.
-    static bool IsViewport(const SceneObject& object) {
-        if (auto* scroll = object.GetComponent<ScrollRect>();
-            scroll != nullptr && scroll->enabled() && !scroll->viewport) {
+    /// `own` is the object's scroll view; those of its parent and grandparent come from the walk.
+    bool IsViewport(const SceneObject& object, const ScrollRect* own) const {
+        if (own != nullptr && own->enabled() && !own->viewport) {
             return true;
         }
-        const SceneObject* up = object.parent();
-        for (int depth = 0; up != nullptr && depth < 2; ++depth, up = up->parent()) {
-            if (auto* scroll = up->GetComponent<ScrollRect>(); scroll != nullptr && scroll->enabled()) {
+        for (const ScrollRect* scroll : {upScroll, upUpScroll}) {
+            if (scroll != nullptr && scroll->enabled()) {
                 const RectTransform* view = scroll->viewport.Get();
                 if (view != nullptr && view->gameObject() == &object) {
                     return true;
@@ -526,6 +534,9 @@ struct UiWalker {
         }
         return false;
     }
+    /// The scroll views of the walked object's parent and grandparent, looked up as the walk passes them.
+    const ScrollRect* upScroll = nullptr;
+    const ScrollRect* upUpScroll = nullptr;
     static Rect Intersect(const Rect& a, const Rect& b) {
         const float x0 = std::max(a.x, b.x);
         const float y0 = std::max(a.y, b.y);
@@ -628,6 +639,8 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases, std::v
         walker.commands = commands;
         walker.screenHeight = static_cast<float>(height);
         const SceneObject& root = *canvas->gameObject();
+        walker.upScroll = root.GetComponent<ScrollRect>();
+        walker.upUpScroll = root.parent() != nullptr ? root.parent()->GetComponent<ScrollRect>() : nullptr;
         // The canvas itself covers the screen; its own rect transform does not move it.
         const Rect screenRect{0, 0, canvasWidth, canvasHeight};
         float alpha = 1;
@@ -789,7 +802,10 @@ std::vector<SceneDrawer::UiGraphic> SceneDrawer::LayoutUi(int width, int height)
 }
 
 Behaviour* SceneDrawer::Raycast(Vector2 screenPoint, int width, int height) {
-    const auto graphics = LayoutUi(width, height);
+    return Raycast(LayoutUi(width, height), screenPoint);
+}
+
+Behaviour* SceneDrawer::Raycast(const std::vector<UiGraphic>& graphics, Vector2 screenPoint) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         if (it->raycastTarget && it->blocksRaycasts && it->screenRect.Contains(screenPoint) &&
             it->clip.Contains(screenPoint)) {

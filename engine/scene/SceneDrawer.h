@@ -41,6 +41,8 @@ public:
     /// The topmost raycast target under `screenPoint` (pixels, origin bottom-left) that blocks
     /// raycasts, or nothing.
     static Behaviour* Raycast(Vector2 screenPoint, int width, int height);
+    /// The same over graphics already laid out, for callers that test many points of one layout.
+    static Behaviour* Raycast(const std::vector<UiGraphic>& graphics, Vector2 screenPoint);
     /// The camera the world is drawn with: the "MainCamera" object's, else the first camera.
     static Camera* MainCamera();
     /// The world point (z 0) shown at `screenPoint` (pixels, origin bottom-left) through the main

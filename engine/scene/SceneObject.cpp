@@ -80,13 +80,15 @@ SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const noexcept {
-    for (const SceneObject* o = this; o != nullptr; o = o->m_parent) {
-        if (!o->m_active) {
-            return false;
-        }
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool now = m_active && (m_parent == nullptr || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy) {
+        return; // what lies below follows only this object's state, which holds
     }
-    return true;
+    m_activeInHierarchy = now;
+    for (auto& child : m_children) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void SceneObject::SetActive(bool active) {
@@ -95,6 +97,7 @@ void SceneObject::SetActive(bool active) {
     }
     bool wasActive = activeInHierarchy();
     m_active = active;
+    RefreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {
         PropagateActive(nowActive);
@@ -184,6 +187,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     } else {
         m_scene->m_roots.push_back(std::move(self));
     }
+    RefreshActiveInHierarchy();
     SetPosition(world);
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {

@@ -37,7 +37,8 @@ public:
     void SetLayer(int layer) noexcept { m_layer = layer; }
 
     bool activeSelf() const noexcept { return m_active; }
-    bool activeInHierarchy() const noexcept;
+    /// Active itself and every object above it active; kept as the tree changes, so a check is one read.
+    bool activeInHierarchy() const noexcept { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     SceneObject* parent() const noexcept { return m_parent; }
@@ -129,6 +130,9 @@ private:
     explicit SceneObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Behaviour> component);
     void PropagateActive(bool nowActive);
+    /// Brings the kept hierarchy state of this object and those below it up to date with their own
+    /// and their parents' flags, before any enable or disable call runs and asks for it.
+    void RefreshActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachFromOwner();
     void RemoveComponent(Behaviour* component);
@@ -137,6 +141,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
     SceneObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;

@@ -173,7 +173,10 @@ void EventSystem::ProcessTouches() {
     }
 }
 
-SceneObject* EventSystem::TargetAt(Vector2 point, int width, int height) {
+namespace {
+
+/// The best provider hit at a point, before any raycast target.
+SceneObject* ProviderTargetAt(Vector2 point, bool& hit) {
     struct Ranked {
         RaycastResult hit;
         int sortPriority;
@@ -197,9 +200,30 @@ SceneObject* EventSystem::TargetAt(Vector2 point, int width, int height) {
             }
             return a.hit.sortingOrder > b.hit.sortingOrder;
         });
+        hit = true;
         return ranked.front().hit.gameObject;
     }
+    hit = false;
+    return nullptr;
+}
+
+} // namespace
+
+SceneObject* EventSystem::TargetAt(Vector2 point, int width, int height) {
+    bool hit = false;
+    if (SceneObject* provided = ProviderTargetAt(point, hit); hit) {
+        return provided;
+    }
     Behaviour* target = SceneDrawer::Raycast(point, width, height);
+    return target != nullptr ? target->gameObject() : nullptr;
+}
+
+SceneObject* EventSystem::TargetAt(Vector2 point, const std::vector<SceneDrawer::UiGraphic>& graphics) {
+    bool hit = false;
+    if (SceneObject* provided = ProviderTargetAt(point, hit); hit) {
+        return provided;
+    }
+    Behaviour* target = SceneDrawer::Raycast(graphics, point);
     return target != nullptr ? target->gameObject() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Object.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/Vector.h"
 
 #include <limits>
@@ -65,6 +66,8 @@ public:
     static void RemoveHitProvider(PointerHitProvider* provider);
     /// The object a touch at the point goes to: the best provider hit, else the topmost raycast target.
     static SceneObject* TargetAt(Vector2 screenPoint, int width, int height);
+    /// The same with the raycast targets of a layout the caller already made at that screen size.
+    static SceneObject* TargetAt(Vector2 screenPoint, const std::vector<SceneDrawer::UiGraphic>& graphics);
 };
 
 } // namespace engine

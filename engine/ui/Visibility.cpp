@@ -162,7 +162,7 @@ TapVisibility Visibility::OfControl(const SceneObject& control, int width, int h
                 continue;
             }
             // Hit providers (an overlay drawn over the interface) rank above every raycast target.
-            const SceneObject* target = EventSystem::TargetAt(point, width, height);
+            const SceneObject* target = EventSystem::TargetAt(point, graphics);
             if (!IsAtOrBelow(target, &control)) {
                 if (!covered) {
                     covered = TapVisibility{Reason::Covered, point, NameOf(target)};

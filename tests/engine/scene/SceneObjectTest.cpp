@@ -92,6 +92,42 @@ TEST_F(SceneObjectTest, ChildrenFollowTheirParentAndDieWithIt) {
     EXPECT_FALSE(childHandle);
 }
 
+TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryObjectAboveThroughMovesAndToggles) {
+    auto* top = engine::SceneObject::Create("top");
+    auto* middle = engine::SceneObject::Create("middle");
+    auto* leaf = engine::SceneObject::Create("leaf");
+    auto* hidden = engine::SceneObject::Create("hidden");
+    middle->SetParent(top);
+    leaf->SetParent(middle);
+    hidden->SetActive(false);
+    // What a disable or enable call sees of the object below is already the new state.
+    struct Watcher : engine::Behaviour {
+        explicit Watcher(std::vector<bool>* s) : seen(s) {}
+        std::vector<bool>* seen;
+        void OnEnable() override { seen->push_back(gameObject()->activeInHierarchy()); }
+        void OnDisable() override { seen->push_back(gameObject()->activeInHierarchy()); }
+    };
+    std::vector<bool> seen;
+    leaf->AddComponent<Watcher>(&seen);
+    middle->SetActive(false);
+    leaf->SetActive(false); // already out through its parent: no call
+    middle->SetActive(true);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->SetActive(true);
+    middle->SetParent(hidden);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    hidden->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    top->SetActive(false);
+    leaf->SetParent(top);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_FALSE(top->activeInHierarchy());
+    EXPECT_TRUE(middle->activeInHierarchy());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true, false, true}));
+}
+
 TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
     auto* walls = engine::SceneObject::Create("walls");
     walls->SetTag("SideWall");
