@@ -111,6 +111,8 @@ struct PlayTest : ::testing::Test {
         }
         BubbleScreen::Configure(ScreenFacts{});
         LoadSettings();
+        // The start-up's camera: interface objects' world positions are seen through it.
+        GameManager::CreateMainCamera();
         GameManager::CreateHub();
         GameManager::GameData().Reset();
         HeadlessPlayer::SeedGame(1);

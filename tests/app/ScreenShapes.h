@@ -2,6 +2,7 @@
 // The screen shapes a play is checked at, and what the drawing path shows on them.
 
 #include "engine/core/Application.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
@@ -33,7 +34,12 @@ inline void UseScreen(ScreenShape shape) {
     facts.width = facts.resolutionWidth = shape.width;
     facts.height = facts.resolutionHeight = shape.height;
     BubbleScreen::Configure(facts);
-    ui::LoadSplashUI::CreateCamera();
+    // The one main camera, sized for this screen as the start-up sizes it.
+    if (engine::Camera* camera = engine::SceneDrawer::MainCamera()) {
+        camera->orthographicSize = BubbleScreen::CameraSize();
+    } else {
+        ui::LoadSplashUI::CreateCamera();
+    }
 }
 /// The topmost veil's clear circle as drawn now: its centre in pixels from the bottom-left (as
 /// touches are) and its radius in pixels.
