@@ -90,6 +90,18 @@ void BaseEditorAdClientBridge::SetExtraParameter(const std::string&, const std::
 void BaseEditorAdClientBridge::NotifyWin() { CheckMain(); }
 void BaseEditorAdClientBridge::NotifyLoss() { CheckMain(); }
 
+void BaseEditorAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
+    CheckMain();
+    StartRoutine(RequestAdCreative(unitId));
+}
+
+void BaseEditorAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
+    CheckMain();
+    if (auto target = Target()) {
+        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
+    }
+}
+
 void BaseEditorAdClientBridge::StartRoutine(engine::Routine routine) {
     MediationBehavior::Instance()->StartCoroutine(std::move(routine));
 }
@@ -120,7 +132,7 @@ engine::Routine BaseEditorAdClientBridge::LoadRoutine(std::string unitId) {
         }
     }
     // The bidding optimisation decides when (and whether) the creative loads.
-    if (Intercepting()) {
+    if (_isInterceptAdCreativeRequest) {
         co_return;
     }
     co_yield RequestAdCreative(std::move(unitId));
@@ -184,18 +196,6 @@ void EditorBannerAdClientBridge::Destroy(const std::string& unitId) {
     _bannerObject = {};
     if (auto target = Target()) {
         target->OnBannerDetailClosed(unitId);
-    }
-}
-
-void EditorBannerAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    StartRoutine(RequestAdCreative(unitId));
-}
-
-void EditorBannerAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    if (auto target = Target()) {
-        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
     }
 }
 
@@ -345,18 +345,6 @@ void EditorFullScreenAdClientBridge::Destroy(const std::string&) {
         engine::Object::Destroy(_fullScreenObject.Get());
     }
     _fullScreenObject = {};
-}
-
-void EditorFullScreenAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    StartRoutine(RequestAdCreative(unitId));
-}
-
-void EditorFullScreenAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    if (auto target = Target()) {
-        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
-    }
 }
 
 engine::Routine EditorFullScreenAdClientBridge::RequestAdCreative(std::string unitId) {

@@ -6,9 +6,7 @@
 
 namespace Kelvra::Log {
 
-ModuleLogger::ModuleLogger(std::string tag, LevelSource level) : m_tag(std::move(tag)), m_source(level) {
-    Reload();
-}
+ModuleLogger::ModuleLogger(std::string tag, LevelSource level) : m_tag(std::move(tag)), m_source(level) { Reload(); }
 
 void ModuleLogger::Log(std::string_view message, Kelvra::LogLevel level) {
     if (HasAny(level, m_level)) {

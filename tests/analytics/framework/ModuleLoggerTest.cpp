@@ -27,10 +27,8 @@ Kelvra::KTypeTable TableWith() {
 }
 
 const LoggerRow kLoggers[] = {
-    {"AnalysisSetting", &TableWith<Kelvra::AnalysisSetting>, [] () -> Kelvra::Log::ModuleLogger& {
-         return Kelvra::AnalysisLogger::Instance();
-     },
-     "K_ANALYSIS"},
+    {"AnalysisSetting", &TableWith<Kelvra::AnalysisSetting>,
+     []() -> Kelvra::Log::ModuleLogger& { return Kelvra::AnalysisLogger::Instance(); }, "K_ANALYSIS"},
     {"NotificationsSetting", &TableWith<Kelvra::NotificationsSetting>,
      []() -> Kelvra::Log::ModuleLogger& { return Kelvra::NotificationsLogger::Instance(); }, "K_NOTIFICATIONS"},
     {"RemoteConfigSetting", &TableWith<Kelvra::RemoteConfig::RemoteConfigSetting>,
