@@ -102,6 +102,24 @@ void BaseEditorAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId
     }
 }
 
+engine::Routine BaseEditorAdClientBridge::RequestAdCreative(std::string unitId) {
+    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
+    const bool monitor = MonitorOn();
+    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
+    auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    auto target = Target();
+    if (monitor && !MonitorOf(unitId).Success) {
+        if (target) {
+            target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
+        }
+        co_return;
+    }
+    CreativeLoaded(unitId, monitor, target);
+}
+
 void BaseEditorAdClientBridge::StartRoutine(engine::Routine routine) {
     MediationBehavior::Instance()->StartCoroutine(std::move(routine));
 }
@@ -199,33 +217,14 @@ void EditorBannerAdClientBridge::Destroy(const std::string& unitId) {
     }
 }
 
-engine::Routine EditorBannerAdClientBridge::RequestAdCreative(std::string unitId) {
-    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
-    const bool monitor = MonitorOn();
-    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
-    auto self = weak.lock();
-    if (!self) {
-        co_return;
-    }
-    auto target = Target();
-    if (monitor) {
-        if (!MonitorOf(unitId).Success) {
-            if (target) {
-                target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
-            }
-            co_return;
-        }
-        CreateBannerView(unitId);
-        if (target) {
-            target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));
-        }
-        co_return;
-    }
+void EditorBannerAdClientBridge::CreativeLoaded(const std::string& unitId, bool monitor,
+                                                const std::shared_ptr<IAdMappingCallback>& target) {
     CreateBannerView(unitId);
     if (!target) {
-        co_return;
+        return;
     }
-    if (!_bannerObject.IsAlive()) {
+    // Under the monitor its outcome stands even where no view could be built.
+    if (!monitor && !_bannerObject.IsAlive()) {
         target->OnAdFailedToLoad(unitId, Error("Monitor game object is null"));
     } else {
         target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));
@@ -347,21 +346,8 @@ void EditorFullScreenAdClientBridge::Destroy(const std::string&) {
     _fullScreenObject = {};
 }
 
-engine::Routine EditorFullScreenAdClientBridge::RequestAdCreative(std::string unitId) {
-    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
-    const bool monitor = MonitorOn();
-    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
-    auto self = weak.lock();
-    if (!self) {
-        co_return;
-    }
-    auto target = Target();
-    if (monitor && !MonitorOf(unitId).Success) {
-        if (target) {
-            target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
-        }
-        co_return;
-    }
+void EditorFullScreenAdClientBridge::CreativeLoaded(const std::string& unitId, bool,
+                                                    const std::shared_ptr<IAdMappingCallback>& target) {
     _readyMapping[unitId] = true;
     if (target) {
         target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));

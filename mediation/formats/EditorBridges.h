@@ -70,7 +70,11 @@ protected:
     static bool BuildsViews();
     /// The load routine's bidding step, then the creative unless interception holds it.
     engine::Routine LoadRoutine(std::string unitId);
-    virtual engine::Routine RequestAdCreative(std::string unitId) = 0;
+    /// The creative after its load time; a failed load when the monitor says so.
+    engine::Routine RequestAdCreative(std::string unitId);
+    /// The creative has come: the bridge makes it ready and tells `target` (nothing when it is gone).
+    virtual void CreativeLoaded(const std::string& unitId, bool monitor,
+                                const std::shared_ptr<IAdMappingCallback>& target) = 0;
     void StartRoutine(engine::Routine routine);
 
 private:
@@ -97,7 +101,8 @@ public:
     engine::SceneObject* BannerObject() const { return _bannerObject.Get(); }
 
 protected:
-    engine::Routine RequestAdCreative(std::string unitId) override;
+    void CreativeLoaded(const std::string& unitId, bool monitor,
+                        const std::shared_ptr<IAdMappingCallback>& target) override;
 
 private:
     void CreateBannerView(const std::string& unitId);
@@ -125,7 +130,8 @@ public:
     engine::SceneObject* PageObject() const { return _fullScreenObject.Get(); }
 
 protected:
-    engine::Routine RequestAdCreative(std::string unitId) override;
+    void CreativeLoaded(const std::string& unitId, bool monitor,
+                        const std::shared_ptr<IAdMappingCallback>& target) override;
 
 private:
     void ShowImpl(const std::string& unitId);
