@@ -23,19 +23,7 @@ CoreEventLogger& CoreEventLogger::Instance() {
     return *instance;
 }
 
-CoreEventLogger::CoreEventLogger() { Reload(); }
-
-void CoreEventLogger::Reload() {
-    const auto* setting = K::ResolveSetting<CoreEventSetting>();
-    m_level = setting != nullptr ? setting->LogLevel : LogLevel::None;
-    m_logger.SetLogLevel(m_level);
-}
-
-void CoreEventLogger::Log(std::string_view message, Kelvra::LogLevel level) {
-    if (HasAny(level, m_level)) {
-        m_logger.Log(fmt::format("{0} : {1}", m_tag, message), level);
-    }
-}
+CoreEventLogger::CoreEventLogger() : ModuleLogger("K_CORE_EVENT", &Log::SettingLevel<CoreEventSetting>) {}
 
 CoreEventReporter::CoreEventReporter() : m_setting(K::ResolveSetting<CoreEventSetting>()) {
     CoreEventLogger::Instance().Reload();

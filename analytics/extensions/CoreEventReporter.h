@@ -9,6 +9,7 @@
 #include "runtime/core/KContainer.h"
 #include "runtime/core/SerializeSetting.h"
 #include "runtime/log/FrameworkLogger.h"
+#include "runtime/log/ModuleLogger.h"
 
 #include <memory>
 #include <string>
@@ -32,23 +33,13 @@ public:
 };
 
 /// "K_CORE_EVENT : text" at the settings asset's level (None without it).
-class CoreEventLogger final : public Log::ILogger {
+class CoreEventLogger final : public Log::ModuleLogger {
 public:
     static CoreEventLogger& Instance();
-
-    Kelvra::LogLevel LogLevel() const override { return m_level; }
-    void Log(std::string_view message, Kelvra::LogLevel level) override;
-    const std::string& Tag() const noexcept { return m_tag; }
-    /// Reads the level again from the settings asset now registered (tests replace the container).
-    void Reload();
 
 private:
     friend class engine::ProcessState<CoreEventLogger>;
     CoreEventLogger();
-
-    std::string m_tag = "K_CORE_EVENT";
-    Kelvra::LogLevel m_level = LogLevel::None;
-    Log::Logger m_logger;
 };
 
 /// Derives core events from the analytics events the game sends: when every member of a declared group

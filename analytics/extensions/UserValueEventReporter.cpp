@@ -40,19 +40,8 @@ UserValueEventLogger& UserValueEventLogger::Instance() {
     return *instance;
 }
 
-UserValueEventLogger::UserValueEventLogger() { Reload(); }
-
-void UserValueEventLogger::Reload() {
-    const auto* setting = K::ResolveSetting<UserValueEventSetting>();
-    m_level = setting != nullptr ? setting->LogLevel : LogLevel::None;
-    m_logger.SetLogLevel(m_level);
-}
-
-void UserValueEventLogger::Log(std::string_view message, Kelvra::LogLevel level) {
-    if (HasAny(level, m_level)) {
-        m_logger.Log(fmt::format("{0} : {1}", m_tag, message), level);
-    }
-}
+UserValueEventLogger::UserValueEventLogger()
+    : ModuleLogger("K_USER_VALUE_EVENT", &Log::SettingLevel<UserValueEventSetting>) {}
 
 namespace {
 std::string_view StyleName(OrvanMediation::ADStyle style) {

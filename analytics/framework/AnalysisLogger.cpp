@@ -10,11 +10,6 @@ namespace Kelvra {
 
 namespace {
 
-Kelvra::LogLevel SettingLevel(Kelvra::LogLevel AnalysisSetting::*field) {
-    const auto* setting = K::ResolveSetting<AnalysisSetting>();
-    return setting != nullptr ? setting->*field : LogLevel::None;
-}
-
 template <typename Record>
 Kelvra::LogLevel ServiceLevel(Record AnalysisSetting::*record) {
     const auto* setting = K::ResolveSetting<AnalysisSetting>();
@@ -28,18 +23,7 @@ AnalysisLogger& AnalysisLogger::Instance() {
     return *instance;
 }
 
-AnalysisLogger::AnalysisLogger() { Reload(); }
-
-void AnalysisLogger::Reload() {
-    m_level = SettingLevel(&AnalysisSetting::LogLevel);
-    m_logger.SetLogLevel(m_level);
-}
-
-void AnalysisLogger::Log(std::string_view log, Kelvra::LogLevel level) {
-    if (HasAny(level, m_level)) {
-        m_logger.Log(fmt::format("{0} : {1}", m_tag, log), level);
-    }
-}
+AnalysisLogger::AnalysisLogger() : ModuleLogger("K_ANALYSIS", &Log::SettingLevel<AnalysisSetting>) {}
 
 namespace Analysis::Log {
 

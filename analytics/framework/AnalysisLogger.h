@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "runtime/log/FrameworkLogger.h"
+#include "runtime/log/ModuleLogger.h"
 #include "runtime/services/IAnalysis.h"
 
 #include <string>
@@ -10,24 +11,13 @@
 namespace Kelvra {
 
 /// The analytics module's logger: "K_ANALYSIS : text" at the settings asset's level (None without it).
-class AnalysisLogger final : public Log::ILogger {
+class AnalysisLogger final : public Log::ModuleLogger {
 public:
     static AnalysisLogger& Instance();
-
-    Kelvra::LogLevel LogLevel() const override { return m_level; }
-    void Log(std::string_view log, Kelvra::LogLevel level) override;
-    const std::string& Tag() const noexcept { return m_tag; }
-
-    /// Reads the level again from the settings asset now registered (tests replace the container).
-    void Reload();
 
 private:
     friend class engine::ProcessState<AnalysisLogger>;
     AnalysisLogger();
-
-    std::string m_tag = "K_ANALYSIS";
-    Kelvra::LogLevel m_level = LogLevel::None;
-    Log::Logger m_logger;
 };
 
 namespace Analysis::Log {

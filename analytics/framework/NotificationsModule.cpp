@@ -27,19 +27,8 @@ NotificationsLogger& NotificationsLogger::Instance() {
     return *instance;
 }
 
-NotificationsLogger::NotificationsLogger() { Reload(); }
-
-void NotificationsLogger::Reload() {
-    const auto* setting = K::ResolveSetting<NotificationsSetting>();
-    m_level = setting != nullptr ? setting->LogLevel : LogLevel::None;
-    m_logger.SetLogLevel(m_level);
-}
-
-void NotificationsLogger::Log(std::string_view log, Kelvra::LogLevel level) {
-    if (HasAny(level, m_level)) {
-        m_logger.Log(fmt::format("{0} : {1}", m_tag, log), level);
-    }
-}
+NotificationsLogger::NotificationsLogger()
+    : ModuleLogger("K_NOTIFICATIONS", &Log::SettingLevel<NotificationsSetting>) {}
 
 namespace Notifications::Log {
 

@@ -5,6 +5,7 @@
 #include "runtime/core/SerializeSetting.h"
 #include "runtime/core/ServiceBase.h"
 #include "runtime/log/FrameworkLogger.h"
+#include "runtime/log/ModuleLogger.h"
 
 #include <memory>
 #include <string>
@@ -28,22 +29,13 @@ public:
 class INotificationsModule : public IAPI, public IStatus<ModuleStatus> {};
 
 /// "K_NOTIFICATIONS : text" at the settings asset's level (None without it).
-class NotificationsLogger final : public Log::ILogger {
+class NotificationsLogger final : public Log::ModuleLogger {
 public:
     static NotificationsLogger& Instance();
-    Kelvra::LogLevel LogLevel() const override { return m_level; }
-    void Log(std::string_view log, Kelvra::LogLevel level) override;
-    const std::string& Tag() const noexcept { return m_tag; }
-    /// Reads the level again (tests replace the container).
-    void Reload();
 
 private:
     friend class engine::ProcessState<NotificationsLogger>;
     NotificationsLogger();
-
-    std::string m_tag = "K_NOTIFICATIONS";
-    Kelvra::LogLevel m_level = LogLevel::None;
-    Log::Logger m_logger;
 };
 
 namespace Notifications::Log {

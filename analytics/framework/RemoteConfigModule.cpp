@@ -118,19 +118,8 @@ RemoteConfigLogger& RemoteConfigLogger::Instance() {
     return *instance;
 }
 
-RemoteConfigLogger::RemoteConfigLogger() { Reload(); }
-
-void RemoteConfigLogger::Reload() {
-    const auto* setting = K::ResolveSetting<RemoteConfigSetting>();
-    m_level = setting != nullptr ? setting->LogLevel : LogLevel::None;
-    m_logger.SetLogLevel(m_level);
-}
-
-void RemoteConfigLogger::Log(std::string_view log, Kelvra::LogLevel level) {
-    if (HasAny(level, m_level)) {
-        m_logger.Log(fmt::format("{0} : {1}", "K_REMOTE_CONFIG", log), level);
-    }
-}
+RemoteConfigLogger::RemoteConfigLogger()
+    : ModuleLogger("K_REMOTE_CONFIG", &Kelvra::Log::SettingLevel<RemoteConfigSetting>) {}
 
 void Log::LoggerBase::Log(std::string_view log, Kelvra::LogLevel level) {
     // A line with any level bit outside the logger's level is dropped.

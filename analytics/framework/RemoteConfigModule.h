@@ -5,6 +5,7 @@
 #include "runtime/core/SerializeSetting.h"
 #include "runtime/core/ServiceBase.h"
 #include "runtime/log/FrameworkLogger.h"
+#include "runtime/log/ModuleLogger.h"
 #include "runtime/services/IRemoteConfig.h"
 
 #include <atomic>
@@ -74,18 +75,13 @@ public:
 };
 
 /// "K_REMOTE_CONFIG : text" at the settings asset's level (None without it).
-class RemoteConfigLogger final : public Kelvra::Log::ILogger {
+class RemoteConfigLogger final : public Kelvra::Log::ModuleLogger {
 public:
     static RemoteConfigLogger& Instance();
-    Kelvra::LogLevel LogLevel() const override { return m_level; }
-    void Log(std::string_view log, Kelvra::LogLevel level) override;
-    void Reload();
 
 private:
     friend class engine::ProcessState<RemoteConfigLogger>;
     RemoteConfigLogger();
-    Kelvra::LogLevel m_level = LogLevel::None;
-    Kelvra::Log::Logger m_logger;
 };
 
 namespace Log {

@@ -90,6 +90,36 @@ void BaseEditorAdClientBridge::SetExtraParameter(const std::string&, const std::
 void BaseEditorAdClientBridge::NotifyWin() { CheckMain(); }
 void BaseEditorAdClientBridge::NotifyLoss() { CheckMain(); }
 
+void BaseEditorAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
+    CheckMain();
+    StartRoutine(RequestAdCreative(unitId));
+}
+
+void BaseEditorAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
+    CheckMain();
+    if (auto target = Target()) {
+        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
+    }
+}
+
+engine::Routine BaseEditorAdClientBridge::RequestAdCreative(std::string unitId) {
+    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
+    const bool monitor = MonitorOn();
+    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
+    auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    auto target = Target();
+    if (monitor && !MonitorOf(unitId).Success) {
+        if (target) {
+            target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
+        }
+        co_return;
+    }
+    CreativeLoaded(unitId, monitor, target);
+}
+
 void BaseEditorAdClientBridge::StartRoutine(engine::Routine routine) {
     MediationBehavior::Instance()->StartCoroutine(std::move(routine));
 }
@@ -120,7 +150,7 @@ engine::Routine BaseEditorAdClientBridge::LoadRoutine(std::string unitId) {
         }
     }
     // The bidding optimisation decides when (and whether) the creative loads.
-    if (Intercepting()) {
+    if (_isInterceptAdCreativeRequest) {
         co_return;
     }
     co_yield RequestAdCreative(std::move(unitId));
@@ -187,45 +217,14 @@ void EditorBannerAdClientBridge::Destroy(const std::string& unitId) {
     }
 }
 
-void EditorBannerAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    StartRoutine(RequestAdCreative(unitId));
-}
-
-void EditorBannerAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    if (auto target = Target()) {
-        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
-    }
-}
-
-engine::Routine EditorBannerAdClientBridge::RequestAdCreative(std::string unitId) {
-    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
-    const bool monitor = MonitorOn();
-    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
-    auto self = weak.lock();
-    if (!self) {
-        co_return;
-    }
-    auto target = Target();
-    if (monitor) {
-        if (!MonitorOf(unitId).Success) {
-            if (target) {
-                target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
-            }
-            co_return;
-        }
-        CreateBannerView(unitId);
-        if (target) {
-            target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));
-        }
-        co_return;
-    }
+void EditorBannerAdClientBridge::CreativeLoaded(const std::string& unitId, bool monitor,
+                                                const std::shared_ptr<IAdMappingCallback>& target) {
     CreateBannerView(unitId);
     if (!target) {
-        co_return;
+        return;
     }
-    if (!_bannerObject.IsAlive()) {
+    // Under the monitor its outcome stands even where no view could be built.
+    if (!monitor && !_bannerObject.IsAlive()) {
         target->OnAdFailedToLoad(unitId, Error("Monitor game object is null"));
     } else {
         target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));
@@ -347,33 +346,8 @@ void EditorFullScreenAdClientBridge::Destroy(const std::string&) {
     _fullScreenObject = {};
 }
 
-void EditorFullScreenAdClientBridge::NotifyLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    StartRoutine(RequestAdCreative(unitId));
-}
-
-void EditorFullScreenAdClientBridge::NotifyNotLoadAdCreative(const std::string& unitId) {
-    CheckMain();
-    if (auto target = Target()) {
-        target->OnAdFailedToLoad(unitId, Error("Monitor NotifyNotLoadAdCreative"));
-    }
-}
-
-engine::Routine EditorFullScreenAdClientBridge::RequestAdCreative(std::string unitId) {
-    std::weak_ptr<BaseEditorAdClientBridge> weak = weak_from_this();
-    const bool monitor = MonitorOn();
-    co_yield engine::WaitForSecondsRealtime{monitor ? MonitorOf(unitId).LoadTime : 1.0f};
-    auto self = weak.lock();
-    if (!self) {
-        co_return;
-    }
-    auto target = Target();
-    if (monitor && !MonitorOf(unitId).Success) {
-        if (target) {
-            target->OnAdFailedToLoad(unitId, Error("Monitor loadSuccess : false"));
-        }
-        co_return;
-    }
+void EditorFullScreenAdClientBridge::CreativeLoaded(const std::string& unitId, bool,
+                                                    const std::shared_ptr<IAdMappingCallback>& target) {
     _readyMapping[unitId] = true;
     if (target) {
         target->OnAdLoaded(unitId, std::any(CreatePluginAd(unitId)));

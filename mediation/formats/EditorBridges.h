@@ -52,6 +52,14 @@ public:
     void NotifyLoss() override;
     std::string ToString() const override { return "EditorAdClientBridge"; }
 
+    // The bidding optimisation holds the creative back, then asks for it or fails the load.
+    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override {
+        _isInterceptAdCreativeRequest = intercept;
+    }
+    bool IsInterceptAdCreativeRequest(const std::string&) override { return _isInterceptAdCreativeRequest; }
+    void NotifyLoadAdCreative(const std::string& unitId) override;
+    void NotifyNotLoadAdCreative(const std::string& unitId) override;
+
 protected:
     Core::Platform Platform() const { return _platform; }
     ADStyle Style() const { return _style; }
@@ -62,8 +70,11 @@ protected:
     static bool BuildsViews();
     /// The load routine's bidding step, then the creative unless interception holds it.
     engine::Routine LoadRoutine(std::string unitId);
-    virtual engine::Routine RequestAdCreative(std::string unitId) = 0;
-    virtual bool Intercepting() const = 0;
+    /// The creative after its load time; a failed load when the monitor says so.
+    engine::Routine RequestAdCreative(std::string unitId);
+    /// The creative has come: the bridge makes it ready and tells `target` (nothing when it is gone).
+    virtual void CreativeLoaded(const std::string& unitId, bool monitor,
+                                const std::shared_ptr<IAdMappingCallback>& target) = 0;
     void StartRoutine(engine::Routine routine);
 
 private:
@@ -71,6 +82,7 @@ private:
     std::weak_ptr<BaseAdClient> _adClient;
     Core::Platform _platform;
     ADStyle _style;
+    bool _isInterceptAdCreativeRequest = false;
 };
 
 class EditorBannerAdClientBridge final : public BaseEditorAdClientBridge {
@@ -85,18 +97,12 @@ public:
     void Show(const std::string& unitId) override;
     void Hide(const std::string& unitId) override;
     void Destroy(const std::string& unitId) override;
-    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override {
-        _isInterceptAdCreativeRequest = intercept;
-    }
-    bool IsInterceptAdCreativeRequest(const std::string&) override { return _isInterceptAdCreativeRequest; }
-    void NotifyLoadAdCreative(const std::string& unitId) override;
-    void NotifyNotLoadAdCreative(const std::string& unitId) override;
 
     engine::SceneObject* BannerObject() const { return _bannerObject.Get(); }
 
 protected:
-    engine::Routine RequestAdCreative(std::string unitId) override;
-    bool Intercepting() const override { return _isInterceptAdCreativeRequest; }
+    void CreativeLoaded(const std::string& unitId, bool monitor,
+                        const std::shared_ptr<IAdMappingCallback>& target) override;
 
 private:
     void CreateBannerView(const std::string& unitId);
@@ -105,7 +111,6 @@ private:
     engine::Handle<engine::SceneObject> _bannerObject;
     ADSize _adSize = ADSize::Banner;
     ADPosition _position = ADPosition::Bottom;
-    bool _isInterceptAdCreativeRequest = false;
 };
 
 class EditorFullScreenAdClientBridge final : public BaseEditorAdClientBridge {
@@ -121,25 +126,18 @@ public:
     /// Throws std::logic_error (not implemented).
     void Hide(const std::string& unitId) override;
     void Destroy(const std::string& unitId) override;
-    void SetInterceptAdCreativeRequest(const std::string&, bool intercept) override {
-        _isInterceptAdCreativeRequest = intercept;
-    }
-    bool IsInterceptAdCreativeRequest(const std::string&) override { return _isInterceptAdCreativeRequest; }
-    void NotifyLoadAdCreative(const std::string& unitId) override;
-    void NotifyNotLoadAdCreative(const std::string& unitId) override;
 
     engine::SceneObject* PageObject() const { return _fullScreenObject.Get(); }
 
 protected:
-    engine::Routine RequestAdCreative(std::string unitId) override;
-    bool Intercepting() const override { return _isInterceptAdCreativeRequest; }
+    void CreativeLoaded(const std::string& unitId, bool monitor,
+                        const std::shared_ptr<IAdMappingCallback>& target) override;
 
 private:
     void ShowImpl(const std::string& unitId);
     void CreateAd(const std::string& unitId);
 
     engine::Handle<engine::SceneObject> _fullScreenObject;
-    bool _isInterceptAdCreativeRequest = false;
     std::map<std::string, bool> _readyMapping;
 };
 

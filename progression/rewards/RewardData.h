@@ -28,6 +28,20 @@ struct RewardData {
 
 using RewardList = Algorithm::Node<Rewards::TaskRewards>;
 
+/// Puts copies of the rewards from `from` on, in order, at the end of `chain` (which may be empty).
+inline void AppendCopies(std::unique_ptr<RewardList>& chain, const RewardList* from) {
+    RewardList* last = chain.get();
+    while (last != nullptr && last->Next) {
+        last = last->Next.get();
+    }
+    for (; from != nullptr; from = from->Next.get()) {
+        auto node = std::make_unique<RewardList>(from->Value);
+        RewardList* added = node.get();
+        (last == nullptr ? chain : last->Next) = std::move(node);
+        last = added;
+    }
+}
+
 /// The data of "UI-GetReward" and "UI-GetRewardTask".
 struct GetRewardData : LogicData {
     std::function<void(bool)> OnClose;

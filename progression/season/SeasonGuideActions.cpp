@@ -79,18 +79,7 @@ void SeasonBannerAction::GetAllTasks(std::function<void(bool)> completedGuide) {
         if (task->GetStatus() != TaskStatus::CompletedNotGet) {
             continue;
         }
-        for (const RewardList* node = task->GetRewards(); node != nullptr; node = node->Next.get()) {
-            if (!chain) {
-                chain = std::make_unique<RewardList>(node->Value);
-            } else {
-                // In order: each at the end of the chain.
-                RewardList* last = chain.get();
-                while (last->Next) {
-                    last = last->Next.get();
-                }
-                last->Next = std::make_unique<RewardList>(node->Value);
-            }
-        }
+        AppendCopies(chain, task->GetRewards());
     }
     EventBus::Instance().PostEvent<>(Events::RESET_POINT_ACTIVE);
     if (!chain) {

@@ -198,17 +198,7 @@ void TaskItem::ClickActionButton() {
     season.Collect(*_task, false);
     SetTaskStatus(*_task);
     std::unique_ptr<RewardList> chain;
-    for (const RewardList* node = _task->GetRewards(); node != nullptr; node = node->Next.get()) {
-        if (!chain) {
-            chain = std::make_unique<RewardList>(node->Value);
-        } else {
-            RewardList* last = chain.get();
-            while (last->Next) {
-                last = last->Next.get();
-            }
-            last->Next = std::make_unique<RewardList>(node->Value);
-        }
-    }
+    AppendCopies(chain, _task->GetRewards());
     PostRewards(std::move(chain));
     season.Save();
     if (btnAction) {

@@ -63,30 +63,29 @@ void UITaskDialogLogic::Update() {
     }
 }
 
-void UITaskDialogLogic::OnCloseBtn() {
+bool UITaskDialogLogic::Finish(bool closed) {
     if (std::exchange(m_done, true)) {
-        return;
+        return false;
     }
     Haptic();
     if (ins->Get() == this) {
         ins->Reset();
     }
     if (action) {
-        action(true);
+        action(closed);
     }
-    CloseWindow();
+    return true;
+}
+
+void UITaskDialogLogic::OnCloseBtn() {
+    if (Finish(true)) {
+        CloseWindow();
+    }
 }
 
 void UITaskDialogLogic::OnStartBtn() {
-    if (std::exchange(m_done, true)) {
+    if (!Finish(false)) {
         return;
-    }
-    Haptic();
-    if (ins->Get() == this) {
-        ins->Reset();
-    }
-    if (action) {
-        action(false);
     }
     // Before the map has offered a level there is nothing to start: the window only closes.
     if (const auto& level = ui::LevelDialogGuideAction::levelInfo) {

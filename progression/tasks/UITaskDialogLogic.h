@@ -42,6 +42,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// The first button's answer: the buzz, the instance let go and the opener told; false after it.
+    bool Finish(bool closed);
+
     bool m_done = false;
 };
 

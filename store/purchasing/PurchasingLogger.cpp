@@ -29,17 +29,7 @@ PurchasingLogger& PurchasingLogger::Instance() {
     return *instance;
 }
 
-PurchasingLogger::PurchasingLogger() { Reload(); }
-
-void PurchasingLogger::Reload() {
-    const auto* setting = K::ResolveSetting<PurchasingSetting>();
-    m_level = setting != nullptr ? setting->LogLevel : LogLevel::None;
-    m_logger.SetLogLevel(m_level);
-}
-
-void PurchasingLogger::Log(std::string_view message, Kelvra::LogLevel level) {
-    m_logger.Log(fmt::format("{0} : {1}", m_tag, message), level);
-}
+PurchasingLogger::PurchasingLogger() : ModuleLogger("K_PURCHASING", &Log::SettingLevel<PurchasingSetting>) {}
 
 namespace Purchasing::Log {
 

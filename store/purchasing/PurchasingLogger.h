@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "runtime/log/FrameworkLogger.h"
+#include "runtime/log/ModuleLogger.h"
 
 #include <string>
 #include <string_view>
@@ -9,26 +10,13 @@
 namespace Kelvra {
 
 /// The purchasing module's logger: "K_PURCHASING : text" at the settings asset's level (None without it).
-class PurchasingLogger final : public Log::ILogger {
+class PurchasingLogger final : public Log::ModuleLogger {
 public:
     static PurchasingLogger& Instance();
-
-    Kelvra::LogLevel LogLevel() const override { return m_level; }
-    void Log(std::string_view message, Kelvra::LogLevel level) override;
-    const std::string& Tag() const noexcept { return m_tag; }
-
-    /// Reads the level again from the settings asset now registered (tests replace the container).
-    void Reload();
-    /// Where the lines go; the engine console unless a test takes them.
-    Log::Logger& Output() noexcept { return m_logger; }
 
 private:
     friend class engine::ProcessState<PurchasingLogger>;
     PurchasingLogger();
-
-    std::string m_tag = "K_PURCHASING";
-    Kelvra::LogLevel m_level = LogLevel::None;
-    Log::Logger m_logger;
 };
 
 namespace Purchasing::Log {

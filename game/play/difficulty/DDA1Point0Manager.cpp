@@ -9,6 +9,7 @@
 #include "game/foundation/settings/SettingsCheck.h"
 #include "game/foundation/startup/GameStartup.h"
 #include "runtime/archives/Archives.h"
+#include "runtime/archives/SaveFailure.h"
 
 #include <fmt/format.h>
 
@@ -48,18 +49,8 @@ const T* At(const std::optional<std::vector<T>>& list, int index) {
 }
 
 engine::Task<void> SaveRecord(std::shared_ptr<Archive> archive, int generation) {
-    bool ok = false;
-    std::string why;
-    try {
-        ok = co_await archive->Save();
-        if (!ok) {
-            why = archive->LastSaveError().value_or("unknown error");
-        }
-    } catch (const std::exception& error) {
-        why = error.what();
-    }
-    if (!ok) {
-        engine::Console::LogError("1.0DDA 存档保存失败: " + why);
+    if (const std::optional<std::string> why = co_await runtime::SaveFailure(archive)) {
+        engine::Console::LogError("1.0DDA 存档保存失败: " + *why);
     }
     if (generation == S().generation) {
         --S().pendingSaves;

@@ -242,7 +242,7 @@ TEST_F(SimulatedAds, FailToShowButtonAndMonitorRefusals) {
     }
 }
 
-TEST_F(SimulatedAds, FacebookBiddingFailureAndInterception) {
+TEST_F(SimulatedAds, AFailedFacebookBidFailsTheLoad) {
     MediumExtras noBid = Monitor(1);
     noBid.biddingMonitorSuccess = false;
     noBid.biddingLoadTime = 2;
@@ -254,25 +254,54 @@ TEST_F(SimulatedAds, FacebookBiddingFailureAndInterception) {
     Run(3);
     EXPECT_EQ(events, (std::vector<std::string>{"bidfailed Monitor biddingMonitorSuccess : false",
                                                 "loadfailed Monitor biddingMonitorSuccess : false"}));
+}
 
-    for (bool load : {true, false}) {
-        events.clear();
-        auto client =
-            Configured<TimesFullScreenClient>(Core::Platform::Facebook, ADStyle::Interstitial, "f2", Monitor(1));
-        Watch(*client);
-        auto& bridge = dynamic_cast<IBiddingAdApi&>(EditorOf(*client));
-        bridge.SetInterceptAdCreativeRequest("f2", true);
-        client->LoadAd("f2");
-        Run(3);
-        EXPECT_EQ(events, (std::vector<std::string>{"bid"}));
-        if (load) {
-            bridge.NotifyLoadAdCreative("f2");
-            Run(1.1);
-            EXPECT_EQ(events.back(), "loaded 1.000000");
-        } else {
-            bridge.NotifyNotLoadAdCreative("f2");
-            Run(0.1);
-            EXPECT_EQ(events.back(), "loadfailed Monitor NotifyNotLoadAdCreative");
+// Both simulated bridges hold the creative back while intercepted, then load it or fail on word.
+TEST_F(SimulatedAds, AnInterceptedCreativeWaitsForTheBiddingDecision) {
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<BaseAdClient>(SimulatedAds&)> load;
+        const char* loaded;
+    };
+    const Row rows[] = {
+        {"fullscreen",
+         [](SimulatedAds& t) -> std::shared_ptr<BaseAdClient> {
+             auto client =
+                 t.Configured<TimesFullScreenClient>(Core::Platform::Facebook, ADStyle::Interstitial, "f2", Monitor(1));
+             t.Watch(*client);
+             dynamic_cast<IBiddingAdApi&>(t.EditorOf(*client)).SetInterceptAdCreativeRequest("f2", true);
+             client->LoadAd("f2");
+             return client;
+         },
+         "loaded 1.000000"},
+        {"banner",
+         [](SimulatedAds& t) -> std::shared_ptr<BaseAdClient> {
+             auto client = t.Configured<TimesBannerClient>(Core::Platform::Facebook, ADStyle::Banner, "f2", Monitor(1));
+             t.Watch(*client);
+             dynamic_cast<IBiddingAdApi&>(t.EditorOf(*client)).SetInterceptAdCreativeRequest("f2", true);
+             client->LoadAd("f2", ADSize::Banner, ADPosition::Bottom);
+             return client;
+         },
+         "loaded"},
+    };
+    for (const Row& row : rows) {
+        for (bool load : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (load ? " load" : " no load"));
+            events.clear();
+            auto client = row.load(*this);
+            auto& bridge = dynamic_cast<IBiddingAdApi&>(EditorOf(*client));
+            EXPECT_TRUE(bridge.IsInterceptAdCreativeRequest("f2"));
+            Run(3);
+            EXPECT_EQ(events, (std::vector<std::string>{"bid"}));
+            if (load) {
+                bridge.NotifyLoadAdCreative("f2");
+                Run(1.1);
+                EXPECT_EQ(events.back(), row.loaded);
+            } else {
+                bridge.NotifyNotLoadAdCreative("f2");
+                Run(0.1);
+                EXPECT_EQ(events.back(), "loadfailed Monitor NotifyNotLoadAdCreative");
+            }
         }
     }
 }

@@ -33,6 +33,14 @@ std::shared_ptr<const RewardList> List(std::initializer_list<TaskRewards> reward
     return std::shared_ptr<const RewardList>(std::move(head));
 }
 
+std::vector<TaskRewards> Values(const RewardList* list) {
+    std::vector<TaskRewards> values;
+    for (; list != nullptr; list = list->Next.get()) {
+        values.push_back(list->Value);
+    }
+    return values;
+}
+
 std::string RowText(engine::SceneObject* row) {
     engine::SceneObject* text = row->FindChild("Text");
     return text != nullptr ? text->GetComponent<engine::Text>()->text : "";
@@ -148,6 +156,22 @@ TEST(RewardWindowData, ConstructorDefaults) {
     EXPECT_FALSE(reward.closeEarly);
     EXPECT_FALSE(reward.isTask);
     EXPECT_EQ(GetBoxData().boxType, -1);
+}
+
+TEST(RewardChain, AppendedCopiesGoAtTheEndInOrderAndLeaveTheSourceWhole) {
+    const TaskRewards gold{RewardType::GOLD, 5};
+    const TaskRewards bomb{RewardType::BOMB, 2};
+    const TaskRewards nectar{RewardType::NECTAR, 1};
+    const auto source = List({bomb, nectar});
+    std::unique_ptr<RewardList> chain;
+    AppendCopies(chain, nullptr);
+    EXPECT_EQ(chain, nullptr);
+    AppendCopies(chain, source.get());
+    EXPECT_EQ(Values(chain.get()), (std::vector<TaskRewards>{bomb, nectar}));
+    AppendCopies(chain, List({gold}).get());
+    AppendCopies(chain, source.get());
+    EXPECT_EQ(Values(chain.get()), (std::vector<TaskRewards>{bomb, nectar, gold, bomb, nectar}));
+    EXPECT_EQ(Values(source.get()), (std::vector<TaskRewards>{bomb, nectar}));
 }
 
 } // namespace
