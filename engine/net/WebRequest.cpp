@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 
 #include <mutex>
 
@@ -8,14 +9,17 @@ namespace engine {
 
 namespace {
 std::mutex g_mutex;
-WebRequest::Handler g_handler;
+WebRequest::Handler& TheHandler() {
+    static ProcessState<WebRequest::Handler> handler{"engine::WebRequest::handler"};
+    return *handler;
+}
 
 void Answer(WebRequestOperation& operation) {
     std::optional<Bytes> content;
     WebRequest::Handler handler;
     {
         std::lock_guard lock(g_mutex);
-        handler = g_handler;
+        handler = TheHandler();
     }
     if (handler) {
         content = handler(operation.url);
@@ -46,7 +50,7 @@ std::shared_ptr<WebRequestOperation> WebRequest::Get(std::string url) {
 
 void WebRequest::SetHandler(Handler handler) {
     std::lock_guard lock(g_mutex);
-    g_handler = std::move(handler);
+    TheHandler() = std::move(handler);
 }
 
 } // namespace engine

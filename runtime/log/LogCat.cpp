@@ -1,5 +1,6 @@
 #include "runtime/log/LogCat.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/AndroidBridge.h"
 #include "runtime/log/LogCache.h"
 #include "runtime/log/LoggerPrinter.h"
@@ -19,8 +20,8 @@ void NativePrintln(std::int32_t priority, const std::string& tag, const std::str
 } // namespace
 
 LogHandler::Event& LogHandler::LogMessageReceived() noexcept {
-    static Event event;
-    return event;
+    static engine::ProcessState<Event> event{"runtime::IO::LogHandler::LogMessageReceived"};
+    return *event;
 }
 
 void LogHandler::Call(std::int32_t priority, std::string_view tag, std::string_view message) {
@@ -45,8 +46,8 @@ void LogCat::Println(std::int32_t priority, std::string_view tag, std::string_vi
 }
 
 VirtualLogCat::Event& VirtualLogCat::OnMessageReceivedThreaded() noexcept {
-    static Event event;
-    return event;
+    static engine::ProcessState<Event> event{"runtime::IO::VirtualLogCat::OnMessageReceivedThreaded"};
+    return *event;
 }
 
 void VirtualLogCat::Log(std::int32_t priority, std::string_view tag, std::string_view message,
