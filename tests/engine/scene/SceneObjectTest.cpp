@@ -104,11 +104,16 @@ TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryObjectAboveThroughMovesAndT
     struct Watcher : engine::Behaviour {
         explicit Watcher(std::vector<bool>* s) : seen(s) {}
         std::vector<bool>* seen;
-        void OnEnable() override { seen->push_back(gameObject()->activeInHierarchy()); }
-        void OnDisable() override { seen->push_back(gameObject()->activeInHierarchy()); }
+        void OnEnable() override { Note(); }
+        void OnDisable() override { Note(); }
+        void Note() {
+            if (seen != nullptr) {
+                seen->push_back(gameObject()->activeInHierarchy());
+            }
+        }
     };
     std::vector<bool> seen;
-    leaf->AddComponent<Watcher>(&seen);
+    auto* watcher = leaf->AddComponent<Watcher>(&seen);
     middle->SetActive(false);
     leaf->SetActive(false); // already out through its parent: no call
     middle->SetActive(true);
@@ -126,6 +131,7 @@ TEST_F(SceneObjectTest, ActiveInHierarchyFollowsEveryObjectAboveThroughMovesAndT
     EXPECT_FALSE(top->activeInHierarchy());
     EXPECT_TRUE(middle->activeInHierarchy());
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true, false, true}));
+    watcher->seen = nullptr; // the objects are destroyed after this body, with the list gone
 }
 
 TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
