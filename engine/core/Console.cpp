@@ -2,20 +2,68 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <memory>
+#include <thread>
 #include <typeinfo>
 
 namespace engine {
 
 namespace {
+/// A sink or handler as the writers hold it. Writers call it outside the console's lock, so removal
+/// waits until no other thread is inside it: a capture's sink must not run after it is destroyed.
+/// No lock is held during a call, so sinks may log, and a sink may remove itself.
+template <class F>
+struct Listener {
+    explicit Listener(F call) : call(std::move(call)) {}
+    F call;
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<std::thread::id> callers;
+    bool removed = false;
+
+    template <class... Args>
+    void operator()(Args&&... args) {
+        const auto self = std::this_thread::get_id();
+        {
+            std::lock_guard lock(mutex);
+            if (removed) {
+                return;
+            }
+            callers.push_back(self);
+        }
+        struct Leave {
+            Listener& listener;
+            std::thread::id self;
+            ~Leave() {
+                std::lock_guard lock(listener.mutex);
+                listener.callers.erase(std::find(listener.callers.begin(), listener.callers.end(), self));
+                listener.done.notify_all();
+            }
+        } leave{*this, self};
+        call(std::forward<Args>(args)...);
+    }
+    void Remove() {
+        const auto self = std::this_thread::get_id();
+        std::unique_lock lock(mutex);
+        removed = true;
+        done.wait(lock,
+                  [&] { return std::all_of(callers.begin(), callers.end(), [&](auto id) { return id == self; }); });
+    }
+};
+template <class F>
+using Listeners = std::map<int, std::shared_ptr<Listener<F>>>;
+
 struct ConsoleState {
     std::mutex mutex;
-    std::map<int, Console::Sink> sinks;
-    std::map<int, Console::MessageHandler> messageHandlers;
+    Listeners<Console::Sink> sinks;
+    Listeners<Console::MessageHandler> messageHandlers;
     int nextId = 1;
     int silencers = 0;
     bool printEnabled = true;
@@ -37,7 +85,7 @@ namespace {
 void WriteLine(LogType type, std::string_view text, MessageKind kind, std::string_view message,
                std::string_view stack) {
     auto& state = State();
-    std::map<int, Console::Sink> sinks;
+    Listeners<Console::Sink> sinks;
     bool print = false;
     {
         std::lock_guard lock(state.mutex);
@@ -45,7 +93,7 @@ void WriteLine(LogType type, std::string_view text, MessageKind kind, std::strin
         print = state.printEnabled && state.silencers == 0 && type >= state.printFrom;
     }
     for (auto& [id, sink] : sinks) {
-        sink(type, text);
+        (*sink)(type, text);
     }
     Console::RaiseMessage(kind, message, stack);
     if (print) {
@@ -90,17 +138,31 @@ int Console::AddMessageHandler(MessageHandler handler) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     int id = state.nextId++;
-    state.messageHandlers.emplace(id, std::move(handler));
+    state.messageHandlers.emplace(id, std::make_shared<Listener<MessageHandler>>(std::move(handler)));
     return id;
 }
 
-void Console::RemoveMessageHandler(int id) {
-    std::lock_guard lock(State().mutex);
-    State().messageHandlers.erase(id);
+namespace {
+template <class F>
+void RemoveListener(Listeners<F>& listeners, int id) {
+    std::shared_ptr<Listener<F>> removed;
+    {
+        std::lock_guard lock(State().mutex);
+        auto found = listeners.find(id);
+        if (found == listeners.end()) {
+            return;
+        }
+        removed = std::move(found->second);
+        listeners.erase(found);
+    }
+    removed->Remove();
 }
+} // namespace
+
+void Console::RemoveMessageHandler(int id) { RemoveListener(State().messageHandlers, id); }
 
 void Console::RaiseMessage(MessageKind kind, std::string_view text, std::string_view stack) {
-    std::map<int, MessageHandler> handlers;
+    Listeners<MessageHandler> handlers;
     {
         std::lock_guard lock(State().mutex);
         if (State().messageHandlers.empty()) {
@@ -109,7 +171,7 @@ void Console::RaiseMessage(MessageKind kind, std::string_view text, std::string_
         handlers = State().messageHandlers;
     }
     for (auto& [id, handler] : handlers) {
-        handler(text, stack, kind);
+        (*handler)(text, stack, kind);
     }
 }
 
@@ -127,14 +189,11 @@ int Console::AddSink(Sink sink) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
     int id = state.nextId++;
-    state.sinks.emplace(id, std::move(sink));
+    state.sinks.emplace(id, std::make_shared<Listener<Sink>>(std::move(sink)));
     return id;
 }
 
-void Console::RemoveSink(int id) {
-    std::lock_guard lock(State().mutex);
-    State().sinks.erase(id);
-}
+void Console::RemoveSink(int id) { RemoveListener(State().sinks, id); }
 
 ConsoleCapture::ConsoleCapture(bool silence) : m_silence(silence) {
     m_sink = Console::AddSink([this](LogType type, std::string_view text) {
