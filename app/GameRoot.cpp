@@ -32,6 +32,7 @@
 #include "localisation/generated/Install.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/SorvelMediation.h"
+#include "mediation/engine/requests/DatabaseHandler.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/FormatsInstall.h"
 #include "mediation/formats/OrvanAdManager.h"
@@ -246,7 +247,10 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry, 
 void GameRoot::Shutdown(engine::Engine& engine) {
     engine.Quit();
     for (int i = 0, quiet = 0; i < 100000 && quiet < 2; ++i) {
-        const bool idle = engine::ThreadPool::Shared().Idle() && engine.MainQueue().Pending() == 0;
+        // The fill history's own thread too: a damaged database is said and set aside within the run.
+        const bool idle = engine::ThreadPool::Shared().Idle() &&
+                          OrvanMediation::DatabaseHandler::WaitForIdle(std::chrono::milliseconds(20)) &&
+                          engine.MainQueue().Pending() == 0;
         quiet = idle ? quiet + 1 : 0;
         engine::StepAlongsideWorkers(engine, HeadlessPlayer::FrameSeconds);
     }

@@ -174,6 +174,18 @@ void DatabaseHandler::Init() {
     engine::Forget(CreateTable(m_state));
 }
 
+bool DatabaseHandler::WaitForIdle(std::chrono::steady_clock::duration timeout) {
+    std::shared_ptr<State> state;
+    {
+        std::lock_guard lock(g_instanceLock);
+        if (!g_instance) {
+            return true;
+        }
+        state = g_instance->m_state;
+    }
+    return state->worker.Idle() || state->worker.WaitForProgress(timeout);
+}
+
 bool DatabaseHandler::IsException() const noexcept { return m_state->isException.load(std::memory_order_acquire); }
 
 engine::Task<int> DatabaseHandler::InsertAsync(AdFillRecord record) {

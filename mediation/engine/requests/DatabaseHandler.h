@@ -4,6 +4,7 @@
 #include "mediation/engine/core/MediationTypes.h"
 #include "mediation/engine/requests/AdFillRecord.h"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -44,6 +45,11 @@ public:
                                                                                         int platform);
 
     bool IsException() const noexcept;
+
+    /// True when no database work is queued or running (none was ever made counts as idle); waits up
+    /// to `timeout` for the database thread to get on first. The run's end waits for it, so that the
+    /// database's own lines and saves belong to the run. Main thread.
+    static bool WaitForIdle(std::chrono::steady_clock::duration timeout);
 
     /// Drops the instance after its database thread finished (tests; drain the main queue first).
     static void ResetForTests();

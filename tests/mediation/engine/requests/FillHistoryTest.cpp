@@ -246,3 +246,15 @@ TEST_F(FillHistoryTest, ADamagedDatabaseIsSetAsideAndANewOneStarts) {
         std::filesystem::remove(Database());
     }
 }
+
+// The run's end waits on this: a damaged file is set aside on the database thread, not after the run.
+TEST_F(FillHistoryTest, WaitingForIdleCoversTheSettingAsideOfADamagedFile) {
+    EXPECT_TRUE(DatabaseHandler::WaitForIdle(std::chrono::milliseconds(0))); // none made yet
+    { std::ofstream(Database()) << "garbage"; }
+    DatabaseHandler::GetInstance().Init();
+    while (!DatabaseHandler::WaitForIdle(std::chrono::milliseconds(20))) {
+    }
+    std::filesystem::path aside = Database();
+    aside += ".corrupt";
+    EXPECT_TRUE(std::filesystem::exists(aside));
+}
