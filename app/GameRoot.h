@@ -39,8 +39,9 @@ public:
     /// game's scenes with the engine. Safe to call again after Uninstall or after the reset registry
     /// cleared the seams.
     static void Install(engine::Engine& engine);
-    /// Empties what Install and Boot filled: the root's own seams, then each library's Uninstall,
-    /// highest layer first.
+    /// Empties the seams Install and Boot filled: the root's own, then each library's Uninstall,
+    /// highest layer first. The framework's container, the start-up hooks, the device stand-ins and
+    /// the scenes stay (Install registers the scenes again over the same names).
     static void Uninstall();
     /// Install, then the framework's container, the ad rules, the start-up hooks of the runtime, the
     /// framework, the game, the shipped languages and the device stand-ins, installed into the

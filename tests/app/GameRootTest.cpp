@@ -53,8 +53,8 @@ int RankOf(const std::vector<std::string>& layers, std::string_view folder) {
     int best = -1;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::string& layer = layers[i];
-        const bool inside = folder == layer || (folder.size() > layer.size() && folder.starts_with(layer) &&
-                                                folder[layer.size()] == '/');
+        const bool inside = folder == layer ||
+                            (folder.size() > layer.size() && folder.starts_with(layer) && folder[layer.size()] == '/');
         if (inside && (best < 0 || layer.size() > layers[static_cast<std::size_t>(best)].size())) {
             best = static_cast<int>(i);
         }
@@ -98,8 +98,7 @@ TEST(GameRootInstall, CallsEachLibraryOnceLowestLayerFirst) {
         EXPECT_TRUE(seen.insert(expected->folder).second) << "installed twice";
         const int rank = RankOf(layers, expected->folder);
         ASSERT_GE(rank, 0) << "in no layer of scripts/check-includes.sh";
-        EXPECT_GT(rank, previous) << "after " << layers[static_cast<std::size_t>(previous)]
-                                  << ", a higher layer";
+        EXPECT_GT(rank, previous) << "after " << layers[static_cast<std::size_t>(previous)] << ", a higher layer";
         previous = rank;
     }
     EXPECT_EQ(seen.size(), std::size(Expected)) << "a library's entry point is not called by the root";
