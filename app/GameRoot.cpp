@@ -1,53 +1,53 @@
 #include "app/GameRoot.h"
 
-#include "analytics/experiments/ExperimentStartup.h"
+#include "analytics/Install.h"
 #include "analytics/extensions/CoreEventReporter.h"
 #include "analytics/extensions/ExtensionServices.h"
 #include "analytics/extensions/UserValueEventReporter.h"
 #include "analytics/framework/AnalyticsFramework.h"
-#include "analytics/game/GameAnalytics.h"
-#include "analytics/game/TelemetrySeams.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlayScene.h"
 #include "app/PlayTemplates.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/AppUsageStandIns.h"
 #include "engine/platform/MediationAndroidStandIn.h"
 #include "engine/platform/SdkStandIns.h"
 #include "engine/scene/SceneObject.h"
-#include "game/effects/EffectsServices.h"
-#include "game/field/FieldSettings.h"
+#include "game/effects/Install.h"
+#include "game/field/Install.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/cascade/AttackLogics.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/hub/Analytics.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/startup/GameStartup.h"
-#include "game/play/PlaySeams.h"
+#include "game/play/Install.h"
 #include "game/play/PlayServices.h"
 #include "localisation/generated/Install.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/engine/requests/DatabaseHandler.h"
 #include "mediation/formats/AdRulesServices.h"
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 #include "mediation/formats/OrvanAdManager.h"
 #include "progression/Install.h"
 #include "runtime/core/FrameworkHostUtil.h"
+#include "runtime/core/Installation.h"
 #include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
 #include "runtime/services/IAnalysis.h"
 #include "runtime/services/StandInPurchasing.h"
+#include "store/Install.h"
 #include "store/game/PurchaseManager.h"
-#include "store/game/StoreInstall.h"
 #include "store/purchasing/PurchasingFramework.h"
 #include "store/purchasing/PurchasingModule.h"
 #include "tutorials/Install.h"
-#include "ui/UiInstall.h"
+#include "ui/Install.h"
 #include "ui/UiServices.h"
 #include "ui/windows/UISystemDialogs.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -61,6 +61,9 @@
 namespace game::app {
 
 namespace {
+
+/// What the root itself filled, so Uninstall empties it.
+engine::ProcessState<hooks::Installation> rootInstalled{"game::app::GameRoot"};
 
 /// The game's ad rules in the seams of the layers below them, and the store and windows they ask.
 /// `GameManager.GoService` / `GoPrivacy`: the framework's agreement page over the game with the
@@ -148,20 +151,14 @@ void InstallAdBackend(GameRoot::Ads ads) {
     }
 }
 
-} // namespace
-
-void GameRoot::Install(engine::Engine& engine) {
+/// What the composition root answers itself, over the libraries' installs: the screen, the booster
+/// templates before the interface's, the consent SDK's and the windows' answers, the revenue the
+/// store's purchasing module pays.
+void InstallRootSeams() {
     FoundationServices::Get().InitializeScreen = [] {
         BubbleScreen::Initialize();
         return BubbleScreen::PhysicWidth();
     };
-    InstallFieldSettingsSavers();
-    play::InstallPlaySeams();
-    InstallTelemetrySeams();
-    InstallEffectsSeams();
-    // The windows' layouts bind localised labels: the texts are known before any window opens.
-    Languages::Generated::Install();
-    ui::Install();
     // The booster objects the prop configurations name are made in code; every other template
     // is left to the user interface's instantiation.
     FoundationServices::Get().InstantiatePrefab = [](const PrefabRef& prefab) {
@@ -182,16 +179,10 @@ void GameRoot::Install(engine::Engine& engine) {
     };
     // The settings' feedback button writes the same mail as the feedback window.
     ui::UiServices::Get().OpenEmail = [] { ui::FeedbackMail::Open(); };
-    GameScenes::Register(engine.Scenes());
     // The settings' privacy-options button opens the consent form through the ad library.
     ui::UiServices::Get().ShowUmpPrivacyOptionsForm = [] {
         OrvanMediation::SorvelMediation::Instance().ShowUmpPrivacyOptionsForm();
     };
-    InstallStore();
-    // The reward windows, the weekly sign-in and the reminders.
-    progression::Install();
-    // Every guide action, in the registry's order (the store's and the level map's among them).
-    tutorials::Install();
     // The user-value reporter counts confirmed purchases; the purchasing module is the store's.
     auto& extensions = Kelvra::ExtensionServices::Get();
     extensions.SubscribeRevenuePaid = [](Kelvra::ExtensionServices::RevenueHandler handler) {
@@ -212,6 +203,46 @@ void GameRoot::Install(engine::Engine& engine) {
     };
 }
 
+} // namespace
+
+std::span<const GameRoot::Library> GameRoot::Libraries() {
+    static constexpr std::array<Library, 10> libraries{{
+        {"game/field", &field::Install, &field::Uninstall},
+        {"game/play", &play::Install, &play::Uninstall},
+        {"game/effects", &effects::Install, &effects::Uninstall},
+        // The windows' layouts bind localised labels: the texts are known before any window opens.
+        {"localisation/generated", &Languages::Generated::Install, &Languages::Generated::Uninstall},
+        {"ui", &ui::Install, &ui::Uninstall},
+        // Boot installs it last, over the backend it is given and what the facade installed.
+        {"mediation/formats", nullptr, &OrvanMediation::Formats::Uninstall},
+        {"analytics", &analytics::Install, &analytics::Uninstall},
+        {"store", &store::Install, &store::Uninstall},
+        // The reward windows, the weekly sign-in and the reminders.
+        {"progression", &progression::Install, &progression::Uninstall},
+        // Every guide action, in the registry's order (the store's and the level map's among them).
+        {"tutorials", &tutorials::Install, &tutorials::Uninstall},
+    }};
+    return libraries;
+}
+
+void GameRoot::Install(engine::Engine& engine) {
+    for (const Library& library : Libraries()) {
+        if (library.install != nullptr) {
+            library.install();
+        }
+    }
+    rootInstalled->Fill(&InstallRootSeams);
+    GameScenes::Register(engine.Scenes());
+}
+
+void GameRoot::Uninstall() {
+    rootInstalled->Clear();
+    const std::span<const Library> libraries = Libraries();
+    for (auto library = libraries.rbegin(); library != libraries.rend(); ++library) {
+        library->uninstall();
+    }
+}
+
 void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry, Ads ads) {
     Install(engine);
     // The framework's own settings, the store's purchasing module in the stand-in's place, then analytics.
@@ -220,18 +251,18 @@ void GameRoot::Boot(engine::Engine& engine, runtime::StartupRegistry& registry, 
     Kelvra::PurchasingFramework::AddTo(table);
     Kelvra::AnalyticsFramework::AddTo(table);
     Kelvra::K::Reset(std::move(table));
-    Kelvra::ExperimentStartup::InstallLoadSeams();
-    GameAnalytics::Install();
-    // The ad rules stand with the library's start-up: a game installed without the boot (the level
-    // tuner, the play tests) has no main-thread context for the loaders and shows no ads.
-    InstallAdRules();
-    // The ad manager starts the library from the splash without being waited for, over the ad
-    // backend installed below (a boot without one, as most tests make, starts no ads).
-    FoundationServices::Get().InitializeAdMediation = [] {
-        if (OrvanMediation::FormatServices::Get().CreateSession) {
-            ads::OrvanAdManager::Init();
-        }
-    };
+    rootInstalled->Fill([] {
+        // The ad rules stand with the library's start-up: a game installed without the boot (the level
+        // tuner, the play tests) has no main-thread context for the loaders and shows no ads.
+        InstallAdRules();
+        // The ad manager starts the library from the splash without being waited for, over the ad
+        // backend installed below (a boot without one, as most tests make, starts no ads).
+        FoundationServices::Get().InitializeAdMediation = [] {
+            if (OrvanMediation::FormatServices::Get().CreateSession) {
+                ads::OrvanAdManager::Init();
+            }
+        };
+    });
     // The framework's hooks run before the game's in the same phase (BeforeSceneLoad).
     Kelvra::FrameworkHostUtil::AddTo(registry);
     Kelvra::CoreEvent::TimerHostUtil::AddTo(registry, "CoreEvent.TimerHostUtil");

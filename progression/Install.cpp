@@ -1,5 +1,6 @@
 #include "progression/Install.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/scene/SceneObject.h"
 #include "game/foundation/FoundationServices.h"
@@ -25,12 +26,17 @@
 #include "progression/wheel/TurnTableChecker.h"
 #include "progression/wheel/TurnTableManager.h"
 #include "progression/wheel/UIBigTurnTableLogic.h"
+#include "runtime/core/Installation.h"
 #include "store/game/StoreServices.h"
 #include "ui/UiServices.h"
 
 namespace game::progression {
 
-void Install() {
+namespace {
+
+engine::ProcessState<hooks::Installation> installed{"game::progression::Install"};
+
+void Fill() {
     UIGetRewardLogic::RegisterLayoutKind();
     UIGetBoxTaskLogic::RegisterLayoutKind();
     UIWeeklySignInDialogLogic::RegisterLayoutKinds();
@@ -68,5 +74,11 @@ void Install() {
     SeasonBanner::RegisterLayoutKind();
     foundation.LoadSeasonData = [] { return SeasonManager::Instance().LoadSeasonData(); };
 }
+
+} // namespace
+
+void Install() { installed->Fill(&Fill); }
+
+void Uninstall() { installed->Clear(); }
 
 } // namespace game::progression

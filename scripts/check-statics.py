@@ -36,7 +36,7 @@ ALLOWED = {
     "mediation/formats/SimulatedAdViews.cpp:pages": "the live ad pages",
     # Scratch space emptied at the start of every use: nothing is carried from one call to the next.
     "game/field/board/TableAlgorithm.cpp:stack": "scratch",
-    "game/play/session/SessionCombos.cpp:discarded": "scratch",
+    "game/play/Install.cpp:discarded": "scratch",
     "engine/physics/Physics2D.cpp:entries": "scratch",
     "engine/physics/Physics2D.cpp:withBody": "scratch",
     "engine/physics/Physics2D.cpp:approaches": "scratch",
@@ -51,7 +51,7 @@ ALLOWED = {
     "devtools/overlay/DebugInjector.cpp:registry": "panel kinds added by static initialisers",
     # Hold no data: they forward to the files or to the current play's pools.
     "engine/io/Files.cpp:posix": "stateless",
-    "game/effects/EffectsServices.cpp:pool": "stateless",
+    "game/effects/Install.cpp:pool": "stateless",
     # The settings managers keep pointers into the loaded asset, so it lives for the process.
     "game/foundation/startup/LoadModules.cpp:loaded": "outlives its readers",
 }

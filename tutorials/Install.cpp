@@ -1,7 +1,9 @@
 #include "tutorials/Install.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/io/Layout.h"
 #include "engine/ui/Text.h"
+#include "runtime/core/Installation.h"
 #include "tutorials/inlevel/GestureGuideComponent.h"
 #include "tutorials/scheduler/LevelGuideData.h"
 #include "tutorials/scheduler/LevelGuideRegistry.h"
@@ -23,12 +25,19 @@ void RegisterLayoutKinds() {
         });
 }
 
+engine::ProcessState<hooks::Installation> installed{"game::tutorials::Install"};
+
 } // namespace
 
 void Install() {
     RegisterLayoutKinds();
-    LevelGuideData::InstallSeams();
+    installed->Fill([] { LevelGuideData::InstallSeams(); });
     LevelGuideRegistry::RegisterLevelGuide();
+}
+
+void Uninstall() {
+    installed->Clear();
+    LevelGuideRegistry::UnregisterLevelGuide();
 }
 
 } // namespace game::tutorials

@@ -4,7 +4,7 @@
 #include "game/field/motion/FallingMonitor.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/play/PlayServices.h"
-#include "ui/UiInstall.h"
+#include "ui/Install.h"
 #include "ui/sound/AudioManager.h"
 #include "ui/windows/WindowUIManager.h"
 

@@ -15,7 +15,6 @@
 #include "engine/io/Files.h"
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
-#include "game/field/FieldSettings.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/motion/FallingSettings.h"

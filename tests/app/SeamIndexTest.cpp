@@ -35,6 +35,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ const std::vector<std::string>& Layers() {
     return layers;
 }
 
-/// The rank of the deepest layer a path lies in (-1 when none): "game/effects InstallEffectsSeams"
+/// The rank of the deepest layer a path lies in (-1 when none): "game/effects `effects::Install`"
 /// and "`analytics/game/TelemetrySeams.cpp`" rank as game/effects and analytics.
 int LayerOf(const std::string& text) {
     int best = -1;
@@ -214,6 +215,48 @@ TEST_F(BootedGame, TheIndexListsEverySeamAsTheBootedGameFillsIt) {
         }
     }
     EXPECT_EQ(listed, index.size()) << "docs/seams.md lists seams the game does not have";
+}
+
+// Each library's Uninstall, highest layer first, empties the seams the index names it the filler of
+// and leaves those of the libraries below it; after the root's own Uninstall no seam is filled.
+TEST_F(BootedGame, EachLibrarysUninstallEmptiesTheSeamsItFills) {
+    MakeEverySet();
+    std::map<std::string, const hooks::SeamBase*> seams;
+    for (const hooks::SeamSet* set : hooks::SeamSet::All()) {
+        for (const hooks::SeamBase* seam : set->Seams()) {
+            seams[std::string(set->Name()) + "." + std::string(seam->Name())] = seam;
+        }
+    }
+    const std::map<std::string, std::string> states = IndexStates();
+    std::vector<std::pair<const hooks::SeamBase*, int>> filledBy; // each root seam and its filler's layer
+    for (const IndexRow& row : IndexRows()) {
+        if (auto state = states.find(row.seam); state != states.end() && state->second == "root") {
+            ASSERT_EQ(seams.count(row.seam), 1u) << row.seam;
+            filledBy.emplace_back(seams[row.seam], LayerOf(row.filler));
+        }
+    }
+    ASSERT_FALSE(filledBy.empty());
+    const std::span<const GameRoot::Library> libraries = GameRoot::Libraries();
+    for (auto library = libraries.rbegin(); library != libraries.rend(); ++library) {
+        SCOPED_TRACE(std::string(library->folder));
+        const int layer = LayerOf(std::string(library->folder));
+        ASSERT_GE(layer, 0);
+        std::size_t emptied = 0;
+        library->uninstall();
+        for (const auto& [seam, filler] : filledBy) {
+            if (filler == layer) {
+                EXPECT_FALSE(seam->Filled()) << seam->Name() << " stays filled";
+                ++emptied;
+            } else if (filler < layer) {
+                EXPECT_TRUE(seam->Filled()) << seam->Name() << ", a lower layer's, was emptied";
+            }
+        }
+        EXPECT_GT(emptied, 0u) << "the index names no seam this library fills";
+    }
+    GameRoot::Uninstall();
+    for (const auto& [name, seam] : seams) {
+        EXPECT_FALSE(seam->Filled()) << name << " stays filled after the root's Uninstall";
+    }
 }
 
 // Every seam set the sources declare has its section, under its own header, and every section

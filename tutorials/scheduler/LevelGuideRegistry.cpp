@@ -142,15 +142,21 @@ std::vector<Registration> Build() {
 } // namespace
 
 void LevelGuideRegistry::RegisterLevelGuide() {
-    GuideManager& guides = GuideManager::Instance();
+    UnregisterLevelGuide();
     std::vector<Registration>& registered = Registered();
-    for (const auto& [trigger, action] : registered) {
-        guides.UnregisterGuideAction(trigger, action);
-    }
     registered = Build();
+    GuideManager& guides = GuideManager::Instance();
     for (const auto& [trigger, action] : registered) {
         guides.RegisterGuideAction(trigger, action);
     }
+}
+
+void LevelGuideRegistry::UnregisterLevelGuide() {
+    GuideManager& guides = GuideManager::Instance();
+    for (const auto& [trigger, action] : Registered()) {
+        guides.UnregisterGuideAction(trigger, action);
+    }
+    Registered().clear();
 }
 
 } // namespace game::tutorials

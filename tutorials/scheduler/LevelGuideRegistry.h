@@ -9,6 +9,8 @@ struct LevelGuideRegistry {
     /// Registers everything; a second call first takes back what the first registered, so the
     /// scheduler holds each action once however often the game is installed in one process.
     static void RegisterLevelGuide();
+    /// Takes back what RegisterLevelGuide registered.
+    static void UnregisterLevelGuide();
 };
 
 } // namespace game::tutorials

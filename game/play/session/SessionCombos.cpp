@@ -1,6 +1,5 @@
 #include "engine/core/Task.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/FieldServices.h"
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
@@ -17,9 +16,7 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/foundation/settings/EffectSettings.h"
 #include "game/foundation/settings/ExtrusionManager.h"
-#include "game/play/PlaySeams.h"
 #include "game/play/PlayServices.h"
-#include "game/play/difficulty/DifficultyInstall.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BattleReviveComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -151,25 +148,6 @@ void Session::ClearBombComb() {
     _fallingCount = 0;
     _guideCount = 0;
     Post(Events::ID_BMOB_AMOUNT, 0);
-}
-
-void InstallPlaySeams() {
-    InstallDifficulty();
-    FieldServices::Get().GuideCounter = []() -> int* {
-        if (auto* session = dynamic_cast<Session*>(GameManager::Session()); session != nullptr) {
-            return &session->GuideCounter();
-        }
-        // Outside a play the count has nowhere to go; it is thrown away.
-        static int discarded = 0;
-        discarded = 0;
-        return &discarded;
-    };
-    // The falling bubbles' trails to the bomb arc through the height the bullets swap at.
-    FieldServices::Get().BulletSwitchY = []() -> float {
-        auto* session = dynamic_cast<Session*>(GameManager::Session());
-        const BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
-        return shooter != nullptr ? shooter->GetTargetBulletPos(1) : 0.0f;
-    };
 }
 
 // Hit wave.

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "game/effects/EffectsContext.h"
-#include "game/effects/EffectsServices.h"
+#include "game/effects/Install.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/FieldSession.h"
 #include "game/field/board/BubbleTable.h"
@@ -62,7 +62,7 @@ struct PlaygroundTest : ::testing::Test {
             released.emplace_back(object);
             return false; // not the loader's own: destroyed
         };
-        InstallEffectsSeams(); // the playground's part of the composition root
+        effects::Install(); // the playground's part of the composition root
         settings = DefaultSettings();
         GameManager::CreateHub();
         StartSession();

@@ -7,7 +7,7 @@
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/engine/requests/CsRequests.h"
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/TypedRequests.h"
 

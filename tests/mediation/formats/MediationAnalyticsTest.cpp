@@ -5,7 +5,7 @@
 #include "FormatsFixture.h"
 #include "mediation/engine/facade/SorvelMediation.h"
 #include "mediation/engine/requests/GroupRequests.h"
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 #include "mediation/formats/PluginManager.h"
 
 #include <algorithm>

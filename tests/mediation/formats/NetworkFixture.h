@@ -12,7 +12,7 @@
 #include "mediation/formats/AdClients.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/EditorBridges.h"
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 

@@ -3,7 +3,7 @@
 #include "FormatsFixture.h"
 #include "mediation/engine/config/MediationConfigManager.h"
 #include "mediation/engine/requests/ControllerLogics.h"
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 #include "mediation/formats/TypedRequests.h"
 
 #include <functional>

@@ -1,11 +1,13 @@
 #include "runtime/core/Hooks.h"
 
 #include "engine/core/ResetRegistry.h"
+#include "runtime/core/Installation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,33 @@ TEST(Seam, PlainFunctionsGoThroughTheSameHelper) {
     std::function<int()> seven = [] { return 7; };
     EXPECT_EQ(Call(empty), 0);
     EXPECT_EQ(Call(seven), 7);
+}
+
+// What an installation clears is what it filled: a seam somebody filled before stays theirs, a
+// second filling adds to the first, and a set gone since is not reached.
+TEST(Installation, ClearsTheSeamsItsFillingsFilledAndNoOthers) {
+    TestServices services;
+    services.IsOn = [] { return true; }; // a lower library's, or a test's fake
+    Installation installation;
+    installation.Fill([&] {
+        services.Notify = [](int) {};
+        services.IsOn = [] { return false; };
+    });
+    installation.Fill([&] { services.Twice = [](int value) { return value; }; });
+    installation.Fill([&] { services.Notify = [](int) {}; }); // again: recorded once
+    EXPECT_EQ(installation.Seams(), (std::vector<const SeamBase*>{services.Seams()[0], services.Seams()[1]}));
+
+    installation.Clear();
+    EXPECT_FALSE(services.Notify.Filled());
+    EXPECT_FALSE(services.Twice.Filled());
+    EXPECT_TRUE(services.IsOn.Filled()) << "filled before the installation, so not its to clear";
+    EXPECT_TRUE(installation.Seams().empty());
+
+    auto gone = std::make_unique<TestServices>();
+    installation.Fill([&] { gone->Counter = [] { return static_cast<int*>(nullptr); }; });
+    gone.reset();
+    installation.Clear(); // reaches only the live sets
+    EXPECT_TRUE(services.IsOn.Filled());
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/LogicData.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "store/Install.h"
 #include "store/game/PurchaseManager.h"
-#include "store/game/StoreInstall.h"
 #include "store/game/StoreServices.h"
 #include "store/purchasing/DebugStorePanel.h"
 #include "store/purchasing/PurchasingFramework.h"
@@ -115,7 +115,7 @@ struct StoreGameTest : ::testing::Test {
         log = sink.get();
         game::Analytics::Install(std::move(sink));
         game::GameManager::CreateHub();
-        game::InstallStore();
+        game::store::Install();
         game::ui::RegisterWidgetLayoutKinds(); // the windows' templates name the interface's kinds (their scaler)
         auto& foundation = game::FoundationServices::Get();
         foundation.OpenWindow = [this](const std::string& name, std::shared_ptr<game::LogicData> data,

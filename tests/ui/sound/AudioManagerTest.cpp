@@ -6,7 +6,7 @@
 #include "engine/media/Audio.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/FieldSettings.h"
+#include "game/field/Install.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/QuenmarkLog.h"
@@ -216,7 +216,7 @@ struct ExplosionTest : SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         UseShippedData();
-        InstallFieldSettingsSavers();
+        field::Install();
         auto loaded = GameSettings::Load();
         ASSERT_TRUE(loaded);
         settings = std::make_unique<GameSettings>(std::move(*loaded));

@@ -13,7 +13,7 @@
 #include "localisation/GlobalState.h"
 #include "localisation/LocaleRuntime.h"
 #include "localisation/generated/Install.h"
-#include "ui/UiInstall.h"
+#include "ui/Install.h"
 #include "ui/windows/ResourceLoad.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/effects/EffectsServices.h"
+#include "game/effects/Install.h"
 #include "game/effects/PlaygroundFixture.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/field/FieldServices.h"
@@ -12,7 +12,7 @@ struct FallingTrailPoolsTest : testing::PlaygroundTest {};
 
 TEST_F(FallingTrailPoolsTest, TrailsAndTheCollectedEffectComeFromThePlaysPools) {
     Pools();
-    InstallEffectsSeams();
+    effects::Install();
     FieldServices& services = FieldServices::Get();
     engine::SceneObject* trail = hooks::Call(services.RetrieveTrail);
     ASSERT_NE(trail, nullptr);

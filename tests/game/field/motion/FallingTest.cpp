@@ -2,7 +2,7 @@
 #include "engine/core/Console.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
-#include "game/field/FieldSettings.h"
+#include "game/field/Install.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/field/motion/FallingMonitor.h"
@@ -513,7 +513,7 @@ TEST(FieldSettings, TheFlushHandsTheShippedBoomAndFallingPiecesToTheirManagers) 
     auto settings = game::GameSettings::Load();
     ASSERT_TRUE(settings.has_value());
     game::FallingManager::SetSettings(std::nullopt);
-    game::InstallFieldSettingsSavers();
+    game::field::Install();
     EXPECT_NO_THROW(Quenmark::FlushSettings(&*settings));
     EXPECT_NE(game::FallingManager::Settings(), nullptr);
     // A colour without its own explosion takes the boom settings' default, through the foundation.

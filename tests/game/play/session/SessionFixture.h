@@ -25,7 +25,7 @@
 #include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/StartAnimationManager.h"
-#include "game/play/PlaySeams.h"
+#include "game/play/Install.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -190,7 +190,7 @@ struct SessionTest : game::testing::HubTest {
         BubbleScreen::Configure(ScreenFacts{});
         FieldContext::Reset();
         RoundSingleDispatcher::DetachAllDispatchers();
-        InstallPlaySeams(); // the level play's part of the composition root
+        play::Install(); // the level play's part of the composition root
         engine::Application::SetResourcesPath(dataDir.Path() / "no-resources"); // no shipped level parts
         ExperimentModule::isLevelIndexModify = false;
         ExperimentModule::OpenKill = true;

@@ -1,5 +1,6 @@
-#include "ui/UiInstall.h"
+#include "ui/Install.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/io/Addressables.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -7,6 +8,7 @@
 #include "game/foundation/backup/BackupDialogLogic.h"
 #include "game/play/PlayServices.h"
 #include "localisation/LocaleLayoutKinds.h"
+#include "runtime/core/Installation.h"
 #include "ui/effects/EffectKinds.h"
 #include "ui/hud/HudInstall.h"
 #include "ui/map/GuideHandOvers.h"
@@ -69,9 +71,9 @@ void RegisterBackupDialogKind() {
         });
 }
 
-} // namespace
+engine::ProcessState<hooks::Installation> installed{"game::ui::Install"};
 
-void Install() {
+void Fill() {
     RegisterBackupDialogKind();
     Languages::RegisterLayoutKinds();
     RefDicObj::RegisterLayoutKind();
@@ -148,6 +150,12 @@ void Install() {
         WindowUIManager::Instance().OpenWindow(window, std::move(data));
     };
 }
+
+} // namespace
+
+void Install() { installed->Fill(&Fill); }
+
+void Uninstall() { installed->Clear(); }
 
 engine::SceneObject* InstantiateTemplate(const PrefabRef& prefab) {
     if (const auto path = engine::Addressables::LayoutPathOf(prefab); path && std::filesystem::is_regular_file(*path)) {

@@ -10,8 +10,10 @@ namespace game::ui {
 
 /// Wires the user-interface layer into the game once at start-up: the layout kinds it defines,
 /// the asset loader behind the lower layers' object release and template instantiation, and the
-/// main camera made at start-up.
+/// main camera made at start-up. Installing again changes nothing.
 void Install();
+/// Empties the seams Install filled; the layout kinds stay (a kind registered again is replaced).
+void Uninstall();
 /// The window and sound functions of the lower layers, answered by the window manager and the
 /// sound component (Install calls it).
 void InstallWindowAndSoundSeams();

@@ -1,6 +1,7 @@
-#include "mediation/formats/FormatsInstall.h"
+#include "mediation/formats/Install.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/facade/PlatformExtension.h"
 #include "mediation/engine/facade/SorvelMediation.h"
@@ -13,6 +14,7 @@
 #include "mediation/formats/PlatformClients.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/Sessions.h"
+#include "runtime/core/Installation.h"
 
 namespace OrvanMediation::Formats {
 
@@ -70,9 +72,9 @@ void OnAdPaid(const std::string& unitId, ADStyle style, Core::Platform platform,
     SorvelMediation::OnAdPaidEvent(unitId, style, platform, value, extras ? &*extras : nullptr);
 }
 
-} // namespace
+engine::ProcessState<hooks::Installation> installed{"OrvanMediation::Formats::Install"};
 
-void Install(AdBackend backend) {
+void Fill(AdBackend backend) {
     const bool simulated = backend == AdBackend::Simulated;
     FormatServices& services = FormatServices::Get();
     services.CreateRequestTransformer = &OrvanMediation::CreateRequestTransformer;
@@ -187,6 +189,19 @@ void Install(AdBackend backend) {
         PluginManagerHelper::UsePluginManager(nullptr);
         AppInfo::UseDeviceMirror(nullptr);
     }
+}
+
+} // namespace
+
+void Install(AdBackend backend) {
+    installed->Fill([backend] { Fill(backend); });
+}
+
+void Uninstall() {
+    installed->Clear();
+    FormatHooks::Get() = FormatHooks{};
+    PluginManagerHelper::UsePluginManager(nullptr);
+    AppInfo::UseDeviceMirror(nullptr);
 }
 
 } // namespace OrvanMediation::Formats

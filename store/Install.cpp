@@ -1,8 +1,10 @@
-#include "store/game/StoreInstall.h"
+#include "store/Install.h"
 
+#include "engine/core/ProcessState.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/play/PlayServices.h"
+#include "runtime/core/Installation.h"
 #include "store/game/IconButtonGrid.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/Offers.h"
@@ -24,9 +26,13 @@
 #include "store/purchasing/DebugStorePanel.h"
 #endif
 
-namespace game {
+namespace game::store {
 
-void InstallStore() {
+namespace {
+
+engine::ProcessState<hooks::Installation> installed{"game::store::Install"};
+
+void Fill() {
     StoreServices::Get(); // made now, so its seams are listed with the game's from the start
     auto& foundation = FoundationServices::Get();
     foundation.LoadGoodsConfigs = [] {
@@ -81,4 +87,10 @@ void InstallStore() {
 #endif
 }
 
-} // namespace game
+} // namespace
+
+void Install() { installed->Fill(&Fill); }
+
+void Uninstall() { installed->Clear(); }
+
+} // namespace game::store

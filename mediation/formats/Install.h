@@ -13,5 +13,8 @@ enum class AdBackend {
 /// Called once by the composition root at start-up, before the mediation starts; entries installed
 /// before (the facade's, the analytics', a test's network layer) stay.
 void Install(AdBackend backend = AdBackend::Network);
+/// Empties the seams Install filled, the formats' own defaults and the backend's plugin manager
+/// and device mirror.
+void Uninstall();
 
 } // namespace OrvanMediation::Formats

@@ -1,5 +1,6 @@
-#include "game/effects/EffectsServices.h"
+#include "game/effects/Install.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/follow/BigCoinBubbles.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/hub/SceneObjectRelease.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/ISelectionPool.h"
+#include "runtime/core/Installation.h"
 
 #include <functional>
 #include <utility>
@@ -39,9 +41,9 @@ public:
     }
 };
 
-} // namespace
+engine::ProcessState<hooks::Installation> installed{"game::effects::Install"};
 
-void InstallEffectsSeams() {
+void Fill() {
     FieldServices& field = FieldServices::Get();
     // Without a current play the pools are out of reach: a bubble going back is released.
     field.Pools = []() -> IBubblePools* { return EffectsContext::PoolManager(); };
@@ -100,5 +102,15 @@ void InstallEffectsSeams() {
     InstallBigCoinSeams();
     InstallQuickSandSeams();
 }
+
+} // namespace
+
+namespace effects {
+
+void Install() { installed->Fill(&Fill); }
+
+void Uninstall() { installed->Clear(); }
+
+} // namespace effects
 
 } // namespace game
