@@ -1,6 +1,7 @@
 // The season's windows, notice, banner and level-list steps over the shipped layouts.
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,46 @@ TEST_F(SeasonWindowsTest, EveryTaskDoneShowsTheLastTaskFull) {
     EXPECT_FLOAT_EQ(panel->progressImage->sizeDelta.x, UISeasonPanelLogic::BarWidth);
     EXPECT_FALSE(panel->getAllButton->interactable);
     EXPECT_TRUE(Shown(panel->btnBg));
+}
+
+TEST_F(SeasonWindowsTest, TheProgressBarStaysInsideItsBackAndThePanelAtEveryScreenSize) {
+    struct Size {
+        int width;
+        int height;
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+               inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+               inner.y + inner.height <= outer.y + outer.height + 0.5f;
+    };
+    // Nothing yet, half the task, all of it, and more than it before it is banked.
+    for (const int bubbles : {0, 36, 72, 200}) {
+        SCOPED_TRACE(bubbles);
+        LoadRecord(Season, bubbles, GotUpTo(1));
+        UISeasonPanelLogic* panel = Open<UISeasonPanelLogic>(WindowUIConfig::UI_SeasonPanel, nullptr);
+        ASSERT_NE(panel, nullptr);
+        const engine::SceneObject* bar = panel->progressImage->gameObject();
+        const engine::SceneObject* back = bar->parent();
+        const engine::SceneObject* frame = panel->gameObject()->FindChild("Frame");
+        ASSERT_NE(frame, nullptr);
+        const engine::SceneObject* task = frame->FindChild("Current")->FindChild("Bubble");
+        for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1536, 2048}}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            const engine::Rect fill = *engine::SceneDrawer::CanvasRect(*bar, size.width, size.height);
+            const engine::Rect behind = *engine::SceneDrawer::CanvasRect(*back, size.width, size.height);
+            engine::Rect within = *engine::SceneDrawer::CanvasRect(*frame, size.width, size.height);
+            // The frame's picture has a border of 8 of its 240 pixels each way.
+            const float border = within.width * 8 / 240;
+            within = {within.x + border, within.y + border, within.width - 2 * border, within.height - 2 * border};
+            EXPECT_TRUE(inside(fill, behind)) << "the fill runs past its back";
+            EXPECT_TRUE(inside(behind, within)) << "the bar runs past the panel";
+            EXPECT_NEAR(fill.width, behind.width * std::min(1.0f, bubbles / 72.0f), 0.5f);
+            const engine::Rect bubble = *engine::SceneDrawer::CanvasRect(*task, size.width, size.height);
+            EXPECT_LE(bubble.x + bubble.width, behind.x + 0.5f) << "the task's bubble is under the bar";
+        }
+        panel->closeButton->Click();
+        Frames(30);
+    }
 }
 
 TEST_F(SeasonWindowsTest, RowsShowTheirRewardsAndARowCollectsItsOwnOnce) {
