@@ -1,10 +1,12 @@
 #include "engine/io/Layout.h"
 
+#include "engine/core/Application.h"
 #include "engine/media/Animation.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/PlayableDirector.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -200,6 +202,7 @@ AnimationClip ReadClip(const nlohmann::json& clip, const std::string& name, Layo
 
 // "clips": {"Default": {"length": 0.3, "scaleFrom": 0.8, ...}, ...}, or a list of clips each with its "name"
 void ReadAnimation(Animation& a, LayoutFields& f) {
+    a.playAutomatically = f.Bool("playAutomatically", a.playAutomatically);
     const nlohmann::json& clips = f.Raw("clips");
     if (clips.is_null()) {
         return;
@@ -612,6 +615,12 @@ SceneObject* Layout::Instantiate(const std::filesystem::path& file, SceneObject*
             Object::DestroyImmediate(top);
         }
         throw;
+    }
+    // Authored by anchored positions: each local position reads where its object is from the start.
+    for (const Node& node : nodes) {
+        if (node.object->GetComponent<RectTransform>() != nullptr) {
+            SceneDrawer::AlignPositions(*node.object, Application::screenWidth(), Application::screenHeight());
+        }
     }
     return top;
 }

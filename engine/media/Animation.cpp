@@ -95,6 +95,22 @@ void Animation::SampleState(const std::string& name) {
 
 void Animation::Stop() { m_playing = nullptr; }
 
+void Animation::CopyClipsFrom(const Animation& other) {
+    playAutomatically = other.playAutomatically;
+    m_states = other.m_states;
+    for (auto& [name, state] : m_states) {
+        state.time = 0;
+    }
+    m_events = other.m_events;
+    m_playing = nullptr;
+}
+
+void Animation::Start() {
+    if (playAutomatically) {
+        PlayFirst();
+    }
+}
+
 AnimationState* Animation::operator[](const std::string& name) {
     auto it = m_states.find(name);
     return it != m_states.end() ? &it->second : nullptr;

@@ -59,6 +59,9 @@ struct AnimationState {
 /// (so it stands still while the time scale is 0 unless someone samples it by hand).
 class Animation : public Behaviour {
 public:
+    /// Plays the first clip by name when the object starts (a template's show animation).
+    bool playAutomatically = false;
+
     /// Adding a clip under a name already taken replaces it and drops its events.
     void AddClip(const AnimationClip& clip, const std::string& name);
     /// An event of the clip `name`: fired in time order as playback passes it (one at time 0 fires
@@ -82,6 +85,10 @@ public:
     /// Applies the playing state's pose now.
     void Sample();
 
+    /// The other player's clips, events and settings, none playing (a copy of a template's player).
+    void CopyClipsFrom(const Animation& other);
+
+    void Start() override;
     void Update() override;
 
 private:

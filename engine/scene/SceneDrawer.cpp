@@ -254,6 +254,88 @@ void ApplyCanvasGroup(const SceneObject& object, float& alpha, bool& blocks, boo
     }
 }
 
+/// The turn of the objects above (their z rotations about their pivots), in screen pixels, y up:
+/// p -> R(degrees) p + offset. A turned object keeps its size; its centre moves and it is drawn turned.
+struct Turn {
+    float degrees = 0;
+    Vector2 offset{};
+    Vector2 Apply(Vector2 p) const {
+        if (degrees == 0) {
+            return {p.x + offset.x, p.y + offset.y};
+        }
+        const float a = degrees * 0.017453292f;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        return {c * p.x - s * p.y + offset.x, s * p.x + c * p.y + offset.y};
+    }
+    /// This turn after a turn of `by` degrees about `pivot`.
+    Turn About(float by, Vector2 pivot) const {
+        const float a = by * 0.017453292f;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        const Vector2 shift{pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
+        const Vector2 moved = Apply(shift);
+        const Vector2 origin = Apply({0, 0});
+        return {degrees + by, {offset.x + (moved.x - origin.x), offset.y + (moved.y - origin.y)}};
+    }
+};
+
+/// The scales of the objects above: a point of a parent's own layout (canvas units) to where it is
+/// drawn in the canvas, p -> offset + scale p on each axis.
+struct Scaling {
+    Vector2 scale{1, 1};
+    Vector2 offset{};
+    Rect Apply(const Rect& r) const {
+        return {offset.x + r.x * scale.x, offset.y + r.y * scale.y, r.width * scale.x, r.height * scale.y};
+    }
+    /// This scaling after a scale by `by` about `pivot`, a point of the same layout.
+    Scaling About(Vector2 by, Vector2 pivot) const {
+        return {{scale.x * by.x, scale.y * by.y},
+                {offset.x + scale.x * pivot.x * (1 - by.x), offset.y + scale.y * pivot.y * (1 - by.y)}};
+    }
+    /// How much a label shrinks or grows with it.
+    float TextScale() const { return std::min(std::abs(scale.x), std::abs(scale.y)); }
+};
+
+/// An object laid out in its parent, as the walk and the single-object queries place it.
+struct Placed {
+    Rect own;         ///< in its parent's own layout, before any scale: the layout of its children
+    Vector2 pivot{};  ///< fractions of `own`
+    Scaling children; ///< its children's layout to the canvas: the scales above and its own
+    Rect drawn;       ///< in the canvas, scaled
+};
+
+/// Lays `object` out in its parent's own rectangle (pivot `parentPivot`) under the parent's scaling:
+/// anchored (or moved by its local position), then scaled about its pivot with everything under it.
+/// With `align`, its anchored and local positions are brought in line, as the drawing does.
+Placed Place(const SceneObject& object, RectTransform* transform, const Rect& parentOwn, Vector2 parentPivot,
+             const Scaling& above, bool align) {
+    Placed placed;
+    placed.pivot = transform != nullptr ? transform->pivot : Vector2{0.5f, 0.5f};
+    if (transform != nullptr) {
+        if (align) {
+            transform->Align(parentOwn, parentPivot);
+        }
+        placed.own = transform->LayoutAt(parentOwn, transform->PlacedPosition(parentOwn, parentPivot));
+    } else {
+        placed.own = parentOwn;
+        placed.own.x += object.localPosition.x;
+        placed.own.y += object.localPosition.y;
+    }
+    const Vector3 s = object.localScale;
+    const Vector2 at{placed.own.x + placed.own.width * placed.pivot.x,
+                     placed.own.y + placed.own.height * placed.pivot.y};
+    placed.children = s.x != 1 || s.y != 1 ? above.About({s.x, s.y}, at) : above;
+    placed.drawn = placed.children.Apply(placed.own);
+    return placed;
+}
+
+/// The canvas's pivot, from which its children's local positions are seen.
+Vector2 CanvasPivot(const SceneObject& root) {
+    const auto* transform = root.GetComponent<RectTransform>();
+    return transform != nullptr ? transform->pivot : Vector2{0.5f, 0.5f};
+}
+
 /// Lays out one canvas's tree: rectangles in canvas units (y up), alpha and raycast flags going down.
 struct UiWalker {
     float scale = 1;  ///< screen pixels per canvas unit
@@ -268,71 +350,27 @@ struct UiWalker {
     /// Cut away outside the clip, when one is set.
     std::optional<Rect> clip;
 
-    /// The turn of the objects above (their z rotations about their pivots), in screen pixels, y up:
-    /// p -> R(degrees) p + offset. A turned object keeps its size; its centre moves and it is drawn turned.
-    struct Turn {
-        float degrees = 0;
-        Vector2 offset{};
-        Vector2 Apply(Vector2 p) const {
-            if (degrees == 0) {
-                return {p.x + offset.x, p.y + offset.y};
-            }
-            const float a = degrees * 0.017453292f;
-            const float c = std::cos(a);
-            const float s = std::sin(a);
-            return {c * p.x - s * p.y + offset.x, s * p.x + c * p.y + offset.y};
-        }
-        /// This turn after a turn of `by` degrees about `pivot`.
-        Turn About(float by, Vector2 pivot) const {
-            const float a = by * 0.017453292f;
-            const float c = std::cos(a);
-            const float s = std::sin(a);
-            const Vector2 shift{pivot.x - (c * pivot.x - s * pivot.y), pivot.y - (s * pivot.x + c * pivot.y)};
-            const Vector2 moved = Apply(shift);
-            const Vector2 origin = Apply({0, 0});
-            return {degrees + by, {offset.x + (moved.x - origin.x), offset.y + (moved.y - origin.y)}};
-        }
-    };
     Turn turn;
-    /// The objects' own scales above, so a label shrinks and grows with its row as its pictures do.
-    float textScale = 1;
+    /// The scales above the walked object and its own; its label shrinks and grows with them.
+    Scaling scaling;
 
-    void Walk(const SceneObject& object, Rect parent, float alpha, bool blocks, bool interactable) {
+    void Walk(const SceneObject& object, const Rect& parentOwn, Vector2 parentPivot, float alpha, bool blocks,
+              bool interactable) {
         if (!object.activeSelf()) {
             return;
         }
         const std::optional<Rect> outerClip = clip;
-        Rect rect = parent;
-        const RectTransform* transform = object.GetComponent<RectTransform>(); // looked up once: the walk is hot
-        if (transform != nullptr) {
-            rect = transform->Layout(parent);
-        } else {
-            rect.x += object.localPosition.x;
-            rect.y += object.localPosition.y;
-        }
-        // Scale about the pivot, as the object's children are scaled with it.
-        const Vector3 s = object.localScale;
-        if (s.x != 1 || s.y != 1) {
-            Vector2 pivot{0.5f, 0.5f};
-            if (transform != nullptr) {
-                pivot = transform->pivot;
-            }
-            const float px = rect.x + rect.width * pivot.x;
-            const float py = rect.y + rect.height * pivot.y;
-            rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
-        }
+        RectTransform* transform = object.GetComponent<RectTransform>(); // looked up once: the walk is hot
+        const Scaling outerScaling = scaling;
+        const Placed placed = Place(object, transform, parentOwn, parentPivot, outerScaling, true);
+        scaling = placed.children;
+        const Rect& rect = placed.own;
         ApplyCanvasGroup(object, alpha, blocks, interactable);
         const Turn outerTurn = turn;
-        const float outerTextScale = textScale;
-        textScale *= std::min(std::abs(s.x), std::abs(s.y));
-        Rect screen = ToScreen(rect);
+        Rect screen = ToScreen(placed.drawn);
         if (object.localRotationZ != 0) {
-            Vector2 pivot{0.5f, 0.5f};
-            if (transform != nullptr) {
-                pivot = transform->pivot;
-            }
             turn = turn.About(object.localRotationZ,
-                              {screen.x + screen.width * pivot.x, screen.y + screen.height * pivot.y});
+                              {screen.x + screen.width * placed.pivot.x, screen.y + screen.height * placed.pivot.y});
         }
         if (turn.degrees != 0 || turn.offset.x != 0 || turn.offset.y != 0) {
             const Vector2 centre = turn.Apply({screen.x + screen.width / 2, screen.y + screen.height / 2});
@@ -360,6 +398,7 @@ struct UiWalker {
             }
         } else if (Text* text = label; text != nullptr && text->enabled()) {
             Add(text, screen, text->raycastTarget, blocks, interactable);
+            const float textScale = scaling.TextScale();
             if (commands != nullptr && !text->text.empty() && alpha > 0 && textScale > 0) {
                 DrawCommand c = Box(screen);
                 c.kind = DrawCommand::Kind::Text;
@@ -376,7 +415,7 @@ struct UiWalker {
             const Vector4& p = mask->padding;
             const Rect inner{rect.x + p.x, rect.y + p.y, std::max(0.0f, rect.width - p.x - p.z),
                              std::max(0.0f, rect.height - p.y - p.w)};
-            const Rect masked = ToScreen(inner);
+            const Rect masked = ToScreen(scaling.Apply(inner));
             clip = clip ? Intersect(*clip, masked) : masked;
         }
         const ScrollRect* const outerUp = upScroll;
@@ -384,19 +423,19 @@ struct UiWalker {
         upUpScroll = upScroll;
         upScroll = scroll;
         for (const auto& child : object.children()) {
-            Walk(*child, rect, alpha, blocks, interactable);
+            Walk(*child, rect, placed.pivot, alpha, blocks, interactable);
         }
         upScroll = outerUp;
         upUpScroll = outerUpUp;
         clip = outerClip;
         turn = outerTurn;
-        textScale = outerTextScale;
+        scaling = outerScaling;
     }
 
     /// A screen point of a graphic's local coordinates, which are about its rectangle's centre, y up.
     MeshVertex ScreenPoint(const Rect& screen, float x, float y, Color color) const {
-        return {screen.x + screen.width / 2 + x * scale, screenHeight - (screen.y + screen.height / 2 + y * scale),
-                color};
+        return {screen.x + screen.width / 2 + x * scale * scaling.scale.x,
+                screenHeight - (screen.y + screen.height / 2 + y * scale * scaling.scale.y), color};
     }
 
     /// The graphic's mesh after its effects, as triangles.
@@ -577,7 +616,7 @@ struct UiWalker {
     void Picture(Behaviour* graphic, const std::string& sprite, Color color, bool target, const Rect& screen,
                  float alpha, bool blocks, bool interactable) {
         Add(graphic, screen, target, blocks, interactable);
-        if (commands != nullptr && color.a * alpha > 0) {
+        if (commands != nullptr && color.a * alpha > 0 && screen.width != 0 && screen.height != 0) {
             DrawCommand c = Box(screen);
             c.kind = sprite.empty() ? DrawCommand::Kind::Rect : DrawCommand::Kind::Sprite;
             c.sprite = sprite;
@@ -651,8 +690,9 @@ void LayoutCanvases(int width, int height, std::vector<Canvas*> canvases, std::v
             ApplyCanvasGroup(*up, alpha, blocks, interactable);
         }
         walker.Pictures(root, walker.ToScreen(screenRect), alpha, blocks, interactable);
+        const Vector2 pivot = CanvasPivot(root);
         for (const auto& child : root.children()) {
-            walker.Walk(*child, screenRect, alpha, blocks, interactable);
+            walker.Walk(*child, screenRect, pivot, alpha, blocks, interactable);
         }
     }
 }
@@ -682,6 +722,49 @@ std::pair<const Canvas*, std::vector<const SceneObject*>> CanvasChain(const Scen
     return {canvas, std::move(chain)};
 }
 
+/// An object as the walk draws it (pixels, y up) without drawing: its rectangle, its pivot, and the
+/// scale its parents draw its anchored position at.
+struct ChainPlacement {
+    Rect screen;
+    Vector2 pivot{};
+    Vector2 parentScale{1, 1};
+};
+
+/// `chain` runs from the object up to the canvas's child, as CanvasChain gives it.
+ChainPlacement PlaceChain(const Canvas& canvas, const std::vector<const SceneObject*>& chain, int width, int height,
+                          bool alignLast = false) {
+    const float scale = SceneDrawer::CanvasScale(canvas, width, height);
+    Rect own{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    Vector2 pivot = CanvasPivot(*canvas.gameObject());
+    Scaling scaling;
+    Turn turn;
+    ChainPlacement out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SceneObject& object = **it;
+        out.parentScale = scaling.scale;
+        const Placed placed = Place(object, object.GetComponent<RectTransform>(), own, pivot, scaling,
+                                    alignLast && it + 1 == chain.rend());
+        const Rect r = placed.drawn;
+        out.screen = {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+        out.pivot = {out.screen.x + out.screen.width * placed.pivot.x,
+                     out.screen.y + out.screen.height * placed.pivot.y};
+        if (object.localRotationZ != 0) {
+            turn = turn.About(object.localRotationZ, out.pivot);
+        }
+        own = placed.own;
+        pivot = placed.pivot;
+        scaling = placed.children;
+    }
+    // Turned as the walk turns it: its centre moves with the turns above; its pivot with them too.
+    if (turn.degrees != 0 || turn.offset.x != 0 || turn.offset.y != 0) {
+        const Vector2 centre = turn.Apply({out.screen.x + out.screen.width / 2, out.screen.y + out.screen.height / 2});
+        out.pivot = turn.Apply(out.pivot);
+        out.screen.x = centre.x - out.screen.width / 2;
+        out.screen.y = centre.y - out.screen.height / 2;
+    }
+    return out;
+}
+
 } // namespace
 
 int SceneDrawer::SortingLayerOrder(const std::string& name) { return name == "UI" ? 1 : 0; }
@@ -707,13 +790,12 @@ std::optional<Rect> SceneDrawer::CanvasRect(const SceneObject& object, int width
         return std::nullopt;
     }
     const float scale = CanvasScale(*canvas, width, height);
-    Rect rect{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (auto* transform = (*it)->GetComponent<RectTransform>()) {
-            rect = transform->Layout(rect);
-        }
+    if (chain.empty()) {
+        return Rect{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
     }
-    return rect;
+    const ChainPlacement placed = PlaceChain(*canvas, chain, width, height);
+    return Rect{placed.screen.x / scale, placed.screen.y / scale, placed.screen.width / scale,
+                placed.screen.height / scale};
 }
 
 std::optional<SceneDrawer::Pivot> SceneDrawer::PivotOnScreen(const SceneObject& object, int width, int height) {
@@ -721,25 +803,15 @@ std::optional<SceneDrawer::Pivot> SceneDrawer::PivotOnScreen(const SceneObject& 
     if (canvas == nullptr || chain.empty()) {
         return std::nullopt;
     }
-    const float scale = CanvasScale(*canvas, width, height);
-    Rect rect{0, 0, static_cast<float>(width) / scale, static_cast<float>(height) / scale};
-    Vector2 pivot{0.5f, 0.5f};
-    // As UiWalker::Walk places each object: laid out in its parent, then scaled about its pivot.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const auto* transform = (*it)->GetComponent<RectTransform>();
-        pivot = transform != nullptr ? transform->pivot : Vector2{0.5f, 0.5f};
-        if (transform != nullptr) {
-            rect = transform->Layout(rect);
-        } else {
-            rect.x += (*it)->localPosition.x;
-            rect.y += (*it)->localPosition.y;
-        }
-        const Vector3 s = (*it)->localScale;
-        const float px = rect.x + rect.width * pivot.x;
-        const float py = rect.y + rect.height * pivot.y;
-        rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
+    const ChainPlacement placed = PlaceChain(*canvas, chain, width, height);
+    return Pivot{placed.pivot, CanvasScale(*canvas, width, height), placed.parentScale};
+}
+
+void SceneDrawer::AlignPositions(SceneObject& object, int width, int height) {
+    const auto [canvas, chain] = CanvasChain(object);
+    if (canvas != nullptr && !chain.empty()) {
+        PlaceChain(*canvas, chain, width, height, true);
     }
-    return Pivot{{(rect.x + rect.width * pivot.x) * scale, (rect.y + rect.height * pivot.y) * scale}, scale};
 }
 
 Camera* SceneDrawer::MainCamera() {

@@ -55,16 +55,21 @@ public:
     /// reference resolution, in log space.
     static float CanvasScale(const Canvas& canvas, int width, int height);
     /// The object's rectangle in its canvas's units (y up, origin at the canvas's bottom-left), as
-    /// laid out at that screen size; nothing outside a canvas.
+    /// drawn at that screen size (its parents' scales and turns applied); nothing outside a canvas.
     static std::optional<Rect> CanvasRect(const SceneObject& object, int width, int height);
     /// Where an object's pivot is drawn (pixels, origin bottom-left; its parents' scales and
     /// positions as the drawing path applies them) and its canvas's pixels per canvas unit.
     struct Pivot {
         Vector2 screen{};
         float pixelsPerUnit = 1;
+        /// The scales of the objects above, at which a move of its anchored position is drawn.
+        Vector2 parentScale{1, 1};
     };
     /// Nothing outside a canvas, or for a canvas itself.
     static std::optional<Pivot> PivotOnScreen(const SceneObject& object, int width, int height);
+    /// Brings an interface object's anchored and local positions in line as the drawing does at that
+    /// screen size (see RectTransform::Align); nothing outside a canvas.
+    static void AlignPositions(SceneObject& object, int width, int height);
     /// Order of a sorting layer name: "Default" 0, "UI" 1, any other 0.
     static int SortingLayerOrder(const std::string& name);
 };

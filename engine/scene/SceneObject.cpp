@@ -265,10 +265,16 @@ void SceneObject::SetPosition(Vector3 world) {
     if (auto* rect = GetComponent<RectTransform>()) {
         const int width = Application::screenWidth();
         const int height = Application::screenHeight();
+        // In line first, so the local position reads where the move takes it.
+        SceneDrawer::AlignPositions(*this, width, height);
         if (auto pivot = SceneDrawer::PivotOnScreen(*this, width, height); pivot) {
             const Vector2 to = SceneDrawer::WorldToScreen(world, width, height);
-            rect->anchoredPosition.x += (to.x - pivot->screen.x) / pivot->pixelsPerUnit;
-            rect->anchoredPosition.y += (to.y - pivot->screen.y) / pivot->pixelsPerUnit;
+            const float perX = pivot->pixelsPerUnit * pivot->parentScale.x;
+            const float perY = pivot->pixelsPerUnit * pivot->parentScale.y;
+            // Under a parent at scale 0 every place is drawn on one point: nothing to move.
+            if (perX != 0 && perY != 0) {
+                rect->MoveBy({(to.x - pivot->screen.x) / perX, (to.y - pivot->screen.y) / perY});
+            }
             return;
         }
     }

@@ -33,7 +33,7 @@ public:
             rect->anchorMax = {0, 1};
             rect->pivot = {0, 1};
             rect->sizeDelta = cellSize;
-            rect->anchoredPosition = {column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)};
+            rect->SetAnchoredPosition({column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)});
             ++index;
         }
     }

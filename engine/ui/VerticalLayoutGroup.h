@@ -33,7 +33,7 @@ public:
             rect->anchorMin = {0.5f, 1};
             rect->anchorMax = {0.5f, 1};
             rect->pivot = {0.5f, 1};
-            rect->anchoredPosition = {0, -y};
+            rect->SetAnchoredPosition({0, -y});
             y += rect->sizeDelta.y;
         }
         // A box of its own height (not stretched with its parent) becomes as tall as its rows.

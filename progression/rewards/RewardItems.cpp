@@ -1,5 +1,6 @@
 #include "progression/rewards/RewardItems.h"
 
+#include "engine/media/Animation.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +40,9 @@ void CopyLook(const engine::SceneObject& from, engine::SceneObject& to) {
         copy->richText = text->richText;
         copy->raycastTarget = text->raycastTarget;
         copy->fontStyle = text->fontStyle;
+    }
+    if (const auto* clips = from.GetComponent<engine::Animation>()) {
+        to.AddComponent<engine::Animation>()->CopyClipsFrom(*clips);
     }
     for (const auto& child : from.children()) {
         engine::SceneObject* copy = engine::SceneObject::Create(child->name());

@@ -48,7 +48,7 @@ void SeasonNotification::ShowProgress(int counted, int total) {
     if (engine::RectTransform* bar = taskProgressImage.Get()) {
         // A task of no bubbles is full, not a division by zero.
         const float fill = total > 0 ? static_cast<float>(counted) / static_cast<float>(total) : 1.0f;
-        bar->sizeDelta = {fill * BarWidth, BarHeight};
+        bar->sizeDelta = {std::clamp(fill, 0.0f, 1.0f) * BarWidth, BarHeight};
     }
 }
 

@@ -334,7 +334,8 @@ void UISeasonPanelLogic::OnLoad(LogicData& data) {
     SetText(taskIndexTex, std::to_string(i + 1));
     SetText(progressTex, task.ToString(*record));
     if (engine::RectTransform* bar = progressImage.Get()) {
-        bar->sizeDelta = {task.CalculateProgress(*record) * BarWidth, BarHeight};
+        // Bubbles beyond the task's amount wait for banking; the bar stops at full.
+        bar->sizeDelta = {std::clamp(task.CalculateProgress(*record), 0.0f, 1.0f) * BarWidth, BarHeight};
     }
     SeasonListView* view = listView.Get();
     if (view == nullptr) {

@@ -98,7 +98,7 @@ std::vector<engine::Handle<engine::SceneObject>> TaskCard::MakeSlots(engine::Sce
     for (int i = 0; i < TaskSystemManager::DayTaskCount; ++i) {
         engine::SceneObject* slot = CopyTree(*templ, parent != nullptr ? parent : templ->parent());
         const float step = static_cast<float>(i) * 80.0f;
-        // A laid-out slot is placed by its anchored position, which its local position does not move.
+        // A laid-out slot is placed by its anchored position, as its template is.
         if (auto* rect = slot->GetComponent<engine::RectTransform>()) {
             rect->anchoredPosition.x += step;
         } else {

@@ -121,7 +121,6 @@ void UIShopLogic::UpdateShow() {
         objects.emplace_back(row);
         row->SetSiblingIndex(static_cast<int>(grid->children().size()) - 3);
     }
-    grid->localPosition.y = 0.0f;
     // The rows placed now, and the list back at its top, as a scroll view's content is moved.
     if (auto* layout = grid->GetComponent<engine::VerticalLayoutGroup>()) {
         layout->SetLayoutVertical();

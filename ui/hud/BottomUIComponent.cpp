@@ -547,12 +547,14 @@ void BottomUIComponent::SetMessageTip(ShooterMode mode) {
         arrowObject->localPosition = arrow;
     }
     const engine::Vector3 at = anchor != nullptr ? anchor->gameObject()->localPosition : engine::Vector3{};
-    tip->localPosition = {at.x + offset, at.y + TipRise, 0};
+    // Laid out, the tip is placed by the anchor's anchored position (the two may have other parents).
     if (auto* rect = tip->GetComponent<engine::RectTransform>(); rect != nullptr) {
         const auto* anchorRect =
             anchor != nullptr ? anchor->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
         const engine::Vector2 base = anchorRect != nullptr ? anchorRect->anchoredPosition : engine::Vector2{at.x, at.y};
         rect->anchoredPosition = {base.x + offset, base.y + TipRise};
+    } else {
+        tip->localPosition = {at.x + offset, at.y + TipRise, 0};
     }
     ReplaceAll(text, "yellow", TipColour);
     if (engine::Text* label = _messageTip.Get(); label != nullptr) {

@@ -90,9 +90,13 @@ void TopUIComponent::OnDestroy() {
     }
 }
 
-void TopUIComponent::SetX(const engine::Handle<engine::SceneObject>& object, float x) {
+void TopUIComponent::SetX(const engine::Handle<engine::SceneObject>& object, float x, float normalX,
+                          std::optional<float>& laidOutX) {
     if (engine::SceneObject* o = object.Get(); o != nullptr) {
-        o->localPosition.x = x;
+        if (!laidOutX) {
+            laidOutX = o->localPosition.x;
+        }
+        o->localPosition.x = *laidOutX + (x - normalX);
     }
 }
 
@@ -119,8 +123,8 @@ void TopUIComponent::ResetState(bool /*switchSkin*/) {
                          TrueFalse(role->CurrentLevel == role->TopestLevel()));
     }
     const bool coin = CoinLevelManager::Ins().isCoinLevel();
-    SetX(startRoot, coin ? 522.45f : 536.45f);
-    SetX(pauseGo, coin ? 597.0f : 611.0f);
+    SetX(startRoot, coin ? 522.45f : 536.45f, 536.45f, m_starsX);
+    SetX(pauseGo, coin ? 597.0f : 611.0f, 611.0f, m_pauseX);
     for (const auto& object : commongos) {
         if (object.Get() != nullptr) {
             object->SetActive(!coin);

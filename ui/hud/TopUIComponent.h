@@ -12,6 +12,7 @@
 #include "game/foundation/hub/BackDispatchers.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,11 @@ public:
 
 private:
     SwitchesImage* StarMark(int index) const;
-    void SetX(const engine::Handle<engine::SceneObject>& object, float x);
+    /// The bar is laid out for a normal level (local x `normalX`); the object goes `x - normalX` from there.
+    static void SetX(const engine::Handle<engine::SceneObject>& object, float x, float normalX,
+                     std::optional<float>& laidOutX);
+    std::optional<float> m_starsX;
+    std::optional<float> m_pauseX;
 
     engine::Handle<engine::CanvasGroup> _Group;
     engine::Tween tween;

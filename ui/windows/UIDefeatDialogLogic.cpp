@@ -200,9 +200,10 @@ void UIDefeatDialogLogic::HideAd() {
         button->gameObject()->SetActive(false);
     }
     if (engine::Button* button = playOnBtn.Get()) {
-        button->gameObject()->localPosition = {0, -180, 0};
         if (auto* rect = button->gameObject()->GetComponent<engine::RectTransform>()) {
             rect->anchoredPosition = {0, -180};
+        } else {
+            button->gameObject()->localPosition = {0, -180, 0};
         }
     }
     if (engine::RectTransform* background = bgTran.Get()) {

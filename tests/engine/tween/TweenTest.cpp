@@ -14,11 +14,13 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,6 +69,19 @@ struct InterfaceTweenTest : tween_test::TweenFixture {
         return {};
     }
     static engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+    /// The label's drawn command, or nothing when it is not drawn.
+    static std::optional<engine::DrawCommand> Label(const engine::Text* text) {
+        for (const auto& c : engine::SceneDrawer::Build(1080, 1920).commands) {
+            if (c.source == text->InstanceId() && c.kind == engine::DrawCommand::Kind::Text) {
+                return c;
+            }
+        }
+        return std::nullopt;
+    }
+    /// The object's world position as pixels with y up, where it should be drawn.
+    static engine::Vector2 PivotSeen(const SceneObject* object) {
+        return engine::SceneDrawer::WorldToScreen(object->position(), 1080, 1920);
+    }
 };
 
 } // namespace
@@ -645,4 +660,101 @@ TEST_F(InterfaceTweenTest, ARowLaysOutWhatChangesAndLeavesAMovedChildWhereATween
     Step(0.02);
     EXPECT_NEAR(Drawn(second).y, Drawn(first).y, 0.01);
     EXPECT_NEAR(Drawn(third).x - Drawn(second).x, 90, 0.01);
+}
+
+TEST_F(InterfaceTweenTest, ChildrenAndTheirLabelsFollowEveryAncestorsScale) {
+    // A reward row (a picture over its count) in a holder drawn at half its size.
+    SceneObject* holder = Box(canvas, {0.5f, 0.5f}, {0, 0}, 800);
+    holder->localScale = {0.5f, 0.5f, 1};
+    SceneObject* row = Box(holder, {0.5f, 0.5f}, {200, 0}, 160);
+    SceneObject* picture = Box(row, {0.5f, 0.5f}, {0, 20}, 120);
+    SceneObject* count = Box(row, {0.5f, 0.5f}, {0, -70}, 60);
+    auto* label = count->AddComponent<engine::Text>();
+    label->text = "X3";
+    label->fontSize = 40;
+
+    // Scaled about the holder's centre: the row's offset, size and children all halve.
+    EXPECT_NEAR(Centre(Drawn(row)).x, 540 + 100, 0.01);
+    EXPECT_NEAR(Drawn(row).width, 80, 0.01);
+    EXPECT_NEAR(Drawn(picture).width, 60, 0.01);
+    EXPECT_NEAR(Centre(Drawn(picture)).y, 960 + 10, 0.01);
+    EXPECT_NEAR(Centre(Drawn(count)).y, 960 - 35, 0.01);
+    ASSERT_TRUE(Label(label).has_value());
+    EXPECT_NEAR(Label(label)->fontPixels, 20, 0.01);
+    EXPECT_NEAR(Label(label)->width, 30, 0.01);
+    // The world position of each is where its pivot is drawn.
+    for (const SceneObject* o : {row, picture, count}) {
+        EXPECT_NEAR(PivotSeen(o).x, Centre(Drawn(o)).x, 0.05) << o->name();
+        EXPECT_NEAR(PivotSeen(o).y, Centre(Drawn(o)).y, 0.05) << o->name();
+    }
+
+    // A row at scale 0 draws nothing, neither its picture nor its count; it grows back with a tween.
+    row->localScale = {0, 0, 1};
+    EXPECT_NEAR(Drawn(picture).width, 0, 0.01);
+    EXPECT_FALSE(Label(label).has_value());
+    for (const auto& c : engine::SceneDrawer::Build(1080, 1920).commands) {
+        EXPECT_TRUE(c.width == 0 || c.height == 0 || c.source == holder->GetComponent<engine::Image>()->InstanceId())
+            << "a picture of the row is drawn at " << c.width << "x" << c.height;
+    }
+    Tweens::ScaleTo(row, 1.0f, 0.2f).SetEase(Ease::Linear);
+    Step(0.02, 5);
+    // Part grown, its count with it, under a holder at half size.
+    const float grown = Drawn(picture).width / 60;
+    EXPECT_GT(grown, 0.3f);
+    EXPECT_LT(grown, 0.7f);
+    ASSERT_TRUE(Label(label).has_value());
+    EXPECT_NEAR(Label(label)->fontPixels, 20 * grown, 0.01);
+    Step(0.02, 6);
+    EXPECT_NEAR(Drawn(picture).width, 60, 0.01);
+    EXPECT_NEAR(Label(label)->fontPixels, 20, 0.01);
+    EXPECT_NEAR(Centre(Drawn(count)).y, 960 - 35, 0.01);
+
+    // Under a holder grown twice, a world move still lands on its target at the row's drawn size.
+    holder->localScale = {2, 2, 1};
+    SceneObject* target = Box(canvas, {0, 1}, {100, -80});
+    row->SetPosition(target->position());
+    EXPECT_NEAR(Centre(Drawn(row)).x, 100, 0.05);
+    EXPECT_NEAR(Centre(Drawn(row)).y, 1920 - 80, 0.05);
+    EXPECT_NEAR(Drawn(row).width, 320, 0.01);
+}
+
+TEST_F(InterfaceTweenTest, ALocalMoveShowsWhereItIsSetAndTheAnchorsFollowIt) {
+    // A panel whose pivot is its top edge, and a badge anchored to its left edge.
+    SceneObject* panel = Box(canvas, {0.5f, 0.5f}, {0, 0}, 600);
+    panel->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+    SceneObject* badge = Box(panel, {0, 0.5f}, {40, 0});
+    EXPECT_NEAR(Centre(Drawn(badge)).x, 540 - 300 + 40, 0.01);
+    // Its local position is its pivot seen from the panel's pivot (the middle of the panel's top).
+    EXPECT_NEAR(badge->localPosition.x, -260, 0.01);
+    EXPECT_NEAR(badge->localPosition.y, -300, 0.01);
+
+    // Set by window logic: drawn there, and the anchored position follows.
+    badge->localPosition = {100, -50, 0};
+    EXPECT_NEAR(Centre(Drawn(badge)).x, 540 + 100, 0.01);
+    EXPECT_NEAR(Centre(Drawn(badge)).y, 960 - 50, 0.01);
+    EXPECT_NEAR(badge->GetComponent<engine::RectTransform>()->anchoredPosition.x, 400, 0.01);
+    EXPECT_NEAR(PivotSeen(badge).x, 540 + 100, 0.05);
+
+    // Moved by a tween: drawn along the way and where it ends.
+    auto move = Tweens::LocalMoveTo(badge, {-100, -450, 0}, 0.2f).SetEase(Ease::Linear);
+    Step(0.02, 5);
+    const float along = (Centre(Drawn(badge)).x - 640) / (440 - 640);
+    EXPECT_GT(along, 0.3f);
+    EXPECT_LT(along, 0.7f);
+    EXPECT_NEAR(Centre(Drawn(badge)).y, 910 - along * 400, 0.05);
+    EXPECT_NEAR(PivotSeen(badge).x, Centre(Drawn(badge)).x, 0.05);
+    Step(0.02, 6);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_NEAR(Centre(Drawn(badge)).x, 540 - 100, 0.01);
+    EXPECT_NEAR(Centre(Drawn(badge)).y, 960 - 450, 0.01);
+
+    // An anchored move afterwards counts again, and the local position reads where it went.
+    badge->GetComponent<engine::RectTransform>()->anchoredPosition = {40, 0};
+    EXPECT_NEAR(Centre(Drawn(badge)).x, 540 - 300 + 40, 0.01);
+    EXPECT_NEAR(badge->localPosition.x, -260, 0.01);
+    // A local move under a scaled panel is in the panel's own units.
+    panel->localScale = {0.5f, 0.5f, 1};
+    badge->localPosition = {100, -300, 0};
+    EXPECT_NEAR(Centre(Drawn(badge)).x, 540 + 50, 0.01);
+    EXPECT_NEAR(Centre(Drawn(badge)).y, 960 - 150, 0.01);
 }

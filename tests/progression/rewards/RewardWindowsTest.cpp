@@ -1,4 +1,5 @@
 // The reward windows over their shipped layouts: rows, callbacks and the box's opening.
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,35 @@ TEST_F(RewardWindowsTest, RowsMergeTypesAndPutCoinsFirstOrOnTheirOwnUpperRow) {
     EXPECT_TRUE(window->upParent->activeSelf());
     EXPECT_EQ(Rows(window->upParent), (std::vector<std::string>{"Coin X5"}));
     EXPECT_EQ(Rows(window->downParent), (std::vector<std::string>{"Skill X1", "Skill X2"})) << "first-appearance order";
+}
+
+TEST_F(RewardWindowsTest, TheTaskWindowsRowsStartAtNothingAndGrowInWithTheirCounts) {
+    auto data = std::make_shared<GetRewardData>();
+    data->isTask = true;
+    data->taskRewards = List({{RewardType::GOLD, 30}, {RewardType::BOMB, 2}});
+    auto* window = Open<UIGetRewardLogic>(ui::WindowUIConfig::UI_GetRewardTask, data);
+    ASSERT_NE(window, nullptr);
+    std::vector<engine::SceneObject*> rows;
+    for (const auto& child : window->downParent->children()) {
+        if (child->activeSelf()) {
+            rows.push_back(child.get());
+        }
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    for (engine::SceneObject* row : rows) {
+        EXPECT_LT(row->localScale.x, 0.5f) << "set to nothing as the window loads, then growing";
+        const engine::Rect count = *engine::SceneDrawer::CanvasRect(*row->FindChild("Text"), 1080, 1920);
+        EXPECT_NEAR(count.width, 160 * row->localScale.x, 0.01f) << "the count grows with its row";
+    }
+    Frames(60);
+    for (engine::SceneObject* row : rows) {
+        EXPECT_FLOAT_EQ(row->localScale.x, 1.0f);
+        const engine::Rect picture = *engine::SceneDrawer::CanvasRect(*row->FindChild("Image"), 1080, 1920);
+        const engine::Rect count = *engine::SceneDrawer::CanvasRect(*row->FindChild("Text"), 1080, 1920);
+        EXPECT_FLOAT_EQ(picture.width, 120.0f) << "grown to the template's size";
+        EXPECT_FLOAT_EQ(count.width, 160.0f);
+        EXPECT_LT(count.y + count.height, picture.y + picture.height / 2) << "the count under its picture";
+    }
 }
 
 TEST_F(RewardWindowsTest, GetCallsBackInItsOrderForEachKindOfList) {

@@ -1,6 +1,7 @@
 // The season's windows, notice, banner and level-list steps over the shipped layouts.
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::progression::test {
@@ -39,6 +42,21 @@ std::vector<std::string> Listed(const RewardList* node) {
         listed.push_back(std::to_string(static_cast<int>(node->Value.type)) + ":" + std::to_string(node->Value.count));
     }
     return listed;
+}
+
+/// Inside, with half a unit for rounding.
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+/// The drawn rectangle of a "ui_frame" picture within its border (8 of its 240 pixels each way).
+engine::Rect InsideFrame(const engine::SceneObject& frame, int width, int height) {
+    const engine::Rect r = *engine::SceneDrawer::CanvasRect(frame, width, height);
+    const float x = r.width * 8 / 240;
+    const float y = r.height * 8 / 240;
+    return {r.x + x, r.y + y, r.width - 2 * x, r.height - 2 * y};
 }
 
 struct SeasonWindowsTest : SeasonTest {
@@ -144,6 +162,37 @@ TEST_F(SeasonWindowsTest, EveryTaskDoneShowsTheLastTaskFull) {
     EXPECT_FLOAT_EQ(panel->progressImage->sizeDelta.x, UISeasonPanelLogic::BarWidth);
     EXPECT_FALSE(panel->getAllButton->interactable);
     EXPECT_TRUE(Shown(panel->btnBg));
+}
+
+TEST_F(SeasonWindowsTest, TheProgressBarStaysInsideItsBackAndThePanelAtEveryScreenSize) {
+    struct Size {
+        int width;
+        int height;
+    };
+    // Nothing yet, half the task, all of it, and more than it before it is banked.
+    for (const int bubbles : {0, 36, 72, 200}) {
+        SCOPED_TRACE(bubbles);
+        LoadRecord(Season, bubbles, GotUpTo(1));
+        UISeasonPanelLogic* panel = Open<UISeasonPanelLogic>(WindowUIConfig::UI_SeasonPanel, nullptr);
+        ASSERT_NE(panel, nullptr);
+        const engine::SceneObject* bar = panel->progressImage->gameObject();
+        const engine::SceneObject* back = bar->parent();
+        const engine::SceneObject* frame = panel->gameObject()->FindChild("Frame");
+        ASSERT_NE(frame, nullptr);
+        const engine::SceneObject* task = frame->FindChild("Current")->FindChild("Bubble");
+        for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1536, 2048}}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            const engine::Rect fill = *engine::SceneDrawer::CanvasRect(*bar, size.width, size.height);
+            const engine::Rect behind = *engine::SceneDrawer::CanvasRect(*back, size.width, size.height);
+            EXPECT_TRUE(Inside(fill, behind)) << "the fill runs past its back";
+            EXPECT_TRUE(Inside(behind, InsideFrame(*frame, size.width, size.height))) << "the bar runs past the panel";
+            EXPECT_NEAR(fill.width, behind.width * std::min(1.0f, bubbles / 72.0f), 0.5f);
+            const engine::Rect bubble = *engine::SceneDrawer::CanvasRect(*task, size.width, size.height);
+            EXPECT_LE(bubble.x + bubble.width, behind.x + 0.5f) << "the task's bubble is under the bar";
+        }
+        panel->closeButton->Click();
+        Frames(30);
+    }
 }
 
 TEST_F(SeasonWindowsTest, RowsShowTheirRewardsAndARowCollectsItsOwnOnce) {
@@ -443,6 +492,21 @@ TEST_F(SeasonWindowsTest, TheNoticeCountsARowThatFallsShortAndReleasesItself) {
     EXPECT_EQ(notice->taskProgressTex->text, "40/300");
     EXPECT_FLOAT_EQ(notice->taskProgressImage->sizeDelta.x, 40.0f / 300 * SeasonNotification::BarWidth);
     EXPECT_EQ(notice->taskIndexTex->text, "6");
+    // On the map at every screen size: the bar inside its back, the back and the number inside the panel.
+    const engine::SceneObject* bar = notice->taskProgressImage->gameObject();
+    const engine::SceneObject* panel = bar->parent()->parent();
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        const engine::Rect within = InsideFrame(*panel, width, height);
+        EXPECT_TRUE(Inside(*engine::SceneDrawer::CanvasRect(*bar, width, height),
+                           *engine::SceneDrawer::CanvasRect(*bar->parent(), width, height)));
+        EXPECT_TRUE(Inside(*engine::SceneDrawer::CanvasRect(*bar->parent(), width, height), within)) << width;
+        EXPECT_TRUE(
+            Inside(*engine::SceneDrawer::CanvasRect(*notice->taskIndexTex->gameObject(), width, height), within))
+            << width;
+        EXPECT_TRUE(Inside(*engine::SceneDrawer::CanvasRect(*panel, width, height),
+                           *engine::SceneDrawer::CanvasRect(*panel->parent(), width, height)))
+            << "the notice is wider than the screen at " << width;
+    }
     Frames(60);
     EXPECT_FALSE(alive.IsAlive());
 }
