@@ -381,9 +381,10 @@ def framed_panel(width, height, fill, border, radius, border_width, fill_alpha=1
         cov = max(0.0, min(1.0, 0.5 - d))
         if cov <= 0:
             return None
-        if -d < border_width:
-            return border, cov
-        return mix(fill, (1, 1, 1), 0.18 * (1 - v)), cov * fill_alpha
+        inner = mix(fill, (1, 1, 1), 0.18 * (1 - v))
+        # The border's inner edge is smoothed too: frames are drawn several times their size.
+        on_border = max(0.0, min(1.0, 0.5 + d + border_width))
+        return mix(inner, border, on_border), cov * (fill_alpha + (1 - fill_alpha) * on_border)
 
     pic.shade(fn)
     return pic
