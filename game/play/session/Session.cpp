@@ -733,7 +733,12 @@ engine::Routine Session::EnterLevelAnimation() {
 
     hooks::Call(services.TopUIActive, true);
     EventBus& bus = EventBus::Instance();
-    bus.PostEvent<std::string>(Events::ID_PLAYGROUND_TASK, Language::Playground_Prompt_Pop());
+    // The banner names the level's own goal, as the start window and the victory do: a gem level
+    // does not ask to pop every bubble.
+    bus.PostEvent<std::string>(Events::ID_PLAYGROUND_TASK,
+                               _gameData != nullptr && _gameData->LevelMode != LevelMode::BUBBLE_EMIT
+                                   ? Language::Playground_Prompt_Collect()
+                                   : Language::Playground_Prompt_Pop());
     bus.PostEvent<>(Events::UI_ENTRY_ANIMATION);
     PlaySound(SoundId::LevelMessageBubble);
     bus.PostEvent<>(Events::ID_SESSION_READY);

@@ -6,6 +6,7 @@
 #include "game/field/rounds/SwitchArrowDispatcher.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/ExperimentModule.h"
+#include "game/foundation/hub/Language.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/startup/GameStartup.h"
@@ -341,6 +342,21 @@ TEST_F(SessionTest, TheEnterSequenceHandsThePlayToTheShooter) {
     EXPECT_EQ(shooter->calls.back(), "BoostBubbleGun");
     engine.StepFrames(60);
     EXPECT_FLOAT_EQ(pool->BubbleObject(*bottom)->localScale.x, 1.0f);
+}
+
+// The start window and the victory name a gem level's goal; the banner between them does too.
+TEST_F(SessionTest, TheGoalBannerOfAGemLevelAsksForTheGems) {
+    std::vector<std::string> texts;
+    auto listening = EventBus::Instance().Register<std::string>(
+        Events::ID_PLAYGROUND_TASK,
+        EventCallback<std::string>::From([&](const std::string& text) { texts.push_back(text); }));
+    Level level = MakeLevel(Rows(3));
+    level.levelMode = LevelMode::DIAMOND_COLLECT;
+    Catalogue({level});
+    StartLevel(0);
+    ASSERT_TRUE(StepUntil([&] { return !texts.empty(); }));
+    EXPECT_EQ(texts.front(), Language::Playground_Prompt_Collect());
+    EXPECT_NE(texts.front(), Language::Playground_Prompt_Pop());
 }
 
 TEST_F(SessionTest, TheEnterAnimationWaitsForWhatCoversTheScreen) {
