@@ -74,6 +74,7 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false;
     std::uint8_t m_frameCalls = CallsAll;
+    std::uint32_t m_typeSlot = 0; ///< its class's number, given when attached (0: none)
 };
 
 } // namespace engine

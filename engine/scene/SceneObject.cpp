@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -131,9 +135,19 @@ void SceneObject::PropagateActive(bool nowActive) {
     }
 }
 
+std::uint32_t SceneObject::TypeSlotOf(const Behaviour& component) {
+    // Process-wide facts about classes, never stale: nothing to reset between tests.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    std::lock_guard lock(mutex);
+    return slots.try_emplace(std::type_index(typeid(component)), static_cast<std::uint32_t>(slots.size() + 1))
+        .first->second;
+}
+
 void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->m_owner = this;
+    raw->m_typeSlot = TypeSlotOf(*raw);
     m_components.push_back(std::move(component));
     if (Engine::HasCurrent()) {
         Engine::Current().RegisterBehaviour(raw);

@@ -166,6 +166,36 @@ TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
     EXPECT_EQ(object->GetComponents<Recorder>(), std::vector<Recorder*>{second});
 }
 
+// Lookups are remembered per class of component: an interface that lies after other bases (at an
+// offset from the component), a base class and an unrelated type each come back right every time.
+TEST_F(SceneObjectTest, GetComponentFindsInterfacesAndBasesOnEveryLookup) {
+    struct Tapped {
+        virtual ~Tapped() = default;
+        virtual int Taps() const = 0;
+        int padding[3] = {1, 2, 3};
+    };
+    struct Button : Tapped, Recorder {
+        int Taps() const override { return 7; }
+    };
+    struct Other : engine::Behaviour {};
+    auto* plain = engine::SceneObject::Create("plain");
+    plain->AddComponent<Other>();
+    auto* object = engine::SceneObject::Create("button");
+    object->AddComponent<Other>();
+    auto* button = object->AddComponent<Button>();
+    for (int look = 0; look < 2; ++look) {
+        Tapped* tapped = object->GetComponent<Tapped>();
+        ASSERT_EQ(tapped, static_cast<Tapped*>(button));
+        EXPECT_EQ(tapped->Taps(), 7);
+        EXPECT_EQ(object->GetComponent<const Recorder>(), button);
+        EXPECT_EQ(object->GetComponents<Tapped>(), std::vector<Tapped*>{button});
+        EXPECT_EQ(plain->GetComponent<Tapped>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Recorder>(), nullptr);
+    }
+    engine::Object::Destroy(button);
+    EXPECT_EQ(object->GetComponent<Tapped>(), nullptr);
+}
+
 TEST_F(SceneObjectTest, WorldRotationAddsUpTheParents) {
     auto* parent = engine::SceneObject::Create("parent");
     parent->localRotationZ = 30;
