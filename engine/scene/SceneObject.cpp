@@ -90,6 +90,13 @@ void SceneObject::RefreshActiveInHierarchy() {
         return; // what lies below follows only this object's state, which holds
     }
     m_activeInHierarchy = now;
+    if (now && Engine::HasCurrent()) {
+        for (auto& component : m_components) {
+            if (component->m_startAside) {
+                Engine::Current().BehaviourMayRun(component.get());
+            }
+        }
+    }
     for (auto& child : m_children) {
         child->RefreshActiveInHierarchy();
     }

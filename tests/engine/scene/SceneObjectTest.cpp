@@ -65,6 +65,64 @@ TEST_F(SceneObjectTest, LifecycleRunsInEngineOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
 }
 
+// Starts run in registration order when the frame's start pass reaches a behaviour that can run:
+// one whose object is woken ahead of the pass starts in it, one behind it in the next frame, and
+// one that waited while inactive or disabled starts the frame after it may run.
+TEST_F(SceneObjectTest, StartsWaitUntilTheirBehaviourMayRunAndKeepRegistrationOrder) {
+    struct Waker : Recorder {
+        engine::SceneObject* wakes = nullptr;
+        void Start() override {
+            Recorder::Start();
+            if (wakes != nullptr) {
+                wakes->SetActive(true);
+            }
+        }
+    };
+    auto make = [&](const std::string& name, bool active) {
+        auto* object = engine::SceneObject::Create(name);
+        object->SetActive(active);
+        auto* waker = object->AddComponent<Waker>();
+        waker->log = &log;
+        waker->name = name;
+        return waker;
+    };
+    Waker* behind = make("behind", false);
+    Waker* first = make("first", true);
+    Waker* ahead = make("ahead", false);
+    Waker* disabled = make("disabled", true);
+    disabled->SetEnabled(false);
+    auto* parent = engine::SceneObject::Create("parent");
+    parent->SetActive(false);
+    Waker* child = make("child", true);
+    child->gameObject()->SetParent(parent);
+    first->wakes = ahead->gameObject();
+    ahead->wakes = behind->gameObject();
+    log.clear();
+    auto starts = [&] {
+        std::vector<std::string> started;
+        for (const auto& line : log) {
+            if (line.ends_with(":Start")) {
+                started.push_back(line.substr(0, line.size() - 6));
+            }
+        }
+        log.clear();
+        return started;
+    };
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"first", "ahead"}));
+    engine.Step();
+    EXPECT_EQ(starts(), std::vector<std::string>{"behind"});
+    parent->SetActive(true);
+    disabled->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"disabled", "child"}));
+    engine.Step();
+    EXPECT_TRUE(starts().empty());
+    for (Waker* waker : {behind, first, ahead, disabled, child}) {
+        waker->log = nullptr; // the log goes before the engine, which destroys them
+    }
+}
+
 TEST_F(SceneObjectTest, HandlesReportDestroyedObjectsAfterTheDeferredDestroy) {
     auto* recorder = Make("x");
     engine::Handle<Recorder> handle(recorder);
