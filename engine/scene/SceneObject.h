@@ -35,7 +35,7 @@ public:
     const std::string& name() const noexcept { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const noexcept { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    void SetTag(std::string tag);
     int layer() const noexcept { return m_layer; }
     void SetLayer(int layer) noexcept { m_layer = layer; }
 

@@ -211,6 +211,16 @@ TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
     EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
     walls->SetActive(false);
     EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nested);
+    // A new tag, a freed holder and a woken parent change what the search reaches.
+    nested->SetTag("TopWall");
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nullptr);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nested);
+    engine::Object::DestroyImmediate(nested);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
+    hidden->SetActive(true);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), underHidden);
+    walls->SetActive(true);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), walls);
 }
 
 TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
