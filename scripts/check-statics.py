@@ -23,6 +23,9 @@ ALLOWED = {
     # leave it pointing nowhere; ids keep counting so no two objects of a process share one.
     "engine/scene/Object.cpp:registry": "the live objects",
     "engine/scene/Object.cpp:g_nextId": "ids unique in the process",
+    "engine/scene/SceneObject.cpp:holders": "the live objects holding a tag",
+    # Facts of the program's classes (a number for each class of component), never stale.
+    "engine/scene/SceneObject.cpp:slots": "the classes of components",
     "engine/formats/Guid.cpp:generator": "ids unique in the process",
     "engine/core/Engine.cpp:g_current": "the live engine",
     "engine/core/Console.cpp:state": "the live sinks and handlers, each owner removes its own",

@@ -57,6 +57,7 @@ Engine::~Engine() {
     m_routines.Clear();
     m_behaviours.clear();
     m_unstarted.clear();
+    m_startsAside.clear();
     m_fixedUpdates.clear();
     m_updates.clear();
     m_lateUpdates.clear();
@@ -178,13 +179,7 @@ void Engine::RunFrame() {
     m_scenes.Update();
     RunHooks(FramePhase::Posted);
 
-    ForEachIn(
-        m_unstarted, [](const Behaviour& b) { return !b.m_started; },
-        [](Behaviour& b) {
-            b.m_started = true;
-            b.Start();
-        });
-    std::erase_if(m_unstarted, [](const Behaviour* b) { return b == nullptr || b->m_started; });
+    RunStarts();
     ForEachIn(
         m_updates, [](const Behaviour& b) { return b.m_started; }, [](Behaviour& b) { b.Update(); });
     RunHooks(FramePhase::Update);
@@ -204,6 +199,27 @@ void Engine::RunFrame() {
         std::erase(m_fixedUpdates, nullptr);
         std::erase(m_updates, nullptr);
         std::erase(m_lateUpdates, nullptr);
+    }
+}
+
+void Engine::RunStarts() {
+    // In registration order, each behaviour registered before the pass, looked at when the pass
+    // reaches it; one that becomes able to run ahead of the pass is started in it, one behind in the next.
+    const std::uint64_t last = m_registered;
+    for (auto it = m_unstarted.begin(); it != m_unstarted.end() && it->first <= last;) {
+        const std::uint64_t order = it->first;
+        Behaviour& behaviour = *it->second;
+        m_unstarted.erase(it);
+        if (!behaviour.m_started) {
+            if (behaviour.isActiveAndEnabled()) {
+                behaviour.m_started = true;
+                behaviour.Start();
+            } else {
+                behaviour.m_startAside = true;
+                m_startsAside.emplace(order, &behaviour);
+            }
+        }
+        it = m_unstarted.upper_bound(order);
     }
 }
 
@@ -293,8 +309,10 @@ void Engine::FlushDestroys() {
 
 void Engine::RegisterBehaviour(Behaviour* behaviour) {
     m_behaviours.push_back(behaviour);
+    behaviour->m_registration = ++m_registered;
+    behaviour->m_startAside = false;
     if (!behaviour->m_started) {
-        m_unstarted.push_back(behaviour);
+        m_unstarted.emplace(behaviour->m_registration, behaviour);
     }
     const std::uint8_t calls = behaviour->m_frameCalls;
     if ((calls & Behaviour::CallsFixedUpdate) != 0) {
@@ -309,13 +327,27 @@ void Engine::RegisterBehaviour(Behaviour* behaviour) {
 }
 
 void Engine::UnregisterBehaviour(Behaviour* behaviour) {
+    for (auto* starts : {&m_unstarted, &m_startsAside}) {
+        if (auto it = starts->find(behaviour->m_registration); it != starts->end() && it->second == behaviour) {
+            starts->erase(it);
+        }
+    }
     // Nulled, not erased: a pass may be walking the list.
-    for (std::vector<Behaviour*>* list : {&m_behaviours, &m_unstarted, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+    for (std::vector<Behaviour*>* list : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
         auto it = std::find(list->begin(), list->end(), behaviour);
         if (it != list->end()) {
             *it = nullptr;
             m_behaviourNulled = true;
         }
+    }
+}
+
+void Engine::BehaviourMayRun(Behaviour* behaviour) {
+    behaviour->m_startAside = false;
+    auto it = m_startsAside.find(behaviour->m_registration);
+    if (it != m_startsAside.end() && it->second == behaviour) {
+        m_startsAside.erase(it);
+        m_unstarted.emplace(behaviour->m_registration, behaviour);
     }
 }
 

@@ -116,8 +116,12 @@ public:
     void DeferDestroy(Object* object);
     void RegisterBehaviour(Behaviour* behaviour);
     void UnregisterBehaviour(Behaviour* behaviour);
+    /// A behaviour that may run now (enabled, or its object active): if its start was set aside
+    /// while it could not run, the frame looks at it again.
+    void BehaviourMayRun(Behaviour* behaviour);
 
 private:
+    void RunStarts();
     void RunHooks(FramePhase phase);
     template <typename Fn>
     void ForEachBehaviour(Fn&& fn);
@@ -149,7 +153,11 @@ private:
     std::vector<Behaviour*> m_behaviours;
     // The behaviours each pass of the frame calls, in registration order: most behaviours
     // override none of the per-frame calls and are started once, so the passes skip them.
-    std::vector<Behaviour*> m_unstarted;
+    // Unstarted ones by registration number; those that could not run when the start pass
+    // reached them wait aside (many lie in inactive windows) until BehaviourMayRun.
+    std::map<std::uint64_t, Behaviour*> m_unstarted;
+    std::map<std::uint64_t, Behaviour*> m_startsAside;
+    std::uint64_t m_registered = 0;
     std::vector<Behaviour*> m_fixedUpdates;
     std::vector<Behaviour*> m_updates;
     std::vector<Behaviour*> m_lateUpdates;

@@ -13,6 +13,9 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     m_enabled = enabled;
+    if (enabled && m_startAside && Engine::HasCurrent()) {
+        Engine::Current().BehaviourMayRun(this);
+    }
     if (m_owner == nullptr || !m_owner->activeInHierarchy()) {
         return;
     }

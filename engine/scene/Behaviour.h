@@ -74,6 +74,9 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false;
     std::uint8_t m_frameCalls = CallsAll;
+    std::uint32_t m_typeSlot = 0;     ///< its class's number, given when attached (0: none)
+    bool m_startAside = false;        ///< unstarted and set aside by the engine until it may run
+    std::uint64_t m_registration = 0; ///< its number in the engine's registration order
 };
 
 } // namespace engine

@@ -9,7 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -43,6 +48,44 @@ void CollectTagged(SceneObject& object, std::string_view tag, bool firstOnly, st
     }
 }
 
+constexpr std::string_view DefaultTag = "Untagged";
+
+/// The objects holding each tag but the default, so a search for a tag held once looks at one object.
+std::map<std::string, std::vector<SceneObject*>, std::less<>>& Holders() {
+    static std::map<std::string, std::vector<SceneObject*>, std::less<>> holders; // each leaves as it is freed
+    return holders;
+}
+
+void Unlist(SceneObject* object, std::string_view tag) {
+    if (tag == DefaultTag) {
+        return;
+    }
+    auto& holders = Holders();
+    if (auto it = holders.find(tag); it != holders.end()) {
+        std::erase(it->second, object);
+        if (it->second.empty()) {
+            holders.erase(it);
+        }
+    }
+}
+
+/// Whether the search by tag reaches the object: it and everything above it active and not going,
+/// at the top a root of one of the searched scenes.
+bool Reached(const SceneObject* object, const std::vector<Scene*>& scenes) {
+    const SceneObject* root = object;
+    for (const SceneObject* o = object; o != nullptr; o = o->parent()) {
+        if (!o->activeSelf() || o->IsDestroying()) {
+            return false;
+        }
+        root = o;
+    }
+    if (std::find(scenes.begin(), scenes.end(), root->scene()) == scenes.end()) {
+        return false;
+    }
+    const auto roots = root->scene()->GetRootGameObjects();
+    return std::find(roots.begin(), roots.end(), root) != roots.end();
+}
+
 std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly, bool byName = false) {
     std::vector<SceneObject*> found;
     if (!Engine::HasCurrent()) {
@@ -51,6 +94,24 @@ std::vector<SceneObject*> FindTagged(std::string_view tag, bool firstOnly, bool 
     auto& manager = Engine::Current().Scenes();
     std::vector<Scene*> scenes = manager.LoadedScenes();
     scenes.push_back(&manager.DontDestroyOnLoadScene());
+    if (firstOnly && !byName && tag != DefaultTag) {
+        // The only holder the search can reach is the one it finds; with two or more it decides.
+        const auto& holders = Holders();
+        const auto it = holders.find(tag);
+        SceneObject* reached = nullptr;
+        int count = 0;
+        for (std::size_t i = 0; it != holders.end() && i < it->second.size() && count < 2; ++i) {
+            if (Reached(it->second[i], scenes) && ++count == 1) {
+                reached = it->second[i];
+            }
+        }
+        if (count <= 1) {
+            if (reached != nullptr) {
+                found.push_back(reached);
+            }
+            return found;
+        }
+    }
     for (Scene* scene : scenes) {
         for (SceneObject* root : scene->GetRootGameObjects()) {
             CollectTagged(*root, tag, firstOnly, found, byName);
@@ -78,7 +139,18 @@ SceneObject* SceneObject::Find(std::string_view name) {
 
 SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {}
 
-SceneObject::~SceneObject() = default;
+void SceneObject::SetTag(std::string tag) {
+    if (tag == m_tag) {
+        return;
+    }
+    Unlist(this, m_tag);
+    m_tag = std::move(tag);
+    if (m_tag != DefaultTag) {
+        Holders()[m_tag].push_back(this);
+    }
+}
+
+SceneObject::~SceneObject() { Unlist(this, m_tag); }
 
 void SceneObject::RefreshActiveInHierarchy() {
     const bool now = m_active && (m_parent == nullptr || m_parent->m_activeInHierarchy);
@@ -86,6 +158,13 @@ void SceneObject::RefreshActiveInHierarchy() {
         return; // what lies below follows only this object's state, which holds
     }
     m_activeInHierarchy = now;
+    if (now && Engine::HasCurrent()) {
+        for (auto& component : m_components) {
+            if (component->m_startAside) {
+                Engine::Current().BehaviourMayRun(component.get());
+            }
+        }
+    }
     for (auto& child : m_children) {
         child->RefreshActiveInHierarchy();
     }
@@ -131,9 +210,19 @@ void SceneObject::PropagateActive(bool nowActive) {
     }
 }
 
+std::uint32_t SceneObject::TypeSlotOf(const Behaviour& component) {
+    // Process-wide facts about classes, never stale: nothing to reset between tests.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    std::lock_guard lock(mutex);
+    return slots.try_emplace(std::type_index(typeid(component)), static_cast<std::uint32_t>(slots.size() + 1))
+        .first->second;
+}
+
 void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->m_owner = this;
+    raw->m_typeSlot = TypeSlotOf(*raw);
     m_components.push_back(std::move(component));
     if (Engine::HasCurrent()) {
         Engine::Current().RegisterBehaviour(raw);

@@ -4,9 +4,12 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -32,7 +35,7 @@ public:
     const std::string& name() const noexcept { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const noexcept { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    void SetTag(std::string tag);
     int layer() const noexcept { return m_layer; }
     void SetLayer(int layer) noexcept { m_layer = layer; }
 
@@ -87,7 +90,10 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+            if (c->IsDestroying()) {
+                continue;
+            }
+            if (T* typed = As<T>(*c)) {
                 return typed;
             }
         }
@@ -98,7 +104,10 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& c : m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroying()) {
+            if (c->IsDestroying()) {
+                continue;
+            }
+            if (T* typed = As<T>(*c)) {
                 found.push_back(typed);
             }
         }
@@ -127,6 +136,34 @@ protected:
 private:
     friend class Scene;
     friend class Behaviour;
+    /// The component as a T, or nullptr: what dynamic_cast gives, found once per type of component
+    /// and thread, as lookups run many times a frame and a failing cast walks the class tree.
+    template <typename T>
+    static T* As(Behaviour& component) {
+        const std::uint32_t slot = component.m_typeSlot;
+        if (slot == 0) {
+            return dynamic_cast<T*>(&component);
+        }
+        struct Cast {
+            std::ptrdiff_t offset = 0; ///< from the component's address to its T
+            std::uint8_t known = 0;    ///< 0: not looked at yet, 1: not a T, 2: a T at offset
+        };
+        thread_local std::vector<Cast> casts;
+        if (slot >= casts.size()) {
+            casts.resize(slot + 1);
+        }
+        Cast& cast = casts[slot];
+        char* const at = reinterpret_cast<char*>(&component);
+        if (cast.known == 0) {
+            T* typed = dynamic_cast<T*>(&component);
+            cast.known = typed != nullptr ? 2 : 1;
+            cast.offset = typed != nullptr ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(typed)) - at : 0;
+            return typed;
+        }
+        return cast.known == 2 ? reinterpret_cast<T*>(at + cast.offset) : nullptr;
+    }
+    /// A number of its own for each class of component attached, from 1 (the key of As's tables).
+    static std::uint32_t TypeSlotOf(const Behaviour& component);
     explicit SceneObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Behaviour> component);
     void PropagateActive(bool nowActive);

@@ -65,6 +65,64 @@ TEST_F(SceneObjectTest, LifecycleRunsInEngineOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
 }
 
+// Starts run in registration order when the frame's start pass reaches a behaviour that can run:
+// one whose object is woken ahead of the pass starts in it, one behind it in the next frame, and
+// one that waited while inactive or disabled starts the frame after it may run.
+TEST_F(SceneObjectTest, StartsWaitUntilTheirBehaviourMayRunAndKeepRegistrationOrder) {
+    struct Waker : Recorder {
+        engine::SceneObject* wakes = nullptr;
+        void Start() override {
+            Recorder::Start();
+            if (wakes != nullptr) {
+                wakes->SetActive(true);
+            }
+        }
+    };
+    auto make = [&](const std::string& name, bool active) {
+        auto* object = engine::SceneObject::Create(name);
+        object->SetActive(active);
+        auto* waker = object->AddComponent<Waker>();
+        waker->log = &log;
+        waker->name = name;
+        return waker;
+    };
+    Waker* behind = make("behind", false);
+    Waker* first = make("first", true);
+    Waker* ahead = make("ahead", false);
+    Waker* disabled = make("disabled", true);
+    disabled->SetEnabled(false);
+    auto* parent = engine::SceneObject::Create("parent");
+    parent->SetActive(false);
+    Waker* child = make("child", true);
+    child->gameObject()->SetParent(parent);
+    first->wakes = ahead->gameObject();
+    ahead->wakes = behind->gameObject();
+    log.clear();
+    auto starts = [&] {
+        std::vector<std::string> started;
+        for (const auto& line : log) {
+            if (line.ends_with(":Start")) {
+                started.push_back(line.substr(0, line.size() - 6));
+            }
+        }
+        log.clear();
+        return started;
+    };
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"first", "ahead"}));
+    engine.Step();
+    EXPECT_EQ(starts(), std::vector<std::string>{"behind"});
+    parent->SetActive(true);
+    disabled->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"disabled", "child"}));
+    engine.Step();
+    EXPECT_TRUE(starts().empty());
+    for (Waker* waker : {behind, first, ahead, disabled, child}) {
+        waker->log = nullptr; // the log goes before the engine, which destroys them
+    }
+}
+
 TEST_F(SceneObjectTest, HandlesReportDestroyedObjectsAfterTheDeferredDestroy) {
     auto* recorder = Make("x");
     engine::Handle<Recorder> handle(recorder);
@@ -153,6 +211,16 @@ TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
     EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
     walls->SetActive(false);
     EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nested);
+    // A new tag, a freed holder and a woken parent change what the search reaches.
+    nested->SetTag("TopWall");
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), nullptr);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nested);
+    engine::Object::DestroyImmediate(nested);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("TopWall"), nullptr);
+    hidden->SetActive(true);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), underHidden);
+    walls->SetActive(true);
+    EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), walls);
 }
 
 TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
@@ -164,6 +232,36 @@ TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
     EXPECT_EQ(object->GetComponents<engine::Behaviour>().size(), 3u);
     engine::Object::Destroy(first);
     EXPECT_EQ(object->GetComponents<Recorder>(), std::vector<Recorder*>{second});
+}
+
+// Lookups are remembered per class of component: an interface that lies after other bases (at an
+// offset from the component), a base class and an unrelated type each come back right every time.
+TEST_F(SceneObjectTest, GetComponentFindsInterfacesAndBasesOnEveryLookup) {
+    struct Tapped {
+        virtual ~Tapped() = default;
+        virtual int Taps() const = 0;
+        int padding[3] = {1, 2, 3};
+    };
+    struct Button : Tapped, Recorder {
+        int Taps() const override { return 7; }
+    };
+    struct Other : engine::Behaviour {};
+    auto* plain = engine::SceneObject::Create("plain");
+    plain->AddComponent<Other>();
+    auto* object = engine::SceneObject::Create("button");
+    object->AddComponent<Other>();
+    auto* button = object->AddComponent<Button>();
+    for (int look = 0; look < 2; ++look) {
+        Tapped* tapped = object->GetComponent<Tapped>();
+        ASSERT_EQ(tapped, static_cast<Tapped*>(button));
+        EXPECT_EQ(tapped->Taps(), 7);
+        EXPECT_EQ(object->GetComponent<const Recorder>(), button);
+        EXPECT_EQ(object->GetComponents<Tapped>(), std::vector<Tapped*>{button});
+        EXPECT_EQ(plain->GetComponent<Tapped>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Recorder>(), nullptr);
+    }
+    engine::Object::Destroy(button);
+    EXPECT_EQ(object->GetComponent<Tapped>(), nullptr);
 }
 
 TEST_F(SceneObjectTest, WorldRotationAddsUpTheParents) {
