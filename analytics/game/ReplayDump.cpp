@@ -15,6 +15,16 @@ const Json* Member(const Json& object, const char* key) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
+/// The text member `key` of a call-log line; empty when the line is not an object or the member no text.
+std::string_view TextOf(const Json& line, const char* key) {
+    if (!line.is_object()) {
+        return {};
+    }
+    const Json* member = Member(line, key);
+    return member != nullptr && member->is_string() ? std::string_view(member->get_ref<const std::string&>())
+                                                    : std::string_view();
+}
+
 } // namespace
 
 std::optional<ImportData> ImportData::Parse(std::string_view json, std::string& error) {
@@ -100,8 +110,9 @@ std::string ImportData::DumpText() const {
 ImportData ImportData::FromCallLog(const std::filesystem::path& callLog) {
     ImportData data;
     for (const Json& line : engine::SdkCallLog::ReadLinesWithOlder(callLog)) {
-        if (line.value("sdk", "") != "analytics" || line.value("call", "") != "logEvent" ||
-            line.value("name", "") != "step_1") {
+        // Any line that reads as JSON comes back, so a damaged log can hold numbers or other kinds.
+        if (TextOf(line, "sdk") != "analytics" || TextOf(line, "call") != "logEvent" ||
+            TextOf(line, "name") != "step_1") {
             continue;
         }
         const Json* parameters = Member(line, "params");

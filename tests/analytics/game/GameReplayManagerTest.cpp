@@ -270,6 +270,22 @@ TEST_F(GameReplayManagerTest, TheCallLogsRecordedShotsBecomeTheDump) {
     EXPECT_EQ(both.event_list[0].event_params[0].value.string_value, "older");
 }
 
+TEST_F(GameReplayManagerTest, ADamagedCallLogsOddLinesAreSkippedByTheExport) {
+    const auto log = engine::Application::persistentDataPath() / "calls.jsonl";
+    ASSERT_TRUE(engine::WriteFileAtomic(log, std::string_view(
+                                                 R"(5
+[1,2]
+"text"
+{"seq":1,"sdk":5,"call":"logEvent","name":"step_1","params":[["info","bad sdk"]]}
+{"seq":2,"sdk":"analytics","call":["logEvent"],"name":"step_1","params":[["info","bad call"]]}
+{"seq":3,"sdk":"analytics","call":"logEvent","name":"step_1","params":[["info","1#A#u#1#1#1#0"]]}
+)")));
+    const game::ImportData data = game::ImportData::FromCallLog(log);
+    ASSERT_EQ(data.event_list.size(), 1u);
+    ASSERT_EQ(data.event_list[0].event_params.size(), 1u);
+    EXPECT_EQ(data.event_list[0].event_params[0].value.string_value, "1#A#u#1#1#1#0");
+}
+
 TEST_F(GameReplayManagerTest, OnlyALevelOfTheCatalogueIsReplayed) {
     for (int levelID : {0, -3, game::LevelResources::LevelCount() + 1}) {
         Replay::LevelData level;
