@@ -256,7 +256,10 @@ bool LoggerWatcher::LoadRegex(const std::optional<std::string>& filterText) {
                 watcher["patterns"].empty()) {
                 continue;
             }
-            const std::string fileName = watcher.value("fileName", std::string());
+            // A name that is not a text is no name: `value` would throw on it.
+            const auto name = watcher.find("fileName");
+            const std::string fileName =
+                name != watcher.end() && name->is_string() ? name->get<std::string>() : std::string();
             std::vector<engine::Regex> patterns;
             if (!compileAll(watcher["patterns"], patterns)) {
                 return fail("a pattern of \"LoggerFilter\" is not valid");

@@ -70,7 +70,7 @@ TEST(LoggerWatcherTexts, NamesTimesAndPackages) {
 TEST_F(LoggerWatcherTest, WritesMatchingLinesToTheirFiles) {
     const std::string filter = R"({"patterns": ["^W/Net"],
         "libraryWatchers": [{"fileName": "ads", "patterns": ["Ads|Net"]}, {"fileName": "none"},
-                            {"fileName": "../up", "patterns": ["x"]}]})";
+                            {"fileName": "../up", "patterns": ["x"]}, {"fileName": 5, "patterns": ["x"]}]})";
     ASSERT_TRUE(LoggerWatcher::Initialize(filter, true));
     EXPECT_TRUE(LoggerWatcher::Started());
     LoggerWatcher::LogConsoleMessage("NullReferenceException: oops", "at A.B()\nat C.D()", 4);
