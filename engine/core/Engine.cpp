@@ -112,7 +112,7 @@ void Engine::ForEachBehaviour(Wanted&& wanted, Fn&& fn) {
     // cheap test comes first: most behaviours have nothing to do in most passes.
     std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count && i < m_behaviours.size(); ++i) {
-        Behaviour* behaviour = m_behaviours[i];
+        Behaviour* behaviour = m_behaviours[i].behaviour;
         if (behaviour != nullptr && wanted(*behaviour) && behaviour->isActiveAndEnabled()) {
             fn(*behaviour);
         }
@@ -120,7 +120,7 @@ void Engine::ForEachBehaviour(Wanted&& wanted, Fn&& fn) {
 }
 
 template <typename Wanted, typename Fn>
-void Engine::ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn) {
+void Engine::ForEachIn(std::vector<Listed>& list, Wanted&& wanted, Fn&& fn) {
     // Behaviour::isActiveAndEnabled, read in place: the frame asks it of every listed behaviour.
     const auto runs = [](const Behaviour& b) {
         return b.m_enabled && b.m_owner != nullptr && !b.IsDestroying() && !b.m_owner->IsDestroying() &&
@@ -128,7 +128,7 @@ void Engine::ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn) 
     };
     std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        Behaviour* behaviour = list[i];
+        Behaviour* behaviour = list[i].behaviour;
         if (behaviour != nullptr && wanted(*behaviour) && runs(*behaviour)) {
             fn(*behaviour);
         }
@@ -195,10 +195,9 @@ void Engine::RunFrame() {
     FlushDestroys();
     if (m_behaviourNulled) {
         m_behaviourNulled = false;
-        std::erase(m_behaviours, nullptr);
-        std::erase(m_fixedUpdates, nullptr);
-        std::erase(m_updates, nullptr);
-        std::erase(m_lateUpdates, nullptr);
+        for (std::vector<Listed>* list : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+            std::erase_if(*list, [](const Listed& listed) { return listed.behaviour == nullptr; });
+        }
     }
 }
 
@@ -308,21 +307,22 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::RegisterBehaviour(Behaviour* behaviour) {
-    m_behaviours.push_back(behaviour);
     behaviour->m_registration = ++m_registered;
+    const Listed listed{behaviour, behaviour->m_registration};
+    m_behaviours.push_back(listed);
     behaviour->m_startAside = false;
     if (!behaviour->m_started) {
         m_unstarted.emplace(behaviour->m_registration, behaviour);
     }
     const std::uint8_t calls = behaviour->m_frameCalls;
     if ((calls & Behaviour::CallsFixedUpdate) != 0) {
-        m_fixedUpdates.push_back(behaviour);
+        m_fixedUpdates.push_back(listed);
     }
     if ((calls & Behaviour::CallsUpdate) != 0) {
-        m_updates.push_back(behaviour);
+        m_updates.push_back(listed);
     }
     if ((calls & Behaviour::CallsLateUpdate) != 0) {
-        m_lateUpdates.push_back(behaviour);
+        m_lateUpdates.push_back(listed);
     }
 }
 
@@ -333,10 +333,12 @@ void Engine::UnregisterBehaviour(Behaviour* behaviour) {
         }
     }
     // Nulled, not erased: a pass may be walking the list.
-    for (std::vector<Behaviour*>* list : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
-        auto it = std::find(list->begin(), list->end(), behaviour);
-        if (it != list->end()) {
-            *it = nullptr;
+    for (std::vector<Listed>* list : {&m_behaviours, &m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+        auto it =
+            std::lower_bound(list->begin(), list->end(), behaviour->m_registration,
+                             [](const Listed& listed, std::uint64_t number) { return listed.registration < number; });
+        if (it != list->end() && it->registration == behaviour->m_registration && it->behaviour == behaviour) {
+            it->behaviour = nullptr;
             m_behaviourNulled = true;
         }
     }

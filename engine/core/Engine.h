@@ -104,7 +104,8 @@ public:
     /// The first live, enabled-or-not behaviour of type T, in creation order.
     template <typename T>
     T* FindObjectOfType() const {
-        for (Behaviour* behaviour : m_behaviours) {
+        for (const Listed& listed : m_behaviours) {
+            Behaviour* behaviour = listed.behaviour;
             if (auto* typed = dynamic_cast<T*>(behaviour); typed != nullptr && !behaviour->IsDestroying()) {
                 return typed;
             }
@@ -129,8 +130,15 @@ private:
     template <typename Wanted, typename Fn>
     void ForEachBehaviour(Wanted&& wanted, Fn&& fn);
     /// The same over one of the frame's call lists.
+    /// A behaviour in one of the lists below, with its registration number: the lists stay in
+    /// registration order, so a removal finds its entry by a binary search (removed ones are nulled
+    /// in place and keep their number until the frame's end).
+    struct Listed {
+        Behaviour* behaviour;
+        std::uint64_t registration;
+    };
     template <typename Wanted, typename Fn>
-    static void ForEachIn(std::vector<Behaviour*>& list, Wanted&& wanted, Fn&& fn);
+    static void ForEachIn(std::vector<Listed>& list, Wanted&& wanted, Fn&& fn);
     void FlushDestroys();
 
     std::unique_ptr<FrameClock> m_clock;
@@ -150,7 +158,7 @@ private:
 
     LoadPhaseHooks m_loadHooks;
     RoutineScheduler m_routines;
-    std::vector<Behaviour*> m_behaviours;
+    std::vector<Listed> m_behaviours;
     // The behaviours each pass of the frame calls, in registration order: most behaviours
     // override none of the per-frame calls and are started once, so the passes skip them.
     // Unstarted ones by registration number; those that could not run when the start pass
@@ -158,9 +166,9 @@ private:
     std::map<std::uint64_t, Behaviour*> m_unstarted;
     std::map<std::uint64_t, Behaviour*> m_startsAside;
     std::uint64_t m_registered = 0;
-    std::vector<Behaviour*> m_fixedUpdates;
-    std::vector<Behaviour*> m_updates;
-    std::vector<Behaviour*> m_lateUpdates;
+    std::vector<Listed> m_fixedUpdates;
+    std::vector<Listed> m_updates;
+    std::vector<Listed> m_lateUpdates;
     bool m_behaviourNulled = false; ///< a list above holds a removed behaviour's null
     std::vector<std::uint64_t> m_pendingDestroy;
     std::vector<std::function<void()>> m_input;

@@ -26,8 +26,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour* host) {
-    auto records = m_records;
-    for (auto& record : records) {
+    // Aborting only marks records: the list itself does not change under the walk.
+    for (auto& record : m_records) {
         if (!record->finished && record->host.Get() == host && record->parent == nullptr) {
             Abort(*record);
         }
@@ -157,13 +157,21 @@ bool RoutineScheduler::Ready(RoutineRecord& record, Point point) const {
 }
 
 void RoutineScheduler::Resume(Point point) {
-    auto records = m_records; // routines started meanwhile wait for the next resume point
-    for (auto& record : records) {
-        if (Ready(*record, point)) {
+    // Routines started meanwhile go to the end and wait for the next resume point; a Clear ends the
+    // walk. Only a record that steps is held: a step may grow the list.
+    // A resume from inside a step (a nested frame) leaves the list in place for the outer walk.
+    const std::size_t count = m_records.size();
+    const std::uint64_t clears = m_clears;
+    ++m_walks;
+    for (std::size_t i = 0; i < count && clears == m_clears; ++i) {
+        if (Ready(*m_records[i], point)) {
+            const std::shared_ptr<RoutineRecord> record = m_records[i];
             Step(record);
         }
     }
-    Compact();
+    if (--m_walks == 0) {
+        Compact();
+    }
 }
 
 void RoutineScheduler::ResumeAfterUpdate() { Resume(Point::AfterUpdate); }
@@ -184,6 +192,7 @@ std::size_t RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::Clear() {
+    ++m_clears;
     auto records = std::move(m_records);
     m_records.clear();
     for (auto& record : records) {

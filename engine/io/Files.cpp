@@ -301,6 +301,15 @@ FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::
                std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
     fs::path folder = path.parent_path();
 
+    // A save that changes nothing costs two flushes on the main thread's way: the file already holds
+    // these bytes, put there by a write that reached the disk (one whose folder flush failed is still
+    // outstanding and is written again).
+    if (!SaveFailures::Outstanding(path)) {
+        if (const std::optional<Bytes> current = fileSystem.ReadAll(path);
+            current && std::equal(current->begin(), current->end(), bytes.begin(), bytes.end())) {
+            return FileResult::Success();
+        }
+    }
     if (auto written = fileSystem.WriteAll(scratch, bytes); !written) {
         fileSystem.Remove(scratch);
         return written;

@@ -73,6 +73,7 @@ private:
 /// writes a sibling scratch file, flushes it, renames it over the target and flushes the folder.
 /// The folder must exist. On failure the scratch file is removed when possible and the target is untouched
 /// (except when only the final folder flush failed: the new content is then in place but maybe not durable).
+/// When the file already holds exactly these bytes and its latest write did not fail, nothing is written.
 /// Each outcome is kept in SaveFailures: a failure until a later write of the same file succeeds.
 FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FileSystem& fileSystem = FileSystem::Default());

@@ -31,6 +31,12 @@ void SaveFailures::Saved(const std::filesystem::path& file) {
     state.failed.erase(file.lexically_normal());
 }
 
+bool SaveFailures::Outstanding(const std::filesystem::path& file) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.failed.contains(file.lexically_normal());
+}
+
 std::vector<std::pair<std::filesystem::path, std::string>> SaveFailures::Outstanding() {
     State& state = TheState();
     std::lock_guard lock(state.mutex);

@@ -14,6 +14,8 @@ class SaveFailures {
 public:
     static void Failed(const std::filesystem::path& file, std::string reason);
     static void Saved(const std::filesystem::path& file);
+    /// True while the latest write of `file` failed.
+    static bool Outstanding(const std::filesystem::path& file);
     /// Each file still unsaved with the reason of its latest failure, sorted by file.
     static std::vector<std::pair<std::filesystem::path, std::string>> Outstanding();
     /// Forgets everything (tests, and a new run in the same process).

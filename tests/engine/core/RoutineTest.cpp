@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -218,4 +219,32 @@ TEST_F(RoutineTest, WaitUntilKeepsWhatItsPredicateCapturesUntilTheRoutineEnds) {
     EXPECT_FALSE(finished.IsRunning());
     engine.StepFrames(1); // the scheduler lets go of both frames
     EXPECT_EQ(state.use_count(), 1);
+}
+
+// A step may start routines (the list grows, maybe moving) and stop ones later in the same walk.
+TEST_F(RoutineTest, AWalkRunsEachWaitingRoutineOnceWhileStepsStartAndStopOthers) {
+    auto* later = engine::SceneObject::Create("later")->AddComponent<Host>();
+    auto loop = [](std::vector<std::string>& log, std::string name) -> engine::Routine {
+        for (;;) {
+            co_yield nullptr;
+            log.push_back(name);
+        }
+    };
+    host->StartCoroutine([](Host* host, Host* later, std::vector<std::string>& log, auto loop) -> engine::Routine {
+        co_yield nullptr;
+        log.push_back("starter");
+        for (int i = 0; i < 64; ++i) {
+            host->StartCoroutine(loop(log, "new"));
+        }
+        later->StopAllCoroutines();
+    }(host, later, log, loop));
+    host->StartCoroutine(loop(log, "middle"));
+    later->StartCoroutine(loop(log, "stopped"));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"starter", "middle"})) << "the new ones wait for the next frame";
+    log.clear();
+    Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "new"), 64);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "middle"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "stopped"), 0);
 }

@@ -1,5 +1,7 @@
 #include "engine/io/Files.h"
 
+#include "engine/io/SaveFailures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +101,7 @@ TEST(WriteFileAtomic, WritesScratchThenRenamesThenFlushesTheFolder) {
     ASSERT_TRUE(files.Inner().CreateDirectories("/d"));
     ASSERT_TRUE(engine::WriteFileAtomic("/d/a.bin", B("12345"), files));
     auto log = files.Log();
+    std::erase_if(log, [](const std::string& line) { return line.rfind("read ", 0) == 0; });
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].rfind("write /d/a.bin.partial-", 0), 0u) << log[0];
     EXPECT_EQ(log[1].rfind("rename /d/a.bin.partial-", 0), 0u) << log[1];
@@ -131,6 +134,41 @@ TEST(WriteFileAtomic, ReportsFailuresAsValuesAndCleansUp) {
         EXPECT_EQ(files.ReadAll("/d/a"), B(c.targetIsNew ? "new" : "old"));
         EXPECT_EQ(Others(files, "/d", {"a"}), std::vector<std::string>{});
     }
+}
+
+TEST(WriteFileAtomic, SkipsARewriteOfTheSameBytesUnlessTheLastWriteFailed) {
+    engine::SaveFailures::Clear();
+    FaultyFileSystem files;
+    ASSERT_TRUE(files.Inner().CreateDirectories("/d"));
+    ASSERT_TRUE(engine::WriteFileAtomic("/d/a", B("same"), files));
+    const auto changes = [&] {
+        std::vector<std::string> changed;
+        for (const auto& line : files.Log()) {
+            if (line.rfind("read ", 0) != 0 && line.rfind("exists ", 0) != 0) {
+                changed.push_back(line);
+            }
+        }
+        return changed;
+    };
+    const std::size_t afterFirst = changes().size();
+
+    ASSERT_TRUE(engine::WriteFileAtomic("/d/a", B("same"), files));
+    EXPECT_EQ(changes().size(), afterFirst) << "the same bytes again: nothing is written or flushed";
+
+    // A folder flush that failed leaves the bytes in place but not durable: the same bytes go again.
+    files.FailNext(FaultyFileSystem::Op::SyncDirectory);
+    EXPECT_FALSE(engine::WriteFileAtomic("/d/a", B("other"), files));
+    EXPECT_TRUE(engine::SaveFailures::Outstanding("/d/a"));
+    const std::size_t afterFailure = changes().size();
+    ASSERT_TRUE(engine::WriteFileAtomic("/d/a", B("other"), files));
+    EXPECT_EQ(changes().size(), afterFailure + 3) << "write, rename and folder flush";
+    EXPECT_FALSE(engine::SaveFailures::Outstanding("/d/a"));
+    EXPECT_EQ(files.ReadAll("/d/a"), B("other"));
+
+    // Bytes that differ, even only in length, are written.
+    ASSERT_TRUE(engine::WriteFileAtomic("/d/a", B("othe"), files));
+    EXPECT_EQ(files.ReadAll("/d/a"), B("othe"));
+    engine::SaveFailures::Clear();
 }
 
 TEST(WriteFileAtomic, FailsWithoutThrowingWhenTheFolderIsMissing) {
