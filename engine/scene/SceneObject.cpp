@@ -223,6 +223,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->m_owner = this;
     raw->m_typeSlot = TypeSlotOf(*raw);
+    m_mayHoldRect = m_mayHoldRect || As<RectTransform>(*raw) != nullptr;
     m_components.push_back(std::move(component));
     if (Engine::HasCurrent()) {
         Engine::Current().RegisterBehaviour(raw);

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Behaviour;
+class RectTransform;
 class Scene;
 
 /// A named object in a scene with a transform, children and components. Owned by its parent, or by
@@ -89,6 +90,11 @@ public:
     }
     template <typename T>
     T* GetComponent() const {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, RectTransform>) {
+            if (!m_mayHoldRect) {
+                return nullptr; // asked by every position(): most objects never hold one
+            }
+        }
         for (auto& c : m_components) {
             if (c->IsDestroying()) {
                 continue;
@@ -179,6 +185,7 @@ private:
     int m_layer = 0;
     bool m_active = true;
     bool m_activeInHierarchy = true;
+    bool m_mayHoldRect = false; ///< a RectTransform was attached once (it may have gone since)
     SceneObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;

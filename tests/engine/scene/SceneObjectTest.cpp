@@ -3,9 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,55 @@ TEST_F(SceneObjectTest, FindsActiveObjectsByTagInEveryLoadedScene) {
     EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), underHidden);
     walls->SetActive(true);
     EXPECT_EQ(engine::SceneObject::FindWithTag("SideWall"), walls);
+}
+
+// Ids are looked up in a table that grows and closes its gaps on removal: every handle answers
+// right whatever the order objects go in, across growths.
+TEST_F(SceneObjectTest, HandlesFindEveryLiveObjectAcrossGrowthAndRemovalsInAnyOrder) {
+    std::vector<engine::SceneObject*> objects;
+    std::vector<engine::Handle<engine::SceneObject>> handles;
+    std::vector<bool> alive;
+    const auto make = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            objects.push_back(engine::SceneObject::Create("o" + std::to_string(objects.size())));
+            handles.emplace_back(objects.back());
+            alive.push_back(true);
+        }
+    };
+    const auto check = [&] {
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            ASSERT_EQ(handles[i].Get(), alive[i] ? objects[i] : nullptr) << "object " << i;
+        }
+    };
+    const std::size_t before = engine::Object::LiveCount();
+    make(3000);
+    std::uint32_t draw = 12345; // a fixed shuffle: removals hit runs of neighbouring slots
+    for (int removal = 0; removal < 2000; ++removal) {
+        draw = draw * 1664525u + 1013904223u;
+        const std::size_t i = draw % objects.size();
+        if (alive[i]) {
+            engine::Object::DestroyImmediate(objects[i]);
+            alive[i] = false;
+        }
+    }
+    check();
+    make(2000);
+    check();
+    const auto live = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true));
+    EXPECT_EQ(engine::Object::LiveCount(), before + live);
+    EXPECT_EQ(engine::Object::FromId(0), nullptr);
+}
+
+TEST_F(SceneObjectTest, ARectTransformAddedLaterIsFoundAndItsDestructionSeen) {
+    auto* object = engine::SceneObject::Create("ui");
+    EXPECT_EQ(object->GetComponent<engine::RectTransform>(), nullptr);
+    const engine::Vector3 plain = object->position();
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    EXPECT_EQ(object->GetComponent<engine::RectTransform>(), rect);
+    EXPECT_EQ(object->GetComponent<const engine::RectTransform>(), rect);
+    engine::Object::DestroyImmediate(rect);
+    EXPECT_EQ(object->GetComponent<engine::RectTransform>(), nullptr);
+    EXPECT_EQ(object->position(), plain);
 }
 
 TEST_F(SceneObjectTest, GetComponentsListsEveryLiveComponentOfTheType) {
