@@ -346,8 +346,9 @@ Vector3 SceneObject::position() const {
     }
     float x = localPosition.x * scale.x;
     float y = localPosition.y * scale.y;
-    float c = std::cos(radians);
-    float s = std::sin(radians);
+    // Unturned parents are the rule: cos(±0) is 1 and sin(±0) is that zero, without the calls.
+    float c = radians == 0 ? 1.0f : std::cos(radians);
+    float s = radians == 0 ? radians : std::sin(radians);
     return {origin.x + x * c - y * s, origin.y + x * s + y * c, origin.z + localPosition.z * scale.z};
 }
 
