@@ -129,7 +129,6 @@ private:
     /// Only the behaviours `wanted` accepts (asked before the active test).
     template <typename Wanted, typename Fn>
     void ForEachBehaviour(Wanted&& wanted, Fn&& fn);
-    /// The same over one of the frame's call lists.
     /// A behaviour in one of the lists below, with its registration number: the lists stay in
     /// registration order, so a removal finds its entry by a binary search (removed ones are nulled
     /// in place and keep their number until the frame's end).
@@ -137,6 +136,7 @@ private:
         Behaviour* behaviour;
         std::uint64_t registration;
     };
+    /// The same over one of the frame's call lists.
     template <typename Wanted, typename Fn>
     static void ForEachIn(std::vector<Listed>& list, Wanted&& wanted, Fn&& fn);
     void FlushDestroys();

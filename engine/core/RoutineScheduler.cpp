@@ -157,21 +157,16 @@ bool RoutineScheduler::Ready(RoutineRecord& record, Point point) const {
 }
 
 void RoutineScheduler::Resume(Point point) {
-    // Routines started meanwhile go to the end and wait for the next resume point; a Clear ends the
-    // walk. Only a record that steps is held: a step may grow the list.
-    // A resume from inside a step (a nested frame) leaves the list in place for the outer walk.
+    // Routines started meanwhile go to the end and wait for the next resume point. Only a record
+    // that steps is held: a step may grow the list (and move it).
     const std::size_t count = m_records.size();
-    const std::uint64_t clears = m_clears;
-    ++m_walks;
-    for (std::size_t i = 0; i < count && clears == m_clears; ++i) {
+    for (std::size_t i = 0; i < count && i < m_records.size(); ++i) {
         if (Ready(*m_records[i], point)) {
             const std::shared_ptr<RoutineRecord> record = m_records[i];
             Step(record);
         }
     }
-    if (--m_walks == 0) {
-        Compact();
-    }
+    Compact();
 }
 
 void RoutineScheduler::ResumeAfterUpdate() { Resume(Point::AfterUpdate); }
@@ -192,7 +187,6 @@ std::size_t RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::Clear() {
-    ++m_clears;
     auto records = std::move(m_records);
     m_records.clear();
     for (auto& record : records) {

@@ -48,8 +48,6 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<RoutineRecord>> m_records;
-    std::uint64_t m_clears = 0; ///< Clear calls, so a resume walk stops at one
-    int m_walks = 0;            ///< resume walks under way
     bool m_inEndOfFrame = false;
 };
 

@@ -295,12 +295,6 @@ FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::
     if (!path.has_filename()) {
         return FileResult::Failure("not a file path: " + path.string());
     }
-    // A name of its own per write, so two writers of one target never share a scratch file.
-    fs::path scratch = path;
-    scratch += std::string(ScratchMarker) + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
-    fs::path folder = path.parent_path();
-
     // A save that changes nothing costs two flushes on the main thread's way: the file already holds
     // these bytes, put there by a write that reached the disk (one whose folder flush failed is still
     // outstanding and is written again).
@@ -310,6 +304,12 @@ FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::
             return FileResult::Success();
         }
     }
+    // A name of its own per write, so two writers of one target never share a scratch file.
+    fs::path scratch = path;
+    scratch += std::string(ScratchMarker) + std::to_string(::getpid()) + "-" +
+               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+    fs::path folder = path.parent_path();
+
     if (auto written = fileSystem.WriteAll(scratch, bytes); !written) {
         fileSystem.Remove(scratch);
         return written;

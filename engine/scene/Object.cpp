@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <bit>
 #include <cstddef>
 #include <vector>
 
@@ -70,7 +71,7 @@ private:
     };
 
     std::size_t Home(std::uint64_t id) const noexcept {
-        return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
+        return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
 
     void Place(std::uint64_t id, Object* object) noexcept {
@@ -86,10 +87,7 @@ private:
         const std::size_t capacity = old.empty() ? 1024 : old.size() * 2;
         m_slots.assign(capacity, Slot{});
         m_mask = capacity - 1;
-        m_shift = 64;
-        for (std::size_t bits = capacity; bits > 1; bits >>= 1) {
-            --m_shift;
-        }
+        m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity)); // the top bits pick the slot
         for (const Slot& slot : old) {
             if (slot.id != 0) {
                 Place(slot.id, slot.object);
