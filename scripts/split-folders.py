@@ -114,6 +114,10 @@ TABLES = {
         "startup": words("GameStartup LoadModules PerformanceEngine Scenes"),
         "backup": words("BackupData BackupDialogLogic BackupManager RestoreGuideAction"),
         "guides": words("GuideComponent GuideController GuideEventBlocker GuideManager IGuideAction SkillGuide"),
+        "signals": words("""
+            AsyncAction AsyncRequest AsyncSemaphore CombineSemaphore CompletedSemaphore RequestState
+            RuntimeSemaphore Semaphore SyncSemaphore TaskRequest TaskTimeoutRequest"""),
+        "timers": words("FrameUpdate Handler"),
     },
     "game/field": {
         KEEP: words("Fwd FieldServices FieldSession FieldSettings"),
@@ -127,18 +131,15 @@ TABLES = {
             IShooterAimTarget ISwitchArrow StaticBubbleComponent"""),
         "cascade": words("""
             AttackLogics AttackWeightRegistry BoomCase BoomManager BoomSettings BubbleLoop BubbleNode
-            Chain ChainPool ChainRing Eliminate FollowEvent Handler LoopManager LoopRoutine
+            Chain ChainPool ChainRing Eliminate FollowEvent LoopManager LoopRoutine
             LoopTransaction"""),
         "rounds": words("""
             GlobalRoundDispatchers GlobalRoundEffectDispatcher GlobalRoundReadyDispatcher
             IRoundDispatcher IRoundEffectTarget IRoundHitter RoundDispatcher RoundDispatcherImpl
             RoundLifecycle RoundManager RoundPlay RoundSingleDispatcher SwitchArrowDispatcher"""),
-        "signals": words("""
-            AsyncAction AsyncRequest AsyncSemaphore CombineSemaphore CompletedSemaphore RequestState
-            RuntimeSemaphore Semaphore SyncSemaphore TaskRequest TaskTimeoutRequest"""),
         "motion": words("""
             AnimationSequence Animators BubbleFallingAnimator FadeAnimator FallingMonitor
-            FallingSettings FrameUpdate IFallingReLocator UIPathAnimators"""),
+            FallingSettings IFallingReLocator UIPathAnimators"""),
     },
     "mediation/engine": {
         KEEP: words("Fwd FormatServices"),
@@ -274,6 +275,8 @@ README_ROWS = {
         ("game/foundation/startup/", "the start-up: registry hooks, splash launcher, load modules, scene switching and performance telemetry"),
         ("game/foundation/backup/", "the cloud copy of the core progress with its restore window"),
         ("game/foundation/guides/", "the guide scheduler (`GuideManager`: overlay counts, guide sequences by trigger and their running state), the one-time guide flags (`GuideComponent`: 62 keys as bits of the stored words \"GuideFlags\" and \"GuideFlags_2\", into which the preference migration folds the older builds' keys of their own), the guide input blocker and the level screen's guide holder"),
+        ("game/foundation/signals/", "the completion signals that order the rounds, the worker requests"),
+        ("game/foundation/timers/", "the game's timers: real-time and scaled delays, the pause gate, frame counts, and the steps on the game manager's frame"),
     ],
     "game/field": [
         ("game/field/", "the bubble field, matching and rounds, in the sub-folders below; the field's seams (`FieldServices`), settings, forward declarations and the level play as the field sees it (`FieldSession`) stay at the top"),
@@ -282,7 +285,6 @@ README_ROWS = {
         ("game/field/kinds/", "the special kinds that burst their own way (delayed bombs, lasers and arrows, the held three-shoot, the jump bomb, the two-hit time bomb and soil block, the air the bullet sets off) and the kinds that move bubbles or act after each shot (hurricanes turning their rings in batches, the tornado's swap, the cloud, the round wind, the number bubbles)"),
         ("game/field/cascade/", "the cascade loop, its chains and transactions; the boom pacing and routing; the attack weights (with the remote cap \"bubble_strong_times\", taken only from 0 to 100) and the target choice of the strikes"),
         ("game/field/rounds/", "the round stages of a shot and their dispatchers"),
-        ("game/field/signals/", "the completion signals that order them, the worker requests, the delay routines and pause gate"),
         ("game/field/motion/", "the game's frame tweens and path animators, the falling of cut-off bubbles and their trails to the bomb"),
     ],
     "mediation/engine": [

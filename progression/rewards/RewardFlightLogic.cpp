@@ -3,8 +3,8 @@
 #include "engine/io/Layout.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/timers/Handler.h"
 #include "ui/sound/AudioManager.h"
 
 namespace game::progression {

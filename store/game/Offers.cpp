@@ -1,7 +1,6 @@
 #include "store/game/Offers.h"
 
 #include "engine/io/PlayerPrefs.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ExperimentModule.h"
 #include "game/foundation/common/QuenmarkLog.h"
@@ -12,6 +11,7 @@
 #include "game/foundation/levels/Level.h"
 #include "game/foundation/levels/LevelHardManager.h"
 #include "game/foundation/levels/LevelResources.h"
+#include "game/foundation/timers/Handler.h"
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
 #include "store/game/PurchaseManager.h"

@@ -10,7 +10,7 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 

@@ -15,9 +15,9 @@
 #include "game/field/kinds/RoundWindBubble.h"
 #include "game/field/kinds/SpecialKinds.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 

@@ -14,8 +14,8 @@
 #include "game/field/kinds/NumberBubbles.h"
 #include "game/field/kinds/RoundWindBubble.h"
 #include "game/field/kinds/TornadoBubble.h"
-#include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/board/BubbleFlags.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 

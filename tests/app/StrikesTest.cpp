@@ -14,8 +14,8 @@
 #include "game/field/cascade/AttackLogics.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
-#include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/session/ISessionPool.h"
 #include "game/play/shooter/BubbleShooter.h"
 

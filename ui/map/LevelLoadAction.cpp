@@ -1,8 +1,8 @@
 #include "ui/map/LevelLoadAction.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/startup/GameStartup.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/PlayServices.h"
 #include "ui/windows/ResourceLoad.h"
 #include "ui/windows/WindowUIManager.h"

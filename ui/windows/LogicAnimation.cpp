@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 
 namespace game::ui {
 

@@ -5,12 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/timers/Handler.h"
 #include "ui/windows/LayoutNodes.h"
 
 #include <utility>

@@ -12,9 +12,9 @@
 #include "game/field/board/CellExtension.h"
 #include "game/field/board/FieldContext.h"
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/foundation/settings/BubblesManager.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include <memory>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/bubbles/BubbleComponent.h"
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <string>
 

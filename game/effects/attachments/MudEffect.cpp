@@ -6,9 +6,9 @@
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/SceneObjectRelease.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 

@@ -13,15 +13,15 @@
 #include "game/field/board/HitAngleExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/StaticBubbleComponent.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/board/BubbleFlags.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <algorithm>
 #include <string>

@@ -5,9 +5,9 @@
 #include "game/effects/attachments/AttachmentHandle.h"
 #include "game/field/bubbles/StaticBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
-#include "game/field/signals/Semaphore.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/common/EventBus.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <array>
 #include <memory>

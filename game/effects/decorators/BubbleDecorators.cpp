@@ -8,8 +8,8 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/hub/SceneObjectRelease.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 #include <stdexcept>
 

@@ -14,12 +14,12 @@
 #include "game/field/board/RowData.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/StaticBubbleComponent.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/motion/BubbleFallingAnimator.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/ShakeManager.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/BubbleShooter.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "game/effects/attachments/AttachmentKinds.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
-#include "game/field/signals/AsyncSemaphore.h"
 #include "game/foundation/common/IntSet.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "game/field/board/HitAngleExtension.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/Chain.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopTransaction.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/session/Session.h"
 
 #include <vector>

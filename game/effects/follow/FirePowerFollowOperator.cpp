@@ -13,13 +13,13 @@
 #include "game/field/board/TableAlgorithm.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/AttackLogics.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/motion/UIPathAnimators.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/signals/SyncSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/session/Session.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "game/field/cascade/Chain.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 #include "game/play/session/Session.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "game/effects/follow/LoopStateFollowOperator.h"
 
 #include "game/effects/follow/FollowSession.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 #include "game/play/session/Session.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "game/effects/follow/IFollowOperator.h"
 #include "game/field/cascade/LoopManager.h"
-#include "game/field/signals/Semaphore.h"
 #include "game/foundation/common/EventBus.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/PlayServices.h"
 
 #include <utility>

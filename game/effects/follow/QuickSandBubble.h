@@ -3,7 +3,7 @@
 #include "engine/media/Animator.h"
 #include "engine/scene/Object.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include <functional>
 #include <memory>

@@ -14,8 +14,8 @@
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/kinds/HurricaneBubble.h"
 #include "game/field/kinds/RoundWindBubble.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/board/BubbleFlags.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 #include "game/play/PlayServices.h"
 #include "game/play/session/Session.h"
 

@@ -10,14 +10,14 @@
 #include "game/field/board/RoundResult.h"
 #include "game/field/board/TableAlgorithm.h"
 #include "game/field/cascade/Chain.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/kinds/SpecialKinds.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/board/BubbleColor.h"
 #include "game/foundation/hub/ShakeManager.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/signals/SyncSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/session/Session.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/hub/SceneObjectRelease.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/effects/hud/SwitchesImage.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/session/Session.h"
 #include "game/play/shooter/StarBarComponent.h"
 

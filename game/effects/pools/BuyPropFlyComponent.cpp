@@ -6,11 +6,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/effects/EffectsContext.h"
 #include "game/effects/pools/ObjectPoolManager.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/motion/Animators.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/ISkillButton.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <utility>
 

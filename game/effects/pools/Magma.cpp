@@ -14,10 +14,10 @@
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/Chain.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/foundation/common/QuenmarkLog.h"
 #include "game/foundation/hub/SceneObjectRelease.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <algorithm>
 #include <memory>

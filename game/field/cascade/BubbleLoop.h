@@ -2,7 +2,7 @@
 
 #include "game/field/cascade/Chain.h"
 #include "game/field/cascade/ChainPool.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ProcessState.h"
 #include "game/field/cascade/LoopTransaction.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <memory>
 

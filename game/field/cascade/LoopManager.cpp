@@ -7,10 +7,10 @@
 #include "game/field/cascade/AttackLogics.h"
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <exception>
 #include <string>

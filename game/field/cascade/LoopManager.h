@@ -3,11 +3,11 @@
 #include "engine/core/ProcessState.h"
 #include "game/field/cascade/BubbleLoop.h"
 #include "game/field/cascade/Eliminate.h"
-#include "game/field/signals/Semaphore.h"
 #include "game/foundation/common/CallbackList.h"
 #include "game/foundation/common/Delegate.h"
 #include "game/foundation/common/IntSet.h"
 #include "game/foundation/hub/ILoopManager.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <functional>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "engine/scene/Object.h"
 #include "game/field/FieldSession.h"
 #include "game/field/cascade/BoomManager.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/Handler.h"
 #include "runtime/async/CoroutineAwaiter.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Task.h"
 #include "game/field/cascade/Chain.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 namespace game {
 

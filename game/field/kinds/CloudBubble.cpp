@@ -4,8 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/field/FieldServices.h"
 #include "game/field/bubbles/IBubblePools.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "game/field/FieldSession.h"
 #include "game/field/bubbles/IBubblePools.h"
 #include "game/field/cascade/Chain.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/rounds/SwitchArrowDispatcher.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <memory>
 

@@ -7,11 +7,11 @@
 #include "game/field/board/BubbleExtension.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/bubbles/IBubblePools.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/rounds/RoundPlay.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/hub/VibratorHelper.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 

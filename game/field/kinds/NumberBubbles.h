@@ -3,7 +3,7 @@
 #include "engine/scene/Object.h"
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <memory>
 

@@ -6,11 +6,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/board/FieldContext.h"
-#include "game/field/cascade/Handler.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/field/bubbles/DynamicBubbleComponent.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/rounds/RoundLifecycle.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <memory>
 

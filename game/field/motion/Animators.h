@@ -2,7 +2,7 @@
 
 #include "engine/scene/Vector.h"
 #include "engine/tween/Tweener.h"
-#include "game/field/motion/FrameUpdate.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 #include <cmath>
 #include <cstdint>

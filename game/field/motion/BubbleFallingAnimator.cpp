@@ -14,15 +14,15 @@
 #include "game/field/motion/FallingSettings.h"
 #include "game/field/motion/IFallingReLocator.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CombineSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/RuntimeSemaphore.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/signals/CombineSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/RuntimeSemaphore.h"
 
 #include <algorithm>
 #include <memory>

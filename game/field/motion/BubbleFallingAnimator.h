@@ -3,7 +3,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "game/field/motion/FallingMonitor.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <functional>
 #include <memory>

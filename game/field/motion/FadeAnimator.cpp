@@ -4,9 +4,9 @@
 #include "engine/core/ProcessState.h"
 #include "engine/scene/GL.h"
 #include "game/field/motion/Animators.h"
-#include "game/field/motion/FrameUpdate.h"
 #include "game/foundation/hub/GUIHandler.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 namespace game {
 namespace {

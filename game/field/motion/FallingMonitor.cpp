@@ -8,8 +8,8 @@
 #include "game/field/board/FieldRandom.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/motion/FallingSettings.h"
-#include "game/field/motion/FrameUpdate.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 #include <algorithm>
 #include <cmath>

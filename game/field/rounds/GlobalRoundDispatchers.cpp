@@ -6,8 +6,8 @@
 #include "game/field/rounds/IRoundEffectTarget.h"
 #include "game/field/rounds/IRoundHitter.h"
 #include "game/field/rounds/RoundPlay.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "game/field/board/NodeSaver.h"
 #include "game/field/rounds/RoundLifecycle.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "game/field/rounds/RoundDispatcherImpl.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 

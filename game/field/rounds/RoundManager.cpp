@@ -3,9 +3,9 @@
 #include "game/field/cascade/AttackWeightRegistry.h"
 #include "game/field/rounds/GlobalRoundEffectDispatcher.h"
 #include "game/field/rounds/GlobalRoundReadyDispatcher.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/common/QuenmarkLog.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <algorithm>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "game/field/rounds/IRoundDispatcher.h"
 #include "game/field/rounds/RoundLifecycle.h"
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <list>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/bubbles/ISwitchArrow.h"
 #include "game/field/rounds/RoundPlay.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 

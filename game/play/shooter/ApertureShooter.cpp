@@ -5,8 +5,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/board/BubbleColor.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/shooter/BulletComponent.h"
 #include "game/play/shooter/TrackMode.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/media/Animator.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/PlayServices.h"
 #include "game/play/shooter/PlayPools.h"
 #include "runtime/async/CoroutineAwaiter.h"

@@ -8,10 +8,10 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Vector.h"
 #include "engine/tween/Tweener.h"
-#include "game/field/signals/Semaphore.h"
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/IntSet.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <array>
 #include <cstdint>

@@ -4,11 +4,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/field/board/FieldRandom.h"
-#include "game/field/cascade/Handler.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/Handler.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/BulletFactory.h"
 

@@ -22,10 +22,10 @@
 #include "game/field/cascade/LoopTransaction.h"
 #include "game/field/rounds/RoundDispatcherImpl.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/levels/CoinLevelManager.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/shooter/modes/ShootModeBase.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Object.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/shooter/TrackMode.h"
 #include "game/play/shooter/modes/ShootModeBase.h"
 

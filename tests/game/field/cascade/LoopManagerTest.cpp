@@ -2,7 +2,7 @@
 
 #include "../CascadeFixture.h"
 #include "game/field/cascade/AttackLogics.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "../CascadeFixture.h"
 #include "game/field/cascade/BubbleLoop.h"
 #include "game/field/cascade/BubbleNode.h"
-#include "game/field/cascade/Handler.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/timers/Handler.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "game/field/kinds/NumberBubbles.h"
 #include "game/field/kinds/TornadoBubble.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/field/motion/AnimationSequence.h"
 #include "game/field/motion/FadeAnimator.h"
-#include "game/field/motion/FrameUpdate.h"
 #include "game/foundation/hub/GUIHandler.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 #include <gtest/gtest.h>
 

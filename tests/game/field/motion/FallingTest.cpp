@@ -9,8 +9,6 @@
 #include "game/field/motion/FallingSettings.h"
 #include "game/field/motion/IFallingReLocator.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
 #include "game/foundation/board/LevelProps.h"
 #include "game/foundation/common/ArgumentError.h"
 #include "game/foundation/common/EventBus.h"
@@ -20,6 +18,8 @@
 #include "game/foundation/settings/BubblesManager.h"
 #include "game/foundation/settings/GameSettings.h"
 #include "game/foundation/settings/Quenmark.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <gtest/gtest.h>
 

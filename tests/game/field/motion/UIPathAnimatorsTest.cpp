@@ -5,7 +5,7 @@
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/motion/Animators.h"
-#include "game/field/motion/FrameUpdate.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 #include <gtest/gtest.h>
 

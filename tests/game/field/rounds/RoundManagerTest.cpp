@@ -13,8 +13,8 @@
 #include "game/field/rounds/IRoundHitter.h"
 #include "game/field/rounds/RoundDispatcher.h"
 #include "game/field/rounds/SwitchArrowDispatcher.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/field/rounds/RoundSingleDispatcher.h"
 
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 #include <gtest/gtest.h>
 

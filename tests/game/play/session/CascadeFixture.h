@@ -10,8 +10,8 @@
 #include "game/field/cascade/LoopManager.h"
 #include "game/field/rounds/RoundDispatcherImpl.h"
 #include "game/field/rounds/RoundManager.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 #include <functional>
 #include <memory>

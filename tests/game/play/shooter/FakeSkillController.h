@@ -7,7 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Vector.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 #include "game/play/shooter/modes/ISkillController.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 #include "engine/core/ThreadPool.h"
-#include "game/field/signals/RequestState.h"
+#include "game/foundation/signals/RequestState.h"
 
 #include <atomic>
 #include <exception>

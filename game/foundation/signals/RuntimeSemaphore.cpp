@@ -1,4 +1,4 @@
-#include "game/field/signals/RuntimeSemaphore.h"
+#include "game/foundation/signals/RuntimeSemaphore.h"
 
 namespace game {
 

@@ -1,12 +1,15 @@
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 
-#include "../PlayFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
-#include "game/field/motion/FrameUpdate.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/timers/FrameUpdate.h"
 #include "runtime/async/CoroutineAwaiter.h"
+#include "runtime/async/OrvanSyncContext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +26,22 @@ constexpr double kFrame = 0.125;
 
 class Host : public engine::Behaviour {};
 
-struct HandlerTest : PlayTest {
+// An engine on a manual clock with the game manager's hub, whose state is the pause gate's.
+struct HandlerTest : ::testing::Test {
+    engine::ScopedTempDataDir dataDir;
+    engine::Engine engine;
+    GameManager* manager = nullptr;
     Host* host = nullptr;
     void SetUp() override {
-        PlayTest::SetUp();
+        runtime::SyncContextUtil::Install();
+        runtime::OrvanSyncContext::Install();
+        manager = GameManager::CreateHub();
+        engine.Step(kFrame); // the hub's first frame
         host = engine::SceneObject::Create("host")->AddComponent<Host>();
+    }
+    void TearDown() override {
+        runtime::OrvanSyncContext::Reset();
+        runtime::SyncContextUtil::Reset();
     }
     void Frames(int n) { engine.StepFrames(n, kFrame); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "game/field/signals/RequestState.h"
+#include "game/foundation/signals/RequestState.h"
 
 #include <atomic>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/field/signals/TaskRequest.h"
+#include "game/foundation/signals/TaskRequest.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/field/signals/CombineSemaphore.h"
+#include "game/foundation/signals/CombineSemaphore.h"
 
 namespace game {
 

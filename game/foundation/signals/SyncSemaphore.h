@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <memory>
 

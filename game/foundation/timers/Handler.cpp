@@ -1,9 +1,9 @@
-#include "game/field/cascade/Handler.h"
+#include "game/foundation/timers/Handler.h"
 
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
-#include "game/field/motion/FrameUpdate.h"
 #include "game/foundation/hub/GameManager.h"
+#include "game/foundation/timers/FrameUpdate.h"
 #include "runtime/async/OrvanContext.h"
 #include "runtime/async/OrvanSyncContext.h"
 

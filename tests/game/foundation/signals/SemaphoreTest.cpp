@@ -1,12 +1,12 @@
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Task.h"
-#include "game/field/signals/AsyncSemaphore.h"
-#include "game/field/signals/CombineSemaphore.h"
-#include "game/field/signals/CompletedSemaphore.h"
-#include "game/field/signals/RuntimeSemaphore.h"
-#include "game/field/signals/SyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/CombineSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/RuntimeSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <gtest/gtest.h>
 

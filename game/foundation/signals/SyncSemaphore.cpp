@@ -1,4 +1,4 @@
-#include "game/field/signals/SyncSemaphore.h"
+#include "game/foundation/signals/SyncSemaphore.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include <functional>
 #include <memory>

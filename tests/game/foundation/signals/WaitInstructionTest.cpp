@@ -3,10 +3,10 @@
 #include "engine/core/Task.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
-#include "game/field/signals/AsyncAction.h"
-#include "game/field/signals/AsyncRequest.h"
-#include "game/field/signals/TaskRequest.h"
-#include "game/field/signals/TaskTimeoutRequest.h"
+#include "game/foundation/signals/AsyncAction.h"
+#include "game/foundation/signals/AsyncRequest.h"
+#include "game/foundation/signals/TaskRequest.h"
+#include "game/foundation/signals/TaskTimeoutRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/field/signals/TaskRequest.h"
+#include "game/foundation/signals/TaskRequest.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/field/signals/Semaphore.h"
+#include "game/foundation/signals/Semaphore.h"
 
 #include <exception>
 #include <utility>

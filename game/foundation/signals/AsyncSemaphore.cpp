@@ -1,4 +1,4 @@
-#include "game/field/signals/AsyncSemaphore.h"
+#include "game/foundation/signals/AsyncSemaphore.h"
 
 #include "engine/core/ProcessState.h"
 

@@ -1,4 +1,4 @@
-#include "game/field/motion/FrameUpdate.h"
+#include "game/foundation/timers/FrameUpdate.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/ProcessState.h"

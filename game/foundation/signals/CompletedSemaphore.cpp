@@ -1,4 +1,4 @@
-#include "game/field/signals/CompletedSemaphore.h"
+#include "game/foundation/signals/CompletedSemaphore.h"
 
 namespace game {
 

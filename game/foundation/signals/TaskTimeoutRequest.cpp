@@ -1,4 +1,4 @@
-#include "game/field/signals/TaskTimeoutRequest.h"
+#include "game/foundation/signals/TaskTimeoutRequest.h"
 
 #include "engine/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "game/field/signals/AsyncAction.h"
+#include "game/foundation/signals/AsyncAction.h"
 
 #include "engine/core/Console.h"
 #include "engine/core/Task.h"
