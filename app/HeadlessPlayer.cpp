@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -673,12 +674,25 @@ void HeadlessPlayer::TakeDefeatRewardOffer(engine::Engine& engine, int level) {
                                                                      : "no reward"));
 }
 
-void HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
+std::string HeadlessPlayer::AwaitLevelRecord(engine::Engine& engine) {
     // A result line promises what is kept: a kill after it must not lose the level it names.
     const auto& records = LevelResources::Assets().LevelRecord;
     for (int frame = 0; frame < RecordSaveFrameCap && records != nullptr && records->Saving(); ++frame) {
         engine::StepAlongsideWorkers(engine, FrameSeconds);
     }
+    if (records == nullptr) {
+        return {};
+    }
+    const std::string file = std::filesystem::path(records->FilePath())
+                                 .lexically_relative(engine::Application::persistentDataPath())
+                                 .string();
+    if (records->Saving()) {
+        return fmt::format("{} (its write did not end within {} frames)", file, RecordSaveFrameCap);
+    }
+    if (const std::optional<std::string> error = records->LastSaveError()) {
+        return fmt::format("{} ({})", file, *error);
+    }
+    return {};
 }
 
 /// One run of Play as a small state machine: each frame goes to the step of the run's stage, and a
@@ -757,12 +771,19 @@ private:
             m_outcome.error = UnseenFailure();
             return false;
         }
+        if (m_player.m_options.stopReason != nullptr && !m_player.m_options.stopReason->empty()) {
+            m_outcome.error = *m_player.m_options.stopReason;
+            return false;
+        }
         return true;
     }
 
     /// The level has ended: its result line, then where the run goes from it.
     bool LevelEnded(play::Session* session, bool playing) {
         const Result result = TakeResult(session, playing);
+        if (!m_outcome.Finished()) {
+            return false;
+        }
         if (m_player.m_options.challenge && result.level > LevelResources::LevelCount()) {
             // The coin level's end: back on the map its guides celebrate the day and open its box.
             if (!playing) {
@@ -821,11 +842,18 @@ private:
         if (m_shotToShow && playing) {
             m_player.Show(*session, fmt::format("level {}, shot {}: {}", result.level, m_shots, m_player.m_lastShot));
         }
-        m_player.AwaitLevelRecord(m_engine);
-        m_player.Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used",
-                                   result.level, m_won ? "victory" : "defeat", result.score, result.stars,
-                                   result.stars == 1 ? "" : "s", result.bulletsUsed, result.bulletsUsed == 1 ? "" : "s",
-                                   result.boostersUsed, result.boostersUsed == 1 ? "" : "s"));
+        const std::string notSaved = m_player.AwaitLevelRecord(m_engine);
+        if (m_won && !notSaved.empty()) {
+            // The win is not kept: the next start plays the level again, so the line claims no more.
+            m_player.Print(fmt::format("level {}: victory, not saved: {}", result.level, notSaved));
+            m_outcome.error = fmt::format("the record of level {} was not saved", result.level);
+        } else {
+            m_player.Print(fmt::format("level {}: {}, score {}, {} star{}, {} bullet{} used, {} booster{} used",
+                                       result.level, m_won ? "victory" : "defeat", result.score, result.stars,
+                                       result.stars == 1 ? "" : "s", result.bulletsUsed,
+                                       result.bulletsUsed == 1 ? "" : "s", result.boostersUsed,
+                                       result.boostersUsed == 1 ? "" : "s"));
+        }
         m_outcome.results.push_back(result);
         m_counted += !m_player.m_options.countLevelsWon || result.victory ? 1 : 0;
         m_defeatsInARow = result.victory ? 0 : m_defeatsInARow + 1;

@@ -87,6 +87,9 @@ public:
         /// The first play is the daily challenge, from the home bar's button; the run ends on the map
         /// once its windows and guides are done.
         bool challenge = false;
+        /// A failure outside the play that ends the run once it is set (a frame picture not written);
+        /// watched every frame when given.
+        const std::string* stopReason = nullptr;
     };
 
     /// The end of one play of a level.
@@ -236,8 +239,9 @@ private:
     /// aim's hold frames, as a finger would wait. Answers false while it still waits.
     bool TapGuideButton(engine::Engine& engine, engine::SceneObject& overlay, std::string_view path,
                         const std::string& line, bool ready);
-    /// Steps frames while the level record's write is under way, so the result line follows it onto the disk.
-    void AwaitLevelRecord(engine::Engine& engine);
+    /// Steps frames while the level record's write is under way, so the result line follows it onto the
+    /// disk. Why the records are not on disk (the file and the reason), or nothing when they are.
+    std::string AwaitLevelRecord(engine::Engine& engine);
     /// At a defeat: the "DefeatFreeOn" rewarded offer (from 3, 6 s), waited for and printed.
     void TakeDefeatRewardOffer(engine::Engine& engine, int level);
     static constexpr float DefeatOfferTimeout = 6.0f;

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -49,19 +51,37 @@ std::string NotNan(const std::string& value) {
 
 /// Why no file can be written at `path`, or empty; the probe leaves nothing behind.
 std::string CannotWrite(const std::string& path) {
-    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return {};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return std::strerror(EISDIR);
     }
-    if (errno == EEXIST) {
-        // An existing file is opened without truncating it: the run replaces it only at its end.
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        // A device or a pipe is written into, opened without truncating it.
         if (const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
             ::close(fd);
             return {};
         }
+        return std::strerror(errno);
+    }
+    // A file is written under a new name beside it and renamed over the old one at the run's end:
+    // its folder must take a new file.
+    const std::string probe = path + ".probe-" + std::to_string(::getpid());
+    if (const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return {};
     }
     return std::strerror(errno);
+}
+
+/// Why the folder at `path` cannot be made, or empty once it is there.
+std::string CannotMake(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (std::filesystem::is_directory(path)) {
+        return {};
+    }
+    return error ? error.message() : std::string("it is not a folder");
 }
 
 /// Whether the game takes a language from the locale text, as the device's language or its code.
@@ -173,7 +193,8 @@ void AddDisplayOptions(CLI::App& cli, Options& options) {
         ->option_text("N")
         ->check(CLI::Range(1, 100000));
     cli.add_option("--screenshot", options.screenshot,
-                   "write the last frame shown as a PNG, with FILE.json listing the bubbles drawn")
+                   "write the first settled board (12 or more bubbles for 90 frames) as a PNG, with FILE.json listing "
+                   "its bubbles")
         ->group("Display")
         ->option_text("FILE");
 }
@@ -220,8 +241,8 @@ void AddValueChecks(CLI::App& cli) {
     cli.get_option("--window-scale")->check(NotNan);
 }
 
-/// Options that do not go together, or a screenshot that could not be written; the exit status 2
-/// after saying why, else -1.
+/// Options that do not go together, a screenshot that could not be written or a frames folder that
+/// cannot be made; the exit status 2 after saying why, else -1.
 int RefuseCombinations(const Options& options) {
     if (!options.replay.empty() && (options.window || options.exportReplay || options.levels != 1)) {
         std::fprintf(stderr, "bubble_game: --replay plays one level headless, without --window, --export-replay or "
@@ -241,6 +262,13 @@ int RefuseCombinations(const Options& options) {
         if (const std::string why = CannotWrite(options.screenshot); !why.empty()) {
             std::fprintf(stderr, "bubble_game: --screenshot: %s cannot be written: %s (see --help)\n",
                          options.screenshot.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!options.framesDir.empty()) {
+        if (const std::string why = CannotMake(options.framesDir); !why.empty()) {
+            std::fprintf(stderr, "bubble_game: --frames: the folder %s cannot be made: %s (see --help)\n",
+                         options.framesDir.c_str(), why.c_str());
             return 2;
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -170,7 +171,8 @@ void Presenter::OnFrame() {
         }
     }
     if (m_frames != nullptr) {
-        const bool frameDue = !m_options.framesDir.empty() && m_frameIndex % m_options.frameEvery == 0;
+        const bool frameDue =
+            !m_options.framesDir.empty() && m_framesError.empty() && m_frameIndex % m_options.frameEvery == 0;
         const bool shotDue = screenshotNow && m_window == nullptr;
         if (frameDue || shotDue) {
             m_frames->Draw(list);
@@ -178,7 +180,11 @@ void Presenter::OnFrame() {
         if (frameDue) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%06d.png", m_frameIndex);
-            m_frames->SavePng(std::filesystem::path(m_options.framesDir) / name);
+            const std::filesystem::path picture = std::filesystem::path(m_options.framesDir) / name;
+            if (const engine::FileResult saved = m_frames->SavePng(picture); !saved) {
+                // The pictures are a record of the run: one missing ends it rather than leave a gap.
+                m_framesError = "the frame " + picture.string() + " was not written: " + saved.error;
+            }
         }
         if (shotDue) {
             const engine::FileResult saved = m_frames->SavePng(screenshot);
@@ -199,7 +205,7 @@ void Presenter::OnFrame() {
         }
         const std::string text =
             nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) + '\n';
-        const engine::FileResult listed = engine::FileSystem::Posix().WriteAll(
+        const engine::FileResult listed = engine::sdl::WritePictureFile(
             screenshot.string() + ".json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         if (!listed) {
             m_screenshotWritten = false;

@@ -35,6 +35,8 @@ public:
     bool ScreenshotWritten() const noexcept { return m_screenshotWritten; }
     /// Why the screenshot could not be written (it is not tried again); empty when nothing failed.
     const std::string& ScreenshotError() const noexcept { return m_screenshotError; }
+    /// Why the first frame picture that failed was not written (no later one is tried); empty when none failed.
+    const std::string& FramesError() const noexcept { return m_framesError; }
 
 private:
     void OnFrame();
@@ -50,6 +52,7 @@ private:
     int m_framesWithBubbles = 0;
     bool m_screenshotWritten = false;
     std::string m_screenshotError;
+    std::string m_framesError;
     engine::FrameLimiter m_limiter;
 };
 

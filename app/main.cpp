@@ -3,6 +3,7 @@
 // player play the player's current level (or several in a row) and prints each result.
 #include "analytics/experiments/ExperimentHelpers.h"
 #include "analytics/game/GameReplayManager.h"
+#include "analytics/game/PutonConfig.h"
 #include "analytics/game/ReplayDump.h"
 #include "app/GameRoot.h"
 #include "app/HeadlessBuy.h"
@@ -24,6 +25,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/SaveFailures.h"
+#include "engine/platform/AppUsageStandIns.h"
 #include "engine/platform/RemoteConfigSdk.h"
 #include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
@@ -148,10 +150,46 @@ void RecordLatestTime(std::int64_t utcMs) {
 /// Exit status when the data folder cannot be used or another game holds it.
 constexpr int DataFolderRefused = 4;
 
+/// The records kept at the top of the data folder (the preferences and the ObjectFiles archives see
+/// to their own). The four analytics records go by the names their reporters ship with.
+constexpr std::string_view TopLevelRecords[] = {
+    "CoreEventRecord",
+    "UserValueRecord",
+    "K_Storage_IAPRecord",
+    "K_Storage_MixRecord",
+    game::PutonConfig::SaveFileName,
+    engine::AppUsageStandIns::PackageFileName,
+    game::app::LatestTime::FileName,
+    OrvanMediation::DatabaseHandler::DatabaseName,
+    engine::SdkCallLog::FileName,
+};
+
+/// A folder where one of the top-level records goes would fail every save of it, start after start:
+/// it is moved aside as a damaged record is, and the record starts anew.
+void SetAsideFoldersAtRecords(const std::filesystem::path& folder) {
+    engine::FileSystem& files = engine::FileSystem::Default();
+    for (const std::string_view name : TopLevelRecords) {
+        const std::filesystem::path record = folder / name;
+        if (!files.Exists(record) || files.FileSize(record)) {
+            continue;
+        }
+        const auto moved = engine::MoveAside(record, files);
+        engine::Console::LogError(record.string() + " is damaged (it is not a file); nothing in it could be read; " +
+                                  (moved.result ? "the damaged file is kept as " + moved.aside.string()
+                                                : "it could not be set aside: " + moved.result.error));
+    }
+}
+
 /// Takes the data folder for this run and clears the scratch files killed runs left there; nullptr
 /// after saying in one line why the game cannot use the folder.
-std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
-    if (const std::string refusal = engine::Application::persistentDataPathRefusal(); !refusal.empty()) {
+std::unique_ptr<engine::DataFolderLock> TakeDataFolder(const game::app::Options& options) {
+    // A relative folder would move with the directory the game starts in: refused as a relative
+    // variable is.
+    std::string refusal = engine::Application::persistentDataPathRefusal();
+    if (!options.dataDir.empty() && !std::filesystem::path(options.dataDir).is_absolute()) {
+        refusal = "--data-dir is not an absolute path (" + options.dataDir + ")";
+    }
+    if (!refusal.empty()) {
         std::fprintf(stderr,
                      "bubble_game: %s: give --data-dir DIR or set BUBBLE_DATA_DIR or HOME to an absolute path; "
                      "nothing was played\n",
@@ -159,21 +197,22 @@ std::unique_ptr<engine::DataFolderLock> TakeDataFolder() {
         return nullptr;
     }
     const std::filesystem::path folder = engine::Application::persistentDataPath();
-    engine::DataFolderRefusal refusal;
+    engine::DataFolderRefusal refused;
     auto lock = engine::DataFolderLock::Take(
-        folder, refusal,
+        folder, refused,
         std::min(engine::DataFolderLock::LongestPath, OrvanMediation::DatabaseHandler::LongestFolderPath()));
     if (!lock) {
-        if (refusal.inUse) {
+        if (refused.inUse) {
             std::fprintf(stderr, "bubble_game: the data folder %s is in use by another game; nothing was played\n",
                          folder.c_str());
         } else {
             std::fprintf(stderr, "bubble_game: the data folder %s cannot be used: %s; nothing was played\n",
-                         folder.c_str(), refusal.reason.c_str());
+                         folder.c_str(), refused.reason.c_str());
         }
         return nullptr;
     }
     engine::RemoveStaleScratchFiles(lock->Path());
+    SetAsideFoldersAtRecords(lock->Path());
     return lock;
 }
 
@@ -231,6 +270,10 @@ int ExportReplay() {
         return 1;
     }
     const game::ImportData data = game::ImportData::FromCallLog(callLog);
+    if (data.event_list.empty()) {
+        std::fprintf(stderr, "bubble_game: %s: nothing was recorded, so no shots were exported\n", callLog.c_str());
+        return 1;
+    }
     const std::filesystem::path dump =
         engine::Application::persistentDataPath() / game::GameReplayManager::DumpFileName;
     if (const engine::FileResult written = engine::WriteFileAtomic(dump, data.DumpText()); !written) {
@@ -599,6 +642,7 @@ int PlayChosenMode(engine::Engine& engine, const game::app::Options& options, ga
         rc = PlayOtherMode(engine, options, presenter);
     }
     game::app::HeadlessPlayer::Options playerOptions = PlayerOptionsFor(options);
+    playerOptions.stopReason = &presenter.FramesError();
     if (rc == 0) {
         rc = RefuseChallenge(options);
     }
@@ -636,6 +680,10 @@ int Finish(engine::Engine& engine, const game::app::Options& options, const game
     if (headlessClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }
+    if (rc == 0 && !presenter.FramesError().empty()) {
+        std::fprintf(stderr, "bubble_game: %s\n", presenter.FramesError().c_str());
+        rc = 1;
+    }
     if (rc == 0 && !options.screenshot.empty() && !presenter.ScreenshotWritten()) {
         if (!presenter.ScreenshotError().empty()) {
             std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
@@ -656,7 +704,7 @@ int main(int argc, char** argv) {
         return rc;
     }
     ApplyOptions(options);
-    const auto dataFolder = TakeDataFolder();
+    const auto dataFolder = TakeDataFolder(options);
     if (!dataFolder) {
         return DataFolderRefused;
     }

@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
+# BUILD_JOBS bounds the tests as it bounds the builds.
+jobs=${BUILD_JOBS:-$(nproc)}
 # The window and frame tests hear nothing: SDL's dummy audio driver plays into nothing at the same pace.
 export SDL_AUDIODRIVER=dummy
 

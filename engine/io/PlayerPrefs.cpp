@@ -36,6 +36,8 @@ struct Store {
     bool loaded = false;
     bool dirty = false;
     fs::path file; ///< the file the values were read from
+    /// The file is there but could not be read: its values may all still be in it, so no save replaces it.
+    bool unreadable = false;
     std::map<std::string, Value, std::less<>> values;
 };
 
@@ -133,12 +135,21 @@ void LoadLocked(Store& store, const fs::path& file, Notes& notes) {
     store.dirty = false;
     store.loaded = true;
     store.file = file;
+    store.unreadable = false;
 
     auto& files = FileSystem::Default();
     auto bytes = files.ReadAll(file);
     if (!bytes) {
-        if (files.Exists(file)) {
-            MoveAside(file, notes, "cannot be read");
+        if (files.Exists(file) && files.FileSize(file)) {
+            // A file the game may not read (its mode, its owner) is not a damaged one: it stays, and the
+            // run fails on it rather than start the preferences anew over it.
+            store.unreadable = true;
+            SaveFailures::Failed(file, "it cannot be read");
+            notes.emplace_back(LogType::Error, "PlayerPrefs: " + file.string() +
+                                                   " cannot be read; it is kept as it is, and nothing is saved "
+                                                   "over it; the game goes on without its values");
+        } else if (files.Exists(file)) {
+            MoveAside(file, notes, "it is not a file");
         }
         return;
     }
@@ -278,6 +289,10 @@ bool PlayerPrefs::Save() {
         if (!store.dirty) {
             return true;
         }
+        if (store.unreadable) {
+            SaveFailures::Failed(store.file, "it cannot be read");
+            return false;
+        }
         // Texts that are not valid UTF-8 are written with replacement characters rather than failing the save.
         std::string text = ToJson(store).dump(1, ' ', false, Json::error_handler_t::replace);
         text += '\n';
@@ -302,6 +317,7 @@ void PlayerPrefs::Reload() {
     std::lock_guard lock(store.mutex);
     store.loaded = false;
     store.dirty = false;
+    store.unreadable = false;
     store.values.clear();
 }
 

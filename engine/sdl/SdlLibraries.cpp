@@ -1,10 +1,14 @@
 #include "engine/sdl/SdlLibraries.h"
 
+#include "engine/io/SaveFailures.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,7 +58,23 @@ FileResult WritePng(SDL_Surface* surface, const std::filesystem::path& path) {
     if (IMG_SavePNG_RW(surface, sink, 1) != 0) {
         return FileResult::Failure(std::string("the picture was not encoded: ") + IMG_GetError());
     }
-    return FileSystem::Posix().WriteAll(path, bytes);
+    return WritePictureFile(path, bytes);
+}
+
+FileResult WritePictureFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    FileSystem& files = FileSystem::Default();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        // A device or a pipe is written into: a rename would replace it with a file.
+        return files.WriteAll(path, bytes);
+    }
+    FileResult written = WriteFileAtomic(path, bytes, files);
+    // A picture is not the player's progress: its writer reports a failure itself, and the run's
+    // record of failed saves does not name it.
+    SaveFailures::Saved(path);
+    return written;
 }
 
 } // namespace engine::sdl

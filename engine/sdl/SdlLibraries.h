@@ -2,7 +2,9 @@
 
 #include "engine/io/Files.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 struct SDL_Surface;
 
@@ -15,6 +17,10 @@ void EnsureLibraries();
 /// Writes the picture as a PNG file: encoded in memory, then written with every write checked, so a
 /// full disk or a file that cannot be written is a failure with its reason (the picture library's
 /// own file writer ignores failed writes).
+/// The file is written under a scratch name and renamed over `path`, so a failed write leaves what
+/// was there before and no empty or cut picture.
 FileResult WritePng(SDL_Surface* surface, const std::filesystem::path& path);
+/// Writes a picture's bytes (or its listing) as WritePng does; a device or a pipe at `path` is written into.
+FileResult WritePictureFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace engine::sdl

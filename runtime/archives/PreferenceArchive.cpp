@@ -416,9 +416,12 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
 PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
     SortInFileOrder(snapshot);
     m_fs->CreateDirectories(m_rootDir);
-    // The copy brackets the rewrite as it does a writer. A main file that cannot be read is being
-    // replaced from memory anyway, so it is not copied.
+    // The copy brackets the rewrite as it does a writer. A main file that is there but cannot be read
+    // may hold every value: it is never replaced from memory.
     const std::optional<Bytes> previous = m_fs->ReadAll(m_filePath);
+    if (!previous && m_fs->FileSize(m_filePath)) {
+        throw FileError("cannot read " + m_filePath.string());
+    }
     if (previous) {
         Check(engine::WriteFileAtomic(m_tempPath, *previous, *m_fs));
     }
@@ -583,8 +586,16 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
                 return std::make_shared<FileHandle>();
             }
             std::optional<Bytes> bytes = m_fs->ReadAll(source);
+            if (!bytes && !fromTemp && size) {
+                // A file the game may not read (its mode, its owner) is no damaged one: it stays where
+                // it is, the rewrite from memory fails on it, and the run says so.
+                engine::Console::LogError(fmt::format("Preference file {} cannot be read; it is kept as it is, and "
+                                                      "nothing is saved over it",
+                                                      source.string()));
+                return nullptr;
+            }
             if (!bytes) {
-                SetAside(source, "cannot be read");
+                SetAside(source, size ? "cannot be read" : "it is not a file");
                 if (fromTemp) {
                     continue; // the main file may still be good
                 }

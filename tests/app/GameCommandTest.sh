@@ -203,6 +203,13 @@ for variable in BUBBLE_DATA_DIR XDG_DATA_HOME HOME; do
         fail "a run with a relative $variable did not say one line naming it: $err"
     [[ -z $(ls -A "$home") ]] || fail "a run with a relative $variable wrote where it was started: $(ls -A "$home")"
 done
+# The option is held to the same rule.
+err=$(cd "$home" && "$game" --accept-privacy --data-dir rel 2>&1 >/dev/null)
+rc=$?
+[[ $rc -eq 4 ]] || fail "a run with a relative --data-dir exited $rc, not 4"
+[[ $(wc -l <<<"$err") -eq 1 && $err == *"--data-dir is not an absolute path (rel)"* ]] ||
+    fail "a run with a relative --data-dir did not say one line naming it: $err"
+[[ -z $(ls -A "$home") ]] || fail "a run with a relative --data-dir wrote where it was started: $(ls -A "$home")"
 rm -rf "$home"
 
 # A data folder too long for the files it keeps is refused before anything is played or made.

@@ -103,16 +103,19 @@ fresh() {
     cp -a "$base" "$case"
 }
 
-# A folder in place of any file the run writes fails the run and is named in its last line.
-for file in UserValueRecord K_Storage_MixRecord K_Storage_IAPRecord _puton.save lib_ad_mediation_v2.db; do
-    fresh "blocked-$file"
+# A folder in place of a record file is moved aside with its line, and the run saves a new record.
+for file in CoreEventRecord UserValueRecord K_Storage_IAPRecord K_Storage_MixRecord _puton.save \
+    android_package.json latest_time.txt lib_ad_mediation_v2.db sdk_calls.jsonl playerprefs.json \
+    Preferences/backup_preference.prefs; do
+    fresh "blocked-${file//\//-}"
     rm -rf "${case:?}/$file"
     mkdir -p "$case/$file/inner"
-    run "blocked-$file" --data-dir "$case" --seed 3
-    [[ $rc -eq 1 ]] || fail "a folder in place of $file: exited $rc, not 1"
-    [[ $out != *"progress saved"* ]] || fail "a folder in place of $file: the run said it saved"
-    [[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $case: "*"$file ("* ]] ||
-        fail "a folder in place of $file: the last line does not name it: $(tail -n 1 <<<"$err")"
+    run "blocked-${file//\//-}" --data-dir "$case" --seed 3 --accept-privacy
+    [[ $rc -eq 0 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+        fail "a folder in place of $file blocked the run: $rc $(tail -n 1 <<<"$err")"
+    [[ -d $case/$file.corrupt/inner && ! -d $case/$file ]] || fail "the folder in place of $file was not moved aside"
+    [[ $err == *"$case/$file"*"(it is not a file)"*"$case/$file.corrupt"* ]] ||
+        fail "the folder in place of $file was not said: $err"
 done
 
 # Garbage in the analytics records: each is set aside with its line, and fresh ones are written.
@@ -186,6 +189,92 @@ if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
     chattr -i "$stuck/ObjectFiles/levelRecord.bytes"
     [[ $rc -ne 0 && $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $stuck: ObjectFiles/levelRecord.bytes ("* ]] ||
         fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
+fi
+
+# A level record that cannot be replaced (immutable) or read: no result line claims the level won,
+# the run stops at that level with exit 1, and the file is as it was.
+for fault in immutable unreadable; do
+    fresh "record-$fault"
+    record=$case/ObjectFiles/levelRecord.bytes
+    cp "$record" "$root/record-$fault.before"
+    if [[ $fault == immutable ]]; then
+        chattr +i "$record" 2>/dev/null || { echo "skipped: no immutable files here"; continue; }
+    elif [[ $(id -u) -ne 0 ]]; then
+        chmod 000 "$record"
+    else
+        echo "skipped: root reads every file (the unit tests inject the unreadable record)"
+        continue
+    fi
+    run "record-$fault" --data-dir "$case" --seed 3 --levels 3
+    chattr -i "$record" 2>/dev/null
+    chmod 644 "$record"
+    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a $fault record: exited $rc or said it saved"
+    [[ $out != *"victory, score"* ]] || fail "a $fault record: a victory was claimed: $(grep '^level' <<<"$out")"
+    grep -q '^level 2: victory, not saved: ObjectFiles/levelRecord.bytes (' <<<"$out" ||
+        fail "a $fault record: the level's line does not say it was not saved: $(grep '^level' <<<"$out")"
+    [[ $(grep '^level ' <<<"$out" | tail -n 1) == "level 2: victory, not saved: "* ]] ||
+        fail "a $fault record: the run went on: $(grep '^level' <<<"$out")"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $case: ObjectFiles/levelRecord.bytes ("* ]] ||
+        fail "a $fault record: the last line does not name it: $(tail -n 1 <<<"$err")"
+    cmp -s "$record" "$root/record-$fault.before" || fail "a $fault record: the file changed"
+done
+
+# A preference file the game may not read is kept in place and fails the run (mode 000 stops only
+# a user that is not root; the unit tests inject the fault for root).
+if [[ $(id -u) -ne 0 ]]; then
+    for file in playerprefs.json Preferences/backup_preference.prefs; do
+        fresh "unreadable-${file//\//-}"
+        cp "$case/$file" "$root/unreadable.before"
+        chmod 000 "$case/$file"
+        run "unreadable-${file//\//-}" --data-dir "$case" --seed 3 --accept-privacy
+        chmod 644 "$case/$file"
+        [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "an unreadable $file: exited $rc or said it saved"
+        [[ $(tail -n 1 <<<"$err") == "bubble_game: progress NOT saved in $case: "*"$file ("* ]] ||
+            fail "an unreadable $file: the last line does not name it: $(tail -n 1 <<<"$err")"
+        cmp -s "$case/$file" "$root/unreadable.before" || fail "an unreadable $file was changed"
+        [[ ! -e $case/$file.corrupt ]] || fail "an unreadable $file was taken for damaged"
+    done
+fi
+
+# Frames into a folder the game cannot write into: the first failed picture ends the run with its
+# reason, and no empty picture is left. A folder that cannot be made is refused before play.
+frames=$root/frames
+mkdir "$frames"
+if [[ $(id -u) -ne 0 ]]; then
+    chmod a-w "$frames"
+elif ! chattr +i "$frames" 2>/dev/null; then
+    frames=
+    echo "skipped: no way to make a folder unwritable here"
+fi
+if [[ -n $frames ]]; then
+    fresh frames-unwritable
+    SDL_AUDIODRIVER=dummy run frames-unwritable --data-dir "$case" --seed 3 --frames "$frames"
+    chattr -i "$frames" 2>/dev/null
+    chmod u+w "$frames"
+    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "frames into an unwritable folder: exited $rc or said it saved"
+    [[ $(grep -c 'was not written' <<<"$err") -le 2 ]] || fail "frames into an unwritable folder: more than one failure said"
+    [[ $(grep -c '^bubble_game: ' <<<"$err") -eq 1 && $err == *"bubble_game: the frame $frames/frame_"*".png was not written: "* ]] ||
+        fail "frames into an unwritable folder: the first failure is not said with its reason: $err"
+    [[ -z $(ls -A "$frames") ]] || fail "frames into an unwritable folder left files: $(ls -A "$frames")"
+fi
+fresh frames-unmakeable
+SDL_AUDIODRIVER=dummy run frames-unmakeable --data-dir "$case" --seed 3 --frames "$root/file/frames"
+[[ $rc -eq 2 && -z $out ]] || fail "an unmakeable frames folder: exited $rc or played"
+[[ $(wc -l <<<"$err") -eq 1 && $err == *"--frames"*"$root/file/frames"* ]] ||
+    fail "an unmakeable frames folder: not one line naming it: $err"
+
+# A screenshot whose file cannot be replaced at the end fails the run and leaves the old picture.
+shot=$root/old-shot.png
+printf 'the picture before' >"$shot"
+if chattr +i "$shot" 2>/dev/null; then
+    fresh screenshot-immutable
+    SDL_AUDIODRIVER=dummy run screenshot-immutable --data-dir "$case" --seed 3 --screenshot "$shot"
+    chattr -i "$shot"
+    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a screenshot over an immutable file: exited $rc or said it saved"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot $shot was not written: "* ]] ||
+        fail "a screenshot over an immutable file: the last line does not give the reason: $(tail -n 1 <<<"$err")"
+    [[ $(cat "$shot") == 'the picture before' ]] || fail "a failed screenshot did not leave the old file"
+    [[ -z $(find "$root" -maxdepth 1 -name 'old-shot.png.*') ]] || fail "a failed screenshot left scratch files"
 fi
 
 # A screenshot whose file cannot be written fails the run with the reason.

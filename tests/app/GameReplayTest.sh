@@ -9,7 +9,7 @@ trap '[[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null; remove_folders' EX
 # One line on stderr naming the file, and a non-zero exit. Warnings the libraries print while the game
 # boots (an analytics queue not yet served, say, which depends on timing) are not the fault's report.
 expect_fault() {
-    local what=$1 file=$2 err rc
+    local what=$1 file=$2 rc
     shift 2
     err=$("$game" "$@" 2>&1 >/dev/null)
     rc=$?
@@ -74,6 +74,12 @@ expect_fault "an unknown uuid" data.json --data-dir "$data" --replay 0123456789a
 mkdir "$work/fresh"
 expect_fault "no dump" data.json --data-dir "$work/fresh" --replay "$uuid"
 expect_fault "no call log" sdk_calls.jsonl --data-dir "$work/fresh" --export-replay
+# A call log without a recorded shot exports nothing and says so.
+mkdir "$work/unrecorded"
+grep -v '"name":"step_1"' "$calls" | head -n 20 >"$work/unrecorded/sdk_calls.jsonl"
+expect_fault "nothing recorded" sdk_calls.jsonl --data-dir "$work/unrecorded" --export-replay
+[[ $err == *"nothing was recorded"* ]] || fail "nothing recorded: not said: $err"
+[[ ! -e $work/unrecorded/data.json ]] || fail "nothing recorded: a dump was written"
 printf '[{"event_params": [' >"$work/fresh/data.json"
 expect_fault "a malformed dump" data.json --data-dir "$work/fresh" --replay "$uuid"
 python3 -c '

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -173,6 +174,108 @@ TEST_F(HeadlessPlay, TheResultLineWaitsForItsLevelRecordToReachTheDisk) {
     ASSERT_NE(victory, disk.lines.end());
     EXPECT_TRUE(victory->second) << "\"" << victory->first << "\" was printed before its record was on disk";
 }
+
+/// The level records' file on a disk that fails it one way: the rest of the data folder is the real disk.
+struct FailingRecordDisk final : engine::FileSystem {
+    enum class Fault { Immutable, Unreadable, Full };
+    FailingRecordDisk(std::filesystem::path record, Fault fault) : m_record(std::move(record)), m_fault(fault) {}
+
+    engine::FileSystem& inner = engine::FileSystem::Posix();
+
+    std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override {
+        if (m_fault == Fault::Unreadable && p == m_record) {
+            return std::nullopt;
+        }
+        return inner.ReadAll(p);
+    }
+    engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
+        if (m_fault == Fault::Full && p.string().find(m_record.filename().string()) != std::string::npos) {
+            return engine::FileResult::Failure("cannot write " + p.string() + ": No space left on device");
+        }
+        return inner.WriteAll(p, b);
+    }
+    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
+                               std::span<const std::uint8_t> b) override {
+        return inner.WriteAt(p, o, b);
+    }
+    bool Exists(const std::filesystem::path& p) override { return inner.Exists(p); }
+    engine::FileResult Remove(const std::filesystem::path& p) override { return inner.Remove(p); }
+    engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
+        if (m_fault == Fault::Immutable && t == m_record) {
+            return engine::FileResult::Failure("cannot rename " + f.string() + ": Operation not permitted");
+        }
+        return inner.Rename(f, t);
+    }
+    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return inner.CreateDirectories(p); }
+    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
+        return inner.ListDirectory(p);
+    }
+    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return inner.FileSize(p); }
+    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return inner.SyncDirectory(p); }
+
+private:
+    std::filesystem::path m_record;
+    Fault m_fault;
+};
+
+struct RecordFault {
+    const char* name;
+    FailingRecordDisk::Fault fault;
+    const char* reason;
+};
+
+void PrintTo(const RecordFault& fault, std::ostream* os) { *os << fault.name; }
+
+struct HeadlessRecordFaults : PlayTest, ::testing::WithParamInterface<RecordFault> {};
+
+TEST_P(HeadlessRecordFaults, AWinWhoseRecordWasNotSavedIsSaidSoAndEndsTheRun) {
+    const RecordFault& c = GetParam();
+    const std::filesystem::path record = dataDir.Path() / "ObjectFiles" / "levelRecord.bytes";
+    // An unreadable file is one that is there: it stays as it was.
+    const std::string before = "kept as it was";
+    if (c.fault == FailingRecordDisk::Fault::Unreadable) {
+        std::filesystem::create_directories(record.parent_path());
+        std::ofstream(record, std::ios::binary) << before;
+    }
+    FailingRecordDisk disk(record, c.fault);
+    engine::ScopedFileSystemOverride failing(disk);
+    // The archives hold this file layer: they go before it does, however the test ends.
+    struct DropArchives {
+        PlayTest& test;
+        ~DropArchives() {
+            test.Settle();
+            test.records.reset();
+            LevelResources::Assets().LevelRecord.reset();
+            runtime::Archives::ResetForTests();
+        }
+    } drop{*this};
+    Catalogue({MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3), MakeLevel({{R, R, R, R, R}}, {R, R, R}, 3)});
+    OpenPlay();
+    HeadlessPlayer player = Player();
+
+    const HeadlessPlayer::Outcome outcome = player.Play(engine, 2, HeadlessPlayer::Continue::NextOrRetry);
+
+    EXPECT_EQ(outcome.error, "the record of level 1 was not saved");
+    EXPECT_EQ(out.str().find("victory, score"), std::string::npos) << out.str();
+    const std::size_t line = out.str().find("level 1: victory, not saved: ObjectFiles/levelRecord.bytes (");
+    ASSERT_NE(line, std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(c.reason, line), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("level 2:"), std::string::npos) << "the run went on: " << out.str();
+    Settle();
+    if (c.fault == FailingRecordDisk::Fault::Unreadable) {
+        std::ifstream kept(record, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(record));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFaults, HeadlessRecordFaults,
+    ::testing::Values(RecordFault{"Immutable", FailingRecordDisk::Fault::Immutable, "Operation not permitted"},
+                      RecordFault{"Unreadable", FailingRecordDisk::Fault::Unreadable, "cannot read"},
+                      RecordFault{"FullDisk", FailingRecordDisk::Fault::Full, "No space left on device"}),
+    [](const ::testing::TestParamInfo<RecordFault>& info) { return std::string(info.param.name); });
 
 struct BoosterCase {
     const char* name;

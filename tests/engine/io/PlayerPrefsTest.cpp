@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +127,53 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsMovedAsideAndLogged) {
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
     }
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsKeptAndTheSavesFail) {
+    engine::FaultyFileSystem files;
+    engine::ScopedFileSystemOverride use(files);
+    engine::Application::SetPersistentDataPath("/data");
+    engine::SaveFailures::Clear();
+    const std::string stored = R"({"format":1,"entries":{"coins":{"int":10}}})";
+    ASSERT_TRUE(files.Inner().CreateDirectories("/data"));
+    ASSERT_TRUE(files.Inner().WriteAll("/data/playerprefs.json",
+                                       std::span(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size())));
+    files.FailNext(engine::FaultyFileSystem::Op::Read, 1, "playerprefs.json");
+    {
+        engine::ConsoleCapture console;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "/data/playerprefs.json cannot be read; it is kept"));
+        PlayerPrefs::SetInt("coins", 0);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    const auto kept = files.Inner().ReadAll("/data/playerprefs.json");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(std::string(kept->begin(), kept->end()), stored) << "a save replaced the unread file";
+    EXPECT_FALSE(files.Inner().Exists("/data/playerprefs.json.corrupt")) << "an unread file is no damaged one";
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run's last line must say the preferences were not kept";
+    EXPECT_EQ(unsaved[0], std::pair(fs::path("/data/playerprefs.json"), std::string("it cannot be read")));
+    // Once it reads again, its values are back.
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 10);
+    engine::SaveFailures::Clear();
+    engine::Application::SetPersistentDataPath(dir.Path());
+}
+
+TEST_F(PlayerPrefsTest, AFolderInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(File() / "inner");
+    {
+        engine::ConsoleCapture console;
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_TRUE(console.Contains(engine::LogType::Error, "playerprefs.json is unreadable (it is not a file)"));
+    }
+    fs::path aside = File();
+    aside += ".corrupt";
+    EXPECT_TRUE(fs::is_directory(aside / "inner"));
+    PlayerPrefs::SetInt("a", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
 }
 
 TEST_F(PlayerPrefsTest, BadEntriesAreDroppedAndTheGoodOnesKept) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Files.h"
 #include "engine/scene/Graphics.h"
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneDrawer.h"
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,37 @@ TEST(OffscreenFrames, DrawsRectsSpritesAndTextThenWritesAPng) {
         EXPECT_FALSE(full);
         EXPECT_NE(full.error.find(std::strerror(ENOSPC)), std::string::npos) << full.error;
     }
+}
+
+TEST(OffscreenFrames, AFailedPictureLeavesTheFileThatWasThereAndNoScratchFile) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(20, 10, fonts);
+    frames.Draw(Frame({0, 0, 1, 1}));
+    engine::FaultyFileSystem disk;
+    engine::ScopedFileSystemOverride use(disk);
+    const std::string before = "the picture from before";
+    ASSERT_TRUE(disk.Inner().CreateDirectories("/shots"));
+    ASSERT_TRUE(disk.Inner().WriteAll("/shots/board.png",
+                                      std::span(reinterpret_cast<const std::uint8_t*>(before.data()), before.size())));
+    const auto names = [&] { return disk.Inner().ListDirectory("/shots").value_or(std::vector<std::string>{}); };
+    for (const auto op : {engine::FaultyFileSystem::Op::Write, engine::FaultyFileSystem::Op::Rename}) {
+        SCOPED_TRACE(op == engine::FaultyFileSystem::Op::Write ? "a failed write" : "a failed rename");
+        disk.FailNext(op);
+        EXPECT_FALSE(frames.SavePng("/shots/board.png"));
+        const auto kept = disk.Inner().ReadAll("/shots/board.png");
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(std::string(kept->begin(), kept->end()), before);
+        disk.FailNext(op);
+        EXPECT_FALSE(frames.SavePng("/shots/new.png"));
+        EXPECT_EQ(names(), std::vector<std::string>{"board.png"}) << "an empty or cut picture was left";
+    }
+    // A kill in the middle of the write cuts the scratch file, never the picture.
+    disk.CrashAfter(10);
+    EXPECT_FALSE(frames.SavePng("/shots/board.png"));
+    disk.Reboot();
+    EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png"), std::optional(engine::Bytes(before.begin(), before.end())));
+    ASSERT_TRUE(frames.SavePng("/shots/board.png"));
+    EXPECT_NE(disk.Inner().ReadAll("/shots/board.png"), std::optional(engine::Bytes(before.begin(), before.end())));
 }
 
 TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhatIsUnder) {

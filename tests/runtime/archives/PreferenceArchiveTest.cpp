@@ -1,11 +1,13 @@
 #include "runtime/archives/PreferenceArchive.h"
 
+#include "engine/io/SaveFailures.h"
 #include "runtime/ArchiveTestSupport.h"
 #include "runtime/ImageBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -300,6 +302,33 @@ TEST_F(PreferenceArchiveTest, AFileTooLargeToReadIsSetAsideNotOverwritten) {
     EXPECT_EQ(Read(prefs->CorruptFilePath()), huge);
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "file is too large!=>1048577"));
     EXPECT_FALSE(Exists(Main())) << "no values is no file";
+}
+
+TEST_F(PreferenceArchiveTest, AFileThatCannotBeReadIsKeptAndItsSavesFail) {
+    const Bytes stored = Concat({Int("a", 1), Int("b", 2)});
+    Write(Main(), stored);
+    engine::SaveFailures::Clear();
+    engine::ConsoleCapture console;
+    faulty.FailNext(engine::FaultyFileSystem::Op::Read, 1000, Main());
+    auto prefs = Open();
+    EXPECT_FALSE(Wait(prefs)) << "nothing may be written over the unread file";
+    EXPECT_EQ(prefs->GetInt("a", 0), 0);
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Preference file " + Main() + " cannot be read; it is kept"));
+    prefs->SetInt("a", 5);
+    EXPECT_FALSE(Wait(prefs));
+    EXPECT_EQ(Read(Main()), stored) << "a save replaced the unread file";
+    EXPECT_FALSE(Exists(prefs->CorruptFilePath())) << "an unread file is no damaged one";
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run's last line must say the preferences were not kept";
+    EXPECT_EQ(unsaved[0].first, std::filesystem::path(Main()));
+
+    // Once it reads again, every value is still there.
+    faulty.Reboot();
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(prefs->GetInt("a", 0), 1);
+    EXPECT_EQ(prefs->GetInt("b", 0), 2);
+    engine::SaveFailures::Clear();
 }
 
 TEST_F(PreferenceArchiveTest, AnEmptyFileIsSetAsideAndSaidOnce) {
