@@ -78,7 +78,10 @@ const KindRow Rows[] = {
     {C::SOIL_BLOCK, typeid(SoilBlockBubble), {1, 0x2}, "bub_soil_block", "PlaygroundPromptBubbleSoilBlock"},
     {C::ICE_BALL, typeid(Dynamic), {1, 0x4}, "bub_ice_ball", "PlaygroundPromptBubbleIceBall"},
     {C::STATIC_ELECTRICITY, typeid(Dynamic), {1, 0x20}, "bub_static_electric", "PlaygroundPromptBubbleStaticElectric"},
-    {C::LIGHTING_CHAIN, typeid(LightChainBubble), {1, 0x200}, "bub_chain_lighting",
+    {C::LIGHTING_CHAIN,
+     typeid(LightChainBubble),
+     {1, 0x200},
+     "bub_chain_lighting",
      "PlaygroundPromptBubbleChainLighting"},
     {C::BOUND_CHARGE, typeid(Dynamic), {1, 0x400}, "bub_bound_electric", "PlaygroundPromptBubbleBoundElectric"},
     {C::CLOUD, typeid(CloudBubble), {1, 0x1}, "bub_cloud_machine", "PlaygroundPromptBubbleCloudMachine"},
@@ -91,7 +94,11 @@ const KindRow Rows[] = {
     {C::SMALL_GOLDCOIN_5, typeid(Static), {}},
     {C::BIG_COIN_MAIN, typeid(BigCoinMainBubble), {}},
     {C::BIG_COIN_EDGE, typeid(BigCoinEdgeBubble), {}},
-    {C::HORIZONTAL_WIND, typeid(Dynamic), {0, 0x4000000}, "bub_horizontal_wind", "PlaygroundPromptBubbleHorizontalWind"},
+    {C::HORIZONTAL_WIND,
+     typeid(Dynamic),
+     {0, 0x4000000},
+     "bub_horizontal_wind",
+     "PlaygroundPromptBubbleHorizontalWind"},
     {C::MUD_BOTTLE, typeid(Static), {0, 0x20000000}, "bub_mud_bottle", "PlaygroundPromptBubbleMudBottom"},
     {C::FURNACE, typeid(FurnaceBubble), {1, 0x1000}, "bub_furnace", "PlaygroundPromptBubbleFurnace"},
     {C::TORNADO, typeid(TornadoBubble), {0, 0x80000000u}, "bub_tornado", "PlaygroundPromptBubbleTornade"},
@@ -164,7 +171,8 @@ TEST_F(BubbleKindRecipe, EverySpecialKindHasItsSettingsTemplateFlagAndGuide) {
             EXPECT_EQ(guide, nullptr);
             continue;
         }
-        EXPECT_EQ(GuideComponent::GetFlag(row.kind), (std::pair<int, int>{row.flag.word, static_cast<int>(row.flag.bit)}));
+        EXPECT_EQ(GuideComponent::GetFlag(row.kind),
+                  (std::pair<int, int>{row.flag.word, static_cast<int>(row.flag.bit)}));
         ASSERT_NE(guide, nullptr) << "no guide in the registry";
         EXPECT_EQ(guide->_which, row.which);
         EXPECT_EQ(guide->_guideText, row.text);

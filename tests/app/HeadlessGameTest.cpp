@@ -2,12 +2,14 @@
 // again from the process's start plays the same games as the first, level by level and frame by
 // frame, though the first one showed its one-time guides and took its draws.
 #include "app/HeadlessGame.h"
+
 #include "app/HeadlessPlayer.h"
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace game::app::test {
@@ -23,8 +25,8 @@ struct Play {
 };
 
 void PrintTo(const Play& p, std::ostream* os) {
-    *os << "{victory " << p.victory << ", score " << p.score << ", shots " << p.shots << ", bullets "
-        << p.bulletsUsed << ", frames " << p.frames << "}";
+    *os << "{victory " << p.victory << ", score " << p.score << ", shots " << p.shots << ", bullets " << p.bulletsUsed
+        << ", frames " << p.frames << "}";
 }
 
 /// The first levels (their shot tutorials and the first booster charge among them), one seed each,
