@@ -5,6 +5,7 @@
 #include "app/PlayScene.h"
 #include "app/WindowTaps.h"
 #include "engine/core/Console.h"
+#include "engine/core/ResetRegistry.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -80,6 +81,12 @@ HeadlessGame::HeadlessGame(int levels) : m_engine(LockstepOptions()) {
 }
 
 HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::Restart(std::unique_ptr<HeadlessGame>& game, int levels) {
+    game.reset();
+    engine::ResetRegistry::ResetAll();
+    game = std::make_unique<HeadlessGame>(levels);
+}
 
 void HeadlessGame::LoadLevel(int level, std::uint32_t seed) {
     // The last play's victory window would lie over the new one and catch its touches.

@@ -24,6 +24,12 @@ public:
     explicit HeadlessGame(int levels = 0);
     ~HeadlessGame();
 
+    /// Puts a new game in `game`'s place as a new process would set it up: the old game goes first,
+    /// then every registered process state, so nothing a former play left (its stored progress, the
+    /// one-time guides it showed, the draws it took) reaches the new one and the same seeds play the
+    /// same games again.
+    static void Restart(std::unique_ptr<HeadlessGame>& game, int levels = 0);
+
     /// False when the settings, the catalogue or the play scene did not load.
     bool Ready() const noexcept { return m_session != nullptr; }
     engine::Engine& Engine() noexcept { return m_engine; }

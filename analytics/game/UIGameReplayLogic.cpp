@@ -105,14 +105,14 @@ void UIGameReplayLogic::OnLoad(LogicData& /*data*/) {
 void UIGameReplayLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<UIGameReplayLogic>(
         "game::UIGameReplayLogic", [](UIGameReplayLogic& logic, engine::LayoutFields& f) {
-            logic.listView = ui::LayoutNodes::Component<ReplayListView>(f, "listView");
+            ui::LayoutNodes::Bind(logic, f, {{"listView", &UIGameReplayLogic::listView}});
         });
     engine::ComponentRegistry::Register<ReplayListView>("game::ReplayListView",
                                                         [](ReplayListView& view, engine::LayoutFields& f) {
                                                             view.itemPrefab = f.String("itemPrefab", view.itemPrefab);
                                                         });
     engine::ComponentRegistry::Register<ReplayItem>("game::ReplayItem", [](ReplayItem& item, engine::LayoutFields& f) {
-        item.label = ui::LayoutNodes::Component<engine::Text>(f, "label");
+        ui::LayoutNodes::Bind(item, f, {{"label", &ReplayItem::label}});
     });
 }
 

@@ -3,8 +3,11 @@
 // its load to its victory or defeat; items are plays, so items_per_second is plays per second, and
 // frames/s and shots/s beside it are the same work in units a re-tuned catalogue does not change.
 //
-// Set up once as the start-up chain leaves the game: the shipped settings and catalogue, the hub
-// and the play scene. Level records are not opened: nothing is written to disk while timing.
+// Set up as the start-up chain leaves the game: the shipped settings and catalogue, the hub and the
+// play scene. Each iteration plays a game set up anew from the process's start, outside the timing,
+// with a player of its own: a game that went on would show no one-time guide again and play with
+// the progress and the draws of the plays before, so every iteration and repetition plays the same
+// games. Level records are not opened: nothing is written to disk while timing.
 #include "app/HeadlessGame.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/core/Time.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -22,27 +26,24 @@ using game::app::HeadlessPlayer;
 
 constexpr int Levels = 20;
 
-/// One game for every run and repetition: the scene bookkeeping is process-wide, so a second game
-/// would not load its play scene again.
-HeadlessGame& TheGame() {
-    static HeadlessGame game(Levels);
-    return game;
-}
-
 void BM_HeadlessPlayFirst20Levels(benchmark::State& state) {
-    HeadlessGame& game = TheGame();
-    if (!game.Ready()) {
-        state.SkipWithError("the play scene or the shipped catalogue did not load");
-        return;
-    }
+    std::unique_ptr<HeadlessGame> fresh;
     HeadlessPlayer::Options options;
     options.seed = 7;
-    HeadlessPlayer player(options);
     int victories = 0;
     int plays = 0;
     std::int64_t frames = 0;
     std::int64_t shots = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessGame::Restart(fresh, Levels);
+        HeadlessPlayer player(options);
+        state.ResumeTiming();
+        HeadlessGame& game = *fresh;
+        if (!game.Ready()) {
+            state.SkipWithError("the play scene or the shipped catalogue did not load");
+            return;
+        }
         for (int level = 0; level < Levels; ++level) {
             const int before = engine::Time::frameCount();
             game.LoadLevel(level, 7);

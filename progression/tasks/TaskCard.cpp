@@ -52,20 +52,22 @@ void Label(engine::SceneObject* slot, std::string_view path, int number) {
 } // namespace
 
 void TaskCard::ReadCard(engine::LayoutFields& f) {
-    using namespace ui::LayoutNodes;
     RewardIcons = f.Strings("RewardIcons");
     TaskIcons = f.Strings("TaskIcons");
-    TxtTaskCount = Component<engine::Text>(f, "TxtTaskCount");
-    TxtRewardCount = Component<engine::Text>(f, "TxtRewardCount");
-    TxtTaskName = Component<engine::Text>(f, "TxtTaskName");
-    TxtProgress = Component<engine::Text>(f, "TxtProgress");
-    TxtTime = Component<engine::Text>(f, "TxtTime");
-    TaskIndex = Node(f, "TaskIndex");
-    TaskGroup = Node(f, "TaskGroup");
-    ImgRewardIcon = Component<engine::Image>(f, "ImgRewardIcon");
-    ImgProgress = Component<engine::Image>(f, "ImgProgress");
-    ImgTaskIcon = Component<engine::Image>(f, "ImgTaskIcon");
-    slicedFilledImage = Component<engine::Image>(f, "slicedFilledImage");
+    ui::LayoutNodes::Bind(*this, f,
+                          {
+                              {"TxtTaskCount", &TaskCard::TxtTaskCount},
+                              {"TxtRewardCount", &TaskCard::TxtRewardCount},
+                              {"TxtTaskName", &TaskCard::TxtTaskName},
+                              {"TxtProgress", &TaskCard::TxtProgress},
+                              {"TxtTime", &TaskCard::TxtTime},
+                              {"TaskIndex", &TaskCard::TaskIndex},
+                              {"TaskGroup", &TaskCard::TaskGroup},
+                              {"ImgRewardIcon", &TaskCard::ImgRewardIcon},
+                              {"ImgProgress", &TaskCard::ImgProgress},
+                              {"ImgTaskIcon", &TaskCard::ImgTaskIcon},
+                              {"slicedFilledImage", &TaskCard::slicedFilledImage},
+                          });
 }
 
 void TaskCard::MakeCardSlots() { taskIndexs = MakeSlots(TaskIndex.Get(), TaskGroup.Get()); }

@@ -106,14 +106,13 @@ LogicBase::Answer UITaskDialogLogic::PayingNothingAnswer() { return AnswerBy(Ans
 void UITaskDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UITaskDialogLogic>(
         "UITaskDialogLogic", [](UITaskDialogLogic& l, engine::LayoutFields& f) {
-            using namespace ui::LayoutNodes;
             game::ui::LayoutNodes::Bind(l, f,
                                         {
                                             {"closeBtn", &UITaskDialogLogic::closeBtn},
                                             {"startBtn", &UITaskDialogLogic::startBtn},
                                         });
             l.ReadCard(f);
-            l.txtTaskIndex = Component<engine::Text>(f, "txtTaskIndex");
+            game::ui::LayoutNodes::Bind(l, f, {{"txtTaskIndex", &UITaskDialogLogic::txtTaskIndex}});
         });
 }
 

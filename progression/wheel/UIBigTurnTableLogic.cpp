@@ -403,12 +403,11 @@ LogicBase::Answer UIBigTurnTableLogic::PayingNothingAnswer() {
 }
 
 void UIBigTurnTableLogic::RegisterLayoutKind() {
-    engine::ComponentRegistry::Register<UIBigTurnTableLogic>("UIBigTurnTableLogic",
-                                                             [](UIBigTurnTableLogic& l, engine::LayoutFields& f) {
-                                                                 using namespace ui::LayoutNodes;
-                                                                 l.goldText = Component<engine::Text>(f, "goldText");
-                                                                 l.rewards = f.Strings("rewards");
-                                                             });
+    engine::ComponentRegistry::Register<UIBigTurnTableLogic>(
+        "UIBigTurnTableLogic", [](UIBigTurnTableLogic& l, engine::LayoutFields& f) {
+            ui::LayoutNodes::Bind(l, f, {{"goldText", &UIBigTurnTableLogic::goldText}});
+            l.rewards = f.Strings("rewards");
+        });
 }
 
 } // namespace game::progression

@@ -367,14 +367,16 @@ void UILevelClearWindowLogic::OnResult(Kelvra::PurchaseProcessingResult result) 
 namespace {
 
 using game::ui::LayoutNodes::Component;
-using game::ui::LayoutNodes::Node;
 
 void ReadOffer(OfferWindowLogic& logic, engine::LayoutFields& f) {
-    logic.btnOk = Component<engine::Button>(f, "btnOk");
-    logic.closeButton = Component<engine::Button>(f, "closeButton");
-    logic.txtPrice = Component<engine::Text>(f, "txtPrice");
-    logic.txtMore = Component<engine::Text>(f, "txtMore");
-    logic.itemView = Component<GoogsItemView>(f, "itemView");
+    game::ui::LayoutNodes::Bind(logic, f,
+                                {
+                                    {"btnOk", &OfferWindowLogic::btnOk},
+                                    {"closeButton", &OfferWindowLogic::closeButton},
+                                    {"txtPrice", &OfferWindowLogic::txtPrice},
+                                    {"txtMore", &OfferWindowLogic::txtMore},
+                                    {"itemView", &OfferWindowLogic::itemView},
+                                });
 }
 
 void ReadContents(OfferContentTexts& contents, engine::LayoutFields& f) {
@@ -454,12 +456,12 @@ void RegisterOfferLayoutKinds() {
     engine::ComponentRegistry::Register<UIWeekendSaleWindowLogic>(
         "game::UIWeekendSaleWindowLogic", [](UIWeekendSaleWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
-            logic.txtTime = Component<engine::Text>(f, "txtTime");
+            game::ui::LayoutNodes::Bind(logic, f, {{"txtTime", &UIWeekendSaleWindowLogic::txtTime}});
         });
     engine::ComponentRegistry::Register<UILevelClearWindowLogic>(
         "game::UILevelClearWindowLogic", [](UILevelClearWindowLogic& logic, engine::LayoutFields& f) {
             ReadOffer(logic, f);
-            logic.txtTime = Component<engine::Text>(f, "txtTime");
+            game::ui::LayoutNodes::Bind(logic, f, {{"txtTime", &UILevelClearWindowLogic::txtTime}});
         });
 }
 

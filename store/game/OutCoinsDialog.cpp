@@ -47,7 +47,7 @@ void OutCoinsDialog::OnDestroy() { OnDisable(); }
 void OutCoinsDialog::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<OutCoinsDialog>(
         "game::OutCoinsDialog", [](OutCoinsDialog& dialog, engine::LayoutFields& f) {
-            dialog.LayoutParent = ui::LayoutNodes::Component<engine::HorizontalLayoutGroup>(f, "LayoutParent");
+            ui::LayoutNodes::Bind(dialog, f, {{"LayoutParent", &OutCoinsDialog::LayoutParent}});
         });
 }
 

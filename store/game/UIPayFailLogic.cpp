@@ -32,8 +32,11 @@ void UIPayFailLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<UIWaitingPayLogic>("game::UIWaitingPayLogic");
     engine::ComponentRegistry::Register<UIPayFailLogic>(
         "game::UIPayFailLogic", [](UIPayFailLogic& logic, engine::LayoutFields& f) {
-            logic.btnOk = game::ui::LayoutNodes::Component<engine::Button>(f, "btnOk");
-            logic.closeButton = game::ui::LayoutNodes::Component<engine::Button>(f, "closeButton");
+            game::ui::LayoutNodes::Bind(logic, f,
+                                        {
+                                            {"btnOk", &UIPayFailLogic::btnOk},
+                                            {"closeButton", &UIPayFailLogic::closeButton},
+                                        });
         });
 }
 

@@ -1,6 +1,7 @@
 // Every layout template opened as a player sees it, at the shipped screen sizes: what is drawn lies on
 // the screen, each control can be tapped and none overlaps another, texts fit their boxes, the rows of
 // lists and grids lie apart inside them, and pictures keep their shape.
+#include "RecipeWindow.h"
 #include "app/WindowGallery.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/SceneDrawer.h"
@@ -407,6 +408,30 @@ TEST(LayoutCheck, EveryTemplateIsInTheGallery) {
         }
     }
     EXPECT_EQ(files, shown);
+}
+
+// The contributing guide's last window step: a window's row in the gallery is all the check needs to
+// open it at every shipped size. Done with the recipe's window of the tests, which is not shipped.
+TEST(LayoutCheck, AWindowMadeByTheRecipeIsWholeAtEveryScreenSize) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    UIRecipeDialogLogic::Install();
+    engine::sdl::FontChain fonts;
+    const WindowGallery::Entry entry{UI_RecipeDialog, WindowGallery::Kind::Window, {}};
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
+        ASSERT_NE(root, nullptr) << error;
+        for (const Finding& f : LayoutChecker(entry.name, *root, size, fonts).Run()) {
+            if (!std::any_of(Exceptions().begin(), Exceptions().end(), [&f](const Exception* e) {
+                    return std::string_view(e->templateName) == "*" && Matches(*e, f);
+                })) {
+                ADD_FAILURE() << f.element << ": " << NameOf(f.check) << " (" << f.detail << ")";
+            }
+        }
+    }
+    gallery.CloseAll();
 }
 
 TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {

@@ -16,7 +16,7 @@ void AdLoadingLogic::OnLoad(LogicData&) {
 void AdLoadingLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<AdLoadingLogic>(
         "AdLoadingLogic", [](AdLoadingLogic& l, engine::LayoutFields& f) {
-            l.loadingTest = LayoutNodes::Component<engine::Text>(f, "loadingTest");
+            LayoutNodes::Bind(l, f, {{"loadingTest", &AdLoadingLogic::loadingTest}});
         });
 }
 

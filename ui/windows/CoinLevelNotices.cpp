@@ -28,7 +28,7 @@ void UICoinLevelDialogLogic::Close() {
 void UICoinLevelDialogLogic::RegisterLayoutKind() {
     engine::ComponentRegistry::Register<UICoinLevelDialogLogic>(
         "UICoinLevelDialogLogic", [](UICoinLevelDialogLogic& l, engine::LayoutFields& f) {
-            l.okBtn = LayoutNodes::Component<engine::Button>(f, "okBtn");
+            LayoutNodes::Bind(l, f, {{"okBtn", &UICoinLevelDialogLogic::okBtn}});
         });
 }
 

@@ -378,7 +378,7 @@ void UIBossVictoryLogic::RegisterLayoutKind() {
                     l._SkillSprites.push_back(sprite.get<std::string>());
                 }
             }
-            l._ClaimButton = Component<engine::Button>(f, "_ClaimButton");
+            LayoutNodes::Bind(l, f, {{"_ClaimButton", &UIBossVictoryLogic::_ClaimButton}});
             const char* imageNames[4] = {"_BombImage", "_PaintImage", "_HLaserImage", "_VLaserImage"};
             const char* barNames[4] = {"_BombBar", "_PaintBar", "_HLaserBar", "_VLaserBar"};
             const char* countNames[4] = {"_BombCount", "_PaintCount", "_HLaserCount", "_VLaserCount"};
