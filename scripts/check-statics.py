@@ -3,8 +3,12 @@
 
 A variable with static storage (namespace scope, a class's static member, a function's static) that
 can change must be an engine::ProcessState (it registers its reset where it is made), a mutex, an
-atomic, a thread_local, or sit in a file that registers its own reset with the reset registry. Anything else is
-state a test (or a second boot in one process) inherits from the one before.
+atomic, a thread_local, or be reset by a registration of its own file pair (the .h and .cpp of one
+name): a class or namespace static is named by the reset a registration runs (its lambda, or a
+function of the pair the reset calls, followed through the pair's functions); a function's static
+sits in a function that registers a ResetOnce itself. Anything else is state a test (or a second
+boot in one process) inherits from the one before. A pointer to const (`static const T* p`) is
+mutable: the pointer changes.
 
   check-statics.py            names each bare one as file:line and exits 1 if there is any
   check-statics.py --all      lists every mutable static, each with where its reset is (a count)
@@ -37,6 +41,9 @@ ALLOWED = {
     "game/field/bubbles/IHittable.h:live": "the live hittables",
     "game/field/rounds/RoundSingleDispatcher.cpp:list": "the live dispatchers",
     "mediation/formats/SimulatedAdViews.cpp:pages": "the live ad pages",
+    "runtime/core/Hooks.cpp:sets": "the live seam sets",
+    # The registry itself: what it holds are the resets.
+    "engine/core/ResetRegistry.cpp:entries": "the resets",
     # Scratch space emptied at the start of every use: nothing is carried from one call to the next.
     "game/field/board/TableAlgorithm.cpp:stack": "scratch",
     "game/play/Install.cpp:discarded": "scratch",
@@ -45,6 +52,12 @@ ALLOWED = {
     "engine/physics/Physics2D.cpp:approaches": "scratch",
     "engine/physics/Physics2D.cpp:hits": "scratch, emptied by every cast",
     "ui/map/LevelOperators.cpp:random": "scratch, seeded on every use",
+    "engine/ui/Gui.cpp:held": "scratch, the clipboard's text as last read",
+    "game/play/difficulty/DynamicDifficultyManager.cpp:visited": "scratch, assigned by every search",
+    "game/play/difficulty/DynamicDifficultyManager.cpp:current": "scratch, assigned by every search",
+    "game/play/difficulty/DynamicDifficultyManager.cpp:next": "scratch, cleared by every search",
+    # The glyph ranges the font atlas was built from: the atlas outlives the interface's reset.
+    "engine/ui/Gui.cpp:ranges": "the atlas's, kept for the process",
     # A cache of the layout files as parsed, checked against each file's time and size on every read.
     "engine/io/Layout.cpp:parsed": "a cache that follows its files",
     # Worker threads: their queue is the pool's own, behind its mutex, and empties as it runs.
@@ -55,6 +68,8 @@ ALLOWED = {
     # Hold no data: they forward to the files or to the current play's pools.
     "engine/io/Files.cpp:posix": "stateless",
     "game/effects/Install.cpp:pool": "stateless",
+    "game/foundation/hub/Analytics.cpp:nothing": "stateless, the null catalogue",
+    "mediation/formats/MediationAnalytics.cpp:handler": "stateless, forwards to the analytics",
     # The settings managers keep pointers into the loaded asset, so it lives for the process.
     "game/foundation/startup/LoadModules.cpp:loaded": "outlives its readers",
 }
@@ -138,7 +153,8 @@ class Scanner:
     def __init__(self, toks):
         self.toks = toks
         self.pos = 0
-        self.found = []  # (line, name, kind)
+        self.found = []  # (line, name, kind, held): held is a local's (function name,) or (True,)
+        self.bodies = {}  # function name -> the names its bodies use
 
     def scope(self, kind):
         """Reads the declarations of a namespace or class body up to its closing brace."""
@@ -166,7 +182,7 @@ class Scanner:
                     self.scope("class")
                     stmt.append(("{}", line))
                 elif what == "function":
-                    self.body()
+                    self.body(function_name(stmt))
                     stmt = []
                 else:  # an initialiser or an enumeration
                     self.skip()
@@ -202,10 +218,12 @@ class Scanner:
             depth -= tok == "}"
             self.pos += 1
 
-    def body(self):
-        """A function body: only its `static` locals matter."""
+    def body(self, name):
+        """A function body: its `static` locals, whether it registers a reset, and the names it uses."""
         depth = 1
         prev = "{"
+        start = self.pos
+        first = len(self.found)
         while self.pos < len(self.toks) and depth:
             tok, line = self.toks[self.pos]
             self.pos += 1
@@ -230,6 +248,12 @@ class Scanner:
                 self.declaration(stmt, "function")
                 tok = ";"
             prev = tok
+        words = [t for t, _ in self.toks[start:self.pos]]
+        # a local is reset when its function registers a ResetOnce, or by a reset that calls it
+        held = (True,) if "ResetOnce" in words else (name,)
+        self.found[first:] = [(line, static, kind, held) for line, static, kind, _ in self.found[first:]]
+        if name:
+            self.bodies.setdefault(name, set()).update(w for w in words if IDENTIFIER.match(w))
 
     def declaration(self, stmt, kind):
         toks = [(t, l) for t, l in drop_template(stmt) if t != "}"]
@@ -278,7 +302,7 @@ class Scanner:
                 return  # a function
         if hw[0] in ("class", "struct", "union") and len(flat) <= 2:
             return  # a forward declaration
-        if any(w in ("const", "constexpr") for w in flat):
+        if "constexpr" in flat or ("const" in flat and not pointer_to_const(flat)):
             return
         if "&" in flat or "&&" in flat:
             return  # a reference names state held elsewhere
@@ -290,7 +314,63 @@ class Scanner:
         name = names[-1]
         if len([t for t in flat if t not in SPECIFIERS and t not in ("*", "::")]) < 2:
             return  # a lone name: an expression, not a declaration
-        self.found.append((head[0][1], name, kind))
+        self.found.append((head[0][1], name, kind, None))
+
+
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*$")
+
+
+def pointer_to_const(flat):
+    """`const T* p`: the const is the pointee's, the pointer itself can change."""
+    last_const = len(flat) - 1 - flat[::-1].index("const")
+    return "*" in flat[last_const:]
+
+
+def function_name(stmt):
+    """The name a function definition's head declares: the word before its parameter list."""
+    words = outside_angles([t for t, _ in drop_attributes(drop_template(stmt))])
+    if "(" not in words:
+        return None
+    before = words[:words.index("(")]
+    return before[-1] if before and IDENTIFIER.match(before[-1]) else None
+
+
+def registrations(toks):
+    """The names each reset registration of a token list uses: `ResetOnce name{"...", reset}`,
+    `ResetOnce name("...", reset)` and `ResetRegistry::Add("...", reset)`."""
+    used = set()
+    words = [t for t, _ in toks]
+    for i, word in enumerate(words):
+        if word == "ResetOnce" and i + 2 < len(words) and IDENTIFIER.match(words[i + 1]) \
+                and words[i + 2] in ("{", "("):
+            opening = i + 2
+        elif word == "Add" and i >= 2 and words[i - 1] == "::" and words[i - 2] == "ResetRegistry" \
+                and i + 1 < len(words) and words[i + 1] == "(":
+            opening = i + 1
+        else:
+            continue
+        depth = 0
+        for w in words[opening:]:
+            depth += w in ("(", "{", "[")
+            depth -= w in (")", "}", "]")
+            if depth == 0:
+                break
+            if IDENTIFIER.match(w):
+                used.add(w)
+    return used
+
+
+def reached(used, bodies):
+    """The names a reset reaches: its own, and those of the pair's functions it calls, and so on."""
+    seen = set(used)
+    todo = [n for n in used if n in bodies]
+    while todo:
+        for name in bodies[todo.pop()]:
+            if name not in seen:
+                seen.add(name)
+                if name in bodies:
+                    todo.append(name)
+    return seen
 
 
 KEYWORDS = {"static", "inline", "thread_local", "mutable", "volatile", "unsigned", "signed", "long", "short",
@@ -363,12 +443,33 @@ def drop_attributes(toks):
 
 
 def scan(path):
+    """The file's mutable statics, its functions' bodies, and the names its registrations use."""
     with open(path, encoding="utf-8") as source:
         text = source.read()
-    scanner = Scanner(tokens(strip(text)))
+    toks = tokens(strip(text))
+    scanner = Scanner(toks)
     while scanner.pos < len(scanner.toks):
         scanner.scope("namespace")
-    return scanner.found, bool(RESET_MARK.search(text))
+    return scanner.found, scanner.bodies, registrations(toks)
+
+
+def judge(files):
+    """Each file's statics as (line, name, kind, reset): reset when a registration of the file's
+    pair reaches its name (class and namespace statics) or its function registers one."""
+    scanned = {path: scan(path) for path in files}
+    pairs = {}
+    for path, (_, bodies, used) in scanned.items():
+        pair = pairs.setdefault(os.path.splitext(path)[0], ({}, set()))
+        for name, names in bodies.items():
+            pair[0].setdefault(name, set()).update(names)
+        pair[1].update(used)
+    reach = {stem: reached(used, bodies) for stem, (bodies, used) in pairs.items()}
+    judged = {}
+    for path, (found, _, _) in scanned.items():
+        names = reach[os.path.splitext(path)[0]]
+        judged[path] = [(line, name, kind, held == (True,) or (held or (name,))[0] in names)
+                        for line, name, kind, held in found]
+    return judged
 
 
 def main():
@@ -382,13 +483,7 @@ def main():
     for path in files:
         with open(path, encoding="utf-8") as source:
             SEAM_SETS.update(SEAM_SET.findall(source.read()))
-    found = {}
-    resets = set()
-    for path in files:
-        statics, has_reset = scan(path)
-        found[path] = statics
-        if has_reset:
-            resets.add(os.path.splitext(path)[0])
+    found = judge(files)
     listing = "--all" in sys.argv[1:]
     with open(BACKLOG, encoding="utf-8") as backlog:
         waiting = {line.strip() for line in backlog if line.strip() and not line.startswith("#")}
@@ -396,13 +491,12 @@ def main():
     total = 0
     seen = set()
     for path in files:
-        for line, name, kind in found[path]:
+        for line, name, kind, covered in found[path]:
             total += 1
             key = f"{path}:{name}"
             seen.add(key)
-            covered = os.path.splitext(path)[0] in resets
             if listing:
-                notes = [kind] + (["file resets"] if covered else []) + (["allowed"] if key in ALLOWED else []) \
+                notes = [kind] + (["reset by its registration"] if covered else []) + (["allowed"] if key in ALLOWED else []) \
                     + (["to move"] if key in waiting else [])
                 print(f"{path}:{line}: {name} ({', '.join(notes)})")
             elif not covered and key not in ALLOWED and key not in waiting:

@@ -186,6 +186,7 @@ std::shared_ptr<RemoteConfig::FetchOperation> RemoteClient::WaitRemoteFetchTask(
 void RemoteClient::ResetForTests() {
     s_state = RemoteDataState::Idle;
     _remoteFetchedEvent->clear();
+    s_nextId = 1;
 }
 
 // --- ExperimentUserHelper ---------------------------------------------------------------------------

@@ -223,6 +223,8 @@ const engine::ResetOnce g_reset{"devtools::ListView", [] {
                                     g_event = {};
                                     g_controls = {};
                                     g_idsFrame = -1;
+                                    ListViewShared::Osx = false;
+                                    ListViewGUI::IlvState = {};
                                 }};
 
 ListKey ToListKey(engine::GuiKey key) {

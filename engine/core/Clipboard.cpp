@@ -33,4 +33,9 @@ std::string Clipboard::GetText() {
 
 void Clipboard::SetBackend(Backend backend) { State().backend = std::move(backend); }
 
+bool Clipboard::HasBackend() {
+    const auto& state = State();
+    return state.backend.set || state.backend.get;
+}
+
 } // namespace engine

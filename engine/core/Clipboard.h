@@ -19,6 +19,8 @@ public:
     };
     /// Installs a system clipboard; an empty backend goes back to memory.
     static void SetBackend(Backend backend);
+    /// Whether a system clipboard is installed (a window is open).
+    static bool HasBackend();
 };
 
 } // namespace engine

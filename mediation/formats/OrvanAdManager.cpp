@@ -106,6 +106,7 @@ void OrvanAdManager::UseLoadersForTests(std::shared_ptr<OrvanMediation::BannerLo
 
 void OrvanAdManager::ResetForTests() {
     ClearFocusCallback();
+    g_nextFocusId = 1;
     State() = Loaders{};
     _interstitialInterval = 0;
     _intersBegin = 0;

@@ -197,7 +197,14 @@ void PayReward(const TaskRewards& reward, bool goldEvent, const char* message) {
 // ---- the manager ---------------------------------------------------------------------------------
 
 SeasonManager& SeasonManager::Instance() {
-    static const engine::ResetOnce once{"progression::SeasonManager", [] { Slot().reset(); }};
+    static const engine::ResetOnce once{"progression::SeasonManager", [] {
+                                            Slot().reset();
+                                            // Snapshots count from 0 again, so none landed before outranks the next
+                                            // save.
+                                            std::unique_lock lock(FileLock());
+                                            g_landedSnapshot = 0;
+                                            g_nextSnapshot = 0;
+                                        }};
     if (!Slot()) {
         Slot() = std::make_unique<SeasonManager>();
     }

@@ -54,12 +54,6 @@ bool Shown(const engine::Handle<T>& component) {
     return alive != nullptr && alive->gameObject()->activeSelf();
 }
 
-/// The bar whose feeding animation the bank's guide holds.
-const IconButtonGrid*& FeedOwner() {
-    static const IconButtonGrid* owner = nullptr;
-    return owner;
-}
-
 int TopestLevel() {
     RoleComponent* role = GameManager::Role();
     return role != nullptr ? role->TopestLevel() : -1;
@@ -153,11 +147,8 @@ void IconButtonGrid::OnDisable() {
     store.OnSigned.Remove(EventCallback<>::Bind<&IconButtonGrid::SetSignIn>(*this));
     // Only the bar's own listener: the same as dropping the id while the bar is its only listener.
     m_refresh.Disconnect();
-    // A hidden bar plays no feeding (unless a newer bar took the hook meanwhile).
-    if (FeedOwner() == this) {
-        PiggyBankLevelAction::action = nullptr;
-        FeedOwner() = nullptr;
-    }
+    // A hidden bar plays no feeding (a newer bar's listener stays).
+    m_feed.Disconnect();
 }
 
 void IconButtonGrid::OnLoadConfigEnd() {
@@ -188,15 +179,13 @@ void IconButtonGrid::SetPiggyBank() {
         ShowOf(txtPiggyBankCount, true);
         Show(txtFull, false);
         PlayPiggyClip(ClipDefault);
-        engine::Handle<IconButtonGrid> self(this);
-        FeedOwner() = this;
-        PiggyBankLevelAction::action = [self](int amount, std::function<void(bool)> done) {
-            if (self.IsAlive()) {
-                self->Feed(amount, std::move(done));
-            } else if (done) {
-                done(true);
-            }
-        };
+        // The newest bar showing the bank plays the feeding.
+        EventBus& bus = EventBus::Instance();
+        bus.Unregister(Events::ID_PIGGY_FEED);
+        m_feed = bus.Register<int, std::function<void(bool)>>(
+            Events::ID_PIGGY_FEED,
+            EventCallback<int, std::function<void(bool)>>::From(
+                [this](int amount, std::function<void(bool)> done) { Feed(amount, std::move(done)); }));
     } else {
         PiggyBankLevelAction::isfull = true;
         ShowOf(txtPiggyBankCount, false);

@@ -84,6 +84,7 @@ private:
 
     int m_piggyContent = 0; ///< the bank's content at the last SetPiggyBank
     ScopedEventConnection m_refresh;
+    ScopedEventConnection m_feed; ///< the bank's feeding, while this bar shows a bank not full
 };
 
 } // namespace game

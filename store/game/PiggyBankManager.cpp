@@ -4,6 +4,8 @@
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/board/LevelMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/GameData.h"
 #include "game/foundation/hub/GameManager.h"
@@ -81,7 +83,7 @@ bool PiggyBankLevelAction::ShouldGuide(const GuideArgs& /*args*/) {
     }
     // Consumed whether or not it is fed: a victory on a full bank feeds nothing.
     engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 0);
-    return !isfull && static_cast<bool>(action);
+    return !isfull && EventBus::Instance().Contains(Events::ID_PIGGY_FEED);
 }
 
 void PiggyBankLevelAction::StartGuide(std::function<void(bool)> completedGuide, const GuideArgs& /*args*/) {
@@ -95,13 +97,13 @@ void PiggyBankLevelAction::StartGuide(std::function<void(bool)> completedGuide, 
             completedGuide(true);
         }
     };
-    if (!action) {
+    EventBus& bus = EventBus::Instance();
+    if (!bus.Contains(Events::ID_PIGGY_FEED)) {
         // The bar went between the question and the start: the coins are in, nothing to play.
         done(true);
         return;
     }
-    Feed feed = action; // the bar may replace it while it plays
-    feed(amount, done);
+    bus.PostEvent<int, std::function<void(bool)>>(Events::ID_PIGGY_FEED, amount, done);
 }
 
 bool PiggyBankAction::ShouldGuide(const GuideArgs& /*args*/) {

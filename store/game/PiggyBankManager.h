@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ProcessState.h"
 #include "game/foundation/guides/IGuideAction.h"
 
 #include <functional>
@@ -39,16 +40,12 @@ private:
 };
 
 /// The level-list guide that feeds the stars of the last victory into the bank, through the icon
-/// bar's feeding animation.
+/// bar's feeding animation: the bar showing a bank that is not full listens for
+/// Events::ID_PIGGY_FEED (the amount added, and the completion), the guide posts it.
 class PiggyBankLevelAction final : public IGuideAction {
 public:
-    /// The feeding animation: the amount added, and its completion.
-    using Feed = std::function<void(int amount, std::function<void(bool)> done)>;
-
     /// The icon bar saw a full bank.
-    static inline bool isfull = false;
-    /// Set while the icon bar shows a bank that is not full.
-    static inline Feed action;
+    static inline engine::ProcessState<bool> isfull{"game::PiggyBankLevelAction::isfull", false};
     int starCount = 0;
 
     bool ShouldGuide(const GuideArgs& args) override;

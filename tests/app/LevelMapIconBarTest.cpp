@@ -46,7 +46,6 @@ TEST_F(LevelMapIconBar, TheMapShowsTheButtonsThatApply) {
     engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))->DestroyAll();
     engine.Step();
     engine::PlayerPrefs::DeleteAll();
-    PiggyBankLevelAction::action = nullptr;
 }
 
 /// The drawn screen rectangles of what lies under `root` (itself included).
@@ -114,7 +113,6 @@ TEST_F(LevelMapIconBar, TheBarsButtonsLeaveTheStationsInViewUncovered) {
     engine.Scenes().GetSceneByName(ScenesExtension::Name(Scenes::Level_B))->DestroyAll();
     engine.Step();
     engine::PlayerPrefs::DeleteAll();
-    PiggyBankLevelAction::action = nullptr;
 }
 
 TEST_F(LevelMapIconBar, TheTaskBannersPartsLieApartInsideItsFrame) {

@@ -3,33 +3,55 @@
 #include "analytics/extensions/ExtensionServices.h"
 #include "analytics/framework/PrivacyWebPanel.h"
 #include "app/GameRoot.h"
+#include "app/HeadlessPlayer.h"
+#include "app/PlayScene.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacing.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/media/Audio.h"
+#include "game/effects/EffectsContext.h"
 #include "game/field/FieldServices.h"
+#include "game/field/FieldSession.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/guides/GuideManager.h"
+#include "game/foundation/hub/Analytics.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
+#include "game/foundation/hub/DailyTaskRecord.h"
+#include "game/foundation/hub/GameManager.h"
+#include "game/foundation/hub/ILoopManager.h"
+#include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/hub/SeasonGate.h"
+#include "game/foundation/startup/Scenes.h"
 #include "game/play/PlayServices.h"
+#include "localisation/LocaleRuntime.h"
 #include "mediation/engine/FormatServices.h"
 #include "mediation/engine/requests/ControllerLogics.h"
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/OrvanAdManager.h"
+#include "progression/challenge/DailyChallengeManager.h"
 #include "runtime/core/Hooks.h"
 #include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
 #include "runtime/services/IAnalysis.h"
+#include "runtime/services/IRemoteConfig.h"
 #include "runtime/services/WebUtil.h"
 #include "store/game/StoreServices.h"
+#include "store/purchasing/PurchasingModule.h"
+#include "tutorials/inlevel/SkillGuide.h"
 #include "ui/UiServices.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -37,6 +59,8 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace game::app::test {
@@ -161,6 +185,154 @@ std::vector<IndexRow> IndexRows() {
         }
     }
     return rows;
+}
+
+/// A row of "Interfaces" or "Records": a way up that is not a seam.
+struct WayRow {
+    std::string path;   ///< its first name, "game::IGameAnalytics"
+    std::string header; ///< "Declared in"
+    std::string caller;
+    std::string filler;
+    std::string state; ///< root, play or window
+};
+
+std::vector<WayRow> WayRows() {
+    std::ifstream in(std::string(BUBBLE_DOCS_DIR) + "/seams.md");
+    const std::regex row(R"(^\| `([\w:]+)`[^|]*\| `([^`]+\.h)` \| ([^|]*) \| ([^|]*) \| (\w+) \|$)");
+    std::vector<WayRow> rows;
+    bool ways = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            ways = line == "## Interfaces" || line == "## Records";
+            continue;
+        }
+        if (std::smatch match; ways && std::regex_match(line, match, row)) {
+            rows.push_back({match[1], match[2], match[3], match[4], match[5]});
+        }
+    }
+    return rows;
+}
+
+/// How the booted game shows a way across: what each caller file the row names uses, what each
+/// filler file it names holds, and whether the filler is in place now.
+struct WayProbe {
+    std::string_view callerUses;
+    std::string_view fillerUses;
+    std::function<bool()> inPlace;
+};
+
+bool Resolves() {
+    return Kelvra::K::Resolve<Kelvra::IAnalysis>() != nullptr &&
+           Kelvra::K::Resolve<Kelvra::IAttribution>() != nullptr && Kelvra::K::Resolve<Kelvra::IPrivacy>() != nullptr &&
+           Kelvra::K::Resolve<Kelvra::IRemoteConfig>() != nullptr &&
+           Kelvra::K::Resolve<Kelvra::IPurchasing>() != nullptr;
+}
+
+bool LocaleRegistered() {
+    try {
+        Languages::LocaleRuntime::Instance();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool GuideRegistered(const std::function<bool(const IGuideAction&)>& which) {
+    for (GuideTrigger trigger : {GuideTrigger::LEVEL_LIST, GuideTrigger::PLAY_LEVEL, GuideTrigger::PROP_COLLECTED}) {
+        for (const auto& action : GuideManager::Instance().Actions(trigger)) {
+            if (action != nullptr && which(*action)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// One probe per row of "Interfaces" and "Records", by the row's first name.
+const std::map<std::string, WayProbe, std::less<>>& WayProbes() {
+    static const std::map<std::string, WayProbe, std::less<>> probes{
+        {"game::IGameAnalytics",
+         {"Analytics::Get()", "Analytics::Install", [] { return typeid(Analytics::Get()) != typeid(IGameAnalytics); }}},
+        {"ILoopManager",
+         {"ILoopManager::Current()", "public ILoopManager", [] { return ILoopManager::Current() != nullptr; }}},
+        {"game::Session", {"GameManager::Session()", "SetSession(", [] { return GameManager::Session() != nullptr; }}},
+        {"FieldSession",
+         {"FieldSession::Current()", "public FieldSession", [] { return FieldSession::Current() != nullptr; }}},
+        {"IGuideAction",
+         {"IGuideAction", "RegisterGuideAction",
+          [] { return GuideRegistered([](const IGuideAction&) { return true; }); }}},
+        {"Languages::IRuntime", {"LocaleRuntime::Instance()", "LocaleRuntime::Register", LocaleRegistered}},
+        {"EffectsContext::SetPoolManager",
+         {"EffectsContext::PoolManager()", "SetPoolManager(", [] { return EffectsContext::PoolManager() != nullptr; }}},
+        {"engine::AudioOutput", {"AudioOutput", "SetOutput", [] { return engine::Audio::Output() != nullptr; }}},
+        {"engine::Clipboard::Backend", {"Clipboard::", "Clipboard::SetBackend", engine::Clipboard::HasBackend}},
+        {"Kelvra::K::Resolve", {"K::Resolve<", "AddTo(", Resolves}},
+        {"game::DailyChallengeToday",
+         {"DailyChallengeToday::", "public DailyChallengeToday",
+          [] {
+              // The manager sets today's challenge as its windows do; the record shows it.
+              const engine::LocalDate today = progression::DailyChallengeManager::Today();
+              progression::DailyChallengeManager::SetChallengeDate(today);
+              return DailyChallengeToday::Day == today.day && !DailyChallengeToday::MonthStr->empty();
+          }}},
+        {"game::SeasonGate",
+         {"SeasonGate::", "public SeasonGate",
+          [] {
+              RoleComponent* role = GameManager::Role();
+              return role != nullptr &&
+                     SeasonGate::UnlockedSeason() == (role->TopestLevel() >= SeasonGate::UnlockLevel);
+          }}},
+        {"game::DailyTaskRecord",
+         {"DailyTaskRecord::", "public DailyTaskRecord", [] { return DailyTaskRecord::hasTaskUserData; }}},
+        {"game::SkillGuide",
+         {"SkillGuide::SkillGuideType", "public game::SkillGuide",
+          [] {
+              return GuideRegistered([](const IGuideAction& action) {
+                  return dynamic_cast<const tutorials::SkillGuide*>(&action) != nullptr;
+              });
+          }}},
+    };
+    return probes;
+}
+
+/// The source files a column names (`Name.cpp`, `folder/Name.h`), each as the paths it may be.
+std::vector<std::vector<std::filesystem::path>> NamedFiles(const std::string& column) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
+    static const std::map<std::string, std::vector<fs::path>> byName = [&] {
+        std::map<std::string, std::vector<fs::path>> names;
+        for (const std::string& layer : Layers()) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+                names[entry.path().filename().string()].push_back(entry.path());
+            }
+        }
+        return names;
+    }();
+    const std::regex file(R"(`([\w/]+\.(?:cpp|h))`)");
+    std::vector<std::vector<fs::path>> files;
+    for (auto it = std::sregex_iterator(column.begin(), column.end(), file); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        if (name.find('/') != std::string::npos) {
+            files.push_back({root / name});
+        } else if (auto found = byName.find(name); found != byName.end()) {
+            files.push_back(found->second);
+        } else {
+            files.push_back({root / name}); // reported as missing
+        }
+    }
+    return files;
+}
+
+/// Whether one of the paths holds the text.
+bool OneHolds(const std::vector<std::filesystem::path>& paths, std::string_view text) {
+    for (const auto& path : paths) {
+        std::ifstream in(path);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The game booted through the composition root up to its first scene, as the executable boots it.
@@ -309,61 +481,164 @@ TEST(SeamIndex, EveryFillerStandsAboveItsCaller) {
     }
 }
 
-// Each way up that is not a seam has its row under "Interfaces", and each row's header declares the
-// type (or the function) the row names: a path renamed or removed cannot stay in the index.
+// Each way up that is not a seam has its row under "Interfaces" or "Records", and each row's header
+// declares the type (or the function) the row names: a path renamed or removed cannot stay in the index.
 TEST(SeamIndex, EveryInterfaceRowNamesWhatItsHeaderDeclares) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
-    std::ifstream in(root / "docs" / "seams.md");
-    const std::regex row(R"(^\| `([\w:]+)`[^|]*\| `([^`]+\.h)` \|)");
-    int rows = 0;
-    bool interfaces = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("## ", 0) == 0) {
-            interfaces = line == "## Interfaces";
-            continue;
-        }
-        std::smatch match;
-        if (!interfaces || !std::regex_search(line, match, row)) {
-            continue;
-        }
-        ++rows;
-        const std::string path = match[2];
-        std::string name = match[1];
+    const std::vector<WayRow> rows = WayRows();
+    for (const WayRow& row : rows) {
+        std::string name = row.path;
         name = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
-        std::ifstream header(root / path);
-        ASSERT_TRUE(header.good()) << path << " (the row of " << match[1] << ") does not exist";
+        std::ifstream header(root / row.header);
+        ASSERT_TRUE(header.good()) << row.header << " (the row of " << row.path << ") does not exist";
         const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find(name), std::string::npos) << path << " does not declare " << match[1];
+        EXPECT_NE(text.find(name), std::string::npos) << row.header << " does not declare " << row.path;
     }
-    EXPECT_GT(rows, 0) << "no rows read under Interfaces";
+    EXPECT_GT(rows.size(), 0u) << "no rows read under Interfaces";
+}
+
+// Each way up that is not a seam has a probe, and each row names its callers and its filler by
+// file: every caller file uses the path and every filler file fills it, so a wrong caller or filler
+// in the index fails.
+TEST(SeamIndex, EveryWayAcrossNamesCallersThatUseItAndAFillerThatFillsIt) {
+    const std::vector<WayRow> rows = WayRows();
+    ASSERT_FALSE(rows.empty()) << "no rows read under Interfaces and Records";
+    std::set<std::string> listed;
+    for (const WayRow& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_TRUE(listed.insert(row.path).second) << "listed twice";
+        const auto probe = WayProbes().find(row.path);
+        ASSERT_NE(probe, WayProbes().end()) << "no booted check for this row in SeamIndexTest";
+        EXPECT_TRUE(row.state == "root" || row.state == "play" || row.state == "window") << row.state;
+        const auto callers = NamedFiles(row.caller);
+        const auto fillers = NamedFiles(row.filler);
+        EXPECT_FALSE(callers.empty()) << "the Caller column names no file";
+        EXPECT_FALSE(fillers.empty()) << "the Filler column names no file";
+        for (const auto& caller : callers) {
+            EXPECT_TRUE(OneHolds(caller, probe->second.callerUses))
+                << caller.front() << " does not use " << probe->second.callerUses;
+        }
+        for (const auto& filler : fillers) {
+            EXPECT_TRUE(OneHolds(filler, probe->second.fillerUses))
+                << filler.front() << " does not hold " << probe->second.fillerUses;
+        }
+    }
+    for (const auto& [path, probe] : WayProbes()) {
+        EXPECT_EQ(listed.count(path), 1u) << path << " has a check but no row in docs/seams.md";
+    }
+}
+
+// The booted game has each way across in place as its row's State says: the root's once it
+// reached its first scene, the window's never headless, the play's once a level was played.
+TEST_F(BootedGame, EachWayAcrossIsInPlaceAsTheIndexSays) {
+    const std::vector<WayRow> rows = WayRows();
+    ASSERT_FALSE(rows.empty());
+    auto check = [&](std::string_view state, bool expected) {
+        for (const WayRow& row : rows) {
+            if (row.state != state) {
+                continue;
+            }
+            SCOPED_TRACE(row.path);
+            const auto probe = WayProbes().find(row.path);
+            ASSERT_NE(probe, WayProbes().end());
+            EXPECT_EQ(probe->second.inPlace(), expected) << "docs/seams.md says " << row.state;
+        }
+    };
+    check("root", true);
+    check("window", false);
+    // A new install's first scene is its first level: the scripted player plays it through.
+    HeadlessPlayer::Options options;
+    options.frameCap = 60 * 60 * 5;
+    HeadlessPlayer player(options);
+    const HeadlessPlayer::Outcome outcome = player.Play(*owned, 1);
+    ASSERT_TRUE(outcome.Finished()) << outcome.error;
+    check("play", true);
+    check("window", false);
+}
+
+/// The callable types a static must not hold: the callback templates, and every alias of one the
+/// headers declare (`using Feed = std::function<...>;`), so a callback held through a name is seen.
+struct CallbackTypes {
+    std::set<std::string> aliases;
+
+    /// Reads the aliases a header's text declares.
+    void Learn(const std::string& text) {
+        static const std::regex alias(
+            R"(\busing\s+(\w+)\s*=\s*(?:std::function|CallbackList|EventCallback|Delegate)<|\btypedef\s+(?:std::function|CallbackList|EventCallback|Delegate)<.*>\s*(\w+)\s*;)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), alias); it != std::sregex_iterator(); ++it) {
+            aliases.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+        }
+    }
+
+    /// Whether the line declares a static data member (or variable) whose type names a callable or a
+    /// list of them: no parenthesis before the type (that is a function's parameter), a name and its
+    /// initialiser or end after it (a name with a parenthesis is a function returning one).
+    bool Static(const std::string& line) const {
+        std::string names = "std::function|CallbackList|EventCallback|Delegate";
+        std::string named;
+        for (const std::string& alias : aliases) {
+            named += (named.empty() ? "" : "|") + alias;
+        }
+        const std::string type =
+            "(?:\\b(?:" + names + ")<.*>" + (named.empty() ? "" : "|\\b(?:" + named + ")\\b>*") + ")";
+        const std::regex callback(R"(^\s*(?:static\s+inline|inline\s+static|static)\b[^(]*)" + type +
+                                  R"(\s*\w+\s*(?:;|=|\{))");
+        return std::regex_search(line, callback);
+    }
+};
+
+// What the header check takes for a static callback, named or through an alias, and what it leaves.
+TEST(SeamIndex, AStaticCallbackIsSeenThroughAnAlias) {
+    CallbackTypes types;
+    types.Learn("class A {\n    using Feed = std::function<void(int amount, std::function<void(bool)> done)>;\n};");
+    types.Learn("typedef std::function<void()> Done;");
+    const struct {
+        const char* line;
+        bool caught;
+    } cases[] = {
+        {"    static inline std::function<void()> onDone;", true},
+        {"    static inline Feed action;", true},
+        {"    static Done finished = nullptr;", true},
+        {"    static inline engine::ProcessState<Feed> action{\"a\"};", true},
+        {"    static inline engine::ProcessState<std::function<void()>> action{\"a\"};", true},
+        {"    static void Run(Feed feed);", false},
+        {"    static Feed Make();", false},
+        {"    Feed member;", false},
+        {"    static inline FeedCount count = 0;", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(types.Static(c.line), c.caught) << c.line;
+    }
 }
 
 // A callback handed from one object to another is a member of the one that arms it, listening
 // through a scoped connection (or an event on the bus); a static std::function or callback list in
-// a header outlives both ends and is a way up the index cannot see.
+// a header, named or through an alias, outlives both ends and is a way up the index cannot see.
 TEST(SeamIndex, NoHeaderHoldsAStaticCallback) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
-    // A static data member (or variable) whose type names a callable or a list of them: no
-    // parenthesis before the type (that is a function's parameter), a name and its initialiser or
-    // end after it (a name with a parenthesis is a function returning one).
-    const std::regex callback(
-        R"(^\s*(?:static\s+inline|inline\s+static|static)\b[^(]*\b(?:std::function|CallbackList|EventCallback|Delegate)<.*>\s*\w+\s*(?:;|=|\{))");
-    std::vector<std::string> found;
+    std::vector<fs::path> headers;
+    CallbackTypes types;
     for (const std::string& layer : Layers()) {
         for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
-            if (entry.path().extension() != ".h") {
-                continue;
+            if (entry.path().extension() == ".h") {
+                headers.push_back(entry.path());
+                std::ifstream in(entry.path());
+                types.Learn(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
             }
-            std::ifstream in(entry.path());
-            int number = 0;
-            for (std::string line; std::getline(in, line);) {
-                ++number;
-                if (std::regex_search(line, callback)) {
-                    found.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) +
-                                    ": " + line);
-                }
+        }
+    }
+    ASSERT_FALSE(types.aliases.empty()) << "no callback alias read from the headers";
+    std::vector<std::string> found;
+    for (const fs::path& header : headers) {
+        std::ifstream in(header);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (types.Static(line)) {
+                found.push_back(fs::relative(header, root).generic_string() + ":" + std::to_string(number) + ": " +
+                                line);
             }
         }
     }

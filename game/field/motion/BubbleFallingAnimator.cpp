@@ -37,6 +37,8 @@ struct FallingGroupCount {
     static void Reset() noexcept {
         BubbleFallingAnimator::s_groupsInFlight = 0;
         BubbleFallingAnimator::s_groups.clear();
+        BubbleFallingAnimator::s_isFalling = false;
+        BubbleFallingAnimator::s_trails.clear();
     }
     static void Track(const std::shared_ptr<FallingGroup>& list) {
         auto& groups = BubbleFallingAnimator::s_groups;
@@ -47,7 +49,8 @@ struct FallingGroupCount {
 
 namespace {
 
-// A group cut off with its engine never ends: each test starts from none in flight.
+// A group cut off with its engine never ends: each test starts from none in flight, not falling
+// and without trails (their objects went with the engine).
 const engine::ResetOnce resetCount{"game::BubbleFallingAnimator.groups", &FallingGroupCount::Reset};
 
 GameManager* Manager() { return GameManager::Instance(); }

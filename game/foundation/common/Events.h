@@ -67,6 +67,7 @@ struct Events {
     static constexpr int ID_MESSAGE_END = 2003;          ///< the word queue drained
     static constexpr int ID_CAMERA_SYNC = 2004;          ///< engine::Vector3 the shaking camera's position
     static constexpr int ID_FALLING_ONCE_COMPLETED = 2005;
+    static constexpr int ID_PIGGY_FEED = 2006; ///< int amount, std::function<void(bool)> done
 };
 
 } // namespace game

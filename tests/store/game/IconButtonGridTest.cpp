@@ -110,11 +110,12 @@ TEST_F(IconButtonGridTest, TheBankButtonShowsItsFillWithAFloorAndItsFullMark) {
         EXPECT_TRUE(clips->IsPlaying(c.full ? "full" : "Default"));
         if (!c.full) {
             EXPECT_EQ(bar->txtPiggyBankCount->text, std::to_string(c.content));
-            EXPECT_TRUE(game::PiggyBankLevelAction::action) << "the feeding animation is offered";
+            EXPECT_TRUE(game::EventBus::Instance().Contains(game::Events::ID_PIGGY_FEED))
+                << "the feeding animation is offered";
         }
     }
     bar->gameObject()->SetActive(false);
-    EXPECT_FALSE(game::PiggyBankLevelAction::action) << "a hidden bar feeds nothing";
+    EXPECT_FALSE(game::EventBus::Instance().Contains(game::Events::ID_PIGGY_FEED)) << "a hidden bar feeds nothing";
 }
 
 TEST_F(IconButtonGridTest, ANewWeekDeletesTheSignInDaysBeforeTheCheckAcrossTheYear) {

@@ -69,10 +69,7 @@ struct OffersTest : StoreGameTest {
         game::FoundationServices::Get().InitializeLocale = nullptr;
     }
 
-    static void ResetOffers() {
-        game::PiggyBankLevelAction::action = nullptr;
-        game::PiggyBankLevelAction::isfull = false;
-    }
+    static void ResetOffers() { game::PiggyBankLevelAction::isfull = false; }
 
     /// The small goods and the offers' own.
     static game::GoodsSetting OfferGoods() {
