@@ -105,6 +105,38 @@ struct SetAsideResult {
 };
 SetAsideResult MoveAside(const std::filesystem::path& file, FileSystem& fileSystem = FileSystem::Default());
 
+/// A file layer that hands every operation to another one (borrowed; it must outlive this one): the
+/// base of test doubles that change a few operations and pass the rest through.
+class ForwardingFileSystem : public FileSystem {
+public:
+    explicit ForwardingFileSystem(FileSystem& inner) noexcept : m_inner(inner) {}
+
+    std::optional<Bytes> ReadAll(const std::filesystem::path& path) override { return m_inner.ReadAll(path); }
+    FileResult WriteAll(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override {
+        return m_inner.WriteAll(path, bytes);
+    }
+    FileResult WriteAt(const std::filesystem::path& path, std::uint64_t offset,
+                       std::span<const std::uint8_t> bytes) override {
+        return m_inner.WriteAt(path, offset, bytes);
+    }
+    bool Exists(const std::filesystem::path& path) override { return m_inner.Exists(path); }
+    FileResult Remove(const std::filesystem::path& path) override { return m_inner.Remove(path); }
+    FileResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return m_inner.Rename(from, to);
+    }
+    FileResult CreateDirectories(const std::filesystem::path& path) override { return m_inner.CreateDirectories(path); }
+    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& path) override {
+        return m_inner.ListDirectory(path);
+    }
+    std::optional<std::uint64_t> FileSize(const std::filesystem::path& path) override { return m_inner.FileSize(path); }
+    FileResult SyncDirectory(const std::filesystem::path& path) override { return m_inner.SyncDirectory(path); }
+
+    FileSystem& Inner() noexcept { return m_inner; }
+
+private:
+    FileSystem& m_inner;
+};
+
 /// Files and folders kept in memory; paths are compared after lexical normalisation. The root "/" exists.
 class MemoryFileSystem final : public FileSystem {
 public:

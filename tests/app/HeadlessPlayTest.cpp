@@ -86,15 +86,14 @@ TEST_F(HeadlessPlay, WinsASmallLevelAndStoresItsRecord) {
 
 /// Holds the writes of one file until the main thread lets them go, and tells what each line printed
 /// found on the disk when it was printed.
-struct HeldRecordWrites final : engine::FileSystem, std::streambuf {
-    explicit HeldRecordWrites(std::filesystem::path record) : m_record(std::move(record)) {}
+struct HeldRecordWrites final : engine::ForwardingFileSystem, std::streambuf {
+    explicit HeldRecordWrites(std::filesystem::path record)
+        : ForwardingFileSystem(engine::FileSystem::Posix()), m_record(std::move(record)) {}
 
-    engine::FileSystem& inner = engine::FileSystem::Posix();
     std::atomic<bool> held{false};
     std::atomic<bool> open{false};
     std::vector<std::pair<std::string, bool>> lines; ///< each line, and whether the record was on disk
 
-    std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override { return inner.ReadAll(p); }
     engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
         if (p.string().find(m_record.filename().string()) != std::string::npos) {
             held = true;
@@ -102,27 +101,12 @@ struct HeldRecordWrites final : engine::FileSystem, std::streambuf {
                 std::this_thread::yield();
             }
         }
-        return inner.WriteAll(p, b);
+        return Inner().WriteAll(p, b);
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
-                               std::span<const std::uint8_t> b) override {
-        return inner.WriteAt(p, o, b);
-    }
-    bool Exists(const std::filesystem::path& p) override { return inner.Exists(p); }
-    engine::FileResult Remove(const std::filesystem::path& p) override { return inner.Remove(p); }
-    engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
-        return inner.Rename(f, t);
-    }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return inner.CreateDirectories(p); }
-    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
-        return inner.ListDirectory(p);
-    }
-    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return inner.FileSize(p); }
-    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return inner.SyncDirectory(p); }
 
     int overflow(int c) override {
         if (c == '\n') {
-            lines.emplace_back(std::exchange(m_line, {}), inner.FileSize(m_record).value_or(0) > 0);
+            lines.emplace_back(std::exchange(m_line, {}), Inner().FileSize(m_record).value_or(0) > 0);
         } else if (c != traits_type::eof()) {
             m_line += static_cast<char>(c);
         }
@@ -176,42 +160,29 @@ TEST_F(HeadlessPlay, TheResultLineWaitsForItsLevelRecordToReachTheDisk) {
 }
 
 /// The level records' file on a disk that fails it one way: the rest of the data folder is the real disk.
-struct FailingRecordDisk final : engine::FileSystem {
+struct FailingRecordDisk final : engine::ForwardingFileSystem {
     enum class Fault { Immutable, Unreadable, Full };
-    FailingRecordDisk(std::filesystem::path record, Fault fault) : m_record(std::move(record)), m_fault(fault) {}
-
-    engine::FileSystem& inner = engine::FileSystem::Posix();
+    FailingRecordDisk(std::filesystem::path record, Fault fault)
+        : ForwardingFileSystem(engine::FileSystem::Posix()), m_record(std::move(record)), m_fault(fault) {}
 
     std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override {
         if (m_fault == Fault::Unreadable && p == m_record) {
             return std::nullopt;
         }
-        return inner.ReadAll(p);
+        return Inner().ReadAll(p);
     }
     engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
         if (m_fault == Fault::Full && p.string().find(m_record.filename().string()) != std::string::npos) {
             return engine::FileResult::Failure("cannot write " + p.string() + ": No space left on device");
         }
-        return inner.WriteAll(p, b);
+        return Inner().WriteAll(p, b);
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
-                               std::span<const std::uint8_t> b) override {
-        return inner.WriteAt(p, o, b);
-    }
-    bool Exists(const std::filesystem::path& p) override { return inner.Exists(p); }
-    engine::FileResult Remove(const std::filesystem::path& p) override { return inner.Remove(p); }
     engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
         if (m_fault == Fault::Immutable && t == m_record) {
             return engine::FileResult::Failure("cannot rename " + f.string() + ": Operation not permitted");
         }
-        return inner.Rename(f, t);
+        return Inner().Rename(f, t);
     }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override { return inner.CreateDirectories(p); }
-    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
-        return inner.ListDirectory(p);
-    }
-    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return inner.FileSize(p); }
-    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return inner.SyncDirectory(p); }
 
 private:
     std::filesystem::path m_record;

@@ -59,9 +59,9 @@ struct FaultyArchiveTest : ArchiveTest {
 
 /// Forwards to another file layer; while armed, the first whole-file write whose path contains a
 /// fragment waits until the test opens the gate, so a test can act while a worker is mid-write.
-class GatedFileSystem final : public engine::FileSystem {
+class GatedFileSystem final : public engine::ForwardingFileSystem {
 public:
-    explicit GatedFileSystem(engine::FileSystem& inner) : m_inner(inner) {}
+    explicit GatedFileSystem(engine::FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     /// Holds the next write whose path contains `fragment`.
     void Arm(std::string fragment) {
@@ -81,7 +81,6 @@ public:
         m_changed.notify_all();
     }
 
-    std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override { return m_inner.ReadAll(p); }
     engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
         {
             std::unique_lock lock(m_mutex);
@@ -91,28 +90,10 @@ public:
                 m_changed.wait(lock, [this] { return m_open; });
             }
         }
-        return m_inner.WriteAll(p, b);
+        return Inner().WriteAll(p, b);
     }
-    engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
-                               std::span<const std::uint8_t> b) override {
-        return m_inner.WriteAt(p, o, b);
-    }
-    bool Exists(const std::filesystem::path& p) override { return m_inner.Exists(p); }
-    engine::FileResult Remove(const std::filesystem::path& p) override { return m_inner.Remove(p); }
-    engine::FileResult Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
-        return m_inner.Rename(f, t);
-    }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override {
-        return m_inner.CreateDirectories(p);
-    }
-    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
-        return m_inner.ListDirectory(p);
-    }
-    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return m_inner.FileSize(p); }
-    engine::FileResult SyncDirectory(const std::filesystem::path& p) override { return m_inner.SyncDirectory(p); }
 
 private:
-    engine::FileSystem& m_inner;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_fragment;

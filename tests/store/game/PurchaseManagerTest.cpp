@@ -307,37 +307,27 @@ struct PowerCut {};
 
 /// The disk up to a cut: after `allowed` changing operations every further change throws PowerCut and
 /// is lost.
-class CutFileSystem final : public engine::FileSystem {
+class CutFileSystem final : public engine::ForwardingFileSystem {
 public:
-    explicit CutFileSystem(int allowed) : m_allowed(allowed) {}
-    std::optional<engine::Bytes> ReadAll(const std::filesystem::path& p) override { return Real().ReadAll(p); }
+    explicit CutFileSystem(int allowed) : ForwardingFileSystem(engine::FileSystem::Posix()), m_allowed(allowed) {}
     engine::FileResult WriteAll(const std::filesystem::path& p, std::span<const std::uint8_t> b) override {
-        return Take() ? Real().WriteAll(p, b) : Cut();
+        return Take() ? Inner().WriteAll(p, b) : Cut();
     }
     engine::FileResult WriteAt(const std::filesystem::path& p, std::uint64_t o,
                                std::span<const std::uint8_t> b) override {
-        return Take() ? Real().WriteAt(p, o, b) : Cut();
+        return Take() ? Inner().WriteAt(p, o, b) : Cut();
     }
-    bool Exists(const std::filesystem::path& p) override { return Real().Exists(p); }
-    engine::FileResult Remove(const std::filesystem::path& p) override { return Take() ? Real().Remove(p) : Cut(); }
+    engine::FileResult Remove(const std::filesystem::path& p) override { return Take() ? Inner().Remove(p) : Cut(); }
     engine::FileResult Rename(const std::filesystem::path& a, const std::filesystem::path& b) override {
-        return Take() ? Real().Rename(a, b) : Cut();
+        return Take() ? Inner().Rename(a, b) : Cut();
     }
-    engine::FileResult CreateDirectories(const std::filesystem::path& p) override {
-        return Real().CreateDirectories(p);
-    }
-    std::optional<std::vector<std::string>> ListDirectory(const std::filesystem::path& p) override {
-        return Real().ListDirectory(p);
-    }
-    std::optional<std::uint64_t> FileSize(const std::filesystem::path& p) override { return Real().FileSize(p); }
     engine::FileResult SyncDirectory(const std::filesystem::path& p) override {
-        return Take() ? Real().SyncDirectory(p) : Cut();
+        return Take() ? Inner().SyncDirectory(p) : Cut();
     }
 
     bool WasCut() const noexcept { return m_cut; }
 
 private:
-    static engine::FileSystem& Real() { return engine::FileSystem::Posix(); }
     bool Take() {
         if (m_allowed <= 0) {
             m_cut = true;
