@@ -676,7 +676,8 @@ int PlayChosenMode(engine::Engine& engine, const game::app::Options& options, ga
 int Finish(engine::Engine& engine, const game::app::Options& options, const game::app::Presenter& presenter,
            bool headlessClock, int rc) {
     game::app::GameRoot::Shutdown(engine);
-    engine::PlayerPrefs::Save();
+    // A failure is in SaveFailures, which ReportSaves below reports.
+    (void)engine::PlayerPrefs::Save();
     if (headlessClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }

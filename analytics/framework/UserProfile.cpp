@@ -138,7 +138,8 @@ std::string UserProfile::GetFirstInstallVersionName() {
 void UserProfile::MarkOldUser() {
     if (engine::PlayerPrefs::GetInt(KeyOldUser, 0) != 1) {
         engine::PlayerPrefs::SetInt(KeyOldUser, 1);
-        engine::PlayerPrefs::Save();
+        // A failure stays pending and in SaveFailures, which the run's end reports.
+        (void)engine::PlayerPrefs::Save();
     }
 }
 

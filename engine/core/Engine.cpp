@@ -251,7 +251,9 @@ void Engine::QueueInput(std::function<void()> event) { m_input.push_back(std::mo
 void Engine::SetApplicationPause(bool paused) {
     ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
     if (paused) {
-        PlayerPrefs::Save(); // the process may be killed while in the background
+        // The process may be killed while in the background. A failure stays pending and in
+        // SaveFailures, which the run's end reports.
+        (void)PlayerPrefs::Save();
         SdkCallLog::RequestSync();
     }
 }
@@ -266,7 +268,8 @@ void Engine::Quit() {
     }
     m_quitting = true;
     ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
-    PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)PlayerPrefs::Save();
     SdkCallLog::RequestSync();
 }
 

@@ -26,8 +26,9 @@ public:
     static void DeleteAll();
 
     /// Writes the values when they changed, crash-safely. Returns false (and logs) when the write failed;
-    /// the values stay pending and the next Save tries again.
-    static bool Save();
+    /// the values stay pending and the next Save tries again. The failure is also kept in SaveFailures
+    /// until a later Save succeeds, so a caller with nothing to undo may leave the report to the run's end.
+    [[nodiscard]] static bool Save();
     /// Forgets everything held in memory, saved or not; the next call reads the file again. For tests.
     static void Reload();
 };

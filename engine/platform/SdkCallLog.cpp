@@ -271,8 +271,9 @@ private:
             }
             tail->resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
         }
+        // A file with no line that reads (just rotated, or damaged) goes on from the older file.
         auto last = LastSeq(*tail);
-        m_nextSeq = (last ? last : m_size == 0 ? OlderLastSeq() : std::nullopt).value_or(0) + 1;
+        m_nextSeq = (last ? last : OlderLastSeq()).value_or(0) + 1;
         return true;
     }
 
@@ -316,11 +317,16 @@ private:
             m_dataDir.clear();
             return;
         }
-        // The new name and the new file reach the device with the folder.
+        // The new name and the new file reach the device with the folder; a failure is a failed save.
         const int folder = ::open(m_dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = folder >= 0 && SyncFile(folder) == 0;
+        const std::string why = synced ? std::string() : std::strerror(errno);
         if (folder >= 0) {
-            ::fsync(folder);
             ::close(folder);
+        }
+        if (!synced) {
+            Console::LogError("sdk_calls.jsonl: a sync of its folder failed: " + why);
+            SaveFailures::Failed(m_file, "a sync of its folder failed: " + why);
         }
     }
 

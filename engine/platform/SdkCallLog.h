@@ -52,7 +52,8 @@ public:
     static std::filesystem::path CurrentFile();
     static std::size_t DroppedCount();
 
-    /// Replaces the file sync (fsync) the writer calls, to make it fail (tests); nullptr restores it.
+    /// Replaces the sync (fsync) the writer calls on the file and its folder, to make it fail (tests);
+    /// nullptr restores it.
     static void SetSyncForTests(int (*sync)(int fd));
     /// Another size to rotate at (tests); 0 restores RotateBytes.
     static void SetRotateBytesForTests(std::uint64_t bytes);

@@ -57,7 +57,8 @@ bool WeekSignManager::SignedToday() {
 void WeekSignManager::Signed() {
     const int mask = engine::PlayerPrefs::GetInt(KeyDaysOfWeek, 0) | DayOfWeekFlag(GetDayOfWeek());
     engine::PlayerPrefs::SetInt(KeyDaysOfWeek, mask);
-    engine::PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
     PurchaseManager::Instance().OnSigned.Invoke();
 }
 

@@ -40,7 +40,6 @@ void TurnTableManager::CountTurnTable() {
         PlayerPrefs::SetInt(KeyTurnTableDay, today);
     }
     PlayerPrefs::SetInt(KeyTurnTableCount, count);
-    PlayerPrefs::Save();
 }
 
 } // namespace game::progression

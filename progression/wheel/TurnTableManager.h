@@ -18,8 +18,9 @@ struct TurnTableManager {
     static int GetTurnTableCount();
     /// Spins remain today.
     static bool HaveTurnTableCount();
-    /// Counts one spin for today and saves the preferences at once; never above two a day (a
-    /// third leaves the store untouched). A clock set back to an earlier day counts there afresh.
+    /// Counts one spin for today; never above two a day (a third leaves the store untouched). A
+    /// clock set back to an earlier day counts there afresh. The caller saves the preferences once
+    /// the spin's prize is granted too, so that a process killed between them keeps both or neither.
     static void CountTurnTable();
     /// Whole days from 1970-01-01 to now, in UTC.
     static int Today();

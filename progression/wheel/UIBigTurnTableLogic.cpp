@@ -1,6 +1,7 @@
 #include "progression/wheel/UIBigTurnTableLogic.h"
 
 #include "engine/io/Layout.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/media/Animator.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/scene/SceneObject.h"
@@ -359,6 +360,9 @@ void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
             break;
         }
     }
+    // The day's count and the prize reach the disk in one save: a killed process keeps both or
+    // neither. A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
     auto data = std::make_shared<GetRewardData>();
     data->taskRewards = std::make_shared<const RewardList>(Rewards::TaskRewards{type, added});
     data->showRewardAni = _checked;

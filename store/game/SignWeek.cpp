@@ -10,7 +10,8 @@ void CheckWeek() {
     if (week != engine::PlayerPrefs::GetInt(KeyLastWeek, 0)) {
         engine::PlayerPrefs::DeleteKey(KeyDaysOfWeek);
         engine::PlayerPrefs::SetInt(KeyLastWeek, week);
-        engine::PlayerPrefs::Save();
+        // A failure stays pending and in SaveFailures, which the run's end reports.
+        (void)engine::PlayerPrefs::Save();
     }
 }
 

@@ -422,6 +422,7 @@ bool LevelLoader::HandleBackDispatch() {
         isQuit = true;
         return false;
     }
+    // A failure stays pending and in SaveFailures, which the run's end reports.
     (void)Prefs::Save();
     if (engine::Engine::HasCurrent()) {
         engine::Engine::Current().Quit();

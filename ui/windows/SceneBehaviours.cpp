@@ -72,7 +72,8 @@ void QuitComponent::CloseDialog() {
 
 void QuitComponent::Quit() {
     gameObject()->SetActive(false);
-    engine::PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
     engine::Engine::Current().Quit();
 }
 

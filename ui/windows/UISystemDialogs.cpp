@@ -231,7 +231,8 @@ void UIQuitDialogLogic::Quit() {
     }
     Haptic();
     CloseWindow();
-    engine::PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
     engine::Engine::Current().Quit();
 }
 

@@ -436,7 +436,9 @@ engine::Task<bool> BackupManager::RestoreBackup() {
     if (!co_await records->Save()) {
         Error("saving the restored level records failed: " + records->LastSaveError().value_or(""));
     }
-    PlayerPrefs::Save();
+    if (!PlayerPrefs::Save()) {
+        Error("saving the restored preferences failed");
+    }
     co_return true;
 }
 

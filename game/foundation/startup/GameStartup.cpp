@@ -42,7 +42,8 @@ std::string VersionHandler::VersionDescription() { return engine::Application::v
 
 void VersionHandler::SaveInstallVersion() {
     engine::PlayerPrefs::SetInt(KeyVersionCode, VersionCode);
-    engine::PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
 }
 
 int VersionHandler::GetInstallVersion() { return engine::PlayerPrefs::GetInt(KeyVersionCode, -1); }

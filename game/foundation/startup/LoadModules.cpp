@@ -63,7 +63,8 @@ engine::Task<void> PrefsMigrateModule::LoadLogic() {
     for (std::string_view flag : kPlainFlags) {
         MoveFlag(std::string(flag), FlagKey(flag));
     }
-    engine::PlayerPrefs::Save();
+    // A failure stays pending and in SaveFailures, which the run's end reports.
+    (void)engine::PlayerPrefs::Save();
     co_return;
 }
 

@@ -89,7 +89,8 @@ std::filesystem::path DynamicDifficultyManager::ConfigPath() {
     return engine::Application::persistentDataPath() / (std::string(config_name) + std::string(extension_name));
 }
 
-// Properties: a change is stored at once, so it survives a restart.
+// Properties: a change is stored at once, so it survives a restart. A failed save stays pending and
+// in SaveFailures, which the run's end reports.
 
 void DynamicDifficultyManager::SetAbilityScore(int value) {
     if (value == _abilityScore) {
@@ -98,7 +99,7 @@ void DynamicDifficultyManager::SetAbilityScore(int value) {
     _abilityScore = value;
     Analytics::Get().AbilityScoreChanged(value);
     engine::PlayerPrefs::SetInt(KeyAbilityScore, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();
 }
 
 void DynamicDifficultyManager::SetTopLevel(int value) {
@@ -107,7 +108,7 @@ void DynamicDifficultyManager::SetTopLevel(int value) {
     }
     _topLevel = value;
     engine::PlayerPrefs::SetInt(KeyTopLevel, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();
 }
 
 void DynamicDifficultyManager::SetAbilityExtra(int value) {
@@ -116,7 +117,7 @@ void DynamicDifficultyManager::SetAbilityExtra(int value) {
     }
     _abilityExtra = value;
     engine::PlayerPrefs::SetInt(KeyAbilityExtra, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();
 }
 
 void DynamicDifficultyManager::SetWinOrLose(int value) {
@@ -125,7 +126,7 @@ void DynamicDifficultyManager::SetWinOrLose(int value) {
     }
     scoreInc = value;
     engine::PlayerPrefs::SetInt(KeyScoreInc, value);
-    engine::PlayerPrefs::Save();
+    (void)engine::PlayerPrefs::Save();
 }
 
 void DynamicDifficultyManager::ReadPreferences() {

@@ -194,7 +194,7 @@ struct AnalyticsTest : ::testing::Test {
         Kelvra::K::Reset(Kelvra::KTypeTable());
         Flush();
         ResetStatics();
-        engine::PlayerPrefs::Save();
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
         engine::PlayerPrefs::Reload();
         journal.lines.clear();
     }

@@ -222,7 +222,7 @@ TEST_F(PlayerPrefsTest, ACrashDuringSaveLeavesTheOldOrTheNewValuesWhole) {
         if (cut) {
             files.CrashAfter(*cut);
         }
-        PlayerPrefs::Save();
+        (void)PlayerPrefs::Save(); // fails when cut
         files.Reboot();
         PlayerPrefs::Reload();
         return std::pair(PlayerPrefs::GetInt("level"), PlayerPrefs::GetString("name"));

@@ -7,6 +7,7 @@
 #include "engine/platform/SdkStandIns.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,6 +150,54 @@ TEST(SdkCallLog, PastItsSizeTheLogRotatesKeepingOneOlderFileAndItsSeq) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0]["seq"], engine::SdkCallLog::ReadLines(older).back()["seq"].get<int>() + 1);
     engine::SdkCallLog::SetRotateBytesForTests(0);
+}
+
+TEST(SdkCallLog, ACurrentFileWithNoReadableLineGoesOnFromTheOlderFile) {
+    const char* const damaged[] = {"garbage\n\x01\x02 more garbage\n", "{\"no\":\"seq\"}\n[1,2]\n", "torn {\"seq\":"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        engine::ScopedTempDataDir dir;
+        engine::ConsoleCapture quiet(true);
+        const auto current = engine::SdkCallLog::CurrentFile();
+        std::ofstream(engine::SdkCallLog::OlderFile(current), std::ios::binary)
+            << "{\"seq\":135,\"call\":\"a\"}\n{\"seq\":136,\"call\":\"b\"}\n";
+        std::ofstream(current, std::ios::binary) << text;
+        engine::AnalyticsSdk::SetCrashUserId("after");
+        engine::AnalyticsSdk::SetCrashUserId("again");
+        engine::SdkCallLog::WaitIdle();
+        const auto lines = engine::SdkCallLog::ReadLines(current);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2]["seq"], 137) << "no number of the older file again";
+        EXPECT_EQ(lines.back()["seq"], 138);
+    }
+}
+
+TEST(SdkCallLog, AFailedFolderSyncAtRotationIsAFailedSave) {
+    engine::ScopedTempDataDir dir;
+    engine::ConsoleCapture console;
+    engine::SaveFailures::Clear();
+    engine::SdkCallLog::SetRotateBytesForTests(400);
+    engine::SdkCallLog::SetSyncForTests([](int fd) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    });
+    for (int i = 0; i < 10; ++i) {
+        engine::AnalyticsSdk::SetCrashUserId("user-" + std::to_string(i));
+    }
+    engine::SdkCallLog::WaitIdle();
+    engine::SdkCallLog::SetSyncForTests(nullptr);
+    engine::SdkCallLog::SetRotateBytesForTests(0);
+    ASSERT_TRUE(std::filesystem::exists(engine::SdkCallLog::OlderFile(engine::SdkCallLog::CurrentFile())));
+    const auto unsaved = engine::SaveFailures::Outstanding();
+    ASSERT_EQ(unsaved.size(), 1u) << "the run must not say its calls were saved";
+    EXPECT_EQ(unsaved[0].first, engine::SdkCallLog::CurrentFile().lexically_normal());
+    EXPECT_EQ(unsaved[0].second, std::string("a sync of its folder failed: ") + std::strerror(EIO));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "sdk_calls.jsonl: a sync of its folder failed"));
+    engine::SaveFailures::Clear();
 }
 
 // Pool workers still record while the process exits (the pool is torn down after the log): the log

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/core/TimeZone.h"
+#include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
@@ -28,10 +30,12 @@
 #include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -319,6 +323,69 @@ TEST_F(TurnTableWindowTest, TheFreeSpinPaysAndItsRewardWindowClosesAtGetThenTheA
     EXPECT_EQ(events,
               (std::vector<std::string>{"spin_pv", "spin_click", "coin_get spin_1 20 " + std::to_string(gold + 20),
                                         "spin_reward_click", "coin_get spin_2 100 " + std::to_string(gold + 120)}));
+}
+
+/// An int of the preference file as it is on disk now: what a process killed at this moment leaves.
+std::optional<int> StoredInt(std::string_view key) {
+    const auto bytes =
+        engine::FileSystem::Default().ReadAll(engine::Application::persistentDataPath() / PlayerPrefs::FileName);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!json.is_object() || !json.contains("entries")) {
+        return std::nullopt;
+    }
+    const auto& entries = json["entries"];
+    const auto entry = entries.find(std::string(key));
+    if (entry == entries.end() || !entry->is_object() || !entry->contains("int")) {
+        return std::nullopt;
+    }
+    return (*entry)["int"].get<int>();
+}
+
+TEST_F(TurnTableWindowTest, TheSpinAndItsPrizeReachTheDiskTogether) {
+    DrawAlways(50); // free table: slot 3, 20 coins
+    const int gold = GameManager::Role()->GoldAmount();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    auto* wheel = OpenWheel();
+    ASSERT_NE(wheel, nullptr);
+    wheel->spineButton->Click();
+    bool paid = false;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        Frames(1);
+        const bool counted = StoredInt("TurnTableCount").value_or(0) == 1;
+        const bool granted = StoredInt(RoleComponent::KeyGoldAmount).value_or(0) == gold + 20;
+        ASSERT_EQ(counted, granted) << "killed after frame " << frame << ": the spin and its prize, or neither";
+        paid = paid || counted;
+    }
+    EXPECT_TRUE(paid);
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(RoleComponent::KeyGoldAmount, 0), gold + 20);
+}
+
+TEST_F(TurnTableWindowTest, AFailedSaveAfterASpinIsReportedAndKeepsBothForTheNextSave) {
+    DrawAlways(10); // free table: slot 0, a bomb
+    const int bombs = GameManager::Role()->BoomCount();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const auto file = engine::Application::persistentDataPath() / PlayerPrefs::FileName;
+    // A folder where the file was: the save's rename onto it fails.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in-the-way");
+    engine::SaveFailures::Clear();
+    auto* wheel = OpenWheel();
+    ASSERT_NE(wheel, nullptr);
+    wheel->spineButton->Click();
+    SpinOut();
+    EXPECT_EQ(GameManager::Role()->BoomCount(), bombs + 1);
+    EXPECT_TRUE(engine::SaveFailures::Outstanding(file)) << "the run's end reports it";
+    std::filesystem::remove_all(file);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(engine::SaveFailures::Outstanding(file));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(RoleComponent::KeyBoomCount, 0), bombs + 1);
 }
 
 TEST_F(TurnTableWindowTest, TheAdvertisedSpinRetriesAfterAFirstFailureAndSpinsAnywayAfterASecondOnline) {

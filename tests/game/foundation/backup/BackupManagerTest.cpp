@@ -1,5 +1,6 @@
 #include "game/foundation/backup/BackupManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/formats/Nrbf.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/foundation/FoundationServices.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -716,6 +718,19 @@ TEST_F(BackupManagerTest, RestoreAppliesEveryMember) {
         EXPECT_EQ(c.observed, c.expected);
     }
     EXPECT_EQ(*records->MemoryValue(), *copy.LevelMetas());
+}
+
+TEST_F(BackupManagerTest, ARestoreWhosePreferencesCannotBeSavedSaysSo) {
+    PutCloud(CopyWith(12, 800), 2);
+    Start();
+    const auto file = engine::Application::persistentDataPath() / PlayerPrefs::FileName;
+    // A folder where the file was: the save's rename onto it fails.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in-the-way");
+    EXPECT_TRUE(Await(BackupManager::RestoreBackup())) << "applied in memory, to be saved later";
+    EXPECT_TRUE(console.Contains("BackupManager::saving the restored preferences failed"));
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(PlayerPrefs::Save());
 }
 
 TEST_F(BackupManagerTest, ARestoreThatCannotApplyEverythingChangesNothing) {

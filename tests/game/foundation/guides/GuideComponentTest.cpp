@@ -177,7 +177,7 @@ TEST_F(GuideComponentTest, SettingASetFlagStoresTheWordAgainAndClearingKeepsTheO
 TEST_F(GuideComponentTest, TheWordsAreReadFromTheStoredPreferencesOnFirstUse) {
     engine::PlayerPrefs::SetInt("GuideFlags", 0x4);
     engine::PlayerPrefs::SetInt("GuideFlags_2", 0x20000000);
-    engine::PlayerPrefs::Save();
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
     engine::ResetRegistry::ResetAll(); // as a new start
     EXPECT_TRUE(GuideComponent::SwitchBulletGuide());
     EXPECT_TRUE(GuideComponent::ReviveFree());

@@ -180,7 +180,7 @@ TEST_F(StartupTest, ReturningPlayerStartsOnTheLevelMapWithoutTheDialog) {
     engine::PlayerPrefs::SetInt(Launcher::KeyAnalyticsAppFirstOpen, 1);
     engine::PlayerPrefs::SetInt(game::RoleComponent::KeyAppFirstOpen, 1);
     engine::PlayerPrefs::SetInt(game::RoleComponent::KeyAppOpenCount, 2);
-    engine::PlayerPrefs::Save();
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
     int opened = 0;
     game::FoundationServices::Get().OpenPrivacyDialog = [&](std::function<void()>) { ++opened; };
     // A slow remote fetch keeps the first progress report at 5 units of 200.
@@ -263,7 +263,7 @@ TEST_F(StartupTest, RemoteFetchThatNeverAnswersDelaysTheChainByThreeSeconds) {
 // real time its files took, and the start-up reaches its first scene.
 TEST_F(StartupTest, SlowStorageDoesNotTurnWaitsOnWorkersIntoGameTime) {
     engine::PlayerPrefs::SetInt(Launcher::KeyPrivacy, 1);
-    engine::PlayerPrefs::Save();
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
     engine::SlowFileSystem slow(engine::FileSystem::Posix(), std::chrono::milliseconds(2));
     engine::ScopedFileSystemOverride useSlow(slow);
     double backupStart = -1;

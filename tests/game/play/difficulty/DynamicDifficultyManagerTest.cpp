@@ -63,7 +63,7 @@ struct DynamicDifficultyTest : AimScene {
     /// As the process ends and starts again on the same data folder.
     void Restart() {
         engine.MainQueue().DrainUntilIdle();
-        engine::PlayerPrefs::Save();
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
         DynamicDifficultyManager::Reset();
         engine::PlayerPrefs::Reload();
         Initialize();
