@@ -9,6 +9,8 @@
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/LevelProps.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/SkillButton.h"
@@ -147,6 +149,52 @@ TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAn
                                a.y + a.height + Apart <= b.y || b.y + b.height + Apart <= a.y;
             EXPECT_TRUE(apart) << badges[i].first << " and " << badges[j].first;
         }
+    }
+}
+
+TEST_P(PlayHudOnScreens, InAHardLevelTheTopBandStaysPlainTheGaugesHaveTracksAndTheSkipButtonCoversNoBooster) {
+    UseScreen(GetParam());
+    std::vector<Level> levels(4, TallBoard());
+    levels[3].isDifficultLevel = true;
+    Catalogue(levels);
+    GameManager::Role()->CurrentLevel = 3;
+    GameManager::Role()->SetTopestLevel(3);
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(GameManager::GameData().Difficult);
+    // The band behind the top bar is the same plain band as in a normal level, not a stretched button.
+    engine::SceneObject* band = engine::SceneObject::Find("TopBar")->FindChild("Group");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetComponent<engine::Image>()->activeSprite(), "");
+
+    // Each charge gauge fills over a track of its own, so a small charge reads as part of a bar.
+    engine::SceneObject* menu = engine::SceneObject::Find("BottomBar")->FindChild("Menu");
+    for (const char* gauge : {"BombAmount", "RocketAmount"}) {
+        engine::SceneObject* track = menu->FindChild(std::string(gauge) + "Track");
+        ASSERT_NE(track, nullptr) << gauge << " has no track";
+        const std::optional<engine::Rect> under = DrawnRect(*track);
+        const std::optional<engine::Rect> fill = DrawnRect(*menu->FindChild(gauge));
+        ASSERT_TRUE(under.has_value() && fill.has_value()) << gauge;
+        EXPECT_TRUE(under->x <= fill->x + 1 && under->x + under->width >= fill->x + fill->width - 1)
+            << gauge << " " << under->x << "+" << under->width << " under " << fill->x << "+" << fill->width;
+    }
+
+    // The victory's skip button lies clear of every booster button.
+    EventBus::Instance().PostEvent<bool>(Events::ID_UI_SKIP_PANEL, true);
+    engine.Step(1.0 / 60);
+    engine::SceneObject* skip = engine::SceneObject::Find("BottomBar")->FindChild("SkipPanel")->FindChild("SkipButton");
+    ASSERT_TRUE(skip->activeInHierarchy());
+    const std::optional<engine::Rect> skipRect = DrawnRect(*skip);
+    ASSERT_TRUE(skipRect.has_value());
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        const std::optional<engine::Rect> button =
+            DrawnRect(*ui::BottomUIComponent::Current()->GetSkillButton(prop)->gameObject());
+        ASSERT_TRUE(button.has_value());
+        const bool apart = skipRect->x + skipRect->width <= button->x || button->x + button->width <= skipRect->x ||
+                           skipRect->y + skipRect->height <= button->y || button->y + button->height <= skipRect->y;
+        EXPECT_TRUE(apart) << "the skip button covers booster " << static_cast<int>(prop);
     }
 }
 
