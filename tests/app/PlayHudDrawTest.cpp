@@ -9,6 +9,7 @@
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
@@ -55,6 +56,26 @@ TEST_F(PlayHudDraw, TheTopBarsCountersShowAtFullStrengthOverItsBackground) {
                             c.y + c.height >= label.y + label.height;
         EXPECT_FALSE(covers && c.width >= static_cast<float>(list.width))
             << "a panel " << i << " is drawn over the score";
+    }
+}
+
+TEST_F(PlayHudDraw, TheChargeTipPointsAtItsButtonWithAPointerNotAPlainSquare) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{1, 1, 2, 2, 1}}, {1, 1, 1}, 3)));
+    GameManager::Role()->CurrentLevel = 3;
+    GameManager::Role()->SetTopestLevel(3);
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    for (const ShooterMode mode : {ShooterMode::Bomb, ShooterMode::Rocket}) {
+        ui::BottomUIComponent::Current()->SetMessageTip(mode);
+        engine::SceneObject* arrow = engine::SceneObject::Find("BottomBar")->FindChild("Tip")->FindChild("Arrow");
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->activeInHierarchy());
+        const auto* image = arrow->GetComponent<engine::Image>();
+        const auto* text = arrow->GetComponent<engine::Text>();
+        EXPECT_TRUE((image != nullptr && !image->activeSprite().empty()) || (text != nullptr && !text->text.empty()))
+            << "the tip's pointer is a plain square";
     }
 }
 
