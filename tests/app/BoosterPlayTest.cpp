@@ -17,7 +17,10 @@
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
 #include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "runtime/core/Hooks.h"
+#include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/SkillButton.h"
+#include "ui/windows/UIBuySkillDialogLogic.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -219,6 +223,56 @@ TEST_F(BoosterPlay, ABoughtBoostersFlightShowsItsButtonsPicture) {
             engine.Step(HeadlessPlayer::FrameSeconds);
         }
         ASSERT_TRUE(landed);
+    }
+}
+
+TEST_F(BoosterPlay, AfterABuyEachBoostersButtonCountsItsStock) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{R, R, R, R, R, R, R, R, R, R, R}}, {Y, Y, Y}, 10)));
+    RoleComponent& role = *GameManager::Role();
+    role.CurrentLevel = 3; // the bottom bar shows from the fourth level on
+    role.SetTopestLevel(3);
+    role.SetGoldAmount(10000);
+    session = &OpenPlay();
+    ASSERT_TRUE(StepUntilReady());
+    const struct {
+        ShooterMode mode;
+        LevelProps prop;
+        int (RoleComponent::*stock)() const;
+    } boosters[] = {
+        {ShooterMode::Bomb, LevelProps::Bomb, &RoleComponent::BoomCount},
+        {ShooterMode::Nectar, LevelProps::Nectar, &RoleComponent::PaintCount},
+        {ShooterMode::Laser, LevelProps::Laser, &RoleComponent::HLaserCount},
+        {ShooterMode::Rocket, LevelProps::Rocket, &RoleComponent::VLaserCount},
+    };
+    for (const auto& b : boosters) {
+        SCOPED_TRACE(static_cast<int>(b.mode));
+        ASSERT_EQ((role.*b.stock)(), 0);
+        ui::SkillButton* button = ui::BottomUIComponent::Current()->GetSkillButton(b.prop);
+        ASSERT_NE(button, nullptr);
+        // The empty booster's press opens the buy window; its buy button buys three.
+        button->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+        ui::WindowUIManager& windows = ui::WindowUIManager::Instance();
+        for (int i = 0; i < 120 && !windows.IsShow("UI_BuyProp"); ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        ASSERT_TRUE(windows.IsShow("UI_BuyProp"));
+        for (int i = 0; i < 60; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        auto* buy = windows.windows.at("UI_BuyProp").Get()->GetComponentInChildren<ui::UIBuySkillDialogLogic>();
+        ASSERT_NE(buy, nullptr);
+        buy->okBtn->onClick.Invoke();
+        for (int i = 0; i < 60 * 5 && (role.*b.stock)() == 0; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        for (int i = 0; i < 60; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        ASSERT_EQ((role.*b.stock)(), 3);
+        const engine::Text* count = button->CountText();
+        ASSERT_NE(count, nullptr);
+        EXPECT_TRUE(count->gameObject()->activeInHierarchy()) << "the button shows no count after the buy";
+        EXPECT_EQ(count->text, "3");
     }
 }
 
