@@ -435,7 +435,7 @@ enum class Relation {
     Inside, ///< the first lies inside the second
     Whole,  ///< the first is drawn uncut by its viewport
     Round,  ///< the first is drawn as wide as it is tall
-    Hidden, ///< the first is not drawn
+    Hidden, ///< the first is not drawn, or not there at all
 };
 
 // Parts of windows that a player must be able to read apart, at every screen size.
@@ -460,6 +460,9 @@ TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
         {"UI-CoinVictoryDialog", "Panel/BalanceIcon", Relation::Inside, "Panel/BalanceBg"},
         {"UI_BigTurnTable", "UI_BigTurnTableAni/Mid/Gold/Text", Relation::Hidden, ""},
         {"UI_BigTurnTable", "UI_BigTurnTableAni/Title", Relation::Inside, "UI_BigTurnTableAni/TitleBg"},
+        // The hard offers show no decoration that means nothing.
+        {"UI-SpecialOfferWindow", "Frame/Badge0", Relation::Hidden, ""},
+        {"UI_OutBubblesBuy", "Frame/Badge0", Relation::Hidden, ""},
         {"UI-Splash", "BubbleBlue", Relation::Round, ""},
         {"UI-Splash", "BubblePink", Relation::Round, ""},
         // The offers' comparison amount is struck through.
@@ -482,12 +485,13 @@ TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
             const engine::SceneObject* root = gallery.Show(*entry, size.width, size.height, error);
             ASSERT_NE(root, nullptr) << error;
             const engine::SceneObject* first = At(*root, c.first);
-            ASSERT_NE(first, nullptr) << "no " << c.first;
-            const PartView a = SeenOf(*first, size);
             if (c.relation == Relation::Hidden) {
-                EXPECT_FALSE(a.drawn && first->activeInHierarchy()) << c.first << " is drawn";
+                EXPECT_FALSE(first != nullptr && first->activeInHierarchy() && SeenOf(*first, size).drawn)
+                    << c.first << " is drawn";
                 continue;
             }
+            ASSERT_NE(first, nullptr) << "no " << c.first;
+            const PartView a = SeenOf(*first, size);
             ASSERT_TRUE(first->activeInHierarchy()) << c.first << " is not shown";
             switch (c.relation) {
             case Relation::Whole:
