@@ -907,6 +907,8 @@ def sprites():
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
+    # A plain dark sheet for masks that dim a whole bar: square corners, so nothing shows past its edges.
+    out["ui_dim"] = lambda: bar(16, 16, (0.05, 0.05, 0.08))
     # The top bar's star markers (tinted grey or gold) and the goal's done mark.
     out["ui_star"] = lambda: star_picture(96, (1.0, 1.0, 1.0))
     out["ui_tick"] = lambda: tick_picture(96, (0.4, 0.95, 0.4))

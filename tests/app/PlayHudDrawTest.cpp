@@ -15,6 +15,7 @@
 #include "game/play/shooter/BubbleShooter.h"
 #include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/SkillButton.h"
+#include "ui/hud/TopUIComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,20 @@ TEST_P(PlayHudOnScreens, InAHardLevelTheTopBandStaysPlainTheGaugesHaveTracksAndT
     engine::SceneObject* band = engine::SceneObject::Find("TopBar")->FindChild("Group");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->GetComponent<engine::Image>()->activeSprite(), "");
+    // The mask that dims the bar while a booster is armed is a plain dark sheet over the bar alone:
+    // a stretched frame's rounded ends would bulge past the screen's sides.
+    ui::TopUIComponent::Current()->ShowTopUI(false);
+    for (int i = 0; i < 30; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    engine::SceneObject* mask = engine::SceneObject::Find("TopBar")->FindChild("Mask");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(engine::Visibility::DrawnAlpha(*mask->GetComponent<engine::Image>()), 0.5f);
+    EXPECT_EQ(mask->GetComponent<engine::Image>()->activeSprite(), "ui_dim");
+    const std::optional<engine::Rect> dimmed = DrawnRect(*mask);
+    ASSERT_TRUE(dimmed.has_value());
+    EXPECT_TRUE(OnScreen(*dimmed));
+    ui::TopUIComponent::Current()->ShowTopUI(true);
 
     // Each charge gauge fills over a track of its own, so a small charge reads as part of a bar.
     engine::SceneObject* menu = engine::SceneObject::Find("BottomBar")->FindChild("Menu");
