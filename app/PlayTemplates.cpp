@@ -431,7 +431,9 @@ SceneObjectTemplate BuyPropFlyTemplate() {
         arrival->SetParent(object);
         arrival->SetActive(true);
         auto* flight = object->AddComponent<BuyPropFlyComponent>();
-        flight->_Sprites = {"prop_bomb", "prop_rainbow", "prop_laser", "prop_rocket"};
+        flight->_Sprites = {PlayTemplates::PropSprite(BubbleProp::Bomb), PlayTemplates::PropSprite(BubbleProp::Nectar),
+                            PlayTemplates::PropSprite(BubbleProp::Laser),
+                            PlayTemplates::PropSprite(BubbleProp::Rocket)};
         flight->_SkillSprite = sprite;
         return object;
     };
@@ -561,12 +563,25 @@ void EliminationTemplates(ObjectPoolSettings& s) {
 
 } // namespace
 
+const char* PlayTemplates::PropSprite(BubbleProp prop) noexcept {
+    switch (prop) {
+    case BubbleProp::Bomb: return "bubble_boom";
+    case BubbleProp::Nectar: return "bubble_paint";
+    case BubbleProp::Laser: return "bubble_hlaser";
+    case BubbleProp::Rocket: return "bubble_directionarrow";
+    }
+    return "";
+}
+
 engine::SceneObject* PlayTemplates::PropPrefab(const PrefabRef& prefab) {
     for (const auto& [kind, config] : PropsManager::Configs()) {
         engine::SceneObject* object = nullptr;
         if (prefab == config.Loop()) {
             object = engine::SceneObject::Create(prefab);
-            object->AddComponent<engine::SpriteRenderer>();
+            // Armed, it sits in the gun over the bullet; fired, it flies over the bubbles.
+            auto* picture = object->AddComponent<engine::SpriteRenderer>();
+            picture->sprite = PropSprite(kind);
+            picture->sortingOrder = TrackSortingOrder;
             auto* sound = object->AddComponent<engine::AudioSource>();
             sound->loop = true;
             engine::SceneObject* trail = engine::SceneObject::Create(SkillController::TrailName);

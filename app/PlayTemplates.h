@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/effects/pools/ObjectPoolSettings.h"
+#include "game/foundation/board/BubbleProp.h"
 #include "game/foundation/settings/AssetRef.h"
 
 namespace engine {
@@ -24,10 +25,14 @@ public:
     /// Every template the pool manager reads, with `playLayer` as the layer of live objects.
     static ObjectPoolSettings PoolSettings(engine::SceneObject* playLayer);
 
-    /// A new object of a booster template the prop configurations name: the loop carries its sound
-    /// and its trails ("Hj_TrailFX", "Word_Par"), an explosion its particles and its "Circle", the
-    /// entry and ready effects an animator. nullptr for any other name.
+    /// A new object of a booster template the prop configurations name: the loop carries the
+    /// booster's picture, its sound and its trails ("Hj_TrailFX", "Word_Par"), an explosion its
+    /// particles and its "Circle", the entry and ready effects an animator. nullptr for any other name.
     static engine::SceneObject* PropPrefab(const PrefabRef& prefab);
+
+    /// The booster's picture: the icon of its button in the bottom bar, armed in the gun, flying to
+    /// its button when bought.
+    static const char* PropSprite(BubbleProp prop) noexcept;
 };
 
 } // namespace game::app

@@ -7,18 +7,23 @@
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
+#include "game/foundation/levels/LevelInfo.h"
+#include "game/foundation/levels/LevelResources.h"
 #include "game/foundation/startup/Scenes.h"
 #include "progression/rewards/RewardData.h"
 #include "runtime/core/Hooks.h"
 #include "ui/windows/PaySuccessData.h"
+#include "ui/windows/UIConfirmDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace game::app {
 
@@ -37,9 +42,26 @@ engine::SceneObject* FindInScenes(std::string_view name) {
     return nullptr;
 }
 
+/// The level-start window offers the fifth level, in the hard look as a hard level.
+std::shared_ptr<LogicData> StartData(bool hard) {
+    Level level = LevelResources::GetLevelData(4);
+    level.isDifficultLevel = hard;
+    level.isExHardLevel = false;
+    return std::make_shared<ui::UIConfirmDialogData>(LevelInfo(4, level, std::nullopt));
+}
+
 /// What a window shows is handed to it by the flow that opens it: the reward windows get a reward.
-std::shared_ptr<LogicData> SampleData(std::string_view name) {
+std::shared_ptr<LogicData> SampleData(const WindowGallery::Entry& entry) {
     using Rewards::RewardType;
+    const std::string_view name = entry.name;
+    if (name == ui::WindowUIConfig::UI_ConfirmDialog) {
+        return StartData(entry.look == "hard");
+    }
+    if (name == ui::WindowUIConfig::UI_CoinVictoryDialog && *DailyChallengeToday::Day == 0) {
+        // Won after today's challenge was loaded, which names its day.
+        DailyChallengeToday::MonthStr = "May";
+        DailyChallengeToday::Day = 14;
+    }
     if (name == ui::WindowUIConfig::UI_GetReward || name == ui::WindowUIConfig::UI_GetRewardTask) {
         auto data = std::make_shared<progression::GetRewardData>();
         auto head = std::make_unique<progression::RewardList>(Rewards::TaskRewards{RewardType::GOLD, 30});
@@ -121,10 +143,11 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                                  "UI_SevenDayLogin",
                                  "UI_SpecialGuideNew",
                                  "UI_Start"}) {
-            all.push_back({name, Kind::Window, {}});
+            all.push_back({name, Kind::Window, {}, {}});
         }
-        all.push_back({"LevelMap", Kind::Screen, {}});
-        all.push_back({"AudioManager", Kind::NoPicture, {}});
+        all.push_back({"UI_Start", Kind::Window, {}, "hard"});
+        all.push_back({"LevelMap", Kind::Screen, {}, {}});
+        all.push_back({"AudioManager", Kind::NoPicture, {}, {}});
         // Made by the components that place them, and seen there.
         for (const auto& [name, in] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"LevelCell", "LevelMap"},
@@ -141,9 +164,9 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                  {"UI-ShopPackRow", "UI-Shop"},
                  {"UI-ShopPackRowFirst", "UI-Shop"},
              }) {
-            all.push_back({name, Kind::Part, in});
+            all.push_back({name, Kind::Part, in, {}});
         }
-        std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.Shown() < b.Shown(); });
         return all;
     }();
     return entries;
@@ -232,7 +255,7 @@ engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int heig
     case Kind::Window: break;
     }
     ui::WindowUIManager& manager = ui::WindowUIManager::Instance();
-    manager.OpenWindow(entry.name, SampleData(entry.name));
+    manager.OpenWindow(entry.name, SampleData(entry));
     for (int i = 0; i < 600 && (!manager.IsShow(entry.name) || manager.isLock); ++i) {
         Step(1);
     }

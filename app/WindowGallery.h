@@ -26,9 +26,13 @@ public:
         std::string name;
         Kind kind = Kind::Window;
         std::string shownIn; ///< Part: the template it is seen in
+        /// A second look of the same window opened with other data ("hard": for a hard level); "" is the usual one.
+        std::string look;
+        /// The name, and the look after a dash when there is one: "UI_Start-hard".
+        std::string Shown() const { return look.empty() ? name : name + "-" + look; }
     };
 
-    /// One entry per file under data/Layouts.
+    /// One entry per file under data/Layouts, and one more per further look of a window.
     static const std::vector<Entry>& Entries();
     static const Entry* Find(std::string_view name);
 

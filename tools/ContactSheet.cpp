@@ -91,20 +91,21 @@ int main(int argc, char** argv) {
         }
         std::string error;
         if (gallery.Show(entry, width, height, error) == nullptr) {
-            std::cerr << entry.name << ": " << error << "\n";
-            index << "<figure><figcaption>" << Escaped(entry.name) << ": " << Escaped(error)
+            std::cerr << entry.Shown() << ": " << error << "\n";
+            index << "<figure><figcaption>" << Escaped(entry.Shown()) << ": " << Escaped(error)
                   << "</figcaption></figure>\n";
             ++failed;
             continue;
         }
         frames.Draw(engine::SceneDrawer::Build(width, height));
-        const std::string file = entry.name + ".png";
+        const std::string file = entry.Shown() + ".png";
         if (!frames.SavePng(dir / file)) {
             ++failed;
             continue;
         }
         index << "<figure><a href=\"" << Escaped(file) << "\"><img src=\"" << Escaped(file) << "\" alt=\""
-              << Escaped(entry.name) << "\"></a><figcaption>" << Escaped(entry.name) << "</figcaption></figure>\n";
+              << Escaped(entry.Shown()) << "\"></a><figcaption>" << Escaped(entry.Shown())
+              << "</figcaption></figure>\n";
     }
     gallery.CloseAll();
     index << "<h2>Seen inside others</h2>\n<ul>\n" << others << "</ul>\n";

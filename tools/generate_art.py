@@ -894,18 +894,21 @@ def sprites():
     # The effects' particles: a soft white light tinted by each emitter.
     out["particle"] = lambda: glow(32, (1, 1, 1))
     out["background_play"] = lambda: stripes(360, 640, (0.10, 0.16, 0.34), (0.30, 0.14, 0.40), (0.5, 0.7, 1.0), 0.12)
-    out["ui_splash"] = lambda: screen_with_bubbles(
-        360, 640, (0.98, 0.62, 0.30), (0.85, 0.25, 0.45),
-        [(0.3, 0.32, 0.12, NAMED["blue"]), (0.55, 0.28, 0.09, NAMED["yellow"]), (0.72, 0.36, 0.11, NAMED["green"]),
-         (0.42, 0.42, 0.08, NAMED["red"]), (0.62, 0.47, 0.07, NAMED["pink"])])
+    # The splash's sky alone: it is stretched to every screen, so its bubbles are pictures of their own.
+    out["ui_splash"] = lambda: stripes(360, 640, (0.98, 0.62, 0.30), (0.85, 0.25, 0.45), (1, 1, 1), 0.08)
     out["ui_loading"] = lambda: screen_with_bubbles(
         360, 640, (0.08, 0.10, 0.22), (0.14, 0.08, 0.26),
         [(0.5 + 0.18 * math.cos(k * math.pi / 3), 0.5 + 0.1 * math.sin(k * math.pi / 3), 0.05,
           hue(k, 6)) for k in range(6)])
     out["ui_frame"] = lambda: framed_panel(240, 240, (0.16, 0.22, 0.45), (0.95, 0.8, 0.35), 36, 8)
+    # The same frame in the hard and super-hard looks, so a window keeps its shape when it changes look.
+    out["ui_frame_hard"] = lambda: framed_panel(240, 240, (0.42, 0.12, 0.16), (1.0, 0.55, 0.3), 36, 8)
+    out["ui_frame_superhard"] = lambda: framed_panel(240, 240, (0.3, 0.12, 0.45), (0.85, 0.6, 1.0), 36, 8)
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)
+    # A plain dark sheet for masks that dim a whole bar: square corners, so nothing shows past its edges.
+    out["ui_dim"] = lambda: bar(16, 16, (0.05, 0.05, 0.08))
     # The top bar's star markers (tinted grey or gold) and the goal's done mark.
     out["ui_star"] = lambda: star_picture(96, (1.0, 1.0, 1.0))
     out["ui_tick"] = lambda: tick_picture(96, (0.4, 0.95, 0.4))

@@ -1,18 +1,34 @@
 #include "PlayFixture.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Art.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/field/FieldServices.h"
 #include "game/field/board/BubbleTable.h"
 #include "game/field/bubbles/BubbleComponent.h"
+#include "game/foundation/board/BubbleProp.h"
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/hub/ISkillButton.h"
+#include "game/foundation/settings/PropsManager.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "game/play/shooter/modes/ShootModeStateMachine.h"
+#include "game/play/shooter/modes/ShooterModeExtension.h"
 #include "runtime/core/Hooks.h"
+#include "ui/hud/BottomUIComponent.h"
+#include "ui/hud/SkillButton.h"
+#include "ui/windows/UIBuySkillDialogLogic.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game::app::test {
 namespace {
@@ -141,6 +157,123 @@ TEST_F(BoosterPlay, APaintBubbleTakesItsDyeAndABoughtBoosterFliesBeforeItCounts)
         engine.Step(HeadlessPlayer::FrameSeconds);
     }
     EXPECT_EQ(bought, 1);
+}
+
+TEST_F(BoosterPlay, EachBoosterArmedDrawsItsButtonsPictureInTheGun) {
+    Catalogue({MakeLevel({{R, Y, R, Y, R, Y, R, Y, R, Y, R}, {Y, R, Y, R, Y, R, Y, R, Y, R}}, {Y, Y, Y, Y, Y}, 10)});
+    RoleComponent& role = *GameManager::Role();
+    role.SetBoomCount(1);
+    role.SetPaintCount(1);
+    role.SetHLaserCount(1);
+    role.SetVLaserCount(1);
+    session = &OpenPlay();
+    ASSERT_TRUE(StepUntilReady());
+    for (const auto& [mode, kind] :
+         {std::pair{ShooterMode::Bomb, BubbleProp::Bomb}, std::pair{ShooterMode::Nectar, BubbleProp::Nectar},
+          std::pair{ShooterMode::Laser, BubbleProp::Laser}, std::pair{ShooterMode::Rocket, BubbleProp::Rocket}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const PropConfig* config = PropsManager::Config(static_cast<int>(kind));
+        ASSERT_NE(config, nullptr);
+        EventBus::Instance().PostEvent<ShooterMode>(Events::ID_SKILL_EVENT, mode);
+        ASSERT_EQ(Mode(), mode);
+        ASSERT_TRUE(StepUntilReady());
+        engine::SceneObject* loop = engine::SceneObject::Find(config->Loop());
+        ASSERT_NE(loop, nullptr);
+        ASSERT_TRUE(loop->activeInHierarchy()) << "the armed booster is not in the gun";
+        const auto* picture = loop->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        const auto path = engine::Art::PathOf(picture->sprite);
+        EXPECT_TRUE(!picture->sprite.empty() && path && std::filesystem::exists(*path))
+            << "no picture for \"" << picture->sprite << "\"";
+        auto* button = dynamic_cast<ui::SkillButton*>(EventBus::Instance().PostCall<ISkillButton*, LevelProps>(
+            Events::GetPropButton, ShooterModeExtension::Prop(mode)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(picture->sprite, button->GetSprite()) << "the gun shows another picture than the button";
+        const engine::DrawList list =
+            engine::SceneDrawer::Build(engine::Application::screenWidth(), engine::Application::screenHeight());
+        const bool drawn = std::any_of(list.commands.begin(), list.commands.end(), [&](const engine::DrawCommand& c) {
+            return c.kind == engine::DrawCommand::Kind::Sprite && c.source == picture->InstanceId() && c.width > 0;
+        });
+        EXPECT_TRUE(drawn) << "the armed booster is not drawn";
+        // Back to the bubble shot, as the cancel button does.
+        session->OnCancel();
+        ASSERT_TRUE(StepUntilReady());
+    }
+}
+
+TEST_F(BoosterPlay, ABoughtBoostersFlightShowsItsButtonsPicture) {
+    Catalogue({MakeLevel({{R, R, R, R, R, R, R, R, R, R, R}}, {Y, Y, Y}, 10)});
+    session = &OpenPlay();
+    ASSERT_TRUE(StepUntilReady());
+    for (const ShooterMode mode : {ShooterMode::Bomb, ShooterMode::Nectar, ShooterMode::Laser, ShooterMode::Rocket}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        bool landed = false;
+        session->StartPropAnimation(mode, "", [&] { landed = true; });
+        engine.Step(HeadlessPlayer::FrameSeconds);
+        engine::SceneObject* flying = engine::SceneObject::Find("SkillSprite");
+        ASSERT_NE(flying, nullptr);
+        const auto* picture = flying->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        auto* button = dynamic_cast<ui::SkillButton*>(EventBus::Instance().PostCall<ISkillButton*, LevelProps>(
+            Events::GetPropButton, ShooterModeExtension::Prop(mode)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(picture->sprite, button->GetSprite());
+        EXPECT_TRUE(engine::Art::SizeOf(picture->sprite).has_value()) << "no picture for \"" << picture->sprite << "\"";
+        for (int i = 0; i < 60 * 4 && !landed; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        ASSERT_TRUE(landed);
+    }
+}
+
+TEST_F(BoosterPlay, AfterABuyEachBoostersButtonCountsItsStock) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{R, R, R, R, R, R, R, R, R, R, R}}, {Y, Y, Y}, 10)));
+    RoleComponent& role = *GameManager::Role();
+    role.CurrentLevel = 3; // the bottom bar shows from the fourth level on
+    role.SetTopestLevel(3);
+    role.SetGoldAmount(10000);
+    session = &OpenPlay();
+    ASSERT_TRUE(StepUntilReady());
+    const struct {
+        ShooterMode mode;
+        LevelProps prop;
+        int (RoleComponent::*stock)() const;
+    } boosters[] = {
+        {ShooterMode::Bomb, LevelProps::Bomb, &RoleComponent::BoomCount},
+        {ShooterMode::Nectar, LevelProps::Nectar, &RoleComponent::PaintCount},
+        {ShooterMode::Laser, LevelProps::Laser, &RoleComponent::HLaserCount},
+        {ShooterMode::Rocket, LevelProps::Rocket, &RoleComponent::VLaserCount},
+    };
+    for (const auto& b : boosters) {
+        SCOPED_TRACE(static_cast<int>(b.mode));
+        ASSERT_EQ((role.*b.stock)(), 0);
+        ui::SkillButton* button = ui::BottomUIComponent::Current()->GetSkillButton(b.prop);
+        ASSERT_NE(button, nullptr);
+        // The empty booster's press opens the buy window; its buy button buys three.
+        button->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+        ui::WindowUIManager& windows = ui::WindowUIManager::Instance();
+        for (int i = 0; i < 120 && !windows.IsShow("UI_BuyProp"); ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        ASSERT_TRUE(windows.IsShow("UI_BuyProp"));
+        for (int i = 0; i < 60; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        auto* buy = windows.windows.at("UI_BuyProp").Get()->GetComponentInChildren<ui::UIBuySkillDialogLogic>();
+        ASSERT_NE(buy, nullptr);
+        buy->okBtn->onClick.Invoke();
+        for (int i = 0; i < 60 * 5 && (role.*b.stock)() == 0; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        for (int i = 0; i < 60; ++i) {
+            engine.Step(HeadlessPlayer::FrameSeconds);
+        }
+        ASSERT_EQ((role.*b.stock)(), 3);
+        const engine::Text* count = button->CountText();
+        ASSERT_NE(count, nullptr);
+        EXPECT_TRUE(count->gameObject()->activeInHierarchy()) << "the button shows no count after the buy";
+        EXPECT_EQ(count->text, "3");
+    }
 }
 
 } // namespace

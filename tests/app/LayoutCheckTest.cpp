@@ -391,6 +391,182 @@ private:
     std::vector<Finding> m_findings;
 };
 
+/// The object at `path` below `root`, by child names.
+const engine::SceneObject* At(const engine::SceneObject& root, std::string_view path) {
+    const engine::SceneObject* object = &root;
+    while (object != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        object = object->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return object;
+}
+
+/// Where a player sees a named part of a window, in pixels: its graphic's rect cut by any viewport,
+/// else its layout rect. Empty when it is not drawn.
+struct PartView {
+    engine::Rect rect{};
+    engine::Rect whole{}; ///< before the viewport's cut
+    float alpha = 0;
+    bool drawn = false;
+};
+PartView SeenOf(const engine::SceneObject& object, ScreenSize size) {
+    PartView seen;
+    for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
+        const engine::Behaviour* b = graphic.graphic.Get();
+        if (b != nullptr && b->gameObject() == &object) {
+            seen.alpha = engine::Visibility::DrawnAlpha(*b);
+            seen.drawn = seen.alpha > 0;
+            seen.whole = graphic.screenRect;
+            seen.rect = Intersect(graphic.screenRect, graphic.clip);
+            if (const auto* text = dynamic_cast<const engine::Text*>(b); text != nullptr && text->text.empty()) {
+                seen.drawn = false;
+            }
+            return seen;
+        }
+    }
+    if (std::optional<engine::Rect> r = engine::SceneDrawer::CanvasRect(object, size.width, size.height)) {
+        seen.rect = seen.whole = *r;
+    }
+    return seen;
+}
+
+enum class Relation {
+    Apart,  ///< the two parts do not overlap
+    Inside, ///< the first lies inside the second
+    Whole,  ///< the first is drawn uncut by its viewport
+    Round,  ///< the first is drawn as wide as it is tall
+    Hidden, ///< the first is not drawn, or not there at all
+};
+
+// Parts of windows that a player must be able to read apart, at every screen size.
+TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
+    const struct {
+        const char* window;
+        const char* first;
+        Relation relation;
+        const char* second;
+    } cases[] = {
+        {"UI-FailedDialog", "Panel/closeBtn", Relation::Apart, "Panel/TitleBg"},
+        {"UI_SevenDayLogin", "Frame/Days/Day1/Tag", Relation::Inside, "Frame/Days/Day1"},
+        {"UI_SevenDayLogin", "Frame/Days/Day1/Gold", Relation::Apart, "Frame/Days/Day1/Tag"},
+        {"UI-Shop", "Frame/Tax", Relation::Whole, ""},
+        {"UI-Shop", "Frame/Tax", Relation::Inside, "Frame"},
+        {"UI-Shop", "Frame/Coins/Count", Relation::Apart, "Frame/Coins/Icon"},
+        {"UI-BackupDialog", "Frame/LevelCaption", Relation::Apart, "Frame/CloudLevel"},
+        {"UI-BackupDialog", "Frame/LevelCaption", Relation::Apart, "Frame/MobileLevel"},
+        {"UI-BackupDialog", "Frame/CoinsCaption", Relation::Apart, "Frame/CloudCoins"},
+        {"UI-BackupDialog", "Frame/CoinsCaption", Relation::Apart, "Frame/MobileCoins"},
+        {"UI-CoinVictoryDialog", "Panel/Balance", Relation::Inside, "Panel/BalanceBg"},
+        {"UI-CoinVictoryDialog", "Panel/BalanceIcon", Relation::Inside, "Panel/BalanceBg"},
+        {"UI_BigTurnTable", "UI_BigTurnTableAni/Mid/Gold/Text", Relation::Hidden, ""},
+        {"UI_BigTurnTable", "UI_BigTurnTableAni/Title", Relation::Inside, "UI_BigTurnTableAni/TitleBg"},
+        // The hard offers show no decoration that means nothing.
+        {"UI-SpecialOfferWindow", "Frame/Badge0", Relation::Hidden, ""},
+        {"UI_OutBubblesBuy", "Frame/Badge0", Relation::Hidden, ""},
+        {"UI-Splash", "BubbleBlue", Relation::Round, ""},
+        {"UI-Splash", "BubblePink", Relation::Round, ""},
+        // The offers' comparison amount is struck through.
+        {"UI-SpecialOfferWindow", "Frame/Contents/HardTextDazhe/Strike", Relation::Inside,
+         "Frame/Contents/HardTextDazhe"},
+        {"UI_OutBubblesBuy", "Frame/Contents/HardTextDazhe/Strike", Relation::Inside, "Frame/Contents/HardTextDazhe"},
+        {"UI-NewStarterPackWindow", "Frame/Contents/Origin/Strike", Relation::Inside, "Frame/Contents/Origin"},
+        {"UI-WeekendSaleWindow", "Frame/Contents/Origin/Strike", Relation::Inside, "Frame/Contents/Origin"},
+        {"UI-LevelClearWindow", "Frame/Contents/Origin/Strike", Relation::Inside, "Frame/Contents/Origin"},
+    };
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    for (const auto& c : cases) {
+        const WindowGallery::Entry* entry = WindowGallery::Find(c.window);
+        ASSERT_NE(entry, nullptr) << c.window;
+        for (const ScreenSize size : Sizes) {
+            SCOPED_TRACE(std::string(c.window) + " " + c.first + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            std::string error;
+            const engine::SceneObject* root = gallery.Show(*entry, size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            const engine::SceneObject* first = At(*root, c.first);
+            if (c.relation == Relation::Hidden) {
+                EXPECT_FALSE(first != nullptr && first->activeInHierarchy() && SeenOf(*first, size).drawn)
+                    << c.first << " is drawn";
+                continue;
+            }
+            ASSERT_NE(first, nullptr) << "no " << c.first;
+            const PartView a = SeenOf(*first, size);
+            ASSERT_TRUE(first->activeInHierarchy()) << c.first << " is not shown";
+            switch (c.relation) {
+            case Relation::Whole:
+                EXPECT_TRUE(Inside(a.whole, a.rect)) << Text(a.whole) << " cut to " << Text(a.rect);
+                continue;
+            case Relation::Round: EXPECT_NEAR(a.rect.width, a.rect.height, 1.5f) << Text(a.rect); continue;
+            default: break;
+            }
+            const engine::SceneObject* second = At(*root, c.second);
+            ASSERT_NE(second, nullptr) << "no " << c.second;
+            const PartView b = SeenOf(*second, size);
+            if (c.relation == Relation::Apart) {
+                EXPECT_FALSE(Overlap(a.rect, b.rect)) << Text(a.rect) << " on " << c.second << " " << Text(b.rect);
+            } else {
+                EXPECT_TRUE(Inside(a.rect, b.rect)) << Text(a.rect) << " outside " << c.second << " " << Text(b.rect);
+            }
+        }
+    }
+    gallery.CloseAll();
+}
+
+// A hard level's start window keeps the normal one's shape and is as opaque: nothing behind it shows
+// through its frame, and its panel is a frame picture like the normal one's.
+TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    const WindowGallery::Entry* normal = nullptr;
+    const WindowGallery::Entry* hard = nullptr;
+    for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
+        if (entry.name == "UI_Start") {
+            (entry.look == "hard" ? hard : normal) = &entry;
+        }
+    }
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(hard, nullptr) << "the hard start window is not in the gallery";
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        const engine::SceneObject* root = gallery.Show(*normal, size.width, size.height, error);
+        ASSERT_NE(root, nullptr) << error;
+        const engine::SceneObject* panel = At(*root, "Root/Panel");
+        ASSERT_NE(panel, nullptr);
+        const PartView normalPanel = SeenOf(*panel, size);
+        const std::string normalSprite = panel->GetComponent<engine::Image>()->activeSprite();
+
+        root = gallery.Show(*hard, size.width, size.height, error);
+        ASSERT_NE(root, nullptr) << error;
+        panel = At(*root, "Root/Panel");
+        ASSERT_NE(panel, nullptr);
+        const PartView hardPanel = SeenOf(*panel, size);
+        EXPECT_EQ(hardPanel.alpha, normalPanel.alpha);
+        const std::string hardSprite = panel->GetComponent<engine::Image>()->activeSprite();
+        EXPECT_NE(hardSprite, normalSprite) << "the hard look is not shown";
+        EXPECT_EQ(engine::Art::SizeOf(hardSprite).value_or(engine::Art::Size{}).width,
+                  engine::Art::SizeOf(normalSprite).value_or(engine::Art::Size{}).width);
+        EXPECT_EQ(engine::Art::SizeOf(hardSprite).value_or(engine::Art::Size{}).height,
+                  engine::Art::SizeOf(normalSprite).value_or(engine::Art::Size{}).height)
+            << hardSprite << " is not a frame of " << normalSprite << "'s shape";
+        // Every graphic drawn around or over the panel is as opaque as the panel.
+        for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
+            const engine::Behaviour* b = graphic.graphic.Get();
+            if (b == nullptr || !IsAtOrBelow(b->gameObject(), root) ||
+                dynamic_cast<const engine::Image*>(b) == nullptr || !Inside(hardPanel.rect, graphic.screenRect) ||
+                b->gameObject() == At(*root, "Root/Dim")) {
+                continue;
+            }
+            const float alpha = engine::Visibility::DrawnAlpha(*b);
+            EXPECT_TRUE(alpha <= 0 || alpha >= normalPanel.alpha)
+                << PathBelow(*b->gameObject(), *root) << " is drawn at alpha " << alpha;
+        }
+    }
+    gallery.CloseAll();
+}
+
 TEST(LayoutCheck, EveryTemplateIsInTheGallery) {
     std::set<std::string> files;
     for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(BUBBLE_DATA_DIR) / "Layouts")) {
@@ -447,10 +623,10 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
             std::string error;
             const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
             if (root == nullptr) {
-                findings.push_back({entry.name, Check::OnScreen, "", error});
+                findings.push_back({entry.Shown(), Check::OnScreen, "", error});
                 continue;
             }
-            for (Finding& f : LayoutChecker(entry.name, *root, size, fonts).Run()) {
+            for (Finding& f : LayoutChecker(entry.Shown(), *root, size, fonts).Run()) {
                 f.detail += " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
                 findings.push_back(std::move(f));
             }

@@ -9,9 +9,13 @@
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/field/bubbles/BubbleComponent.h"
 #include "game/foundation/board/LevelProps.h"
+#include "game/foundation/board/ShooterMode.h"
+#include "game/foundation/common/EventBus.h"
+#include "game/foundation/common/Events.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/SkillButton.h"
+#include "ui/hud/TopUIComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,26 @@ TEST_F(PlayHudDraw, TheTopBarsCountersShowAtFullStrengthOverItsBackground) {
                             c.y + c.height >= label.y + label.height;
         EXPECT_FALSE(covers && c.width >= static_cast<float>(list.width))
             << "a panel " << i << " is drawn over the score";
+    }
+}
+
+TEST_F(PlayHudDraw, TheChargeTipPointsAtItsButtonWithAPointerNotAPlainSquare) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{1, 1, 2, 2, 1}}, {1, 1, 1}, 3)));
+    GameManager::Role()->CurrentLevel = 3;
+    GameManager::Role()->SetTopestLevel(3);
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    for (const ShooterMode mode : {ShooterMode::Bomb, ShooterMode::Rocket}) {
+        ui::BottomUIComponent::Current()->SetMessageTip(mode);
+        engine::SceneObject* arrow = engine::SceneObject::Find("BottomBar")->FindChild("Tip")->FindChild("Arrow");
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->activeInHierarchy());
+        const auto* image = arrow->GetComponent<engine::Image>();
+        const auto* text = arrow->GetComponent<engine::Text>();
+        EXPECT_TRUE((image != nullptr && !image->activeSprite().empty()) || (text != nullptr && !text->text.empty()))
+            << "the tip's pointer is a plain square";
     }
 }
 
@@ -147,6 +171,66 @@ TEST_P(PlayHudOnScreens, TheGoalBannerCoversNoBubbleNorTheBulletAndTheBoostersAn
                                a.y + a.height + Apart <= b.y || b.y + b.height + Apart <= a.y;
             EXPECT_TRUE(apart) << badges[i].first << " and " << badges[j].first;
         }
+    }
+}
+
+TEST_P(PlayHudOnScreens, InAHardLevelTheTopBandStaysPlainTheGaugesHaveTracksAndTheSkipButtonCoversNoBooster) {
+    UseScreen(GetParam());
+    std::vector<Level> levels(4, TallBoard());
+    levels[3].isDifficultLevel = true;
+    Catalogue(levels);
+    GameManager::Role()->CurrentLevel = 3;
+    GameManager::Role()->SetTopestLevel(3);
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(GameManager::GameData().Difficult);
+    // The band behind the top bar is the same plain band as in a normal level, not a stretched button.
+    engine::SceneObject* band = engine::SceneObject::Find("TopBar")->FindChild("Group");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetComponent<engine::Image>()->activeSprite(), "");
+    // The mask that dims the bar while a booster is armed is a plain dark sheet over the bar alone:
+    // a stretched frame's rounded ends would bulge past the screen's sides.
+    ui::TopUIComponent::Current()->ShowTopUI(false);
+    for (int i = 0; i < 30; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    engine::SceneObject* mask = engine::SceneObject::Find("TopBar")->FindChild("Mask");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_GT(engine::Visibility::DrawnAlpha(*mask->GetComponent<engine::Image>()), 0.5f);
+    EXPECT_EQ(mask->GetComponent<engine::Image>()->activeSprite(), "ui_dim");
+    const std::optional<engine::Rect> dimmed = DrawnRect(*mask);
+    ASSERT_TRUE(dimmed.has_value());
+    EXPECT_TRUE(OnScreen(*dimmed));
+    ui::TopUIComponent::Current()->ShowTopUI(true);
+
+    // Each charge gauge fills over a track of its own, so a small charge reads as part of a bar.
+    engine::SceneObject* menu = engine::SceneObject::Find("BottomBar")->FindChild("Menu");
+    for (const char* gauge : {"BombAmount", "RocketAmount"}) {
+        engine::SceneObject* track = menu->FindChild(std::string(gauge) + "Track");
+        ASSERT_NE(track, nullptr) << gauge << " has no track";
+        const std::optional<engine::Rect> under = DrawnRect(*track);
+        const std::optional<engine::Rect> fill = DrawnRect(*menu->FindChild(gauge));
+        ASSERT_TRUE(under.has_value() && fill.has_value()) << gauge;
+        EXPECT_TRUE(under->x <= fill->x + 1 && under->x + under->width >= fill->x + fill->width - 1)
+            << gauge << " " << under->x << "+" << under->width << " under " << fill->x << "+" << fill->width;
+    }
+
+    // The victory's skip button lies clear of every booster button.
+    EventBus::Instance().PostEvent<bool>(Events::ID_UI_SKIP_PANEL, true);
+    engine.Step(1.0 / 60);
+    engine::SceneObject* skip = engine::SceneObject::Find("BottomBar")->FindChild("SkipPanel")->FindChild("SkipButton");
+    ASSERT_TRUE(skip->activeInHierarchy());
+    const std::optional<engine::Rect> skipRect = DrawnRect(*skip);
+    ASSERT_TRUE(skipRect.has_value());
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        const std::optional<engine::Rect> button =
+            DrawnRect(*ui::BottomUIComponent::Current()->GetSkillButton(prop)->gameObject());
+        ASSERT_TRUE(button.has_value());
+        const bool apart = skipRect->x + skipRect->width <= button->x || button->x + button->width <= skipRect->x ||
+                           skipRect->y + skipRect->height <= button->y || button->y + button->height <= skipRect->y;
+        EXPECT_TRUE(apart) << "the skip button covers booster " << static_cast<int>(prop);
     }
 }
 
