@@ -25,7 +25,7 @@ public:
     struct Entry {
         std::string name;
         Kind kind = Kind::Window;
-        std::string shownIn; ///< Part: the template it is seen in
+        std::string shownIn; ///< a part of a window: the template it is seen in
         /// A second look of the same window opened with other data ("hard": for a hard level); "" is the usual one.
         std::string look;
         /// The name, and the look after a dash when there is one: "UI_Start-hard".

@@ -593,7 +593,7 @@ TEST(LayoutCheck, AWindowMadeByTheRecipeIsWholeAtEveryScreenSize) {
     ASSERT_TRUE(gallery.Ready());
     UIRecipeDialogLogic::Install();
     engine::sdl::FontChain fonts;
-    const WindowGallery::Entry entry{UI_RecipeDialog, WindowGallery::Kind::Window, {}};
+    const WindowGallery::Entry entry{UI_RecipeDialog, WindowGallery::Kind::Window, {}, {}};
     for (const ScreenSize size : Sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
