@@ -121,10 +121,13 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                                  "UI_SevenDayLogin",
                                  "UI_SpecialGuideNew",
                                  "UI_Start"}) {
-            all.push_back({name, Kind::Window, {}});
+            all.push_back({name, Kind::Window, {}, {}});
         }
-        all.push_back({"LevelMap", Kind::Screen, {}});
-        all.push_back({"AudioManager", Kind::NoPicture, {}});
+        std::find_if(all.begin(), all.end(), [](const Entry& e) {
+            return e.name == "SeasonNotification";
+        })->closesItself = "the season's notice hides itself after its time";
+        all.push_back({"LevelMap", Kind::Screen, {}, {}});
+        all.push_back({"AudioManager", Kind::NoPicture, {}, {}});
         // Made by the components that place them, and seen there.
         for (const auto& [name, in] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"LevelCell", "LevelMap"},
@@ -141,7 +144,7 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                  {"UI-ShopPackRow", "UI-Shop"},
                  {"UI-ShopPackRowFirst", "UI-Shop"},
              }) {
-            all.push_back({name, Kind::Part, in});
+            all.push_back({name, Kind::Part, in, {}});
         }
         std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
         return all;

@@ -26,6 +26,9 @@ public:
         std::string name;
         Kind kind = Kind::Window;
         std::string shownIn; ///< Part: the template it is seen in
+        /// Window: why it is gone before it can be drawn (a notice that hides itself after its
+        /// time); empty for a window that stays open.
+        std::string closesItself;
     };
 
     /// One entry per file under data/Layouts.
