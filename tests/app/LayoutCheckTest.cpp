@@ -2,6 +2,7 @@
 // the screen, each control can be tapped and none overlaps another, texts fit their boxes, the rows of
 // lists and grids lie apart inside them, and pictures keep their shape.
 #include "app/WindowGallery.h"
+#include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
@@ -16,6 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/Visibility.h"
+#include "mediation/formats/AdLoaders.h"
+#include "mediation/formats/PluginManager.h"
+#include "mediation/formats/SimulatedAdViews.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -26,6 +30,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -455,6 +460,56 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
         EXPECT_TRUE(used.contains(e)) << "the exception for " << e->templateName << " " << e->element << " ("
                                       << NameOf(e->check) << ") is no longer needed";
     }
+}
+
+/// The simulated banner as the ad library shows it at the bottom of the present screen, in the size it
+/// loads there (a leaderboard on a pad); the caller destroys it.
+engine::SceneObject* ShowBanner() {
+    using namespace OrvanMediation;
+    SimulatedAdTemplates::RegisterComponents();
+    engine::SceneObject* root =
+        engine::Layout::Instantiate(SimulatedAdTemplates::PathOf(SimulatedAdTemplates::BannerView), nullptr);
+    const ADSize size = std::make_shared<BannerLoader>("banner", ADPosition::Bottom)->ProvideAdSize();
+    auto* view = root->FindChild("BannerView")->GetComponent<BannerComponent>();
+    view->SetADSize(size);
+    view->SetAdPosition(size, ADPosition::Bottom);
+    root->SetActive(true);
+    return root;
+}
+
+TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSize) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    // The ad library's half of a build without the phone's, as the simulated ads run on.
+    OrvanMediation::PluginManagerHelper::UsePluginManager(std::make_unique<OrvanMediation::Orvan::PluginManager>());
+    for (const char* name : {"LevelMap", "UI-Shop"}) {
+        for (const ScreenSize size : Sizes) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            std::string error;
+            const engine::SceneObject* root = gallery.Show(*WindowGallery::Find(name), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            engine::SceneObject* banner = ShowBanner();
+            std::optional<engine::Rect> pill;
+            std::vector<std::pair<std::string, engine::Rect>> buttons;
+            for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
+                const engine::SceneObject* object = graphic.graphic.Get()->gameObject();
+                if (object->name() == "BannerView" && IsAtOrBelow(object, banner)) {
+                    pill = graphic.screenRect;
+                } else if (graphic.raycastTarget && IsControl(*object) && IsAtOrBelow(object, root) &&
+                           !UnderScrollView(*object) && object->activeInHierarchy()) {
+                    buttons.emplace_back(PathBelow(*object, *root), graphic.screenRect);
+                }
+            }
+            ASSERT_TRUE(pill);
+            EXPECT_FALSE(buttons.empty());
+            for (const auto& [path, rect] : buttons) {
+                EXPECT_FALSE(Overlap(rect, *pill)) << path << " " << Text(rect) << " under the banner " << Text(*pill);
+            }
+            engine::Object::DestroyImmediate(banner);
+        }
+    }
+    gallery.CloseAll();
+    OrvanMediation::PluginManagerHelper::UsePluginManager(nullptr);
 }
 
 } // namespace
