@@ -378,9 +378,19 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
     auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
     auto* event = normal != nullptr ? normal->GetComponent<TaskChangeAniEvent>() : nullptr;
     if (event != nullptr) {
-        event->action = [action] {
+        const engine::Handle<engine::Animation> fade(clip);
+        event->action = [action, fade] {
             if (action) {
                 action();
+            }
+            // The clip fades the old task out; the new one fades back in the same way, or the
+            // banner would stay a frame without a text.
+            if (engine::Animation* back = fade.Get()) {
+                if (engine::AnimationState* state = (*back)[ChangeClip]) {
+                    state->speed = -1;
+                    state->time = state->length();
+                    back->PlayFromState(ChangeClip);
+                }
             }
         };
     }
