@@ -1,9 +1,10 @@
 // The system browser stand-in shows what it is handed: one console line headless, the installed
 // display (a window's desktop browser) otherwise; the in-app web view's pages from the web too.
+#include "engine/platform/SystemBrowser.h"
+
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ResetRegistry.h"
-#include "engine/platform/SystemBrowser.h"
 #include "engine/platform/WebViewObject.h"
 #include "engine/scene/SceneObject.h"
 
@@ -28,7 +29,8 @@ struct SystemBrowserTest : ::testing::Test {
 TEST_F(SystemBrowserTest, HeadlessEachAddressIsOneLineNamingIt) {
     engine::ConsoleCapture console;
     engine::SystemBrowser::OpenURL("https://bubble-shooter.example/terms-of-service.html");
-    EXPECT_EQ(Lines(console), std::vector<std::string>{"[browser] open https://bubble-shooter.example/terms-of-service.html"});
+    EXPECT_EQ(Lines(console),
+              std::vector<std::string>{"[browser] open https://bubble-shooter.example/terms-of-service.html"});
     EXPECT_EQ(engine::SystemBrowser::OpenedUrls(),
               std::vector<std::string>{"https://bubble-shooter.example/terms-of-service.html"});
 }
