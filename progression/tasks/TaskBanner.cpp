@@ -380,11 +380,9 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
     if (event != nullptr) {
         const engine::Handle<engine::Animation> fade(clip);
         event->action = [action, fade] {
-            if (action) {
-                action();
-            }
             // The clip fades the old task out; the new one fades back in the same way, or the
-            // banner would stay a frame without a text.
+            // banner would stay a frame without a text. First, so that a change the action starts
+            // in turn plays its own clip.
             if (engine::Animation* back = fade.Get()) {
                 if (engine::AnimationState* state = (*back)[ChangeClip]) {
                     state->speed = -1;
@@ -392,7 +390,14 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
                     back->PlayFromState(ChangeClip);
                 }
             }
+            if (action) {
+                action();
+            }
         };
+    }
+    // Forwards, whatever the last change's fade back in left.
+    if (engine::AnimationState* state = clip != nullptr ? (*clip)[ChangeClip] : nullptr) {
+        state->speed = 1;
     }
     if (event == nullptr || clip == nullptr || !clip->Play(ChangeClip)) {
         // Without the clip (or its event) nothing would call back: the change happens at once.

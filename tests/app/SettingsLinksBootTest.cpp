@@ -36,9 +36,10 @@ TEST_F(SettingsLinksBoot, TheTermsAndThePrivacyPolicyEachPrintTheirAddress) {
         engine::Handle<engine::Button> ui::UISettingsDialogLogic::*button;
         const char* line;
     };
-    for (const Link& link :
-         {Link{&ui::UISettingsDialogLogic::ServiceBtn, "[browser] open https://bubble-shooter.example/terms-of-service.html"},
-          Link{&ui::UISettingsDialogLogic::PrivacyBtn, "[browser] open https://bubble-shooter.example/privacy-policy.html"}}) {
+    for (const Link& link : {Link{&ui::UISettingsDialogLogic::ServiceBtn,
+                                  "[browser] open https://bubble-shooter.example/terms-of-service.html"},
+                             Link{&ui::UISettingsDialogLogic::PrivacyBtn,
+                                  "[browser] open https://bubble-shooter.example/privacy-policy.html"}}) {
         SCOPED_TRACE(link.line);
         ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_SettingsDialog);
         ASSERT_TRUE(StepUntil([] { return Settings() != nullptr && !ui::WindowUIManager::Instance().isLock; }));

@@ -284,6 +284,10 @@ TEST_F(TaskWindowsTest, TheChangeClipRunsItsActionOnceHoweverOftenItsEventFires)
     EXPECT_FLOAT_EQ(banner->TaskNormal->GetComponent<engine::CanvasGroup>()->alpha, 1);
     EXPECT_GT(engine::Visibility::DrawnAlpha(*banner->TxtTaskName.Get()), 0.99f);
     EXPECT_EQ(runs, 1);
+    // The next change plays forwards again and runs its action.
+    banner->PlayTaskChange([&runs] { ++runs; });
+    Seconds(0.6);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TaskWindowsTest, TheTaskWindowShowsTheBigPrizeSentenceAndReportsWhichButtonClosedIt) {
