@@ -146,6 +146,9 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
             all.push_back({name, Kind::Window, {}, {}});
         }
         all.push_back({"UI_Start", Kind::Window, {}, "hard"});
+        std::find_if(all.begin(), all.end(), [](const Entry& e) {
+            return e.name == "SeasonNotification";
+        })->closesItself = "the season's notice hides itself after its time";
         all.push_back({"LevelMap", Kind::Screen, {}, {}});
         all.push_back({"AudioManager", Kind::NoPicture, {}, {}});
         // Made by the components that place them, and seen there.

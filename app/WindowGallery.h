@@ -30,6 +30,9 @@ public:
         std::string look;
         /// The name, and the look after a dash when there is one: "UI_Start-hard".
         std::string Shown() const { return look.empty() ? name : name + "-" + look; }
+        /// Window: why it is gone before it can be drawn (a notice that hides itself after its
+        /// time); empty for a window that stays open.
+        std::string closesItself = {};
     };
 
     /// One entry per file under data/Layouts, and one more per further look of a window.

@@ -4,6 +4,7 @@
 //   bubble_contact_sheet DIR [--size WIDTHxHEIGHT]
 //       writes DIR/NAME.png for every template shown alone (1080x1920 unless --size says) and
 //       DIR/index.html with all of them, the templates seen inside another named beside them
+//   bubble_contact_sheet --help
 //
 // Reads the shipped data folder (BUBBLE_RESOURCES_DIR, else the repository's data/); needs no display.
 #include "app/WindowGallery.h"
@@ -23,9 +24,19 @@ namespace {
 
 using game::app::WindowGallery;
 
+constexpr const char* UsageLine = "usage: bubble_contact_sheet DIR [--size WIDTHxHEIGHT]\n";
+
 int Usage() {
-    std::cerr << "usage: bubble_contact_sheet DIR [--size WIDTHxHEIGHT]\n";
+    std::cerr << UsageLine;
     return 2;
+}
+
+int Help() {
+    std::cout << UsageLine
+              << "Draws every window of the game offscreen into DIR/NAME.png (1080x1920 unless --size says)\n"
+                 "with DIR/index.html showing all of them. Exits 0 when every window was drawn or is one that\n"
+                 "closes itself on purpose, 1 when one could not be drawn, 2 on a wrong command line.\n";
+    return 0;
 }
 
 std::string Escaped(std::string_view text) {
@@ -44,7 +55,13 @@ std::string Escaped(std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            return Help();
+        }
+    }
+    // An option in the folder's place is a mistyped command line, not a folder to make.
+    if ((argc != 2 && argc != 4) || argv[1][0] == '-') {
         return Usage();
     }
     const std::filesystem::path dir = argv[1];
@@ -90,7 +107,12 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string error;
-        if (gallery.Show(entry, width, height, error) == nullptr) {
+        const bool shown = gallery.Show(entry, width, height, error) != nullptr;
+        if (!shown && !entry.closesItself.empty()) {
+            others += "<li>" + Escaped(entry.Shown()) + ": closes itself (" + Escaped(entry.closesItself) + ")</li>\n";
+            continue;
+        }
+        if (!shown) {
             std::cerr << entry.Shown() << ": " << error << "\n";
             index << "<figure><figcaption>" << Escaped(entry.Shown()) << ": " << Escaped(error)
                   << "</figcaption></figure>\n";
@@ -100,6 +122,7 @@ int main(int argc, char** argv) {
         frames.Draw(engine::SceneDrawer::Build(width, height));
         const std::string file = entry.Shown() + ".png";
         if (!frames.SavePng(dir / file)) {
+            std::cerr << entry.Shown() << ": cannot write " << (dir / file).string() << "\n";
             ++failed;
             continue;
         }
@@ -108,7 +131,7 @@ int main(int argc, char** argv) {
               << "</figcaption></figure>\n";
     }
     gallery.CloseAll();
-    index << "<h2>Seen inside others</h2>\n<ul>\n" << others << "</ul>\n";
+    index << "<h2>Seen inside others or not drawn alone</h2>\n<ul>\n" << others << "</ul>\n";
     std::cout << "wrote " << (dir / "index.html").string() << "\n";
     return failed == 0 ? 0 : 1;
 }

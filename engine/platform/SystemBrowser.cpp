@@ -1,5 +1,6 @@
 #include "engine/platform/SystemBrowser.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/ProcessState.h"
 
 #include <mutex>
@@ -9,11 +10,15 @@ namespace engine {
 namespace {
 std::mutex g_mutex;
 ProcessState<std::vector<std::string>> g_opened{"engine::SystemBrowser::Opened"};
+ProcessState<SystemBrowser::Display> g_display{"engine::SystemBrowser::Display"};
 } // namespace
 
 void SystemBrowser::OpenURL(std::string_view url) {
-    std::lock_guard lock(g_mutex);
-    g_opened->emplace_back(url);
+    {
+        std::lock_guard lock(g_mutex);
+        g_opened->emplace_back(url);
+    }
+    Show(url);
 }
 
 std::vector<std::string> SystemBrowser::OpenedUrls() {
@@ -24,6 +29,25 @@ std::vector<std::string> SystemBrowser::OpenedUrls() {
 void SystemBrowser::Clear() {
     std::lock_guard lock(g_mutex);
     g_opened->clear();
+}
+
+void SystemBrowser::Show(std::string_view url) {
+    Display display;
+    {
+        std::lock_guard lock(g_mutex);
+        display = *g_display;
+    }
+    // Called outside the lock: a desktop browser may take its time to start.
+    if (display) {
+        display(url);
+    } else {
+        Console::Log("[browser] open " + std::string(url));
+    }
+}
+
+void SystemBrowser::SetDisplay(Display display) {
+    std::lock_guard lock(g_mutex);
+    *g_display = std::move(display);
 }
 
 } // namespace engine

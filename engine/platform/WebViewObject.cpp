@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/scene/Object.h"
 
 #include <regex>
@@ -44,6 +45,10 @@ void WebViewObject::SetMargins(int left, int top, int right, int bottom, bool re
 
 void WebViewObject::LoadURL(std::string url) {
     m_urls.push_back(url);
+    // The stand-in draws no page: a page from the web is shown where the desktop can show it.
+    if (url.starts_with("https://") || url.starts_with("http://")) {
+        SystemBrowser::Show(url);
+    }
     if (!Engine::HasCurrent()) {
         return;
     }

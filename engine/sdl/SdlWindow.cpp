@@ -5,6 +5,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/sdl/GuiSdl.h"
 #include "engine/sdl/SdlLibraries.h"
 #include "engine/sdl/SdlPainter.h"
@@ -17,6 +18,9 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+static_assert(SDL_VERSION_ATLEAST(2, 0, 14), "the desktop browser opens through SDL_OpenURL, from SDL 2.0.14");
 
 namespace engine::sdl {
 
@@ -101,10 +105,16 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, float scal
                                SDL_free(text);
                                return copied;
                            }});
+    SystemBrowser::SetDisplay([](std::string_view url) {
+        if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+            Console::LogWarning("[browser] cannot open " + std::string(url) + ": " + SDL_GetError());
+        }
+    });
 }
 
 SdlWindow::~SdlWindow() {
-    Clipboard::SetBackend({}); // back to memory
+    Clipboard::SetBackend({});     // back to memory
+    SystemBrowser::SetDisplay({}); // back to the console line
     m_gui.reset();
     m_painter.reset();
     SDL_DestroyRenderer(m_renderer);

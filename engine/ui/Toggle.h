@@ -30,14 +30,14 @@ public:
 
 private:
     void Set(bool value, bool notify) {
-        if (value == m_isOn) {
-            return;
-        }
+        const bool changed = value != m_isOn;
         m_isOn = value;
+        // The face follows every set, an unchanged one too: the layout may leave it showing the
+        // other value before the first.
         if (SceneObject* shown = graphic.Get()) {
             shown->SetActive(m_isOn);
         }
-        if (notify) {
+        if (notify && changed) {
             onValueChanged.Invoke(m_isOn);
         }
     }

@@ -378,11 +378,26 @@ void TaskBanner::PlayTaskChange(std::function<void()> action) {
     auto* clip = normal != nullptr ? normal->GetComponent<engine::Animation>() : nullptr;
     auto* event = normal != nullptr ? normal->GetComponent<TaskChangeAniEvent>() : nullptr;
     if (event != nullptr) {
-        event->action = [action] {
+        const engine::Handle<engine::Animation> fade(clip);
+        event->action = [action, fade] {
+            // The clip fades the old task out; the new one fades back in the same way, or the
+            // banner would stay a frame without a text. First, so that a change the action starts
+            // in turn plays its own clip.
+            if (engine::Animation* back = fade.Get()) {
+                if (engine::AnimationState* state = (*back)[ChangeClip]) {
+                    state->speed = -1;
+                    state->time = state->length();
+                    back->PlayFromState(ChangeClip);
+                }
+            }
             if (action) {
                 action();
             }
         };
+    }
+    // Forwards, whatever the last change's fade back in left.
+    if (engine::AnimationState* state = clip != nullptr ? (*clip)[ChangeClip] : nullptr) {
+        state->speed = 1;
     }
     if (event == nullptr || clip == nullptr || !clip->Play(ChangeClip)) {
         // Without the clip (or its event) nothing would call back: the change happens at once.

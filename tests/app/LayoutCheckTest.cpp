@@ -3,12 +3,14 @@
 // lists and grids lie apart inside them, and pictures keep their shape.
 #include "RecipeWindow.h"
 #include "app/WindowGallery.h"
+#include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdl/FontChain.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -17,16 +19,23 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/Visibility.h"
+#include "mediation/formats/AdLoaders.h"
+#include "mediation/formats/PluginManager.h"
+#include "mediation/formats/SimulatedAdViews.h"
+#include "progression/tasks/TaskBanner.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -656,6 +665,144 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
         EXPECT_TRUE(used.contains(e)) << "the exception for " << e->templateName << " " << e->element << " ("
                                       << NameOf(e->check) << ") is no longer needed";
     }
+}
+
+/// The simulated banner as the ad library shows it at the bottom of the present screen, in the size it
+/// loads there (a leaderboard on a pad); the caller destroys it.
+engine::SceneObject* ShowBanner() {
+    using namespace OrvanMediation;
+    SimulatedAdTemplates::RegisterComponents();
+    engine::SceneObject* root =
+        engine::Layout::Instantiate(SimulatedAdTemplates::PathOf(SimulatedAdTemplates::BannerView), nullptr);
+    const ADSize size = std::make_shared<BannerLoader>("banner", ADPosition::Bottom)->ProvideAdSize();
+    auto* view = root->FindChild("BannerView")->GetComponent<BannerComponent>();
+    view->SetADSize(size);
+    view->SetAdPosition(size, ADPosition::Bottom);
+    root->SetActive(true);
+    return root;
+}
+
+TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSize) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    // The ad library's half of a build without the phone's, as the simulated ads run on.
+    OrvanMediation::PluginManagerHelper::UsePluginManager(std::make_unique<OrvanMediation::Orvan::PluginManager>());
+    for (const char* name : {"LevelMap", "UI-Shop"}) {
+        for (const ScreenSize size : Sizes) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            std::string error;
+            const engine::SceneObject* root = gallery.Show(*WindowGallery::Find(name), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            engine::SceneObject* banner = ShowBanner();
+            std::optional<engine::Rect> pill;
+            std::vector<std::pair<std::string, engine::Rect>> buttons;
+            for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
+                const engine::SceneObject* object = graphic.graphic.Get()->gameObject();
+                if (object->name() == "BannerView" && IsAtOrBelow(object, banner)) {
+                    pill = graphic.screenRect;
+                } else if (graphic.raycastTarget && IsControl(*object) && IsAtOrBelow(object, root) &&
+                           !UnderScrollView(*object) && object->activeInHierarchy()) {
+                    buttons.emplace_back(PathBelow(*object, *root), graphic.screenRect);
+                }
+            }
+            ASSERT_TRUE(pill);
+            EXPECT_FALSE(buttons.empty());
+            for (const auto& [path, rect] : buttons) {
+                EXPECT_FALSE(Overlap(rect, *pill)) << path << " " << Text(rect) << " under the banner " << Text(*pill);
+            }
+            engine::Object::DestroyImmediate(banner);
+        }
+    }
+    gallery.CloseAll();
+    OrvanMediation::PluginManagerHelper::UsePluginManager(nullptr);
+}
+
+/// Every task title the shipped data can give: each language's sentence for each kind of task with
+/// the largest target the settings ask of that kind.
+std::vector<std::string> TaskTitles() {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    };
+    std::map<int, int> largest; // by the task's kind
+    const nlohmann::json settings = read(std::filesystem::path(BUBBLE_DATA_DIR) / "asset_GameSettings.json");
+    for (const auto& task : settings.at("taskConfigSettings").at("tasks")) {
+        int& most = largest[task.at("category").get<int>()];
+        most = std::max(most, task.at("number").get<int>());
+    }
+    // The sentence of each kind (EnumTaskType), as TaskSystemManager::GetTaskTitle picks it.
+    const std::map<int, const char*> sentences{
+        {1, "TaskEliminate"}, {2, "TaskDrop"}, {3, "TaskBounce"}, {4, "TaskCompleted"}, {5, "TaskStarts"}};
+    std::vector<std::string> titles;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(BUBBLE_DATA_DIR) / "Localisation")) {
+        const nlohmann::json language = read(file.path());
+        for (const auto& [kind, key] : sentences) {
+            std::string title = language.at("patterns").at(key).get<std::string>();
+            title.replace(title.find("{0}"), 3, std::to_string(largest[kind]));
+            titles.push_back(title);
+        }
+    }
+    return titles;
+}
+
+TEST(LayoutCheck, TheTaskBannerHoldsEveryTaskTitleOnOneLineInsideItsFrameClearOfTheCoins) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    const std::vector<std::string> titles = TaskTitles();
+    ASSERT_FALSE(titles.empty());
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
+        ASSERT_NE(map, nullptr) << error;
+        engine::SceneObject* root = map->FindChild("TaskBannerRoot");
+        ASSERT_NE(root, nullptr);
+        root->SetActive(true);
+        root->GetComponent<engine::CanvasGroup>()->alpha = 1; // as its opening clip leaves it
+        progression::TaskBanner* banner = root->GetComponentInChildren<progression::TaskBanner>();
+        ASSERT_NE(banner, nullptr);
+        // The running task's look, whatever the gallery's player has today.
+        banner->gameObject()->SetActive(true);
+        banner->TaskNormal->SetActive(true);
+        banner->TaskLock->SetActive(false);
+        banner->TaskComplete->SetActive(false);
+        const auto rect = [&](const engine::SceneObject& o) {
+            return engine::SceneDrawer::CanvasRect(o, size.width, size.height).value_or(engine::Rect{});
+        };
+        const engine::Rect frame = rect(*banner->gameObject());
+        const engine::Rect coins = rect(*map->FindChild("LeftColumn")->FindChild("GoldPanel"));
+        EXPECT_FALSE(Overlap(frame, coins)) << "the banner " << Text(frame) << " over the coins " << Text(coins);
+        // The frame's rim: what stands inside lies clear of it.
+        const float rim = 16;
+        const engine::Rect inside{frame.x + rim, frame.y + rim, frame.width - 2 * rim, frame.height - 2 * rim};
+        std::vector<const engine::SceneObject*> parts{banner->box.Get(), banner->ImgRewardIcon->gameObject(),
+                                                      banner->ImgTaskIcon->gameObject()};
+        for (const auto& slot : banner->taskIndexs) {
+            parts.push_back(slot.Get());
+        }
+        for (const engine::SceneObject* part : parts) {
+            EXPECT_TRUE(Inside(rect(*part), inside, 0)) << part->name() << " " << Text(rect(*part)) << " on the rim";
+        }
+        engine::Text* name = banner->TxtTaskName.Get();
+        const engine::Rect box = rect(*name->gameObject());
+        EXPECT_TRUE(Inside(box, inside, 0)) << "the title's box " << Text(box);
+        EXPECT_FALSE(Overlap(box, rect(*banner->ImgProgress->gameObject()))) << "the title stands over its bar";
+        for (const std::string& title : titles) {
+            name->text = title;
+            const engine::DrawList frameDrawn = engine::SceneDrawer::Build(size.width, size.height);
+            const auto drawn =
+                std::find_if(frameDrawn.commands.begin(), frameDrawn.commands.end(),
+                             [&](const engine::DrawCommand& c) { return c.source == name->InstanceId(); });
+            ASSERT_NE(drawn, frameDrawn.commands.end()) << title;
+            const int pixels = std::max(4, static_cast<int>(std::lround(drawn->fontPixels)));
+            const auto lines = fonts.Wrap(drawn->lines, pixels, 0, static_cast<int>(std::floor(drawn->width)));
+            EXPECT_EQ(lines.size(), 1u) << "\"" << title << "\" is " << fonts.Width(title, pixels) << " wide in "
+                                        << drawn->width;
+        }
+    }
+    gallery.CloseAll();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // from the records and the top level, on the map's own stations.
 #include "PlayFixture.h"
 #include "app/HeadlessPlayer.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/common/EventBus.h"
@@ -13,10 +15,14 @@
 #include "ui/map/LevelOperators.h"
 #include "ui/map/RoadList.h"
 #include "ui/windows/UIDefeatDialogLogic.h"
+#include "ui/windows/UIPauseDialogLogic.h"
+#include "ui/windows/UIVictoryDialogLogic.h"
+#include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace game::app::test {
@@ -82,6 +88,37 @@ struct LevelMapRoad : PlayTest {
     static bool GroundHidden(const ui::Cell& page) {
         const engine::Vector4 padding = page.bg->padding;
         return padding.w == ui::Cell::HiddenTop && padding.x == 0 && padding.y == 0 && padding.z == 0;
+    }
+    /// Each station drawn under a neighbouring page's ground: "station S of page P under page Q".
+    static std::vector<std::string> StationsUnderGround() {
+        const int width = engine::Application::screenWidth();
+        const int height = engine::Application::screenHeight();
+        std::vector<std::string> under;
+        const std::vector<ui::Cell*> pages = Pages();
+        for (ui::Cell* page : pages) {
+            for (ui::Cell* later : pages) {
+                if (later == page || later->bg.Get() == nullptr ||
+                    later->gameObject()->GetSiblingIndex() < page->gameObject()->GetSiblingIndex()) {
+                    continue; // drawn before the page, under its stations
+                }
+                const std::optional<engine::Rect> ground =
+                    engine::SceneDrawer::CanvasRect(*later->bg->gameObject(), width, height);
+                for (int s = 0; s < ui::Cell::Stations; ++s) {
+                    ui::ILevelOperator* station = page->Station(s);
+                    engine::SceneObject* object = station != nullptr ? station->GetSceneObject() : nullptr;
+                    if (object == nullptr || !object->activeInHierarchy() || !ground) {
+                        continue;
+                    }
+                    const std::optional<engine::Rect> r = engine::SceneDrawer::CanvasRect(*object, width, height);
+                    if (r && r->x < ground->x + ground->width && ground->x < r->x + r->width &&
+                        r->y < ground->y + ground->height && ground->y < r->y + r->height) {
+                        under.push_back("station " + std::to_string(s + 1) + " of page " + std::to_string(page->Index) +
+                                        " under page " + std::to_string(later->Index));
+                    }
+                }
+            }
+        }
+        return under;
     }
     /// The open window's logic of that type, or nullptr.
     template <class T>
@@ -173,6 +210,66 @@ TEST_F(LevelMapRoad, TheFailedWindowsCloseLeadsBackToAMapWithItsGroundAndStation
     EXPECT_TRUE(first->gameObject()->activeInHierarchy());
     EXPECT_TRUE(Shown(first->txting)) << "the lost level is still the current one";
 }
+
+/// The map left for a play and shown again that way: no page's ground drawn over a station of its
+/// neighbour (a station stands over the seam of two pages).
+enum class Way { Victory, FailedX, PauseQuit };
+
+struct MapShownAgain : LevelMapRoad, ::testing::WithParamInterface<Way> {};
+
+TEST_P(MapShownAgain, DrawsNoGroundOverAStation) {
+    const Way way = GetParam();
+    const Level winning = MakeLevel({{R, R, R}}, {R, R}, 3);
+    const Level losing = MakeLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y}, {B, R, Y, B, R, Y, B, R, Y, B}}, {P, P}, 2);
+    Catalogue(std::vector<Level>(30, way == Way::FailedX ? losing : winning));
+    GameManager::Role()->SetTopestLevel(14); // the thirteenth station, on the seam of two pages
+    OpenPlay();
+    if (way == Way::PauseQuit) {
+        ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_PauseDialog);
+        Frames(3);
+        auto* pause = OpenWindow<ui::UIPauseDialogLogic>(ui::WindowUIConfig::UI_PauseDialog);
+        ASSERT_NE(pause, nullptr);
+        pause->QuitLevelBtn->Click();
+    } else {
+        const HeadlessPlayer::Outcome outcome = Player().Play(engine, 1, HeadlessPlayer::Continue::Stop);
+        ASSERT_EQ(outcome.results.size(), 1u) << outcome.error;
+        ASSERT_EQ(outcome.results[0].victory, way == Way::Victory);
+    }
+    const auto backOnTheMap = [] { return ui::LevelLoader::Current() != nullptr && Pages().size() >= 2; };
+    for (int i = 0; i < 60 * 30 && !backOnTheMap(); ++i) {
+        if (auto* victory = OpenWindow<ui::UIVictoryDialogLogic>(ui::WindowUIConfig::UI_VictoryDialog)) {
+            victory->Close();
+        }
+        if (auto* revive = OpenWindow<ui::UIDefeatDialogLogic>("UI_OutBubbles")) {
+            revive->Close();
+        }
+        if (auto* failed = OpenWindow<ui::UIFailedDialogLogic>("UI-FailedDialog")) {
+            failed->Close();
+        }
+        engine.Step(1.0 / 60);
+    }
+    ASSERT_TRUE(backOnTheMap()) << "no way back to the map";
+    Frames(10);
+    EXPECT_EQ(StationsUnderGround(), std::vector<std::string>{}) << "the map shown again";
+    // Down the road and up again past the seams, as the scroll to the next level goes.
+    ui::LevelLoader* map = ui::LevelLoader::Current();
+    for (const int level : {0, 25, 14}) {
+        SCOPED_TRACE(level);
+        map->scrollView->ScrollToPosition(engine::Vector2{0, map->PositionOfLevel(level)});
+        Frames(10);
+        EXPECT_EQ(StationsUnderGround(), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MapShownAgain, ::testing::Values(Way::Victory, Way::FailedX, Way::PauseQuit),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             switch (info.param) {
+                             case Way::Victory: return std::string("AfterAVictory");
+                             case Way::FailedX: return std::string("ByTheFailedWindowsX");
+                             case Way::PauseQuit: return std::string("ByPauseThenQuit");
+                             }
+                             return std::string();
+                         });
 
 } // namespace
 } // namespace game::app::test

@@ -401,6 +401,29 @@ protected:
         }
     }
 
+    /// Draws the shown items in their entries' order, as a freshly made list does: reused items
+    /// keep the sibling place of what they showed before, and an item that reaches over its
+    /// neighbour would otherwise be drawn under it.
+    void KeepShownInEntryOrder() {
+        int last = -1;
+        bool ordered = true;
+        for (auto& [model, handle] : _showingItems) {
+            if (Item* item = handle.Get()) {
+                const int at = item->gameObject()->GetSiblingIndex();
+                ordered = ordered && at > last;
+                last = at;
+            }
+        }
+        if (ordered) {
+            return;
+        }
+        for (auto& [model, handle] : _showingItems) {
+            if (Item* item = handle.Get()) {
+                item->gameObject()->SetAsLastSibling();
+            }
+        }
+    }
+
     /// Copies changed item sizes back to their models and relays out next frame.
     void CheckItemsSize() {
         for (auto& [model, handle] : _showingItems) {
@@ -569,6 +592,7 @@ protected:
             }
         }
         this->RecycleUselessItems(lastShowing);
+        this->KeepShownInEntryOrder();
     }
     void AdjustmentItemSize(Item* item) override {
         if (auto* model = this->ModelOf(item); model != nullptr && item->Height() != model->height) {
@@ -666,6 +690,7 @@ protected:
             }
         }
         this->RecycleUselessItems(lastShowing);
+        this->KeepShownInEntryOrder();
     }
     void AdjustmentItemSize(Item* item) override {
         if (auto* model = this->ModelOf(item); model != nullptr && item->Width() != model->width) {

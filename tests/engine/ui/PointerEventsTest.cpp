@@ -244,6 +244,22 @@ TEST_F(PointerEventsTest, TheEngineToggleFlipsOnATapAndCanBeSetQuietly) {
     EXPECT_FALSE(toggle->isOn());
 }
 
+TEST_F(PointerEventsTest, TheEngineTogglesFaceFollowsTheFirstSetEvenOfTheStartingValue) {
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet);
+        engine::SceneObject* object = Box("Toggle", canvas, {200, 100});
+        engine::SceneObject* check = Box("Check", object, {50, 50}); // the layout leaves it shown
+        auto* toggle = object->AddComponent<engine::Toggle>();
+        toggle->graphic = check;
+        int changes = 0;
+        toggle->onValueChanged.AddListener([&](bool) { ++changes; });
+        quiet ? toggle->SetIsOnWithoutNotify(false) : toggle->SetIsOn(false);
+        EXPECT_FALSE(check->activeSelf());
+        EXPECT_EQ(changes, 0) << "an unchanged value raises nothing";
+        engine::Object::Destroy(object);
+    }
+}
+
 TEST(CanvasScale, TheScalerMatchesBetweenWidthAndHeight) {
     engine::Engine engine;
     auto* object = engine::SceneObject::Create("Canvas");

@@ -274,6 +274,45 @@ TEST_F(CalendarWindowTest, TheMonthIsDrawnAsSevenColumnsOfNumberedDaysInsideTheP
     EXPECT_EQ(rows.size(), 6u);
 }
 
+TEST_F(CalendarWindowTest, TheMonthSwitchesStandApartFromTheCloseAndTheWeekdaysHeadTheColumns) {
+    SetLocal(2024, 6, 12);
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    window->beforeMonth->Click(); // May: the ">" back to June shows
+    Frames(2);
+    ASSERT_TRUE(Active(window->nextMonth));
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const auto rect = [&](engine::SceneObject* o) {
+        const std::optional<engine::Rect> r = engine::SceneDrawer::CanvasRect(*o, width, height);
+        return r.value_or(engine::Rect{});
+    };
+    const auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    const engine::Rect close = rect(window->closeButton->gameObject());
+    EXPECT_TRUE(apart(rect(window->nextMonth->gameObject()), close)) << "a tap on the X is the X's";
+    EXPECT_TRUE(apart(rect(window->beforeMonth->gameObject()), close));
+
+    engine::SceneObject* header = window->gameObject()->FindChild("Frame")->FindChild("Weekdays");
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->children().size(), 7u);
+    const char* names[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}; // as the month names, in capitals
+    const engine::Rect title = rect(window->TitleText->gameObject());
+    ASSERT_GE(window->allDayItem.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(names[i]);
+        engine::SceneObject* label = header->children()[i].get();
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, names[i]);
+        const engine::Rect day = rect(window->allDayItem[i]->gameObject()); // the first week, blanks too
+        const engine::Rect name = rect(label);
+        EXPECT_NEAR(name.x + name.width / 2, day.x + day.width / 2, 0.5f) << "over its column";
+        EXPECT_TRUE(apart(name, day)) << "above the first week";
+        EXPECT_GT(name.y, day.y) << "above the first week";
+        EXPECT_TRUE(apart(name, title)) << "below the month";
+    }
+}
+
 TEST_F(CalendarWindowTest, TheBarFillsToItsBoxesMarks) {
     struct Case {
         int count;

@@ -5,8 +5,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -277,6 +279,15 @@ TEST_F(TaskWindowsTest, TheChangeClipRunsItsActionOnceHoweverOftenItsEventFires)
     EXPECT_EQ(runs, 1);
     engine::SendAnimationEvent(*banner->TaskNormal.Get(), "OnEvent");
     EXPECT_EQ(runs, 1);
+    // The task faded out for the change fades back in: the banner is never left without its text.
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(banner->TaskNormal->GetComponent<engine::CanvasGroup>()->alpha, 1);
+    EXPECT_GT(engine::Visibility::DrawnAlpha(*banner->TxtTaskName.Get()), 0.99f);
+    EXPECT_EQ(runs, 1);
+    // The next change plays forwards again and runs its action.
+    banner->PlayTaskChange([&runs] { ++runs; });
+    Seconds(0.6);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(TaskWindowsTest, TheTaskWindowShowsTheBigPrizeSentenceAndReportsWhichButtonClosedIt) {

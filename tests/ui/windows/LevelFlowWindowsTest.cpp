@@ -573,6 +573,55 @@ TEST_F(LevelFlowWindowsTest, OpeningStoresNothingAndMusicOffStopsTheMusicAtOnce)
     }
 }
 
+TEST_F(LevelFlowWindowsTest, TheSwitchesOpenShowingTheStoredValuesAndAClickFlipsValueAndFace) {
+    engine::Application::SetResourcesPath({});
+    const struct { bool music, sound; } stored[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const char* window : {WindowUIConfig::UI_PauseDialog, WindowUIConfig::UI_SettingsDialog}) {
+        for (const auto& c : stored) {
+            SCOPED_TRACE(fmt::format("{} music {} sound {}", window, c.music, c.sound));
+            Prefs::DeleteAll();
+            Prefs::SetInt("MusicEnable", c.music ? 1 : 0);
+            Prefs::SetInt("SoundEnable", c.sound ? 1 : 0);
+            AudioManager::ResetStatics();
+            MakeAudioManager();
+            Frames(2);
+            Manager().OpenWindow(window);
+            Frames(2);
+            LogicBase* logic = Manager().windows.at(window)->GetComponent<LogicBase>();
+            engine::Toggle* music = nullptr;
+            engine::Toggle* sound = nullptr;
+            if (auto* pause = dynamic_cast<UIPauseDialogLogic*>(logic)) {
+                music = pause->_MusicToggle.Get();
+                sound = pause->_SoundToggle.Get();
+            } else if (auto* settings = dynamic_cast<UISettingsDialogLogic*>(logic)) {
+                music = settings->_MusicToggle.Get();
+                sound = settings->_SoundToggle.Get();
+            }
+            ASSERT_NE(music, nullptr);
+            ASSERT_NE(sound, nullptr);
+            ASSERT_NE(music->graphic.Get(), nullptr);
+            ASSERT_NE(sound->graphic.Get(), nullptr);
+            EXPECT_EQ(music->isOn(), c.music);
+            EXPECT_EQ(music->graphic->activeSelf(), c.music) << "the On face shows the stored music";
+            EXPECT_EQ(sound->isOn(), c.sound);
+            EXPECT_EQ(sound->graphic->activeSelf(), c.sound) << "the On face shows the stored sound";
+
+            engine::PointerEventData click;
+            music->OnPointerClick(click);
+            EXPECT_EQ(music->isOn(), !c.music);
+            EXPECT_EQ(music->graphic->activeSelf(), !c.music) << "one click flips the face with the value";
+            EXPECT_EQ(AudioManager::musicEnable, !c.music);
+            sound->OnPointerClick(click);
+            EXPECT_EQ(sound->isOn(), !c.sound);
+            EXPECT_EQ(sound->graphic->activeSelf(), !c.sound);
+            EXPECT_EQ(AudioManager::soundEnable, !c.sound);
+            Shut(window);
+            engine::Object::Destroy(audio->gameObject());
+            Frames(1);
+        }
+    }
+}
+
 TEST_F(LevelFlowWindowsTest, StoredSwitchesSurviveARestartAndTheMixerHonoursThem) {
     WriteSound("sound_background", 2.0f);
     WriteSound("sound_battle_bg", 2.0f);
