@@ -39,13 +39,7 @@ namespace {
 struct DailyTaskBoot : MapBootFixture {
     DailyTaskBoot() { windowUnderTest = ui::WindowUIConfig::UI_TaskDialog; }
     static progression::UITaskDialogLogic* Dialog() {
-        auto* manager = ui::WindowUIManager::Existing();
-        if (manager == nullptr) {
-            return nullptr;
-        }
-        const auto it = manager->windows.find(ui::WindowUIConfig::UI_TaskDialog);
-        return it != manager->windows.end() && it->second ? it->second->GetComponent<progression::UITaskDialogLogic>()
-                                                          : nullptr;
+        return OpenLogic<progression::UITaskDialogLogic>(ui::WindowUIConfig::UI_TaskDialog);
     }
 };
 

@@ -41,6 +41,17 @@ struct MapBootFixture : ::testing::Test {
         engine::ResetRegistry::ResetAll();
     }
 
+    /// The logic of the open window `name`, or nullptr while it is not open.
+    template <typename Logic>
+    static Logic* OpenLogic(const std::string& name) {
+        auto* manager = ui::WindowUIManager::Existing();
+        if (manager == nullptr) {
+            return nullptr;
+        }
+        const auto it = manager->windows.find(name);
+        return it != manager->windows.end() && it->second ? it->second->GetComponent<Logic>() : nullptr;
+    }
+
     /// The first `count` levels won: the records as that player's data folder holds them.
     void SeedRecords(int count) {
         engine::Engine seeding;

@@ -18,13 +18,7 @@ namespace {
 struct SettingsLinksBoot : MapBootFixture {
     SettingsLinksBoot() { windowUnderTest = ui::WindowUIConfig::UI_SettingsDialog; }
     static ui::UISettingsDialogLogic* Settings() {
-        auto* manager = ui::WindowUIManager::Existing();
-        if (manager == nullptr) {
-            return nullptr;
-        }
-        const auto it = manager->windows.find(ui::WindowUIConfig::UI_SettingsDialog);
-        return it != manager->windows.end() && it->second ? it->second->GetComponent<ui::UISettingsDialogLogic>()
-                                                          : nullptr;
+        return OpenLogic<ui::UISettingsDialogLogic>(ui::WindowUIConfig::UI_SettingsDialog);
     }
 };
 

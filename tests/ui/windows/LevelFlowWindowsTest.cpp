@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::ui::test {
@@ -109,6 +110,17 @@ struct FlowAnalytics final : IGameAnalytics {
     void SwitchVibrateToggle(bool on) override { calls.push_back(fmt::format("settings_vibration {}", on)); }
     void FeedbackClick() override { calls.push_back("feedback"); }
 };
+
+/// The music and sound switches of the pause or the settings window (nullptrs for another window).
+std::pair<engine::Toggle*, engine::Toggle*> SwitchesOf(LogicBase* logic) {
+    if (auto* pause = dynamic_cast<UIPauseDialogLogic*>(logic)) {
+        return {pause->_MusicToggle.Get(), pause->_SoundToggle.Get()};
+    }
+    if (auto* settings = dynamic_cast<UISettingsDialogLogic*>(logic)) {
+        return {settings->_MusicToggle.Get(), settings->_SoundToggle.Get()};
+    }
+    return {nullptr, nullptr};
+}
 
 struct LevelFlowWindowsTest : SoundTest {
     FlowAnalytics* analytics = nullptr;
@@ -536,16 +548,7 @@ TEST_F(LevelFlowWindowsTest, OpeningStoresNothingAndMusicOffStopsTheMusicAtOnce)
         analytics->calls.clear();
         Manager().OpenWindow(c.window);
         Frames(2);
-        LogicBase* logic = Manager().windows.at(c.window)->GetComponent<LogicBase>();
-        engine::Toggle* music = nullptr;
-        engine::Toggle* sound = nullptr;
-        if (auto* pause = dynamic_cast<UIPauseDialogLogic*>(logic)) {
-            music = pause->_MusicToggle.Get();
-            sound = pause->_SoundToggle.Get();
-        } else if (auto* settings = dynamic_cast<UISettingsDialogLogic*>(logic)) {
-            music = settings->_MusicToggle.Get();
-            sound = settings->_SoundToggle.Get();
-        }
+        const auto [music, sound] = SwitchesOf(Manager().windows.at(c.window)->GetComponent<LogicBase>());
         ASSERT_NE(music, nullptr);
         ASSERT_NE(sound, nullptr);
         EXPECT_TRUE(music->isOn()) << "the toggle shows the switch";
@@ -587,16 +590,7 @@ TEST_F(LevelFlowWindowsTest, TheSwitchesOpenShowingTheStoredValuesAndAClickFlips
             Frames(2);
             Manager().OpenWindow(window);
             Frames(2);
-            LogicBase* logic = Manager().windows.at(window)->GetComponent<LogicBase>();
-            engine::Toggle* music = nullptr;
-            engine::Toggle* sound = nullptr;
-            if (auto* pause = dynamic_cast<UIPauseDialogLogic*>(logic)) {
-                music = pause->_MusicToggle.Get();
-                sound = pause->_SoundToggle.Get();
-            } else if (auto* settings = dynamic_cast<UISettingsDialogLogic*>(logic)) {
-                music = settings->_MusicToggle.Get();
-                sound = settings->_SoundToggle.Get();
-            }
+            const auto [music, sound] = SwitchesOf(Manager().windows.at(window)->GetComponent<LogicBase>());
             ASSERT_NE(music, nullptr);
             ASSERT_NE(sound, nullptr);
             ASSERT_NE(music->graphic.Get(), nullptr);
