@@ -717,6 +717,28 @@ TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSi
     OrvanMediation::PluginManagerHelper::UsePluginManager(nullptr);
 }
 
+// The season's banner takes the task banner's slot when the daily tasks are off: below the coins too.
+TEST(LayoutCheck, TheSeasonBannerIsClearOfTheCoins) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
+        ASSERT_NE(map, nullptr) << error;
+        engine::SceneObject* banner = map->FindChild("SeasonBanner");
+        ASSERT_NE(banner, nullptr);
+        banner->SetActive(true);
+        const auto rect = [&](const engine::SceneObject& o) {
+            return engine::SceneDrawer::CanvasRect(o, size.width, size.height).value_or(engine::Rect{});
+        };
+        const engine::Rect frame = rect(*banner);
+        const engine::Rect coins = rect(*map->FindChild("LeftColumn")->FindChild("GoldPanel"));
+        EXPECT_FALSE(Overlap(frame, coins)) << "the banner " << Text(frame) << " over the coins " << Text(coins);
+    }
+    gallery.CloseAll();
+}
+
 /// Every task title the shipped data can give: each language's sentence for each kind of task with
 /// the largest target the settings ask of that kind.
 std::vector<std::string> TaskTitles() {
