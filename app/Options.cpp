@@ -52,10 +52,11 @@ std::string NotNan(const std::string& value) {
 /// Why no file can be written at `path`, or empty; the probe leaves nothing behind.
 std::string CannotWrite(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
         return std::strerror(EISDIR);
     }
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe is written into, opened without truncating it.
         if (const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
             ::close(fd);

@@ -41,6 +41,7 @@
 #include "mediation/formats/PluginAds.h"
 #include "mediation/formats/SimulatedAdViews.h"
 #include "progression/challenge/DailyChallengeManager.h"
+#include "runtime/archives/BasicObjectArchive.h"
 #include "runtime/core/Module.h"
 #include "runtime/core/StartupRegistry.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -173,10 +174,7 @@ void SetAsideFoldersAtRecords(const std::filesystem::path& folder) {
         if (!files.Exists(record) || files.FileSize(record)) {
             continue;
         }
-        const auto moved = engine::MoveAside(record, files);
-        engine::Console::LogError(record.string() + " is damaged (it is not a file); nothing in it could be read; " +
-                                  (moved.result ? "the damaged file is kept as " + moved.aside.string()
-                                                : "it could not be set aside: " + moved.result.error));
+        runtime::detail::SetAsideUndecodable(files, record, "it is not a file"); // the archives' own line
     }
 }
 

@@ -717,6 +717,17 @@ TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSi
     OrvanMediation::PluginManagerHelper::UsePluginManager(nullptr);
 }
 
+/// Where `object` lies on a screen of `size`, or an empty rect when it is not on the canvas.
+engine::Rect CanvasRectAt(const engine::SceneObject& object, ScreenSize size) {
+    return engine::SceneDrawer::CanvasRect(object, size.width, size.height).value_or(engine::Rect{});
+}
+
+/// A banner of the level map lies apart from the coin pill in its top-left corner.
+void ExpectClearOfTheCoins(const engine::SceneObject& map, const engine::Rect& banner, ScreenSize size) {
+    const engine::Rect coins = CanvasRectAt(*map.FindChild("LeftColumn")->FindChild("GoldPanel"), size);
+    EXPECT_FALSE(Overlap(banner, coins)) << "the banner " << Text(banner) << " over the coins " << Text(coins);
+}
+
 // The season's banner takes the task banner's slot when the daily tasks are off: below the coins too.
 TEST(LayoutCheck, TheSeasonBannerIsClearOfTheCoins) {
     WindowGallery gallery;
@@ -729,12 +740,9 @@ TEST(LayoutCheck, TheSeasonBannerIsClearOfTheCoins) {
         engine::SceneObject* banner = map->FindChild("SeasonBanner");
         ASSERT_NE(banner, nullptr);
         banner->SetActive(true);
-        const auto rect = [&](const engine::SceneObject& o) {
-            return engine::SceneDrawer::CanvasRect(o, size.width, size.height).value_or(engine::Rect{});
-        };
+        const auto rect = [&](const engine::SceneObject& o) { return CanvasRectAt(o, size); };
         const engine::Rect frame = rect(*banner);
-        const engine::Rect coins = rect(*map->FindChild("LeftColumn")->FindChild("GoldPanel"));
-        EXPECT_FALSE(Overlap(frame, coins)) << "the banner " << Text(frame) << " over the coins " << Text(coins);
+        ExpectClearOfTheCoins(*map, frame, size);
     }
     gallery.CloseAll();
 }
@@ -790,12 +798,9 @@ TEST(LayoutCheck, TheTaskBannerHoldsEveryTaskTitleOnOneLineInsideItsFrameClearOf
         banner->TaskNormal->SetActive(true);
         banner->TaskLock->SetActive(false);
         banner->TaskComplete->SetActive(false);
-        const auto rect = [&](const engine::SceneObject& o) {
-            return engine::SceneDrawer::CanvasRect(o, size.width, size.height).value_or(engine::Rect{});
-        };
+        const auto rect = [&](const engine::SceneObject& o) { return CanvasRectAt(o, size); };
         const engine::Rect frame = rect(*banner->gameObject());
-        const engine::Rect coins = rect(*map->FindChild("LeftColumn")->FindChild("GoldPanel"));
-        EXPECT_FALSE(Overlap(frame, coins)) << "the banner " << Text(frame) << " over the coins " << Text(coins);
+        ExpectClearOfTheCoins(*map, frame, size);
         // The frame's rim: what stands inside lies clear of it.
         const float rim = 16;
         const engine::Rect inside{frame.x + rim, frame.y + rim, frame.width - 2 * rim, frame.height - 2 * rim};
