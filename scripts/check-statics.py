@@ -153,7 +153,9 @@ class Scanner:
     def __init__(self, toks):
         self.toks = toks
         self.pos = 0
-        self.found = []  # (line, name, kind, held): held is a local's (function name,) or (True,)
+        # (line, name, kind, held): held is None for a class or namespace static; for a function's
+        # static, True when its function registers a ResetOnce, else the function's name ("" unnamed)
+        self.found = []
         self.bodies = {}  # function name -> the names its bodies use
 
     def scope(self, kind):
@@ -250,7 +252,7 @@ class Scanner:
             prev = tok
         words = [t for t, _ in self.toks[start:self.pos]]
         # a local is reset when its function registers a ResetOnce, or by a reset that calls it
-        held = (True,) if "ResetOnce" in words else (name,)
+        held = True if "ResetOnce" in words else name or ""
         self.found[first:] = [(line, static, kind, held) for line, static, kind, _ in self.found[first:]]
         if name:
             self.bodies.setdefault(name, set()).update(w for w in words if IDENTIFIER.match(w))
@@ -467,7 +469,7 @@ def judge(files):
     judged = {}
     for path, (found, _, _) in scanned.items():
         names = reach[os.path.splitext(path)[0]]
-        judged[path] = [(line, name, kind, held == (True,) or (held or (name,))[0] in names)
+        judged[path] = [(line, name, kind, held is True or (name if held is None else held) in names)
                         for line, name, kind, held in found]
     return judged
 
