@@ -191,6 +191,16 @@ if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
         fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
 fi
 
+# A folder at the pending-grant record is moved aside with its line, and --buy completes.
+fresh buy-blocked-record
+mkdir -p "$case/store_pending_grant.json/inner"
+run buy-blocked-record --data-dir "$case" --buy coins_small
+[[ $rc -eq 0 && $out == *$'\npurchase complete\n'* ]] || fail "a folder at the pending-grant record blocked --buy: $rc $err"
+[[ -d $case/store_pending_grant.json.corrupt/inner && ! -e $case/store_pending_grant.json ]] ||
+    fail "the folder at the pending-grant record was not moved aside"
+[[ $err == *"$case/store_pending_grant.json"*"(it is not a file)"*"$case/store_pending_grant.json.corrupt"* ]] ||
+    fail "the folder at the pending-grant record was not said: $err"
+
 # A level record that cannot be replaced (immutable) or read: no result line claims the level won,
 # the run stops at that level with exit 1, and the file is as it was.
 for fault in immutable unreadable; do
