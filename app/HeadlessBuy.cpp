@@ -8,6 +8,7 @@
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "runtime/core/K.h"
+#include "store/game/PendingGrant.h"
 #include "store/game/PurchaseManager.h"
 #include "store/purchasing/PurchasingModule.h"
 
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace game::app {
 
@@ -101,7 +103,21 @@ int BuyHeadless(engine::Engine& engine, const std::string& goodsId, std::ostream
         std::fprintf(stderr, "bubble_game: --buy: the store did not answer\n");
         return 1;
     }
+    if (*outcome == Kelvra::PurchaseProcessingResult::Pending) {
+        // Paid but not recorded: the store was not told to complete it, and nothing was granted.
+        const std::string notSaved = HeadlessPlayer::NotSaved(PendingGrant::FileName);
+        out << "purchase not completed, not saved: "
+            << (notSaved.empty() ? std::string(PendingGrant::FileName) : notSaved)
+            << "; the store was not told to complete it and nothing was granted\n";
+        return 1;
+    }
     const bool bought = *outcome == Kelvra::PurchaseProcessingResult::Complete;
+    if (const std::string notSaved = HeadlessPlayer::NotSaved(engine::PlayerPrefs::FileName);
+        bought && !notSaved.empty()) {
+        // Its record is on disk: the next start grants it. Nothing claims holdings that are not.
+        out << "purchase paid, not saved: " << notSaved << "; its record grants it at the next start\n";
+        return 1;
+    }
     out << "purchase " << (bought ? "complete" : "failed") << "\n";
     Holdings(out, "after");
     out << "purchases " << engine::PlayerPrefs::GetInt(PurchaseManager::KeyPurchaseCount, 0) << "\n";

@@ -7,6 +7,7 @@
 #include "engine/core/FramePacing.h"
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -636,6 +637,16 @@ HeadlessPlayer::WindowStep HeadlessPlayer::AnswerWindows() {
             Print(fmt::format("  {} {}", answer.kind == Kind::Decline ? "declined" : "took the free reward of", name));
         }
         return {WindowStep::Kind::Answering, name};
+    }
+    return {};
+}
+
+std::string HeadlessPlayer::NotSaved(std::string_view name) {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    for (const auto& [failed, reason] : engine::SaveFailures::Outstanding()) {
+        if (failed.lexically_relative(folder) == std::filesystem::path(name)) {
+            return fmt::format("{} ({})", name, reason);
+        }
     }
     return {};
 }

@@ -188,6 +188,9 @@ public:
     WindowStep AnswerWindows();
     /// The open windows, topmost first, for a message: "UI-NoAdsWindow, UI_Start" or "none".
     static std::string OpenWindowsText();
+    /// Why `name` (a file of the data folder) is not on disk as its latest write left it: "playerprefs.json
+    /// (reason)", as SaveFailures keeps it; nothing while its latest write succeeded.
+    static std::string NotSaved(std::string_view name);
 
     /// The best aim for the current bullet over the sweep of the shooter's aim limit; the field is
     /// left as it was. None when the gun has no bullet.

@@ -147,6 +147,13 @@ int SpinHeadless(engine::Engine& engine, std::ostream& out) {
         return Fail("the wheel paid no prize; open windows: " + HeadlessPlayer::OpenWindowsText());
     }
     const Rewards::TaskRewards prize = reward->getRewardData->taskRewards->Value;
+    // The wheel saved the spin and its prize before its reward window opened: a line claims only
+    // what reached the disk, and the run's end names what did not.
+    if (const std::string notSaved = HeadlessPlayer::NotSaved(engine::PlayerPrefs::FileName); !notSaved.empty()) {
+        out << fmt::format("lucky wheel: won {} {}, not saved: {}\n", prize.count, PrizeName(prize.type, prize.count),
+                           notSaved);
+        return 1;
+    }
     out << fmt::format("lucky wheel: won {} {}\n", prize.count, PrizeName(prize.type, prize.count));
     // The reward window's Get, then the wheel's close when a spin is left: the player's own rule.
     if (!StepUntil(

@@ -44,6 +44,7 @@
 #include "runtime/archives/BasicObjectArchive.h"
 #include "runtime/core/Module.h"
 #include "runtime/core/StartupRegistry.h"
+#include "store/game/PendingGrant.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -163,6 +164,7 @@ constexpr std::string_view TopLevelRecords[] = {
     game::app::LatestTime::FileName,
     OrvanMediation::DatabaseHandler::DatabaseName,
     engine::SdkCallLog::FileName,
+    game::PendingGrant::FileName,
 };
 
 /// A folder where one of the top-level records goes would fail every save of it, start after start:

@@ -1,7 +1,9 @@
 #include "engine/platform/BillingPluginStandIn.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/ProcessState.h"
 #include "engine/formats/Base64.h"
+#include "engine/io/Files.h"
 #include "engine/platform/AndroidBridge.h"
 
 #include <nlohmann/json.hpp>
@@ -28,12 +30,62 @@ struct State {
     bool connected = false;
     int nextToken = 1;
     std::string lastToken;
+    std::vector<std::string> unconfirmed; ///< tokens of paid purchases neither consumed nor acknowledged
     std::vector<std::function<void()>> held;
 };
 
 State& Shared() {
     static ProcessState<State> state{"engine::BillingPluginStandIn::State"};
     return *state;
+}
+
+std::filesystem::path RecordPath() { return Application::persistentDataPath() / BillingPluginStandIn::RecordFileName; }
+
+/// Writes the unconfirmed purchases; the caller holds the state's lock, so writes keep their order.
+void WriteRecordLocked(State& state) {
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+    for (const auto& purchase : state.script.owned) {
+        if (std::find(state.unconfirmed.begin(), state.unconfirmed.end(), purchase.token) != state.unconfirmed.end()) {
+            purchases.push_back(
+                {{"productIds", purchase.productIds}, {"token", purchase.token}, {"orderId", purchase.orderId}});
+        }
+    }
+    const nlohmann::ordered_json record{{"version", 1}, {"nextToken", state.nextToken}, {"purchases", purchases}};
+    // The store's own storage, not the game's: a write it cannot make only loses the purchase over a restart.
+    (void)WriteFileAtomic(RecordPath(), record.dump());
+}
+
+/// Adds the record's unconfirmed purchases to the owned ones; a missing or unreadable record adds none.
+void ReadRecordLocked(State& state) {
+    const auto bytes = FileSystem::Default().ReadAll(RecordPath());
+    if (!bytes) {
+        return;
+    }
+    const auto record = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!record.is_object() || !record.contains("purchases") || !record["purchases"].is_array()) {
+        return;
+    }
+    if (record.contains("nextToken") && record["nextToken"].is_number_integer()) {
+        state.nextToken = std::max(state.nextToken, record["nextToken"].get<int>());
+    }
+    for (const auto& item : record["purchases"]) {
+        if (!item.is_object() || !item.contains("token") || !item["token"].is_string() ||
+            !item.contains("productIds") || !item["productIds"].is_array()) {
+            continue;
+        }
+        BillingPluginStandIn::OwnedPurchase purchase;
+        purchase.token = item["token"].get<std::string>();
+        for (const auto& id : item["productIds"]) {
+            if (id.is_string()) {
+                purchase.productIds.push_back(id.get<std::string>());
+            }
+        }
+        if (item.contains("orderId") && item["orderId"].is_string()) {
+            purchase.orderId = item["orderId"].get<std::string>();
+        }
+        state.unconfirmed.push_back(purchase.token);
+        state.script.owned.push_back(std::move(purchase));
+    }
 }
 
 /// Runs one answer as the script's delivery says.
@@ -177,6 +229,8 @@ JavaValue PurchaseProduct(const JavaArgs& args) {
             std::lock_guard lock(Shared().mutex);
             Shared().lastToken = paid.token;
             Shared().script.owned.push_back(paid);
+            Shared().unconfirmed.push_back(paid.token);
+            WriteRecordLocked(Shared());
         }
         Call(proxy, "onSucceed", {paid.token, paid.orderId});
     });
@@ -195,11 +249,15 @@ JavaValue Confirm(const JavaArgs& args, bool consume) {
             Call(proxy, "onFailed", {script.acknowledgeError, "acknowledge failed"});
             return;
         }
-        if (consume) {
+        {
             std::lock_guard lock(Shared().mutex);
-            auto& owned = Shared().script.owned;
-            owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.token == token; }),
-                        owned.end());
+            if (consume) {
+                auto& owned = Shared().script.owned;
+                std::erase_if(owned, [&](const auto& p) { return p.token == token; });
+            }
+            if (std::erase(Shared().unconfirmed, token) > 0) {
+                WriteRecordLocked(Shared());
+            }
         }
         Call(proxy, "onSucceed");
     });
@@ -257,7 +315,9 @@ void BillingPluginStandIn::Install(Script script) {
         Shared().connected = false;
         Shared().nextToken = 1;
         Shared().lastToken.clear();
+        Shared().unconfirmed.clear();
         Shared().held.clear();
+        ReadRecordLocked(Shared());
     }
     auto instance = JavaObjectStandIn::Make(ControllerClass);
     instance->Method("init", Init)

@@ -10,13 +10,18 @@
 // (joined before the call returns), or held until ReleaseHeld. A paid purchase's data is signed with the
 // store's private key (RSA, SHA-256) and checked against the public key given to "init" (Base64 of its
 // DER form), as the store's plug-in does: a signature that does not verify fails the purchase with 3001.
-// Safe from any thread; every crossing is recorded by JavaRuntime.
+// A paid purchase stays unconfirmed until it is consumed or acknowledged, and the store keeps it over a
+// restart, as the billing service does: the unconfirmed ones are in a record of the stand-in's own in
+// the data folder, which "Install" reads back. Safe from any thread; every crossing is recorded by JavaRuntime.
 
 namespace engine {
 
 class BillingPluginStandIn {
 public:
     static constexpr const char* ControllerClass = "com.kelvra.purchasing.PurchaseController";
+    /// The unconfirmed purchases, UTF-8 JSON written via scratch, flush and rename:
+    ///   {"version": 1, "nextToken": int, "purchases": [{"productIds": [text], "token": text, "orderId": text}]}
+    static constexpr const char* RecordFileName = "billing_standin_unconfirmed.json";
 
     enum class Delivery { Inline, FromThread, Held };
     enum class Answer { Succeed, Fail, Cancel, Silent };
@@ -48,10 +53,12 @@ public:
         std::string signingKeyPem; ///< the store's private key (PEM); empty: purchases go unsigned
         bool subscriptionValid = false;
         std::vector<Sku> skus;            ///< what the store describes
-        std::vector<OwnedPurchase> owned; ///< what a restore reports; a paid purchase is added
+        std::vector<OwnedPurchase> owned; ///< what a restore reports; a paid purchase is added, and
+                                          ///< Install adds the record's unconfirmed ones
     };
 
-    /// Registers the class with a fresh "Instance"; not connected until "init" succeeds.
+    /// Registers the class with a fresh "Instance", the record's unconfirmed purchases owned; not connected
+    /// until "init" succeeds.
     static void Install(Script script);
     static void Install();
     static void Uninstall();

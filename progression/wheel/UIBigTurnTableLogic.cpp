@@ -317,11 +317,22 @@ engine::Routine UIBigTurnTableLogic::PayAfterTurn(SpinItem item) {
     if (ui::AudioManager* audio = ui::AudioManager::Default()) {
         audio->OnTurnTableResult();
     }
+    // A prize that is no reward throws before the spin is counted: the next save must not keep a
+    // spin without its prize.
+    CheckPrize(item.rewardType);
     TurnTableManager::CountTurnTable();
     for (const auto* particles : {&_parTurningBg, &_parOver, &_parOver1}) {
         SetShown(*particles, false);
     }
     SetTopBarText(item.rewardType, item.rewardCount);
+}
+
+void UIBigTurnTableLogic::CheckPrize(Rewards::RewardType type) {
+    using Rewards::RewardType;
+    if (static_cast<int>(type) < static_cast<int>(RewardType::GOLD) ||
+        static_cast<int>(type) > static_cast<int>(RewardType::ROCKET)) {
+        throw ArgumentOutOfRangeError("type");
+    }
 }
 
 void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
@@ -331,10 +342,7 @@ void UIBigTurnTableLogic::SetTopBarText(Rewards::RewardType type, int added) {
     auto tool = [&](LevelProps prop, int count) {
         Analytics::Get().SendToolGet(scene, static_cast<int>(prop), added, count);
     };
-    if (static_cast<int>(type) < static_cast<int>(RewardType::GOLD) ||
-        static_cast<int>(type) > static_cast<int>(RewardType::ROCKET)) {
-        throw ArgumentOutOfRangeError("type");
-    }
+    CheckPrize(type);
     if (role != nullptr && added != 0) {
         switch (type) {
         case RewardType::GOLD:

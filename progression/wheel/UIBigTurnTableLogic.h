@@ -64,6 +64,9 @@ public:
     /// Grants one prize, reports it ("spin_1", or "spin_2" once today's count is above 1) and opens
     /// "UI-GetReward". Throws ArgumentOutOfRangeError("type") for a type that is no reward.
     void SetTopBarText(Rewards::RewardType type, int added);
+    /// A second after the turn: counts the spin and pays its prize (SetTopBarText). A prize that is
+    /// no reward throws before anything is counted.
+    engine::Routine PayAfterTurn(SpinItem item);
     /// The reward window's close: re-arms the advertised spin, or closes after the day's second.
     void GetRewards();
     void PlayIdleFlash();
@@ -82,7 +85,8 @@ protected:
     void OnLoad(LogicData& data) override;
 
 private:
-    engine::Routine PayAfterTurn(SpinItem item);
+    /// Throws ArgumentOutOfRangeError("type") for a type that is no reward.
+    static void CheckPrize(Rewards::RewardType type);
     void SetInteractable(bool spin, bool close);
 
     bool m_unloaded = false;

@@ -10,8 +10,9 @@ namespace game {
 ///
 /// File "store_pending_grant.json", UTF-8 JSON, written via scratch, flush and rename:
 ///   version 1: {"version": 1, "goodsId": text, "orderId": text, "grantId": text}
-/// `grantId` is made for the grant; the grant stores it among the preferences it saves, so a record
-/// whose id is already there was granted and is only cleared.
+/// `grantId` is "order:" and the store's order id when there is one, else made for the grant; the grant
+/// stores it among the preferences it saves, so a record (or a purchase the store hands back) whose id is
+/// already there was granted and is only cleared (or confirmed).
 struct PendingGrant {
     static constexpr int Version = 1;
     static constexpr const char* FileName = "store_pending_grant.json";

@@ -59,6 +59,12 @@ bool IsGuideMark(const std::string& id) {
            id == PurchaseConfig::LevelClear;
 }
 
+/// The id a grant stores when it is saved: the store's order id when there is one, so a purchase the
+/// store hands back after its grant was saved is known as granted.
+std::string GrantIdOf(const std::string& orderId) {
+    return orderId.empty() ? engine::Guid::NewD() : "order:" + orderId;
+}
+
 void CloseWindow(const char* name) { hooks::Call(FoundationServices::Get().CloseWindow, name); }
 
 /// Runs one step after a paid purchase was settled: a throw is logged and the flow goes on, so the
@@ -193,9 +199,60 @@ engine::Task<void> PurchaseManager::Initialize() {
                 }
             }
         }
+        co_await Instance().GrantUnconfirmed(*resolved);
     } catch (const std::exception& e) {
         Quenmark::Log::E(std::string("purchasinginit error :") + e.what());
     }
+}
+
+engine::Task<void> PurchaseManager::GrantUnconfirmed(Kelvra::IPurchasing& purchasing) {
+    const auto restore = co_await purchasing.RestorePurchases();
+    if (restore == nullptr) {
+        co_return;
+    }
+    restore->ProcessEachPurchase([](std::shared_ptr<Kelvra::IProduct> product, Kelvra::RestorePurchasesResult result) {
+        if (product == nullptr || result != Kelvra::RestorePurchasesResult::Success) {
+            return Kelvra::RestoreProcessResult::Failed;
+        }
+        // A throw must not stop the restore half-way: the module would stay busy and refuse every purchase.
+        try {
+            return Instance().GrantReturned(*product);
+        } catch (const std::exception& e) {
+            Quenmark::Log::E(fmt::format("PurchaseItem error : a purchase handed back : {0}", e.what()));
+            return Kelvra::RestoreProcessResult::Pending;
+        }
+    });
+}
+
+Kelvra::RestoreProcessResult PurchaseManager::GrantReturned(const Kelvra::IProduct& product) {
+    const std::string storeId = product.Id().value_or("");
+    const Goods* found = nullptr;
+    for (const std::string& id : GetAllGoods()) {
+        const Goods* goods = GetGoodsById(id);
+        if (goods != nullptr && goods->googleId == storeId) {
+            found = goods;
+            break;
+        }
+    }
+    if (found == nullptr || GameManager::Role() == nullptr) {
+        return Kelvra::RestoreProcessResult::Failed; // left with the store
+    }
+    const Goods goods = *found;
+    const PendingGrant record{goods.id, product.OrderId().value_or(""), GrantIdOf(product.OrderId().value_or(""))};
+    if (!record.orderId.empty() && engine::PlayerPrefs::GetString(PendingGrant::KeyLastGrant) == record.grantId) {
+        return Kelvra::RestoreProcessResult::Complete; // granted, but its confirmation did not reach the store
+    }
+    if (IsOwned(goods)) {
+        return Kelvra::RestoreProcessResult::Failed; // a one-time good the player has: nothing is owed
+    }
+    if (!record.Write()) {
+        return Kelvra::RestoreProcessResult::Pending;
+    }
+    Grant(goods, record.grantId);
+    Announce(goods);
+    Quenmark::Log::I(
+        fmt::format("PurchaseItem {0} order {1} handed back by the store, granted", goods.id, record.orderId));
+    return Kelvra::RestoreProcessResult::Complete;
 }
 
 void PurchaseManager::InitValueRank() {
@@ -280,9 +337,20 @@ void PurchaseManager::Deliver(const Goods& goods, Kelvra::IPurchaseProcessor& pr
     record.goodsId = goods.id;
     auto product = processor.Product();
     record.orderId = product != nullptr ? product->OrderId().value_or("") : std::string();
-    record.grantId = engine::Guid::NewD();
-    // Written before the store may consume the purchase: from here a crash still grants it.
-    record.Write();
+    record.grantId = GrantIdOf(record.orderId);
+    // Written before the store may consume the purchase: from here a crash still grants it. Without it
+    // the purchase is left unconfirmed: the store keeps it and hands it back at a later start.
+    if (!record.Write()) {
+        Quenmark::Log::E("PurchaseItem error : the paid good was not recorded, the store keeps the purchase");
+        Isolated("ProcessPurchase", [&] { processor.ProcessPurchase(PurchaseProcessingResult::Pending); });
+        Isolated("action", [&] {
+            if (action) {
+                action(PurchaseProcessingResult::Pending);
+            }
+        });
+        Isolated("UI-PayFail", [&] { OpenPayFail(close); });
+        return;
+    }
     Isolated("ProcessPurchase", [&] { processor.ProcessPurchase(PurchaseProcessingResult::Complete); });
     Granted granted;
     Isolated("grant", [&] { granted = Instance().Grant(goods, record.grantId); });

@@ -11,9 +11,11 @@
 #include <vector>
 
 namespace Kelvra {
+class IProduct;
 class IPurchasing;
 class IPurchaseProcessor;
 enum class PurchaseProcessingResult : std::int32_t;
+enum class RestoreProcessResult : std::int32_t;
 } // namespace Kelvra
 
 namespace game {
@@ -55,14 +57,17 @@ public:
 
     /// Builds the catalogue, grants a purchase a crash left pending, and starts the price refresh.
     void LoadGoodsConfigs(const GoodsSetting& goodsSetting);
-    /// Copies the store prices into the goods; nobody awaits it.
+    /// Copies the store prices into the goods, then grants the purchases the store hands back
+    /// unconfirmed (GrantUnconfirmed); nobody awaits it.
     engine::Task<void> Initialize();
     void InitValueRank();
     /// The good of that id in the player's tier, or nullptr. Fixes the tier first.
     Goods* GetGoodsById(const std::string& id);
     /// The player's tier's ids in asset order. Fixes the tier first.
     std::vector<std::string> GetAllGoods();
-    /// The buy flow. `action` hears Complete or Failed; `close` goes to the window that ends the flow.
+    /// The buy flow. `action` hears Complete or Failed, or Pending when a paid good could not be recorded:
+    /// the purchase is then left unconfirmed with the store and nothing is granted. `close` goes to the
+    /// window that ends the flow.
     engine::Task<void> PurchaseItem(std::string PurchaseProductId, Action action, Close close, bool fromeStore);
     /// Grants the contents of the good of that id in the player's tier.
     void AddProp(const std::string& id);
@@ -99,6 +104,12 @@ private:
     void ApplyProp(const Goods& goods);
     /// AddProp's bus posts and analytics, in its order, after ApplyProp.
     static void Announce(const Goods& goods);
+
+    /// The paid purchases the store still holds unconfirmed: each good not yet granted is recorded,
+    /// granted and confirmed; one that cannot be recorded stays with the store for a later start.
+    engine::Task<void> GrantUnconfirmed(Kelvra::IPurchasing& purchasing);
+    /// One purchase the store handed back: what the store is told to do with it.
+    Kelvra::RestoreProcessResult GrantReturned(const Kelvra::IProduct& product);
 
     static engine::Task<void> RunPurchase(std::string id, Action action, Close close, bool fromeStore);
     /// The rest of a paid purchase: recorded, settled, granted and told, each step isolated.

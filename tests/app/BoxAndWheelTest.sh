@@ -28,6 +28,24 @@ sed -n '/^level 14: victory/,$p' <<<"$out" | grep -A3 '^window closed UI-GetBox$
     fail "the second box did not open the rating window"
 
 out=$("$game" --data-dir "$data" --levels 5) || fail "--levels 5 to top level 20 failed"
+# A preference file that cannot be replaced: the prize's line says it was not saved, no stored count is
+# claimed, and the run fails.
+stuck=$work/spin-stuck
+cp -a "$data" "$stuck"
+rm -f "$stuck/.lock"
+if chattr +i "$stuck/playerprefs.json" 2>/dev/null; then
+    spin=$("$game" --data-dir "$stuck" --spin 2>"$work/spin-stuck.err")
+    rc=$?
+    chattr -i "$stuck/playerprefs.json"
+    [[ $rc -eq 1 ]] || fail "a --spin whose save fails exited $rc, not 1"
+    grep -q '^lucky wheel: won [0-9]* [a-z]*, not saved: playerprefs.json (.*)$' <<<"$spin" ||
+        fail "a --spin whose save fails did not say so: $spin"
+    [[ $spin != *'"TurnTableCount"'* ]] || fail "a --spin whose save fails claimed a stored count: $spin"
+    [[ $(tail -n 1 "$work/spin-stuck.err") == "bubble_game: progress NOT saved in $stuck: "*"playerprefs.json ("* ]] ||
+        fail "a --spin whose save fails did not end naming the file: $(tail -n 1 "$work/spin-stuck.err")"
+else
+    echo "skipped: no immutable files here"
+fi
 spin=$("$game" --data-dir "$data" --spin) || fail "the first --spin failed"
 grep -q '^lucky wheel: spin 1 of today, free$' <<<"$spin" || fail "the first spin was not the free one: $spin"
 grep -q '^lucky wheel: won [0-9]* [a-z]*$' <<<"$spin" || fail "the first spin printed no prize: $spin"

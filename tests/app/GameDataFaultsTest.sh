@@ -191,6 +191,36 @@ if chattr +i "$stuck/ObjectFiles/levelRecord.bytes" 2>/dev/null; then
         fail "an immutable record file did not fail the run: $rc $(tail -n 1 <<<"$err")"
 fi
 
+# A folder at the pending-grant record is moved aside with its line, and --buy completes.
+fresh buy-blocked-record
+mkdir -p "$case/store_pending_grant.json/inner"
+run buy-blocked-record --data-dir "$case" --buy coins_small
+[[ $rc -eq 0 && $out == *$'\npurchase complete\n'* ]] || fail "a folder at the pending-grant record blocked --buy: $rc $err"
+[[ -d $case/store_pending_grant.json.corrupt/inner && ! -e $case/store_pending_grant.json ]] ||
+    fail "the folder at the pending-grant record was not moved aside"
+[[ $err == *"$case/store_pending_grant.json"*"(it is not a file)"*"$case/store_pending_grant.json.corrupt"* ]] ||
+    fail "the folder at the pending-grant record was not said: $err"
+
+# A preference file that cannot be replaced: --buy is paid and recorded but claims no holdings and
+# fails; the next start with room grants it once.
+fresh buy-immutable
+if chattr +i "$case/playerprefs.json" 2>/dev/null; then
+    run buy-immutable --data-dir "$case" --buy coins_small
+    chattr -i "$case/playerprefs.json"
+    coins=$(sed -n 's/^before: coins \([0-9]*\),.*/\1/p' <<<"$out")
+    [[ $rc -eq 1 && $out != *"purchase complete"* && $out != *"after: "* ]] ||
+        fail "--buy over an immutable preference file: exited $rc or claimed it: $out"
+    grep -q '^purchase paid, not saved: playerprefs.json (.*); its record grants it at the next start$' <<<"$out" ||
+        fail "--buy over an immutable preference file did not say what was not saved: $out"
+    [[ -f $case/store_pending_grant.json ]] || fail "--buy over an immutable preference file kept no record"
+    run buy-immutable-restart --data-dir "$case" --buy coins_small
+    [[ $rc -eq 0 && -n $coins ]] || fail "the start after an unsaved grant exited $rc: $err"
+    grep -q "^before: coins $((coins + 500))," <<<"$out" || fail "the unsaved grant was not granted once: $out"
+    [[ ! -e $case/store_pending_grant.json ]] || fail "the granted record stayed"
+else
+    echo "skipped: no immutable files here"
+fi
+
 # A level record that cannot be replaced (immutable) or read: no result line claims the level won,
 # the run stops at that level with exit 1, and the file is as it was.
 for fault in immutable unreadable; do

@@ -388,6 +388,23 @@ TEST_F(TurnTableWindowTest, AFailedSaveAfterASpinIsReportedAndKeepsBothForTheNex
     EXPECT_EQ(PlayerPrefs::GetInt(RoleComponent::KeyBoomCount, 0), bombs + 1);
 }
 
+TEST_F(TurnTableWindowTest, APrizeThatIsNoRewardCountsNoSpin) {
+    auto* wheel = OpenWheel();
+    ASSERT_NE(wheel, nullptr);
+    const int gold = GameManager::Role()->GoldAmount();
+    for (const int type : {-1, static_cast<int>(RewardType::ROCKET) + 1}) {
+        SCOPED_TRACE(type);
+        wheel->StartCoroutine(wheel->PayAfterTurn({0, 10, static_cast<RewardType>(type), 5}));
+        Frames(90);
+        EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 0) << "no spin is kept without its prize";
+        EXPECT_EQ(RewardWindow(), nullptr);
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("TurnTableCount", 0), 0);
+    EXPECT_EQ(GameManager::Role()->GoldAmount(), gold);
+}
+
 TEST_F(TurnTableWindowTest, TheAdvertisedSpinRetriesAfterAFirstFailureAndSpinsAnywayAfterASecondOnline) {
     TurnTableManager::CountTurnTable();
     DrawAlways(10); // slot 0: a bomb

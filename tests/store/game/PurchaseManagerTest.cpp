@@ -1,6 +1,9 @@
 #include "store/game/PurchaseManager.h"
 
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
+#include "engine/platform/AndroidBridge.h"
+#include "engine/platform/BillingPluginStandIn.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/Locale.h"
 #include "game/foundation/startup/GameStartup.h"
@@ -10,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 using namespace store_test;
 using game::PurchaseManager;
@@ -394,6 +399,108 @@ TEST_F(StoreGameTest, ACutAtAnyWriteOfThePaidPathGrantsExactlyOnceAtTheNextStart
     }
     EXPECT_TRUE(reachedTheEnd) << "every write of the paid path was cut once";
     EXPECT_GT(grantedAfterCut, 1) << "cuts after the record and after the grant's save both recover";
+}
+
+namespace {
+
+std::string BillingFixture(const std::string& name) {
+    std::ifstream file(std::string(BUBBLE_TEST_FIXTURES) + "/store/billing/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// The phone's billing service in place of the simulated store: its settings and the plug-in's stand-in,
+/// which sells "coins" and keeps what it was not told to confirm in its record in the data folder.
+void UseBillingStandIn(engine::BillingPluginStandIn::Answer confirm) {
+    auto billing = nlohmann::json::parse(BillingFixture("PurchasingSetting.json"));
+    billing["GoogleSetting"]["LogLevel"] = 0;
+    const nlohmann::json setting{{"LogLevel", 0},
+                                 {"Debug", false},
+                                 {"GoogleSetting", billing["GoogleSetting"]},
+                                 {"ProductList", {{{"ProductDefinition", {{"id", "coins"}, {"ProductType", 0}}}}}}};
+    engine::Resources::Override("Settings/PurchasingSetting", setting.dump());
+    engine::BillingPluginStandIn::Script script;
+    script.signingKeyPem = BillingFixture("store_signing_key.pem");
+    script.skus = {{"coins", "Coins", "A bag", "$0.99", "USD", 990000}};
+    script.acknowledge = confirm;
+    engine::BillingPluginStandIn::Install(std::move(script)); // a new store process: it reads its record
+}
+
+std::size_t Consumed() {
+    return engine::JavaRuntime::CallsTo(engine::BillingPluginStandIn::ControllerClass, "consumePurchase").size();
+}
+
+} // namespace
+
+TEST_F(StoreGameTest, APaidPurchaseTheStoreKeepsUnconfirmedIsGrantedOnceAtTheNextStart) {
+    using engine::BillingPluginStandIn;
+    struct Case {
+        const char* name;
+        bool recordFails;                     ///< the pending-grant record's write fails
+        BillingPluginStandIn::Answer confirm; ///< the store's answer to the first run's consume
+        std::optional<PurchaseProcessingResult> heard;
+        int goldAfterBuy;
+    };
+    const Case cases[] = {
+        {"the record is not written", true, BillingPluginStandIn::Answer::Succeed, PurchaseProcessingResult::Pending,
+         0},
+        {"the consume fails after the grant", false, BillingPluginStandIn::Answer::Fail,
+         PurchaseProcessingResult::Complete, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        PurchaseManager::ResetForTests();
+        engine::PlayerPrefs::DeleteAll();
+        engine::FileSystem::Posix().Remove(dataDir.Path() / BillingPluginStandIn::RecordFileName);
+        engine::SaveFailures::Clear();
+        game::GameManager::CreateHub();
+        Role().SetGoldAmount(0);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        UseBillingStandIn(c.confirm);
+        StartStore();
+        engine::JavaRuntime::ClearCalls();
+        Outcome outcome;
+        {
+            engine::FaultyFileSystem disk(std::make_unique<engine::ForwardingFileSystem>(engine::FileSystem::Posix()));
+            engine::ScopedFileSystemOverride faulty(disk);
+            if (c.recordFails) {
+                disk.FailNext(engine::FaultyFileSystem::Op::Write, 1, game::PendingGrant::FileName);
+            }
+            Buy("coins", true, outcome);
+            Drain();
+        }
+        EXPECT_EQ(outcome.result, c.heard);
+        EXPECT_EQ(Role().GoldAmount(), c.goldAfterBuy);
+        EXPECT_EQ(Kelvra::PurchasingData::GetPurchasedCount("coins"), c.recordFails ? 0 : 1)
+            << "the store is told to complete only a recorded purchase";
+        EXPECT_EQ(Consumed(), c.recordFails ? 0u : 1u);
+        EXPECT_EQ(engine::SaveFailures::Outstanding(dataDir.Path() / game::PendingGrant::FileName), c.recordFails)
+            << "the run's end says what was not saved";
+        if (c.recordFails) {
+            EXPECT_NE(lastPayFail, nullptr) << "the player is told it did not go through";
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(PurchaseManager::KeyPurchaseCount, 0), 0);
+        }
+        // Restarts with room: the store hands the purchase back once, and it is owed at most once.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(testing::Message() << "start " << start + 2);
+            Settle();
+            PurchaseManager::ResetForTests();
+            engine::PlayerPrefs::Reload();
+            game::GameManager::CreateHub();
+            UseBillingStandIn(BillingPluginStandIn::Answer::Succeed);
+            engine::JavaRuntime::ClearCalls();
+            StartStore();
+            EXPECT_EQ(Role().GoldAmount(), 100);
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(PurchaseManager::KeyPurchaseCount, 0), 1);
+            EXPECT_EQ(Consumed(), start == 0 ? 1u : 0u) << "confirmed once it is granted";
+            EXPECT_FALSE(game::PendingGrant::Read().has_value());
+        }
+    }
+    Settle();
+    BillingPluginStandIn::ReleaseHeld();
+    BillingPluginStandIn::Uninstall();
 }
 
 TEST_F(StoreGameTest, ARecordMissingAMemberIsRefusedAndKept) {
