@@ -1,5 +1,6 @@
 #include "app/WindowGallery.h"
 
+#include "analytics/game/GameReplayManager.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Task.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/common/ExperimentGroup.h"
 #include "game/foundation/hub/DailyChallengeToday.h"
 #include "game/foundation/hub/GameManager.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -24,6 +26,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 
 namespace game::app {
 
@@ -77,6 +81,21 @@ std::shared_ptr<LogicData> SampleData(const WindowGallery::Entry& entry) {
         data->taskRewards = std::shared_ptr<const progression::RewardList>(std::move(head));
         return data;
     }
+    if (name == ui::WindowUIConfig::UI_GameReplay) {
+        // Opened once the dump of recorded levels is read, one row each.
+        GameReplayManager::levelDatas.clear();
+        for (const auto& [level, group, trimmed] :
+             {std::tuple{3, ExperimentGroup::A, false}, std::tuple{5, ExperimentGroup::B, true},
+              std::tuple{8, ExperimentGroup::A, false}}) {
+            GameReplayManager::LevelData recorded;
+            recorded.levelID = level;
+            recorded.uuid = "sample-" + std::to_string(level);
+            recorded.levelType = group;
+            recorded.isRemove = trimmed;
+            GameReplayManager::levelDatas.push_back(std::move(recorded));
+        }
+        return nullptr;
+    }
     if (name == ui::WindowUIConfig::UI_GetBoxTask) {
         auto data = std::make_shared<progression::GetBoxData>();
         data->taskRewards = {progression::RewardData(RewardType::GOLD, 50),
@@ -110,7 +129,6 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                                  "UI-GetBoxTask",
                                  "UI-GetReward",
                                  "UI-GetRewardTask",
-                                 "UI-IconButtonGrid",
                                  "UI-LevelClearWindow",
                                  "UI-Load",
                                  "UI-Lock",
@@ -160,6 +178,7 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
                  {"LevelGoNextEffect", "LevelMap"},
                  {"SeasonBanner", "LevelMap"},
                  {"TaskBanner", "LevelMap"},
+                 {"UI-IconButtonGrid", "LevelMap"},
                  {"PlayHud", "Playground"},
                  {"UI-GameReplayItem", "UI-GameReplay"},
                  {"UI-SeasonTaskItem", "UI-SeasonPanel"},

@@ -12,13 +12,14 @@
 #include "engine/sdl/FontChain.h"
 #include "engine/sdl/OffscreenFrames.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -35,7 +36,8 @@ int Help() {
     std::cout << UsageLine
               << "Draws every window of the game offscreen into DIR/NAME.png (1080x1920 unless --size says)\n"
                  "with DIR/index.html showing all of them. Exits 0 when every window was drawn or is one that\n"
-                 "closes itself on purpose, 1 when one could not be drawn, 2 on a wrong command line.\n";
+                 "closes itself on purpose, 1 when one could not be drawn, 2 on a wrong command line or a\n"
+                 "folder it cannot make.\n";
     return 0;
 }
 
@@ -50,6 +52,21 @@ std::string Escaped(std::string_view text) {
         }
     }
     return out;
+}
+
+/// One side of a size: decimal digits only, from 100 to 4096.
+bool ReadSide(std::string_view text, int& side) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+    return error == std::errc{} && end == text.data() + text.size() && side >= 100 && side <= 4096;
+}
+
+/// WIDTHxHEIGHT, whole: "1080x1920junk" or "+1080x1920" is no size.
+bool ReadSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ReadSide(text.substr(0, x), width) && ReadSide(text.substr(x + 1), height);
 }
 
 } // namespace
@@ -68,16 +85,21 @@ int main(int argc, char** argv) {
     int width = 1080;
     int height = 1920;
     if (argc == 4) {
-        if (std::string_view(argv[2]) != "--size" || std::sscanf(argv[3], "%dx%d", &width, &height) != 2 ||
-            width < 100 || height < 100 || width > 4096 || height > 4096) {
+        if (std::string_view(argv[2]) != "--size") {
             return Usage();
+        }
+        if (!ReadSize(argv[3], width, height)) {
+            std::cerr << "bubble_contact_sheet: --size: " << argv[3]
+                      << " is not WIDTHxHEIGHT, each side from 100 to 4096\n";
+            return 2;
         }
     }
     std::error_code made;
     std::filesystem::create_directories(dir, made);
-    if (made) {
-        std::cerr << "cannot make " << dir << ": " << made.message() << "\n";
-        return 1;
+    if (!std::filesystem::is_directory(dir)) {
+        std::cerr << "bubble_contact_sheet: the folder " << dir.string()
+                  << " cannot be made: " << (made ? made.message() : std::string("it is not a folder")) << "\n";
+        return 2;
     }
     // Headless: SDL draws into memory.
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -429,7 +429,8 @@ def text_block(pic, chain, text, pixels, box, rgb, shadow=(0.15, 0.08, 0.25)):
 def congratulation(chain, texts):
     """The coin level's congratulation banner: the language's congratulation on a golden ribbon."""
     pic = rounded_panel(480, 160, (1.0, 0.80, 0.30), (0.90, 0.45, 0.12), 40, border=(1.0, 0.95, 0.75))
-    text_block(pic, chain, texts["CoinLevelCongratulations"], 64, (28, 16, 424, 128), (1, 1, 1))
+    # Clear of the rounded ends (radius 40), so the words never run from end to end.
+    text_block(pic, chain, texts["CoinLevelCongratulations"], 64, (60, 20, 360, 120), (1, 1, 1))
     return pic
 
 

@@ -89,6 +89,10 @@ void ReplayListView::OnDestroy() { _listView.reset(); }
 // ---- UIGameReplayLogic --------------------------------------------------------------------------
 
 void UIGameReplayLogic::OnLoad(LogicData& /*data*/) {
+    if (closeButton) {
+        closeButton->onClick.AddListener(
+            [] { ui::WindowUIManager::Instance().CloseWindow(UIGameReplayLogic::WindowName); });
+    }
     ReplayListView* view = listView.Get();
     if (view == nullptr) {
         return;
@@ -105,7 +109,11 @@ void UIGameReplayLogic::OnLoad(LogicData& /*data*/) {
 void UIGameReplayLogic::RegisterLayoutKinds() {
     engine::ComponentRegistry::Register<UIGameReplayLogic>(
         "game::UIGameReplayLogic", [](UIGameReplayLogic& logic, engine::LayoutFields& f) {
-            ui::LayoutNodes::Bind(logic, f, {{"listView", &UIGameReplayLogic::listView}});
+            ui::LayoutNodes::Bind(logic, f,
+                                  {
+                                      {"listView", &UIGameReplayLogic::listView},
+                                      {"closeButton", &UIGameReplayLogic::closeButton},
+                                  });
         });
     engine::ComponentRegistry::Register<ReplayListView>("game::ReplayListView",
                                                         [](ReplayListView& view, engine::LayoutFields& f) {

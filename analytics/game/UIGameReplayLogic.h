@@ -2,6 +2,7 @@
 
 #include "analytics/game/GameReplayManager.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/hub/LogicBase.h"
 #include "ui/widgets/ScrollList.h"
@@ -62,6 +63,7 @@ public:
     static constexpr const char* WindowName = "UI-GameReplay";
 
     engine::Handle<ReplayListView> listView;
+    engine::Handle<engine::Button> closeButton; ///< leaves without replaying a level
 
     /// Registers "game::UIGameReplayLogic", "game::ReplayListView" and "game::ReplayItem".
     static void RegisterLayoutKinds();

@@ -20,6 +20,11 @@
 #include <string>
 #include <string_view>
 
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 static_assert(SDL_VERSION_ATLEAST(2, 0, 14), "the desktop browser opens through SDL_OpenURL, from SDL 2.0.14");
 
 namespace engine::sdl {
@@ -39,6 +44,39 @@ constexpr GameKey GameKeys[] = {
     {SDLK_m, KeyCode::M, true},
     {SDLK_F12, KeyCode::F12, false},
 };
+
+#if defined(__unix__) && !defined(__ANDROID__)
+/// The library starts xdg-open and reports success before the program is found, so a desktop
+/// without it would take a link and say nothing: look for it first, as execlp would.
+bool OpenerOnPath() {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+    std::size_t from = 0;
+    while (from <= folders.size()) {
+        const std::size_t to = std::min(folders.find(':', from), folders.size());
+        const std::string folder = to > from ? folders.substr(from, to - from) : ".";
+        const std::string file = folder + "/xdg-open";
+        struct stat found {};
+        if (::stat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) && ::access(file.c_str(), X_OK) == 0) {
+            return true;
+        }
+        from = to + 1;
+    }
+    return false;
+}
+#else
+bool OpenerOnPath() { return true; }
+#endif
+
+void OpenInDesktopBrowser(std::string_view url) {
+    if (!OpenerOnPath()) {
+        Console::LogWarning("[browser] cannot open " + std::string(url) + ": no xdg-open on PATH");
+        return;
+    }
+    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+        Console::LogWarning("[browser] cannot open " + std::string(url) + ": " + SDL_GetError());
+    }
+}
 
 } // namespace
 
@@ -105,11 +143,7 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height, float scal
                                SDL_free(text);
                                return copied;
                            }});
-    SystemBrowser::SetDisplay([](std::string_view url) {
-        if (SDL_OpenURL(std::string(url).c_str()) != 0) {
-            Console::LogWarning("[browser] cannot open " + std::string(url) + ": " + SDL_GetError());
-        }
-    });
+    SystemBrowser::SetDisplay(OpenInDesktopBrowser);
 }
 
 SdlWindow::~SdlWindow() {

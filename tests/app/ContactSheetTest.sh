@@ -16,6 +16,24 @@ grep -q "^usage: bubble_contact_sheet DIR \[--size WIDTHxHEIGHT\]$" help.txt || 
 "$sheet" >/dev/null 2>&1
 [[ $? -eq 2 ]] || fail "no folder is not a usage error"
 
+# A size is WIDTHxHEIGHT whole, each side 100-4096; anything else is refused before a folder is made.
+for size in 1080x1920junk 1080x +1080x1920 " 1080x1920" 1080x99 5000x1920 x1920 1080X1920 1080x1920x1; do
+    "$sheet" "$work/bad" --size "$size" >/dev/null 2>err.txt
+    status=$?
+    [[ $status -eq 2 ]] || fail "--size '$size' exits $status"
+    grep -q "^bubble_contact_sheet: --size: $size is not WIDTHxHEIGHT" err.txt || fail "--size '$size' says: $(cat err.txt)"
+done
+[[ -e "$work/bad" ]] && fail "a bad size made the folder"
+
+# A folder that cannot be made: under a file, and where a file stands.
+touch "$work/plain"
+for folder in "$work/plain/sheet" "$work/plain"; do
+    "$sheet" "$folder" >/dev/null 2>err.txt
+    status=$?
+    [[ $status -eq 2 ]] || fail "the folder $folder exits $status"
+    grep -q "^bubble_contact_sheet: the folder $folder cannot be made: " err.txt || fail "$folder says: $(cat err.txt)"
+done
+
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$sheet" "$work/sheet" >out.txt 2>&1 || {
     cat out.txt
     fail "the sheet exits $?"

@@ -92,7 +92,7 @@ TEST_F(WindowRule, TheTopmostWindowIsAnsweredFirstAndAFreeRewardIsTaken) {
 
 TEST_F(WindowRule, AWindowWithoutAnAnswerEndsThePlayAtOnceNamingIt) {
     OpenPlay();
-    // The developer's replay list names no way out a player could take.
+    // The developer's replay list names no answer for the scripted player.
     Windows().OpenWindow("UI-GameReplay");
     WaitOpen("UI-GameReplay");
     const int start = engine::Time::frameCount();

@@ -82,11 +82,15 @@ TEST_F(UIGameReplayLogicTest, EveryRecordedLevelIsARowWithItsNumberGroupAndTrimm
     EXPECT_GT(window->listView->ContentHeight(), 60.0f);
 }
 
-TEST_F(UIGameReplayLogicTest, AnEmptyDumpOpensTheWindowWithNoRows) {
+TEST_F(UIGameReplayLogicTest, AnEmptyDumpOpensTheWindowWithNoRowsAndItsCloseControlLeavesIt) {
     WriteDump({});
     UIGameReplayLogic* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Rows(*window).empty());
+    ASSERT_NE(window->closeButton.Get(), nullptr) << "no close control to leave by";
+    window->closeButton->onClick.Invoke();
+    engine.StepFrames(60, 1.0 / 60.0);
+    EXPECT_FALSE(game::ui::WindowUIManager::Instance().IsShow(UIGameReplayLogic::WindowName));
 }
 
 TEST_F(UIGameReplayLogicTest, TappingARowStartsItsReplayAndClosesTheWindowInTheSameStep) {
