@@ -8,6 +8,7 @@
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdl/FontChain.h"
+#include "engine/sdl/OffscreenFrames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -531,7 +532,7 @@ TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
     const WindowGallery::Entry* normal = nullptr;
     const WindowGallery::Entry* hard = nullptr;
     for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
-        if (entry.name == "UI_Start") {
+        if (entry.name == "UI_Start" && (entry.look.empty() || entry.look == "hard")) {
             (entry.look == "hard" ? hard : normal) = &entry;
         }
     }
@@ -571,6 +572,76 @@ TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
             const float alpha = engine::Visibility::DrawnAlpha(*b);
             EXPECT_TRUE(alpha <= 0 || alpha >= normalPanel.alpha)
                 << PathBelow(*b->gameObject(), *root) << " is drawn at alpha " << alpha;
+        }
+    }
+    gallery.CloseAll();
+}
+
+// Around the hard looks' start panel lies a decoration in the panel's rim colour. Drawn, each corner's
+// rim is one band of that colour from the decoration's edge in to the panel's fill, with nothing of
+// another colour showing between the two (as the decoration's own fill once did, in four arcs).
+TEST(LayoutCheck, TheHardStartWindowsCornersAreTheRimsColour) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 0.08f;
+    };
+    for (const auto& [look, decoration] :
+         {std::pair{"hard", "Root/HardTarget"}, std::pair{"superhard", "Root/SuperHardTarget"}}) {
+        const auto entry =
+            std::find_if(WindowGallery::Entries().begin(), WindowGallery::Entries().end(),
+                         [&](const WindowGallery::Entry& e) { return e.name == "UI_Start" && e.look == look; });
+        ASSERT_NE(entry, WindowGallery::Entries().end()) << look;
+        for (const ScreenSize size : Sizes) {
+            SCOPED_TRACE(std::string(look) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            std::string error;
+            engine::SceneObject* root = gallery.Show(*entry, size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            // The close button stands on the rim at one corner by design; the rim alone is looked at.
+            root->FindChild("Root")->FindChild("Panel")->FindChild("CloseButton")->SetActive(false);
+            const PartView outer = SeenOf(*At(*root, decoration), size);
+            const PartView panel = SeenOf(*At(*root, "Root/Panel"), size);
+            ASSERT_TRUE(outer.drawn) << decoration << " is not shown";
+            ASSERT_TRUE(Inside(panel.rect, outer.rect));
+            engine::sdl::OffscreenFrames frames(size.width, size.height, fonts);
+            frames.Draw(engine::SceneDrawer::Build(size.width, size.height));
+            // Pixels run from the top; the rects from the bottom.
+            const float top = static_cast<float>(size.height) - (outer.rect.y + outer.rect.height);
+            const float inset = static_cast<float>(size.height) - (panel.rect.y + panel.rect.height) - top;
+            const engine::Color rim = frames.PixelAt(static_cast<int>(outer.rect.x + outer.rect.width / 2),
+                                                     static_cast<int>(top + inset / 2)); // between the two tops
+            // From each corner inwards, at three slants, until the panel's fill.
+            const float reach = std::min(outer.rect.width, outer.rect.height) / 4;
+            for (const auto& [sx, sy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                const float cx = outer.rect.x + static_cast<float>(sx) * outer.rect.width;
+                const float cy = top + static_cast<float>(sy) * outer.rect.height;
+                // The panel's fill at this corner's height (it shades from top to bottom), inside its rim.
+                const engine::Color fill = frames.PixelAt(static_cast<int>(panel.rect.x + panel.rect.width / 5),
+                                                          static_cast<int>(cy + (sy == 0 ? 3 : -3) * inset));
+                ASSERT_FALSE(near(fill, rim));
+                for (const float slant : {0.35f, 0.785f, 1.22f}) {
+                    const float dx = (sx == 0 ? 1.0f : -1.0f) * std::cos(slant);
+                    const float dy = (sy == 0 ? 1.0f : -1.0f) * std::sin(slant);
+                    std::vector<engine::Color> ray; // what lies outside the window may be of any colour
+                    bool onRim = false;
+                    for (float t = 0; t < reach && !(onRim && near(ray.back(), fill)); t += 1) {
+                        ray.push_back(frames.PixelAt(static_cast<int>(cx + dx * t), static_cast<int>(cy + dy * t)));
+                        onRim = onRim || near(ray.back(), rim);
+                    }
+                    ASSERT_TRUE(near(ray.back(), fill)) << "corner " << sx << "," << sy << " never reaches the fill";
+                    const auto first =
+                        std::find_if(ray.begin(), ray.end(), [&](engine::Color c) { return near(c, rim); });
+                    const auto last =
+                        std::find_if(ray.rbegin(), ray.rend(), [&](engine::Color c) { return near(c, rim); });
+                    ASSERT_NE(first, ray.end()) << "no rim at corner " << sx << "," << sy;
+                    const auto stray = std::find_if(first, last.base(), [&](engine::Color c) { return !near(c, rim); });
+                    EXPECT_TRUE(stray == last.base())
+                        << "corner " << sx << "," << sy << " at slant " << slant << ": " << stray->r << " " << stray->g
+                        << " " << stray->b << " inside the rim " << rim.r << " " << rim.g << " " << rim.b << ", "
+                        << (stray - ray.begin()) << " px in";
+                }
+            }
         }
     }
     gallery.CloseAll();
