@@ -3,6 +3,7 @@
 // lists and grids lie apart inside them, and pictures keep their shape.
 #include "RecipeWindow.h"
 #include "app/WindowGallery.h"
+#include "engine/core/Calendar.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/SceneDrawer.h"
@@ -23,6 +24,8 @@
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/SimulatedAdViews.h"
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/tasks/TaskBanner.h"
 
 #include <SDL_ttf.h>
@@ -644,6 +647,74 @@ TEST(LayoutCheck, TheHardStartWindowsCornersAreTheRimsColour) {
             }
         }
     }
+    gallery.CloseAll();
+}
+
+// The calendar's bar, drawn: one colour that stands out from its track fills it from the left as far as
+// the month's played days reach, and each box stands where the fill stands at the count that earns it
+// (the last at the bar's end, where a month of 31 days fills it).
+TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
+    using M = progression::DailyChallengeManager;
+    using Logic = progression::UIDailyChallengeDialogLogic;
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    const progression::DailyChallengeCompleteData saved = M::dailyChallengeCompleteData;
+    const engine::LocalDate today = M::Today();
+    const int days = engine::Calendar::DaysInMonth(today.year, static_cast<int>(today.month));
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 0.05f;
+    };
+    const auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (const ScreenSize size : Sizes) {
+        engine::sdl::OffscreenFrames frames(size.width, size.height, fonts);
+        for (const int played : {0, 1, 4, 7, 14, 20, days}) {
+            SCOPED_TRACE(std::to_string(played) + " played at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            M::dailyChallengeCompleteData.currentMonth = static_cast<std::int32_t>(today.month);
+            M::dailyChallengeCompleteData.completeMonthCount = played;
+            M::dailyChallengeCompleteData.openBoxCount = M::GetBoxCount(); // no box opens over the window
+            std::string error;
+            engine::SceneObject* root =
+                gallery.Show(*WindowGallery::Find("UI-DailyChallengeDialog"), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            const engine::SceneObject* bar = At(*root, "Frame/Progress");
+            const engine::SceneObject* track = At(*root, "Frame/ProgressTrack");
+            ASSERT_TRUE(bar != nullptr && track != nullptr);
+            const engine::Rect slot = SeenOf(*track, size).rect;
+            const auto mark = [&](int count) { return slot.x + slot.width * Logic::FillAmount(count); };
+            if (played == 0) {
+                for (const auto& [box, count] :
+                     {std::pair{0, 1}, std::pair{1, 7}, std::pair{2, 14}, std::pair{3, 31}}) {
+                    const engine::Rect at =
+                        SeenOf(*At(*root, "Frame/Boxes/box" + std::to_string(box) + "/B2"), size).rect;
+                    EXPECT_NEAR(at.x + at.width / 2, mark(count), 2.0f) << "box " << box << " is not at " << count;
+                }
+            }
+            frames.Draw(engine::SceneDrawer::Build(size.width, size.height));
+            const int y = size.height - static_cast<int>(slot.y + slot.height / 2);
+            const int left = static_cast<int>(std::ceil(slot.x)) + 1;
+            const int right = static_cast<int>(slot.x + slot.width) - 2;
+            const engine::Color fill = bar->GetComponent<engine::Image>()->color;
+            const engine::Color empty = track->GetComponent<engine::Image>()->color;
+            ASSERT_GT(std::abs(light(fill) - light(empty)), 0.4f) << "the fill does not stand out from its track";
+            int end = left; // the first pixel past the fill
+            while (end <= right && near(frames.PixelAt(end, y), fill)) {
+                ++end;
+            }
+            for (int x = end; x <= right; ++x) {
+                const engine::Color seen = frames.PixelAt(x, y);
+                ASSERT_TRUE(near(seen, empty))
+                    << "at " << x << " past the fill's end " << end << ": " << seen.r << " " << seen.g << " " << seen.b;
+            }
+            if (played == 0) {
+                EXPECT_EQ(end, left) << "an empty month shows no fill";
+            } else {
+                EXPECT_NEAR(static_cast<float>(end), std::min(mark(played), static_cast<float>(right + 1)), 2.0f);
+            }
+        }
+    }
+    M::dailyChallengeCompleteData = saved;
     gallery.CloseAll();
 }
 
