@@ -718,6 +718,83 @@ TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
     gallery.CloseAll();
 }
 
+// A window's close button near the level map's settings gear, which the map shows beside it under the
+// window's veil: the two lie apart at every screen size, so the X reads as the window's own.
+TEST(LayoutCheck, TheWindowsClosesLieApartFromTheMapsGear) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    const struct {
+        const char* window;
+        const char* close;
+    } cases[] = {{"UI-Shop", "Frame/Close"}, {"UI_BigTurnTable", "Close"}};
+    for (const ScreenSize size : Sizes) {
+        std::string error;
+        const engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
+        ASSERT_NE(map, nullptr) << error;
+        const engine::Rect gear = SeenOf(*At(*map, "RightColumn/SettingsButton"), size).rect;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.window) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            const engine::SceneObject* root =
+                gallery.Show(*WindowGallery::Find(c.window), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            const PartView close = SeenOf(*At(*root, c.close), size);
+            ASSERT_TRUE(close.drawn);
+            // Apart by a tenth of the X's own width at least: not edge to edge.
+            const float gap = close.rect.width / 10;
+            const engine::Rect grown{close.rect.x - gap, close.rect.y - gap, close.rect.width + 2 * gap,
+                                     close.rect.height + 2 * gap};
+            EXPECT_FALSE(Overlap(grown, gear)) << "the X " << Text(close.rect) << " by the gear " << Text(gear);
+        }
+    }
+    gallery.CloseAll();
+}
+
+// The shop's pack rows: each booster's "xN" under its picture lies inside its row, clear of the row's
+// rim, and in the shop's first view every row with boosters is drawn whole, labels too.
+TEST(LayoutCheck, EveryShopBoosterCountLiesInsideItsRow) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        const engine::SceneObject* shop = gallery.Show(*WindowGallery::Find("UI-Shop"), size.width, size.height, error);
+        ASSERT_NE(shop, nullptr) << error;
+        const engine::SceneObject* grid = At(*shop, "Frame/Scroll/Viewport/Grid");
+        ASSERT_NE(grid, nullptr);
+        int labels = 0;
+        for (const auto& row : grid->children()) {
+            const engine::SceneObject* bg = nullptr;
+            for (const char* name : {"Bg1", "Bg2"}) {
+                const engine::SceneObject* b = row->FindChild(name);
+                bg = b != nullptr && b->activeInHierarchy() ? b : bg;
+            }
+            if (!row->activeInHierarchy() || bg == nullptr) {
+                continue; // a row without boosters, or the list's footer
+            }
+            const engine::Rect frame = SeenOf(*bg, size).whole;
+            const float rim = 12 * frame.width / 1000; // the frame's rim on a row 1000 wide
+            const engine::Rect inside{frame.x + rim, frame.y + rim, frame.width - 2 * rim, frame.height - 2 * rim};
+            for (const char* booster : {"Bomb", "Nectar", "Laser", "Rocket"}) {
+                const engine::SceneObject* picture = row->FindChild(booster);
+                if (picture == nullptr || !picture->activeInHierarchy()) {
+                    continue;
+                }
+                const engine::SceneObject* count = picture->FindChild("Count");
+                ASSERT_NE(count, nullptr) << booster;
+                const PartView label = SeenOf(*count, size);
+                ASSERT_TRUE(label.drawn) << booster;
+                ++labels;
+                EXPECT_TRUE(Inside(label.whole, inside, 0))
+                    << booster << " " << Text(label.whole) << " on the rim of its row " << Text(frame);
+                EXPECT_TRUE(Inside(label.whole, label.rect)) << booster << " cut to " << Text(label.rect);
+            }
+        }
+        EXPECT_GT(labels, 0) << "no pack row shows its boosters";
+    }
+    gallery.CloseAll();
+}
+
 TEST(LayoutCheck, EveryTemplateIsInTheGallery) {
     std::set<std::string> files;
     for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(BUBBLE_DATA_DIR) / "Layouts")) {
