@@ -477,6 +477,11 @@ TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
         // The hard offers show no decoration that means nothing.
         {"UI-SpecialOfferWindow", "Frame/Badge0", Relation::Hidden, ""},
         {"UI_OutBubblesBuy", "Frame/Badge0", Relation::Hidden, ""},
+        // The simulated store's sheet: the product's texts clear of its X and of each other.
+        {"DebugStorePanel", "Sheet/Price", Relation::Apart, "Sheet/Close"},
+        {"DebugStorePanel", "Sheet/Title", Relation::Apart, "Sheet/Close"},
+        {"DebugStorePanel", "Sheet/Title", Relation::Apart, "Sheet/Price"},
+        {"DebugStorePanel", "Sheet/Description", Relation::Apart, "Sheet/Price"},
         {"UI-Splash", "BubbleBlue", Relation::Round, ""},
         {"UI-Splash", "BubblePink", Relation::Round, ""},
         // The offers' comparison amount is struck through.
