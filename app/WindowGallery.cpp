@@ -46,11 +46,11 @@ engine::SceneObject* FindInScenes(std::string_view name) {
     return nullptr;
 }
 
-/// The level-start window offers the fifth level, in the hard look as a hard level.
-std::shared_ptr<LogicData> StartData(bool hard) {
+/// The level-start window offers the fifth level, in the hard and super-hard looks as such a level.
+std::shared_ptr<LogicData> StartData(std::string_view look) {
     Level level = LevelResources::GetLevelData(4);
-    level.isDifficultLevel = hard;
-    level.isExHardLevel = false;
+    level.isDifficultLevel = look == "hard";
+    level.isExHardLevel = look == "superhard";
     return std::make_shared<ui::UIConfirmDialogData>(LevelInfo(4, level, std::nullopt));
 }
 
@@ -59,7 +59,7 @@ std::shared_ptr<LogicData> SampleData(const WindowGallery::Entry& entry) {
     using Rewards::RewardType;
     const std::string_view name = entry.name;
     if (name == ui::WindowUIConfig::UI_ConfirmDialog) {
-        return StartData(entry.look == "hard");
+        return StartData(entry.look);
     }
     if (name == ui::WindowUIConfig::UI_CoinVictoryDialog && *DailyChallengeToday::Day == 0) {
         // Won after today's challenge was loaded, which names its day.
@@ -164,6 +164,7 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
             all.push_back({name, Kind::Window, {}, {}});
         }
         all.push_back({"UI_Start", Kind::Window, {}, "hard"});
+        all.push_back({"UI_Start", Kind::Window, {}, "superhard"});
         std::find_if(all.begin(), all.end(), [](const Entry& e) {
             return e.name == "SeasonNotification";
         })->closesItself = "the season's notice hides itself after its time";

@@ -26,7 +26,8 @@ public:
         std::string name;
         Kind kind = Kind::Window;
         std::string shownIn; ///< a part of a window: the template it is seen in
-        /// A second look of the same window opened with other data ("hard": for a hard level); "" is the usual one.
+        /// A second look of the same window opened with other data ("hard", "superhard": for such a level); "" is the
+        /// usual one.
         std::string look;
         /// The name, and the look after a dash when there is one: "UI_Start-hard".
         std::string Shown() const { return look.empty() ? name : name + "-" + look; }

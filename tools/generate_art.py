@@ -387,6 +387,11 @@ def framed_panel(width, height, fill, border, radius, border_width, fill_alpha=1
         return mix(inner, border, on_border), cov * (fill_alpha + (1 - fill_alpha) * on_border)
 
     pic.shade(fn)
+    # Clear pixels take the border's colour: a frame drawn larger is filtered between its pixels, and
+    # clear black ones would darken its edge into a thin line where two frames meet.
+    for p in pic.px:
+        if p[3] <= 0:
+            p[0], p[1], p[2] = border
     return pic
 
 
@@ -905,6 +910,11 @@ def sprites():
     # The same frame in the hard and super-hard looks, so a window keeps its shape when it changes look.
     out["ui_frame_hard"] = lambda: framed_panel(240, 240, (0.42, 0.12, 0.16), (1.0, 0.55, 0.3), 36, 8)
     out["ui_frame_superhard"] = lambda: framed_panel(240, 240, (0.3, 0.12, 0.45), (0.85, 0.6, 1.0), 36, 8)
+    # The hard looks' decorations around the start window's panel: a rim alone, in the panel's rim
+    # colour and wide enough to reach under the panel's rounded corners, so no fill shows between them.
+    # Drawn at a quarter of the 960 x 1060 they are shown at.
+    out["ui_frame_hard_rim"] = lambda: framed_panel(240, 265, (1.0, 0.55, 0.3), (1.0, 0.55, 0.3), 36, 14, 0.0)
+    out["ui_frame_superhard_rim"] = lambda: framed_panel(240, 265, (0.85, 0.6, 1.0), (0.85, 0.6, 1.0), 36, 14, 0.0)
     out["ui_button"] = lambda: framed_panel(240, 96, (0.25, 0.7, 0.35), (0.1, 0.35, 0.15), 40, 6)
     out["ui_button_red"] = lambda: framed_panel(240, 96, (0.85, 0.3, 0.3), (0.45, 0.1, 0.1), 40, 6)
     out["ui_toast"] = lambda: framed_panel(240, 80, (0.05, 0.05, 0.08), (0.05, 0.05, 0.08), 36, 1, 0.8)

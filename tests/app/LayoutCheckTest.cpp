@@ -3,11 +3,13 @@
 // lists and grids lie apart inside them, and pictures keep their shape.
 #include "RecipeWindow.h"
 #include "app/WindowGallery.h"
+#include "engine/core/Calendar.h"
 #include "engine/io/Layout.h"
 #include "engine/scene/Art.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/sdl/FontChain.h"
+#include "engine/sdl/OffscreenFrames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +24,8 @@
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/SimulatedAdViews.h"
+#include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeDialogLogic.h"
 #include "progression/tasks/TaskBanner.h"
 
 #include <SDL_ttf.h>
@@ -473,6 +477,11 @@ TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
         // The hard offers show no decoration that means nothing.
         {"UI-SpecialOfferWindow", "Frame/Badge0", Relation::Hidden, ""},
         {"UI_OutBubblesBuy", "Frame/Badge0", Relation::Hidden, ""},
+        // The simulated store's sheet: the product's texts clear of its X and of each other.
+        {"DebugStorePanel", "Sheet/Price", Relation::Apart, "Sheet/Close"},
+        {"DebugStorePanel", "Sheet/Title", Relation::Apart, "Sheet/Close"},
+        {"DebugStorePanel", "Sheet/Title", Relation::Apart, "Sheet/Price"},
+        {"DebugStorePanel", "Sheet/Description", Relation::Apart, "Sheet/Price"},
         {"UI-Splash", "BubbleBlue", Relation::Round, ""},
         {"UI-Splash", "BubblePink", Relation::Round, ""},
         // The offers' comparison amount is struck through.
@@ -531,7 +540,7 @@ TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
     const WindowGallery::Entry* normal = nullptr;
     const WindowGallery::Entry* hard = nullptr;
     for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
-        if (entry.name == "UI_Start") {
+        if (entry.name == "UI_Start" && (entry.look.empty() || entry.look == "hard")) {
             (entry.look == "hard" ? hard : normal) = &entry;
         }
     }
@@ -572,6 +581,221 @@ TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
             EXPECT_TRUE(alpha <= 0 || alpha >= normalPanel.alpha)
                 << PathBelow(*b->gameObject(), *root) << " is drawn at alpha " << alpha;
         }
+    }
+    gallery.CloseAll();
+}
+
+// Around the hard looks' start panel lies a decoration in the panel's rim colour. Drawn, each corner's
+// rim is one band of that colour from the decoration's edge in to the panel's fill, with nothing of
+// another colour showing between the two (as the decoration's own fill once did, in four arcs).
+TEST(LayoutCheck, TheHardStartWindowsCornersAreTheRimsColour) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 0.08f;
+    };
+    for (const auto& [look, decoration] :
+         {std::pair{"hard", "Root/HardTarget"}, std::pair{"superhard", "Root/SuperHardTarget"}}) {
+        const auto entry =
+            std::find_if(WindowGallery::Entries().begin(), WindowGallery::Entries().end(),
+                         [&](const WindowGallery::Entry& e) { return e.name == "UI_Start" && e.look == look; });
+        ASSERT_NE(entry, WindowGallery::Entries().end()) << look;
+        for (const ScreenSize size : Sizes) {
+            SCOPED_TRACE(std::string(look) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            std::string error;
+            engine::SceneObject* root = gallery.Show(*entry, size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            // The close button stands on the rim at one corner by design; the rim alone is looked at.
+            root->FindChild("Root")->FindChild("Panel")->FindChild("CloseButton")->SetActive(false);
+            const PartView outer = SeenOf(*At(*root, decoration), size);
+            const PartView panel = SeenOf(*At(*root, "Root/Panel"), size);
+            ASSERT_TRUE(outer.drawn) << decoration << " is not shown";
+            ASSERT_TRUE(Inside(panel.rect, outer.rect));
+            engine::sdl::OffscreenFrames frames(size.width, size.height, fonts);
+            frames.Draw(engine::SceneDrawer::Build(size.width, size.height));
+            // Pixels run from the top; the rects from the bottom.
+            const float top = static_cast<float>(size.height) - (outer.rect.y + outer.rect.height);
+            const float inset = static_cast<float>(size.height) - (panel.rect.y + panel.rect.height) - top;
+            const engine::Color rim = frames.PixelAt(static_cast<int>(outer.rect.x + outer.rect.width / 2),
+                                                     static_cast<int>(top + inset / 2)); // between the two tops
+            // From each corner inwards, at three slants, until the panel's fill.
+            const float reach = std::min(outer.rect.width, outer.rect.height) / 4;
+            for (const auto& [sx, sy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                const float cx = outer.rect.x + static_cast<float>(sx) * outer.rect.width;
+                const float cy = top + static_cast<float>(sy) * outer.rect.height;
+                // The panel's fill at this corner's height (it shades from top to bottom), inside its rim.
+                const engine::Color fill = frames.PixelAt(static_cast<int>(panel.rect.x + panel.rect.width / 5),
+                                                          static_cast<int>(cy + (sy == 0 ? 3 : -3) * inset));
+                ASSERT_FALSE(near(fill, rim));
+                for (const float slant : {0.35f, 0.785f, 1.22f}) {
+                    const float dx = (sx == 0 ? 1.0f : -1.0f) * std::cos(slant);
+                    const float dy = (sy == 0 ? 1.0f : -1.0f) * std::sin(slant);
+                    std::vector<engine::Color> ray; // what lies outside the window may be of any colour
+                    bool onRim = false;
+                    for (float t = 0; t < reach && !(onRim && near(ray.back(), fill)); t += 1) {
+                        ray.push_back(frames.PixelAt(static_cast<int>(cx + dx * t), static_cast<int>(cy + dy * t)));
+                        onRim = onRim || near(ray.back(), rim);
+                    }
+                    ASSERT_TRUE(near(ray.back(), fill)) << "corner " << sx << "," << sy << " never reaches the fill";
+                    const auto first =
+                        std::find_if(ray.begin(), ray.end(), [&](engine::Color c) { return near(c, rim); });
+                    const auto last =
+                        std::find_if(ray.rbegin(), ray.rend(), [&](engine::Color c) { return near(c, rim); });
+                    ASSERT_NE(first, ray.end()) << "no rim at corner " << sx << "," << sy;
+                    const auto stray = std::find_if(first, last.base(), [&](engine::Color c) { return !near(c, rim); });
+                    EXPECT_TRUE(stray == last.base())
+                        << "corner " << sx << "," << sy << " at slant " << slant << ": " << stray->r << " " << stray->g
+                        << " " << stray->b << " inside the rim " << rim.r << " " << rim.g << " " << rim.b << ", "
+                        << (stray - ray.begin()) << " px in";
+                }
+            }
+        }
+    }
+    gallery.CloseAll();
+}
+
+// The calendar's bar, drawn: one colour that stands out from its track fills it from the left as far as
+// the month's played days reach, and each box stands where the fill stands at the count that earns it
+// (the last at the bar's end, where a month of 31 days fills it).
+TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
+    using M = progression::DailyChallengeManager;
+    using Logic = progression::UIDailyChallengeDialogLogic;
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    engine::sdl::FontChain fonts;
+    const progression::DailyChallengeCompleteData saved = M::dailyChallengeCompleteData;
+    const engine::LocalDate today = M::Today();
+    const int days = engine::Calendar::DaysInMonth(today.year, static_cast<int>(today.month));
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 0.05f;
+    };
+    const auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    for (const ScreenSize size : Sizes) {
+        engine::sdl::OffscreenFrames frames(size.width, size.height, fonts);
+        for (const int played : {0, 1, 4, 7, 14, 20, days}) {
+            SCOPED_TRACE(std::to_string(played) + " played at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            M::dailyChallengeCompleteData.currentMonth = static_cast<std::int32_t>(today.month);
+            M::dailyChallengeCompleteData.completeMonthCount = played;
+            M::dailyChallengeCompleteData.openBoxCount = M::GetBoxCount(); // no box opens over the window
+            std::string error;
+            engine::SceneObject* root =
+                gallery.Show(*WindowGallery::Find("UI-DailyChallengeDialog"), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            const engine::SceneObject* bar = At(*root, "Frame/Progress");
+            const engine::SceneObject* track = At(*root, "Frame/ProgressTrack");
+            ASSERT_TRUE(bar != nullptr && track != nullptr);
+            const engine::Rect slot = SeenOf(*track, size).rect;
+            const auto mark = [&](int count) { return slot.x + slot.width * Logic::FillAmount(count); };
+            if (played == 0) {
+                for (const auto& [box, count] :
+                     {std::pair{0, 1}, std::pair{1, 7}, std::pair{2, 14}, std::pair{3, 31}}) {
+                    const engine::Rect at =
+                        SeenOf(*At(*root, "Frame/Boxes/box" + std::to_string(box) + "/B2"), size).rect;
+                    EXPECT_NEAR(at.x + at.width / 2, mark(count), 2.0f) << "box " << box << " is not at " << count;
+                }
+            }
+            frames.Draw(engine::SceneDrawer::Build(size.width, size.height));
+            const int y = size.height - static_cast<int>(slot.y + slot.height / 2);
+            const int left = static_cast<int>(std::ceil(slot.x)) + 1;
+            const int right = static_cast<int>(slot.x + slot.width) - 2;
+            const engine::Color fill = bar->GetComponent<engine::Image>()->color;
+            const engine::Color empty = track->GetComponent<engine::Image>()->color;
+            ASSERT_GT(std::abs(light(fill) - light(empty)), 0.4f) << "the fill does not stand out from its track";
+            int end = left; // the first pixel past the fill
+            while (end <= right && near(frames.PixelAt(end, y), fill)) {
+                ++end;
+            }
+            for (int x = end; x <= right; ++x) {
+                const engine::Color seen = frames.PixelAt(x, y);
+                ASSERT_TRUE(near(seen, empty))
+                    << "at " << x << " past the fill's end " << end << ": " << seen.r << " " << seen.g << " " << seen.b;
+            }
+            if (played == 0) {
+                EXPECT_EQ(end, left) << "an empty month shows no fill";
+            } else {
+                EXPECT_NEAR(static_cast<float>(end), std::min(mark(played), static_cast<float>(right + 1)), 2.0f);
+            }
+        }
+    }
+    M::dailyChallengeCompleteData = saved;
+    gallery.CloseAll();
+}
+
+// A window's close button near the level map's settings gear, which the map shows beside it under the
+// window's veil: the two lie apart at every screen size, so the X reads as the window's own.
+TEST(LayoutCheck, TheWindowsClosesLieApartFromTheMapsGear) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    const struct {
+        const char* window;
+        const char* close;
+    } cases[] = {{"UI-Shop", "Frame/Close"}, {"UI_BigTurnTable", "Close"}};
+    for (const ScreenSize size : Sizes) {
+        std::string error;
+        const engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
+        ASSERT_NE(map, nullptr) << error;
+        const engine::Rect gear = SeenOf(*At(*map, "RightColumn/SettingsButton"), size).rect;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.window) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            const engine::SceneObject* root =
+                gallery.Show(*WindowGallery::Find(c.window), size.width, size.height, error);
+            ASSERT_NE(root, nullptr) << error;
+            const PartView close = SeenOf(*At(*root, c.close), size);
+            ASSERT_TRUE(close.drawn);
+            // Apart by a tenth of the X's own width at least: not edge to edge.
+            const float gap = close.rect.width / 10;
+            const engine::Rect grown{close.rect.x - gap, close.rect.y - gap, close.rect.width + 2 * gap,
+                                     close.rect.height + 2 * gap};
+            EXPECT_FALSE(Overlap(grown, gear)) << "the X " << Text(close.rect) << " by the gear " << Text(gear);
+        }
+    }
+    gallery.CloseAll();
+}
+
+// The shop's pack rows: each booster's "xN" under its picture lies inside its row, clear of the row's
+// rim, and in the shop's first view every row with boosters is drawn whole, labels too.
+TEST(LayoutCheck, EveryShopBoosterCountLiesInsideItsRow) {
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    for (const ScreenSize size : Sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        const engine::SceneObject* shop = gallery.Show(*WindowGallery::Find("UI-Shop"), size.width, size.height, error);
+        ASSERT_NE(shop, nullptr) << error;
+        const engine::SceneObject* grid = At(*shop, "Frame/Scroll/Viewport/Grid");
+        ASSERT_NE(grid, nullptr);
+        int labels = 0;
+        for (const auto& row : grid->children()) {
+            const engine::SceneObject* bg = nullptr;
+            for (const char* name : {"Bg1", "Bg2"}) {
+                const engine::SceneObject* b = row->FindChild(name);
+                bg = b != nullptr && b->activeInHierarchy() ? b : bg;
+            }
+            if (!row->activeInHierarchy() || bg == nullptr) {
+                continue; // a row without boosters, or the list's footer
+            }
+            const engine::Rect frame = SeenOf(*bg, size).whole;
+            const float rim = 12 * frame.width / 1000; // the frame's rim on a row 1000 wide
+            const engine::Rect inside{frame.x + rim, frame.y + rim, frame.width - 2 * rim, frame.height - 2 * rim};
+            for (const char* booster : {"Bomb", "Nectar", "Laser", "Rocket"}) {
+                const engine::SceneObject* picture = row->FindChild(booster);
+                if (picture == nullptr || !picture->activeInHierarchy()) {
+                    continue;
+                }
+                const engine::SceneObject* count = picture->FindChild("Count");
+                ASSERT_NE(count, nullptr) << booster;
+                const PartView label = SeenOf(*count, size);
+                ASSERT_TRUE(label.drawn) << booster;
+                ++labels;
+                EXPECT_TRUE(Inside(label.whole, inside, 0))
+                    << booster << " " << Text(label.whole) << " on the rim of its row " << Text(frame);
+                EXPECT_TRUE(Inside(label.whole, label.rect)) << booster << " cut to " << Text(label.rect);
+            }
+        }
+        EXPECT_GT(labels, 0) << "no pack row shows its boosters";
     }
     gallery.CloseAll();
 }

@@ -324,6 +324,38 @@ TEST_F(CalendarWindowTest, TheBarFillsToItsBoxesMarks) {
     }
 }
 
+// The last box is earned on the month's last day: its label is the number of days of the month the
+// player is in, also while the grid shows the month before, and it follows a new month while open.
+TEST_F(CalendarWindowTest, TheLastBoxReadsTheCurrentMonthsLastDay) {
+    const auto lastLabel = [](UIDailyChallengeDialogLogic& window) {
+        return window.boxTxts.back()->FindChild("Text")->GetComponent<engine::Text>()->text;
+    };
+    const struct {
+        int year;
+        unsigned month;
+        const char* last;
+    } months[] = {{2024, 11, "30"}, {2024, 10, "31"}, {2024, 2, "29"}, {2023, 2, "28"}};
+    for (const auto& m : months) {
+        SCOPED_TRACE(std::to_string(m.year) + "-" + std::to_string(m.month));
+        SetLocal(m.year, m.month, 12);
+        auto* window = OpenCalendar();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(lastLabel(*window), m.last);
+        window->beforeMonth->Click();
+        EXPECT_EQ(lastLabel(*window), m.last) << "the boxes are this month's";
+        window->closeButton->Click();
+        Frames(2);
+    }
+    SetLocal(2024, 10, 31, 23, 59, 50);
+    auto* window = OpenCalendar();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(lastLabel(*window), "31");
+    SetLocal(2024, 11, 1, 0, 0, 5);
+    Frames(2);
+    ASSERT_EQ(Find<UIDailyChallengeDialogLogic>(ui::WindowUIConfig::UI_DailyChallenge), window);
+    EXPECT_EQ(lastLabel(*window), "30");
+}
+
 TEST_F(CalendarWindowTest, WithTodayOpenTodayIsPickedAndOtherDaysWait) {
     SetLocal(2024, 4, 12);
     auto* window = OpenCalendar();
