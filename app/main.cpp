@@ -694,8 +694,9 @@ int Finish(engine::Engine& engine, const game::app::Options& options, const game
     if (rc != 0 || options.screenshot.empty() || presenter.ScreenshotWritten()) {
         return ReportOutput(ReportSaves(rc));
     }
-    // Only the screenshot failed: the player's progress is told first, as it stands.
-    ReportSaves(rc);
+    // Only the screenshot failed: the player's progress is told first, as it stands; the run fails
+    // on the screenshot whatever it says.
+    (void)ReportSaves(rc);
     std::fflush(stdout);
     if (!presenter.ScreenshotError().empty()) {
         std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),

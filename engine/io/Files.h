@@ -17,6 +17,7 @@ namespace engine {
 using Bytes = std::vector<std::uint8_t>;
 
 /// Outcome of a file operation: expected failures (missing folder, disk full) are values, never throws.
+/// A caller acts on it, or casts it to void with a comment saying why a failure changes nothing.
 struct [[nodiscard]] FileResult {
     bool ok = true;
     std::string error; ///< what failed, for the log; empty on success
