@@ -16,6 +16,7 @@
 #include "engine/platform/AndroidPlayerStandIn.h"
 #include "engine/platform/AppUsageStandIns.h"
 #include "engine/platform/MediationAndroidStandIn.h"
+#include "engine/platform/SdkCallLog.h"
 #include "engine/platform/SdkStandIns.h"
 #include "engine/scene/SceneObject.h"
 #include "game/effects/Install.h"
@@ -285,6 +286,9 @@ void GameRoot::Shutdown(engine::Engine& engine) {
         quiet = idle ? quiet + 1 : 0;
         engine::StepAlongsideWorkers(engine, HeadlessPlayer::FrameSeconds);
     }
+    // The call log's writer too: a line it writes, or a write that fails, after this would come
+    // after the run's last line and be missing from it.
+    engine::SdkCallLog::WaitIdle();
 }
 
 } // namespace game::app

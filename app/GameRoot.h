@@ -50,7 +50,8 @@ public:
     static void Boot(engine::Engine& engine, runtime::StartupRegistry& registry, Ads ads = Ads::None);
     /// At exit, before the engine goes: quits, then lets background writes (stored preferences,
     /// archives) finish and post back. A finished write resumes its waiters on the main thread,
-    /// which may post again, so frames run until neither the workers nor the main queue hold anything.
+    /// which may post again, so frames run until neither the workers nor the main queue hold anything;
+    /// then waits for the call log's writer to write and sync what was queued.
     static void Shutdown(engine::Engine& engine);
 };
 

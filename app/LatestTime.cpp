@@ -11,7 +11,16 @@ std::string LatestTime::Text(std::int64_t utcMs) { return std::to_string(utcMs) 
 
 LatestTime::Start LatestTime::StartFor(const std::filesystem::path& folder, std::int64_t systemMs) {
     const std::filesystem::path path = folder / FileName;
-    const auto bytes = engine::FileSystem::Default().ReadAll(path);
+    engine::FileSystem& files = engine::FileSystem::Default();
+    const auto bytes = files.ReadAll(path);
+    if (!bytes && files.FileSize(path)) {
+        // A file the game may not read (its mode, its owner) is no missing one: its time is the floor.
+        return {systemMs,
+                path.string() +
+                    " cannot be read; it is kept as it is, and nothing is saved over it; the clock starts at the "
+                    "system time",
+                true};
+    }
     if (!bytes) {
         return {systemMs, {}};
     }

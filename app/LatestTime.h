@@ -19,11 +19,14 @@ public:
 
     struct Start {
         std::int64_t utcMs = 0;
-        std::string warning; ///< one line when the file was damaged or too far ahead; empty otherwise
+        std::string warning; ///< one line when the file was damaged, too far ahead or unreadable; empty otherwise
+        /// The file is there but cannot be read: it may hold a later time, so nothing is recorded over it.
+        bool unreadable = false;
     };
 
     /// Where the clock starts: the later of `systemMs` and the folder's latest time. A missing
-    /// file is the system time; a damaged one or one too far ahead is ignored, with a warning.
+    /// file is the system time; a damaged one or one too far ahead is ignored, with a warning; one
+    /// that cannot be read is the system time too, with a warning, and is kept.
     static Start StartFor(const std::filesystem::path& folder, std::int64_t systemMs);
     /// Records `utcMs` as the folder's latest time, crash-safely (the old value or the new one).
     static engine::FileResult Record(const std::filesystem::path& folder, std::int64_t utcMs);

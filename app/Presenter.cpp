@@ -144,12 +144,12 @@ void Presenter::OnFrame() {
         m_framesWithBubbles = bubbles >= ScreenshotBubbles ? m_framesWithBubbles + 1 : 0;
         screenshotNow = m_framesWithBubbles >= ScreenshotSettleFrames;
     }
-    const std::filesystem::path screenshot = m_options.screenshot;
-    bool written = false;
+    engine::Bytes shot;
+    bool taken = false;
     if (m_window != nullptr) {
         if (m_window->IsOpen()) {
-            written = m_window->Present(list, screenshotNow ? &screenshot : nullptr) && screenshotNow;
-            if (screenshotNow && !written) {
+            taken = m_window->Present(list, screenshotNow ? &shot : nullptr) && screenshotNow;
+            if (screenshotNow && !taken) {
                 m_screenshotError = m_window->ScreenshotError();
             }
             // As fast as the player can play is too fast to watch, and an idle map would spin a
@@ -187,31 +187,34 @@ void Presenter::OnFrame() {
             }
         }
         if (shotDue) {
-            const engine::FileResult saved = m_frames->SavePng(screenshot);
-            written = saved.ok;
-            m_screenshotError = saved.error;
+            const engine::FileResult encoded = m_frames->EncodePng(shot);
+            taken = encoded.ok;
+            m_screenshotError = encoded.error;
         }
     }
-    if (written) {
-        m_screenshotWritten = true;
-        nlohmann::json bubbles = nlohmann::json::array();
-        for (const auto& c : list.commands) {
-            if (IsBubble(c)) {
-                bubbles.push_back({{"sprite", c.sprite},
-                                   {"x", c.x + c.width / 2},
-                                   {"y", c.y + c.height / 2},
-                                   {"radius", c.width / 2}});
-            }
-        }
-        const std::string text =
-            nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) + '\n';
-        const engine::FileResult listed = engine::sdl::WritePictureFile(
-            screenshot.string() + ".json", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        if (!listed) {
-            m_screenshotWritten = false;
-            m_screenshotError = listed.error;
+    if (taken) {
+        WriteScreenshot(list, shot);
+    }
+}
+
+void Presenter::WriteScreenshot(const engine::DrawList& list, const engine::Bytes& picture) {
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    nlohmann::json bubbles = nlohmann::json::array();
+    for (const auto& c : list.commands) {
+        if (IsBubble(c)) {
+            bubbles.push_back(
+                {{"sprite", c.sprite}, {"x", c.x + c.width / 2}, {"y", c.y + c.height / 2}, {"radius", c.width / 2}});
         }
     }
+    const std::string text = nlohmann::json{{"width", width}, {"height", height}, {"bubbles", bubbles}}.dump(1) + '\n';
+    // The picture and its list are a pair: neither replaces its file unless both do.
+    const std::filesystem::path screenshot = m_options.screenshot;
+    const engine::FileResult written =
+        engine::sdl::WritePictureAndListing(screenshot, picture, screenshot.string() + ".json",
+                                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    m_screenshotWritten = written.ok;
+    m_screenshotError = written.error;
 }
 
 } // namespace game::app

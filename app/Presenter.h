@@ -2,12 +2,14 @@
 
 #include "app/Options.h"
 #include "engine/core/FramePacing.h"
+#include "engine/io/Files.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
 class Engine;
+struct DrawList;
 namespace sdl {
 class FontChain;
 class OffscreenFrames;
@@ -40,6 +42,8 @@ public:
 
 private:
     void OnFrame();
+    /// The screenshot taken this frame and its list of the frame's bubbles, written as a pair.
+    void WriteScreenshot(const engine::DrawList& list, const engine::Bytes& picture);
 
     engine::Engine& m_engine;
     Options m_options;

@@ -413,12 +413,14 @@ void ApplyOptions(const game::app::Options& options) {
 
 /// The engine's clocks and pool. Headless, game time is on the wall: cool-downs, ad validity and resume
 /// checks follow the stepped frames, from no earlier than the latest time the folder recorded (stamped
-/// into `recordedUpTo`). A window is played in real time, so it reads the system clock.
-engine::EngineOptions EngineOptionsFor(bool headlessClock, std::int64_t& recordedUpTo) {
+/// into `recordedUpTo`; `recordsClock` says whether the run may record it). A window is played in real
+/// time, so it reads the system clock.
+engine::EngineOptions EngineOptionsFor(bool headlessClock, std::int64_t& recordedUpTo, bool& recordsClock) {
     engine::EngineOptions engineOptions;
+    recordsClock = false;
     if (headlessClock) {
-        const auto start = game::app::LatestTime::StartFor(engine::Application::persistentDataPath(),
-                                                           engine::SystemWallClock().UtcNowMs());
+        const std::filesystem::path folder = engine::Application::persistentDataPath();
+        const auto start = game::app::LatestTime::StartFor(folder, engine::SystemWallClock().UtcNowMs());
         if (!start.warning.empty()) {
             std::fprintf(stderr, "bubble_game: %s\n", start.warning.c_str());
         }
@@ -427,7 +429,13 @@ engine::EngineOptions EngineOptionsFor(bool headlessClock, std::int64_t& recorde
         // halves to the even one: from an odd start a moment half a second in rounds the other way.
         const std::int64_t startMs = (start.utcMs + 1999) / 2000 * 2000;
         recordedUpTo = startMs + LatestTimeLeaseMs;
-        RecordLatestTime(recordedUpTo);
+        recordsClock = !start.unreadable;
+        if (start.unreadable) {
+            // Kept as the other unreadable records are: the run goes on and fails on it at its end.
+            engine::SaveFailures::Failed(folder / game::app::LatestTime::FileName, "it cannot be read");
+        } else {
+            RecordLatestTime(recordedUpTo);
+        }
         engineOptions.wallClock = std::make_unique<engine::FrameWallClock>(startMs);
         // Worker results land on the same frame every run: the same seed plays the same way.
         engineOptions.lockstepPool = &engine::ThreadPool::Shared();
@@ -674,27 +682,31 @@ int PlayChosenMode(engine::Engine& engine, const game::app::Options& options, ga
 
 /// Lets background writes finish, saves, and checks the screenshot asked for; the exit status.
 int Finish(engine::Engine& engine, const game::app::Options& options, const game::app::Presenter& presenter,
-           bool headlessClock, int rc) {
+           bool recordsClock, int rc) {
     game::app::GameRoot::Shutdown(engine);
     // A failure is in SaveFailures, which ReportSaves below reports.
     (void)engine::PlayerPrefs::Save();
-    if (headlessClock) {
+    if (recordsClock) {
         RecordLatestTime(engine.Wall().UtcNowMs());
     }
     if (rc == 0 && !presenter.FramesError().empty()) {
         std::fprintf(stderr, "bubble_game: %s\n", presenter.FramesError().c_str());
         rc = 1;
     }
-    if (rc == 0 && !options.screenshot.empty() && !presenter.ScreenshotWritten()) {
-        if (!presenter.ScreenshotError().empty()) {
-            std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
-                         presenter.ScreenshotError().c_str());
-        } else {
-            std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
-        }
-        rc = 1;
+    if (rc != 0 || options.screenshot.empty() || presenter.ScreenshotWritten()) {
+        return ReportOutput(ReportSaves(rc));
     }
-    return ReportOutput(ReportSaves(rc));
+    // Only the screenshot failed: the player's progress is told first, as it stands; the run fails
+    // on the screenshot whatever it says.
+    (void)ReportSaves(rc);
+    std::fflush(stdout);
+    if (!presenter.ScreenshotError().empty()) {
+        std::fprintf(stderr, "bubble_game: the screenshot %s was not written: %s\n", options.screenshot.c_str(),
+                     presenter.ScreenshotError().c_str());
+    } else {
+        std::fprintf(stderr, "bubble_game: no settled board was shown, so no screenshot was written\n");
+    }
+    return ReportOutput(1);
 }
 
 } // namespace
@@ -723,8 +735,9 @@ int main(int argc, char** argv) {
 #endif
     const bool headlessClock = !options.window;
     std::int64_t recordedUpTo = 0;
-    engine::Engine engine(EngineOptionsFor(headlessClock, recordedUpTo));
-    if (headlessClock) {
+    bool recordsClock = false;
+    engine::Engine engine(EngineOptionsFor(headlessClock, recordedUpTo, recordsClock));
+    if (recordsClock) {
         KeepLatestTimeAhead(engine, recordedUpTo);
     }
     runtime::StartupRegistry registry;
@@ -754,5 +767,5 @@ int main(int argc, char** argv) {
 #endif
         rc = PlayChosenMode(engine, options, *presenter, rc, replay);
     }
-    return Finish(engine, options, *presenter, headlessClock, rc);
+    return Finish(engine, options, *presenter, recordsClock, rc);
 }

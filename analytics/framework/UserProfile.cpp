@@ -296,7 +296,8 @@ engine::Task<void> UserProfile::Initialize() {
         const bool saved = co_await archive->Save();
         // The legacy file goes only once the facts it held are safely in the new profile.
         if (migrated && saved) {
-            engine::FileSystem::Default().Remove(legacyPath);
+            // One left behind is never read again: the new profile is stored, and it is read first.
+            (void)engine::FileSystem::Default().Remove(legacyPath);
         }
     }
 }

@@ -223,6 +223,15 @@ ScopedFileSystemOverride::~ScopedFileSystemOverride() { g_override.store(m_previ
 
 bool IsAtomicScratchName(std::string_view fileName) { return fileName.find(ScratchMarker) != std::string_view::npos; }
 
+fs::path AtomicScratchPath(const fs::path& path) {
+    static std::atomic<std::uint64_t> counter{0};
+    // A name of its own per write, so two writers of one target never share a scratch file.
+    fs::path scratch = path;
+    scratch += std::string(ScratchMarker) + std::to_string(::getpid()) + "-" +
+               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+    return scratch;
+}
+
 namespace {
 int RemoveStaleScratchFilesIn(const fs::path& folder, FileSystem& fileSystem, const std::string& ours, int depth) {
     auto names = fileSystem.ListDirectory(folder);
@@ -248,7 +257,8 @@ int RemoveStaleScratchFiles(const fs::path& folder, FileSystem& fileSystem) {
     const std::string ours = std::to_string(::getpid()) + "-";
     const int removed = RemoveStaleScratchFilesIn(folder, fileSystem, ours, 0);
     if (removed > 0) {
-        fileSystem.SyncDirectory(folder);
+        // A removal that does not reach the device brings back a scratch file, which no load reads.
+        (void)fileSystem.SyncDirectory(folder);
     }
     return removed;
 }
@@ -274,7 +284,11 @@ fs::path FreeSetAsidePath(const fs::path& file, FileSystem& fileSystem) {
         fs::remove_all(oldest, ignored);
     }
     for (int index = 1; index < MaxSetAsideCopies; ++index) {
-        fileSystem.Rename(SetAsideName(file, index), SetAsideName(file, index - 1));
+        // A copy that cannot move down keeps its name: the name freed last is the free one, and no
+        // later move replaces that copy.
+        if (!fileSystem.Rename(SetAsideName(file, index), SetAsideName(file, index - 1))) {
+            return SetAsideName(file, index - 1);
+        }
     }
     return SetAsideName(file, MaxSetAsideCopies - 1);
 }
@@ -283,7 +297,9 @@ SetAsideResult MoveAside(const fs::path& file, FileSystem& fileSystem) {
     SetAsideResult moved{FileResult::Success(), FreeSetAsidePath(file, fileSystem)};
     moved.result = fileSystem.Rename(file, moved.aside);
     if (moved.result) {
-        fileSystem.SyncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
+        // Moved either way: should the new name not reach the device, a crash brings the damaged file
+        // back under its own name, where the next load sets it aside again.
+        (void)fileSystem.SyncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
     }
     return moved;
 }
@@ -291,7 +307,6 @@ SetAsideResult MoveAside(const fs::path& file, FileSystem& fileSystem) {
 namespace {
 FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::uint8_t> bytes,
                                      FileSystem& fileSystem) {
-    static std::atomic<std::uint64_t> counter{0};
     if (!path.has_filename()) {
         return FileResult::Failure("not a file path: " + path.string());
     }
@@ -304,18 +319,16 @@ FileResult WriteFileAtomicUnrecorded(const fs::path& path, std::span<const std::
             return FileResult::Success();
         }
     }
-    // A name of its own per write, so two writers of one target never share a scratch file.
-    fs::path scratch = path;
-    scratch += std::string(ScratchMarker) + std::to_string(::getpid()) + "-" +
-               std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+    const fs::path scratch = AtomicScratchPath(path);
     fs::path folder = path.parent_path();
 
+    // A scratch file that cannot be removed is no harm: no load reads it, and the next start clears it.
     if (auto written = fileSystem.WriteAll(scratch, bytes); !written) {
-        fileSystem.Remove(scratch);
+        (void)fileSystem.Remove(scratch);
         return written;
     }
     if (auto renamed = fileSystem.Rename(scratch, path); !renamed) {
-        fileSystem.Remove(scratch);
+        (void)fileSystem.Remove(scratch);
         return renamed;
     }
     return fileSystem.SyncDirectory(folder.empty() ? fs::path(".") : folder);

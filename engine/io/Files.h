@@ -17,7 +17,8 @@ namespace engine {
 using Bytes = std::vector<std::uint8_t>;
 
 /// Outcome of a file operation: expected failures (missing folder, disk full) are values, never throws.
-struct FileResult {
+/// A caller acts on it, or casts it to void with a comment saying why a failure changes nothing.
+struct [[nodiscard]] FileResult {
     bool ok = true;
     std::string error; ///< what failed, for the log; empty on success
 
@@ -82,6 +83,9 @@ FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view t
 
 /// True for the names WriteFileAtomic gives its scratch files (left behind only by a crash).
 bool IsAtomicScratchName(std::string_view fileName);
+/// A new scratch name beside `path`, of the kind WriteFileAtomic writes (and RemoveStaleScratchFiles
+/// clears), for a writer that must rename several files only once all are whole.
+std::filesystem::path AtomicScratchPath(const std::filesystem::path& path);
 
 /// Removes the scratch files that processes killed in the middle of a WriteFileAtomic left in `folder`
 /// and the folders below it: every scratch file not made by this process. Call it only while holding

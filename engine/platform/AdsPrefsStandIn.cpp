@@ -62,7 +62,7 @@ private:
         m_loaded = true;
         m_path = path;
         m_values.clear();
-        FileSystem::Default().CreateDirectories(path.parent_path());
+        (void)FileSystem::Default().CreateDirectories(path.parent_path()); // else the read finds nothing
         auto bytes = FileSystem::Default().ReadAll(path);
         if (!bytes) {
             return;

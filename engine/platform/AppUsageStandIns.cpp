@@ -97,9 +97,11 @@ std::pair<std::int64_t, std::int64_t> PackageTimes() {
         }
     }
     state.times = {now, now};
-    files.CreateDirectories(path.parent_path());
+    // A folder that cannot be made fails the write; the write's outcome is in SaveFailures, which
+    // the run's end reports, and this run goes on from the times in memory either way.
+    (void)files.CreateDirectories(path.parent_path());
     const std::string text = nlohmann::json{{"firstInstallTime", now}, {"lastUpdateTime", now}}.dump();
-    WriteFileAtomic(path, text, files);
+    (void)WriteFileAtomic(path, text, files);
     return *state.times;
 }
 

@@ -132,7 +132,7 @@ void SaveLocked(const State& state) {
                    {"activatedFetchTimeMs", state.activatedAtMs},
                    {"fetched", ToJson(state.fetched)},
                    {"activated", ToJson(state.activated)}};
-    FileSystem::Default().CreateDirectories(state.loadedFrom.parent_path());
+    (void)FileSystem::Default().CreateDirectories(state.loadedFrom.parent_path()); // the write says a failure
     if (auto result = WriteFileAtomic(state.loadedFrom, stored.dump()); !result) {
         Console::LogWarning("remote config: the fetched values could not be stored: " + result.error);
     }

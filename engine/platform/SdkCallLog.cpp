@@ -21,6 +21,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -80,28 +81,58 @@ nlohmann::ordered_json Line(Entry& entry) {
     return line;
 }
 
-/// The seq of the last whole line of `tail` that reads, if any (the tail may begin inside a line).
-std::optional<std::uint64_t> LastSeq(const std::string& tail) {
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    for (std::size_t begin = 0, end; (end = tail.find('\n', begin)) != std::string::npos; begin = end + 1) {
-        lines.emplace_back(begin, end);
-    }
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        auto line = nlohmann::json::parse(tail.begin() + static_cast<std::ptrdiff_t>(it->first),
-                                          tail.begin() + static_cast<std::ptrdiff_t>(it->second), nullptr, false);
-        if (line.is_object() && line.contains("seq") && line["seq"].is_number_unsigned()) {
-            return line["seq"].get<std::uint64_t>();
-        }
+/// The seq of a line, when it reads as one of the log's lines.
+std::optional<std::uint64_t> SeqOf(std::string_view line) {
+    auto json = nlohmann::json::parse(line.begin(), line.end(), nullptr, false);
+    if (json.is_object() && json.contains("seq") && json["seq"].is_number_unsigned()) {
+        return json["seq"].get<std::uint64_t>();
     }
     return std::nullopt;
 }
 
-/// Up to the last 64 KiB of an open file (only the tail holds the last seq); nothing when unreadable.
-std::optional<std::string> ReadTail(int fd, off_t size) {
-    const off_t start = size > 65536 ? size - 65536 : 0;
-    std::string tail(static_cast<std::size_t>(size - start), '\0');
-    if (::pread(fd, tail.data(), tail.size(), start) != static_cast<ssize_t>(tail.size())) {
-        return std::nullopt;
+/// What a file's end holds, read back from the end until a line that reads (or the start).
+struct Tail {
+    off_t whole = 0;                  ///< where its whole lines end: a torn last line starts here
+    std::optional<std::uint64_t> seq; ///< the seq of its last line that reads
+    std::size_t damagedLines = 0;     ///< whole lines after that one that do not read
+};
+
+/// Reads an open file of `size` bytes back from its end, a piece at a time; nothing when unreadable.
+std::optional<Tail> ReadTail(int fd, off_t size) {
+    constexpr off_t Piece = 65536;
+    Tail tail;
+    bool foundWhole = false;
+    std::string text; // the bytes from `start` on that are not yet looked at
+    for (off_t start = size; start > 0;) {
+        const off_t from = start > Piece ? start - Piece : 0;
+        std::string piece(static_cast<std::size_t>(start - from), '\0');
+        if (::pread(fd, piece.data(), piece.size(), from) != static_cast<ssize_t>(piece.size())) {
+            return std::nullopt;
+        }
+        text.insert(0, piece);
+        start = from;
+        if (!foundWhole) {
+            const std::size_t lastNewline = text.rfind('\n');
+            if (lastNewline == std::string::npos) {
+                continue; // a last line longer than the piece: its start is further back
+            }
+            foundWhole = true;
+            tail.whole = start + static_cast<off_t>(lastNewline) + 1;
+            text.resize(lastNewline + 1);
+        }
+        // Each line that ends here, from the last; the first may begin in the piece before.
+        while (!text.empty()) {
+            const std::size_t previous = text.size() >= 2 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+            if (previous == std::string::npos && start > 0) {
+                break;
+            }
+            const std::size_t begin = previous == std::string::npos ? 0 : previous + 1;
+            if ((tail.seq = SeqOf(std::string_view(text).substr(begin, text.size() - 1 - begin)))) {
+                return tail;
+            }
+            ++tail.damagedLines;
+            text.resize(begin);
+        }
     }
     return tail;
 }
@@ -253,43 +284,53 @@ private:
             return true;
         }
         const off_t size = info.st_size;
-        std::optional<std::string> tail = size > 0 ? ReadTail(m_fd, size) : std::nullopt;
+        std::optional<Tail> tail = size > 0 ? ReadTail(m_fd, size) : std::nullopt;
         m_size = static_cast<std::uint64_t>(size);
         if (!tail) {
             // Empty, or just rotated: the older file's last line holds the last seq.
-            m_nextSeq = OlderLastSeq().value_or(0) + 1;
+            m_nextSeq = OlderLastSeq(tail.emplace()).value_or(0) + 1;
+            SayDamaged(*tail);
             return true;
         }
-        const off_t start = size - static_cast<off_t>(tail->size());
-        const std::size_t lastNewline = tail->rfind('\n');
-        const off_t whole = lastNewline == std::string::npos ? start : start + static_cast<off_t>(lastNewline) + 1;
-        if (whole < size) {
-            if (::ftruncate(m_fd, whole) == 0) {
-                m_size = static_cast<std::uint64_t>(whole);
-                Console::LogWarning("sdk_calls.jsonl: a torn last line of " + std::to_string(size - whole) +
-                                    " bytes was cut off");
-            }
-            tail->resize(lastNewline == std::string::npos ? 0 : lastNewline + 1);
+        if (tail->whole < size && ::ftruncate(m_fd, tail->whole) == 0) {
+            m_size = static_cast<std::uint64_t>(tail->whole);
+            Console::LogWarning("sdk_calls.jsonl: a torn last line of " + std::to_string(size - tail->whole) +
+                                " bytes was cut off");
         }
         // A file with no line that reads (just rotated, or damaged) goes on from the older file.
-        auto last = LastSeq(*tail);
-        m_nextSeq = (last ? last : OlderLastSeq()).value_or(0) + 1;
+        const std::optional<std::uint64_t> last = tail->seq ? tail->seq : OlderLastSeq(*tail);
+        m_nextSeq = last.value_or(0) + 1;
+        SayDamaged(*tail);
         return true;
     }
 
-    std::optional<std::uint64_t> OlderLastSeq() const {
+    /// The older file's last seq; its damaged lines are added to `tail`'s.
+    std::optional<std::uint64_t> OlderLastSeq(Tail& tail) const {
         const std::filesystem::path older = SdkCallLog::OlderFile(m_file);
         const int fd = ::open(older.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             return std::nullopt;
         }
         struct stat info {};
-        std::optional<std::string> tail;
+        std::optional<Tail> olderTail;
         if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-            tail = ReadTail(fd, info.st_size);
+            olderTail = ReadTail(fd, info.st_size);
         }
         ::close(fd);
-        return tail ? LastSeq(*tail) : std::nullopt;
+        if (!olderTail) {
+            return std::nullopt;
+        }
+        tail.damagedLines += olderTail->damagedLines;
+        return olderTail->seq;
+    }
+
+    /// Lines that do not read stay where they are; the numbering goes on from the last that does.
+    static void SayDamaged(const Tail& tail) {
+        if (tail.damagedLines > 0) {
+            Console::LogWarning("sdk_calls.jsonl: " + std::to_string(tail.damagedLines) + " damaged line" +
+                                (tail.damagedLines == 1 ? " was" : "s were") +
+                                " found after the last line that reads; the numbering goes on from that line");
+        }
     }
 
     /// Past the size limit the file becomes the older one (replacing the one before) and a new file

@@ -50,6 +50,8 @@ FileResult OffscreenFrames::SavePng(const std::filesystem::path& path) const {
     return written;
 }
 
+FileResult OffscreenFrames::EncodePng(Bytes& png) const { return sdl::EncodePng(m_surface, png); }
+
 Color OffscreenFrames::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return Color::clear();

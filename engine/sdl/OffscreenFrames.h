@@ -30,6 +30,8 @@ public:
     void Draw(const DrawList& list);
     /// Writes the last frame; a failure (with its reason, also on the console) when the file is not written.
     FileResult SavePng(const std::filesystem::path& path) const;
+    /// The last frame as PNG bytes, in `png`.
+    FileResult EncodePng(Bytes& png) const;
     /// A pixel of the last frame, origin top-left; transparent black outside the picture.
     Color PixelAt(int x, int y) const;
     int width() const noexcept { return m_width; }

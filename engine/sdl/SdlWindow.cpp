@@ -217,7 +217,7 @@ void SdlWindow::FeedKey(const SDL_KeyboardEvent& event) {
     }
 }
 
-bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* screenshot) {
+bool SdlWindow::Present(const DrawList& list, Bytes* screenshot) {
     if (Application::fullScreen() != m_fullScreen) {
         m_fullScreen = Application::fullScreen();
         SDL_SetWindowFullscreen(m_window, m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -236,14 +236,14 @@ bool SdlWindow::Present(const DrawList& list, const std::filesystem::path* scree
         int h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        const FileResult saved = surface != nullptr && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+        const FileResult taken = surface != nullptr && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
                                                                             surface->pixels, surface->pitch) == 0
-                                     ? WritePng(surface, *screenshot)
+                                     ? EncodePng(surface, *screenshot)
                                      : FileResult::Failure(SDL_GetError());
-        written = saved.ok;
+        written = taken.ok;
         if (!written) {
-            m_screenshotError = saved.error;
-            Console::LogError("[window] the screenshot " + screenshot->string() + " was not written: " + saved.error);
+            m_screenshotError = taken.error;
+            Console::LogError("[window] the screenshot was not taken: " + taken.error);
         }
         SDL_FreeSurface(surface);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/io/Files.h"
 #include "engine/scene/DrawList.h"
 
 #include <filesystem>
@@ -33,11 +34,11 @@ public:
 
     /// Hands the window's events to engine::Input; false once the window was closed.
     bool PumpEvents();
-    /// Draws the frame and shows it; with `screenshot`, also writes what the window shows as a PNG
-    /// (false when it could not). A frame equal to the one shown is not drawn again (an idle screen
-    /// costs next to nothing) unless the window was exposed or resized since.
-    bool Present(const DrawList& list, const std::filesystem::path* screenshot = nullptr);
-    /// Why the last screenshot that failed was not written.
+    /// Draws the frame and shows it; with `screenshot`, also puts what the window shows there as PNG
+    /// bytes (false when it could not). A frame equal to the one shown is not drawn again (an idle
+    /// screen costs next to nothing) unless the window was exposed or resized since.
+    bool Present(const DrawList& list, Bytes* screenshot = nullptr);
+    /// Why the last screenshot that failed was not taken.
     const std::string& ScreenshotError() const noexcept { return m_screenshotError; }
     bool IsOpen() const noexcept { return m_open; }
     /// The SDL id events for this window carry.

@@ -2,6 +2,7 @@
 
 #include "engine/core/ResetRegistry.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,11 +129,15 @@ void Archives::SetCreator(const std::string& creatorKey, std::unique_ptr<IArchiv
 
 void Archives::DeleteFiles(const std::string& filePath, const std::string& tempPath) {
     auto& fs = engine::FileSystem::Default();
-    fs.Remove(filePath);
-    if (!tempPath.empty()) {
-        fs.Remove(tempPath);
+    // A file that stays brings the deleted archive back at the next start: the run says so.
+    for (const engine::FileResult& removed :
+         {fs.Remove(filePath), tempPath.empty() ? engine::FileResult::Success() : fs.Remove(tempPath),
+          fs.SyncDirectory(std::filesystem::path(filePath).parent_path())}) {
+        if (!removed) {
+            engine::SaveFailures::Failed(filePath, removed.error);
+            return;
+        }
     }
-    fs.SyncDirectory(std::filesystem::path(filePath).parent_path());
 }
 
 void Archives::ForgetIf(const std::string& key, const ILoader* loader) {

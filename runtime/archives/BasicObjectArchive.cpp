@@ -4,7 +4,7 @@ namespace runtime::detail {
 
 std::filesystem::path ObjectFilesRoot(engine::FileSystem& fs) {
     auto root = engine::Application::persistentDataPath() / "ObjectFiles";
-    fs.CreateDirectories(root);
+    (void)fs.CreateDirectories(root); // a folder not made fails each save, which says so
     return root;
 }
 
@@ -30,7 +30,8 @@ void SetAsideDamaged(engine::FileSystem& fs, const std::filesystem::path& file, 
     } else {
         outcome = "the damaged file is kept as " + aside.string();
         auto replaced = kept.empty() ? fs.Remove(file) : engine::WriteFileAtomic(file, kept, fs);
-        fs.SyncDirectory(file.parent_path());
+        // The copy aside flushed its folder itself; the damaged file, were it back, decodes the same.
+        (void)fs.SyncDirectory(file.parent_path());
         if (!replaced) {
             outcome += " (and stays in place: " + replaced.error + ")";
         }

@@ -206,7 +206,8 @@ engine::Task<void> BasicObjectArchive<T, Kind>::SyncLoop(std::shared_ptr<BasicOb
 
 template <class T, class Kind>
 void BasicObjectArchive<T, Kind>::Write2Disk() {
-    m_fs->CreateDirectories(m_rootDir); // the folder may have been removed under a running game
+    // The folder may have been removed under a running game; one not made fails the write below.
+    (void)m_fs->CreateDirectories(m_rootDir);
     const bool hadMain = m_fs->Exists(m_filePath);
     if (hadMain) {
         auto previous = m_fs->ReadAll(m_filePath);
@@ -244,10 +245,16 @@ void BasicObjectArchive<T, Kind>::Clear() {
         m_modifier.store(-1);
         return;
     }
-    // The copy goes too: a load would otherwise bring the cleared value back from it.
-    m_fs->Remove(m_filePath);
-    m_fs->Remove(m_tempPath);
-    m_fs->SyncDirectory(m_rootDir);
+    // The copy goes too: a load would otherwise bring the cleared value back from it. A file that
+    // stays brings it back at the next start: the run says the clear was not kept.
+    for (const engine::FileResult& removed :
+         {m_fs->Remove(m_filePath), m_fs->Remove(m_tempPath), m_fs->SyncDirectory(m_rootDir)}) {
+        if (!removed) {
+            m_lastSaveError = removed.error;
+            engine::SaveFailures::Failed(m_filePath, removed.error);
+            return;
+        }
+    }
 }
 
 template <class T, class Kind>
@@ -295,7 +302,7 @@ std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
             }
             if (value) {
                 if (tempExisted) {
-                    m_fs->Remove(m_tempPath);
+                    (void)m_fs->Remove(m_tempPath); // one left is read after the main file, which decodes
                 }
                 std::optional<ImageDamage> damage;
                 try {
@@ -330,7 +337,7 @@ std::shared_ptr<void> BasicObjectArchive<T, Kind>::LoadingOnBackground() {
     if (value && !engine::WriteFileAtomic(m_filePath, *copy, *m_fs)) {
         return std::make_shared<T>(std::move(*value));
     }
-    m_fs->Remove(m_tempPath);
+    (void)m_fs->Remove(m_tempPath); // one left holds what the main file now holds
     return value ? std::make_shared<T>(std::move(*value)) : nullptr;
 }
 

@@ -70,7 +70,7 @@ PreferenceArchive::PreferenceArchive(std::string baseName)
     : m_fs(&engine::FileSystem::Default()), m_archiveName(baseName + ".prefs"),
       m_rootDir(engine::Application::persistentDataPath() / "Preferences"), m_filePath(m_rootDir / m_archiveName),
       m_tempPath(m_rootDir / (baseName + ".tmp")), m_corruptPath(m_rootDir / (m_archiveName + ".corrupt")) {
-    m_fs->CreateDirectories(m_rootDir);
+    (void)m_fs->CreateDirectories(m_rootDir); // made again by each write, which fails without it
 }
 
 void PreferenceArchive::SetInt(std::string_view key, std::int32_t value) { SetValue<std::int32_t>(key, value); }
@@ -252,7 +252,11 @@ engine::Task<void> PreferenceArchive::SyncLoop(std::shared_ptr<PreferenceArchive
 }
 
 void PreferenceArchive::WriterTask() {
-    m_fs->CreateDirectories(m_rootDir); // the folder may have been removed under a running game
+    if (m_damageKept) {
+        throw FileError(*m_damageKept);
+    }
+    // The folder may have been removed under a running game; one not made fails the writes below.
+    (void)m_fs->CreateDirectories(m_rootDir);
     std::optional<Bytes> image = m_fs->ReadAll(m_filePath);
     const bool hadMain = image.has_value();
     if (!hadMain && m_fs->Exists(m_filePath)) {
@@ -414,8 +418,11 @@ engine::Task<void> PreferenceArchive::CompactionLoop(std::shared_ptr<PreferenceA
 }
 
 PreferenceArchive::Rewrite PreferenceArchive::RewriteTask(Snapshot snapshot) {
+    if (m_damageKept) {
+        throw FileError(*m_damageKept);
+    }
     SortInFileOrder(snapshot);
-    m_fs->CreateDirectories(m_rootDir);
+    (void)m_fs->CreateDirectories(m_rootDir); // one not made fails the writes below
     // The copy brackets the rewrite as it does a writer. A main file that is there but cannot be read
     // may hold every value: it is never replaced from memory.
     const std::optional<Bytes> previous = m_fs->ReadAll(m_filePath);
@@ -561,6 +568,22 @@ void PreferenceArchive::SetAside(const std::filesystem::path& file, const std::s
                     moved.result ? "set aside as " + moved.aside.string() : "could not set it aside"));
 }
 
+void PreferenceArchive::KeepDamaged(const std::filesystem::path& source, const Bytes& image, std::int32_t offset) {
+    // The records after the damage are dropped by the compaction that follows: the whole image goes
+    // aside first, and without that copy nothing is written over the file.
+    const auto aside = engine::FreeSetAsidePath(source, *m_fs);
+    if (const engine::FileResult copied = engine::WriteFileAtomic(aside, image, *m_fs); copied) {
+        engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; a copy is kept as {}",
+                                              source.string(), offset, aside.string()));
+        return;
+    } else {
+        m_damageKept = "it is damaged, and no copy of it could be written: " + copied.error;
+        engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; no copy of it could be "
+                                              "written ({}); it is kept as it is, and nothing is saved over it",
+                                              source.string(), offset, copied.error));
+    }
+}
+
 std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
     try {
         // The copy, when present, is the content from before an interrupted writer: it wins.
@@ -603,16 +626,12 @@ std::shared_ptr<void> PreferenceArchive::LoadingOnBackground() {
             }
             auto handle = std::make_shared<FileHandle>(Bytes2FileHandle(*bytes));
             if (handle->OccurError) {
-                // The records after the damage are dropped by the compaction that follows: keep the
-                // whole image aside first.
-                const auto aside = engine::FreeSetAsidePath(source, *m_fs);
-                engine::WriteFileAtomic(aside, *bytes, *m_fs);
-                engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; a copy is kept as {}",
-                                                      source.string(), handle->FileLength, aside.string()));
+                KeepDamaged(source, *bytes, handle->FileLength);
             }
             if (fromTemp) {
                 if (engine::WriteFileAtomic(m_filePath, *bytes, *m_fs)) {
-                    m_fs->Remove(m_tempPath);
+                    // The copy now holds what the main file holds: one left behind changes no value.
+                    (void)m_fs->Remove(m_tempPath);
                 } else {
                     handle->OccurError = true; // rewrite the main file from memory as soon as loaded
                 }

@@ -180,6 +180,9 @@ private:
     void Failed(const char* what, const std::exception& error);
     /// Worker: moves an unusable file out of the way (and logs it) so it is never silently overwritten.
     void SetAside(const std::filesystem::path& file, const std::string& reason);
+    /// Worker: copies a damaged file's whole image aside before its damaged records can be dropped,
+    /// or, when the copy fails, keeps the main file as it is (m_damageKept).
+    void KeepDamaged(const std::filesystem::path& source, const Bytes& image, std::int32_t offset);
     void Check(const engine::FileResult& result) const;
 
     engine::FileSystem* m_fs;
@@ -205,6 +208,9 @@ private:
     bool _gcRunning = false;
     /// A writer or compaction failed: the next change rewrites the whole file from memory.
     bool m_rewriteNeeded = false;
+    /// Why the main file is kept as the load found it: damaged, with no copy of its damaged records
+    /// aside, so no writer or compaction may drop them. Set by the load, read by the writers after it.
+    std::optional<std::string> m_damageKept;
     std::shared_ptr<Completion> _taskSource;
     std::optional<std::string> m_lastWriteError;
     std::size_t m_compactions = 0;

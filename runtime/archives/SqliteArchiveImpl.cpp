@@ -9,7 +9,7 @@ namespace runtime {
 
 SqliteArchiveImpl::SqliteArchiveImpl(std::string archiveName) : m_archiveName(std::move(archiveName)) {
     auto root = engine::Application::persistentDataPath() / "SQLite3";
-    engine::FileSystem::Default().CreateDirectories(root);
+    (void)engine::FileSystem::Default().CreateDirectories(root); // a folder not made fails the database's open
     m_rootDir = root.string();
     m_filePath = (root / m_archiveName).string();
 }

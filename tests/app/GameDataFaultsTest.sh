@@ -252,7 +252,7 @@ done
 # A preference file the game may not read is kept in place and fails the run (mode 000 stops only
 # a user that is not root; the unit tests inject the fault for root).
 if [[ $(id -u) -ne 0 ]]; then
-    for file in playerprefs.json Preferences/backup_preference.prefs; do
+    for file in playerprefs.json Preferences/backup_preference.prefs latest_time.txt; do
         fresh "unreadable-${file//\//-}"
         cp "$case/$file" "$root/unreadable.before"
         chmod 000 "$case/$file"
@@ -293,25 +293,34 @@ SDL_AUDIODRIVER=dummy run frames-unmakeable --data-dir "$case" --seed 3 --frames
 [[ $(wc -l <<<"$err") -eq 1 && $err == *"--frames"*"$root/file/frames"* ]] ||
     fail "an unmakeable frames folder: not one line naming it: $err"
 
-# A screenshot whose file cannot be replaced at the end fails the run and leaves the old picture.
+# A screenshot whose picture or list cannot be replaced at the end fails the run naming that file,
+# after the line on the progress, and leaves the old picture and the old list, a pair as they were.
 shot=$root/old-shot.png
-printf 'the picture before' >"$shot"
-if chattr +i "$shot" 2>/dev/null; then
-    fresh screenshot-immutable
-    SDL_AUDIODRIVER=dummy run screenshot-immutable --data-dir "$case" --seed 3 --screenshot "$shot"
-    chattr -i "$shot"
-    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a screenshot over an immutable file: exited $rc or said it saved"
-    [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot $shot was not written: "* ]] ||
-        fail "a screenshot over an immutable file: the last line does not give the reason: $(tail -n 1 <<<"$err")"
-    [[ $(cat "$shot") == 'the picture before' ]] || fail "a failed screenshot did not leave the old file"
-    [[ -z $(find "$root" -maxdepth 1 -name 'old-shot.png.*') ]] || fail "a failed screenshot left scratch files"
-fi
+for stuck in "$shot" "$shot.json"; do
+    printf 'the picture before' >"$shot"
+    printf 'the list before' >"$shot.json"
+    chattr +i "$stuck" 2>/dev/null || { echo "skipped: no immutable files here"; break; }
+    name=screenshot-immutable-${stuck##*.}
+    fresh "$name"
+    SDL_AUDIODRIVER=dummy run "$name" --data-dir "$case" --seed 3 --screenshot "$shot"
+    chattr -i "$stuck"
+    [[ $rc -eq 1 ]] || fail "a screenshot over an immutable $stuck: exited $rc"
+    [[ $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+        fail "a screenshot over an immutable $stuck: the progress was not told: $(tail -n 1 <<<"$out")"
+    [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot $shot was not written: $stuck: "* ]] ||
+        fail "a screenshot over an immutable $stuck: the last line does not name it: $(tail -n 1 <<<"$err")"
+    [[ $(cat "$shot") == 'the picture before' && $(cat "$shot.json") == 'the list before' ]] ||
+        fail "a failed screenshot over an immutable $stuck did not leave the old pair"
+    [[ -z $(find "$root" -maxdepth 1 -name 'old-shot.png.*' ! -name 'old-shot.png.json') ]] ||
+        fail "a failed screenshot left scratch files: $(ls "$root" | grep old-shot)"
+done
 
 # A screenshot whose file cannot be written fails the run with the reason.
 if [[ -w /dev/full ]]; then
     fresh screenshot-full
     run screenshot-full --data-dir "$case" --seed 3 --screenshot /dev/full
-    [[ $rc -eq 1 && $out != *"progress saved"* ]] || fail "a screenshot into /dev/full: exited $rc or said it saved"
+    [[ $rc -eq 1 && $(tail -n 1 <<<"$out") == "progress saved in $case" ]] ||
+        fail "a screenshot into /dev/full: exited $rc or did not tell the progress: $(tail -n 1 <<<"$out")"
     [[ $(tail -n 1 <<<"$err") == "bubble_game: the screenshot /dev/full was not written: "*"No space left on device" ]] ||
         fail "a screenshot into /dev/full: the last line does not give the reason: $(tail -n 1 <<<"$err")"
 fi

@@ -1,5 +1,5 @@
 // The folder's latest recorded time: the headless clock starts at the later of it and the system
-// time, and a damaged file or one years ahead is set aside with one line.
+// time, and a damaged file or one years ahead is set aside with one line; an unreadable one is kept.
 #include "app/LatestTime.h"
 
 #include "engine/core/Application.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,26 @@ TEST(LatestTime, ADamagedOrFarFutureFileIsIgnoredWithOneLine) {
         EXPECT_NE(start.warning.find("the clock starts at the system time"), std::string::npos) << start.warning;
         EXPECT_EQ(start.warning.find('\n'), std::string::npos) << "one line";
     }
+}
+
+TEST(LatestTime, AFileThatCannotBeReadIsNotTakenForAMissingOne) {
+    engine::ScopedTempDataDir folder;
+    EXPECT_FALSE(LatestTime::StartFor(folder.Path(), Now).unreadable) << "a missing file";
+    ASSERT_TRUE(LatestTime::Record(folder.Path(), Now + 5 * Hour));
+    // Reads fail as they do for a user without read rights: the file is there, its time unknown.
+    struct Unreadable final : engine::ForwardingFileSystem {
+        using ForwardingFileSystem::ForwardingFileSystem;
+        std::optional<engine::Bytes> ReadAll(const std::filesystem::path&) override { return std::nullopt; }
+    } unreadable(engine::FileSystem::Posix());
+    engine::ScopedFileSystemOverride use(unreadable);
+
+    const LatestTime::Start start = LatestTime::StartFor(folder.Path(), Now);
+
+    EXPECT_TRUE(start.unreadable) << "nothing may be recorded over it";
+    EXPECT_EQ(start.utcMs, Now);
+    EXPECT_EQ(start.warning, (folder.Path() / LatestTime::FileName).string() +
+                                 " cannot be read; it is kept as it is, and nothing is saved over it; the clock "
+                                 "starts at the system time");
 }
 
 } // namespace

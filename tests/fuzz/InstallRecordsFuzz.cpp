@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::MemoryFileSystem& files = input.files;
     const std::string& text = input.text;
     const auto put = [&](const std::filesystem::path& file) {
-        files.WriteAll(file, std::span(data + 1, size - 1));
+        // Files in memory, in a folder made first: their setting up cannot fail.
+        (void)files.WriteAll(file, std::span(data + 1, size - 1));
         return file;
     };
 

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::DataFolderInput input(data, size, Folder);
     engine::MemoryFileSystem& files = input.files;
     const std::string& text = input.text;
-    files.WriteAll(File, std::span<const std::uint8_t>(data + 1, size - 1));
+    // Files in memory, in a folder made first: their setting up cannot fail.
+    (void)files.WriteAll(File, std::span<const std::uint8_t>(data + 1, size - 1));
 
     switch (input.pick % 8) {
     case 0: Storage<Kelvra::CoreEvent::CoreEventRecord>(files, text); break;

@@ -31,7 +31,8 @@ const std::filesystem::path Objects = Folder / "ObjectFiles";
 template <class T>
 void Archive(engine::MemoryFileSystem& files, const std::string& text) {
     const std::filesystem::path file = Objects / "record";
-    files.WriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    // Files in memory, in a folder made first: their setting up cannot fail.
+    (void)files.WriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     auto archive = std::make_shared<runtime::JsonArchive<T>>("record");
     const auto loaded = std::static_pointer_cast<T>(archive->LoadingOnBackground());
     const bool setAside = fuzz::SetAsideWhole(files, file, text);
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::DataFolderInput input(data, size, Folder);
     engine::MemoryFileSystem& files = input.files;
     const std::string& text = input.text;
-    files.CreateDirectories(Objects);
+    (void)files.CreateDirectories(Objects);
 
     switch (input.pick % 10) {
     case 0: Archive<Kelvra::Analysis::ICE::IncidentalProperty>(files, text); break;
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
         // The old binary profile: read or refused, never a crash.
         const std::filesystem::path old = Folder / "incidental.save";
-        files.WriteAll(old, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        (void)files.WriteAll(old, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         (void)Kelvra::Analysis::ICE::UserProfile::LoadOldSync(old);
         break;
     }

@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::MemoryFileSystem files;
     engine::ScopedFileSystemOverride useMemory(files);
     engine::Application::SetPersistentDataPath("/fuzz");
-    files.CreateDirectories("/fuzz");
+    // Files in memory, in a folder made first: their setting up cannot fail.
+    (void)files.CreateDirectories("/fuzz");
     const auto file = std::filesystem::path("/fuzz") / engine::PlayerPrefs::FileName;
-    files.WriteAll(file, std::span<const std::uint8_t>(data, size));
+    (void)files.WriteAll(file, std::span<const std::uint8_t>(data, size));
 
     engine::PlayerPrefs::Reload();
     const bool hadKey = engine::PlayerPrefs::HasKey("fuzz");

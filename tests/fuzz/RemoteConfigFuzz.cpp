@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::MemoryFileSystem files;
     engine::ScopedFileSystemOverride useMemory(files);
     engine::Application::SetPersistentDataPath("/fuzz");
-    files.CreateDirectories("/fuzz");
-    files.WriteAll(std::filesystem::path("/fuzz") / engine::RemoteConfigSdk::FileName,
-                   std::span<const std::uint8_t>(data + 1, size - 1));
+    // Files in memory, in a folder made first: their setting up cannot fail.
+    (void)files.CreateDirectories("/fuzz");
+    (void)files.WriteAll(std::filesystem::path("/fuzz") / engine::RemoteConfigSdk::FileName,
+                         std::span<const std::uint8_t>(data + 1, size - 1));
     engine::RemoteConfigSdk::Reset();
     (void)engine::RemoteConfigSdk::AllValues();
     (void)engine::RemoteConfigSdk::GetInfo();

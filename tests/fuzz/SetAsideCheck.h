@@ -26,7 +26,8 @@ struct DataFolderInput {
     DataFolderInput(const std::uint8_t* data, std::size_t size, const std::filesystem::path& folder)
         : pick(data[0]), text(reinterpret_cast<const char*>(data) + 1, size - 1) {
         engine::Application::SetPersistentDataPath(folder);
-        files.CreateDirectories(folder);
+        // Files in memory, in a folder made first: their setting up cannot fail.
+        (void)files.CreateDirectories(folder);
     }
     std::uint8_t pick;
     std::string text;

@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::MemoryFileSystem files;
         engine::ScopedFileSystemOverride useMemory(files);
         engine::Application::SetPersistentDataPath("/fuzz");
-        files.CreateDirectories("/fuzz");
+        // Files in memory, in a folder made first: their setting up cannot fail.
+        (void)files.CreateDirectories("/fuzz");
         const std::filesystem::path file = std::filesystem::path("/fuzz") / game::PendingGrant::FileName;
-        files.WriteAll(file, std::span<const std::uint8_t>(data, size));
+        (void)files.WriteAll(file, std::span<const std::uint8_t>(data, size));
         if (auto grant = game::PendingGrant::Read()) {
             // What was read writes and reads back the same.
             if (!grant->Write()) {

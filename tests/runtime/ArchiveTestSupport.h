@@ -49,7 +49,7 @@ struct FaultyArchiveTest : ArchiveTest {
     runtime::Bytes Read(const std::string& path) { return faulty.Inner().ReadAll(path).value_or(runtime::Bytes{}); }
     bool Exists(const std::string& path) { return faulty.Inner().Exists(path); }
     void Write(const std::string& path, const runtime::Bytes& bytes) {
-        faulty.Inner().CreateDirectories(std::filesystem::path(path).parent_path());
+        EXPECT_TRUE(faulty.Inner().CreateDirectories(std::filesystem::path(path).parent_path()));
         ASSERT_TRUE(faulty.Inner().WriteAll(path, bytes));
     }
     void Write(const std::string& path, std::string_view text) {

@@ -56,7 +56,7 @@ Exchange Run(const std::string& url, const MediationServiceSettings& settings, c
         exchange.error = "Error happened!errno:" + std::to_string(parsed->errno_);
         return exchange;
     }
-    engine::FileSystem::Default().CreateDirectories(cache.parent_path());
+    (void)engine::FileSystem::Default().CreateDirectories(cache.parent_path()); // the write says a failure
     engine::FileResult written = engine::WriteFileAtomic(cache, std::string_view(response.body));
     if (written) {
         L::D("成功刷新Mediation默认配置：" + cache.string());

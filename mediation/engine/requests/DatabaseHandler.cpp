@@ -97,7 +97,10 @@ bool SetAsideDamaged(DatabaseHandler::State& state, const std::string& why) {
     if (files.Exists(journal)) {
         std::filesystem::path journalAside = moved.aside;
         journalAside += "-journal";
-        files.Rename(journal, journalAside);
+        if (const engine::FileResult renamed = files.Rename(journal, journalAside); !renamed) {
+            engine::Console::LogError(journal.string() + " could not be set aside: " + renamed.error);
+            return false;
+        }
     }
     return true;
 }

@@ -20,7 +20,7 @@ struct PackageRecordTest : ::testing::Test {
     std::filesystem::path record = dir.Path() / engine::AppUsageStandIns::PackageFileName;
 
     PackageRecordTest() {
-        files.Inner().CreateDirectories(dir.Path());
+        EXPECT_TRUE(files.Inner().CreateDirectories(dir.Path()));
         engine::SaveFailures::Clear();
     }
     ~PackageRecordTest() override { engine::SaveFailures::Clear(); }
@@ -73,7 +73,7 @@ TEST_F(PackageRecordTest, ADamagedRecordIsSetAsideWithOneLineAndANewOneStarts) {
         EXPECT_EQ(Read(record), "{\"firstInstallTime\":" + std::to_string(first) +
                                     ",\"lastUpdateTime\":" + std::to_string(first) + "}");
         EXPECT_TRUE(engine::SaveFailures::Outstanding().empty());
-        files.Inner().Remove(aside);
+        EXPECT_TRUE(files.Inner().Remove(aside));
     }
 }
 

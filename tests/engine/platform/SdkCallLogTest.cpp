@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -152,23 +153,49 @@ TEST(SdkCallLog, PastItsSizeTheLogRotatesKeepingOneOlderFileAndItsSeq) {
     engine::SdkCallLog::SetRotateBytesForTests(0);
 }
 
-TEST(SdkCallLog, ACurrentFileWithNoReadableLineGoesOnFromTheOlderFile) {
-    const char* const damaged[] = {"garbage\n\x01\x02 more garbage\n", "{\"no\":\"seq\"}\n[1,2]\n", "torn {\"seq\":"};
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
+TEST(SdkCallLog, NumbersGoOnFromTheLastLineThatReadsHoweverFarBackItIs) {
+    // More damage than one read of the tail takes: the file's own readable lines are further back.
+    std::string garbage;
+    while (garbage.size() <= 70 * 1024) {
+        garbage += "\x01\x02 not a line of the log \xff\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        int next;     ///< the seq of the first new line
+        bool damaged; ///< whole lines that do not read are said once
+    };
+    const Case cases[] = {
+        {"garbage lines", "garbage\n\x01\x02 more garbage\n", 137, true},
+        {"lines without a seq", "{\"no\":\"seq\"}\n[1,2]\n", 137, true},
+        {"a torn line only", "torn {\"seq\":", 137, false},
+        {"readable lines, then more garbage than one read",
+         "{\"seq\":200,\"call\":\"c\"}\n{\"seq\":201,\"call\":\"d\"}\n" + garbage, 202, true},
+        {"readable lines, then a torn line longer than one read",
+         "{\"seq\":200,\"call\":\"c\"}\n" + std::string(70 * 1024, 'x'), 201, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         engine::ScopedTempDataDir dir;
-        engine::ConsoleCapture quiet(true);
+        engine::ConsoleCapture console(true);
         const auto current = engine::SdkCallLog::CurrentFile();
         std::ofstream(engine::SdkCallLog::OlderFile(current), std::ios::binary)
             << "{\"seq\":135,\"call\":\"a\"}\n{\"seq\":136,\"call\":\"b\"}\n";
-        std::ofstream(current, std::ios::binary) << text;
+        std::ofstream(current, std::ios::binary) << c.text;
         engine::AnalyticsSdk::SetCrashUserId("after");
         engine::AnalyticsSdk::SetCrashUserId("again");
         engine::SdkCallLog::WaitIdle();
         const auto lines = engine::SdkCallLog::ReadLines(current);
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[lines.size() - 2]["seq"], 137) << "no number of the older file again";
-        EXPECT_EQ(lines.back()["seq"], 138);
+        EXPECT_EQ(lines[lines.size() - 2]["seq"], c.next) << "no number given again";
+        EXPECT_EQ(lines[lines.size() - 2]["id"], "after") << "the new line is whole";
+        EXPECT_EQ(lines.back()["seq"], c.next + 1);
+        const auto said = console.Lines();
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [](const engine::ConsoleLine& line) {
+                                    return line.text.find("damaged line") != std::string::npos;
+                                }),
+                  c.damaged ? 1 : 0);
     }
 }
 

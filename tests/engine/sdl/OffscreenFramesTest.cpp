@@ -7,6 +7,7 @@
 #include "engine/scene/Material.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/sdl/FontChain.h"
+#include "engine/sdl/SdlLibraries.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -238,6 +240,51 @@ TEST(OffscreenFrames, AFailedPictureLeavesTheFileThatWasThereAndNoScratchFile) {
     EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png"), std::optional(engine::Bytes(before.begin(), before.end())));
     ASSERT_TRUE(frames.SavePng("/shots/board.png"));
     EXPECT_NE(disk.Inner().ReadAll("/shots/board.png"), std::optional(engine::Bytes(before.begin(), before.end())));
+}
+
+TEST(OffscreenFrames, AScreenshotAndItsListAreReplacedTogetherOrNotAtAll) {
+    engine::sdl::FontChain fonts;
+    engine::sdl::OffscreenFrames frames(20, 10, fonts);
+    frames.Draw(Frame({0, 0, 1, 1}));
+    engine::Bytes png;
+    ASSERT_TRUE(frames.EncodePng(png));
+    const auto bytes = [](std::string_view text) { return engine::Bytes(text.begin(), text.end()); };
+    const engine::Bytes list = bytes("{\"bubbles\":[]}\n");
+    using Op = engine::FaultyFileSystem::Op;
+    struct Case {
+        const char* name;
+        Op op;
+        const char* fragment; ///< the path of the operation that fails
+        const char* failed;   ///< the file the failure names
+    };
+    const Case cases[] = {
+        {"the picture's write", Op::Write, "board.png.partial-", "/shots/board.png: "},
+        {"the list's write", Op::Write, "board.png.json.partial-", "/shots/board.png.json: "},
+        {"the list's rename", Op::Rename, "board.png.json", "/shots/board.png.json: "},
+        {"the picture's rename", Op::Rename, "board.png.partial-", "/shots/board.png: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::FaultyFileSystem disk;
+        engine::ScopedFileSystemOverride use(disk);
+        ASSERT_TRUE(disk.Inner().CreateDirectories("/shots"));
+        ASSERT_TRUE(disk.Inner().WriteAll("/shots/board.png", bytes("the picture from before")));
+        ASSERT_TRUE(disk.Inner().WriteAll("/shots/board.png.json", bytes("the list from before")));
+        disk.FailNext(c.op, 1, c.fragment);
+
+        const engine::FileResult written =
+            engine::sdl::WritePictureAndListing("/shots/board.png", png, "/shots/board.png.json", list);
+
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.error.rfind(c.failed, 0), 0u) << written.error;
+        EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png"), bytes("the picture from before"));
+        EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png.json"), bytes("the list from before"));
+        EXPECT_EQ(disk.Inner().ListDirectory("/shots"), (std::vector<std::string>{"board.png", "board.png.json"}))
+            << "a scratch file was left";
+        ASSERT_TRUE(engine::sdl::WritePictureAndListing("/shots/board.png", png, "/shots/board.png.json", list));
+        EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png"), png);
+        EXPECT_EQ(disk.Inner().ReadAll("/shots/board.png.json"), list);
+    }
 }
 
 TEST(OffscreenFrames, APictureKeepsItsLookWhenScaledOnceAndAnOpaqueOneCoversWhatIsUnder) {

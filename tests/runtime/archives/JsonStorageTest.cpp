@@ -43,13 +43,13 @@ struct JsonStorageTest : FrameworkTest {
     engine::FaultyFileSystem files;
     engine::ScopedFileSystemOverride useFiles{files};
     JsonStorageTest() {
-        files.Inner().CreateDirectories("/data");
+        EXPECT_TRUE(files.Inner().CreateDirectories("/data"));
         engine::Application::SetPersistentDataPath("/data");
     }
     ~JsonStorageTest() override { engine::Application::SetPersistentDataPath({}); }
 
     void Put(const std::string& text) {
-        files.Inner().WriteAll("/data/record.json", engine::Bytes(text.begin(), text.end()));
+        EXPECT_TRUE(files.Inner().WriteAll("/data/record.json", engine::Bytes(text.begin(), text.end())));
     }
     std::string File() { return Text(files.Inner().ReadAll("/data/record.json")); }
 };
@@ -99,7 +99,7 @@ TEST_F(JsonStorageTest, ARecordThatDoesNotReadStartsAfreshAndItsFileIsSetAside) 
         EXPECT_TRUE(console.Contains(engine::LogType::Error, "/data/record.json is damaged ("))
             << "the line names the file";
         EXPECT_TRUE(console.Contains(engine::LogType::Error, "the damaged file is kept as /data/record.json.corrupt"));
-        files.Inner().Remove("/data/record.json.corrupt");
+        EXPECT_TRUE(files.Inner().Remove("/data/record.json.corrupt"));
     }
 }
 

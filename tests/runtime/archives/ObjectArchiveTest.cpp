@@ -393,9 +393,9 @@ TEST_F(CustomObjectArchiveTest, LoadRecoversFromTheTemporaryCopy) {
         SCOPED_TRACE(c.name);
         Archives::ResetForTests();
         Archives::RegisterObjectArchiveCreator<Record>(".bytes", codec);
-        faulty.Inner().Remove(Main());
-        faulty.Inner().Remove(Temp());
-        faulty.Inner().Remove(aside);
+        EXPECT_TRUE(faulty.Inner().Remove(Main()));
+        EXPECT_TRUE(faulty.Inner().Remove(Temp()));
+        EXPECT_TRUE(faulty.Inner().Remove(aside));
         if (c.main) {
             Write(Main(), *c.main);
         }
@@ -481,8 +481,8 @@ TEST_F(CustomObjectArchiveTest, ACrashAtAnyPointOfASaveLeavesTheOldOrTheNewValue
         Archives::ResetForTests();
         Archives::RegisterObjectArchiveCreator<Record>(".bytes", codec);
         faulty.Reboot();
-        faulty.Inner().Remove(Main());
-        faulty.Inner().Remove(Temp());
+        EXPECT_TRUE(faulty.Inner().Remove(Main()));
+        EXPECT_TRUE(faulty.Inner().Remove(Temp()));
         auto archive = Open();
         archive->SetValue(oldValue);
         EXPECT_TRUE(Await(archive->Save()));

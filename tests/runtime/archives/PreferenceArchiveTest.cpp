@@ -75,7 +75,7 @@ struct PreferenceArchiveTest : ArchiveTest {
     Bytes Read(const std::string& path) { return faulty.Inner().ReadAll(path).value_or(Bytes{}); }
     bool Exists(const std::string& path) { return faulty.Inner().Exists(path); }
     void Write(const std::string& path, const Bytes& bytes) {
-        faulty.Inner().CreateDirectories(std::filesystem::path(path).parent_path());
+        EXPECT_TRUE(faulty.Inner().CreateDirectories(std::filesystem::path(path).parent_path()));
         ASSERT_TRUE(faulty.Inner().WriteAll(path, bytes));
     }
 
@@ -292,6 +292,39 @@ TEST_F(PreferenceArchiveTest, ADamagedFileKeepsItsGoodRecordsAndIsSetAsideBefore
     EXPECT_TRUE(console.Contains(engine::LogType::Error, "p.prefs.corrupt"));
 }
 
+TEST_F(PreferenceArchiveTest, ADamagedFileWhoseCopyCannotBeWrittenKeepsItsDamagedRecords) {
+    Bytes cut = Int("c", 3);
+    cut.resize(cut.size() - 2);
+    const Bytes damaged = Concat({Int("a", 1), Int("b", 2), cut});
+    Write(Main(), damaged);
+    engine::SaveFailures::Clear();
+    engine::ConsoleCapture console;
+    faulty.FailNext(engine::FaultyFileSystem::Op::Write, 1, "p.prefs.corrupt");
+
+    auto prefs = Open();
+
+    EXPECT_FALSE(Wait(prefs)) << "the compaction would drop the damaged records";
+    EXPECT_EQ(prefs->GetInt("b", 0), 2) << "the good records are read";
+    EXPECT_FALSE(console.Contains("a copy is kept"));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "Preference file " + Main() +
+                                                             " damaged at offset 28; no copy "
+                                                             "of it could be written ("));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "it is kept as it is, and nothing is saved over it"));
+    prefs->SetInt("a", 5);
+    EXPECT_FALSE(Wait(prefs));
+    EXPECT_EQ(Read(Main()), damaged) << "kept byte for byte";
+    EXPECT_FALSE(Exists(prefs->CorruptFilePath()));
+    ASSERT_TRUE(engine::SaveFailures::Outstanding(Main())) << "the run's end says the preferences were not kept";
+
+    // With room for the copy, the next start keeps it and compacts as usual.
+    prefs = Restart();
+    EXPECT_TRUE(Wait(prefs));
+    EXPECT_EQ(Read(prefs->CorruptFilePath()), damaged);
+    EXPECT_EQ(Read(Main()), Concat({Int("a", 1), Int("b", 2)}));
+    EXPECT_TRUE(console.Contains(engine::LogType::Error, "a copy is kept as " + prefs->CorruptFilePath()));
+    engine::SaveFailures::Clear();
+}
+
 TEST_F(PreferenceArchiveTest, AFileTooLargeToReadIsSetAsideNotOverwritten) {
     engine::ConsoleCapture console;
     const Bytes huge(PreferenceArchive::MaxFileLength + 1, 0x11);
@@ -432,8 +465,8 @@ TEST_F(PreferenceArchiveTest, ACrashAtAnyPointLeavesTheOldOrTheNewContent) {
         };
         auto prepare = [&] {
             faulty.Reboot();
-            faulty.Inner().Remove(Main());
-            faulty.Inner().Remove(Temp());
+            EXPECT_TRUE(faulty.Inner().Remove(Main()));
+            EXPECT_TRUE(faulty.Inner().Remove(Temp()));
             Write(Main(), Concat({Int("a", 1), Int("b", 2)}));
             return Restart();
         };

@@ -27,8 +27,8 @@ struct WebUtilTest : FrameworkTest {
     engine::ScopedFileSystemOverride useFiles{files};
 
     WebUtilTest() {
-        files.Inner().CreateDirectories("/apk/assets");
-        files.Inner().CreateDirectories("/my data");
+        EXPECT_TRUE(files.Inner().CreateDirectories("/apk/assets"));
+        EXPECT_TRUE(files.Inner().CreateDirectories("/my data"));
         engine::Application::SetPersistentDataPath("/my data");
         engine::Application::SetStreamingAssetsPath("/apk/assets");
         engine::Application::SetScreen(1080, 1922, 480);
@@ -43,7 +43,7 @@ struct WebUtilTest : FrameworkTest {
     }
 
     void Package(const std::string& name, std::string_view content) {
-        files.Inner().WriteAll("/apk/assets/" + name, B(content));
+        EXPECT_TRUE(files.Inner().WriteAll("/apk/assets/" + name, B(content)));
     }
     /// Positions of the renames that put each file in place, in the order the files were written.
     std::vector<std::string> PlacedInOrder() {

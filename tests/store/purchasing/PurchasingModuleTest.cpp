@@ -281,7 +281,7 @@ TEST_F(ModuleTest, RefusedConfirmationAndUnconvertibleRevenue) {
 TEST_F(ModuleTest, StoredRevenuesAreRetriedOnceAtTheNextStart) {
     const std::string stored =
         R"({"revenueList":[{"isoCurrencyCode":"EUR","value":9.2},{"isoCurrencyCode":"JPY","value":120.0}]})";
-    files.WriteAll("/data/Storage_K_Purchasing_Revenues", engine::Bytes(stored.begin(), stored.end()));
+    ASSERT_TRUE(files.WriteAll("/data/Storage_K_Purchasing_Revenues", engine::Bytes(stored.begin(), stored.end())));
     auto& purchasing = Start();
     std::vector<std::string> revenues;
     purchasing.AddRevenuePaid([&](const void*, const RevenuePaidEventArgs& args) {

@@ -89,7 +89,7 @@ struct StoreTest : RuntimeTest {
     engine::MemoryFileSystem files;
     engine::ScopedFileSystemOverride useFiles{files};
     StoreTest() {
-        files.CreateDirectories("/data");
+        EXPECT_TRUE(files.CreateDirectories("/data"));
         engine::Application::SetPersistentDataPath("/data");
         Kelvra::K::Reset(Kelvra::KTypeTable()
                              .AddModule<RecordingAnalysis, Kelvra::IAnalysis>()

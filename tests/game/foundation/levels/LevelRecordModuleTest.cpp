@@ -102,7 +102,7 @@ struct LevelRecordModuleTest : ModuleFixture<archive_test::ArchiveTest> {
 
 struct LevelRecordModuleFaultyTest : ModuleFixture<archive_test::FaultyArchiveTest> {
     void WritePart(const GamePart& part) {
-        faulty.Inner().CreateDirectories(data.Path());
+        EXPECT_TRUE(faulty.Inner().CreateDirectories(data.Path()));
         Write(BinaryStore::PartPath(part.part).string(), part.GetBytes().value());
     }
 };

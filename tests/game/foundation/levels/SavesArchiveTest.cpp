@@ -161,7 +161,7 @@ TEST_F(SavesArchiveTest, ADamagedRecordFileKeepsWhatParsesIsSetAsideAndSaysSoOnc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtime::Archives::ResetForTests();
-        files.Remove(aside);
+        EXPECT_TRUE(files.Remove(aside));
         ASSERT_TRUE(engine::WriteFileAtomic(file, c.bytes));
         console.Clear();
         auto archive = OpenRecords();
