@@ -453,7 +453,8 @@ TEST_F(StoreGameTest, APaidPurchaseTheStoreKeepsUnconfirmedIsGrantedOnceAtTheNex
         Settle();
         PurchaseManager::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
-        engine::FileSystem::Posix().Remove(dataDir.Path() / BillingPluginStandIn::RecordFileName);
+        // Absent before the first case, so a failed remove is not a fault.
+        (void)engine::FileSystem::Posix().Remove(dataDir.Path() / BillingPluginStandIn::RecordFileName);
         engine::SaveFailures::Clear();
         game::GameManager::CreateHub();
         Role().SetGoldAmount(0);
