@@ -46,6 +46,8 @@ play::Session* CurrentSession() { return dynamic_cast<play::Session*>(GameManage
 
 /// Canvas units between the goal banner and the top of the bullet ready to fire.
 constexpr float BannerGap = 40;
+/// Canvas units between two level prompts shown at once.
+constexpr float PromptGap = 24;
 
 /// The goal banner shows while the player starts to aim: it stands in the open band just above the
 /// bullet ready to fire, below every row the board shows, whatever the board's height and the
@@ -143,6 +145,41 @@ void WordsController::OnDestroy() {
     m_task.Disconnect();
     // The screen goes: nothing of it waits for the queue any more.
     isShowMessage = false;
+}
+
+void WordsController::LateUpdate() { KeepPromptsApart(); }
+
+void WordsController::KeepPromptsApart() {
+    engine::Text* comb = _CombText.Get();
+    auto* rect = comb != nullptr ? comb->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return;
+    }
+    if (!m_combHome) {
+        m_combHome = rect->anchoredPosition.y;
+    }
+    rect->anchoredPosition.y = *m_combHome;
+    const engine::SceneObject* word = nullptr;
+    for (const auto* effect : {&_RocketEffect, &_BoomEffect}) {
+        if (const engine::SceneObject* object = effect->Get(); object != nullptr && object->activeInHierarchy()) {
+            word = object;
+        }
+    }
+    if (word == nullptr || !comb->gameObject()->activeInHierarchy()) {
+        return;
+    }
+    // The word's whole box (its clip grows it into that box) against the counter as drawn now.
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const std::optional<engine::Rect> box = engine::SceneDrawer::CanvasRect(*word, width, height);
+    const std::optional<engine::Rect> counter = engine::SceneDrawer::CanvasRect(*comb->gameObject(), width, height);
+    if (!box || !counter || counter->y >= box->y + box->height + PromptGap) {
+        return;
+    }
+    const float overlap = counter->y + counter->height + PromptGap - box->y;
+    if (overlap > 0) {
+        rect->anchoredPosition.y -= overlap;
+    }
 }
 
 engine::Animation* WordsController::ComboAnimation() {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,12 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
+    /// The combo counter steps down below a charged booster's word while both show, so the two
+    /// prompts never share a spot; alone it stands where its template puts it.
+    void KeepPromptsApart();
     engine::Routine LoopRoutine(int command, float len);
     void FireOnMessageEnd();
     void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
@@ -106,6 +111,7 @@ private:
     std::deque<int> _messageQueue;
     bool shownMessage = false;
     bool mHadShowBulletTips = false;
+    std::optional<float> m_combHome;
     EventConnection m_newLevel;
     EventConnection m_task;
 };
