@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,7 +256,7 @@ TEST_F(PlayHudDraw, TwoLevelPromptsNeverShowOnOneSpot) {
         hud->FindChild("Words")->FindChild("Rocket")->FindChild("Clips")->FindChild("Label"),
         hud->FindChild("Words")->FindChild("Boom")->FindChild("Clips")->FindChild("Label"), hud->FindChild("Comb")};
     // Each frame: the prompts drawn, and any two of them whose drawn boxes meet.
-    const auto check = [&prompts](int frame, std::vector<std::string>& met, int& together) {
+    const auto check = [&prompts](int frame, std::vector<std::string>& met, std::set<std::string>& seen) {
         std::vector<std::pair<std::string, engine::Rect>> shown;
         for (const auto& g :
              engine::SceneDrawer::LayoutUi(engine::Application::screenWidth(), engine::Application::screenHeight())) {
@@ -264,10 +265,10 @@ TEST_F(PlayHudDraw, TwoLevelPromptsNeverShowOnOneSpot) {
                 if (b != nullptr && b->gameObject() == prompt && engine::Visibility::DrawnAlpha(*b) > 0.05f) {
                     shown.emplace_back(prompt == prompts.back() ? "Comb" : prompt->parent()->parent()->name(),
                                        g.screenRect);
+                    seen.insert(shown.back().first);
                 }
             }
         }
-        together += shown.size() >= 2 ? 1 : 0;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const engine::Rect& a = shown[i].second;
@@ -279,22 +280,25 @@ TEST_F(PlayHudDraw, TwoLevelPromptsNeverShowOnOneSpot) {
         }
     };
     // As a seventh combo in a row posts them: the counter, then the charged booster's word; and a
-    // further combo while the word still shows.
+    // further combo while the word still shows. Each prompt shows, never on another.
+    engine::Text* comb = hud->FindChild("Comb")->GetComponent<engine::Text>();
     for (const int word : {ui::WordsController::COMMAND_ROCKET, ui::WordsController::COMMAND_BOOM}) {
         SCOPED_TRACE(word);
         std::vector<std::string> met;
-        int together = 0;
+        std::set<std::string> seen;
         EventBus::Instance().PostEvent<int>(Events::ID_COMB_MESSAGE, 7);
         EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, word);
-        for (int frame = 0; frame < 60 * 2; ++frame) {
+        for (int frame = 0; frame < 60 * 3; ++frame) {
             engine.Step(1.0 / 60);
             if (frame == 30) {
                 EventBus::Instance().PostEvent<int>(Events::ID_COMB_MESSAGE, 2);
             }
-            check(frame, met, together);
+            check(frame, met, seen);
         }
-        EXPECT_GT(together, 0) << "the two prompts were never up at once";
         EXPECT_EQ(met, std::vector<std::string>{});
+        EXPECT_EQ(seen,
+                  (std::set<std::string>{"Comb", word == ui::WordsController::COMMAND_ROCKET ? "Rocket" : "Boom"}));
+        EXPECT_EQ(comb->text.substr(comb->text.size() - 1), "2") << "the latest streak is the one shown";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -46,8 +47,6 @@ play::Session* CurrentSession() { return dynamic_cast<play::Session*>(GameManage
 
 /// Canvas units between the goal banner and the top of the bullet ready to fire.
 constexpr float BannerGap = 40;
-/// Canvas units between two level prompts shown at once.
-constexpr float PromptGap = 24;
 
 /// The goal banner shows while the player starts to aim: it stands in the open band just above the
 /// bullet ready to fire, below every row the board shows, whatever the board's height and the
@@ -147,39 +146,32 @@ void WordsController::OnDestroy() {
     isShowMessage = false;
 }
 
-void WordsController::LateUpdate() { KeepPromptsApart(); }
-
-void WordsController::KeepPromptsApart() {
-    engine::Text* comb = _CombText.Get();
-    auto* rect = comb != nullptr ? comb->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-    if (rect == nullptr) {
-        return;
-    }
-    if (!m_combHome) {
-        m_combHome = rect->anchoredPosition.y;
-    }
-    rect->anchoredPosition.y = *m_combHome;
-    const engine::SceneObject* word = nullptr;
+bool WordsController::WordShown() const {
     for (const auto* effect : {&_RocketEffect, &_BoomEffect}) {
         if (const engine::SceneObject* object = effect->Get(); object != nullptr && object->activeInHierarchy()) {
-            word = object;
+            return true;
         }
     }
-    if (word == nullptr || !comb->gameObject()->activeInHierarchy()) {
+    return false;
+}
+
+void WordsController::PlayComb(const std::string& text) {
+    if (engine::Text* label = _CombText.Get(); label != nullptr) {
+        label->gameObject()->SetActive(true);
+        label->text = text;
+    }
+    if (engine::Animation* animation = ComboAnimation(); animation != nullptr) {
+        animation->PlayFirst();
+    }
+}
+
+void WordsController::HoldComb() {
+    engine::Text* label = _CombText.Get();
+    if (label == nullptr || engine::Visibility::DrawnAlpha(*label) <= 0) {
         return;
     }
-    // The word's whole box (its clip grows it into that box) against the counter as drawn now.
-    const int width = engine::Application::screenWidth();
-    const int height = engine::Application::screenHeight();
-    const std::optional<engine::Rect> box = engine::SceneDrawer::CanvasRect(*word, width, height);
-    const std::optional<engine::Rect> counter = engine::SceneDrawer::CanvasRect(*comb->gameObject(), width, height);
-    if (!box || !counter || counter->y >= box->y + box->height + PromptGap) {
-        return;
-    }
-    const float overlap = counter->y + counter->height + PromptGap - box->y;
-    if (overlap > 0) {
-        rect->anchoredPosition.y -= overlap;
-    }
+    m_heldComb = label->text;
+    label->gameObject()->SetActive(false);
 }
 
 engine::Animation* WordsController::ComboAnimation() {
@@ -267,6 +259,7 @@ void WordsController::LoopMessage() {
             if (engine::SceneObject* rocket = _RocketEffect.Get(); rocket != nullptr) {
                 rocket->SetPosition({0, 0, 0});
             }
+            HoldComb();
             PlayEffect(_RocketEffect);
             StartCoroutine(LoopRoutine(COMMAND_ROCKET, EffectSeconds));
             return;
@@ -275,6 +268,7 @@ void WordsController::LoopMessage() {
             if (AudioManager* audio = AudioManager::Default(); audio != nullptr) {
                 audio->OnMessageShown();
             }
+            HoldComb();
             PlayEffect(_BoomEffect);
             StartCoroutine(LoopRoutine(COMMAND_BOOM, EffectSeconds));
             return;
@@ -304,6 +298,12 @@ engine::Routine WordsController::LoopRoutine(int command, float len) {
         shownMessage = false;
         LoopMessage();
     }
+    // The word is gone (unless the queue showed the next one): the held combo counter shows.
+    if (const GameManager* manager = GameManager::Instance();
+        m_heldComb && !WordShown() && manager != nullptr && manager->Playing()) {
+        PlayComb(*m_heldComb);
+        m_heldComb.reset();
+    }
 }
 
 void WordsController::ShowComb(int comb) {
@@ -319,13 +319,12 @@ void WordsController::ShowComb(int comb) {
             }
         }
     }
-    if (engine::Text* label = _CombText.Get(); label != nullptr) {
-        label->gameObject()->SetActive(true);
-        label->text = Language::COMBO_PREFIX() + std::to_string(comb);
+    const std::string text = Language::COMBO_PREFIX() + std::to_string(comb);
+    if (WordShown()) {
+        m_heldComb = text; // it would stand on the word: it shows once the word is gone
+        return;
     }
-    if (engine::Animation* animation = ComboAnimation(); animation != nullptr) {
-        animation->PlayFirst();
-    }
+    PlayComb(text);
 }
 
 void WordsController::OnNewLevel(bool /*difficult*/) {
@@ -336,6 +335,7 @@ void WordsController::OnNewLevel(bool /*difficult*/) {
             banner->OnNewLevel();
         }
         mHadShowBulletTips = false;
+        m_heldComb.reset();
         if (engine::SceneObject* words = _Words.Get(); words != nullptr) {
             words->SetActive(false);
         }

@@ -94,12 +94,14 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void LateUpdate() override;
 
 private:
-    /// The combo counter steps down below a charged booster's word while both show, so the two
-    /// prompts never share a spot; alone it stands where its template puts it.
-    void KeepPromptsApart();
+    /// A charged booster's word shows: the combo counter, which stands on the same spot, waits.
+    bool WordShown() const;
+    /// The combo counter with its text, its animation from the start.
+    void PlayComb(const std::string& text);
+    /// Holds back a combo counter that shows now, to show it once the word is gone.
+    void HoldComb();
     engine::Routine LoopRoutine(int command, float len);
     void FireOnMessageEnd();
     void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
@@ -111,7 +113,8 @@ private:
     std::deque<int> _messageQueue;
     bool shownMessage = false;
     bool mHadShowBulletTips = false;
-    std::optional<float> m_combHome;
+    /// The combo counter's text held back while a word shows.
+    std::optional<std::string> m_heldComb;
     EventConnection m_newLevel;
     EventConnection m_task;
 };
