@@ -2,14 +2,22 @@
 // declines, then the failed window's retry plays the level again; paying revives once, and the
 // buy-booster window charges and grants over a real play.
 #include "PlayFixture.h"
+#include "ScreenShapes.h"
 #include "app/HeadlessPlayer.h"
 #include "app/WindowTaps.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/guides/GuideComponent.h"
 #include "game/foundation/hub/RoleComponent.h"
 #include "game/play/PlayServices.h"
+#include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
 #include "ui/windows/UIBuySkillDialogLogic.h"
 #include "ui/windows/UIDefeatDialogLogic.h"
 #include "ui/windows/WindowUIConfig.h"
@@ -17,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace game::app::test {
@@ -154,6 +166,98 @@ TEST_F(DefeatRoad, BuyingABombAtItsPriceLeavesNoCoinsAndAddsThreeAfterTheFlight)
         }
     }
 }
+
+/// The out-of-bubbles window over a lost play at each shipped screen, with its first (free) offer
+/// or a paid one.
+struct OutOfBubblesLook : PlayTest, ::testing::WithParamInterface<std::tuple<ScreenShape, bool>> {};
+
+TEST_P(OutOfBubblesLook, TheBalanceAndThePriceShowACoinAndTheBulletCountIsCoveredOrClear) {
+    const auto [shape, paid] = GetParam();
+    UseScreen(shape);
+    Catalogue({LosingLevel()});
+    GuideComponent::ReviveFree(paid); // the first offer ever is free
+    OpenPlay();
+    (void)Player().Play(engine, 1, HeadlessPlayer::Continue::Stop);
+    const auto& windows = Windows().windows;
+    for (int i = 0; i < 60 * 10 && windows.find(ui::WindowUIConfig::UI_DefeatDialog) == windows.end(); ++i) {
+        engine.Step(1.0 / 60);
+    }
+    const auto open = windows.find(ui::WindowUIConfig::UI_DefeatDialog);
+    ASSERT_TRUE(open != windows.end() && open->second.Get() != nullptr);
+    for (int i = 0; i < 60; ++i) { // its opening clip
+        engine.Step(1.0 / 60);
+    }
+    auto* logic = open->second->GetComponent<ui::UIDefeatDialogLogic>();
+    ASSERT_NE(logic, nullptr);
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const std::vector<engine::SceneDrawer::UiGraphic> graphics = engine::SceneDrawer::LayoutUi(width, height);
+    const auto drawnIn = [&graphics](const engine::SceneObject& holder) {
+        std::vector<const engine::SceneDrawer::UiGraphic*> found;
+        for (const auto& g : graphics) {
+            const engine::Behaviour* b = g.graphic.Get();
+            for (const engine::SceneObject* o = b != nullptr ? b->gameObject() : nullptr; o != nullptr;
+                 o = o->parent()) {
+                if (o == &holder && engine::Visibility::DrawnAlpha(*b) > 0) {
+                    found.push_back(&g);
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    const auto inside = [](const engine::Rect& in, const engine::Rect& r) {
+        return r.x >= in.x - 1 && r.y >= in.y - 1 && r.x + r.width <= in.x + in.width + 1 &&
+               r.y + r.height <= in.y + in.height + 1;
+    };
+    // A coin picture inside the balance's pill and the pay button, left of the number it stands for.
+    for (const auto& [holder, number] : {std::pair<engine::SceneObject*, engine::SceneObject*>{
+                                             logic->goldBtn->gameObject(), logic->_GoldText->gameObject()},
+                                         std::pair<engine::SceneObject*, engine::SceneObject*>{
+                                             logic->playOnBtn->gameObject(), logic->priceTxt->gameObject()}}) {
+        SCOPED_TRACE(holder->name());
+        const std::optional<engine::Rect> box = DrawnRect(*holder);
+        const std::optional<engine::Rect> label = DrawnRect(*number);
+        ASSERT_TRUE(box && label);
+        int coins = 0;
+        for (const auto* g : drawnIn(*holder)) {
+            const auto* picture = dynamic_cast<const engine::Image*>(g->graphic.Get());
+            if (picture != nullptr && picture->activeSprite() == "map_coin") {
+                ++coins;
+                EXPECT_TRUE(inside(*box, g->screenRect));
+                EXPECT_LE(g->screenRect.x + g->screenRect.width, label->x + label->width / 2 + 1)
+                    << "the coin stands left of the number";
+            }
+        }
+        EXPECT_EQ(coins, 1);
+    }
+    // The level's bullet count lies wholly under the window's frame or wholly clear of its rim.
+    const engine::Text* count =
+        GameManager::Session() != nullptr
+            ? dynamic_cast<play::Session*>(GameManager::Session())->Shooter()->bulletCountTex.Get()
+            : nullptr;
+    ASSERT_NE(count, nullptr);
+    const engine::DrawList frame = engine::SceneDrawer::Build(width, height);
+    const auto it = std::find_if(frame.commands.begin(), frame.commands.end(),
+                                 [count](const engine::DrawCommand& c) { return c.source == count->InstanceId(); });
+    ASSERT_NE(it, frame.commands.end()) << "the bullet count is drawn";
+    const std::optional<engine::Rect> rim = DrawnRect(*logic->bgTran->gameObject()->FindChild("Frame"));
+    ASSERT_TRUE(rim.has_value());
+    const float rimBottom = static_cast<float>(height) - rim->y; // top-down, as draw commands are
+    constexpr float Margin = 12;                                 // pixels
+    const float top = it->y;
+    const float bottom = it->y + it->height;
+    EXPECT_TRUE(bottom + Margin <= rimBottom || top >= rimBottom + Margin)
+        << "the count spans " << top << ".." << bottom << " px, the rim's lower edge is at " << rimBottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OutOfBubblesLook,
+                         ::testing::Combine(::testing::ValuesIn(ScreenShapes), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ScreenShape, bool>>& info) {
+                             const ScreenShape s = std::get<0>(info.param);
+                             return std::to_string(s.width) + "x" + std::to_string(s.height) +
+                                    (std::get<1>(info.param) ? "Paid" : "Free");
+                         });
 
 } // namespace
 } // namespace game::app::test

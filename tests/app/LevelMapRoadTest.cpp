@@ -4,8 +4,10 @@
 #include "app/HeadlessPlayer.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
 #include "game/foundation/hub/RoleComponent.h"
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,26 +215,94 @@ TEST_F(LevelMapRoad, TheFailedWindowsCloseLeadsBackToAMapWithItsGroundAndStation
     EXPECT_TRUE(Shown(first->txting)) << "the lost level is still the current one";
 }
 
-/// The map left for a play and shown again that way: no page's ground drawn over a station of its
-/// neighbour (a station stands over the seam of two pages).
-enum class Way { Victory, FailedX, PauseQuit };
+/// The map shown at a launch, or left for a play and shown again that way: no page's ground drawn
+/// over a station of its neighbour (a station stands over the seam of two pages), and the sky at the
+/// road's top only where the road's last page is.
+enum class Way { Launch, Victory, FailedX, PauseQuit };
+
+/// What is wrong with the top-of-road cloud as drawn now: shown with the road's last page out of
+/// view, missing with it in view, off the page's top, or over a station.
+std::vector<std::string> CloudFaults() {
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    ui::LevelLoader* map = ui::LevelLoader::Current();
+    engine::SceneObject* cloud = map->cloud.Get();
+    const auto* sky = cloud != nullptr ? cloud->GetComponent<engine::Image>() : nullptr;
+    if (sky == nullptr) {
+        return {"no cloud"};
+    }
+    // In the map canvas's units, as the road's view is.
+    const std::optional<engine::Rect> view =
+        engine::SceneDrawer::CanvasRect(*map->scrollView->gameObject(), width, height);
+    const auto inView = [&view](const engine::Rect& r) {
+        return view && r.y < view->y + view->height && r.y + r.height > view->y;
+    };
+    std::optional<engine::Rect> lastPage;
+    for (const auto& child : map->scrollView->ListView->RecyclerRect()->content->gameObject()->children()) {
+        const auto* cell = child->GetComponent<ui::Cell>();
+        if (cell != nullptr && cell->Index == 0 && child->activeInHierarchy()) {
+            lastPage = engine::SceneDrawer::CanvasRect(*child, width, height);
+        }
+    }
+    const bool pageShown = lastPage && inView(*lastPage);
+    const std::vector<engine::SceneDrawer::UiGraphic> graphics = engine::SceneDrawer::LayoutUi(width, height);
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        if (graphics[i].graphic.Get() == sky) {
+            at = i;
+        }
+    }
+    const std::optional<engine::Rect> drawn = engine::SceneDrawer::CanvasRect(*cloud, width, height);
+    const bool cloudShown = at && drawn && engine::Visibility::DrawnAlpha(*sky) > 0 && inView(*drawn);
+    if (cloudShown != pageShown) {
+        return {cloudShown ? "cloud shown without the road's last page"
+                           : "the road's last page shown without its cloud"};
+    }
+    if (!cloudShown) {
+        return {};
+    }
+    std::vector<std::string> faults;
+    if (std::abs(drawn->y - (lastPage->y + lastPage->height)) > 1) {
+        faults.push_back("cloud's lower edge at " + std::to_string(drawn->y) + ", the last page's top at " +
+                         std::to_string(lastPage->y + lastPage->height));
+    }
+    // Whatever of a station is drawn under the cloud is hidden by it (pixels, as laid out).
+    const engine::Rect& over = graphics[*at].screenRect;
+    for (std::size_t i = 0; i < *at; ++i) {
+        const engine::Behaviour* graphic = graphics[i].graphic.Get();
+        const engine::Rect& r = graphics[i].screenRect;
+        for (const engine::SceneObject* o = graphic != nullptr ? graphic->gameObject() : nullptr; o != nullptr;
+             o = o->parent()) {
+            if (o->name().rfind("LevelStation", 0) == 0 && r.x < over.x + over.width && over.x < r.x + r.width &&
+                r.y < over.y + over.height && over.y < r.y + r.height) {
+                faults.push_back(o->name() + " under the cloud");
+                break;
+            }
+        }
+    }
+    return faults;
+}
 
 struct MapShownAgain : LevelMapRoad, ::testing::WithParamInterface<Way> {};
 
-TEST_P(MapShownAgain, DrawsNoGroundOverAStation) {
+TEST_P(MapShownAgain, DrawsNoGroundOverAStationAndTheSkyOnlyOverTheRoadsLastPage) {
     const Way way = GetParam();
     const Level winning = MakeLevel({{R, R, R}}, {R, R}, 3);
     const Level losing = MakeLevel({{R, Y, B, R, Y, B, R, Y, B, R, Y}, {B, R, Y, B, R, Y, B, R, Y, B}}, {P, P}, 2);
     Catalogue(std::vector<Level>(30, way == Way::FailedX ? losing : winning));
     GameManager::Role()->SetTopestLevel(14); // the thirteenth station, on the seam of two pages
-    OpenPlay();
+    if (way == Way::Launch) {
+        ScenesExtension::OpenScene(Scenes::Level_B, nullptr, true);
+    } else {
+        OpenPlay();
+    }
     if (way == Way::PauseQuit) {
         ui::WindowUIManager::Instance().OpenWindow(ui::WindowUIConfig::UI_PauseDialog);
         Frames(3);
         auto* pause = OpenWindow<ui::UIPauseDialogLogic>(ui::WindowUIConfig::UI_PauseDialog);
         ASSERT_NE(pause, nullptr);
         pause->QuitLevelBtn->Click();
-    } else {
+    } else if (way != Way::Launch) {
         const HeadlessPlayer::Outcome outcome = Player().Play(engine, 1, HeadlessPlayer::Continue::Stop);
         ASSERT_EQ(outcome.results.size(), 1u) << outcome.error;
         ASSERT_EQ(outcome.results[0].victory, way == Way::Victory);
@@ -251,19 +323,26 @@ TEST_P(MapShownAgain, DrawsNoGroundOverAStation) {
     ASSERT_TRUE(backOnTheMap()) << "no way back to the map";
     Frames(10);
     EXPECT_EQ(StationsUnderGround(), std::vector<std::string>{}) << "the map shown again";
-    // Down the road and up again past the seams, as the scroll to the next level goes.
+    EXPECT_EQ(CloudFaults(), std::vector<std::string>{}) << "the map shown again";
+    // Down the road, up to its end and back again past the seams, as the scroll to the next level goes.
     ui::LevelLoader* map = ui::LevelLoader::Current();
-    for (const int level : {0, 25, 14}) {
+    bool topSeen = false;
+    for (const int level : {0, 29, 25, 14}) {
         SCOPED_TRACE(level);
         map->scrollView->ScrollToPosition(engine::Vector2{0, map->PositionOfLevel(level)});
         Frames(10);
         EXPECT_EQ(StationsUnderGround(), std::vector<std::string>{});
+        EXPECT_EQ(CloudFaults(), std::vector<std::string>{});
+        topSeen = topSeen || map->cloud->activeInHierarchy();
     }
+    EXPECT_TRUE(topSeen) << "the road's end was never in view";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MapShownAgain, ::testing::Values(Way::Victory, Way::FailedX, Way::PauseQuit),
+INSTANTIATE_TEST_SUITE_P(Ways, MapShownAgain,
+                         ::testing::Values(Way::Launch, Way::Victory, Way::FailedX, Way::PauseQuit),
                          [](const ::testing::TestParamInfo<Way>& info) {
                              switch (info.param) {
+                             case Way::Launch: return std::string("AtALaunch");
                              case Way::Victory: return std::string("AfterAVictory");
                              case Way::FailedX: return std::string("ByTheFailedWindowsX");
                              case Way::PauseQuit: return std::string("ByPauseThenQuit");

@@ -12,15 +12,21 @@
 #include "game/foundation/board/ShooterMode.h"
 #include "game/foundation/common/EventBus.h"
 #include "game/foundation/common/Events.h"
+#include "game/foundation/hub/RoleComponent.h"
 #include "game/play/shooter/BubbleShooter.h"
 #include "ui/hud/BottomUIComponent.h"
 #include "ui/hud/SkillButton.h"
 #include "ui/hud/TopUIComponent.h"
+#include "ui/hud/WordsController.h"
+#include "ui/windows/WindowUIConfig.h"
+#include "ui/windows/WindowUIManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +239,143 @@ TEST_P(PlayHudOnScreens, InAHardLevelTheTopBandStaysPlainTheGaugesHaveTracksAndT
         EXPECT_TRUE(apart) << "the skip button covers booster " << static_cast<int>(prop);
     }
 }
+
+TEST_F(PlayHudDraw, TwoLevelPromptsNeverShowOnOneSpot) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{1, 1, 2, 2, 1}}, {1, 1, 1}, 3)));
+    RoleComponent* role = GameManager::Role();
+    role->CurrentLevel = 3;
+    role->SetTopestLevel(3);
+    role->SetVLaserLock(false); // the combo counter shows where the rocket charges
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    engine::SceneObject* hud = engine::SceneObject::Find("PlayHud");
+    ASSERT_NE(hud, nullptr);
+    const std::vector<engine::SceneObject*> prompts = {
+        hud->FindChild("Words")->FindChild("Rocket")->FindChild("Clips")->FindChild("Label"),
+        hud->FindChild("Words")->FindChild("Boom")->FindChild("Clips")->FindChild("Label"), hud->FindChild("Comb")};
+    // Each frame: the prompts drawn, and any two of them whose drawn boxes meet.
+    const auto check = [&prompts](int frame, std::vector<std::string>& met, std::set<std::string>& seen) {
+        std::vector<std::pair<std::string, engine::Rect>> shown;
+        for (const auto& g :
+             engine::SceneDrawer::LayoutUi(engine::Application::screenWidth(), engine::Application::screenHeight())) {
+            const engine::Behaviour* b = g.graphic.Get();
+            for (const engine::SceneObject* prompt : prompts) {
+                if (b != nullptr && b->gameObject() == prompt && engine::Visibility::DrawnAlpha(*b) > 0.05f) {
+                    shown.emplace_back(prompt == prompts.back() ? "Comb" : prompt->parent()->parent()->name(),
+                                       g.screenRect);
+                    seen.insert(shown.back().first);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::Rect& a = shown[i].second;
+                const engine::Rect& b = shown[j].second;
+                if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height) {
+                    met.push_back("frame " + std::to_string(frame) + ": " + shown[i].first + " on " + shown[j].first);
+                }
+            }
+        }
+    };
+    // As a seventh combo in a row posts them: the counter, then the charged booster's word; and a
+    // further combo while the word still shows. Each prompt shows, never on another.
+    engine::Text* comb = hud->FindChild("Comb")->GetComponent<engine::Text>();
+    for (const int word : {ui::WordsController::COMMAND_ROCKET, ui::WordsController::COMMAND_BOOM}) {
+        SCOPED_TRACE(word);
+        std::vector<std::string> met;
+        std::set<std::string> seen;
+        EventBus::Instance().PostEvent<int>(Events::ID_COMB_MESSAGE, 7);
+        EventBus::Instance().PostEvent<int>(Events::ID_LOOP_COMMAND, word);
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            engine.Step(1.0 / 60);
+            if (frame == 30) {
+                EventBus::Instance().PostEvent<int>(Events::ID_COMB_MESSAGE, 2);
+            }
+            check(frame, met, seen);
+        }
+        EXPECT_EQ(met, std::vector<std::string>{});
+        EXPECT_EQ(seen,
+                  (std::set<std::string>{"Comb", word == ui::WordsController::COMMAND_ROCKET ? "Rocket" : "Boom"}));
+        EXPECT_EQ(comb->text.substr(comb->text.size() - 1), "2") << "the latest streak is the one shown";
+    }
+}
+
+/// A window opened over a play whose bottom bar shows every booster.
+struct BadgesUnderWindows : PlayTest, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadgesUnderWindows, NoBoosterBadgeIsDrawnOverTheTopWindow) {
+    Catalogue(std::vector<Level>(4, MakeLevel({{1, 1, 2, 2, 1}}, {1, 1, 1}, 3)));
+    RoleComponent* role = GameManager::Role();
+    role->CurrentLevel = 3;
+    role->SetTopestLevel(3);
+    // Every booster unlocked, so each button shows its count badge.
+    role->SetBoomLock(false);
+    role->SetPaintLock(false);
+    role->SetHLaserLock(false);
+    role->SetVLaserLock(false);
+    play::Session& session = OpenPlay();
+    for (int i = 0; i < 60 * 20 && session.Shooter()->State != BubbleShooter::ShooterState::PREPARED; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    const char* name = GetParam();
+    ui::WindowUIManager::Instance().OpenWindow(name);
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(1.0 / 60);
+    }
+    const auto& windows = ui::WindowUIManager::Instance().windows;
+    const auto open = windows.find(name);
+    ASSERT_TRUE(open != windows.end() && open->second.Get() != nullptr) << name << " is not open";
+    const engine::SceneObject* window = open->second.Get();
+    const auto under = [](const engine::SceneObject* object, const engine::SceneObject* root) {
+        for (; object != nullptr; object = object->parent()) {
+            if (object == root) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<engine::SceneDrawer::UiGraphic> graphics =
+        engine::SceneDrawer::LayoutUi(engine::Application::screenWidth(), engine::Application::screenHeight());
+    // Each badge graphic drawn after a graphic of the window that it overlaps is above the window.
+    std::vector<std::string> above;
+    for (LevelProps prop : {LevelProps::Bomb, LevelProps::Nectar, LevelProps::Laser, LevelProps::Rocket}) {
+        const engine::SceneObject* button = ui::BottomUIComponent::Current()->GetSkillButton(prop)->gameObject();
+        for (std::size_t i = 0; i < graphics.size(); ++i) {
+            const engine::Behaviour* badge = graphics[i].graphic.Get();
+            if (badge == nullptr || !under(badge->gameObject(), button) ||
+                engine::Visibility::DrawnAlpha(*badge) <= 0) {
+                continue;
+            }
+            const engine::Rect& b = graphics[i].screenRect;
+            for (std::size_t j = 0; j < i; ++j) {
+                const engine::Behaviour* part = graphics[j].graphic.Get();
+                const engine::Rect& w = graphics[j].screenRect;
+                if (part != nullptr && under(part->gameObject(), window) && engine::Visibility::DrawnAlpha(*part) > 0 &&
+                    b.x < w.x + w.width && w.x < b.x + b.width && b.y < w.y + w.height && w.y < b.y + b.height) {
+                    above.push_back(button->name() + "/" + badge->gameObject()->name() + " over " +
+                                    part->gameObject()->name());
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(above, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BadgesUnderWindows,
+                         ::testing::Values(ui::WindowUIConfig::UI_PauseDialog, ui::WindowUIConfig::UI_VictoryDialog,
+                                           ui::WindowUIConfig::UI_BuySkillDialog,
+                                           ui::WindowUIConfig::UI_DontGiveUpWindow,
+                                           ui::WindowUIConfig::UI_SpecialOfferWindow),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c != 0; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                             }
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlayHudOnScreens, ::testing::ValuesIn(ScreenShapes), ShapeName);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 #include "game/effects/hud/PlaygroundTaskBanner.h"
 #include "game/effects/pools/CollectComponent.h"
 #include "game/effects/pools/ObjectPoolManager.h"
@@ -145,6 +146,34 @@ void WordsController::OnDestroy() {
     isShowMessage = false;
 }
 
+bool WordsController::WordShown() const {
+    for (const auto* effect : {&_RocketEffect, &_BoomEffect}) {
+        if (const engine::SceneObject* object = effect->Get(); object != nullptr && object->activeInHierarchy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WordsController::PlayComb(const std::string& text) {
+    if (engine::Text* label = _CombText.Get(); label != nullptr) {
+        label->gameObject()->SetActive(true);
+        label->text = text;
+    }
+    if (engine::Animation* animation = ComboAnimation(); animation != nullptr) {
+        animation->PlayFirst();
+    }
+}
+
+void WordsController::HoldComb() {
+    engine::Text* label = _CombText.Get();
+    if (label == nullptr || engine::Visibility::DrawnAlpha(*label) <= 0) {
+        return;
+    }
+    m_heldComb = label->text;
+    label->gameObject()->SetActive(false);
+}
+
 engine::Animation* WordsController::ComboAnimation() {
     if (_CombAnimation.Get() == nullptr && _CombText.Get() != nullptr) {
         _CombAnimation = _CombText->gameObject()->GetComponent<engine::Animation>();
@@ -230,6 +259,7 @@ void WordsController::LoopMessage() {
             if (engine::SceneObject* rocket = _RocketEffect.Get(); rocket != nullptr) {
                 rocket->SetPosition({0, 0, 0});
             }
+            HoldComb();
             PlayEffect(_RocketEffect);
             StartCoroutine(LoopRoutine(COMMAND_ROCKET, EffectSeconds));
             return;
@@ -238,6 +268,7 @@ void WordsController::LoopMessage() {
             if (AudioManager* audio = AudioManager::Default(); audio != nullptr) {
                 audio->OnMessageShown();
             }
+            HoldComb();
             PlayEffect(_BoomEffect);
             StartCoroutine(LoopRoutine(COMMAND_BOOM, EffectSeconds));
             return;
@@ -267,6 +298,12 @@ engine::Routine WordsController::LoopRoutine(int command, float len) {
         shownMessage = false;
         LoopMessage();
     }
+    // The word is gone (unless the queue showed the next one): the held combo counter shows.
+    if (const GameManager* manager = GameManager::Instance();
+        m_heldComb && !WordShown() && manager != nullptr && manager->Playing()) {
+        PlayComb(*m_heldComb);
+        m_heldComb.reset();
+    }
 }
 
 void WordsController::ShowComb(int comb) {
@@ -282,13 +319,12 @@ void WordsController::ShowComb(int comb) {
             }
         }
     }
-    if (engine::Text* label = _CombText.Get(); label != nullptr) {
-        label->gameObject()->SetActive(true);
-        label->text = Language::COMBO_PREFIX() + std::to_string(comb);
+    const std::string text = Language::COMBO_PREFIX() + std::to_string(comb);
+    if (WordShown()) {
+        m_heldComb = text; // it would stand on the word: it shows once the word is gone
+        return;
     }
-    if (engine::Animation* animation = ComboAnimation(); animation != nullptr) {
-        animation->PlayFirst();
-    }
+    PlayComb(text);
 }
 
 void WordsController::OnNewLevel(bool /*difficult*/) {
@@ -299,6 +335,7 @@ void WordsController::OnNewLevel(bool /*difficult*/) {
             banner->OnNewLevel();
         }
         mHadShowBulletTips = false;
+        m_heldComb.reset();
         if (engine::SceneObject* words = _Words.Get(); words != nullptr) {
             words->SetActive(false);
         }

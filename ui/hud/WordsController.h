@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,12 @@ public:
     void OnDestroy() override;
 
 private:
+    /// A charged booster's word shows: the combo counter, which stands on the same spot, waits.
+    bool WordShown() const;
+    /// The combo counter with its text, its animation from the start.
+    void PlayComb(const std::string& text);
+    /// Holds back a combo counter that shows now, to show it once the word is gone.
+    void HoldComb();
     engine::Routine LoopRoutine(int command, float len);
     void FireOnMessageEnd();
     void PlayEffect(const engine::Handle<engine::SceneObject>& effect);
@@ -106,6 +113,8 @@ private:
     std::deque<int> _messageQueue;
     bool shownMessage = false;
     bool mHadShowBulletTips = false;
+    /// The combo counter's text held back while a word shows.
+    std::optional<std::string> m_heldComb;
     EventConnection m_newLevel;
     EventConnection m_task;
 };

@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/common/ArgumentOutOfRangeError.h"
@@ -268,9 +270,36 @@ void LevelLoader::RenderCallback(ScrollListItem<CellItem>* listItem, const CellI
     if (cell->Index == 0) {
         _cloudCell = cell;
     } else if (_cloudCell.Get() == cell) {
-        SetShown(cloud, false);
         _cloudCell.Reset();
     }
+    PlaceCloud();
+}
+
+void LevelLoader::LateUpdate() { PlaceCloud(); }
+
+void LevelLoader::PlaceCloud() {
+    engine::SceneObject* sky = cloud.Get();
+    if (sky == nullptr) {
+        return;
+    }
+    // The cloud hangs in the view, not in the recycled content: it follows the cell of the road's
+    // last page, which the road hands to other pages once the player scrolls away from the top.
+    Cell* top = _cloudCell.Get();
+    auto* page = top != nullptr ? top->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::SceneObject* content = top != nullptr ? top->gameObject()->parent() : nullptr;
+    auto* contentRect = content != nullptr ? content->GetComponent<engine::RectTransform>() : nullptr;
+    auto* rect = sky->GetComponent<engine::RectTransform>();
+    RoadList* road = scrollView.Get();
+    auto* scroll = road != nullptr ? road->gameObject()->GetComponent<engine::ScrollRect>() : nullptr;
+    bool shown = false;
+    if (page != nullptr && contentRect != nullptr && rect != nullptr && scroll != nullptr && top->Index == 0 &&
+        top->gameObject()->activeInHierarchy()) {
+        // How far the page's top stands above the view's top (pages and cloud hang from their tops).
+        const float pageTop = page->anchoredPosition.y + contentRect->anchoredPosition.y;
+        shown = pageTop < 0 && pageTop > -scroll->ViewportSize().y;
+        rect->anchoredPosition.y = pageTop + rect->sizeDelta.y; // its lower edge on the page's top
+    }
+    SetShown(cloud, shown);
 }
 
 void LevelLoader::GoLevel(int golevel, std::function<void()> action, float time, std::function<void()> endaction) {

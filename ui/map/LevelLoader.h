@@ -100,6 +100,9 @@ public:
     void ChangeDismiss(bool hide);
     bool HandleBackDispatch() override;
     void RenderCallback(ScrollListItem<CellItem>* listItem, const CellItem& item, bool isFresh);
+    /// Shows the top-of-road cloud just above the road's last page while that page is in view,
+    /// and hides it otherwise (also run after every frame's updates).
+    void PlaceCloud();
 
     /// The road's scroll position that puts `level`'s station 800 units below the view's top.
     float PositionOfLevel(int level);
@@ -118,6 +121,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     engine::Routine BuildRoad();

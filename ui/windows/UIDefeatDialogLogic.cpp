@@ -1,10 +1,13 @@
 #include "ui/windows/UIDefeatDialogLogic.h"
 
+#include "engine/core/Application.h"
 #include "engine/io/Layout.h"
 #include "engine/media/Animation.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/scene/SceneDrawer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +23,7 @@
 #include "game/foundation/hub/VibratorHelper.h"
 #include "game/foundation/levels/CoinLevelManager.h"
 #include "game/play/session/Session.h"
+#include "game/play/shooter/BubbleShooter.h"
 #include "ui/UiServices.h"
 #include "ui/widgets/SwitchImages.h"
 #include "ui/windows/LayoutNodes.h"
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace game::ui {
@@ -158,6 +163,7 @@ engine::Routine UIDefeatDialogLogic::Opening() {
     }
     SetPrice();
     SetText(priceTxt, std::to_string(*price));
+    KeepClearOfTheBulletCount();
 
     co_yield engine::WaitForEndOfFrame{};
 
@@ -166,6 +172,43 @@ engine::Routine UIDefeatDialogLogic::Opening() {
         if (engine::Text* label = LabelOf(object)) {
             label->text = offer;
         }
+    }
+}
+
+void UIDefeatDialogLogic::KeepClearOfTheBulletCount() {
+    // The frame's lower rim must not cut the level's bullet count below the window (the free
+    // offer's shorter frame ends just over it on some screens): the panel then stands higher.
+    auto* session = dynamic_cast<play::Session*>(GameManager::Session());
+    const BubbleShooter* shooter = session != nullptr ? session->Shooter() : nullptr;
+    const engine::Text* count = shooter != nullptr ? shooter->bulletCountTex.Get() : nullptr;
+    engine::RectTransform* frame = bgTran.Get();
+    engine::SceneObject* panel = frame != nullptr ? frame->gameObject()->parent() : nullptr;
+    auto* placed = panel != nullptr ? panel->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = nullptr;
+    for (const engine::SceneObject* o = gameObject(); o != nullptr && canvas == nullptr; o = o->parent()) {
+        canvas = o->GetComponent<engine::Canvas>();
+    }
+    if (count == nullptr || placed == nullptr || canvas == nullptr) {
+        return;
+    }
+    const int width = engine::Application::screenWidth();
+    const int height = engine::Application::screenHeight();
+    const std::optional<engine::Rect> rim = engine::SceneDrawer::CanvasRect(*frame->gameObject(), width, height);
+    if (!rim) {
+        return;
+    }
+    // The count's band in canvas units (y up), as a world label is drawn: one line of its size.
+    const float scale = engine::SceneDrawer::CanvasScale(*canvas, width, height);
+    const engine::Vector3 at = count->gameObject()->position();
+    const float middle = engine::SceneDrawer::WorldToScreen(at, width, height).y / scale;
+    const float half =
+        (engine::SceneDrawer::WorldToScreen({at.x, at.y + count->fontSize / 200.0f, 0}, width, height).y -
+         engine::SceneDrawer::WorldToScreen(at, width, height).y) /
+        scale;
+    const float top = middle + half + BulletCountGap;
+    const float bottom = middle - half - BulletCountGap;
+    if (rim->y > bottom && rim->y < top) {
+        placed->anchoredPosition.y += top - rim->y;
     }
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr int RewardFrom = 3;
     static constexpr const char* InterstitialScene = "OutOfMoves";
     static constexpr const char* OfferColour = "#FF652F";
+    /// Canvas units kept between the frame's lower rim and the level's bullet count below it.
+    static constexpr float BulletCountGap = 16;
 
     /// Paid offers made in the current play; the play session sets it to 0 at every level start.
     static inline engine::ProcessState<int> count{"ui::UIDefeatDialogLogic::count"};
@@ -92,6 +94,8 @@ protected:
 private:
     engine::Routine Opening();
     void ShowLook();
+    /// Raises the panel when the frame's lower rim would cut the level's bullet count.
+    void KeepClearOfTheBulletCount();
     void ShowProgress(bool shown);
     void OnRewardResult(bool success);
     /// Once the offer is left (paid, revived or declined) no tap acts again.
