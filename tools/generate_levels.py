@@ -3,6 +3,7 @@
 
     tools/generate_levels.py            rewrite the files
     tools/generate_levels.py --check    exit 1 when the files differ from what would be written
+    tools/generate_levels.py --placed FILE    write what it places (its lists below) as JSON, for the tests
 
 Every level comes from its own seeded generator, so the output is the same on every machine and a
 change to one level leaves the others alone. Standard library only.
@@ -552,11 +553,29 @@ def outputs():
     return files
 
 
+def placed():
+    """What the levels may hold, as the shipped-levels test reads it: the kinds (the plain colours
+    too), the coin levels' own kinds, the debuts the debut table lacks, the attachments and the
+    decorators with their debut levels and badges."""
+    return {
+        "kinds": sorted(PLAIN + PLACED_KINDS),
+        "coinKinds": [BIG_COIN_MAIN, BIG_COIN_EDGE],
+        "extraDebuts": [[kind, level] for kind, level in sorted(EXTRA_DEBUTS.items())],
+        "attachments": sorted(PLACED_ATTACHMENTS),
+        "decorators": [[d, DECORATOR_DEBUTS[d], DECORATOR_BADGES[d]] for d in sorted(PLACED_DECORATORS)],
+    }
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     parser.add_argument("--out", type=Path, default=DATA, help="the data folder (default: the repository's)")
+    parser.add_argument("--placed", type=Path, help="write what the levels may hold to this file and stop")
     args = parser.parse_args()
+    if args.placed:
+        args.placed.parent.mkdir(parents=True, exist_ok=True)
+        args.placed.write_text(json.dumps(placed(), indent=1) + "\n", encoding="utf-8")
+        return 0
     stale = []
     for relative, text in outputs().items():
         path = args.out / relative
