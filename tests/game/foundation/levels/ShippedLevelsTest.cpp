@@ -253,9 +253,11 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         ASSERT_LE(level, LevelResources::LevelCount()) << "the catalogue reaches every debut";
         EXPECT_EQ(debut(&Contents::kinds, kind), level);
         if (level > 1) {
-            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind);
+            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind)
+                << "the level names what comes in there: a debut takes a level where nothing else does";
         }
-        EXPECT_GT(later(&Contents::kinds, kind, level), 0);
+        EXPECT_GT(later(&Contents::kinds, kind, level), 0)
+            << "no later level mixes it in: the last levels may draw none, an earlier debut gives it more";
         ++checked;
     }
     for (int bits : placed.attachments) {
