@@ -4,6 +4,8 @@
 #include "app/HeadlessPlayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Task.h"
+#include "engine/io/Addressables.h"
+#include "engine/io/Layout.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/field/board/BubbleScreen.h"
@@ -22,8 +24,12 @@
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +111,45 @@ std::shared_ptr<LogicData> SampleData(const WindowGallery::Entry& entry) {
     return nullptr;
 }
 
+/// The first component kind of the layout's tree that no install registered, or "".
+std::string UnregisteredKind(const nlohmann::json& node) {
+    for (const nlohmann::json& component : node.value("components", nlohmann::json::array())) {
+        const std::string type = component.value("type", "");
+        if (!type.empty() && engine::ComponentRegistry::Find(type) == nullptr) {
+            return type;
+        }
+    }
+    for (const nlohmann::json& child : node.value("children", nlohmann::json::array())) {
+        if (std::string type = UnregisteredKind(child); !type.empty()) {
+            return type;
+        }
+    }
+    return "";
+}
+
+/// Why the window manager could not open a window: most often its logic's kind, which the layout
+/// names and the feature's install did not register; else what building its template says.
+std::string WhyNotOpened(const std::string& name) {
+    const std::string key = "prefab_" + name;
+    const std::optional<std::filesystem::path> path = engine::Addressables::LayoutPathOf(key);
+    if (!path || !std::filesystem::is_regular_file(*path)) {
+        return "there is no layout file " + name + ".json";
+    }
+    std::ifstream in(*path);
+    const nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+    if (const std::string kind = layout.is_discarded() ? "" : UnregisteredKind(layout); !kind.empty()) {
+        return "its layout names the kind \"" + kind + "\", which nothing registered (a logic's " +
+               "RegisterLayoutKind registers the name its layout gives, and its feature's install calls it)";
+    }
+    try {
+        const engine::Addressables::Instance instance = engine::Addressables::Instantiate(key, nullptr);
+        engine::Addressables::ReleaseInstance(instance.handle);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "its template builds, yet the window manager did not show it";
+}
+
 } // namespace
 
 const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
@@ -168,6 +213,21 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
         std::find_if(all.begin(), all.end(), [](const Entry& e) {
             return e.name == "SeasonNotification";
         })->closesItself = "the season's notice hides itself after its time";
+        const auto shownBeside = [&all](const char* name, const char* owner) {
+            std::find_if(all.begin(), all.end(), [name](const Entry& e) { return e.name == name; })->noAnswer =
+                std::string(owner) + " shows it beside the window manager's windows";
+        };
+        shownBeside("DebugStorePanel", "the simulated store");
+        shownBeside("GestureGuide", "the gesture tutorial");
+        shownBeside("SkillGuide", "the booster guides");
+        shownBeside("SwitchBulletGuide", "the bullet-switch guide");
+        shownBeside("UI-Load", "the window manager's loading screen");
+        shownBeside("UI-Lock", "the window manager's input lock");
+        shownBeside("UI-Splash", "the splash scene");
+        shownBeside("UI-Toast", "the window manager's toast");
+        shownBeside("UIMask", "the treasure level's guide");
+        std::find_if(all.begin(), all.end(), [](const Entry& e) { return e.name == "UI-GameReplay"; })->noAnswer =
+            "the developer tools' replay list, which no run of the scripted player opens";
         all.push_back({"LevelMap", Kind::Screen, {}, {}});
         all.push_back({"AudioManager", Kind::NoPicture, {}, {}});
         // Made by the components that place them, and seen there.
@@ -283,7 +343,7 @@ engine::SceneObject* WindowGallery::Open(const Entry& entry, int width, int heig
         Step(1);
     }
     if (!manager.IsShow(entry.name)) {
-        error = entry.name + " did not open";
+        error = entry.name + " did not open: " + WhyNotOpened(entry.name);
         return nullptr;
     }
     Step(60);

@@ -34,6 +34,9 @@ public:
         /// Window: why it is gone before it can be drawn (a notice that hides itself after its
         /// time); empty for a window that stays open.
         std::string closesItself = {};
+        /// Window: why it names no answer for the scripted player, who never finds it among the window
+        /// manager's windows (its owner shows it beside them); empty for a window that names one.
+        std::string noAnswer = {};
     };
 
     /// One entry per file under data/Layouts, and one more per further look of a window.

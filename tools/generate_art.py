@@ -232,6 +232,34 @@ MARKS = [
     lambda c: ring_mark(c, 0.06, 0.14), lambda c: diamond_mark(c, 0.12),
 ]
 
+# A dynamic kind's look is its place here, once and for all: a colour of the wheel and a mark. A new
+# kind is added at the end, so drawing it changes no other kind's pictures.
+DYNAMIC_LOOKS = [
+    "bubble_boom", "bubble_hlaser", "bubble_ripple", "bubble_quick_sand", "bubble_three_shoots",
+    "bubble_freezing", "bubble_switch_arrow", "bubble_hurricane", "bubble_round_wind", "bubble_timebomb",
+    "bubble_jumpbomb", "bubble_soil_block", "bubble_ice_ball", "bubble_static_electricity",
+    "bubble_lighting_chain", "bubble_bound_charge", "bubble_cloud", "bubble_bullet_num", "bubble_gold_num",
+    "bubble_big_coin_main", "bubble_big_coin_edge", "bubble_horizontal_wind", "bubble_furnace",
+    "bubble_tornado", "bubble_silo", "bubble_double_hit", "bubble_scatter_hit", "bubble_dragon_boss",
+    "bubble_dragon_egg", "bubble_dolphin", "bubble_air", "bubble_directionarrow",
+]
+# The wheel's steps: the first kinds took every step once; each later round sits between the steps.
+LOOK_STEPS = 32
+
+
+class LookError(Exception):
+    pass
+
+
+def dynamic_look(name):
+    """The body colour and the mark of a dynamic kind's bubble, from its place in DYNAMIC_LOOKS."""
+    if name not in DYNAMIC_LOOKS:
+        raise LookError(name + " has no place in DYNAMIC_LOOKS (add it at the end of that list)")
+    slot = DYNAMIC_LOOKS.index(name)
+    rounds = slot // LOOK_STEPS
+    body = hue(slot * 7 + rounds / 2, LOOK_STEPS)
+    return body, MARKS[(slot + rounds) % len(MARKS)]((1, 1, 1))
+
 
 def hue(index, count):
     h = (index / count) % 1.0
@@ -885,9 +913,8 @@ def sprites():
         out[entry["sprite"]] = lambda c=colour: gem(c)
         out[entry["spritebg"]] = lambda c=colour: gem_bg(c)
     dynamic = [e["prefab"][len("prefab_"):] for e in settings["dynamicBubbles"]["dynamicBubbles"]]
-    for index, name in enumerate(dynamic):
-        body = hue(index * 7, len(dynamic))
-        mark = MARKS[index % len(MARKS)]((1, 1, 1))
+    for name in dynamic:
+        body, mark = dynamic_look(name)
         out[name] = lambda b=body, m=mark: bubble(BUBBLE, lambda u, v: b, m)
     out["top_normal"] = lambda: bar(484, 40, (0.25, 0.45, 0.75))
     out["top_hard"] = lambda: bar(484, 40, (0.7, 0.2, 0.3))
@@ -950,7 +977,7 @@ def main():
                 continue
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_bytes(data)
-    except art_text.FontError as e:
+    except (art_text.FontError, LookError) as e:
         print("generate_art.py: " + str(e), file=sys.stderr)
         return 1
     if stale:

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the shipped level catalogues and their layout parts under data/.
 
-    tools/generate_levels.py            rewrite the files
+    tools/generate_levels.py            rewrite the files, naming the levels whose play changed
     tools/generate_levels.py --check    exit 1 when the files differ from what would be written
+    tools/generate_levels.py --placed FILE    write what it places (its lists below) as JSON, for the tests
 
 Every level comes from its own seeded generator, so the output is the same on every machine and a
 change to one level leaves the others alone. Standard library only.
@@ -552,13 +553,60 @@ def outputs():
     return files
 
 
+def placed():
+    """What the levels may hold, as the shipped-levels test reads it: the kinds (the plain colours
+    too), the coin levels' own kinds, the debuts the debut table lacks, the attachments and the
+    decorators with their debut levels and badges."""
+    return {
+        "kinds": sorted(PLAIN + PLACED_KINDS),
+        "coinKinds": [BIG_COIN_MAIN, BIG_COIN_EDGE],
+        "extraDebuts": [[kind, level] for kind, level in sorted(EXTRA_DEBUTS.items())],
+        "attachments": sorted(PLACED_ATTACHMENTS),
+        "decorators": [[d, DECORATOR_DEBUTS[d], DECORATOR_BADGES[d]] for d in sorted(PLACED_DECORATORS)],
+    }
+
+
+# What the level tuner sets: a level whose other fields or cells change is tuned again.
+TUNED_FIELDS = ("bulletCount", "star1", "star2", "star3")
+
+
+def played_levels(out, files):
+    """Level number (as the tuning table lists it) -> what its plays turn on: its cells and its
+    catalogue entry but for the tuned fields, from `files` (relative path -> text) or, where a file
+    is not given, from the folder `out`."""
+    def read(relative):
+        if relative in files:
+            return json.loads(files[relative])
+        path = out / relative
+        return json.loads(path.read_text(encoding="utf-8")) if path.exists() else None
+
+    levels = {}
+    for name, part_folder, count, first in (("OriginalLevels", "OriginalLevel", NORMAL_LEVELS, 1),
+                                            ("CoinLevels", "CoinLevel", COIN_LEVELS, COIN_LEVEL_START + 1)):
+        catalogue = read(f"{name}.json")
+        for part in range(0, count, PART_SIZE):
+            cells = read(f"{part_folder}/level_{part // PART_SIZE}.json")
+            for i, layout in enumerate(cells["levels"] if cells else []):
+                entry = catalogue["levels"][part + i] if catalogue and part + i < len(catalogue["levels"]) else {}
+                kept = {key: value for key, value in entry.items() if key not in TUNED_FIELDS}
+                levels[first + part + i] = (layout, kept)
+    return levels
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare with the files instead of writing them")
     parser.add_argument("--out", type=Path, default=DATA, help="the data folder (default: the repository's)")
+    parser.add_argument("--placed", type=Path, help="write what the levels may hold to this file and stop")
     args = parser.parse_args()
+    if args.placed:
+        args.placed.parent.mkdir(parents=True, exist_ok=True)
+        args.placed.write_text(json.dumps(placed(), indent=1) + "\n", encoding="utf-8")
+        return 0
     stale = []
-    for relative, text in outputs().items():
+    files = outputs()
+    before = {} if args.check else played_levels(args.out, {})
+    for relative, text in files.items():
         path = args.out / relative
         if args.check:
             if not path.exists() or path.read_text(encoding="utf-8") != text:
@@ -569,6 +617,14 @@ def main():
     if stale:
         print("out of date: " + ", ".join(stale) + " (run tools/generate_levels.py)", file=sys.stderr)
         return 1
+    if not args.check:
+        after = played_levels(args.out, files)
+        changed = sorted(level for level in after if before.get(level) != after[level])
+        if changed:
+            # Their recorded seeds and counts were worked out on the old levels: the replay test fails on them.
+            listed = ",".join(str(level) for level in changed)
+            print(f"levels whose play changed: {listed}; tune them again with tools/tune_levels.py "
+                  f"--tuner build-test/app/bubble_level_tuner --levels {listed}", file=sys.stderr)
     return 0
 
 

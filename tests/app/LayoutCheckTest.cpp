@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGlyphs.h"
 #include "engine/ui/Visibility.h"
+#include "game/foundation/hub/LogicBase.h"
 #include "mediation/formats/AdLoaders.h"
 #include "mediation/formats/PluginManager.h"
 #include "mediation/formats/SimulatedAdViews.h"
@@ -56,10 +57,11 @@ struct ScreenSize {
 /// A phone at the reference size, a tall phone, a pad.
 constexpr ScreenSize Sizes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
 
-enum class Check { OnScreen, Tappable, ControlsApart, TextFits, RowsApart, Aspect };
+enum class Check { Opens, OnScreen, Tappable, ControlsApart, TextFits, RowsApart, Aspect };
 
 const char* NameOf(Check check) {
     switch (check) {
+    case Check::Opens: return "not shown";
     case Check::OnScreen: return "off the screen";
     case Check::Tappable: return "cannot be tapped";
     case Check::ControlsApart: return "overlaps another control";
@@ -85,7 +87,7 @@ constexpr Exception Intended[] = {
     {"DebugStorePanel", Check::Tappable, "Sheet/",
      "the simulated store's sheet shows only while a purchase waits on it"},
     {"GestureGuide", Check::Tappable, "", "the tutorial's touch area over the whole screen is invisible on purpose"},
-    {"SeasonNotification", Check::OnScreen, "", "the season's notice hides itself after its time"},
+    {"SeasonNotification", Check::Opens, "", "the season's notice hides itself after its time"},
 };
 
 // Not yet whole: still wrong, to be mended. A list (not an array) so that it may be empty.
@@ -856,7 +858,7 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
             std::string error;
             const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
             if (root == nullptr) {
-                findings.push_back({entry.Shown(), Check::OnScreen, "", error});
+                findings.push_back({entry.Shown(), Check::Opens, "", error});
                 continue;
             }
             for (Finding& f : LayoutChecker(entry.Shown(), *root, size, fonts).Run()) {
@@ -889,6 +891,43 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
         EXPECT_TRUE(used.contains(e)) << "the exception for " << e->templateName << " " << e->element << " ("
                                       << NameOf(e->check) << ") is no longer needed";
     }
+}
+
+// The scripted player, who pays nothing, ends its run on a window that names no answer: every window
+// the gallery opens names one, and one that taps (a decline or a free reward) names a control on it.
+TEST(WindowGallery, EveryWindowNamesTheAnswerOfAPlayerWhoPaysNothing) {
+    using Kind = LogicBase::AnswerKind;
+    WindowGallery gallery;
+    ASSERT_TRUE(gallery.Ready());
+    int asked = 0;
+    for (const WindowGallery::Entry& entry : WindowGallery::Entries()) {
+        // A window that goes by itself before it can be asked is waited for.
+        if (entry.kind != WindowGallery::Kind::Window || !entry.closesItself.empty() || !entry.noAnswer.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(entry.Shown());
+        std::string error;
+        engine::SceneObject* root = gallery.Show(entry, Sizes[0].width, Sizes[0].height, error);
+        if (root == nullptr) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        LogicBase* logic = root->GetComponent<LogicBase>();
+        if (logic == nullptr) {
+            ADD_FAILURE() << "the window has no logic to ask";
+            continue;
+        }
+        const LogicBase::Answer answer = logic->PayingNothingAnswer();
+        EXPECT_NE(answer.kind, Kind::None)
+            << "its logic overrides no PayingNothingAnswer: the scripted player would end its run here";
+        if (answer.kind == Kind::Decline || answer.kind == Kind::TakeReward) {
+            EXPECT_TRUE(answer.control != nullptr && IsAtOrBelow(answer.control, root))
+                << "its answer taps no control of the window";
+        }
+        ++asked;
+    }
+    gallery.CloseAll();
+    EXPECT_GT(asked, 0);
 }
 
 /// The simulated banner as the ad library shows it at the bottom of the present screen, in the size it

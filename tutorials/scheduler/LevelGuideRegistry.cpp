@@ -40,14 +40,9 @@ std::vector<Registration>& Registered() {
     return registered;
 }
 
-struct NewElement {
-    FlagKey key;
-    std::string which;
-    std::string text;
-};
+} // namespace
 
-/// The elements the new-element windows introduce, in their order.
-std::vector<NewElement> NewElements() {
+std::vector<LevelGuideRegistry::NewElement> LevelGuideRegistry::NewElements() {
     using A = BubbleAttachment;
     using C = BubbleColor;
     using D = BubbleDecorator;
@@ -97,6 +92,8 @@ std::vector<NewElement> NewElements() {
     };
 }
 
+namespace {
+
 std::vector<Registration> Build() {
     std::vector<Registration> rows;
     // The booster-charge guides come first, as the game manager's initialisation has them.
@@ -127,7 +124,7 @@ std::vector<Registration> Build() {
         rows.emplace_back(GuideTrigger::PLAY_LEVEL, std::move(action));
     };
     playLevel(std::make_shared<TreasureLevelGuide>()); // 5
-    for (const auto& [key, which, text] : NewElements()) {
+    for (const auto& [key, which, text] : LevelGuideRegistry::NewElements()) {
         playLevel(std::make_shared<FlagBubbleGuide>(which, key, text)); // 4
     }
     for (ShooterMode mode : {ShooterMode::Bomb, ShooterMode::Nectar, ShooterMode::Laser, ShooterMode::Rocket}) {

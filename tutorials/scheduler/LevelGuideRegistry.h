@@ -1,5 +1,10 @@
 #pragma once
 
+#include "game/foundation/guides/GuideComponent.h"
+
+#include <string>
+#include <vector>
+
 namespace game::tutorials {
 
 /// The one table of guide registrations: every level-list action, and the in-level guides, in
@@ -11,6 +16,15 @@ struct LevelGuideRegistry {
     static void RegisterLevelGuide();
     /// Takes back what RegisterLevelGuide registered.
     static void UnregisterLevelGuide();
+
+    /// An element a new-element window introduces: its flag, its picture's name and its text's key.
+    struct NewElement {
+        FlagKey key;
+        std::string which;
+        std::string text;
+    };
+    /// The new-element guides, in their registration order; a new one goes at the end.
+    static std::vector<NewElement> NewElements();
 };
 
 } // namespace game::tutorials

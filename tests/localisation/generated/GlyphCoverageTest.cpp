@@ -87,7 +87,8 @@ TEST(GlyphCoverage, EveryTextOfEveryTableHasItsGlyphs) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 15u * (224 + 11));
+    // Fifteen tables, each with the English keys and the eleven filled-in texts.
+    EXPECT_EQ(checked, 15u * (LanguageEn::Properties().size() + 11));
 }
 
 TEST(GlyphCoverage, AFontChainWithoutAScriptIsCaught) {

@@ -17,9 +17,13 @@
 #include "localisation/generated/LanguageZhHK.h"
 #include "localisation/generated/Locale.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -135,9 +139,25 @@ std::optional<std::string> WithoutColourTags(std::string_view text) {
 
 using LanguageTables = l10n_test::LanguageTest;
 
+/// The keys of the English source the tables are generated from (data/Localisation/LanguageEn.json).
+std::set<std::string> EnglishSourceKeys() {
+    std::ifstream in(std::string(BUBBLE_DATA_DIR) + "/Localisation/LanguageEn.json");
+    const nlohmann::json source = nlohmann::json::parse(in);
+    std::set<std::string> keys;
+    for (const auto& [key, text] : source.at("texts").items()) {
+        keys.insert(key);
+    }
+    return keys;
+}
+
 TEST_F(LanguageTables, EveryTableHoldsTheEnglishKeysAndNoOther) {
     const auto& english = LanguageEn::Properties();
-    ASSERT_EQ(english.size(), 224u);
+    const std::set<std::string> source = EnglishSourceKeys();
+    ASSERT_FALSE(source.empty());
+    ASSERT_EQ(english.size(), source.size());
+    for (const std::string& key : source) {
+        EXPECT_TRUE(english.contains(key)) << key;
+    }
     for (const Table& table : Tables()) {
         SCOPED_TRACE(table.name);
         EXPECT_EQ(table.properties().size(), english.size());

@@ -9,6 +9,7 @@
 #include "game/foundation/settings/GameSettings.h"
 #include "store/game/OfferTime.h"
 #include "store/game/OfferWindows.h"
+#include "store/game/UIPayFailLogic.h"
 #include "tests/store/game/OffersFixture.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +467,27 @@ TEST_F(OffersTest, TheLevelClearTemplateStartsOrResumesItsCountdownAndClosesOnIt
         EXPECT_EQ(answer.control, window.closeButton->gameObject()) << "a paying-nothing player declines";
         window.closeButton->Click();
         EXPECT_GE(Count("close UI-LevelClearWindow"), 1);
+    }
+}
+
+// The failure window of a purchase over its shipped template: OK and the close control each answer
+// the buy flow false once and close the window; a player who pays nothing taps the close control.
+TEST_F(OffersTest, ThePayFailWindowAnswersTheBuyFlowFalseFromEitherControlAndCloses) {
+    int closes = 0;
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "close");
+        std::vector<bool> answers;
+        auto data = std::make_shared<game::LogicData>();
+        data->actionBool = [&answers](bool value) { answers.push_back(value); };
+        auto& window = OpenTemplate<game::UIPayFailLogic>("UI-PayFail", data);
+        ASSERT_NE(window.btnOk.Get(), nullptr);
+        ASSERT_NE(window.closeButton.Get(), nullptr);
+        const auto answer = window.PayingNothingAnswer();
+        EXPECT_EQ(answer.kind, game::LogicBase::AnswerKind::Decline);
+        EXPECT_EQ(answer.control, window.closeButton->gameObject());
+        (ok ? window.btnOk : window.closeButton)->Click();
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(Count("close UI-PayFail"), ++closes);
     }
 }
 

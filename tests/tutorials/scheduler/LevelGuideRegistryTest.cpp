@@ -95,7 +95,8 @@ TEST_F(LevelGuideRegistryTest, RegistersTheLevelListActionsInTheirOrderOnce) {
         EXPECT_EQ(action->Recursion(), !windowAnswers) << typeid(*action).name();
     }
     std::vector<Entry> levelStart = {{typeid(game::tutorials::TreasureLevelGuide), 5}};
-    levelStart.insert(levelStart.end(), 41, Entry{typeid(game::tutorials::FlagBubbleGuide), 4});
+    levelStart.insert(levelStart.end(), LevelGuideRegistry::NewElements().size(),
+                      Entry{typeid(game::tutorials::FlagBubbleGuide), 4});
     levelStart.insert(levelStart.end(), 4, Entry{typeid(game::tutorials::SkillGuide), 3});
     levelStart.insert(levelStart.end(), {{typeid(game::tutorials::DragGuide), 2},
                                          {typeid(game::tutorials::DragReflectionGuide), 1},
@@ -128,22 +129,28 @@ TEST_F(LevelGuideRegistryTest, EveryNewElementHasItsOwnRegisteredFlagAndItsText)
             elements.push_back(element);
         }
     }
-    ASSERT_EQ(elements.size(), 41u);
+    const std::vector<LevelGuideRegistry::NewElement> table = LevelGuideRegistry::NewElements();
+    ASSERT_EQ(elements.size(), table.size()) << "a guide for every row of the table";
     const std::vector<game::FlagKey> registered = game::GuideComponent::RegisteredKeys();
     std::set<game::FlagKey> seen;
-    for (const auto* element : elements) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const auto* element = elements[i];
         SCOPED_TRACE(element->_which);
+        EXPECT_EQ(element->Key, table[i].key) << "registered in the table's order";
+        EXPECT_EQ(element->_which, table[i].which);
+        EXPECT_EQ(element->_guideText, table[i].text);
         EXPECT_NE(std::find(registered.begin(), registered.end(), element->Key), registered.end()) << "no flag bit";
         EXPECT_TRUE(seen.insert(element->Key).second) << "two guides share a key";
         EXPECT_FALSE(element->_guideText.empty());
     }
-    // The ends of the table, as a spot check of its order and its pairs.
+    // Rows of the table, as a spot check of its order and its pairs; new rows go after them.
     EXPECT_EQ(elements.front()->Key, game::FlagKey(game::BubbleColor::STONE));
     EXPECT_EQ(elements.front()->_guideText, "PlaygroundPromptBubbleStone");
     EXPECT_EQ(elements[9]->Key, game::FlagKey("BubbleTaiji"));
     EXPECT_EQ(elements[9]->_which, "bub_taichi");
-    EXPECT_EQ(elements.back()->Key, game::FlagKey(game::BubbleDecorator::Energy));
-    EXPECT_EQ(elements.back()->_guideText, "BubbleGuideEnergy");
+    ASSERT_GT(elements.size(), 40u);
+    EXPECT_EQ(elements[40]->Key, game::FlagKey(game::BubbleDecorator::Energy));
+    EXPECT_EQ(elements[40]->_guideText, "BubbleGuideEnergy");
 }
 
 TEST_F(LevelGuideRegistryTest, AfterAResetTheRegistryRegistersAgain) {

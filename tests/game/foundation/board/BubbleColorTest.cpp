@@ -11,46 +11,64 @@ namespace {
 
 using namespace BubbleColorExtension;
 
-// Written out from the kind table, separately from the code's table, so a typo in either shows.
+// The marks of the kinds that ship, written out apart from the code's table so that a typo in either
+// shows. Their values are stored in levels and never change; a kind added later is held to its own row.
 const std::set<int> kHitBroken{10, 13, 14, 15, 17, 18,  19,  21,  22,  23,  24,  25,  26,  27, 28,
                                29, 30, 31, 50, 51, 100, 101, 102, 103, 104, 105, 109, 110, 111};
 const std::set<int> kDynamic{10, 13, 15, 16, 17, 18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,
                              29, 30, 31, 50, 51, 100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111};
 const std::set<int> kDisabled{5, 30, 31, 105, 106, 107, 108, 109};
 
-bool IsKindValue(int v) {
+bool IsShippedKindValue(int v) {
     return (v >= 1 && v <= 31) || (v >= 40 && v <= 44) || v == 50 || v == 51 || (v >= 100 && v <= 111);
 }
 
+/// The values the code's table lists.
+std::set<int> TableValues() {
+    std::set<int> values;
+    for (const BubbleKindInfo& info : Kinds()) {
+        values.insert(Value(info.color));
+    }
+    return values;
+}
+
 TEST(BubbleColorExtension, KindTableMatchesEveryValue) {
+    const std::set<int> listed = TableValues();
+    ASSERT_EQ(listed.size(), Kinds().size()) << "a value listed twice";
     int kinds = 0;
-    for (int v = -2; v <= 130; ++v) {
+    for (int v = -2; v <= *listed.rbegin() + 20; ++v) {
         SCOPED_TRACE("value " + std::to_string(v));
         auto color = ToBubble(v);
-        EXPECT_EQ(IsKind(v), IsKindValue(v));
-        EXPECT_EQ(HitBroken(color), kHitBroken.contains(v));
+        EXPECT_EQ(IsKind(v), listed.contains(v));
+        if (IsShippedKindValue(v)) {
+            EXPECT_TRUE(listed.contains(v)) << "a shipped kind left the table";
+            EXPECT_EQ(HitBroken(color), kHitBroken.contains(v));
+        }
         EXPECT_EQ(SimpleColorBubble(v), v >= 1 && v <= 7);
         EXPECT_EQ(SimpleColorBubble(color), v >= 1 && v <= 7);
         EXPECT_EQ(CountBubble(v), (v >= 1 && v <= 7) || v == 12);
         EXPECT_EQ(CountBubble(color), CountBubble(v));
         EXPECT_EQ(Value(color), v);
         EXPECT_EQ(Index(color), v);
-        if (IsKindValue(v)) {
+        if (listed.contains(v)) {
             const BubbleKindInfo* info = Find(color);
             ASSERT_NE(info, nullptr);
-            EXPECT_EQ(info->style == BubbleStyle::Dynamic, kDynamic.contains(v));
+            EXPECT_EQ(HitBroken(color), info->hitBroken);
             EXPECT_EQ(Style(color), info->style);
-            EXPECT_EQ(info->disabled, kDisabled.contains(v));
             EXPECT_EQ(info->counts, CountBubble(v));
+            if (IsShippedKindValue(v)) {
+                EXPECT_EQ(info->style == BubbleStyle::Dynamic, kDynamic.contains(v));
+                EXPECT_EQ(info->disabled, kDisabled.contains(v));
+            }
             EXPECT_EQ(EnumIndex(color), kinds);
             ++kinds;
         } else {
             EXPECT_EQ(Find(color), nullptr);
+            EXPECT_FALSE(HitBroken(color));
             EXPECT_EQ(EnumIndex(color), v - 1);
         }
     }
-    EXPECT_EQ(kinds, 50);
-    EXPECT_EQ(Kinds().size(), 50u);
+    EXPECT_EQ(static_cast<std::size_t>(kinds), Kinds().size());
 }
 
 TEST(BubbleColorExtension, HitBrokenEdgeKinds) {

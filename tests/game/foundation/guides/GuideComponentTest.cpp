@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -104,25 +105,35 @@ const std::vector<Row>& Rows() {
 }
 
 TEST_F(GuideComponentTest, EveryKeyHasItsOwnBitAtItsFixedPlace) {
-    std::vector<FlagKey> expectedOrder;
-    for (const Row& row : Rows()) {
-        expectedOrder.push_back(row.key);
-    }
-    EXPECT_TRUE(GuideComponent::RegisteredKeys() == expectedOrder) << "the registry's keys and order";
-    for (const Row& row : Rows()) {
-        EXPECT_FALSE(GuideComponent::HasFlag(row.key)) << "a fresh install has no flag: " << row.key.Text();
-    }
-    for (const Row& row : Rows()) {
+    const std::vector<FlagKey> registered = GuideComponent::RegisteredKeys();
+    // The stored keys keep their order and bits; a key added later comes after them, on a bit of its own.
+    ASSERT_GE(registered.size(), Rows().size());
+    for (std::size_t i = 0; i < Rows().size(); ++i) {
+        const Row& row = Rows()[i];
         SCOPED_TRACE(row.key.Text());
+        EXPECT_TRUE(registered[i] == row.key) << "the registry's key at " << i << " is " << registered[i].Text();
         EXPECT_EQ(GuideComponent::GetFlag(row.key), (std::pair<int, int>{row.word, static_cast<int>(row.bit)}));
-        GuideComponent::ToggleFlag(row.key, true);
-        EXPECT_EQ(static_cast<std::uint32_t>(engine::PlayerPrefs::GetInt(GuideComponent::GetSavedKey(row.word))),
-                  row.bit);
-        EXPECT_EQ(engine::PlayerPrefs::GetInt(GuideComponent::GetSavedKey(1 - row.word)), 0);
-        for (const Row& other : Rows()) {
-            EXPECT_EQ(GuideComponent::HasFlag(other.key), &other == &row) << other.key.Text();
+    }
+    std::set<std::pair<int, int>> bits;
+    for (const FlagKey& key : registered) {
+        EXPECT_FALSE(GuideComponent::HasFlag(key)) << "a fresh install has no flag: " << key.Text();
+        const auto [word, bit] = GuideComponent::GetFlag(key);
+        EXPECT_TRUE(word >= 0 && word < GuideComponent::WordCount &&
+                    std::popcount(static_cast<std::uint32_t>(bit)) == 1)
+            << key.Text() << " has no bit of its own";
+        EXPECT_TRUE(bits.insert({word, bit}).second) << key.Text() << " shares its bit";
+    }
+    for (const FlagKey& key : registered) {
+        SCOPED_TRACE(key.Text());
+        const auto [word, bit] = GuideComponent::GetFlag(key);
+        GuideComponent::ToggleFlag(key, true);
+        EXPECT_EQ(static_cast<std::uint32_t>(engine::PlayerPrefs::GetInt(GuideComponent::GetSavedKey(word))),
+                  static_cast<std::uint32_t>(bit));
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(GuideComponent::GetSavedKey(1 - word)), 0);
+        for (const FlagKey& other : registered) {
+            EXPECT_EQ(GuideComponent::HasFlag(other), other == key) << other.Text();
         }
-        GuideComponent::ToggleFlag(row.key, false);
+        GuideComponent::ToggleFlag(key, false);
     }
     EXPECT_EQ(GuideComponent::GetAllFlags(), (std::vector<int>{0, 0}));
 }

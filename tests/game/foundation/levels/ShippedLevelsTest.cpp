@@ -9,7 +9,9 @@
 #include "game/foundation/levels/LevelResources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -57,25 +59,44 @@ std::set<int> Hanging(const std::vector<BubbleData>& cells) {
 
 struct Host : engine::Behaviour {};
 
-/// The kinds the catalogue places: the plain colours but the disabled orange, and the kinds whose
-/// behaviour the game has. The rest (skills still to come, kinds without behaviour) stay out.
-const std::set<int> PlacedKinds{1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  17,  18,  19,  20,
-                                21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 100, 101, 102, 103, 104, 109, 110, 111};
-/// The big coin of the coin levels: its main bubble and its edges, only there.
-const std::set<int> CoinKinds{50, 51};
-/// Kinds the shipped debut table does not list: they come in after its last debut (the level
-/// generator's EXTRA_DEBUTS).
-const std::map<int, int> ExtraDebuts{{109, 215}, {30, 220}, {31, 225}};
-const std::set<int> PlacedAttachments{1, 2, 8, 16, 32, 64, 256, 512, 1024, 4096, 8192};
 /// newBubble of an attachment's debut.
 constexpr int AttachmentBadge = 1000;
-/// The decorators placed, on plain bubbles, with the debut levels the generator gives them (the
-/// debut table's decorator columns are not read) and their newBubble.
+/// A decorator's debut level (the debut table's decorator columns are not read) and its newBubble.
 struct DecoratorDebut {
     int level;
     int badge;
 };
-const std::map<int, DecoratorDebut> PlacedDecorators{{static_cast<int>(game::BubbleDecorator::FirePower), {230, 1000}}};
+
+/// What the level generator places, as it lists it (tools/generate_levels.py --placed, written by the
+/// build): the plain colours but the disabled orange and the kinds whose behaviour the game has; the
+/// big coin's main bubble and edges, only in the coin levels; the kinds the shipped debut table does
+/// not list, which come in after its last debut; the attachments; the decorators, on plain bubbles.
+struct Placed {
+    std::set<int> kinds;
+    std::set<int> coinKinds;
+    std::map<int, int> extraDebuts;
+    std::set<int> attachments;
+    std::map<int, DecoratorDebut> decorators;
+};
+
+const Placed& Generator() {
+    static const Placed placed = [] {
+        std::ifstream in(BUBBLE_PLACED_FILE);
+        const nlohmann::json json = nlohmann::json::parse(in);
+        Placed p;
+        p.kinds = json.at("kinds").get<std::set<int>>();
+        p.coinKinds = json.at("coinKinds").get<std::set<int>>();
+        for (const auto& pair : json.at("extraDebuts")) {
+            p.extraDebuts.emplace(pair.at(0).get<int>(), pair.at(1).get<int>());
+        }
+        p.attachments = json.at("attachments").get<std::set<int>>();
+        for (const auto& row : json.at("decorators")) {
+            p.decorators.emplace(row.at(0).get<int>(), DecoratorDebut{row.at(1).get<int>(), row.at(2).get<int>()});
+        }
+        return p;
+    }();
+    return placed;
+}
 
 /// What a level holds, for the debut and shape checks.
 struct Contents {
@@ -128,10 +149,11 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             const auto* kind = game::BubbleColorExtension::Find(cell->color);
             ASSERT_NE(kind, nullptr) << "cell " << id;
             const int value = static_cast<int>(cell->color);
-            EXPECT_TRUE(PlacedKinds.contains(value) || (coinLevel && CoinKinds.contains(value)))
+            EXPECT_TRUE(Generator().kinds.contains(value) || (coinLevel && Generator().coinKinds.contains(value)))
                 << "cell " << id << " holds " << kind->name;
             // The dolphin is marked disabled in the colour table, yet placed after the last debut.
-            EXPECT_TRUE(!kind->disabled || ExtraDebuts.contains(value)) << "cell " << id << " holds " << kind->name;
+            EXPECT_TRUE(!kind->disabled || Generator().extraDebuts.contains(value))
+                << "cell " << id << " holds " << kind->name;
             EXPECT_EQ(cell->composeColor, 0);
             if (contents != nullptr) {
                 contents->kinds.insert(value);
@@ -139,7 +161,7 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             const int decorators = static_cast<int>(cell->decorators);
             const bool plain = game::BubbleColorExtension::SimpleColorBubble(cell->color);
             const int placed = decorators & ~Treasure;
-            EXPECT_TRUE(placed == 0 || (PlacedDecorators.contains(placed) && plain))
+            EXPECT_TRUE(placed == 0 || (Generator().decorators.contains(placed) && plain))
                 << "cell " << id << " carries decorators " << decorators;
             if (contents != nullptr && placed != 0) {
                 contents->decorators.insert(placed);
@@ -149,7 +171,7 @@ struct ShippedLevelsTest : level_test::LevelFixture<archive_test::ArchiveTest> {
             }
             for (game::BubbleAttachment attachment : cell->attachments) {
                 const int bits = game::BubbleAttachExtension::Value(attachment);
-                EXPECT_TRUE(PlacedAttachments.contains(bits)) << "cell " << id << " carries " << bits;
+                EXPECT_TRUE(Generator().attachments.contains(bits)) << "cell " << id << " carries " << bits;
                 if (contents != nullptr) {
                     contents->attachments.insert(bits);
                 }
@@ -219,21 +241,26 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         auto it = table.find(key);
         return it == table.end() ? 0 : it->second;
     };
+    const Placed& placed = Generator();
+    ASSERT_FALSE(placed.kinds.empty());
     int checked = 0;
-    for (int kind : PlacedKinds) {
-        const int level = ExtraDebuts.contains(kind) ? ExtraDebuts.at(kind)
-                                                     : levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
+    for (int kind : placed.kinds) {
+        const int level = placed.extraDebuts.contains(kind)
+                              ? placed.extraDebuts.at(kind)
+                              : levelOf(debuts->Colors, static_cast<game::BubbleColor>(kind));
         SCOPED_TRACE("kind " + std::to_string(kind) + " debuts at " + std::to_string(level));
         ASSERT_GT(level, 0) << "every placed kind has a debut";
         ASSERT_LE(level, LevelResources::LevelCount()) << "the catalogue reaches every debut";
         EXPECT_EQ(debut(&Contents::kinds, kind), level);
         if (level > 1) {
-            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind);
+            EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), kind)
+                << "the level names what comes in there: a debut takes a level where nothing else does";
         }
-        EXPECT_GT(later(&Contents::kinds, kind, level), 0);
+        EXPECT_GT(later(&Contents::kinds, kind, level), 0)
+            << "no later level mixes it in: the last levels may draw none, an earlier debut gives it more";
         ++checked;
     }
-    for (int bits : PlacedAttachments) {
+    for (int bits : placed.attachments) {
         const int level = levelOf(debuts->Attachments, game::BubbleAttachExtension::ToAttachment(bits));
         SCOPED_TRACE("attachment " + std::to_string(bits) + " debuts at " + std::to_string(level));
         ASSERT_GT(level, 0);
@@ -242,7 +269,7 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         EXPECT_EQ(LevelResources::GetLevelData(level - 1).NewBubble(), AttachmentBadge + bits);
         ++checked;
     }
-    for (const auto& [bits, debutOf] : PlacedDecorators) {
+    for (const auto& [bits, debutOf] : placed.decorators) {
         SCOPED_TRACE("decorator " + std::to_string(bits) + " debuts at " + std::to_string(debutOf.level));
         ASSERT_LE(debutOf.level, LevelResources::LevelCount());
         EXPECT_EQ(debut(&Contents::decorators, bits), debutOf.level);
@@ -250,7 +277,7 @@ TEST_F(ShippedLevelsTest, EveryNormalLevelLoadsAndIsPlayable) {
         EXPECT_GT(later(&Contents::decorators, bits, debutOf.level), 0);
         ++checked;
     }
-    EXPECT_EQ(checked, static_cast<int>(PlacedKinds.size() + PlacedAttachments.size() + PlacedDecorators.size()));
+    EXPECT_EQ(checked, static_cast<int>(placed.kinds.size() + placed.attachments.size() + placed.decorators.size()));
 }
 
 TEST_F(ShippedLevelsTest, EveryCoinLevelLoadsAndIsPlayable) {
