@@ -34,6 +34,7 @@ EXPECTED = {
     ("Holders.cpp", "fixture::g_held"),
     ("Holders.cpp", "fixture::Installed::made"),  # a function's static through auto
     ("Holders.cpp", "fixture::Installed::hook"),
+    ("Holders.cpp", "fixture::Installed::perThread"),  # a thread's, as hidden as a static
     ("Holders.cpp", "fixture::Door::Run::waiting"),
     ("Holders.cpp", "fixture::Door::Run::inner"),  # a lambda's static
 }
@@ -72,7 +73,7 @@ def main():
     sources = {"engine/Holders.h": (FIXTURE / "Holders.h").read_text(), "engine/Holders.cpp": source.read_text(),
                "engine/Near.cpp": "void A() { fixture::Installed(); }",
                "ui/Far.cpp": "void B() { fixture::Door::Run({}); Run(); }"}
-    chosen = {("engine/" + path, name): statics[(path, name)] for path, name in
+    chosen = {("engine/" + path, name): statics.get((path, name), (0, "")) for path, name in
               [("Holders.cpp", f"fixture::{n}") for n in ("g_sink", "g_list", "g_made", "g_held", "g_twoLines", "g_hook")]
               + [("Holders.h", "fixture::Door::s_sink")]}
     faults = check_callbacks.compare(chosen, check_callbacks.index_rows(index), sources)

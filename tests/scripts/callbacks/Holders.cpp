@@ -20,6 +20,8 @@ int g_count = 0;
 Sink& Installed() {
     static auto made = Sink{};                      // found
     static Hook hook = nullptr;                     // found
+    thread_local Feed perThread;                    // found
+    (void)perThread;
     Feed local;
     (void)local;
     (void)hook;
