@@ -15,11 +15,14 @@ row names one the sources hold.
   check-callbacks.py [BUILD_DIR]      checks the tree (BUILD_DIR defaults to build-test); exit 1 on a fault
   check-callbacks.py --list [BUILD_DIR]  lists every static callback found
 """
+import collections
 import json
 import os
 import re
 import shlex
+import subprocess
 import sys
+import tempfile
 from concurrent.futures import ProcessPoolExecutor
 
 try:
@@ -43,6 +46,11 @@ SCOPES = {K.TRANSLATION_UNIT, K.NAMESPACE, K.STRUCT_DECL, K.CLASS_DECL, K.UNION_
 FUNCTIONS = {K.FUNCTION_DECL, K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR, K.CONVERSION_FUNCTION,
              K.FUNCTION_TEMPLATE, K.LAMBDA_EXPR}
 CALLABLE_TEMPLATES = ("std::function<", "std::move_only_function<")
+# The system headers most units include, read once into a precompiled header: a third off each parse.
+PRECOMPILED = ["algorithm", "array", "atomic", "chrono", "cstdint", "deque", "filesystem", "fstream", "functional",
+               "iostream", "list", "map", "memory", "mutex", "optional", "random", "set", "sstream", "string",
+               "string_view", "thread", "tuple", "unordered_map", "unordered_set", "utility", "variant", "vector",
+               "nlohmann/json.hpp"]
 
 
 def holds_callback(kind, depth=0):
@@ -123,17 +131,47 @@ def resource_dir():
     return os.path.join(LLVM, "lib", "clang", found[-1]) if found else ""
 
 
+def language(args):
+    """The arguments a precompiled header must share with a unit that uses it."""
+    return tuple(a for a in args if a.startswith(("-std=", "-f", "-U", "-resource-dir")) or a == "-DNDEBUG"
+                 or a == resource_dir())
+
+
+def precompile(entries, folder):
+    """A precompiled header of the common system headers for the language most entries share:
+    (its path, that language), or (None, None) when clang cannot make one."""
+    if not entries:
+        return None, None
+    common = collections.Counter(language(arguments(entry)) for entry in entries).most_common(1)[0][0]
+    header = os.path.join(folder, "system.h")
+    with open(header, "w", encoding="utf-8") as out:
+        out.writelines(f"#include <{name}>\n" for name in PRECOMPILED)
+    output = os.path.join(folder, "system.pch")
+    made = subprocess.run([os.path.join(LLVM, "bin", "clang++"), "-x", "c++-header", *common, header, "-o", output],
+                          capture_output=True, check=False)
+    return (output, common) if made.returncode == 0 else (None, None)
+
+
+def parse(path, args):
+    unit = ci.Index.create().parse(path, args=args)
+    return unit, [f"{d.location.file}:{d.location.line}: {d.spelling}" for d in unit.diagnostics
+                  if d.severity >= ci.Diagnostic.Error]
+
+
 def scan(job):
     """One translation unit: (its statics holding callbacks, its errors). Each static is
     (file relative to root, line, qualified name, type as clang spells it)."""
-    entry, root = job
+    entry, root, pch, common = job
     path = os.path.join(entry.get("directory", ""), entry["file"])
+    args = arguments(entry)
     try:
-        unit = ci.Index.create().parse(path, args=arguments(entry))
+        unit, errors = None, ["no precompiled header"]
+        if pch and language(args) == common:
+            unit, errors = parse(path, ["-include-pch", pch] + args)
+        if errors:  # the unit read whole, as its compiler reads it
+            unit, errors = parse(path, args)
     except ci.TranslationUnitLoadError as error:
         return [], [f"{path}: clang cannot read it: {error}"]
-    errors = [f"{d.location.file}:{d.location.line}: {d.spelling}" for d in unit.diagnostics
-              if d.severity >= ci.Diagnostic.Error]
     prefix = os.path.join(root, "")
     found = []
 
@@ -169,12 +207,14 @@ def find(entries, root, jobs=None):
     """Every static callback the entries' translation units declare, once each, and the parse errors."""
     statics = {}
     errors = []
-    work = [(entry, root) for entry in entries]
-    if jobs == 1:
-        results = list(map(scan, work))
-    else:
-        with ProcessPoolExecutor(max_workers=jobs or os.cpu_count()) as pool:
-            results = list(pool.map(scan, work, chunksize=2))
+    with tempfile.TemporaryDirectory() as folder:
+        pch, common = precompile(entries, folder) if len(entries) > 1 else (None, None)
+        work = [(entry, root, pch, common) for entry in entries]
+        if jobs == 1:
+            results = list(map(scan, work))
+        else:
+            with ProcessPoolExecutor(max_workers=jobs or os.cpu_count()) as pool:
+                results = list(pool.map(scan, work, chunksize=2))
     for found, failed in results:
         errors += failed
         for path, line, name, kind in found:

@@ -47,7 +47,8 @@ def main():
         source = FIXTURE / "Holders.cpp"
         database.write_text(json.dumps([{"directory": folder, "file": str(source),
                                          "command": f"c++ -std=gnu++20 -O2 -Wall -Werror -I{FIXTURE} -o x.o -c {source}"}]))
-        entries = json.loads(database.read_text())
+        # Twice: with more than one unit the check reads them over its precompiled system headers.
+        entries = json.loads(database.read_text()) * 2
         statics, errors = check_callbacks.find(entries, str(FIXTURE), jobs=1)
     found = set(statics)
     if errors or found != EXPECTED:
