@@ -6,8 +6,11 @@ can change must be an engine::ProcessState (it registers its reset where it is m
 atomic, a thread_local, or be reset by a registration of its own file pair (the .h and .cpp of one
 name): a class or namespace static is named by the reset a registration runs (its lambda, or a
 function of the pair the reset calls, followed through the pair's functions); a function's static
-sits in a function that registers a ResetOnce itself. Anything else is state a test (or a second
-boot in one process) inherits from the one before. A pointer to const (`static const T* p`) is
+sits in a function that registers a ResetOnce itself. Each declarator of a declaration is its own
+static, and a reset covers what it assigns (or clears, moves from or hands out by address) as the
+qualified entity it is: reading a static, or assigning another class's static of the same name,
+covers nothing. Anything else is state a test (or a second boot in one process) inherits from the
+one before. A pointer to const (`static const T* p`) is
 mutable: the pointer changes.
 
   check-statics.py            names each bare one as file:line and exits 1 if there is any
@@ -32,6 +35,7 @@ ALLOWED = {
     "engine/scene/SceneObject.cpp:slots": "the classes of components",
     "engine/formats/Guid.cpp:generator": "ids unique in the process",
     "engine/core/Engine.cpp:g_current": "the live engine",
+    "engine/core/Application.cpp:g_scopedDataDirs": "the live temporary data folders, each removes its own",
     "engine/core/Console.cpp:state": "the live sinks and handlers, each owner removes its own",
     "engine/sdl/GuiSdl.cpp:g_owner": "the live window's interface",
     "game/foundation/hub/ILoopManager.h:s_current": "the live loop manager",
@@ -53,9 +57,6 @@ ALLOWED = {
     "engine/physics/Physics2D.cpp:hits": "scratch, emptied by every cast",
     "ui/map/LevelOperators.cpp:random": "scratch, seeded on every use",
     "engine/ui/Gui.cpp:held": "scratch, the clipboard's text as last read",
-    "game/play/difficulty/DynamicDifficultyManager.cpp:visited": "scratch, assigned by every search",
-    "game/play/difficulty/DynamicDifficultyManager.cpp:current": "scratch, assigned by every search",
-    "game/play/difficulty/DynamicDifficultyManager.cpp:next": "scratch, cleared by every search",
     # The glyph ranges the font atlas was built from: the atlas outlives the interface's reset.
     "engine/ui/Gui.cpp:ranges": "the atlas's, kept for the process",
     # A cache of the layout files as parsed, checked against each file's time and size on every read.
@@ -153,16 +154,24 @@ class Scanner:
     def __init__(self, toks):
         self.toks = toks
         self.pos = 0
-        # (line, name, kind, held): held is None for a class or namespace static; for a function's
-        # static, True when its function registers a ResetOnce, else the function's name ("" unnamed)
+        # (line, name, kind, held, entity): held is None for a class or namespace static; for a
+        # function's static, True when its function registers a ResetOnce, else the function's name
+        # ("" unnamed); entity is the qualified name, `("game", "Door", "s_open")`
         self.found = []
         self.bodies = {}  # function name -> the names its bodies use
+        self.assigned = {}  # function name -> [(its scope, a qualified name its bodies assign)]
+        self.path = []  # the enclosing namespaces and classes (None for an anonymous one)
+        self.context = [()] * len(toks)  # the scope each token is read in
+
+    def here(self):
+        return tuple(name for part in self.path for name in part)
 
     def scope(self, kind):
         """Reads the declarations of a namespace or class body up to its closing brace."""
         stmt = []
         while self.pos < len(self.toks):
             tok, line = self.toks[self.pos]
+            self.context[self.pos] = self.here()
             self.pos += 1
             if tok == "}":
                 return
@@ -178,13 +187,17 @@ class Scanner:
                 open_parens = words.count("(") - words.count(")")
                 what = "init" if open_parens > 0 else self.opening(stmt)
                 if what == "namespace":
+                    self.path.append(namespace_name(stmt))
                     self.scope("namespace")
+                    self.path.pop()
                     stmt = []
                 elif what == "class":
+                    self.path.append(class_name(stmt))
                     self.scope("class")
+                    self.path.pop()
                     stmt.append(("{}", line))
                 elif what == "function":
-                    self.body(function_name(stmt))
+                    self.body(function_name(stmt), self.here() + function_scope(stmt))
                     stmt = []
                 else:  # an initialiser or an enumeration
                     self.skip()
@@ -216,18 +229,21 @@ class Scanner:
         depth = 1
         while self.pos < len(self.toks) and depth:
             tok = self.toks[self.pos][0]
+            self.context[self.pos] = self.here()
             depth += tok == "{"
             depth -= tok == "}"
             self.pos += 1
 
-    def body(self, name):
-        """A function body: its `static` locals, whether it registers a reset, and the names it uses."""
+    def body(self, name, where):
+        """A function body: its `static` locals, whether it registers a reset, the names it uses and
+        the qualified names it assigns, looked up from `where` (its namespaces and class)."""
         depth = 1
         prev = "{"
         start = self.pos
         first = len(self.found)
         while self.pos < len(self.toks) and depth:
             tok, line = self.toks[self.pos]
+            self.context[self.pos] = where
             self.pos += 1
             if tok == "{":
                 depth += 1
@@ -245,6 +261,7 @@ class Scanner:
                         inner -= 1
                     elif t == ";" and inner == 0:
                         break
+                    self.context[self.pos - 1] = where
                     if inner == 0 or (t == "{" and inner == 1):
                         stmt.append(("{}" if t == "{" else t, l))
                 self.declaration(stmt, "function")
@@ -253,9 +270,11 @@ class Scanner:
         words = [t for t, _ in self.toks[start:self.pos]]
         # a local is reset when its function registers a ResetOnce, or by a reset that calls it
         held = True if "ResetOnce" in words else name or ""
-        self.found[first:] = [(line, static, kind, held) for line, static, kind, _ in self.found[first:]]
+        self.found[first:] = [(line, static, kind, held, entity)
+                              for line, static, kind, _, entity in self.found[first:]]
         if name:
             self.bodies.setdefault(name, set()).update(w for w in words if IDENTIFIER.match(w))
+            self.assigned.setdefault(name, []).extend((where, ref) for ref in assignments(words))
 
     def declaration(self, stmt, kind):
         toks = [(t, l) for t, l in drop_template(stmt) if t != "}"]
@@ -274,6 +293,15 @@ class Scanner:
         if words[0] in ("using", "typedef", "friend", "static_assert", "namespace", "extern", "return",
                         "template", "enum", "concept", "export", "module", "import"):
             return
+        # `static int a = 0, *b;`: each declarator with the type the first one spells
+        chunks = declarators(toks)
+        self.declarator(chunks[0], kind)
+        prefix = type_prefix(chunks[0])
+        for chunk in chunks[1:]:
+            if chunk:
+                self.declarator(prefix + chunk, kind)
+
+    def declarator(self, toks, kind):
         # the part before the initialiser
         head = []
         depth = 0
@@ -316,10 +344,132 @@ class Scanner:
         name = names[-1]
         if len([t for t in flat if t not in SPECIFIERS and t not in ("*", "::")]) < 2:
             return  # a lone name: an expression, not a declaration
-        self.found.append((head[0][1], name, kind, None))
+        entity = None if kind == "function" else self.here() + qualifier(flat, name) + (name,)
+        self.found.append((head[0][1], name, kind, None, entity))
 
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*$")
+# What a reset does to a static besides assigning it: `x.clear()`, `x->reset()`, `x.Reset()`.
+MUTATORS = {"clear", "reset", "assign", "store", "swap", "fill"}
+
+
+def declarators(toks):
+    """The declaration's declarators: split at the commas outside brackets and template arguments."""
+    chunks = [[]]
+    depth = angle = 0
+    for i, (t, l) in enumerate(toks):
+        if t in ("(", "["):
+            depth += 1
+        elif t in (")", "]"):
+            depth -= 1
+        elif t == "<" and not (i + 1 < len(toks) and toks[i + 1][0] == "<") and not (i and toks[i - 1][0] == "<"):
+            angle += 1
+        elif t == ">" and angle:
+            angle -= 1
+        elif t == "," and depth == 0 and angle == 0:
+            chunks.append([])
+            continue
+        chunks[-1].append((t, l))
+    return chunks
+
+
+def type_prefix(toks):
+    """The type a first declarator spells, without its name and its own `*`, `&` or `* const`."""
+    head = []
+    depth = 0
+    for t, l in toks:
+        depth += t in ("(", "[")
+        depth -= t in (")", "]")
+        if depth == 0 and t in ("=", "{}"):
+            break
+        head.append((t, l))
+    words = [t for t, _ in head]
+    names = [i for i, w in enumerate(words) if IDENTIFIER.match(w) and w not in KEYWORDS]
+    if not names:
+        return []
+    cut = names[-1]
+    while cut > 0 and words[cut - 1] == "::":  # `Door::s_count`: the qualifier is the declarator's
+        cut -= 2
+    while cut > 0 and (words[cut - 1] in ("*", "&", "&&") or (words[cut - 1] == "const" and "*" in words[:cut - 1])):
+        cut -= 1
+    return head[:cut]
+
+
+def qualifier(flat, name):
+    """The classes or namespaces a declarator names before its name: `int Door::s_count` → (Door,)."""
+    at = len(flat) - 1 - flat[::-1].index(name)
+    names = []
+    while at >= 2 and flat[at - 1] == "::" and IDENTIFIER.match(flat[at - 2]):
+        names.insert(0, flat[at - 2])
+        at -= 2
+    return tuple(names)
+
+
+def namespace_name(stmt):
+    words = [t for t, _ in stmt]
+    if "namespace" not in words:
+        return ()  # extern "C" and the like
+    return tuple(w for w in words[words.index("namespace") + 1:] if IDENTIFIER.match(w) and w != "inline")
+
+
+def class_name(stmt):
+    words = [t for t, _ in drop_attributes(drop_template(stmt))]
+    for i, w in enumerate(words):
+        if w in ("class", "struct", "union"):
+            rest = [x for x in words[i + 1:] if x not in ("alignas",)]
+            return (rest[0],) if rest and IDENTIFIER.match(rest[0]) and rest[0] != "final" else ()
+    return ()
+
+
+def function_scope(stmt):
+    """The classes a function definition's name is qualified by: `void Door::Reset()` → (Door,)."""
+    words = outside_angles([t for t, _ in drop_attributes(drop_template(stmt))])
+    if "(" not in words:
+        return ()
+    before = words[:words.index("(")]
+    names = []
+    at = len(before) - 1
+    while at >= 2 and before[at - 1] == "::" and IDENTIFIER.match(before[at - 2]):
+        names.insert(0, before[at - 2])
+        at -= 2
+    return tuple(names)
+
+
+def assignments(words):
+    """The qualified names the words assign: `x = `, `A::x = `, `*x = `, `x.member = `, `x.clear()`,
+    `std::exchange(x, ...)`, `std::move(x)`, `{&x, &y}`; a name only read is not among them."""
+    refs = []
+    i, n = 0, len(words)
+    while i < n:
+        w = words[i]
+        if not IDENTIFIER.match(w) or w in KEYWORDS or (i and words[i - 1] in (".", "->", "::")):
+            i += 1
+            continue
+        chain = [w]
+        j = i + 1
+        while j + 1 < n and words[j] == "::" and IDENTIFIER.match(words[j + 1]):
+            chain.append(words[j + 1])
+            j += 2
+        k = j
+        while k + 1 < n and words[k] in (".", "->") and IDENTIFIER.match(words[k + 1]):
+            k += 2
+        assigned = k < n and words[k] == "="
+        assigned |= k > j and words[k - 1].lower() in MUTATORS and k < n and words[k] == "("
+        # emptied by a move or an exchange, or handed out by its address to be assigned
+        assigned |= i >= 2 and words[i - 1] == "(" and words[i - 2] in ("exchange", "swap", "move")
+        assigned |= i >= 2 and words[i - 1] == "&" and words[i - 2] in ("(", ",", "{", "=", "return")
+        if assigned:
+            refs.append(tuple(chain))
+        i = j
+    return refs
+
+
+def resolve(where, ref, known):
+    """The entity a name used in scope `where` is, looked up from the innermost scope out."""
+    for depth in range(len(where), -1, -1):
+        if where[:depth] + ref in known:
+            return where[:depth] + ref
+    return None
 
 
 def pointer_to_const(flat):
@@ -337,10 +487,12 @@ def function_name(stmt):
     return before[-1] if before and IDENTIFIER.match(before[-1]) else None
 
 
-def registrations(toks):
+def registrations(toks, context=None):
     """The names each reset registration of a token list uses: `ResetOnce name{"...", reset}`,
-    `ResetOnce name("...", reset)` and `ResetRegistry::Add("...", reset)`."""
+    `ResetOnce name("...", reset)` and `ResetRegistry::Add("...", reset)`; with the scanner's
+    context, also what each assigns, as (its scope, the qualified name)."""
     used = set()
+    assigned = []
     words = [t for t, _ in toks]
     for i, word in enumerate(words):
         if word == "ResetOnce" and i + 2 < len(words) and IDENTIFIER.match(words[i + 1]) \
@@ -352,14 +504,17 @@ def registrations(toks):
         else:
             continue
         depth = 0
-        for w in words[opening:]:
+        end = opening
+        for end, w in enumerate(words[opening:], opening):
             depth += w in ("(", "{", "[")
             depth -= w in (")", "}", "]")
             if depth == 0:
                 break
             if IDENTIFIER.match(w):
                 used.add(w)
-    return used
+        where = context[opening] if context else ()
+        assigned += [(where, ref) for ref in assignments(words[opening:end])]
+    return used, assigned
 
 
 def reached(used, bodies):
@@ -452,25 +607,36 @@ def scan(path):
     scanner = Scanner(toks)
     while scanner.pos < len(scanner.toks):
         scanner.scope("namespace")
-    return scanner.found, scanner.bodies, registrations(toks)
+    used, assigned = registrations(toks, scanner.context)
+    return scanner.found, scanner.bodies, scanner.assigned, used, assigned
 
 
 def judge(files):
-    """Each file's statics as (line, name, kind, reset): reset when a registration of the file's
-    pair reaches its name (class and namespace statics) or its function registers one."""
+    """Each file's statics as (line, name, kind, reset). A class or namespace static is reset when a
+    registration of the file's pair assigns it, itself or through the pair's functions it calls, as
+    the qualified entity it is (a static of another class or namespace with its name is not it); a
+    function's static when its function registers a reset or a registration reaches the function."""
     scanned = {path: scan(path) for path in files}
     pairs = {}
-    for path, (_, bodies, used) in scanned.items():
-        pair = pairs.setdefault(os.path.splitext(path)[0], ({}, set()))
+    for path, (found, bodies, assigned, used, registered) in scanned.items():
+        pair = pairs.setdefault(os.path.splitext(path)[0], ({}, {}, set(), [], set()))
         for name, names in bodies.items():
             pair[0].setdefault(name, set()).update(names)
-        pair[1].update(used)
-    reach = {stem: reached(used, bodies) for stem, (bodies, used) in pairs.items()}
+        for name, refs in assigned.items():
+            pair[1].setdefault(name, []).extend(refs)
+        pair[2].update(used)
+        pair[3].extend(registered)
+        pair[4].update(entity for *_, entity in found if entity)
+    reach = {}
+    for stem, (bodies, assigned, used, registered, known) in pairs.items():
+        names = reached(used, bodies)
+        refs = list(registered) + [ref for name in names for ref in assigned.get(name, [])]
+        reach[stem] = (names, {resolve(where, ref, known) for where, ref in refs} - {None})
     judged = {}
-    for path, (found, _, _) in scanned.items():
-        names = reach[os.path.splitext(path)[0]]
-        judged[path] = [(line, name, kind, held is True or (name if held is None else held) in names)
-                        for line, name, kind, held in found]
+    for path, (found, *_) in scanned.items():
+        names, entities = reach[os.path.splitext(path)[0]]
+        judged[path] = [(line, name, kind, held is True or (entity in entities if held is None else held in names))
+                        for line, name, kind, held, entity in found]
     return judged
 
 

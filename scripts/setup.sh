@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libstb-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libcli11-dev xvfb
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei fonts-droid-fallback python3 clang-format
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev python3-clang-14
 )
 missing=()
 for p in "${packages[@]}"; do

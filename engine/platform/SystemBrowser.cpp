@@ -50,4 +50,9 @@ void SystemBrowser::SetDisplay(Display display) {
     *g_display = std::move(display);
 }
 
+bool SystemBrowser::HasDisplay() {
+    std::lock_guard lock(g_mutex);
+    return static_cast<bool>(*g_display);
+}
+
 } // namespace engine

@@ -22,6 +22,8 @@ public:
     static void Show(std::string_view url);
     /// Installs the display; an empty one goes back to the console line.
     static void SetDisplay(Display display);
+    /// Whether a window layer installed a display.
+    static bool HasDisplay();
 };
 
 } // namespace engine

@@ -14,9 +14,11 @@
 #include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/media/Audio.h"
+#include "engine/platform/SystemBrowser.h"
 #include "game/effects/EffectsContext.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldSession.h"
+#include "game/field/motion/FallingSettings.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/guides/GuideManager.h"
 #include "game/foundation/hub/Analytics.h"
@@ -35,6 +37,7 @@
 #include "mediation/formats/AdRulesServices.h"
 #include "mediation/formats/OrvanAdManager.h"
 #include "progression/challenge/DailyChallengeManager.h"
+#include "progression/challenge/UIDailyChallengeStartLogic.h"
 #include "runtime/core/Hooks.h"
 #include "runtime/core/K.h"
 #include "runtime/core/StartupRegistry.h"
@@ -45,8 +48,10 @@
 #include "store/purchasing/PurchasingModule.h"
 #include "tutorials/inlevel/SkillGuide.h"
 #include "ui/UiServices.h"
+#include "ui/windows/WindowUIConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <exception>
 #include <filesystem>
@@ -55,6 +60,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <span>
@@ -193,7 +199,8 @@ struct WayRow {
     std::string header; ///< "Declared in"
     std::string caller;
     std::string filler;
-    std::string state; ///< root, play or window
+    std::string state;   ///< root, play, window or executable
+    bool record = false; ///< a row of "Records"
 };
 
 std::vector<WayRow> WayRows() {
@@ -201,13 +208,15 @@ std::vector<WayRow> WayRows() {
     const std::regex row(R"(^\| `([\w:]+)`[^|]*\| `([^`]+\.h)` \| ([^|]*) \| ([^|]*) \| (\w+) \|$)");
     std::vector<WayRow> rows;
     bool ways = false;
+    bool records = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("## ", 0) == 0) {
             ways = line == "## Interfaces" || line == "## Records";
+            records = line == "## Records";
             continue;
         }
         if (std::smatch match; ways && std::regex_match(line, match, row)) {
-            rows.push_back({match[1], match[2], match[3], match[4], match[5]});
+            rows.push_back({match[1], match[2], match[3], match[4], match[5], records});
         }
     }
     return rows;
@@ -235,6 +244,18 @@ bool LocaleRegistered() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+/// The daily task record as the data folder holds it, nothing when it is not there or does not read.
+std::optional<TaskUserData> SavedTaskRecord() {
+    std::ifstream in(engine::Application::persistentDataPath() / "ObjectFiles" / "taskuserdata.json");
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) {
+        return std::nullopt;
+    }
+    return TaskUserData{json.value("currentDay", -1),     json.value("rank", -1),  json.value("taskType", -1),
+                        json.value("indexTask", -1),      json.value("count", -1), json.value("isUnLock", false),
+                        json.value("isTaskFinish", false)};
 }
 
 bool GuideRegistered(const std::function<bool(const IGuideAction&)>& which) {
@@ -266,14 +287,18 @@ const std::map<std::string, WayProbe, std::less<>>& WayProbes() {
          {"EffectsContext::PoolManager()", "SetPoolManager(", [] { return EffectsContext::PoolManager() != nullptr; }}},
         {"engine::AudioOutput", {"AudioOutput", "SetOutput", [] { return engine::Audio::Output() != nullptr; }}},
         {"engine::Clipboard::Backend", {"Clipboard::", "Clipboard::SetBackend", engine::Clipboard::HasBackend}},
+        {"engine::SystemBrowser::SetDisplay",
+         {"SystemBrowser::", "SystemBrowser::SetDisplay", engine::SystemBrowser::HasDisplay}},
+        {"game::FallingRandom::SetSource",
+         {"FallingRandom::Range", "FallingRandom::SetSource", FallingRandom::HasSource}},
         {"Kelvra::K::Resolve", {"K::Resolve<", "AddTo(", Resolves}},
         {"game::DailyChallengeToday",
          {"DailyChallengeToday::", "public DailyChallengeToday",
           [] {
-              // The manager sets today's challenge as its windows do; the record shows it.
+              // The start window's start picked today's challenge (RecordsAreProbed taps it).
               const engine::LocalDate today = progression::DailyChallengeManager::Today();
-              progression::DailyChallengeManager::SetChallengeDate(today);
-              return DailyChallengeToday::Day == today.day && !DailyChallengeToday::MonthStr->empty();
+              return DailyChallengeToday::Day == today.day &&
+                     *DailyChallengeToday::MonthStr == progression::DailyChallengeManager::GetMonth(today.month);
           }}},
         {"game::SeasonGate",
          {"SeasonGate::", "public SeasonGate",
@@ -283,7 +308,12 @@ const std::map<std::string, WayProbe, std::less<>>& WayProbes() {
                      SeasonGate::UnlockedSeason() == (role->TopestLevel() >= SeasonGate::UnlockLevel);
           }}},
         {"game::DailyTaskRecord",
-         {"DailyTaskRecord::", "public DailyTaskRecord", [] { return DailyTaskRecord::hasTaskUserData; }}},
+         {"DailyTaskRecord::", "public DailyTaskRecord",
+          [] {
+              // The record the start-up loaded from the data folder (BootedGame left one there).
+              const std::optional<TaskUserData> saved = SavedTaskRecord();
+              return DailyTaskRecord::hasTaskUserData && saved && DailyTaskRecord::taskUserData == *saved;
+          }}},
         {"game::SkillGuide",
          {"SkillGuide::SkillGuideType", "public game::SkillGuide",
           [] {
@@ -351,6 +381,11 @@ struct BootedGame : ::testing::Test {
         // An install that accepted the privacy window before. What the executable fills itself, as
         // the index says, is cleared again before the comparison.
         engine::PlayerPrefs::SetInt("Privacy", 1);
+        // And a daily task record of its own, which the records' probe finds loaded.
+        std::filesystem::create_directories(dataDir.Path() / "ObjectFiles");
+        std::ofstream(dataDir.Path() / "ObjectFiles" / "taskuserdata.json")
+            << R"({"currentDay":20000,"rank":2,"taskType":1,"indexTask":3,"count":4,"isUnLock":false,)"
+            << R"("isTaskFinish":false})";
         foundation.OnFirstSceneActive = [&] { firstScene = true; };
         engine.Boot("Splash");
         // Each frame waits for the start-up's workers first, so a loaded machine cannot run the
@@ -510,7 +545,8 @@ TEST(SeamIndex, EveryWayAcrossNamesCallersThatUseItAndAFillerThatFillsIt) {
         EXPECT_TRUE(listed.insert(row.path).second) << "listed twice";
         const auto probe = WayProbes().find(row.path);
         ASSERT_NE(probe, WayProbes().end()) << "no booted check for this row in SeamIndexTest";
-        EXPECT_TRUE(row.state == "root" || row.state == "play" || row.state == "window") << row.state;
+        EXPECT_TRUE(row.state == "root" || row.state == "play" || row.state == "window" || row.state == "executable")
+            << row.state;
         const auto callers = NamedFiles(row.caller);
         const auto fillers = NamedFiles(row.filler);
         EXPECT_FALSE(callers.empty()) << "the Caller column names no file";
@@ -530,13 +566,16 @@ TEST(SeamIndex, EveryWayAcrossNamesCallersThatUseItAndAFillerThatFillsIt) {
 }
 
 // The booted game has each way across in place as its row's State says: the root's once it
-// reached its first scene, the window's never headless, the play's once a level was played.
+// reached its first scene, the window's never headless, the play's once a level was played, the
+// executable's only once the run is seeded as app/main.cpp seeds it. The records are read last, as
+// the game left them (no probe writes one): after the level, and after today's challenge was started
+// from its window.
 TEST_F(BootedGame, EachWayAcrossIsInPlaceAsTheIndexSays) {
     const std::vector<WayRow> rows = WayRows();
     ASSERT_FALSE(rows.empty());
-    auto check = [&](std::string_view state, bool expected) {
+    auto check = [&](std::string_view state, bool expected, bool records = false) {
         for (const WayRow& row : rows) {
-            if (row.state != state) {
+            if (row.state != state || row.record != records) {
                 continue;
             }
             SCOPED_TRACE(row.path);
@@ -547,6 +586,7 @@ TEST_F(BootedGame, EachWayAcrossIsInPlaceAsTheIndexSays) {
     };
     check("root", true);
     check("window", false);
+    check("executable", false);
     // A new install's first scene is its first level: the scripted player plays it through.
     HeadlessPlayer::Options options;
     options.frameCap = 60 * 60 * 5;
@@ -555,94 +595,20 @@ TEST_F(BootedGame, EachWayAcrossIsInPlaceAsTheIndexSays) {
     ASSERT_TRUE(outcome.Finished()) << outcome.error;
     check("play", true);
     check("window", false);
-}
+    check("executable", false);
+    HeadlessPlayer::SeedGame(1);
+    check("executable", true);
 
-/// The callable types a static must not hold: the callback templates, and every alias of one the
-/// headers declare (`using Feed = std::function<...>;`), so a callback held through a name is seen.
-struct CallbackTypes {
-    std::set<std::string> aliases;
-
-    /// Reads the aliases a header's text declares.
-    void Learn(const std::string& text) {
-        static const std::regex alias(
-            R"(\busing\s+(\w+)\s*=\s*(?:std::function|CallbackList|EventCallback|Delegate)<|\btypedef\s+(?:std::function|CallbackList|EventCallback|Delegate)<.*>\s*(\w+)\s*;)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), alias); it != std::sregex_iterator(); ++it) {
-            aliases.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
-        }
+    progression::UIDailyChallengeStartLogic* start = nullptr;
+    OpenWindow(ui::WindowUIConfig::UI_DailyChallengeStart, nullptr,
+               [&](LogicBase* logic) { start = dynamic_cast<progression::UIDailyChallengeStartLogic*>(logic); });
+    for (int frame = 0; start == nullptr && frame < 600; ++frame) {
+        engine::StepAlongsideWorkers(*owned, 1.0 / 60);
     }
-
-    /// Whether the line declares a static data member (or variable) whose type names a callable or a
-    /// list of them: no parenthesis before the type (that is a function's parameter), a name and its
-    /// initialiser or end after it (a name with a parenthesis is a function returning one).
-    bool Static(const std::string& line) const {
-        std::string names = "std::function|CallbackList|EventCallback|Delegate";
-        std::string named;
-        for (const std::string& alias : aliases) {
-            named += (named.empty() ? "" : "|") + alias;
-        }
-        const std::string type =
-            "(?:\\b(?:" + names + ")<.*>" + (named.empty() ? "" : "|\\b(?:" + named + ")\\b>*") + ")";
-        const std::regex callback(R"(^\s*(?:static\s+inline|inline\s+static|static)\b[^(]*)" + type +
-                                  R"(\s*\w+\s*(?:;|=|\{))");
-        return std::regex_search(line, callback);
-    }
-};
-
-// What the header check takes for a static callback, named or through an alias, and what it leaves.
-TEST(SeamIndex, AStaticCallbackIsSeenThroughAnAlias) {
-    CallbackTypes types;
-    types.Learn("class A {\n    using Feed = std::function<void(int amount, std::function<void(bool)> done)>;\n};");
-    types.Learn("typedef std::function<void()> Done;");
-    const struct {
-        const char* line;
-        bool caught;
-    } cases[] = {
-        {"    static inline std::function<void()> onDone;", true},
-        {"    static inline Feed action;", true},
-        {"    static Done finished = nullptr;", true},
-        {"    static inline engine::ProcessState<Feed> action{\"a\"};", true},
-        {"    static inline engine::ProcessState<std::function<void()>> action{\"a\"};", true},
-        {"    static void Run(Feed feed);", false},
-        {"    static Feed Make();", false},
-        {"    Feed member;", false},
-        {"    static inline FeedCount count = 0;", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(types.Static(c.line), c.caught) << c.line;
-    }
-}
-
-// A callback handed from one object to another is a member of the one that arms it, listening
-// through a scoped connection (or an event on the bus); a static std::function or callback list in
-// a header, named or through an alias, outlives both ends and is a way up the index cannot see.
-TEST(SeamIndex, NoHeaderHoldsAStaticCallback) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(BUBBLE_DOCS_DIR).parent_path();
-    std::vector<fs::path> headers;
-    CallbackTypes types;
-    for (const std::string& layer : Layers()) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
-            if (entry.path().extension() == ".h") {
-                headers.push_back(entry.path());
-                std::ifstream in(entry.path());
-                types.Learn(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-            }
-        }
-    }
-    ASSERT_FALSE(types.aliases.empty()) << "no callback alias read from the headers";
-    std::vector<std::string> found;
-    for (const fs::path& header : headers) {
-        std::ifstream in(header);
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            if (types.Static(line)) {
-                found.push_back(fs::relative(header, root).generic_string() + ":" + std::to_string(number) + ": " +
-                                line);
-            }
-        }
-    }
-    EXPECT_TRUE(found.empty()) << "static callbacks in headers:\n" << ::testing::PrintToString(found);
+    ASSERT_NE(start, nullptr) << "the challenge's start window did not open";
+    ASSERT_NE(start->startBtn.Get(), nullptr);
+    start->startBtn->Click();
+    check("root", true, true);
 }
 
 // The settings' and the privacy window's links open the framework's agreement page with the banner

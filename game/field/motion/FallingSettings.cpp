@@ -91,6 +91,8 @@ float FallingRandom::Range(float min, float max) {
 
 void FallingRandom::SetSource(Source source) { RandomSource() = std::move(source); }
 
+bool FallingRandom::HasSource() { return static_cast<bool>(RandomSource()); }
+
 const RangeValue& FallingSettings::GetG(int rowOffset) const {
     const int lines = static_cast<int>(std::ceil(BubbleScreen::LayoutLines()));
     const int third = lines / 3;

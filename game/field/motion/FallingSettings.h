@@ -28,6 +28,8 @@ public:
     static float Range(const RangeValue& range) { return Range(range.min, range.max); }
     /// nullptr restores the built-in generator.
     static void SetSource(Source source);
+    /// Whether a source replaces the built-in generator.
+    static bool HasSource();
 };
 
 /// How cut-off bubbles fall, bounce and fly to the bomb button (world units, seconds).

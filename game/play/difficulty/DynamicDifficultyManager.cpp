@@ -468,10 +468,11 @@ void DynamicDifficultyManager::Calculate(const BubbleTable& table, Algorithm::Ro
     if (id < 0 || id >= len) {
         return;
     }
-    // Buffers kept between calls: the search runs many times per bullet. Not re-entrant.
-    static std::vector<char> visited;
-    static std::vector<int> current;
-    static std::vector<int> next;
+    // Buffers kept between calls, each thread's own: the search runs many times per bullet and
+    // assigns them first. Not re-entrant.
+    thread_local std::vector<char> visited;
+    thread_local std::vector<int> current;
+    thread_local std::vector<int> next;
     visited.assign(static_cast<std::size_t>(len), 0);
     visited[static_cast<std::size_t>(id)] = 1;
     current.assign(1, id);
