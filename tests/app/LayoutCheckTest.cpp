@@ -2,6 +2,7 @@
 // the screen, each control can be tapped and none overlaps another, texts fit their boxes, the rows of
 // lists and grids lie apart inside them, and pictures keep their shape.
 #include "RecipeWindow.h"
+#include "ScreenShapes.h"
 #include "app/WindowGallery.h"
 #include "engine/core/Calendar.h"
 #include "engine/io/Layout.h"
@@ -49,13 +50,6 @@
 
 namespace game::app::test {
 namespace {
-
-struct ScreenSize {
-    int width;
-    int height;
-};
-/// A phone at the reference size, a tall phone, a pad.
-constexpr ScreenSize Sizes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
 
 enum class Check { Opens, OnScreen, Tappable, ControlsApart, TextFits, RowsApart, Aspect };
 
@@ -188,7 +182,7 @@ bool UnderScrollView(const engine::SceneObject& object) {
 /// What one template shows at one screen size, checked.
 class LayoutChecker {
 public:
-    LayoutChecker(const std::string& name, const engine::SceneObject& root, ScreenSize size,
+    LayoutChecker(const std::string& name, const engine::SceneObject& root, ScreenShape size,
                   engine::sdl::FontChain& fonts)
         : m_name(name), m_root(root), m_size(size),
           m_fonts(fonts), m_screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)} {
@@ -398,24 +392,13 @@ private:
 
     std::string m_name;
     const engine::SceneObject& m_root;
-    ScreenSize m_size;
+    ScreenShape m_size;
     engine::sdl::FontChain& m_fonts;
     engine::Rect m_screen;
     std::vector<engine::SceneDrawer::UiGraphic> m_graphics;
     std::multimap<std::uint64_t, engine::DrawCommand> m_commands;
     std::vector<Finding> m_findings;
 };
-
-/// The object at `path` below `root`, by child names.
-const engine::SceneObject* At(const engine::SceneObject& root, std::string_view path) {
-    const engine::SceneObject* object = &root;
-    while (object != nullptr && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        object = object->FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return object;
-}
 
 /// Where a player sees a named part of a window, in pixels: its graphic's rect cut by any viewport,
 /// else its layout rect. Empty when it is not drawn.
@@ -425,7 +408,7 @@ struct PartView {
     float alpha = 0;
     bool drawn = false;
 };
-PartView SeenOf(const engine::SceneObject& object, ScreenSize size) {
+PartView SeenOf(const engine::SceneObject& object, ScreenShape size) {
     PartView seen;
     for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
         const engine::Behaviour* b = graphic.graphic.Get();
@@ -499,7 +482,7 @@ TEST(LayoutCheck, NamedPartsLieWhereAPlayerReadsThem) {
     for (const auto& c : cases) {
         const WindowGallery::Entry* entry = WindowGallery::Find(c.window);
         ASSERT_NE(entry, nullptr) << c.window;
-        for (const ScreenSize size : Sizes) {
+        for (const ScreenShape size : ScreenShapes) {
             SCOPED_TRACE(std::string(c.window) + " " + c.first + " at " + std::to_string(size.width) + "x" +
                          std::to_string(size.height));
             std::string error;
@@ -548,7 +531,7 @@ TEST(LayoutCheck, TheHardStartWindowIsAsOpaqueAsTheNormalOne) {
     }
     ASSERT_NE(normal, nullptr);
     ASSERT_NE(hard, nullptr) << "the hard start window is not in the gallery";
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
         const engine::SceneObject* root = gallery.Show(*normal, size.width, size.height, error);
@@ -603,7 +586,7 @@ TEST(LayoutCheck, TheHardStartWindowsCornersAreTheRimsColour) {
             std::find_if(WindowGallery::Entries().begin(), WindowGallery::Entries().end(),
                          [&](const WindowGallery::Entry& e) { return e.name == "UI_Start" && e.look == look; });
         ASSERT_NE(entry, WindowGallery::Entries().end()) << look;
-        for (const ScreenSize size : Sizes) {
+        for (const ScreenShape size : ScreenShapes) {
             SCOPED_TRACE(std::string(look) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
             std::string error;
             engine::SceneObject* root = gallery.Show(*entry, size.width, size.height, error);
@@ -673,7 +656,7 @@ TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
         return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) < 0.05f;
     };
     const auto light = [](engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         engine::sdl::OffscreenFrames frames(size.width, size.height, fonts);
         for (const int played : {0, 1, 4, 7, 14, 20, days}) {
             SCOPED_TRACE(std::to_string(played) + " played at " + std::to_string(size.width) + "x" +
@@ -734,7 +717,7 @@ TEST(LayoutCheck, TheWindowsClosesLieApartFromTheMapsGear) {
         const char* window;
         const char* close;
     } cases[] = {{"UI-Shop", "Frame/Close"}, {"UI_BigTurnTable", "Close"}};
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         std::string error;
         const engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
         ASSERT_NE(map, nullptr) << error;
@@ -762,7 +745,7 @@ TEST(LayoutCheck, TheWindowsClosesLieApartFromTheMapsGear) {
 TEST(LayoutCheck, EveryShopBoosterCountLiesInsideItsRow) {
     WindowGallery gallery;
     ASSERT_TRUE(gallery.Ready());
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
         const engine::SceneObject* shop = gallery.Show(*WindowGallery::Find("UI-Shop"), size.width, size.height, error);
@@ -829,7 +812,7 @@ TEST(LayoutCheck, AWindowMadeByTheRecipeIsWholeAtEveryScreenSize) {
     UIRecipeDialogLogic::Install();
     engine::sdl::FontChain fonts;
     const WindowGallery::Entry entry{UI_RecipeDialog, WindowGallery::Kind::Window, {}, {}};
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
         const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
@@ -854,7 +837,7 @@ TEST(LayoutCheck, EveryWindowIsWholeAtEveryScreenSize) {
         if (entry.kind == WindowGallery::Kind::Part || entry.kind == WindowGallery::Kind::NoPicture) {
             continue;
         }
-        for (const ScreenSize size : Sizes) {
+        for (const ScreenShape size : ScreenShapes) {
             std::string error;
             const engine::SceneObject* root = gallery.Show(entry, size.width, size.height, error);
             if (root == nullptr) {
@@ -907,7 +890,7 @@ TEST(WindowGallery, EveryWindowNamesTheAnswerOfAPlayerWhoPaysNothing) {
         }
         SCOPED_TRACE(entry.Shown());
         std::string error;
-        engine::SceneObject* root = gallery.Show(entry, Sizes[0].width, Sizes[0].height, error);
+        engine::SceneObject* root = gallery.Show(entry, ScreenShapes[0].width, ScreenShapes[0].height, error);
         if (root == nullptr) {
             ADD_FAILURE() << error;
             continue;
@@ -951,7 +934,7 @@ TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSi
     // The ad library's half of a build without the phone's, as the simulated ads run on.
     OrvanMediation::PluginManagerHelper::UsePluginManager(std::make_unique<OrvanMediation::Orvan::PluginManager>());
     for (const char* name : {"LevelMap", "UI-Shop"}) {
-        for (const ScreenSize size : Sizes) {
+        for (const ScreenShape size : ScreenShapes) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
             std::string error;
             const engine::SceneObject* root = gallery.Show(*WindowGallery::Find(name), size.width, size.height, error);
@@ -981,12 +964,12 @@ TEST(LayoutCheck, TheBannerLiesApartFromTheMapsAndTheShopsButtonsAtEveryScreenSi
 }
 
 /// Where `object` lies on a screen of `size`, or an empty rect when it is not on the canvas.
-engine::Rect CanvasRectAt(const engine::SceneObject& object, ScreenSize size) {
+engine::Rect CanvasRectAt(const engine::SceneObject& object, ScreenShape size) {
     return engine::SceneDrawer::CanvasRect(object, size.width, size.height).value_or(engine::Rect{});
 }
 
 /// A banner of the level map lies apart from the coin pill in its top-left corner.
-void ExpectClearOfTheCoins(const engine::SceneObject& map, const engine::Rect& banner, ScreenSize size) {
+void ExpectClearOfTheCoins(const engine::SceneObject& map, const engine::Rect& banner, ScreenShape size) {
     const engine::Rect coins = CanvasRectAt(*map.FindChild("LeftColumn")->FindChild("GoldPanel"), size);
     EXPECT_FALSE(Overlap(banner, coins)) << "the banner " << Text(banner) << " over the coins " << Text(coins);
 }
@@ -995,7 +978,7 @@ void ExpectClearOfTheCoins(const engine::SceneObject& map, const engine::Rect& b
 TEST(LayoutCheck, TheSeasonBannerIsClearOfTheCoins) {
     WindowGallery gallery;
     ASSERT_TRUE(gallery.Ready());
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
         engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
@@ -1045,7 +1028,7 @@ TEST(LayoutCheck, TheTaskBannerHoldsEveryTaskTitleOnOneLineInsideItsFrameClearOf
     engine::sdl::FontChain fonts;
     const std::vector<std::string> titles = TaskTitles();
     ASSERT_FALSE(titles.empty());
-    for (const ScreenSize size : Sizes) {
+    for (const ScreenShape size : ScreenShapes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string error;
         engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);

@@ -1,6 +1,7 @@
 // Looks read off the drawn pixels of the gallery's windows and map at the shipped screen sizes: texts
 // laid over pictures are edged so that they read against whatever lies behind them, and a banner's
 // words keep clear of its rounded ends.
+#include "ScreenShapes.h"
 #include "app/WindowGallery.h"
 #include "engine/core/ResetRegistry.h"
 #include "engine/scene/SceneDrawer.h"
@@ -22,27 +23,9 @@
 namespace game::app::test {
 namespace {
 
-struct ScreenSize {
-    int width;
-    int height;
-};
-constexpr ScreenSize Sizes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
-
-std::string Named(ScreenSize size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
-
-const engine::SceneObject* At(const engine::SceneObject& root, std::string_view path) {
-    const engine::SceneObject* object = &root;
-    while (object != nullptr && !path.empty()) {
-        const std::size_t slash = path.find('/');
-        object = object->FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return object;
-}
-
 /// Where the object's own graphic is drawn, in the picture's pixels (origin top-left); empty when it
 /// draws nothing.
-std::optional<engine::Rect> DrawnRect(const engine::SceneObject& object, ScreenSize size) {
+std::optional<engine::Rect> DrawnRect(const engine::SceneObject& object, ScreenShape size) {
     for (const auto& graphic : engine::SceneDrawer::LayoutUi(size.width, size.height)) {
         if (const engine::Behaviour* b = graphic.graphic.Get(); b != nullptr && b->gameObject() == &object) {
             engine::Rect r = graphic.screenRect; // laid out y up
@@ -74,8 +57,7 @@ struct Edging {
 Edging EdgingOf(const engine::sdl::OffscreenFrames& frames, const engine::Rect& rect, engine::Color colour) {
     constexpr int Reach = 6;
     auto near = [&colour](engine::Color p) {
-        return std::abs(p.r - colour.r) < 0.06f && std::abs(p.g - colour.g) < 0.06f &&
-               std::abs(p.b - colour.b) < 0.06f;
+        return std::abs(p.r - colour.r) < 0.06f && std::abs(p.g - colour.g) < 0.06f && std::abs(p.b - colour.b) < 0.06f;
     };
     Edging edging;
     for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
@@ -102,7 +84,7 @@ Edging EdgingOf(const engine::sdl::OffscreenFrames& frames, const engine::Rect& 
 TEST(LooksDrawn, TextsOverTheMapAreEdgedToReadAgainstThePicture) {
     const struct {
         int topLevel;
-        bool inBar;       ///< the path is below the map's side buttons, else below the map's root
+        bool inBar; ///< the path is below the map's side buttons, else below the map's root
         const char* path;
         int piggyContent;
     } cases[] = {
@@ -116,10 +98,11 @@ TEST(LooksDrawn, TextsOverTheMapAreEdgedToReadAgainstThePicture) {
         engine::ResetRegistry::ResetAll(); // the game before is gone; this one starts afresh
         WindowGallery gallery(c.topLevel);
         ASSERT_TRUE(gallery.Ready());
-        for (const ScreenSize size : Sizes) {
-            SCOPED_TRACE(std::string(c.path) + " at " + Named(size));
+        for (const ScreenShape size : ScreenShapes) {
+            SCOPED_TRACE(std::string(c.path) + " at " + ShapeText(size));
             std::string error;
-            const engine::SceneObject* map = gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
+            const engine::SceneObject* map =
+                gallery.Show(*WindowGallery::Find("LevelMap"), size.width, size.height, error);
             ASSERT_NE(map, nullptr) << error;
             auto* bar = map->GetComponentInChildren<IconButtonGrid>();
             ASSERT_NE(bar, nullptr) << "the map shows no side buttons";
@@ -147,8 +130,8 @@ TEST(LooksDrawn, TheCongratulationBannersWordsKeepClearOfItsEnds) {
     WindowGallery gallery;
     ASSERT_TRUE(gallery.Ready());
     engine::sdl::FontChain fonts;
-    for (const ScreenSize size : Sizes) {
-        SCOPED_TRACE(Named(size));
+    for (const ScreenShape size : ScreenShapes) {
+        SCOPED_TRACE(ShapeText(size));
         std::string error;
         const engine::SceneObject* root =
             gallery.Show(*WindowGallery::Find("UI-CoinVictoryDialog"), size.width, size.height, error);

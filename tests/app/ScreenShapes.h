@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game::app::test {
 
@@ -22,9 +23,23 @@ struct ScreenShape {
     int height;
 };
 inline constexpr ScreenShape ScreenShapes[] = {{1080, 1920}, {1080, 2340}, {1536, 2048}};
-/// "1080x2340": a test's name for its screen.
-inline std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+/// "1080x2340": a screen's name in a trace or a test's name.
+inline std::string ShapeText(ScreenShape shape) {
+    return std::to_string(shape.width) + "x" + std::to_string(shape.height);
+}
+
+/// The same as a parameterised test's name.
+inline std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) { return ShapeText(info.param); }
+
+/// The object at `path` below `root`, by child names.
+inline const engine::SceneObject* At(const engine::SceneObject& root, std::string_view path) {
+    const engine::SceneObject* object = &root;
+    while (object != nullptr && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        object = object->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return object;
 }
 
 /// The play's screen at that size, and the game's camera over it, before the play opens.
