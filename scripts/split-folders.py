@@ -3,9 +3,9 @@
 
     scripts/split-folders.py [--dry-run | --rows]
 
-For each folder in FOLDERS every file directly in it (and in its tests/ mirror) is placed by the
-tables below: an explicit table per sub-folder, then a few name patterns, so that files added later
-land beside their kind. A file none of them places stops the run before anything changes, with the
+For each folder in TABLES every file directly in it (and in its tests/ mirror), but for its
+CMakeLists.txt and README.md, is placed by the tables below: an explicit table per sub-folder, then
+a few name patterns, so that files added later land beside their kind. A file none of them places stops the run before anything changes, with the
 list of such files (exit 1): add it to a table and run again.
 
 A run `git mv`s the files, rewrites every `#include "..."` of the tree (root-relative, tests/-relative
