@@ -194,8 +194,7 @@ void AddDisplayOptions(CLI::App& cli, Options& options) {
         ->option_text("N")
         ->check(CLI::Range(1, 100000));
     cli.add_option("--screenshot", options.screenshot,
-                   "write the first settled board (12 or more bubbles for 90 frames) as a PNG, with FILE.json listing "
-                   "its bubbles")
+                   "write the first settled board (12+ bubbles for 90 frames) as a PNG, its bubbles in FILE.json")
         ->group("Display")
         ->option_text("FILE");
 }

@@ -4,6 +4,10 @@
 # BUILD_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${1:-}" ]; then
+    echo "usage: scripts/build.sh DIR [cmake options...]" >&2
+    exit 2
+fi
 dir=$1; shift
 case $dir in
   /*) tree=$dir ;;

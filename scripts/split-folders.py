@@ -3,9 +3,9 @@
 
     scripts/split-folders.py [--dry-run | --rows]
 
-For each folder in FOLDERS every file directly in it (and in its tests/ mirror) is placed by the
-tables below: an explicit table per sub-folder, then a few name patterns, so that files added later
-land beside their kind. A file none of them places stops the run before anything changes, with the
+For each folder in TABLES every file directly in it (and in its tests/ mirror), but for its
+CMakeLists.txt and README.md, is placed by the tables below: an explicit table per sub-folder, then
+a few name patterns, so that files added later land beside their kind. A file none of them places stops the run before anything changes, with the
 list of such files (exit 1): add it to a table and run again.
 
 A run `git mv`s the files, rewrites every `#include "..."` of the tree (root-relative, tests/-relative
@@ -27,6 +27,8 @@ SELF = "scripts/split-folders.py"  # holds the old paths: never rewritten
 SOURCE_EXTS = (".h", ".cpp")
 CPP_EXTS = (".h", ".hpp", ".cpp", ".cc", ".inc")
 KEEP = ""  # the sub-folder value of a file that stays at the top of its folder
+# A folder's own build list and guide stay at its top, whatever the tables say.
+FOLDER_FILES = ("CMakeLists.txt", "README.md")
 
 
 def words(text):
@@ -120,7 +122,7 @@ TABLES = {
         "timers": words("FrameUpdate Handler"),
     },
     "game/field": {
-        KEEP: words("Fwd FieldServices FieldSession FieldSettings"),
+        KEEP: words("Fwd FieldServices FieldSession FieldSettings Install"),
         "board": words("""
             BubbleExtension BubbleScreen BubbleTable BubbleTableTargets BubbleUtils CellExtension
             CellList CellMarks FieldContext FieldRandom HitAngle HitAngleExtension Node NodeAllocation
@@ -353,7 +355,7 @@ def make_plan():
     for folder in TABLES:
         for name in top_files(folder):
             stem, ext = split_name(name)
-            if name == "CMakeLists.txt":
+            if name in FOLDER_FILES:
                 continue
             if ext not in SOURCE_EXTS:
                 plan.unplaced.append(f"{folder}/{name}")
@@ -367,7 +369,7 @@ def make_plan():
         tests = f"tests/{folder}"
         for name in top_files(tests):
             stem, ext = split_name(name)
-            if name == "CMakeLists.txt":
+            if name in FOLDER_FILES:
                 continue
             sub = place_test(folder, stem, ext) if ext in CPP_EXTS else None
             if sub is None:
@@ -576,6 +578,9 @@ def main():
             print(f"{len(top_files(folder)):4d} files now at the top of {folder}/")
         if not plan.moves and not plan.removals:
             print("nothing to move")
+        return 0
+    if not plan.moves and not plan.removals:
+        print("split-folders: nothing to move")
         return 0
 
     files = text_files()

@@ -55,6 +55,16 @@ echo "== function lengths"
 "$root/scripts/long-functions.py" --over 120 --fail-over 120
 # -- end function lengths --
 
+# -- folder split: the split folders hold no file scripts/split-folders.py would still move --
+echo "== folder split"
+split=$("$root/scripts/split-folders.py" --dry-run) || { echo "$split"; exit 1; }
+if ! grep -qx "nothing to move" <<<"$split"; then
+    grep '^move \|^remove ' <<<"$split"
+    echo "scripts/split-folders.py would move the files above: move them, or keep them at the top in its tables"
+    exit 1
+fi
+# -- end folder split --
+
 # -- layout: every C++ file as .clang-format lays it out (scripts/format.sh fixes it) --
 echo "== layout"
 "$root/scripts/format.sh" --check

@@ -5,7 +5,8 @@ namespace engine::detail {
 [[noreturn]] void AssertFailed(const char* condition, const char* message, const char* file, int line) noexcept;
 } // namespace engine::detail
 
-/// A programming error the design gives no exception for: active in every build, so tests (and
-/// their death tests) see it.
+/// Guards a precondition only a mistake in the calling code can break, such as a reset registered
+/// without a name; never outside input, which is rejected and logged. It aborts in every build, so
+/// tests (and their death tests) see it.
 #define BUBBLE_ASSERT(condition, message)                                                                              \
     ((condition) ? static_cast<void>(0) : ::engine::detail::AssertFailed(#condition, message, __FILE__, __LINE__))

@@ -13,6 +13,7 @@
 #include "game/foundation/hub/RoleComponent.h"
 #include "store/game/PurchaseManager.h"
 #include "store/game/StoreServices.h"
+#include "ui/windows/AdLoadingController.h"
 #include "ui/windows/WindowUIConfig.h"
 #include "ui/windows/WindowUIManager.h"
 
@@ -77,12 +78,12 @@ bool PiggyBankManager::IsShowVictory() {
 }
 
 bool PiggyBankLevelAction::ShouldGuide(const GuideArgs& /*args*/) {
-    starCount = engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryStarCount, 0);
+    starCount = engine::PlayerPrefs::GetInt(ui::AdLoadingController::KeyPiggyBankVictoryStarCount, 0);
     if (starCount <= 0) {
         return false;
     }
     // Consumed whether or not it is fed: a victory on a full bank feeds nothing.
-    engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 0);
+    engine::PlayerPrefs::SetInt(ui::AdLoadingController::KeyPiggyBankVictoryStarCount, 0);
     return !isfull && EventBus::Instance().Contains(Events::ID_PIGGY_FEED);
 }
 

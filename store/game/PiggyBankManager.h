@@ -15,7 +15,6 @@ public:
     static constexpr int GOLD4000 = 4000;
 
     static constexpr const char* KeyGoldCount = "PiggyBankGoldCount";
-    static constexpr const char* KeyVictoryStarCount = "PiggyBankVictoryStarCount";
     static constexpr const char* KeyVictoryCount = "PiggyBankVictoryCount";
     // Guide flags.
     static constexpr const char* FlagStartPiggyBank = "StartPiggyBank";

@@ -9,6 +9,8 @@ namespace game::ui {
 /// window (through the ad rules' seams), the victory window's next and back. Main thread only.
 class AdLoadingController {
 public:
+    /// The stars of the last victory that feeds the piggy bank, kept until its level-list guide
+    /// (store/game/PiggyBankManager.h) takes them.
     static constexpr const char* KeyPiggyBankVictoryStarCount = "PiggyBankVictoryStarCount";
 
     /// After the play session's victory sequence: the victory interstitial when one is due, then

@@ -11,6 +11,7 @@
 
 using namespace store_test;
 using game::PiggyBankManager;
+using game::ui::AdLoadingController;
 
 namespace {
 
@@ -81,14 +82,14 @@ TEST_F(PiggyBankTest, TheVictoryStepKeepsTheStarsOfAVictoryThatFeedsTheBank) {
     game::GameManager::GameData().Stars = 3;
     Play(15, 15);
     game::ui::AdLoadingController::OnAdClosing();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryStarCount), 3);
-    engine::PlayerPrefs::DeleteKey(PiggyBankManager::KeyVictoryStarCount);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AdLoadingController::KeyPiggyBankVictoryStarCount), 3);
+    engine::PlayerPrefs::DeleteKey(AdLoadingController::KeyPiggyBankVictoryStarCount);
     Play(1000003, 1000003); // a coin level
     game::ui::AdLoadingController::OnAdClosing();
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PiggyBankManager::KeyVictoryStarCount));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(AdLoadingController::KeyPiggyBankVictoryStarCount));
     Play(10, 15);
     game::ui::AdLoadingController::OnAdClosing();
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(PiggyBankManager::KeyVictoryStarCount));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(AdLoadingController::KeyPiggyBankVictoryStarCount));
 }
 
 TEST_F(PiggyBankTest, FeedingStopsAtTheCapAndHoldsTheInputUntilTheAnimationEnds) {
@@ -100,11 +101,11 @@ TEST_F(PiggyBankTest, FeedingStopsAtTheCapAndHoldsTheInputUntilTheAnimationEnds)
     game::IconButtonGrid* bar = game::IconButtonGrid::Attach();
     ASSERT_NE(bar, nullptr);
     auto* clips = bar->piggyBankBtn->gameObject()->GetComponent<engine::Animation>();
-    engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 3);
+    engine::PlayerPrefs::SetInt(AdLoadingController::KeyPiggyBankVictoryStarCount, 3);
     opened.clear();
     ReturnToLevelList();
     EXPECT_EQ(Bank().GoldCount(), 4000) << "not 4100";
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryStarCount, -1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AdLoadingController::KeyPiggyBankVictoryStarCount, -1), 0);
     EXPECT_TRUE(Locked());
     EXPECT_TRUE(clips->IsPlaying("play"));
     EXPECT_TRUE(opened.empty()) << "the milestone waits for the feeding";
@@ -123,10 +124,10 @@ TEST_F(PiggyBankTest, FeedingStopsAtTheCapAndHoldsTheInputUntilTheAnimationEnds)
 
     // A full bank's stars are consumed without feeding.
     opened["UI-PiggyBank"]->actionBool(true);
-    engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 2);
+    engine::PlayerPrefs::SetInt(AdLoadingController::KeyPiggyBankVictoryStarCount, 2);
     opened.clear();
     ReturnToLevelList();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt(PiggyBankManager::KeyVictoryStarCount, -1), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AdLoadingController::KeyPiggyBankVictoryStarCount, -1), 0);
     EXPECT_FALSE(Locked());
     EXPECT_TRUE(opened.empty());
 }
@@ -150,7 +151,7 @@ TEST_F(PiggyBankTest, TheMilestonesOpenTheBankOncePerFilling) {
     EXPECT_FALSE(popups());
     game::IconButtonGrid::Attach();
     Bank().SetGoldCount(1900);
-    engine::PlayerPrefs::SetInt(PiggyBankManager::KeyVictoryStarCount, 2);
+    engine::PlayerPrefs::SetInt(AdLoadingController::KeyPiggyBankVictoryStarCount, 2);
     EXPECT_TRUE(popups()) << "fed to 2000, then the popup in the same pass";
     EXPECT_EQ(Bank().GoldCount(), 2000);
     EXPECT_TRUE(game::GuideComponent::HasFlag(PiggyBankManager::FlagPiggyBank500));
