@@ -9,9 +9,9 @@ namespace game::app {
 
 std::string LatestTime::Text(std::int64_t utcMs) { return std::to_string(utcMs) + "\n"; }
 
-LatestTime::Start LatestTime::StartFor(const std::filesystem::path& folder, std::int64_t systemMs) {
+LatestTime::Start LatestTime::StartFor(const std::filesystem::path& folder, std::int64_t systemMs,
+                                       engine::FileSystem& files) {
     const std::filesystem::path path = folder / FileName;
-    engine::FileSystem& files = engine::FileSystem::Default();
     const auto bytes = files.ReadAll(path);
     if (!bytes && files.FileSize(path)) {
         // A file the game may not read (its mode, its owner) is no missing one: its time is the floor.

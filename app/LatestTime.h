@@ -27,7 +27,8 @@ public:
     /// Where the clock starts: the later of `systemMs` and the folder's latest time. A missing
     /// file is the system time; a damaged one or one too far ahead is ignored, with a warning; one
     /// that cannot be read is the system time too, with a warning, and is kept.
-    static Start StartFor(const std::filesystem::path& folder, std::int64_t systemMs);
+    static Start StartFor(const std::filesystem::path& folder, std::int64_t systemMs,
+                          engine::FileSystem& files = engine::FileSystem::Default());
     /// Records `utcMs` as the folder's latest time, crash-safely (the old value or the new one).
     static engine::FileResult Record(const std::filesystem::path& folder, std::int64_t utcMs);
     /// What the file holds: the decimal milliseconds and a line end.

@@ -67,9 +67,10 @@ TEST(LatestTime, AFileThatCannotBeReadIsNotTakenForAMissingOne) {
         using ForwardingFileSystem::ForwardingFileSystem;
         std::optional<engine::Bytes> ReadAll(const std::filesystem::path&) override { return std::nullopt; }
     } unreadable(engine::FileSystem::Posix());
-    engine::ScopedFileSystemOverride use(unreadable);
 
-    const LatestTime::Start start = LatestTime::StartFor(folder.Path(), Now);
+    // Handed in rather than made the process's default: a worker still saving for an earlier test
+    // must not reach a file layer that goes away with this one.
+    const LatestTime::Start start = LatestTime::StartFor(folder.Path(), Now, unreadable);
 
     EXPECT_TRUE(start.unreadable) << "nothing may be recorded over it";
     EXPECT_EQ(start.utcMs, Now);
