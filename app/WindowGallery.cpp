@@ -210,12 +210,12 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
         }
         all.push_back({"UI_Start", Kind::Window, {}, "hard"});
         all.push_back({"UI_Start", Kind::Window, {}, "superhard"});
-        std::find_if(all.begin(), all.end(), [](const Entry& e) {
-            return e.name == "SeasonNotification";
-        })->closesItself = "the season's notice hides itself after its time";
-        const auto shownBeside = [&all](const char* name, const char* owner) {
-            std::find_if(all.begin(), all.end(), [name](const Entry& e) { return e.name == name; })->noAnswer =
-                std::string(owner) + " shows it beside the window manager's windows";
+        const auto named = [&all](std::string_view name) -> Entry& {
+            return *std::find_if(all.begin(), all.end(), [name](const Entry& e) { return e.name == name; });
+        };
+        named("SeasonNotification").closesItself = "the season's notice hides itself after its time";
+        const auto shownBeside = [&named](const char* name, const char* owner) {
+            named(name).noAnswer = std::string(owner) + " shows it beside the window manager's windows";
         };
         shownBeside("DebugStorePanel", "the simulated store");
         shownBeside("GestureGuide", "the gesture tutorial");
@@ -226,8 +226,7 @@ const std::vector<WindowGallery::Entry>& WindowGallery::Entries() {
         shownBeside("UI-Splash", "the splash scene");
         shownBeside("UI-Toast", "the window manager's toast");
         shownBeside("UIMask", "the treasure level's guide");
-        std::find_if(all.begin(), all.end(), [](const Entry& e) { return e.name == "UI-GameReplay"; })->noAnswer =
-            "the developer tools' replay list, which no run of the scripted player opens";
+        named("UI-GameReplay").noAnswer = "the developer tools' replay list, which no run of the scripted player opens";
         all.push_back({"LevelMap", Kind::Screen, {}, {}});
         all.push_back({"AudioManager", Kind::NoPicture, {}, {}});
         // Made by the components that place them, and seen there.

@@ -16,6 +16,7 @@ row names one the sources hold.
   check-callbacks.py --list [BUILD_DIR]  lists every static callback found
 """
 import collections
+import functools
 import json
 import os
 import re
@@ -126,6 +127,7 @@ def arguments(entry):
     return out + ["-fsized-deallocation", "-resource-dir", resource_dir(), "-Wno-everything"]
 
 
+@functools.lru_cache(maxsize=None)
 def resource_dir():
     found = [d for d in sorted(os.listdir(os.path.join(LLVM, "lib", "clang")))]
     return os.path.join(LLVM, "lib", "clang", found[-1]) if found else ""
@@ -320,6 +322,9 @@ def main(argv):
         print(f"check-callbacks.py: {database} is missing: configure the build first", file=sys.stderr)
         return 2
     entries = units(database, root)
+    if not entries:
+        print(f"check-callbacks.py: {database} has no source of the layer folders")
+        return 1
     statics, errors = find(entries, root, int(os.environ.get("BUILD_JOBS", "0")) or None)
     for error in errors:
         print(f"clang: {error}")
@@ -331,9 +336,6 @@ def main(argv):
         faults = compare(statics, index_rows(index.read()), layer_sources(root))
     for fault in faults:
         print(fault)
-    if not entries:
-        print(f"check-callbacks.py: {database} has no source of the layer folders")
-        return 1
     return 1 if faults or errors else 0
 
 

@@ -575,7 +575,6 @@ void PreferenceArchive::KeepDamaged(const std::filesystem::path& source, const B
     if (const engine::FileResult copied = engine::WriteFileAtomic(aside, image, *m_fs); copied) {
         engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; a copy is kept as {}",
                                               source.string(), offset, aside.string()));
-        return;
     } else {
         m_damageKept = "it is damaged, and no copy of it could be written: " + copied.error;
         engine::Console::LogError(fmt::format("Preference file {} damaged at offset {}; no copy of it could be "

@@ -649,7 +649,6 @@ TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
     WindowGallery gallery;
     ASSERT_TRUE(gallery.Ready());
     engine::sdl::FontChain fonts;
-    const progression::DailyChallengeCompleteData saved = M::dailyChallengeCompleteData;
     const engine::LocalDate today = M::Today();
     const int days = engine::Calendar::DaysInMonth(today.year, static_cast<int>(today.month));
     const auto near = [](engine::Color a, engine::Color b) {
@@ -704,7 +703,6 @@ TEST(LayoutCheck, TheCalendarsBarFillsAsFarAsTheDaysPlayed) {
             }
         }
     }
-    M::dailyChallengeCompleteData = saved;
     gallery.CloseAll();
 }
 

@@ -453,8 +453,7 @@ TEST_F(StoreGameTest, APaidPurchaseTheStoreKeepsUnconfirmedIsGrantedOnceAtTheNex
         Settle();
         PurchaseManager::ResetForTests();
         engine::PlayerPrefs::DeleteAll();
-        // Absent before the first case, so a failed remove is not a fault.
-        (void)engine::FileSystem::Posix().Remove(dataDir.Path() / BillingPluginStandIn::RecordFileName);
+        ASSERT_TRUE(engine::FileSystem::Posix().Remove(dataDir.Path() / BillingPluginStandIn::RecordFileName));
         engine::SaveFailures::Clear();
         game::GameManager::CreateHub();
         Role().SetGoldAmount(0);
